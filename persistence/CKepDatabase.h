@@ -1,0 +1,156 @@
+#pragma once
+
+#include "persistence/CKepBlob.h"
+#include "persistence/CKepCacheEntry.h"
+#include "persistence/CKepFile.h"
+#include "persistence/CKepObjectRef.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CKepClassRegistry;
+
+// One database file with an in-memory cache of its objects. Objects are read on demand, one
+// object graph at a time, and stay cached until the database is closed. Only Commit and SaveAs
+// write; closing discards unsaved changes. One thread at a time uses a database.
+class CKepDatabase {
+public:
+    enum OpenMode { kReadWrite = 0, kReadOnly = 1 };
+    static constexpr int32_t kIndexKey = -1;
+
+    explicit CKepDatabase(CKepClassRegistry* registry = CKepClassRegistry::Instance());
+    ~CKepDatabase();
+    CKepDatabase(const CKepDatabase&) = delete;
+    CKepDatabase& operator=(const CKepDatabase&) = delete;
+
+    bool Open(const std::string& path, int mode);
+    bool Close();
+    bool IsOpen() const { return m_dataFile.IsOpen(); }
+    const std::string& GetFileName() const { return m_fileName; }
+    int32_t GetDataVersion() const { return m_dataFile.GetHeader().dataVersion; }
+    int32_t GetSaveCounter() const { return m_dataFile.GetHeader().saveCounter; }
+    int32_t GetFormatVersion() const { return m_dataFile.GetHeader().formatVersion; }
+    int32_t GetNodeDataSize() const { return m_nodeDataSize; }
+    int32_t GetLastNode() const { return m_lastNode; }
+    int32_t GetFreeNodePointer() const { return m_freeNodePointer; }
+    int32_t GetNextObjectID() const { return m_nextObjectID; }
+    int32_t GetRemovedButReferencedCount() const { return m_removedButReferenced; }
+    CKepClassRegistry* GetRegistry() const { return m_registry; }
+
+    // The meta-data blob under a key, or null.
+    CKepBlob* GetMetaData(int32_t key) const;
+    // Stores a copy of the blob's bytes under a key; written at the next write-out.
+    void SetMetaData(int32_t key, CKepBlob& blob);
+
+    // Null for a class ID out of range.
+    CKepClassTable* GetClassTable(int32_t classID);
+    CKepObjectRef Find(int32_t classID, int32_t objectID, bool includeRemoved);
+    CKepObjectRef FindInKind(int32_t baseClassID, int32_t objectID, bool includeRemoved);
+    // The entry, created if missing; null for a class ID out of range.
+    CKepCacheEntry* LookupEntry(int32_t classID, int32_t objectID);
+    int32_t GetObjectCount(int32_t classID);
+    int32_t CountObjectsOfKind(int32_t classID);
+
+    CKepPersistent* Load(const CKepObjectRef& ref);
+    CKepPersistent* LoadByID(int32_t classID, int32_t objectID);
+    // Makes the object of a reference's entry and stores it there, unread.
+    CKepPersistent* CreateObject(const CKepObjectRef& ref);
+
+    void Add(CKepPersistent* object);
+    void Remove(int32_t classID, int32_t objectID);
+    void Remove(CKepPersistent* object);
+    void Remove(const CKepObjectRef& ref);
+    void ReleaseRef(CKepObjectRef& ref) { ref.Release(); }
+    // Erases a removed entry once nothing uses it any more.
+    void EraseRemovedEntry(int32_t classID, int32_t objectID);
+    bool ReportDanglingReferences();
+
+    bool Commit();
+    bool SaveAs(const std::string& path, int32_t dataVersion, int32_t nodeDataSize);
+    bool WriteChanges();
+    bool CheckIntegrity();
+    bool RebuildIndex();
+
+    // The serialised bytes of an object's chain, whole nodes; false when the chain is broken.
+    bool ReadChain(int32_t classID, int32_t objectID, std::vector<uint8_t>& buffer);
+    bool WriteChain(int32_t classID, int32_t objectID, const uint8_t* data, size_t length);
+
+    // Drops an object whose read failed, so the entry is left without it.
+    void DropObject(int32_t classID, int32_t objectID);
+
+private:
+    struct PendingFree {
+        int32_t classID;
+        int32_t objectID;
+        int32_t firstNode;
+    };
+
+    void EnsureIndexLoaded();
+    void EmptyCache();
+    bool LoadIndex();
+    bool LoadMetaIndex();
+    bool LoadIndexFile();
+    bool LoadIndexRecords(const std::vector<KepIndexRecord>& records);
+    void ReadMetaData();
+    bool WriteIndex();
+    bool WriteMetaDataAndHeader();
+    bool ReadObject(const CKepObjectRef& ref);
+    int32_t AllocateNode();
+    bool FreeChain(const PendingFree& chain);
+    void RaiseNextObjectID(int32_t objectID);
+    bool IsChanged(const CKepCacheEntry& entry) const;
+    const char* ClassName(int32_t classID) const;
+    CKepClassTable& TableAt(int32_t classID) {
+        return m_classTables[classID - CKepClassRegistry::kLowestClassID];
+    }
+
+    template <class Visit>
+    void ForEachEntry(bool includeRemoved, Visit visit);
+
+    friend class CKepDatabaseIterator;
+
+    CKepClassRegistry* m_registry;
+    std::vector<PendingFree> m_pendingFrees;
+    std::map<int32_t, CPtr<CKepBlob>> m_metaData;
+    CKepDataFile m_dataFile;
+    std::string m_fileName;
+    std::vector<CKepClassTable> m_classTables;
+    bool m_indexLoaded = true;
+    int32_t m_freeNodePointer = -1;
+    int32_t m_lastNode = -1;
+    int32_t m_nextObjectID = 1;
+    int32_t m_nodeDataSize = 0;
+    int32_t m_removedButReferenced = 0;
+};
+
+// Visits every entry of every class table in ascending class ID, then ascending object ID.
+class CKepDatabaseIterator {
+public:
+    CKepDatabaseIterator(CKepDatabase& database, bool includeRemoved);
+
+    bool AtEnd() const { return m_classID > CKepClassRegistry::kHighestClassID; }
+    void Next();
+    int32_t GetClassID() const { return m_classID; }
+    int32_t GetObjectID() const { return m_position->first; }
+    CKepCacheEntry& GetEntry() const { return m_position->second; }
+
+private:
+    void SkipToVisible();
+
+    CKepDatabase& m_database;
+    bool m_includeRemoved;
+    int32_t m_classID;
+    CKepClassTable::iterator m_position;
+};
+
+template <class Visit>
+void CKepDatabase::ForEachEntry(bool includeRemoved, Visit visit) {
+    for (CKepDatabaseIterator entry(*this, includeRemoved); !entry.AtEnd(); entry.Next())
+        visit(entry.GetClassID(), entry.GetEntry());
+}
+
+// True when the name is longer than three characters and ends in the four-character extension,
+// ignoring letter case; the extension is then cut from the name.
+bool HasExtension(std::string& name, const char* extension);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// Intrusive reference count. Only the thread that owns an object graph touches the counts, so
+// they are plain integers.
+class CReferenceCounter {
+public:
+    virtual ~CReferenceCounter() = default;
+
+    void AddRef() { ++m_count; }
+
+    void Release() {
+        if (m_count-- == 1)
+            delete this;
+    }
+
+    int32_t GetRefCount() const { return m_count; }
+
+protected:
+    CReferenceCounter() = default;
+    // A copy is a new object: no handle holds it yet.
+    CReferenceCounter(const CReferenceCounter&) {}
+    CReferenceCounter& operator=(const CReferenceCounter&) { return *this; }
+
+private:
+    int32_t m_count = 0;
+};

@@ -1,0 +1,28 @@
+# Shared by the README commands: install what is missing, then configure and build incrementally.
+# Usage (sourced): install_packages; build_tree <build folder> [extra cmake arguments...]
+set -euo pipefail
+
+REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+REQUIRED_PACKAGES=(g++ cmake ninja-build ccache googletest libgtest-dev libgmock-dev libbenchmark-dev)
+
+install_packages() {
+    local missing=()
+    for package in "${REQUIRED_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    if ((${#missing[@]})); then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+build_tree() {
+    local build_dir="$REPO_ROOT/$1"
+    shift
+    cmake -S "$REPO_ROOT" -B "$build_dir" -G Ninja "$@" >/dev/null
+    cmake --build "$build_dir" --parallel "$(nproc)"
+}

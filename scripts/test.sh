@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_packages
+build_tree build
+ctest --test-dir "$REPO_ROOT/build" --output-on-failure --parallel "$(nproc)"
