@@ -31,6 +31,7 @@ bool CKepDatabase::Open(const std::string& path, int mode) {
         return false;
     }
     m_fileName = path;
+    m_readOnly = mode == kReadOnly;
     const bool opened = mode == kReadOnly ? m_dataFile.OpenReadOnly(path) : m_dataFile.OpenReadWrite(path);
     if (!opened)
         return false;

@@ -67,8 +67,11 @@ public:
     void EraseRemovedEntry(int32_t classID, int32_t objectID);
     bool ReportDanglingReferences();
 
+    // Both write the new file beside the old one and put it in place only once it is complete, so
+    // an interrupted or failed save leaves the old file as it was.
     bool Commit();
     bool SaveAs(const std::string& path, int32_t dataVersion, int32_t nodeDataSize);
+    // The write-out into the open file; false when any object or the header could not be written.
     bool WriteChanges();
     bool CheckIntegrity();
     bool RebuildIndex();
@@ -87,6 +90,15 @@ private:
         int32_t firstNode;
     };
 
+    // What a write-out changes in memory, kept so that a failed save can be undone.
+    struct StorageState {
+        KepFileHeader header;
+        int32_t freeNodePointer;
+        int32_t lastNode;
+        std::vector<PendingFree> pendingFrees;
+        std::vector<std::pair<CKepCacheEntry*, std::pair<int32_t, int32_t>>> entries;
+    };
+
     void EnsureIndexLoaded();
     void EmptyCache();
     bool LoadIndex();
@@ -96,6 +108,9 @@ private:
     void ReadMetaData();
     bool WriteIndex();
     bool WriteMetaDataAndHeader();
+    bool FinishSiblingWriteOut(const std::string& savingPath, const std::string& path);
+    StorageState SaveStorageState();
+    void RestoreStorageState(const StorageState& state);
     bool ReadObject(const CKepObjectRef& ref);
     int32_t AllocateNode();
     bool FreeChain(const PendingFree& chain);
@@ -116,6 +131,7 @@ private:
     std::map<int32_t, CPtr<CKepBlob>> m_metaData;
     CKepDataFile m_dataFile;
     std::string m_fileName;
+    bool m_readOnly = false;
     std::vector<CKepClassTable> m_classTables;
     bool m_indexLoaded = true;
     int32_t m_freeNodePointer = -1;

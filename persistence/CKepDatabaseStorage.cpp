@@ -141,8 +141,61 @@ bool CKepDatabase::Commit() {
         KepTrace("KEP ERROR: Can't save Kep files in anything other than the current format.\n");
         return false;
     }
-    ++m_dataFile.GetHeader().saveCounter;
-    return WriteChanges();
+    if (m_readOnly) {
+        KepTrace("KEP ERROR: Can't save the Kep file \"%s\", which was opened read-only.\n",
+                 m_fileName.c_str());
+        return false;
+    }
+    EnsureIndexLoaded();
+    const StorageState before = SaveStorageState();
+    const std::string savingPath = SiblingSavePath(m_fileName);
+    std::error_code error;
+    m_dataFile.Flush();
+    std::filesystem::copy_file(m_fileName, savingPath, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    bool written = !error && m_dataFile.SwitchTo(savingPath);
+    if (written) {
+        ++m_dataFile.GetHeader().saveCounter;
+        written = FinishSiblingWriteOut(savingPath, m_fileName);
+    }
+    if (!written) {
+        KepTrace("KEP ERROR: Couldn't save the Kep file \"%s\"\n", m_fileName.c_str());
+        RestoreStorageState(before);
+    }
+    m_dataFile.SwitchTo(m_fileName);
+    return written;
+}
+
+bool CKepDatabase::FinishSiblingWriteOut(const std::string& savingPath, const std::string& path) {
+    bool written = WriteChanges();
+    m_dataFile.Close();
+    std::error_code error;
+    if (written) {
+        std::filesystem::rename(savingPath, path, error);
+        written = !error;
+    }
+    if (!written)
+        std::filesystem::remove(savingPath, error);
+    return written;
+}
+
+CKepDatabase::StorageState CKepDatabase::SaveStorageState() {
+    StorageState state{m_dataFile.GetHeader(), m_freeNodePointer, m_lastNode, m_pendingFrees, {}};
+    ForEachEntry(true, [&state](int32_t, CKepCacheEntry& entry) {
+        state.entries.push_back({&entry, {entry.firstNode, entry.changeCounterAtWrite}});
+    });
+    return state;
+}
+
+void CKepDatabase::RestoreStorageState(const StorageState& state) {
+    m_dataFile.GetHeader() = state.header;
+    m_freeNodePointer = state.freeNodePointer;
+    m_lastNode = state.lastNode;
+    m_pendingFrees = state.pendingFrees;
+    for (const auto& [entry, values] : state.entries) {
+        entry->firstNode = values.first;
+        entry->changeCounterAtWrite = values.second;
+    }
 }
 
 bool CKepDatabase::WriteChanges() {
@@ -153,19 +206,23 @@ bool CKepDatabase::WriteChanges() {
             entry.firstNode = kNoNode;
         }
     });
+    // A chain that cannot be freed only leaves its nodes unused; the file stays sound.
     for (const PendingFree& chain : m_pendingFrees)
         if (!FreeChain(chain))
             break;
     m_pendingFrees.clear();
-    ForEachEntry(false, [this](int32_t, CKepCacheEntry& entry) {
+    bool everyObjectWritten = true;
+    ForEachEntry(false, [this, &everyObjectWritten](int32_t, CKepCacheEntry& entry) {
         if (!IsChanged(entry))
             return;
         CKepDatabaseWriteArchive archive(this, entry.object);
         if (archive.Run() && m_dataFile.IsGood())
             entry.changeCounterAtWrite = entry.object->GetChangeCounter();
+        else
+            everyObjectWritten = false;
     });
-    WriteIndex();
-    return WriteMetaDataAndHeader();
+    const bool indexWritten = WriteIndex();
+    return WriteMetaDataAndHeader() && indexWritten && everyObjectWritten;
 }
 
 bool CKepDatabase::WriteIndex() {
@@ -224,10 +281,10 @@ bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t 
         m_pendingFrees.clear();
         m_dataFile.Close();
     }
-    // The new file is written beside the old one and replaces it only once complete.
     const std::string savingPath = SiblingSavePath(path);
     if (!m_dataFile.Create(savingPath, nodeDataSize))
         return false;
+    m_readOnly = false;
     m_nodeDataSize = nodeDataSize;
     m_freeNodePointer = -1;
     m_lastNode = -1;
@@ -235,14 +292,11 @@ bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t 
     KepFileHeader& header = m_dataFile.GetHeader();
     header.saveCounter = std::rand() + 1;
     header.dataVersion = dataVersion;
-    std::error_code error;
-    if (WriteChanges() && (std::filesystem::rename(savingPath, path, error), !error)) {
+    if (FinishSiblingWriteOut(savingPath, path) && m_dataFile.SwitchTo(path)) {
         m_fileName = path;
         return true;
     }
     KepTrace("KEP ERROR: Couldn't save the Kep file \"%s\"\n", path.c_str());
-    m_dataFile.Close();
-    std::filesystem::remove(savingPath, error);
     ForEachEntry(false, [](int32_t, CKepCacheEntry& entry) {
         entry.firstNode = kNoNode;
         entry.changeCounterAtWrite = CKepCacheEntry::kNeverWritten;

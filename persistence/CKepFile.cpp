@@ -76,6 +76,14 @@ bool CKepFile::OpenReadOnly(const std::string& path) {
     return true;
 }
 
+bool CKepFile::SwitchTo(const std::string& path) {
+    if (!Open(path, std::ios::in | std::ios::out)) {
+        KepTrace("Couldn't open open Kep file \"%s\" as read/write\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool CKepFile::ReadHeader() {
     if (!SeekTo(0))
         return false;

@@ -64,6 +64,8 @@ public:
     bool Create(const std::string& path, int32_t nodeDataSize);
     bool OpenReadWrite(const std::string& path);
     bool OpenReadOnly(const std::string& path);
+    // Points the stream at another file for reading and writing, keeping the header in memory.
+    bool SwitchTo(const std::string& path);
     bool ReadHeader();
     bool WriteHeader();
     bool Close();
