@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-KEP_IMPLEMENT_PERSISTENT(CKepBlob, -2, kKepDirectPersistentParent)
+KEP_IMPLEMENT_PERSISTENT(CKepBlob, CKepBlob::kClassID, kKepDirectPersistentParent)
 
 CKepBlob::~CKepBlob() {
     std::free(m_data);

@@ -9,6 +9,8 @@ class CKepBlob : public CKepPersistent {
     KEP_DECLARE_PERSISTENT(CKepBlob)
 
 public:
+    static constexpr int32_t kClassID = -2;
+
     CKepBlob() = default;
     CKepBlob(const CKepBlob&) = delete;
     CKepBlob& operator=(const CKepBlob&) = delete;

@@ -19,10 +19,10 @@ std::string SiblingSavePath(const std::string& path) {
     return path + ".saving";
 }
 
-void AppendWords(std::vector<uint8_t>& bytes, std::initializer_list<int32_t> words) {
+void EncodeWords(const std::vector<int32_t>& words, uint8_t* bytes) {
     for (int32_t word : words)
         for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(word) >> shift));
+            *bytes++ = static_cast<uint8_t>(static_cast<uint32_t>(word) >> shift);
 }
 
 int32_t WordAt(const uint8_t* bytes) {
@@ -226,18 +226,17 @@ bool CKepDatabase::WriteChanges() {
 }
 
 bool CKepDatabase::WriteIndex() {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(1024);
-    AppendWords(bytes, {0, -1, m_freeNodePointer});
-    ForEachEntry(false, [&bytes](int32_t classID, CKepCacheEntry& entry) {
-        AppendWords(bytes, {classID, entry.objectID, entry.firstNode});
+    std::vector<int32_t> words{0, -1, m_freeNodePointer};
+    ForEachEntry(false, [&words](int32_t classID, CKepCacheEntry& entry) {
+        words.insert(words.end(), {classID, entry.objectID, entry.firstNode});
     });
-    CPtr<CKepBlob> index = new CKepBlob;
-    if (!index->Resize(static_cast<int32_t>(bytes.size())))
+    CPtr<CKepBlob>& index = m_metaData[kIndexKey];
+    if (!index)
+        index = new CKepBlob;
+    if (!index->Resize(static_cast<int32_t>(words.size() * sizeof(int32_t))))
         return false;
-    std::memcpy(index->Lock(), bytes.data(), bytes.size());
+    EncodeWords(words, index->Lock());
     index->Unlock();
-    SetMetaData(kIndexKey, *index);
     return true;
 }
 
@@ -367,7 +366,8 @@ bool CKepDatabase::LoadIndexFile() {
 // Checks every record before any is applied, so a damaged index leaves the tables untouched for
 // the rebuild.
 bool CKepDatabase::LoadIndexRecords(const std::vector<KepIndexRecord>& records) {
-    std::map<std::pair<int32_t, int32_t>, int32_t> objects;
+    std::vector<std::pair<int32_t, int32_t>> identities;
+    identities.reserve(records.size());
     for (size_t i = 1; i < records.size(); ++i) {
         const KepIndexRecord& record = records[i];
         if (!m_registry->IsRegistered(record.classID)) {
@@ -379,18 +379,24 @@ bool CKepDatabase::LoadIndexRecords(const std::vector<KepIndexRecord>& records) 
                      record.objectID, record.classID, record.firstNode);
             return false;
         }
-        if (!objects.try_emplace({record.classID, record.objectID}, record.firstNode).second) {
-            KepTrace("KEP ERROR: The index names object %d of class %d twice\n", record.objectID,
-                     record.classID);
-            return false;
-        }
+        identities.emplace_back(record.classID, record.objectID);
+    }
+    // Indexes are written in table order, so the sort is normally a single check.
+    if (!std::is_sorted(identities.begin(), identities.end()))
+        std::sort(identities.begin(), identities.end());
+    const auto twice = std::adjacent_find(identities.begin(), identities.end());
+    if (twice != identities.end()) {
+        KepTrace("KEP ERROR: The index names object %d of class %d twice\n", twice->second, twice->first);
+        return false;
     }
     m_freeNodePointer = records[0].firstNode;
-    for (const auto& [identity, firstNode] : objects) {
-        RaiseNextObjectID(identity.second);
-        CKepCacheEntry& entry = TableAt(identity.first)[identity.second];
-        entry.objectID = identity.second;
-        entry.firstNode = firstNode;
+    for (size_t i = 1; i < records.size(); ++i) {
+        const KepIndexRecord& record = records[i];
+        RaiseNextObjectID(record.objectID);
+        CKepClassTable& table = TableAt(record.classID);
+        CKepCacheEntry& entry = table.try_emplace(table.end(), record.objectID)->second;
+        entry.objectID = record.objectID;
+        entry.firstNode = record.firstNode;
         entry.changeCounterAtWrite = 0;
         entry.object = nullptr;
     }

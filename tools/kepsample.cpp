@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int32_t id = 1; id <= static_cast<int32_t>(kLines.size()); ++id) {
-        auto* blob = static_cast<CKepBlob*>(database.LoadByID(CKepBlob::StaticClass().GetID(), id));
+        auto* blob = static_cast<CKepBlob*>(database.LoadByID(CKepBlob::kClassID, id));
         const std::string& expected = kLines[static_cast<size_t>(id - 1)];
         if (!blob || std::string(reinterpret_cast<const char*>(blob->GetData()),
                                  static_cast<size_t>(blob->GetSize())) != expected) {
