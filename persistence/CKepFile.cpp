@@ -28,14 +28,34 @@ void DecodeWords(const uint8_t* bytes, size_t count, int32_t* words) {
         words[i] = static_cast<int32_t>(word);
     }
 }
+
+KepWriteFailureHook& WriteFailureHook() {
+    static KepWriteFailureHook hook;
+    return hook;
+}
 } // namespace
 
+KepWriteFailureHook SetKepWriteFailureHook(KepWriteFailureHook hook) {
+    KepWriteFailureHook previous = std::move(WriteFailureHook());
+    WriteFailureHook() = std::move(hook);
+    return previous;
+}
+
+std::streamsize KepFileBuffer::xsputn(const char* data, std::streamsize length) {
+    const KepWriteFailureHook& hook = WriteFailureHook();
+    if (hook && hook())
+        return 0;
+    return std::filebuf::xsputn(data, length);
+}
+
 bool CKepFile::Open(const std::string& path, std::ios::openmode mode) {
-    if (m_stream.is_open())
-        m_stream.close();
+    m_buffer.close();
     m_stream.clear();
-    m_stream.open(path, mode | std::ios::binary);
-    return m_stream.is_open();
+    if (!m_buffer.open(path, mode | std::ios::binary)) {
+        m_stream.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
 }
 
 bool CKepFile::Create(const std::string& path, int32_t nodeDataSize) {
@@ -57,7 +77,7 @@ bool CKepFile::OpenReadWrite(const std::string& path) {
     }
     if (!ReadHeader()) {
         KepTrace("Couldn't read the file-header\n");
-        m_stream.close();
+        m_buffer.close();
         return false;
     }
     return true;
@@ -70,7 +90,7 @@ bool CKepFile::OpenReadOnly(const std::string& path) {
     }
     if (!ReadHeader()) {
         KepTrace("Couldn't read the Kep file-header\n");
-        m_stream.close();
+        m_buffer.close();
         return false;
     }
     return true;
@@ -132,12 +152,11 @@ bool CKepFile::WriteHeader() {
 }
 
 bool CKepFile::Close() {
-    if (!m_stream.is_open())
+    if (!m_buffer.is_open())
         return true;
-    m_stream.close();
-    if (m_stream.fail()) {
+    m_stream.clear();
+    if (!m_buffer.close()) {
         KepTrace("Failed to close the Kep-file!\n");
-        m_stream.clear();
         return false;
     }
     return true;

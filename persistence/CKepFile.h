@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <istream>
 #include <string>
 
 class CKepBlob;
@@ -47,6 +49,17 @@ struct KepIndexRecord {
     int32_t firstNode = -1;
 };
 
+// Asked before every write to a database file; answering true makes that write fail. Lets tests
+// interrupt a save at every point; an empty hook lets every write through.
+using KepWriteFailureHook = std::function<bool()>;
+KepWriteFailureHook SetKepWriteFailureHook(KepWriteFailureHook hook);
+
+// The file buffer of database files: a plain file buffer whose writes can be made to fail.
+class KepFileBuffer : public std::filebuf {
+protected:
+    std::streamsize xsputn(const char* data, std::streamsize length) override;
+};
+
 // A database file: the stream and its header. Every operation reports failure through the trace
 // and a false result.
 class CKepFile {
@@ -69,7 +82,7 @@ public:
     bool ReadHeader();
     bool WriteHeader();
     bool Close();
-    bool IsOpen() const { return m_stream.is_open(); }
+    bool IsOpen() const { return m_buffer.is_open(); }
     bool IsGood() const { return m_stream.good(); }
     bool Flush();
 
@@ -102,7 +115,8 @@ private:
     bool ReadWords(int32_t* words, size_t count);
     bool WriteWords(const int32_t* words, size_t count);
 
-    std::fstream m_stream;
+    KepFileBuffer m_buffer;
+    std::iostream m_stream{&m_buffer};
     KepFileHeader m_header;
 };
 
