@@ -13,6 +13,9 @@ CKepObjectRef::CKepObjectRef(const CKepObjectRef& other)
     : CKepObjectRef(other.m_database, other.m_classID, other.m_entry) {}
 
 CKepObjectRef& CKepObjectRef::operator=(const CKepObjectRef& other) {
+    // Release clears the fields, which self-assignment would then copy back.
+    if (this == &other)
+        return *this;
     if (other.IsLive())
         ++other.m_entry->useCount;
     Release();
