@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 constexpr int32_t kNoNode = CKepCacheEntry::kNoNode;
@@ -35,6 +36,21 @@ bool CKepDatabase::Open(const std::string& path, int mode) {
     const bool opened = mode == kReadOnly ? m_dataFile.OpenReadOnly(path) : m_dataFile.OpenReadWrite(path);
     if (!opened)
         return false;
+    // A damaged header can claim far more nodes than the file holds; trusting it would size the
+    // index rebuild and the integrity check by the claim instead of by the file.
+    const KepFileHeader& header = m_dataFile.GetHeader();
+    const uintmax_t nodeAreaEnd =
+        static_cast<uintmax_t>(header.headerSize) +
+        static_cast<uintmax_t>(header.nodeCount) *
+            (static_cast<uintmax_t>(header.nodeHeaderSize) + static_cast<uintmax_t>(header.nodeDataSize));
+    std::error_code error;
+    const uintmax_t fileSize = std::filesystem::file_size(path, error);
+    if (error || fileSize < nodeAreaEnd) {
+        KepTrace("Kep file \"%s\" is shorter than the %d nodes its header claims\n", path.c_str(),
+                 header.nodeCount);
+        m_dataFile.Close();
+        return false;
+    }
     m_nodeDataSize = m_dataFile.GetNodeDataSize();
     m_lastNode = m_dataFile.GetNodeCount() - 1;
     ReadMetaData();

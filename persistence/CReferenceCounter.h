@@ -6,7 +6,10 @@
 // they are plain integers.
 class CReferenceCounter {
 public:
-    virtual ~CReferenceCounter() = default;
+    // Pure so that the class is abstract: GCC then no longer speculates that an object released
+    // here is a bare CReferenceCounter, which made -Wfree-nonheap-object warn at -O2 about a
+    // delete through a base at a non-zero offset that never runs.
+    virtual ~CReferenceCounter() = 0;
 
     void AddRef() { ++m_count; }
 
@@ -26,3 +29,5 @@ protected:
 private:
     int32_t m_count = 0;
 };
+
+inline CReferenceCounter::~CReferenceCounter() = default;

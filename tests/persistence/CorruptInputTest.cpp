@@ -1,0 +1,321 @@
+#include "persistence/CKepBlob.h"
+#include "persistence/CKepClassLoop.h"
+#include "persistence/CKepDatabase.h"
+#include "persistence/CKepException.h"
+#include "persistence/CKepStreamArchive.h"
+#include "persistence/CKepVector.h"
+#include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TestObjects.h"
+#include "tests/fixtures/TraceCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int32_t kNodeDataSize = 32;
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What one pass over a database file managed to read.
+struct Outcome {
+    bool opened = false;
+    bool sound = false;
+    int objectsLoaded = 0;
+    int objectsFailed = 0;
+};
+
+// Opens the file and loads every object of every class, following both kinds of reference, then
+// checks the file. Corrupt input may fail any of these, but only by a false or null result or a
+// CKepException.
+Outcome Exercise(const std::string& path) {
+    Outcome outcome;
+    CKepDatabase database;
+    if (!database.Open(path, CKepDatabase::kReadOnly))
+        return outcome;
+    outcome.opened = true;
+    // Damage can turn a chain of records into a cycle; it is cut before the database closes.
+    std::vector<CPtr<TestRecord>> records;
+    for (int32_t classID = CKepClassRegistry::kLowestClassID; classID <= CKepClassRegistry::kHighestClassID;
+         ++classID) {
+        for (CKepClassLoop loop(&database, classID); !loop.IsFinished(); loop.Next()) {
+            try {
+                CKepPersistent* object = loop.GetObject();
+                if (!object) {
+                    ++outcome.objectsFailed;
+                    continue;
+                }
+                ++outcome.objectsLoaded;
+                if (auto* record = dynamic_cast<TestRecord*>(object)) {
+                    records.push_back(record);
+                    record->link.Get();
+                }
+            } catch (const CKepException&) {
+                ++outcome.objectsFailed;
+            }
+        }
+    }
+    outcome.sound = database.CheckIntegrity();
+    for (CPtr<TestRecord>& record : records)
+        record->next = nullptr;
+    return outcome;
+}
+
+// A file of several classes whose objects span one or several nodes, with references between them,
+// meta data, and a free-node chain left by a later commit.
+class CorruptDatabaseTest : public ::testing::Test {
+protected:
+    // Eleven objects were saved and one of them removed again.
+    static constexpr int kObjectsKept = 10;
+
+    void SetUp() override {
+        {
+            CKepDatabase writer;
+            std::vector<CKepPtr<TestRecord>> records;
+            for (int i = 0; i < 5; ++i) {
+                records.push_back(new TestRecord(
+                    100 + i, std::string(static_cast<size_t>(i * 9), static_cast<char>('a' + i))));
+                for (int n = 0; n < i * 3; ++n)
+                    records.back()->numbers.push_back(static_cast<int16_t>(n - i));
+                writer.Add(records.back());
+            }
+            for (int i = 0; i < 4; ++i)
+                records[static_cast<size_t>(i)]->next = records[static_cast<size_t>(i) + 1];
+            records[0]->link = records[4].Get();
+            records[3]->link = records[1].Get();
+            for (size_t size : {0u, 10u, 100u, 150u})
+                writer.Add(new TestPayload(size, static_cast<uint8_t>(size)));
+            writer.Add(new TestLeaf);
+            CPtr<CKepBlob> blob = new CKepBlob;
+            blob->Resize(40);
+            for (int32_t i = 0; i < 40; ++i)
+                blob->Lock()[i] = static_cast<uint8_t>(i);
+            blob->Unlock();
+            writer.Add(blob);
+            writer.SetMetaData(1, *blob);
+            ASSERT_TRUE(writer.SaveAs(m_path, 48, kNodeDataSize));
+        }
+        // Shrinking a payload and removing another frees nodes, so the file has a free chain.
+        {
+            CKepDatabase database;
+            ASSERT_TRUE(database.Open(m_path, CKepDatabase::kReadWrite));
+            auto* payload = dynamic_cast<TestPayload*>(database.LoadByID(TestPayload::kClassID, 9));
+            ASSERT_NE(payload, nullptr);
+            payload->Resize(20, 0x5A);
+            database.Remove(TestPayload::kClassID, 8);
+            ASSERT_TRUE(database.Commit());
+            ASSERT_NE(database.GetFreeNodePointer(), -1);
+        }
+        m_original = ReadFile(m_path);
+    }
+
+    // Runs the pass over a damaged copy; a failing expectation names the damage.
+    Outcome ExpectHandled(const Bytes& damaged, const std::string& damage) {
+        WriteFile(m_damagedPath, damaged);
+        try {
+            return Exercise(m_damagedPath);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << damage << ": " << error.what();
+        }
+        return {};
+    }
+
+    TempDir m_dir;
+    std::string m_path = m_dir.File("sound.kep");
+    std::string m_damagedPath = m_dir.File("damaged.kep");
+    Bytes m_original;
+};
+
+TEST_F(CorruptDatabaseTest, SoundFileLoadsCompletely) {
+    const Outcome outcome = Exercise(m_path);
+    EXPECT_TRUE(outcome.opened);
+    EXPECT_TRUE(outcome.sound);
+    EXPECT_EQ(outcome.objectsLoaded, kObjectsKept);
+    EXPECT_EQ(outcome.objectsFailed, 0);
+}
+
+TEST_F(CorruptDatabaseTest, TruncatedFilesFailQuietly) {
+    TraceCapture quiet;
+    // While every node is whole, the objects can still all be found, from the node headers if the
+    // index is gone.
+    const size_t nodeCount =
+        m_original[28] | m_original[29] << 8 | m_original[30] << 16 | m_original[31] << 24;
+    const size_t metaDataStart = 32 + nodeCount * (16 + kNodeDataSize);
+    ASSERT_LT(metaDataStart, m_original.size());
+    for (size_t length = 0; length < m_original.size(); ++length) {
+        const Bytes damaged(m_original.begin(), m_original.begin() + static_cast<std::ptrdiff_t>(length));
+        const Outcome outcome = ExpectHandled(damaged, "cut at " + std::to_string(length));
+        if (length >= metaDataStart) {
+            EXPECT_TRUE(outcome.sound) << "cut at " << length;
+            EXPECT_EQ(outcome.objectsLoaded, kObjectsKept) << "cut at " << length;
+        } else {
+            EXPECT_EQ(outcome.objectsLoaded, 0) << "cut at " << length;
+        }
+    }
+}
+
+TEST_F(CorruptDatabaseTest, HeaderClaimingMoreThanTheFileHoldsIsRefusedAtOpen) {
+    const auto nodesTheFileCouldHold = static_cast<int32_t>((m_original.size() - 32) / (16 + kNodeDataSize));
+    struct Claim {
+        size_t offset;
+        int32_t value;
+    };
+    // One node more than the file could hold, a billion nodes, the largest; the largest node data size; a
+    // huge header.
+    for (const Claim& claim : {Claim{28, nodesTheFileCouldHold + 1}, Claim{28, 0x40000000},
+                               Claim{28, 0x7FFFFFFF}, Claim{12, 1 << 24}, Claim{4, 0x7FFFFFF0}}) {
+        Bytes damaged = m_original;
+        for (size_t b = 0; b < 4; ++b)
+            damaged[claim.offset + b] = static_cast<uint8_t>(static_cast<uint32_t>(claim.value) >> (8 * b));
+        WriteFile(m_damagedPath, damaged);
+        TraceCapture trace;
+        CKepDatabase database;
+        EXPECT_FALSE(database.Open(m_damagedPath, CKepDatabase::kReadOnly))
+            << claim.offset << " " << claim.value;
+        EXPECT_FALSE(database.IsOpen());
+        EXPECT_TRUE(trace.Contains("is shorter than the")) << claim.offset << " " << claim.value;
+    }
+}
+
+TEST_F(CorruptDatabaseTest, FlippedBitsAndBytesFailQuietly) {
+    TraceCapture quiet;
+    // Every byte once with one bit flipped, the bit moving along with the position, and once set
+    // to 0xFF, which turns counts and sizes negative or huge.
+    int failedLoads = 0;
+    int unsound = 0;
+    for (size_t position = 0; position < m_original.size(); ++position) {
+        const auto bit = static_cast<uint8_t>(1u << (position % 8));
+        for (const uint8_t changed : {static_cast<uint8_t>(m_original[position] ^ bit), uint8_t{0xFF}}) {
+            if (changed == m_original[position])
+                continue;
+            Bytes damaged = m_original;
+            damaged[position] = changed;
+            const Outcome outcome = ExpectHandled(damaged, "byte " + std::to_string(position) + " set to " +
+                                                               std::to_string(changed));
+            failedLoads += outcome.objectsFailed > 0;
+            unsound += outcome.opened && !outcome.sound;
+        }
+    }
+    // The damage reached both the objects' bytes and the file's structure.
+    EXPECT_GT(failedLoads, 0);
+    EXPECT_GT(unsound, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Byte images read through stream archives
+
+template <class Make>
+Bytes Image(Make make) {
+    std::ostringstream stream(std::ios::binary);
+    CKepStreamWriteArchive archive(stream);
+    auto storable = make();
+    archive.SerializeStorable(*storable);
+    const std::string text = stream.str();
+    return Bytes(text.begin(), text.end());
+}
+
+// Reads a fresh object of the kind from the bytes.
+using Reader = std::function<void(const Bytes&)>;
+
+template <class T>
+Reader ReaderOf() {
+    return [](const Bytes& bytes) {
+        std::istringstream stream(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+        CKepStreamReadArchive archive(stream);
+        T object;
+        archive.SerializeStorable(object);
+    };
+}
+
+struct ImageCase {
+    const char* name;
+    Bytes image;
+    Reader read;
+};
+
+std::vector<ImageCase> ImageCases() {
+    const Bytes record = Image([] {
+        auto record = std::make_unique<TestRecord>(7, "corvane");
+        record->numbers = {1, -2, 300};
+        return record;
+    });
+    const Bytes vector = Image([] {
+        auto vector = std::make_unique<CKepVector<std::string>>();
+        *vector = {"alpha", "", "gamma"};
+        return vector;
+    });
+    const Bytes blob = Image([] {
+        auto blob = std::make_unique<CKepBlob>();
+        blob->Resize(12);
+        std::fill_n(blob->Lock(), 12, uint8_t{0x3C});
+        blob->Unlock();
+        return blob;
+    });
+    return {{"record", record, ReaderOf<TestRecord>()},
+            {"vector", vector, ReaderOf<CKepVector<std::string>>()},
+            {"blob", blob, ReaderOf<CKepBlob>()}};
+}
+
+TEST(CorruptStreamImage, EveryTruncationThrowsAReadFailure) {
+    for (const ImageCase& c : ImageCases()) {
+        ASSERT_NO_THROW(c.read(c.image)) << c.name;
+        for (size_t length = 0; length < c.image.size(); ++length) {
+            const Bytes cut(c.image.begin(), c.image.begin() + static_cast<std::ptrdiff_t>(length));
+            try {
+                c.read(cut);
+                ADD_FAILURE() << c.name << " cut at " << length << " was read";
+            } catch (const CKepReadFailedException& error) {
+                EXPECT_EQ(std::string(error.what()).rfind("Database is corrupt", 0), 0u) << error.what();
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << c.name << " cut at " << length << ": " << error.what();
+            }
+        }
+    }
+}
+
+TEST(CorruptStreamImage, FlippedBitsReadOrThrowAKepException) {
+    for (const ImageCase& c : ImageCases()) {
+        for (size_t position = 0; position < c.image.size(); ++position) {
+            for (uint8_t mask : {0x01, 0x10, 0x80, 0xFF}) {
+                Bytes damaged = c.image;
+                damaged[position] ^= mask;
+                try {
+                    c.read(damaged);
+                } catch (const CKepException&) {
+                } catch (const std::exception& error) {
+                    ADD_FAILURE() << c.name << " with " << int{mask} << " at " << position << ": "
+                                  << error.what();
+                }
+            }
+        }
+    }
+}
+
+TEST(KepException, Texts) {
+    EXPECT_STREQ(CKepException().what(), "Unknown Kep error");
+    EXPECT_STREQ(CKepBadDataException().what(), "Database is corrupt");
+    const CKepReadFailedException failed("past the end");
+    EXPECT_EQ(std::string(failed.what()).rfind("Database is corrupt", 0), 0u);
+    EXPECT_NE(dynamic_cast<const CKepBadDataException*>(&failed), nullptr);
+}
+
+} // namespace
