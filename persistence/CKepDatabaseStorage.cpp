@@ -137,7 +137,15 @@ bool CKepDatabase::IsChanged(const CKepCacheEntry& entry) const {
 }
 
 bool CKepDatabase::Commit() {
-    if (!IsOpen() || GetFormatVersion() != KepFileHeader::kCurrentFormat) {
+    // A file whose index can be neither read nor rebuilt is closed here, before it could be
+    // overwritten from the then empty cache.
+    EnsureIndexLoaded();
+    if (!IsOpen()) {
+        KepTrace(
+            "KEP ERROR: There is no open Kep file to save; a database without one is saved with SaveAs.\n");
+        return false;
+    }
+    if (GetFormatVersion() != KepFileHeader::kCurrentFormat) {
         KepTrace("KEP ERROR: Can't save Kep files in anything other than the current format.\n");
         return false;
     }
@@ -146,7 +154,6 @@ bool CKepDatabase::Commit() {
                  m_fileName.c_str());
         return false;
     }
-    EnsureIndexLoaded();
     const StorageState before = SaveStorageState();
     const std::string savingPath = SiblingSavePath(m_fileName);
     std::error_code error;
@@ -262,6 +269,10 @@ bool CKepDatabase::WriteMetaDataAndHeader() {
 bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t nodeDataSize) {
     if (IsOpen()) {
         EnsureIndexLoaded();
+        if (!IsOpen()) {
+            KepTrace("KEP ERROR: Couldn't save the Kep file \"%s\"\n", path.c_str());
+            return false;
+        }
         bool everyObjectRead = true;
         ForEachEntry(false, [this, &everyObjectRead](int32_t classID, CKepCacheEntry& entry) {
             if (!LoadByID(classID, entry.objectID)) {

@@ -6,17 +6,12 @@
 // they are plain integers.
 class CReferenceCounter {
 public:
-    // Pure so that the class is abstract: GCC then no longer speculates that an object released
-    // here is a bare CReferenceCounter, which made -Wfree-nonheap-object warn at -O2 about a
-    // delete through a base at a non-zero offset that never runs.
-    virtual ~CReferenceCounter() = 0;
+    virtual ~CReferenceCounter() = default;
 
     void AddRef() { ++m_count; }
-
-    void Release() {
-        if (m_count-- == 1)
-            delete this;
-    }
+    // Destroys the object when the count was 1. Out of line: inlined into callers, the delete
+    // makes GCC warn about uses of objects that other references still keep alive.
+    void Release();
 
     int32_t GetRefCount() const { return m_count; }
 
@@ -29,5 +24,3 @@ protected:
 private:
     int32_t m_count = 0;
 };
-
-inline CReferenceCounter::~CReferenceCounter() = default;
