@@ -71,25 +71,22 @@ bool CKepFile::Create(const std::string& path, int32_t nodeDataSize) {
 }
 
 bool CKepFile::OpenReadWrite(const std::string& path) {
-    if (!Open(path, std::ios::in | std::ios::out)) {
-        KepTrace("Couldn't open open Kep file \"%s\" as read/write\n", path.c_str());
-        return false;
-    }
-    if (!ReadHeader()) {
-        KepTrace("Couldn't read the file-header\n");
-        m_buffer.close();
-        return false;
-    }
-    return true;
+    return OpenWithHeader(path, std::ios::in | std::ios::out, "read/write",
+                          "Couldn't read the file-header\n");
 }
 
 bool CKepFile::OpenReadOnly(const std::string& path) {
-    if (!Open(path, std::ios::in)) {
-        KepTrace("Couldn't open open Kep file \"%s\" as read-only\n", path.c_str());
+    return OpenWithHeader(path, std::ios::in, "read-only", "Couldn't read the Kep file-header\n");
+}
+
+bool CKepFile::OpenWithHeader(const std::string& path, std::ios::openmode mode, const char* modeName,
+                              const char* headerFailure) {
+    if (!Open(path, mode)) {
+        KepTrace("Couldn't open open Kep file \"%s\" as %s\n", path.c_str(), modeName);
         return false;
     }
     if (!ReadHeader()) {
-        KepTrace("Couldn't read the Kep file-header\n");
+        KepTrace("%s", headerFailure);
         m_buffer.close();
         return false;
     }

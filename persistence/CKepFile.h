@@ -108,6 +108,8 @@ public:
 
 private:
     bool Open(const std::string& path, std::ios::openmode mode);
+    bool OpenWithHeader(const std::string& path, std::ios::openmode mode, const char* modeName,
+                        const char* headerFailure);
     bool HeaderIsSound() const;
     int64_t NodePosition(int32_t node) const;
     int64_t MetaDataPosition() const;

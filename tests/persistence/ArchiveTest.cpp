@@ -3,6 +3,7 @@
 #include "persistence/CKepException.h"
 #include "persistence/CKepStreamArchive.h"
 #include "persistence/CKepTextFilter.h"
+#include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/TestObjects.h"
 
@@ -41,16 +42,6 @@ std::istringstream StreamOf(const Bytes& bytes) {
 Bytes operator+(Bytes left, const Bytes& right) {
     left.insert(left.end(), right.begin(), right.end());
     return left;
-}
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The data part of one node of a file saved with kNodeDataSize.
@@ -355,7 +346,7 @@ TEST_F(SavedDatabaseTest, NullPointerIsStoredAsZeroAndMinusOne) {
     ASSERT_TRUE(Save({withNull, withOutsider}));
     withOutsider->next = nullptr;
 
-    Bytes file = ReadFile(m_path);
+    Bytes file = kepbytes::ReadFileBytes(m_path);
     ASSERT_GE(file.size(), NodeDataOffset(2));
     EXPECT_EQ(Slice(file, NodeDataOffset(0), 20),
               (Bytes{0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
@@ -373,7 +364,7 @@ TEST_F(SavedDatabaseTest, NullPointerIsStoredAsZeroAndMinusOne) {
     const Bytes streamNull{0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     std::copy(streamNull.begin(), streamNull.end(),
               file.begin() + static_cast<std::ptrdiff_t>(NodeDataOffset(0) + 8));
-    WriteFile(m_path, file);
+    kepbytes::WriteFileBytes(m_path, file);
     ASSERT_TRUE(Reopen());
     TestRecord* patched = LoadRecord(1);
     ASSERT_NE(patched, nullptr);
@@ -426,7 +417,7 @@ TEST_F(SavedDatabaseTest, TextFilterAppliesToDatabaseArchivesOnly) {
     CKepPtr<TestRecord> record = new TestRecord(1, "abc");
     ASSERT_TRUE(Save({record}));
     EXPECT_EQ(record->GetName(), "abc");
-    const Bytes file = ReadFile(m_path);
+    const Bytes file = kepbytes::ReadFileBytes(m_path);
     ASSERT_GE(file.size(), NodeDataOffset(1));
     EXPECT_EQ(Slice(file, NodeDataOffset(0) + 4, 10), (Bytes{6, 0, 0, 0, 'w', '(', 'a', 'b', 'c', ')'}));
 

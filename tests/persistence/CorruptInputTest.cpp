@@ -4,6 +4,7 @@
 #include "persistence/CKepException.h"
 #include "persistence/CKepStreamArchive.h"
 #include "persistence/CKepVector.h"
+#include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/TestObjects.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -25,16 +26,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr int32_t kNodeDataSize = 32;
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // What one pass over a database file managed to read.
 struct Outcome {
@@ -125,12 +116,12 @@ protected:
             ASSERT_TRUE(database.Commit());
             ASSERT_NE(database.GetFreeNodePointer(), -1);
         }
-        m_original = ReadFile(m_path);
+        m_original = kepbytes::ReadFileBytes(m_path);
     }
 
     // Runs the pass over a damaged copy; a failing expectation names the damage.
     Outcome ExpectHandled(const Bytes& damaged, const std::string& damage) {
-        WriteFile(m_damagedPath, damaged);
+        kepbytes::WriteFileBytes(m_damagedPath, damaged);
         try {
             return Exercise(m_damagedPath);
         } catch (const std::exception& error) {
@@ -186,7 +177,7 @@ TEST_F(CorruptDatabaseTest, HeaderClaimingMoreThanTheFileHoldsIsRefusedAtOpen) {
         Bytes damaged = m_original;
         for (size_t b = 0; b < 4; ++b)
             damaged[claim.offset + b] = static_cast<uint8_t>(static_cast<uint32_t>(claim.value) >> (8 * b));
-        WriteFile(m_damagedPath, damaged);
+        kepbytes::WriteFileBytes(m_damagedPath, damaged);
         TraceCapture trace;
         CKepDatabase database;
         EXPECT_FALSE(database.Open(m_damagedPath, CKepDatabase::kReadOnly))

@@ -1,14 +1,13 @@
 // A save interrupted at any write must leave a file that opens with every object as it was before
 // the save or as the save meant to leave it, and that passes the integrity check.
 #include "persistence/CKepDatabase.h"
+#include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/TestObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -21,11 +20,6 @@ struct ObjectState {
 // Object IDs 1-4 are records, 5-8 payloads of one to several nodes.
 constexpr int32_t kRecords = 4;
 constexpr int32_t kPayloads = 4;
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 void WriteOriginal(const std::string& path) {
     CKepDatabase database;
@@ -95,7 +89,7 @@ protected:
 };
 
 TEST_F(CrashSafetyTest, EveryInterruptedCommitLeavesTheOldFileWhole) {
-    const std::string originalBytes = ReadBytes(original);
+    const std::vector<uint8_t> originalBytes = kepbytes::ReadFileBytes(original);
     for (int failAt = 0; failAt < writes; ++failAt) {
         SCOPED_TRACE("writes fail from number " + std::to_string(failAt));
         std::filesystem::copy_file(original, work, std::filesystem::copy_options::overwrite_existing);
@@ -108,7 +102,7 @@ TEST_F(CrashSafetyTest, EveryInterruptedCommitLeavesTheOldFileWhole) {
             EXPECT_FALSE(database.Commit());
             SetKepWriteFailureHook({});
         }
-        EXPECT_EQ(ReadBytes(work), originalBytes);
+        EXPECT_EQ(kepbytes::ReadFileBytes(work), originalBytes);
         EXPECT_EQ(StatesInFile(work), before);
     }
 }
@@ -129,7 +123,7 @@ TEST_F(CrashSafetyTest, ACommitThatFailedCanBeRepeatedOnceWritesWorkAgain) {
 }
 
 TEST_F(CrashSafetyTest, AnInterruptedSaveAsLeavesTheOldFileWhole) {
-    const std::string originalBytes = ReadBytes(original);
+    const std::vector<uint8_t> originalBytes = kepbytes::ReadFileBytes(original);
     std::filesystem::copy_file(original, work, std::filesystem::copy_options::overwrite_existing);
     CKepDatabase database;
     ASSERT_TRUE(database.Open(work, CKepDatabase::kReadWrite));
@@ -138,7 +132,7 @@ TEST_F(CrashSafetyTest, AnInterruptedSaveAsLeavesTheOldFileWhole) {
     SetKepWriteFailureHook([&count] { return count++ >= 5; });
     EXPECT_FALSE(database.SaveAs(work, 48, 128));
     SetKepWriteFailureHook({});
-    EXPECT_EQ(ReadBytes(work), originalBytes);
+    EXPECT_EQ(kepbytes::ReadFileBytes(work), originalBytes);
     EXPECT_TRUE(database.SaveAs(work, 48, 128));
     database.Close();
     EXPECT_EQ(StatesInFile(work), after);

@@ -1,10 +1,10 @@
 // The object cache of a database: numbering, lookup by class and kind, loading, adding, removing.
 
 #include "persistence/CKepDatabase.h"
+#include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/TestObjects.h"
 #include "tests/fixtures/TraceCapture.h"
-#include "tests/persistence/DatabaseFileBytes.h"
 
 #include <gtest/gtest.h>
 

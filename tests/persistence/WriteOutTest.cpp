@@ -3,10 +3,10 @@
 
 #include "persistence/CKepClassRegistry.h"
 #include "persistence/CKepDatabase.h"
+#include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/TestObjects.h"
 #include "tests/fixtures/TraceCapture.h"
-#include "tests/persistence/DatabaseFileBytes.h"
 
 #include <gtest/gtest.h>
 
