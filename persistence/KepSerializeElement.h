@@ -7,12 +7,21 @@
 #include <string>
 #include <type_traits>
 
+// A plain value type with a stored form of its own, such as a fixed-point number.
+template <class T>
+concept KepSelfSerializing =
+    !std::is_base_of_v<CKepStorable, T> && requires(T & value, CKepArchive& archive) {
+    value.Serialize(archive);
+};
+
 // The stored form of one container element: plain numbers as their own little-endian bytes,
-// texts as stored strings, storables in their own form.
+// texts as stored strings, storables and self-serialising values in their own form.
 template <class T>
 void KepSerializeElement(CKepArchive& archive, T& element) {
     if constexpr (std::is_base_of_v<CKepStorable, T>) {
         archive.SerializeStorable(element);
+    } else if constexpr (KepSelfSerializing<T>) {
+        element.Serialize(archive);
     } else if constexpr (std::is_same_v<T, std::string>) {
         archive.SerializeString(element);
     } else if constexpr (std::is_same_v<T, bool> || sizeof(T) == 1) {
