@@ -4,5 +4,5 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
 build_tree build
 echo "No game program yet: a sample database round trip, then its contents."
-"$REPO_ROOT/build/tools/kepsample" "$REPO_ROOT/build/sample.kep"
-"$REPO_ROOT/build/tools/kepdump" "$REPO_ROOT/build/sample.kep"
+"$REPO_ROOT/build/bin/kepsample" "$REPO_ROOT/build/sample.kep"
+"$REPO_ROOT/build/bin/kepdump" "$REPO_ROOT/build/sample.kep"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/CKepFloat.h"
+#include "persistence/CKepStorable.h"
+
+#include <compare>
+#include <cstdint>
+#include <string>
+
+class CKepArchive;
+
+// A length of game time in whole minutes. Comparisons read the counts as unsigned.
+class KSDuration : public CKepStorable {
+public:
+    KSDuration() = default;
+    explicit KSDuration(int32_t minutes) : m_minutes(minutes) {}
+    KSDuration(const KSDuration&) = default;
+    KSDuration& operator=(const KSDuration&) = default;
+
+    // The count, little-endian.
+    void Serialize(CKepArchive& archive) override;
+
+    int32_t GetMinutes() const { return m_minutes; }
+
+    KSDuration operator+(KSDuration other) const;
+    KSDuration operator-(KSDuration other) const;
+    // Whole minutes, rounded towards minus infinity.
+    KSDuration operator*(CKepFloat factor) const;
+
+    bool operator==(const KSDuration& other) const { return m_minutes == other.m_minutes; }
+    std::strong_ordering operator<=>(const KSDuration& other) const {
+        return static_cast<uint32_t>(m_minutes) <=> static_cast<uint32_t>(other.m_minutes);
+    }
+
+    // "05:30", or with days "1:05:30".
+    void FormatShort(std::string& text) const;
+    // The short form in one shared text that each call overwrites; interface thread only.
+    const std::string& GetText() const;
+    // "1 day, 1 hour, 1 minute", leaving out parts that are zero; empty for no time.
+    void Format(std::string& text) const;
+
+private:
+    int32_t m_minutes = 0;
+};
