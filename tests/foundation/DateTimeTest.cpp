@@ -4,6 +4,7 @@
 #include "foundation/KSDuration.h"
 #include "persistence/CKepException.h"
 #include "persistence/CKepStreamArchive.h"
+#include "tests/fixtures/StreamBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -456,36 +457,20 @@ TEST(KSDurationTest, FormatNamesTheNonZeroParts) {
     }
 }
 
-template <class Value>
-std::string Write(Value value) {
-    std::ostringstream stream(std::ios::binary);
-    CKepStreamWriteArchive archive(stream);
-    value.Serialize(archive);
-    return stream.str();
-}
-
-template <class Value>
-Value Read(const std::string& bytes) {
-    std::istringstream stream(bytes, std::ios::binary);
-    CKepStreamReadArchive archive(stream);
-    Value value;
-    value.Serialize(archive);
-    return value;
-}
-
 TEST(DateTimeSerializeTest, StoresTheCountAsFourLittleEndianBytes) {
-    EXPECT_EQ(Write(KSDateTime::FromMinutes(0x01020304)), std::string("\x04\x03\x02\x01", 4));
-    EXPECT_EQ(Write(KSDateTime()), std::string("\xff\xff\xff\xff", 4));
-    EXPECT_EQ(Write(KSDuration(0x01020304)), std::string("\x04\x03\x02\x01", 4));
+    EXPECT_EQ(StoreToBytes(KSDateTime::FromMinutes(0x01020304)), std::string("\x04\x03\x02\x01", 4));
+    EXPECT_EQ(StoreToBytes(KSDateTime()), std::string("\xff\xff\xff\xff", 4));
+    EXPECT_EQ(StoreToBytes(KSDuration(0x01020304)), std::string("\x04\x03\x02\x01", 4));
 
-    EXPECT_EQ(Read<KSDateTime>(std::string("\x04\x03\x02\x01", 4)), KSDateTime::FromMinutes(0x01020304));
-    EXPECT_EQ(Read<KSDateTime>(Write(KSDateTime())), KSDateTime());
-    EXPECT_EQ(Read<KSDuration>(Write(KSDuration(-45))), KSDuration(-45));
+    EXPECT_EQ(LoadFromBytes<KSDateTime>(std::string("\x04\x03\x02\x01", 4)),
+              KSDateTime::FromMinutes(0x01020304));
+    EXPECT_EQ(LoadFromBytes<KSDateTime>(StoreToBytes(KSDateTime())), KSDateTime());
+    EXPECT_EQ(LoadFromBytes<KSDuration>(StoreToBytes(KSDuration(-45))), KSDuration(-45));
 }
 
 TEST(DateTimeSerializeTest, AShortStreamIsRefused) {
-    EXPECT_THROW(Read<KSDateTime>(std::string("\x04\x03\x02", 3)), CKepReadFailedException);
-    EXPECT_THROW(Read<KSDuration>(std::string()), CKepReadFailedException);
+    EXPECT_THROW(LoadFromBytes<KSDateTime>(std::string("\x04\x03\x02", 3)), CKepReadFailedException);
+    EXPECT_THROW(LoadFromBytes<KSDuration>(std::string()), CKepReadFailedException);
 }
 
 } // namespace

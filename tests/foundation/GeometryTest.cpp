@@ -1,6 +1,7 @@
 #include "foundation/GridLoc.h"
 #include "foundation/KSGeometry.h"
 #include "persistence/CKepStreamArchive.h"
+#include "tests/fixtures/StreamBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,6 @@ using FixedPolar = KSPolarCoord<CKepFloat>;
 
 constexpr CKepFloat Raw(int32_t raw) {
     return CKepFloat::FromRaw(raw);
-}
-
-std::string Stored(CKepStorable& value) {
-    std::ostringstream stream(std::ios::binary);
-    CKepStreamWriteArchive archive(stream);
-    archive.SerializeStorable(value);
-    return stream.str();
-}
-
-template <class T>
-T Reloaded(const std::string& bytes) {
-    std::istringstream stream(bytes, std::ios::binary);
-    CKepStreamReadArchive archive(stream);
-    T value;
-    archive.SerializeStorable(value);
-    return value;
 }
 
 // Little-endian 32-bit words.
@@ -186,44 +171,44 @@ TEST(GeometryTest, RectAccessorsAndCopy) {
 
 TEST(GeometryTest, StoredForms) {
     Point point(1, -2);
-    EXPECT_EQ(Stored(point), std::string("\x01\x00\x00\x00\xfe\xff\xff\xff", 8));
+    EXPECT_EQ(StoreToBytes(point), std::string("\x01\x00\x00\x00\xfe\xff\xff\xff", 8));
 
     Size size(-300, 70000);
-    EXPECT_EQ(Stored(size), Words({-300, 70000}));
+    EXPECT_EQ(StoreToBytes(size), Words({-300, 70000}));
 
     KSRect<int32_t> rect(-1, 2, 300, 40000);
-    EXPECT_EQ(Stored(rect), Words({-1, 2, 300, 40000}));
+    EXPECT_EQ(StoreToBytes(rect), Words({-1, 2, 300, 40000}));
 
     Polar polar(Raw(-6433), 25);
-    EXPECT_EQ(Stored(polar), Words({-6433, 25}));
+    EXPECT_EQ(StoreToBytes(polar), Words({-6433, 25}));
 
     KSPoint<CKepFloat> fixedPoint(Raw(6144), Raw(-1));
-    EXPECT_EQ(Stored(fixedPoint), Words({6144, -1}));
+    EXPECT_EQ(StoreToBytes(fixedPoint), Words({6144, -1}));
 
     FixedSize fixedSize(Raw(-1024), Raw(4096));
-    EXPECT_EQ(Stored(fixedSize), Words({-1024, 4096}));
+    EXPECT_EQ(StoreToBytes(fixedSize), Words({-1024, 4096}));
 
     FixedPolar fixedPolar(Raw(12867), Raw(8192));
-    EXPECT_EQ(Stored(fixedPolar), Words({12867, 8192}));
+    EXPECT_EQ(StoreToBytes(fixedPolar), Words({12867, 8192}));
 
     GridLoc grid(3, -4);
-    EXPECT_EQ(Stored(grid), Words({3, -4}));
+    EXPECT_EQ(StoreToBytes(grid), Words({3, -4}));
 
     ControlGridLoc control(-7, 8);
-    EXPECT_EQ(Stored(control), Words({-7, 8}));
+    EXPECT_EQ(StoreToBytes(control), Words({-7, 8}));
 }
 
 TEST(GeometryTest, StoredFormsReadBack) {
-    const auto rect = Reloaded<KSRect<int32_t>>(Words({-1, 2, 300, 40000}));
+    const auto rect = LoadFromBytes<KSRect<int32_t>>(Words({-1, 2, 300, 40000}));
     EXPECT_EQ(rect.GetTopLeft(), Point(-1, 2));
     EXPECT_EQ(rect.GetBottomRight(), Point(300, 40000));
 
-    const auto polar = Reloaded<FixedPolar>(Words({12867, 8192}));
+    const auto polar = LoadFromBytes<FixedPolar>(Words({12867, 8192}));
     EXPECT_EQ(polar.GetAngle().GetRaw(), 12867);
     EXPECT_EQ(polar.GetRadius().GetRaw(), 8192);
 
-    EXPECT_EQ(Reloaded<GridLoc>(Words({3, -4})), GridLoc(3, -4));
-    EXPECT_EQ(Reloaded<ControlGridLoc>(Words({-7, 8})), ControlGridLoc(-7, 8));
+    EXPECT_EQ(LoadFromBytes<GridLoc>(Words({3, -4})), GridLoc(3, -4));
+    EXPECT_EQ(LoadFromBytes<ControlGridLoc>(Words({-7, 8})), ControlGridLoc(-7, 8));
 }
 
 // The cell size and map extent are process-wide; every test leaves them as it found them.

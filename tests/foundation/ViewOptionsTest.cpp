@@ -4,6 +4,7 @@
 #include "foundation/KSMapViewOptions.h"
 #include "persistence/CKepDatabase.h"
 #include "persistence/CKepStreamArchive.h"
+#include "tests/fixtures/StreamBytes.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -51,28 +52,13 @@ TEST(BandTable, FindsTheBandOfAFraction) {
     EXPECT_STREQ(kLosses.GetName(3), "Low");
 }
 
-std::string Store(KSColor color) {
-    std::ostringstream stream;
-    CKepStreamWriteArchive archive(stream);
-    color.Serialize(archive);
-    return stream.str();
-}
-
-KSColor Load(const std::string& bytes) {
-    std::istringstream stream(bytes);
-    CKepStreamReadArchive archive(stream);
-    KSColor color;
-    color.Serialize(archive);
-    return color;
-}
-
 TEST(Color, StoresEachChannelAsSixteenBits) {
     const KSColor color(0x56, 0x34, 0x12);
     EXPECT_EQ(color.GetValue(), 0x123456u);
-    EXPECT_EQ(Store(color), std::string("\x56\x56\x34\x34\x12\x12", 6));
-    EXPECT_EQ(Load(Store(color)), color);
-    EXPECT_EQ(Load(std::string("\xFF\x01\x00\x00\x00\x00", 6)).GetRed(), 0x01);
-    EXPECT_EQ(Store(KSColor(KSColor::kWhite)), std::string(6, '\xFF'));
+    EXPECT_EQ(StoreToBytes(color), std::string("\x56\x56\x34\x34\x12\x12", 6));
+    EXPECT_EQ(LoadFromBytes<KSColor>(StoreToBytes(color)), color);
+    EXPECT_EQ(LoadFromBytes<KSColor>(std::string("\xFF\x01\x00\x00\x00\x00", 6)).GetRed(), 0x01);
+    EXPECT_EQ(StoreToBytes(KSColor(KSColor::kWhite)), std::string(6, '\xFF'));
 }
 
 TEST(Color, BlendRunsFromFirstToSecond) {
