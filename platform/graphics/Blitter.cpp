@@ -1,0 +1,478 @@
+#include "platform/graphics/Blitter.h"
+
+#include "platform/graphics/RasterOp.h"
+#include "platform/graphics/Region.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace gdi {
+
+namespace {
+
+struct Axis {
+    int start;
+    int end;
+    bool negative;
+};
+
+Axis Normalised(LONG from, LONG to) {
+    return from <= to ? Axis{from, to, false} : Axis{to, from, true};
+}
+
+int Sample(int offset, int destinationExtent, int sourceExtent, bool mirror) {
+    const int64_t step = mirror ? destinationExtent - 1 - offset : offset;
+    return static_cast<int>((2 * step + 1) * sourceExtent / (2 * int64_t{destinationExtent}));
+}
+
+// The destination offsets [first, second) whose samples land in source offsets [low, high).
+std::pair<int, int> SamplingRange(int destinationExtent, int sourceExtent, bool mirror, int low, int high) {
+    const auto firstWhere = [destinationExtent](auto&& holds) {
+        int from = 0;
+        int to = destinationExtent;
+        while (from < to) {
+            const int middle = from + (to - from) / 2;
+            if (holds(middle))
+                to = middle;
+            else
+                from = middle + 1;
+        }
+        return from;
+    };
+    const auto sample = [&](int offset) { return Sample(offset, destinationExtent, sourceExtent, mirror); };
+    if (low >= high)
+        return {0, 0};
+    if (!mirror)
+        return {firstWhere([&](int i) { return sample(i) >= low; }),
+                firstWhere([&](int i) { return sample(i) >= high; })};
+    return {firstWhere([&](int i) { return sample(i) < high; }),
+            firstWhere([&](int i) { return sample(i) < low; })};
+}
+
+// The raw bits that carry colour (16 bpp leaves bit 15 and 32 bpp the top byte aside).
+std::uint32_t ColourBits(const Surface& surface) {
+    switch (surface.BitsPerPixel()) {
+    case 1:
+        return 1;
+    case 16:
+        return 0x7FFF;
+    default:
+        return 0xFFFFFF;
+    }
+}
+
+// Source raw values into the destination's format by the blit rules.
+class SourceConverter {
+public:
+    SourceConverter(const Surface& source, const Surface& destination, const BlitColours& colours)
+        : m_source(source), m_destination(destination) {
+        if (source.BitsPerPixel() == destination.BitsPerPixel()) {
+            m_mode = Mode::Same;
+        } else if (source.IsMonochrome()) {
+            m_mode = Mode::MonoToColour;
+            m_zero = destination.FromColor(colours.destinationText);
+            m_one = destination.FromColor(colours.destinationBackground);
+        } else if (destination.IsMonochrome()) {
+            m_mode = Mode::ColourToMono;
+            m_colourBits = ColourBits(source);
+            m_sourceBackground = source.FromColor(colours.sourceBackground) & m_colourBits;
+        } else {
+            m_mode = Mode::Colour;
+        }
+    }
+
+    void Convert(const std::uint32_t* from, std::uint32_t* to, int count) const {
+        switch (m_mode) {
+        case Mode::Same:
+            std::copy_n(from, count, to);
+            break;
+        case Mode::MonoToColour:
+            for (int i = 0; i < count; ++i)
+                to[i] = (from[i] & 1) ? m_one : m_zero;
+            break;
+        case Mode::ColourToMono:
+            for (int i = 0; i < count; ++i)
+                to[i] = (from[i] & m_colourBits) == m_sourceBackground ? 1 : 0;
+            break;
+        case Mode::Colour:
+            for (int i = 0; i < count; ++i)
+                to[i] = m_destination.FromColor(m_source.ToColor(from[i]));
+            break;
+        }
+    }
+
+private:
+    enum class Mode { Same, MonoToColour, ColourToMono, Colour };
+
+    const Surface& m_source;
+    const Surface& m_destination;
+    Mode m_mode;
+    std::uint32_t m_zero = 0;
+    std::uint32_t m_one = 0;
+    std::uint32_t m_colourBits = 0;
+    std::uint32_t m_sourceBackground = 0;
+};
+
+// A whole row of same-format bytes through a raster operation, eight bytes at a time: bitwise
+// operations do not care where one pixel ends and the next begins.
+template <class Op>
+void ApplyBytes(const Op& op, std::uint8_t* destination, const std::uint8_t* source, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t d;
+        std::uint64_t s;
+        std::memcpy(&d, destination + i, 8);
+        std::memcpy(&s, source + i, 8);
+        d = op(std::uint64_t{0}, s, d);
+        std::memcpy(destination + i, &d, 8);
+    }
+    for (; i < count; ++i)
+        destination[i] = op(std::uint8_t{0}, source[i], destination[i]);
+}
+
+// A row of mask bits; pixels outside the mask bitmap count as 0.
+void ReadMaskRow(const Surface& mask, int x, int y, int count, std::uint32_t* bits) {
+    std::fill_n(bits, count, 0u);
+    if (y < 0 || y >= mask.Height())
+        return;
+    const int first = std::max(x, 0);
+    const int last = std::min(x + count, mask.Width());
+    if (first < last)
+        mask.ReadRow(first, y, last - first, bits + (first - x));
+}
+
+// x / 255 rounded to the nearest integer, for x in 0 .. 255·255.
+int Divide255(int x) {
+    return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
+
+struct Channels {
+    int red;
+    int green;
+    int blue;
+    int alpha;
+
+    static Channels Of(const Surface& surface, std::uint32_t raw) {
+        const COLORREF colour = surface.ToColor(raw);
+        const int alpha = surface.BitsPerPixel() == 32 ? static_cast<int>(raw >> 24) : 0;
+        return Channels{GetRValue(colour), GetGValue(colour), GetBValue(colour), alpha};
+    }
+
+    std::uint32_t To(const Surface& surface) const {
+        const std::uint32_t raw =
+            surface.FromColor(RGB(static_cast<BYTE>(red), static_cast<BYTE>(green), static_cast<BYTE>(blue)));
+        return surface.BitsPerPixel() == 32 ? raw | (static_cast<std::uint32_t>(alpha) << 24) : raw;
+    }
+
+    template <class Fn>
+    Channels Map(const Channels& other, Fn&& fn) const {
+        return Channels{fn(red, other.red), fn(green, other.green), fn(blue, other.blue),
+                        fn(alpha, other.alpha)};
+    }
+};
+
+Channels Blend(const Channels& source, const Channels& destination, int constantAlpha, bool perPixelAlpha) {
+    if (!perPixelAlpha) {
+        return source.Map(destination, [constantAlpha](int s, int d) {
+            return Divide255(s * constantAlpha + d * (255 - constantAlpha));
+        });
+    }
+    const Channels scaled =
+        source.Map(source, [constantAlpha](int s, int) { return Divide255(s * constantAlpha); });
+    return scaled.Map(destination, [coverage = scaled.alpha](int s, int d) {
+        return std::min(255, s + Divide255(d * (255 - coverage)));
+    });
+}
+
+} // namespace
+
+BlitGeometry::BlitGeometry(const RECT& destination, const RECT& source) {
+    const Axis destinationX = Normalised(destination.left, destination.right);
+    const Axis destinationY = Normalised(destination.top, destination.bottom);
+    const Axis sourceX = Normalised(source.left, source.right);
+    const Axis sourceY = Normalised(source.top, source.bottom);
+    m_destination = RECT{destinationX.start, destinationY.start, destinationX.end, destinationY.end};
+    m_source = RECT{sourceX.start, sourceY.start, sourceX.end, sourceY.end};
+    m_mirrorX = destinationX.negative != sourceX.negative;
+    m_mirrorY = destinationY.negative != sourceY.negative;
+}
+
+bool BlitGeometry::IsEmpty() const {
+    return !HasArea(m_destination) || !HasArea(m_source);
+}
+
+bool BlitGeometry::IsOneToOne() const {
+    return !m_mirrorX && !m_mirrorY &&
+           m_destination.right - m_destination.left == m_source.right - m_source.left &&
+           m_destination.bottom - m_destination.top == m_source.bottom - m_source.top;
+}
+
+int BlitGeometry::SourceX(int x) const {
+    return m_source.left + Sample(x - m_destination.left, m_destination.right - m_destination.left,
+                                  m_source.right - m_source.left, m_mirrorX);
+}
+
+int BlitGeometry::SourceY(int y) const {
+    return m_source.top + Sample(y - m_destination.top, m_destination.bottom - m_destination.top,
+                                 m_source.bottom - m_source.top, m_mirrorY);
+}
+
+RECT BlitGeometry::DestinationSampling(const RECT& bounds) const {
+    const auto [left, right] =
+        SamplingRange(m_destination.right - m_destination.left, m_source.right - m_source.left, m_mirrorX,
+                      bounds.left - m_source.left, bounds.right - m_source.left);
+    const auto [top, bottom] =
+        SamplingRange(m_destination.bottom - m_destination.top, m_source.bottom - m_source.top, m_mirrorY,
+                      bounds.top - m_source.top, bounds.bottom - m_source.top);
+    return RECT{m_destination.left + left, m_destination.top + top, m_destination.left + right,
+                m_destination.top + bottom};
+}
+
+BlitGeometry BlitGeometry::WithSourceMoved(int dx, int dy) const {
+    BlitGeometry moved = *this;
+    moved.m_source = RECT{m_source.left + dx, m_source.top + dy, m_source.right + dx, m_source.bottom + dy};
+    return moved;
+}
+
+Blitter::Blitter(const Surface& destination, const Surface* source, const BlitGeometry& geometry,
+                 const std::vector<RECT>& clip)
+    : m_destination(destination), m_source(source), m_geometry(geometry) {
+    if (geometry.IsEmpty())
+        return;
+    RECT reach = Intersection(geometry.Destination(), destination.Bounds());
+    if (source)
+        reach = Intersection(reach, geometry.DestinationSampling(source->Bounds()));
+    for (const RECT& rect : clip) {
+        const RECT piece = Intersection(rect, reach);
+        if (!HasArea(piece))
+            continue;
+        m_drawBounds = m_rects.empty() ? piece
+                                       : RECT{std::min(m_drawBounds.left, piece.left),
+                                              std::min(m_drawBounds.top, piece.top),
+                                              std::max(m_drawBounds.right, piece.right),
+                                              std::max(m_drawBounds.bottom, piece.bottom)};
+        m_rects.push_back(piece);
+    }
+}
+
+bool Blitter::PrepareSource() {
+    if (!m_source || m_rects.empty() || m_prepared)
+        return true;
+    if (!CopyOverlappingSource())
+        return false;
+    MapColumns();
+    m_prepared = true;
+    return true;
+}
+
+bool Blitter::CopyOverlappingSource() {
+    const RECT read = Intersection(m_geometry.Source(), m_source->Bounds());
+    if (!m_source->SharesMemoryWith(m_destination) || !HasArea(Intersection(read, m_drawBounds)))
+        return true;
+    std::optional<SurfaceLayout> layout = SurfaceLayout::Make(
+        read.right - read.left, read.bottom - read.top, m_source->BitsPerPixel(), kDibRowAlignment, true);
+    if (layout) {
+        layout->palette = m_source->Layout().palette;
+        m_sourceCopy = OwnedSurface::Allocate(*layout);
+    }
+    if (!m_sourceCopy)
+        return false;
+    Surface::ConvertRows(*m_source, read.left, read.top, m_sourceCopy->Get(), 0, 0, layout->width,
+                         layout->height);
+    m_source = &m_sourceCopy->Get();
+    m_geometry = m_geometry.WithSourceMoved(-read.left, -read.top);
+    return true;
+}
+
+void Blitter::MapColumns() {
+    m_samples.resize(static_cast<std::size_t>(m_drawBounds.right - m_drawBounds.left));
+    const RECT& destination = m_geometry.Destination();
+    const RECT& source = m_geometry.Source();
+    // Columns that are not read straight across (stretched or mirrored) go through a column map.
+    const bool straightColumns = m_geometry.SourceX(destination.left) == source.left &&
+                                 destination.right - destination.left == source.right - source.left;
+    if (straightColumns)
+        return;
+    for (int x = m_drawBounds.left; x < m_drawBounds.right; ++x)
+        m_columns.push_back(m_geometry.SourceX(x));
+    const auto [least, most] = std::minmax_element(m_columns.begin(), m_columns.end());
+    m_sourceRowLeft = *least;
+    m_sourceRow.resize(static_cast<std::size_t>(*most - *least + 1));
+}
+
+const std::uint32_t* Blitter::Samples(int y, int x, int count) {
+    const int sourceY = m_geometry.SourceY(y);
+    if (m_columns.empty()) {
+        m_source->ReadRow(m_geometry.SourceX(x), sourceY, count, m_samples.data());
+        return m_samples.data();
+    }
+    if (sourceY != m_cachedRow) {
+        m_source->ReadRow(m_sourceRowLeft, sourceY, static_cast<int>(m_sourceRow.size()), m_sourceRow.data());
+        m_cachedRow = sourceY;
+    }
+    const int* columns = m_columns.data() + (x - m_drawBounds.left);
+    for (int i = 0; i < count; ++i)
+        m_samples[static_cast<std::size_t>(i)] =
+            m_sourceRow[static_cast<std::size_t>(columns[i] - m_sourceRowLeft)];
+    return m_samples.data();
+}
+
+template <class RowFn>
+void Blitter::ForEachRow(RowFn&& fn) {
+    for (const RECT& rect : m_rects) {
+        const int count = rect.right - rect.left;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            fn(y, rect.left, count, m_source ? Samples(y, rect.left, count) : nullptr);
+    }
+}
+
+bool Blitter::Raster(const RasterOperation& operation) {
+    if (!PrepareSource())
+        return false;
+    if (m_rects.empty())
+        return true;
+    if (CanRunFast(operation)) {
+        FastRaster(operation.foreground);
+        return true;
+    }
+    RasterRows(operation);
+    return true;
+}
+
+bool Blitter::CanRunFast(const RasterOperation& operation) const {
+    const std::uint8_t code = operation.foreground;
+    if (operation.mask || Rop3UsesPattern(code) || m_destination.BitsPerPixel() < 16)
+        return false;
+    return !Rop3UsesSource(code) ||
+           (m_source && m_source->BitsPerPixel() == m_destination.BitsPerPixel() && m_geometry.IsOneToOne());
+}
+
+void Blitter::FastRaster(std::uint8_t code) {
+    const auto bytes = static_cast<std::size_t>(m_destination.BytesPerPixel());
+    const bool usesSource = Rop3UsesSource(code);
+    const auto forEachRow = [&](auto&& apply) {
+        for (const RECT& rect : m_rects) {
+            const std::size_t count = static_cast<std::size_t>(rect.right - rect.left) * bytes;
+            for (int y = rect.top; y < rect.bottom; ++y) {
+                std::uint8_t* destination =
+                    m_destination.Row(y) + static_cast<std::size_t>(rect.left) * bytes;
+                const std::uint8_t* source =
+                    usesSource ? m_source->Row(m_geometry.SourceY(y)) +
+                                     static_cast<std::size_t>(m_geometry.SourceX(rect.left)) * bytes
+                               : destination;
+                apply(destination, source, count);
+            }
+        }
+    };
+    if (code == Rop3Code(SRCCOPY)) {
+        forEachRow([](std::uint8_t* d, const std::uint8_t* s, std::size_t n) { std::memcpy(d, s, n); });
+        return;
+    }
+    WithRop3(code, [&](auto op) {
+        forEachRow([&op](std::uint8_t* d, const std::uint8_t* s, std::size_t n) { ApplyBytes(op, d, s, n); });
+    });
+}
+
+void Blitter::RasterRows(const RasterOperation& operation) {
+    const std::uint8_t foreground = operation.foreground;
+    const std::uint8_t background = operation.mask ? operation.background : foreground;
+    const bool usesPattern = Rop3UsesPattern(foreground) || Rop3UsesPattern(background);
+    if (usesPattern && !operation.pattern)
+        return;
+    const std::optional<COLORREF> solid = usesPattern ? operation.pattern->SolidColor() : std::nullopt;
+    const bool patternRows = usesPattern && !solid;
+    const bool readDestination =
+        Rop3UsesDestination(foreground) || Rop3UsesDestination(background) || patternRows;
+    const bool usesSource = m_source && (Rop3UsesSource(foreground) || Rop3UsesSource(background));
+    std::optional<SourceConverter> converter;
+    if (usesSource)
+        converter.emplace(*m_source, m_destination, operation.colours);
+
+    const auto width = static_cast<std::size_t>(m_drawBounds.right - m_drawBounds.left);
+    std::vector<std::uint32_t> d(width), s(width), p(width), result(width);
+    std::vector<COLORREF> colours(patternRows ? width : 0);
+    std::vector<std::uint32_t> maskBits(operation.mask ? width : 0);
+    if (solid)
+        std::fill(p.begin(), p.end(), m_destination.FromColor(*solid));
+    const RECT& destination = m_geometry.Destination();
+
+    ForEachRow([&](int y, int x, int count, const std::uint32_t* samples) {
+        if (readDestination)
+            m_destination.ReadRow(x, y, count, d.data());
+        if (usesSource)
+            converter->Convert(samples, s.data(), count);
+        if (patternRows) {
+            operation.pattern->ReadRow(x - operation.deviceOrigin.x, y - operation.deviceOrigin.y, count,
+                                       colours.data());
+            for (int i = 0; i < count; ++i)
+                p[i] = colours[i] == CLR_INVALID ? 0 : m_destination.FromColor(colours[i]);
+        }
+        WithRop3(foreground, [&](auto op) {
+            for (int i = 0; i < count; ++i)
+                result[i] = op(p[i], s[i], d[i]);
+        });
+        if (operation.mask) {
+            ReadMaskRow(*operation.mask, operation.maskOrigin.x + (x - destination.left),
+                        operation.maskOrigin.y + (y - destination.top), count, maskBits.data());
+            WithRop3(background, [&](auto op) {
+                for (int i = 0; i < count; ++i) {
+                    if (!maskBits[i])
+                        result[i] = op(p[i], s[i], d[i]);
+                }
+            });
+        }
+        if (patternRows) {
+            for (int i = 0; i < count; ++i) {
+                if (colours[i] == CLR_INVALID)
+                    result[i] = d[i];
+            }
+        }
+        m_destination.WriteRow(x, y, count, result.data());
+    });
+}
+
+bool Blitter::Transparent(COLORREF key, const BlitColours& colours) {
+    if (!PrepareSource())
+        return false;
+    if (m_rects.empty() || !m_source)
+        return true;
+    const std::uint32_t colourBits = ColourBits(*m_source);
+    const std::uint32_t keyRaw = m_source->FromColor(key) & colourBits;
+    const SourceConverter converter(*m_source, m_destination, colours);
+    const auto width = static_cast<std::size_t>(m_drawBounds.right - m_drawBounds.left);
+    std::vector<std::uint32_t> d(width), converted(width);
+    ForEachRow([&](int y, int x, int count, const std::uint32_t* samples) {
+        m_destination.ReadRow(x, y, count, d.data());
+        converter.Convert(samples, converted.data(), count);
+        for (int i = 0; i < count; ++i) {
+            if ((samples[i] & colourBits) != keyRaw)
+                d[i] = converted[i];
+        }
+        m_destination.WriteRow(x, y, count, d.data());
+    });
+    return true;
+}
+
+bool Blitter::Alpha(const BLENDFUNCTION& blend) {
+    if (!PrepareSource())
+        return false;
+    if (m_rects.empty() || !m_source)
+        return true;
+    const bool perPixelAlpha = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
+    const auto width = static_cast<std::size_t>(m_drawBounds.right - m_drawBounds.left);
+    std::vector<std::uint32_t> d(width);
+    ForEachRow([&](int y, int x, int count, const std::uint32_t* samples) {
+        m_destination.ReadRow(x, y, count, d.data());
+        for (int i = 0; i < count; ++i) {
+            const Channels mixed =
+                Blend(Channels::Of(*m_source, samples[i]), Channels::Of(m_destination, d[i]),
+                      blend.SourceConstantAlpha, perPixelAlpha);
+            d[i] = mixed.To(m_destination);
+        }
+        m_destination.WriteRow(x, y, count, d.data());
+    });
+    return true;
+}
+
+} // namespace gdi
