@@ -1,12 +1,17 @@
 // Blits at the sizes the interface uses: 256×256 tiles through each common raster operation, the
-// two-blit and one-blit ways of drawing a masked sprite, a stretched tile, and a whole 1024×768
-// screen copied between 32-bit bitmaps.
+// two-blit and one-blit ways of drawing a masked sprite, a stretched tile, a whole 1024×768
+// screen copied between 32-bit bitmaps, a paragraph of word-wrapped text, and shapes: screen-sized
+// polygons filled and a thousand lines drawn.
 #include "platform/graphics/Gdi.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -119,6 +124,91 @@ void BM_FullScreenCopy(benchmark::State& state) {
     CountPixels(state, int64_t{1024} * 768);
 }
 BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMicrosecond);
+
+// 200 characters wrapped into a 300-pixel column, as an order or report window shows them. The
+// glyphs are rendered before timing starts, so this measures layout and blending from the cache.
+void BM_DrawTextWordBreak(benchmark::State& state) {
+    static const char kText[] = "The second battalion holds the ridge north of the river crossing while "
+                                "the reserve company moves up through the woods. Enemy armour was seen "
+                                "near the bridge at dawn; the artillery stands ready to fire";
+    static_assert(sizeof kText - 1 == 200);
+    Canvas canvas(320, 200, 32);
+    LOGFONT description{};
+    description.lfHeight = -12;
+    description.lfWeight = FW_NORMAL;
+    std::strcpy(description.lfFaceName, "Arial");
+    HFONT font = CreateFontIndirect(&description);
+    HGDIOBJ previous = SelectObject(canvas.Dc(), font);
+    SetBkMode(canvas.Dc(), TRANSPARENT);
+    RECT column{10, 10, 310, 190};
+    DrawText(canvas.Dc(), kText, -1, &column, DT_WORDBREAK);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawText(canvas.Dc(), kText, -1, &column, DT_WORDBREAK));
+    SelectObject(canvas.Dc(), previous);
+    DeleteObject(font);
+    state.counters["chars/s"] =
+        benchmark::Counter(static_cast<double>(200 * state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DrawTextWordBreak)->Unit(benchmark::kMicrosecond);
+
+// Screen-sized polygons: a star of 64 points around the middle, and 1000 vertices scattered over the
+// screen (a tangle whose rows cross many edges).
+std::vector<POINT> ScreenStar() {
+    std::vector<POINT> points;
+    constexpr int kCorners = 128;
+    for (int i = 0; i < kCorners; ++i) {
+        const double angle = 2 * std::numbers::pi * i / kCorners;
+        const double radius = i % 2 ? 150 : 380;
+        points.push_back(POINT{static_cast<LONG>(512 + radius * std::cos(angle) * 1.34),
+                               static_cast<LONG>(384 + radius * std::sin(angle))});
+    }
+    return points;
+}
+
+// Points from a fixed sequence, so that every run draws the same.
+std::vector<POINT> ScatteredPoints(int count) {
+    std::vector<POINT> points;
+    std::uint32_t state = 2463534242u;
+    for (int i = 0; i < count; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        points.push_back(POINT{static_cast<LONG>(state % 1024), static_cast<LONG>((state >> 11) % 768)});
+    }
+    return points;
+}
+
+void BM_FillPolygon(benchmark::State& state) {
+    const std::vector<POINT> points = state.range(0) == 0 ? ScreenStar() : ScatteredPoints(1000);
+    state.SetLabel(state.range(0) == 0 ? "star, 128 vertices" : "tangle, 1000 vertices");
+    Canvas canvas(1024, 768, 32);
+    SelectObject(canvas.Dc(), GetStockObject(NULL_PEN));
+    SelectObject(canvas.Dc(), GetStockObject(GRAY_BRUSH));
+    SetPolyFillMode(canvas.Dc(), WINDING);
+    for (auto _ : state)
+        Polygon(canvas.Dc(), points.data(), static_cast<int>(points.size()));
+    SelectObject(canvas.Dc(), GetStockObject(BLACK_PEN));
+    SelectObject(canvas.Dc(), GetStockObject(WHITE_BRUSH));
+}
+BENCHMARK(BM_FillPolygon)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ThousandLines(benchmark::State& state) {
+    const std::vector<POINT> ends = ScatteredPoints(2000);
+    Canvas canvas(1024, 768, 32);
+    HPEN pen = CreatePen(PS_SOLID, static_cast<int>(state.range(0)), RGB(200, 30, 30));
+    HGDIOBJ previous = SelectObject(canvas.Dc(), pen);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < ends.size(); i += 2) {
+            MoveToEx(canvas.Dc(), ends[i].x, ends[i].y, nullptr);
+            LineTo(canvas.Dc(), ends[i + 1].x, ends[i + 1].y);
+        }
+    }
+    SelectObject(canvas.Dc(), previous);
+    DeleteObject(pen);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(1000 * state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ThousandLines)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/PatternSource.h"
 #include "platform/graphics/Region.h"
+#include "platform/graphics/ShapeState.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,11 @@ struct DcState {
     POINT brushOrigin{0, 0};
     POINT viewportOrigin{0, 0};
     POINT windowOrigin{0, 0};
+    ShapeState shapes;
+    // Logical; MoveToEx and LineTo move it, and so does text drawn with TA_UPDATECP.
+    POINT currentPosition{0, 0};
+    UINT textAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+    int characterExtra = 0;
 };
 
 class DeviceContext final : public GdiObject {

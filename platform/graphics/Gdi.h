@@ -349,3 +349,6 @@ BOOL TransparentBlt(HDC destination, int x, int y, int width, int height, HDC so
 // Every product is rounded to the nearest integer.
 BOOL AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
+
+#include "platform/graphics/GdiText.h"
+#include "platform/graphics/GdiShapes.h"
