@@ -99,6 +99,14 @@ BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
     return TRUE;
 }
 
+BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) {
+    const auto context = FindWithPoints(dc, position);
+    if (!context)
+        return FALSE;
+    *position = context->State().currentPosition;
+    return TRUE;
+}
+
 BOOL LineTo(HDC dc, int x, int y) {
     const POINT to{x, y};
     return PolylineTo(dc, &to, 1);

@@ -75,6 +75,7 @@ int GetPolyFillMode(HDC dc);
 // --- Lines. Polyline, PolyPolyline and Polygon leave the current position alone; LineTo and
 // PolylineTo move it to their last point. Each polyline needs at least two points.
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL GetCurrentPositionEx(HDC dc, LPPOINT position);
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL PolylineTo(HDC dc, const POINT* points, DWORD count);

@@ -252,6 +252,23 @@ TEST(ColourConversionTest, SixteenBitSourceMatchesItsBackgroundAfterQuantisation
     EXPECT_EQ(mono.Raw(1, 0), 0u);
 }
 
+TEST(ColourConversionTest, StretchingConvertsAsCopyingDoes) {
+    TestCanvas mono(2, 1, 1);
+    mono.SetRow(0, {0, 1});
+    TestCanvas colour(4, 1, 32);
+    SetTextColor(colour.Dc(), RGB(255, 0, 0));
+    SetBkColor(colour.Dc(), RGB(0, 0, 255));
+
+    ASSERT_TRUE(StretchBlt(colour.Dc(), 0, 0, 4, 1, mono.Dc(), 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(GetPixel(colour.Dc(), 1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(colour.Dc(), 2, 0), RGB(0, 0, 255));
+
+    SetBkColor(colour.Dc(), RGB(255, 0, 0));
+    ASSERT_TRUE(StretchBlt(mono.Dc(), 0, 0, 2, 1, colour.Dc(), 0, 0, 4, 1, SRCCOPY));
+    EXPECT_EQ(mono.Raw(0, 0), 1u) << "the source's background colour gives white";
+    EXPECT_EQ(mono.Raw(1, 0), 0u);
+}
+
 // The classic sprite: AND with a mask (1 = see-through), OR the sprite (black where see-through);
 // MaskBlt with "keep" where the mask is 1 and SRCCOPY elsewhere gives the same picture.
 TEST(ColourConversionTest, MaskAndSpriteCompose) {
@@ -282,6 +299,27 @@ TEST(ColourConversionTest, MaskAndSpriteCompose) {
         EXPECT_EQ(GetPixel(canvas->Dc(), 2, 0), ink);
         EXPECT_EQ(GetPixel(canvas->Dc(), 3, 0), backdrop);
     }
+}
+
+// The mask is read at its own pixel coordinates, which no DC origin moves, while the destination and
+// source follow their DCs' origins.
+TEST(MaskBltTest, ReadsTheMaskAtItsOwnOffset) {
+    TestCanvas destination(5, 1, 32);
+    destination.Fill(0x111111);
+    TestCanvas source(4, 1, 32);
+    source.SetRow(0, {0xA, 0xB, 0xC, 0xD});
+    TestCanvas mask(8, 1, 1);
+    mask.SetRow(0, {0, 0, 1, 0, 1, 0, 0, 0});
+    SetViewportOrgEx(destination.Dc(), 1, 0, nullptr);
+
+    ASSERT_TRUE(MaskBlt(destination.Dc(), 0, 0, 3, 1, source.Dc(), 1, 0, mask.Bitmap(), 2, 0,
+                        MAKEROP4(SRCCOPY, 0x00AA0029)));
+
+    EXPECT_EQ(destination.Raw(0, 0), 0x111111u);
+    EXPECT_EQ(destination.Raw(1, 0), 0xBu);
+    EXPECT_EQ(destination.Raw(2, 0), 0x111111u);
+    EXPECT_EQ(destination.Raw(3, 0), 0xDu);
+    EXPECT_EQ(destination.Raw(4, 0), 0x111111u);
 }
 
 TEST(MaskBltTest, RefusesAColourMask) {

@@ -548,6 +548,23 @@ TEST(DrawTextTest, AlignmentFlagsPlaceTheInk) {
     }
 }
 
+// Each wrapped line takes its place by its own width, as if drawn alone on its row.
+TEST(DrawTextTest, AlignmentFlagsPlaceEachWrappedLine) {
+    TextCanvas canvas(kArial);
+    const int lineHeight = canvas.Metrics().tmHeight;
+    const RECT rect{10, 5, 10 + canvas.Extent("Alpha Bravo").cx + 8, 100};
+    const RECT secondRow{rect.left, rect.top + lineHeight, rect.right, rect.bottom};
+    for (UINT alignment : {DT_CENTER, DT_RIGHT}) {
+        canvas.Clear();
+        canvas.Draw("Alpha Bravo", rect, alignment | DT_SINGLELINE);
+        canvas.Draw("Charlie", secondRow, alignment | DT_SINGLELINE);
+        const std::vector<COLORREF> separately = canvas.Snapshot();
+        canvas.Clear();
+        EXPECT_EQ(canvas.Draw("Alpha Bravo Charlie", rect, alignment | DT_WORDBREAK), 2 * lineHeight);
+        EXPECT_TRUE(canvas.Snapshot() == separately) << alignment;
+    }
+}
+
 TEST(DrawTextTest, TextIsClippedToTheRectangleUnlessNoClip) {
     TextCanvas canvas(Font("Arial", -30));
     const RECT rect{10, 0, 40, 20};

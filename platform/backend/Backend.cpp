@@ -1,0 +1,46 @@
+#include "platform/backend/Backend.h"
+
+#include "platform/backend/HeadlessBackend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+std::mutex backendMutex;
+std::shared_ptr<Backend> installed;
+
+std::shared_ptr<Backend> BackendFromEnvironment() {
+    const char* variable = std::getenv("CORVANE_BACKEND");
+    const std::string name = variable && *variable ? variable : "headless";
+    if (std::shared_ptr<Backend> backend = CreateBackend(name))
+        return backend;
+    std::fprintf(stderr, "CORVANE_BACKEND=%s is not available; using the headless back end\n", name.c_str());
+    return CreateBackend("headless");
+}
+
+} // namespace
+
+std::shared_ptr<Backend> CreateBackend(std::string_view name) {
+    if (name == "headless")
+        return std::make_shared<HeadlessBackend>();
+    return nullptr;
+}
+
+std::shared_ptr<Backend> CurrentBackend() {
+    std::lock_guard lock(backendMutex);
+    if (!installed)
+        installed = BackendFromEnvironment();
+    return installed;
+}
+
+void SetBackend(std::shared_ptr<Backend> backend) {
+    std::lock_guard lock(backendMutex);
+    installed = std::move(backend);
+}
+
+} // namespace platform

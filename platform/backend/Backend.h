@@ -1,0 +1,47 @@
+#pragma once
+
+// Where pixels and input really go. The window system calls a back end from the interface thread,
+// except Wake, which any thread may call:
+// - PollEvents moves what the device has (mouse, keyboard, focus) into the window system with
+//   platform::PushInput (InputQueue.h); it runs whenever the interface thread looks at its queue.
+// - WaitEvents blocks the idle interface thread until Wake, a device event or the timeout (none: no
+//   limit); a Wake that comes before the wait ends the next wait at once.
+// - Present shows the composed screen, of which `changed` (screen coordinates) differs from the last
+//   presentation.
+// - ShowCursor sets the pointer's look (null hides it); WarpCursor moves the device's pointer.
+//
+// The back end is chosen at start by CORVANE_BACKEND ("headless" when unset); tests set theirs.
+
+#include "platform/graphics/Surface.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace user {
+class Cursor;
+}
+
+namespace platform {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual const char* Name() const = 0;
+    virtual void PollEvents() = 0;
+    virtual void WaitEvents(std::optional<std::chrono::milliseconds> timeout) = 0;
+    virtual void Wake() = 0;
+    virtual void Present(const gdi::Surface& screen, const RECT& changed) = 0;
+    virtual void ShowCursor(const user::Cursor* cursor) = 0;
+    virtual void WarpCursor(POINT screen) = 0;
+};
+
+// A back end by name; null for a name without one.
+std::shared_ptr<Backend> CreateBackend(std::string_view name);
+// The back end in use, chosen from CORVANE_BACKEND on first use.
+std::shared_ptr<Backend> CurrentBackend();
+void SetBackend(std::shared_ptr<Backend> backend);
+
+} // namespace platform

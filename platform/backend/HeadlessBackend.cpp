@@ -1,0 +1,49 @@
+#include "platform/backend/HeadlessBackend.h"
+
+namespace platform {
+
+void HeadlessBackend::WaitEvents(std::optional<std::chrono::milliseconds> timeout) {
+    std::unique_lock lock(m_mutex);
+    const auto woken = [this] { return m_woken; };
+    if (timeout)
+        m_condition.wait_for(lock, *timeout, woken);
+    else
+        m_condition.wait(lock, woken);
+    m_woken = false;
+}
+
+void HeadlessBackend::Wake() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_woken = true;
+    }
+    m_condition.notify_all();
+}
+
+void HeadlessBackend::Present(const gdi::Surface&, const RECT& changed) {
+    std::lock_guard lock(m_mutex);
+    ++m_presentCount;
+    m_lastChange = changed;
+}
+
+void HeadlessBackend::ShowCursor(const user::Cursor* cursor) {
+    std::lock_guard lock(m_mutex);
+    m_cursor = cursor;
+}
+
+int HeadlessBackend::PresentCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_presentCount;
+}
+
+RECT HeadlessBackend::LastPresentedChange() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastChange;
+}
+
+const user::Cursor* HeadlessBackend::ShownCursor() const {
+    std::lock_guard lock(m_mutex);
+    return m_cursor;
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+// The back end without a device: the screen stays in memory, input comes only from what tests inject,
+// and waiting is a plain wait for Wake.
+
+#include "platform/backend/Backend.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace platform {
+
+class HeadlessBackend final : public Backend {
+public:
+    const char* Name() const override { return "headless"; }
+    void PollEvents() override {}
+    void WaitEvents(std::optional<std::chrono::milliseconds> timeout) override;
+    void Wake() override;
+    void Present(const gdi::Surface& screen, const RECT& changed) override;
+    void ShowCursor(const user::Cursor* cursor) override;
+    void WarpCursor(POINT) override {}
+
+    int PresentCount() const;
+    RECT LastPresentedChange() const;
+    // Null while the pointer is hidden.
+    const user::Cursor* ShownCursor() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_condition;
+    bool m_woken = false;
+    int m_presentCount = 0;
+    RECT m_lastChange{0, 0, 0, 0};
+    const user::Cursor* m_cursor = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/testing/InputInjector.h"
+
+#include "platform/window/InputQueue.h"
+#include "platform/window/UserInput.h"
+
+namespace platform::test {
+
+namespace {
+
+using Kind = InputEvent::Kind;
+
+void PushMouse(Kind kind, POINT screen, MouseButton button = MouseButton::Left, int wheelDelta = 0) {
+    InputEvent event;
+    event.kind = kind;
+    event.point = screen;
+    event.button = button;
+    event.wheelDelta = wheelDelta;
+    PushInput(event);
+}
+
+bool IsExtendedKey(UINT key) {
+    switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_RCONTROL:
+    case VK_RMENU:
+    case VK_DIVIDE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PushKey(Kind kind, UINT key, char character) {
+    InputEvent event;
+    event.kind = kind;
+    event.virtualKey = key;
+    event.extended = IsExtendedKey(key);
+    event.character = character;
+    PushInput(event);
+}
+
+} // namespace
+
+void InputInjector::MoveMouse(POINT screen) {
+    PushMouse(Kind::MouseMove, screen);
+}
+
+void InputInjector::PressButton(POINT screen, MouseButton button) {
+    PushMouse(Kind::ButtonDown, screen, button);
+}
+
+void InputInjector::ReleaseButton(POINT screen, MouseButton button) {
+    PushMouse(Kind::ButtonUp, screen, button);
+}
+
+void InputInjector::Click(POINT screen, MouseButton button) {
+    PressButton(screen, button);
+    ReleaseButton(screen, button);
+}
+
+void InputInjector::DoubleClick(POINT screen, MouseButton button) {
+    Click(screen, button);
+    Click(screen, button);
+}
+
+void InputInjector::TurnWheel(POINT screen, int notches) {
+    PushMouse(Kind::Wheel, screen, MouseButton::Left, notches * WHEEL_DELTA);
+}
+
+void InputInjector::KeyDown(UINT virtualKey, char character) {
+    PushKey(Kind::KeyDown, virtualKey, character);
+}
+
+void InputInjector::KeyUp(UINT virtualKey) {
+    PushKey(Kind::KeyUp, virtualKey, 0);
+}
+
+void InputInjector::PressKey(UINT virtualKey, char character) {
+    KeyDown(virtualKey, character);
+    KeyUp(virtualKey);
+}
+
+void InputInjector::SetApplicationActive(bool active) {
+    InputEvent event;
+    event.kind = active ? Kind::Activated : Kind::Deactivated;
+    PushInput(event);
+}
+
+} // namespace platform::test

@@ -1,0 +1,309 @@
+#include "platform/base/Rects.h"
+#include "platform/graphics/GdiShapes.h"
+#include "platform/graphics/GdiText.h"
+#include "platform/window/ControlSupport.h"
+#include "platform/window/StandardClasses.h"
+
+namespace user {
+
+namespace {
+
+struct ButtonState : ControlBase {
+    WPARAM check = BST_UNCHECKED;
+    bool pushed = false;
+    bool tracking = false;
+};
+
+constexpr int kBoxSize = 13;
+
+DWORD ButtonType(HWND window) {
+    return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & BS_TYPEMASK;
+}
+
+bool IsPushButton(DWORD type) {
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+bool IsRadioButton(DWORD type) {
+    return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+std::string TextOf(HWND window) {
+    char text[512];
+    GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+void DrawCheckMark(HDC dc, const RECT& box) {
+    const HPEN pen = CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT));
+    const HGDIOBJ previous = SelectObject(dc, pen);
+    MoveToEx(dc, box.left + 3, box.top + 6, nullptr);
+    LineTo(dc, box.left + 5, box.top + 9);
+    LineTo(dc, box.left + 10, box.top + 3);
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+}
+
+void DrawRadioMark(HDC dc, const RECT& box, bool checked) {
+    const HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    const HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    Ellipse(dc, box.left, box.top, box.right, box.bottom);
+    if (checked) {
+        SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        Ellipse(dc, box.left + 4, box.top + 4, box.right - 4, box.bottom - 4);
+    }
+    SelectObject(dc, previousBrush);
+    SelectObject(dc, previousPen);
+}
+
+void DrawFocus(HDC dc, RECT area) {
+    const HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    const HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    SetROP2(dc, R2_NOT);
+    Rectangle(dc, area.left, area.top, area.right, area.bottom);
+    SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, previousBrush);
+    SelectObject(dc, previousPen);
+}
+
+void PaintPushButton(HWND window, HDC dc, RECT area, const ButtonState& state, DWORD type) {
+    if (type == BS_DEFPUSHBUTTON) {
+        FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        InflateRect(&area, -1, -1);
+    }
+    DrawEdge(dc, &area, state.pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
+    if (state.pushed)
+        OffsetRect(&area, 1, 1);
+    SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    const std::string text = TextOf(window);
+    DrawText(dc, text.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (GetFocus() == window) {
+        InflateRect(&area, -2, -2);
+        DrawFocus(dc, area);
+    }
+}
+
+void PaintCheckOrRadio(HWND window, HDC dc, const RECT& client, const ButtonState& state, DWORD type) {
+    const int top = (client.top + client.bottom - kBoxSize) / 2;
+    RECT box{client.left, top, client.left + kBoxSize, top + kBoxSize};
+    if (IsRadioButton(type)) {
+        DrawRadioMark(dc, box, state.check == BST_CHECKED);
+    } else {
+        FillRect(dc, &box, GetSysColorBrush(state.pushed ? COLOR_BTNFACE : COLOR_WINDOW));
+        RECT inner = box;
+        DrawEdge(dc, &inner, EDGE_SUNKEN, BF_RECT);
+        if (state.check == BST_CHECKED)
+            DrawCheckMark(dc, box);
+    }
+    RECT label{box.right + 4, client.top, client.right, client.bottom};
+    const std::string text = TextOf(window);
+    DrawText(dc, text.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    if (GetFocus() == window && !text.empty()) {
+        RECT bounds = label;
+        DrawText(dc, text.c_str(), -1, &bounds, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+        bounds.top = label.top + (label.bottom - label.top - (bounds.bottom - bounds.top)) / 2 - 1;
+        bounds.bottom = label.bottom - (bounds.top - label.top);
+        InflateRect(&bounds, 1, 0);
+        DrawFocus(dc, bounds);
+    }
+}
+
+void PaintGroupBox(HWND window, HDC dc, const RECT& client) {
+    const std::string text = TextOf(window);
+    SIZE extent{0, 0};
+    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    RECT frame{client.left, client.top + extent.cy / 2, client.right, client.bottom};
+    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    if (text.empty())
+        return;
+    RECT label{client.left + 6, client.top, client.left + 10 + extent.cx, client.top + extent.cy};
+    FillRect(dc, &label, GetSysColorBrush(COLOR_BTNFACE));
+    TextOut(dc, label.left + 2, label.top, text.c_str(), static_cast<int>(text.size()));
+}
+
+void Paint(HWND window) {
+    const ButtonState& state = ControlState<ButtonState>(window);
+    const DWORD type = ButtonType(window);
+    PaintControl(window, WM_CTLCOLORBTN, state.font, [&](HDC dc, const RECT& client) {
+        if (IsPushButton(type))
+            PaintPushButton(window, dc, client, state, type);
+        else if (type == BS_GROUPBOX)
+            PaintGroupBox(window, dc, client);
+        else
+            PaintCheckOrRadio(window, dc, client, state, type);
+    });
+}
+
+void SetCheck(HWND window, WPARAM check) {
+    ButtonState& state = ControlState<ButtonState>(window);
+    if (state.check != check) {
+        state.check = check;
+        InvalidateRect(window, nullptr, FALSE);
+    }
+}
+
+// The radio buttons of the window's group: from the sibling that starts the group (WS_GROUP) to the
+// next one that starts another.
+void UncheckRadioGroup(HWND window) {
+    HWND first = window;
+    while (!(GetWindowLong(first, GWL_STYLE) & WS_GROUP) && GetWindow(first, GW_HWNDPREV))
+        first = GetWindow(first, GW_HWNDPREV);
+    for (HWND sibling = first; sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        if (sibling != first && (GetWindowLong(sibling, GWL_STYLE) & WS_GROUP))
+            break;
+        if (sibling != window && SendMessage(sibling, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+            SendMessage(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+}
+
+void Click(HWND window) {
+    const DWORD type = ButtonType(window);
+    if (type == BS_AUTOCHECKBOX)
+        SetCheck(window, ControlState<ButtonState>(window).check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+    if (type == BS_AUTORADIOBUTTON) {
+        SetCheck(window, BST_CHECKED);
+        UncheckRadioGroup(window);
+    }
+    NotifyParent(window, BN_CLICKED);
+}
+
+void SetPushed(HWND window, bool pushed) {
+    ButtonState& state = ControlState<ButtonState>(window);
+    if (state.pushed != pushed) {
+        state.pushed = pushed;
+        InvalidateRect(window, nullptr, FALSE);
+    }
+}
+
+bool IsInside(HWND window, LPARAM point) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return PtInRect(&client, POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)}) != FALSE;
+}
+
+void Press(HWND window) {
+    ControlState<ButtonState>(window).tracking = true;
+    SetPushed(window, true);
+}
+
+// The release that ends a press: a click when the button still looks pushed.
+void Release(HWND window) {
+    ButtonState& state = ControlState<ButtonState>(window);
+    const bool clicked = state.tracking && state.pushed;
+    state.tracking = false;
+    SetPushed(window, false);
+    if (clicked)
+        Click(window);
+}
+
+UINT DialogCode(DWORD type) {
+    if (type == BS_DEFPUSHBUTTON)
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    if (type == BS_PUSHBUTTON)
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    if (IsRadioButton(type))
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    return type == BS_GROUPBOX ? DLGC_STATIC : DLGC_BUTTON;
+}
+
+LRESULT MouseMessage(HWND window, UINT message, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetCapture(window);
+        if (GetFocus() != window)
+            SetFocus(window);
+        Press(window);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (ControlState<ButtonState>(window).tracking)
+            SetPushed(window, IsInside(window, lParam));
+        return 0;
+    default: { // WM_LBUTTONUP
+        if (GetCapture() != window)
+            return 0;
+        const bool clicked = ControlState<ButtonState>(window).tracking && IsInside(window, lParam);
+        // WM_CAPTURECHANGED ends the press.
+        ReleaseCapture();
+        if (clicked)
+            Click(window);
+        return 0;
+    }
+    }
+}
+
+} // namespace
+
+LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<LRESULT> shared = HandleSharedMessage<ButtonState>(window, message, wParam, lParam))
+        return *shared;
+    switch (message) {
+    case WM_PAINT:
+        Paint(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProc(window, message, wParam, lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        return MouseMessage(window, message, lParam);
+    case WM_CAPTURECHANGED:
+        ControlState<ButtonState>(window).tracking = false;
+        SetPushed(window, false);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == static_cast<WPARAM>(VK_SPACE))
+            Press(window);
+        return 0;
+    case WM_KEYUP:
+        if (wParam == static_cast<WPARAM>(VK_SPACE))
+            Release(window);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (message == WM_KILLFOCUS && ControlState<ButtonState>(window).tracking && GetCapture() != window)
+            SetPushed(window, false);
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    case WM_ENABLE:
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    case BM_CLICK:
+        Click(window);
+        return 0;
+    case BM_GETCHECK:
+        return static_cast<LRESULT>(ControlState<ButtonState>(window).check);
+    case BM_SETCHECK:
+        SetCheck(window, wParam & BST_CHECKED);
+        return 0;
+    case BM_GETSTATE: {
+        const ButtonState& state = ControlState<ButtonState>(window);
+        return static_cast<LRESULT>(state.check | (state.pushed ? BST_PUSHED : 0) |
+                                    (GetFocus() == window ? BST_FOCUS : 0));
+    }
+    case BM_SETSTATE:
+        SetPushed(window, wParam != 0);
+        return 0;
+    case BM_SETSTYLE:
+        SetWindowLong(window, GWL_STYLE,
+                      static_cast<LONG>((static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & ~BS_TYPEMASK) |
+                                        (static_cast<DWORD>(wParam) & BS_TYPEMASK)));
+        if (lParam)
+            InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case WM_GETDLGCODE:
+        return DialogCode(ButtonType(window));
+    case WM_NCHITTEST:
+        return ButtonType(window) == BS_GROUPBOX ? HTTRANSPARENT : HTCLIENT;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+} // namespace user

@@ -1,0 +1,46 @@
+#include "platform/window/ControlSupport.h"
+
+#include "platform/graphics/GdiShapes.h"
+
+namespace user {
+
+void NotifyParent(HWND control, WORD code) {
+    SendMessage(GetParent(control), WM_COMMAND,
+                MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(control)), code),
+                reinterpret_cast<LPARAM>(control));
+}
+
+HFONT ControlFont(HFONT font) {
+    return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
+
+void PaintControl(HWND control, UINT colourMessage, HFONT font,
+                  const std::function<void(HDC, const RECT&)>& painter) {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(control, &paint);
+    if (!dc)
+        return;
+    RECT client{};
+    GetClientRect(control, &client);
+    HWND colourSource = GetParent(control) ? GetParent(control) : control;
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessage(colourSource, colourMessage, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+    FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+    const HGDIOBJ previousFont = SelectObject(dc, ControlFont(font));
+    SetBkMode(dc, TRANSPARENT);
+    painter(dc, client);
+    SelectObject(dc, previousFont);
+    EndPaint(control, &paint);
+}
+
+void RegisterControlClass(const char* name, WNDPROC procedure, UINT style, int cursorId, int extraBytes) {
+    WNDCLASS windowClass{};
+    windowClass.style = style | CS_GLOBALCLASS;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.cbWndExtra = extraBytes;
+    windowClass.hCursor = LoadCursor(nullptr, MAKEINTRESOURCE(static_cast<WORD>(cursorId)));
+    windowClass.lpszClassName = name;
+    RegisterClass(&windowClass);
+}
+
+} // namespace user

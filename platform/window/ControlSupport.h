@@ -1,0 +1,71 @@
+#pragma once
+
+// What the standard controls share: their state object kept in the window's first extra bytes,
+// their font, notifications to the parent and painting with the parent's WM_CTLCOLOR* colours.
+
+#include "platform/window/User.h"
+
+#include <functional>
+#include <optional>
+
+namespace user {
+
+// Per-window extra bytes a control class asks for to hold its state.
+constexpr int kControlExtraBytes = static_cast<int>(sizeof(LONG_PTR));
+
+// The control's state, made on first use; ReleaseControlState (on WM_NCDESTROY) deletes it.
+template <class State>
+State& ControlState(HWND window) {
+    auto* state = reinterpret_cast<State*>(GetWindowLongPtr(window, 0));
+    if (!state) {
+        state = new State();
+        SetWindowLongPtr(window, 0, reinterpret_cast<LONG_PTR>(state));
+    }
+    return *state;
+}
+
+template <class State>
+void ReleaseControlState(HWND window) {
+    delete reinterpret_cast<State*>(SetWindowLongPtr(window, 0, 0));
+}
+
+// What every control's state holds.
+struct ControlBase {
+    HFONT font = nullptr;
+};
+
+// WM_SETFONT, WM_GETFONT and WM_NCDESTROY (which deletes the state) for a control whose state derives
+// from ControlBase; nothing for other messages.
+template <class State>
+std::optional<LRESULT> HandleSharedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETFONT:
+        ControlState<State>(window).font = reinterpret_cast<HFONT>(wParam);
+        if (lParam)
+            InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(ControlState<State>(window).font);
+    case WM_NCDESTROY:
+        ReleaseControlState<State>(window);
+        return DefWindowProc(window, message, wParam, lParam);
+    default:
+        return std::nullopt;
+    }
+}
+
+// WM_COMMAND to the parent with the control's id and the code.
+void NotifyParent(HWND control, WORD code);
+
+// The font WM_SETFONT gave, else the system font.
+HFONT ControlFont(HFONT font);
+
+// BeginPaint, the parent's WM_CTLCOLOR* colours and background brush filled over the client area,
+// the font selected, then the painter; EndPaint.
+void PaintControl(HWND control, UINT colourMessage, HFONT font,
+                  const std::function<void(HDC, const RECT&)>& painter);
+
+// Registers a standard class; the classes are registered once when the library loads.
+void RegisterControlClass(const char* name, WNDPROC procedure, UINT style, int cursorId, int extraBytes);
+
+} // namespace user

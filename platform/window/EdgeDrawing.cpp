@@ -1,0 +1,38 @@
+#include "platform/graphics/GdiShapes.h"
+#include "platform/window/User.h"
+
+namespace {
+
+// One ring of a border: light on the top and left, dark on the bottom and right for a raised ring.
+void DrawRing(HDC dc, RECT& rect, int lightColour, int darkColour) {
+    const HBRUSH light = GetSysColorBrush(lightColour);
+    const HBRUSH dark = GetSysColorBrush(darkColour);
+    const RECT top{rect.left, rect.top, rect.right - 1, rect.top + 1};
+    const RECT left{rect.left, rect.top, rect.left + 1, rect.bottom - 1};
+    const RECT bottom{rect.left, rect.bottom - 1, rect.right, rect.bottom};
+    const RECT right{rect.right - 1, rect.top, rect.right, rect.bottom};
+    FillRect(dc, &top, light);
+    FillRect(dc, &left, light);
+    FillRect(dc, &bottom, dark);
+    FillRect(dc, &right, dark);
+    InflateRect(&rect, -1, -1);
+}
+
+} // namespace
+
+BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags) {
+    if (!dc || !rect || (flags & BF_RECT) != BF_RECT)
+        return FALSE;
+    RECT ring = *rect;
+    if (edge & BDR_RAISEDOUTER)
+        DrawRing(dc, ring, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
+    else if (edge & BDR_SUNKENOUTER)
+        DrawRing(dc, ring, COLOR_3DSHADOW, COLOR_3DHIGHLIGHT);
+    if (edge & BDR_RAISEDINNER)
+        DrawRing(dc, ring, COLOR_3DHIGHLIGHT, COLOR_3DSHADOW);
+    else if (edge & BDR_SUNKENINNER)
+        DrawRing(dc, ring, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+    if (flags & BF_ADJUST)
+        *rect = ring;
+    return TRUE;
+}

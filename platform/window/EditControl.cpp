@@ -1,0 +1,278 @@
+#include "platform/graphics/GdiShapes.h"
+#include "platform/graphics/GdiText.h"
+#include "platform/window/ControlSupport.h"
+#include "platform/window/StandardClasses.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace user {
+
+namespace {
+
+constexpr int kDefaultLimit = 30000;
+constexpr int kLargestLimit = 0x7FFFFFFE;
+constexpr int kMargin = 1;
+
+// The text itself is the window text; the selection runs from the anchor to the caret.
+struct EditState : ControlBase {
+    int anchor = 0;
+    int caret = 0;
+    int limit = kDefaultLimit;
+    // Pixels of text scrolled out on the left so that the caret shows.
+    int scroll = 0;
+};
+
+std::string TextOf(HWND window) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowText(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+DWORD StyleOf(HWND window) {
+    return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+}
+
+int SelectionStart(const EditState& state) {
+    return std::min(state.anchor, state.caret);
+}
+
+int SelectionEnd(const EditState& state) {
+    return std::max(state.anchor, state.caret);
+}
+
+// The text's width up to a position, in the control's font.
+int WidthTo(HWND window, const std::string& text, int position) {
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous = SelectObject(dc, ControlFont(ControlState<EditState>(window).font));
+    SIZE extent{0, 0};
+    GetTextExtentPoint32(dc, text.c_str(), position, &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return extent.cx;
+}
+
+int PositionAt(HWND window, const std::string& text, int x) {
+    const int target = x - kMargin + ControlState<EditState>(window).scroll;
+    int position = 0;
+    while (position < static_cast<int>(text.size())) {
+        const int left = WidthTo(window, text, position);
+        const int right = WidthTo(window, text, position + 1);
+        if (target < (left + right) / 2)
+            break;
+        ++position;
+    }
+    return position;
+}
+
+void ScrollToCaret(HWND window, const std::string& text) {
+    EditState& state = ControlState<EditState>(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    const int visible = std::max(1, client.right - 2 * kMargin - 1);
+    const int caretX = WidthTo(window, text, state.caret);
+    if (caretX < state.scroll)
+        state.scroll = caretX;
+    else if (caretX - state.scroll > visible)
+        state.scroll = caretX - visible;
+}
+
+void SetSelection(HWND window, int anchor, int caret) {
+    EditState& state = ControlState<EditState>(window);
+    const std::string text = TextOf(window);
+    const int length = static_cast<int>(text.size());
+    state.anchor = std::clamp(anchor, 0, length);
+    state.caret = std::clamp(caret, 0, length);
+    ScrollToCaret(window, text);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// Puts the new text in place of the selection within the limit; the caret ends after it.
+void ReplaceSelection(HWND window, std::string insertion) {
+    EditState& state = ControlState<EditState>(window);
+    std::string text = TextOf(window);
+    const int start = SelectionStart(state);
+    const int end = SelectionEnd(state);
+    const int room = state.limit - (static_cast<int>(text.size()) - (end - start));
+    const bool truncated = static_cast<int>(insertion.size()) > std::max(0, room);
+    if (truncated)
+        insertion.resize(static_cast<std::size_t>(std::max(0, room)));
+    text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), insertion);
+    DefWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    const int caret = start + static_cast<int>(insertion.size());
+    SetSelection(window, caret, caret);
+    if (truncated)
+        NotifyParent(window, EN_MAXTEXT);
+    if (!insertion.empty() || start != end)
+        NotifyParent(window, EN_CHANGE);
+}
+
+void TypeCharacter(HWND window, char character) {
+    const DWORD style = StyleOf(window);
+    if (style & ES_READONLY)
+        return;
+    EditState& state = ControlState<EditState>(window);
+    if (character == '\b') {
+        if (state.anchor == state.caret && state.caret > 0)
+            state.anchor = state.caret - 1;
+        ReplaceSelection(window, "");
+        return;
+    }
+    const auto byte = static_cast<unsigned char>(character);
+    if (byte < ' ' || ((style & ES_NUMBER) && !std::isdigit(byte)))
+        return;
+    ReplaceSelection(window, std::string(1, character));
+}
+
+void MoveCaret(HWND window, int caret) {
+    const EditState& state = ControlState<EditState>(window);
+    const bool extend = GetKeyState(VK_SHIFT) < 0;
+    SetSelection(window, extend ? state.anchor : caret, caret);
+}
+
+void KeyDown(HWND window, WPARAM key) {
+    const EditState& state = ControlState<EditState>(window);
+    const int length = GetWindowTextLength(window);
+    switch (static_cast<int>(key)) {
+    case VK_LEFT:
+        MoveCaret(window, state.caret - 1);
+        break;
+    case VK_RIGHT:
+        MoveCaret(window, state.caret + 1);
+        break;
+    case VK_HOME:
+        MoveCaret(window, 0);
+        break;
+    case VK_END:
+        MoveCaret(window, length);
+        break;
+    case VK_DELETE:
+        if (StyleOf(window) & ES_READONLY)
+            break;
+        if (state.anchor == state.caret)
+            SetSelection(window, state.caret, state.caret + 1);
+        ReplaceSelection(window, "");
+        break;
+    default:
+        break;
+    }
+}
+
+void Paint(HWND window) {
+    const EditState& state = ControlState<EditState>(window);
+    PaintControl(window, WM_CTLCOLOREDIT, state.font, [&](HDC dc, const RECT& client) {
+        const std::string text = TextOf(window);
+        TEXTMETRIC metrics{};
+        GetTextMetrics(dc, &metrics);
+        const int top = std::max(0, (client.bottom - metrics.tmHeight) / 2);
+        const int x = kMargin - state.scroll;
+        TextOut(dc, x, top, text.c_str(), static_cast<int>(text.size()));
+        const bool focused = GetFocus() == window;
+        const int start = SelectionStart(state);
+        const int end = SelectionEnd(state);
+        if (focused && start != end) {
+            const RECT selection{x + WidthTo(window, text, start), top, x + WidthTo(window, text, end),
+                                 top + metrics.tmHeight};
+            FillRect(dc, &selection, GetSysColorBrush(COLOR_HIGHLIGHT));
+            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            TextOut(dc, selection.left, top, text.c_str() + start, end - start);
+        }
+        if (focused) {
+            const int caretX = x + WidthTo(window, text, state.caret);
+            const RECT caret{caretX, top, caretX + 1, top + metrics.tmHeight};
+            FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
+        }
+    });
+}
+
+LRESULT SelectionResult(const EditState& state, WPARAM startOut, LPARAM endOut) {
+    const int start = SelectionStart(state);
+    const int end = SelectionEnd(state);
+    if (startOut)
+        *reinterpret_cast<DWORD*>(startOut) = static_cast<DWORD>(start);
+    if (endOut)
+        *reinterpret_cast<DWORD*>(endOut) = static_cast<DWORD>(end);
+    return MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end));
+}
+
+// EM_SETSEL: a start of -1 removes the selection, an end of -1 means the end of the text.
+void SetSelectionMessage(HWND window, WPARAM start, LPARAM end) {
+    const EditState& state = ControlState<EditState>(window);
+    const auto first = static_cast<int>(static_cast<INT_PTR>(start));
+    const auto last = static_cast<int>(end);
+    if (first == -1) {
+        SetSelection(window, state.caret, state.caret);
+        return;
+    }
+    SetSelection(window, first, last == -1 ? GetWindowTextLength(window) : last);
+}
+
+LRESULT EditMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    EditState& state = ControlState<EditState>(window);
+    switch (message) {
+    case EM_GETSEL:
+        return SelectionResult(state, wParam, lParam);
+    case EM_SETSEL:
+        SetSelectionMessage(window, wParam, lParam);
+        return 0;
+    case EM_REPLACESEL:
+        ReplaceSelection(window, lParam ? reinterpret_cast<LPCTSTR>(lParam) : "");
+        return 0;
+    case EM_LIMITTEXT:
+        state.limit = wParam == 0 ? kLargestLimit : static_cast<int>(std::min<WPARAM>(wParam, kLargestLimit));
+        return 0;
+    default: // EM_GETLIMITTEXT
+        return state.limit;
+    }
+}
+
+} // namespace
+
+LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<LRESULT> shared = HandleSharedMessage<EditState>(window, message, wParam, lParam))
+        return *shared;
+    switch (message) {
+    case WM_PAINT:
+        Paint(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProc(window, message, wParam, lParam);
+        SetSelection(window, 0, 0);
+        NotifyParent(window, EN_CHANGE);
+        return result;
+    }
+    case WM_CHAR:
+        TypeCharacter(window, static_cast<char>(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        KeyDown(window, wParam);
+        return 0;
+    case WM_LBUTTONDOWN: {
+        if (GetFocus() != window)
+            SetFocus(window);
+        const int position = PositionAt(window, TextOf(window), GET_X_LPARAM(lParam));
+        MoveCaret(window, position);
+        return 0;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(window, nullptr, FALSE);
+        NotifyParent(window, message == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
+        return 0;
+    case EM_GETSEL:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case EM_LIMITTEXT:
+    case EM_GETLIMITTEXT:
+        return EditMessage(window, message, wParam, lParam);
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+} // namespace user

@@ -1,0 +1,131 @@
+#include "platform/window/NonClientPainter.h"
+
+#include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/GdiText.h"
+#include "platform/graphics/HandleTable.h"
+#include "platform/window/DisplayContexts.h"
+#include "platform/window/NonClient.h"
+#include "platform/window/SystemMetrics.h"
+
+namespace user {
+
+namespace {
+
+constexpr std::uint8_t kPatternCopy = 0xF0;
+
+class FramePen {
+public:
+    explicit FramePen(const gdi::DeviceContext& context) : m_context(context) {}
+
+    void Fill(const RECT& rect, int colourIndex) const {
+        if (!gdi::HasArea(rect))
+            return;
+        const gdi::SolidPattern pattern(SystemMetrics::Colour(colourIndex));
+        m_context.FillDeviceRect(rect, &pattern, kPatternCopy);
+    }
+    // One-pixel lines: top and left in one colour, bottom and right in the other.
+    void Bevel(const RECT& rect, int topLeft, int bottomRight) const {
+        Fill(RECT{rect.left, rect.top, rect.right - 1, rect.top + 1}, topLeft);
+        Fill(RECT{rect.left, rect.top, rect.left + 1, rect.bottom - 1}, topLeft);
+        Fill(RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, bottomRight);
+        Fill(RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, bottomRight);
+    }
+    void Ring(const RECT& outer, int width, int colourIndex) const {
+        for (int step = 0; step < width; ++step)
+            Bevel(Inset(outer, step), colourIndex, colourIndex);
+    }
+    static RECT Inset(const RECT& rect, int by) {
+        return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
+    }
+
+private:
+    const gdi::DeviceContext& m_context;
+};
+
+void PaintFrame(const FramePen& pen, const FrameLayout& layout, const Window& window) {
+    const RECT& outer = layout.window;
+    if (layout.frameWidth == 1) {
+        pen.Ring(outer, 1, COLOR_WINDOWFRAME);
+        return;
+    }
+    if (layout.frameWidth < 2)
+        return;
+    pen.Bevel(outer, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
+    pen.Bevel(FramePen::Inset(outer, 1), COLOR_3DHILIGHT, COLOR_3DSHADOW);
+    const int border = window.captionActive ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
+    pen.Ring(FramePen::Inset(outer, 2), layout.frameWidth - 2, border);
+}
+
+// The caption font of the classic look, made once and kept.
+HFONT CaptionFont() {
+    static const HFONT font =
+        CreateFont(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+    return font;
+}
+
+void PaintCaptionText(HDC dc, const RECT& bar, const Window& window) {
+    RECT text{bar.left + 2, bar.top, bar.right - 2, bar.bottom};
+    const HGDIOBJ previous = SelectObject(dc, CaptionFont());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc,
+                 SystemMetrics::Colour(window.captionActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    DrawText(dc, window.text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, previous);
+}
+
+void PaintCaption(HDC dc, const FramePen& pen, const FrameLayout& layout, const Window& window) {
+    const RECT& caption = layout.caption;
+    if (!gdi::HasArea(caption))
+        return;
+    const RECT bar{caption.left, caption.top, caption.right, caption.bottom - 1};
+    pen.Fill(bar, window.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    pen.Fill(RECT{caption.left, caption.bottom - 1, caption.right, caption.bottom}, COLOR_3DFACE);
+    PaintCaptionText(dc, bar, window);
+}
+
+void PaintEdge(const FramePen& pen, const FrameLayout& layout) {
+    const RECT edge = FramePen::Inset(layout.inside, -layout.edgeWidth);
+    if (layout.edgeWidth >= 2) {
+        pen.Bevel(edge, COLOR_3DSHADOW, COLOR_3DHILIGHT);
+        pen.Bevel(FramePen::Inset(edge, 1), COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+    } else if (layout.edgeWidth == 1) {
+        pen.Bevel(edge, COLOR_3DSHADOW, COLOR_3DHILIGHT);
+    }
+}
+
+void PaintScrollAreas(const FramePen& pen, const FrameLayout& layout) {
+    pen.Fill(layout.verticalScroll, COLOR_SCROLLBAR);
+    pen.Fill(layout.horizontalScroll, COLOR_SCROLLBAR);
+    if (gdi::HasArea(layout.verticalScroll) && gdi::HasArea(layout.horizontalScroll))
+        pen.Fill(RECT{layout.verticalScroll.left, layout.horizontalScroll.top, layout.verticalScroll.right,
+                      layout.horizontalScroll.bottom},
+                 COLOR_3DFACE);
+}
+
+} // namespace
+
+void NonClientPainter::Paint(Window& window) {
+    if (!window.IsVisible() || window.IsMinimized())
+        return;
+    const POINT offset = window.ClientOffset();
+    const RECT area = window.ClientArea();
+    const gdi::Region nonClient = gdi::Region::Combine(
+        gdi::Region(RECT{0, 0, window.Width(), window.Height()}),
+        gdi::Region(RECT{offset.x, offset.y, offset.x + area.right, offset.y + area.bottom}), RGN_DIFF);
+    const HDC dc = DisplayContexts::Open(window, true, &nonClient);
+    if (!dc)
+        return;
+    if (const auto context = gdi::Find<gdi::DeviceContext>(dc)) {
+        const FramePen pen(*context);
+        const FrameLayout layout =
+            NonClient::Layout(window.Width(), window.Height(), window.style, window.exStyle);
+        PaintFrame(pen, layout, window);
+        PaintCaption(dc, pen, layout, window);
+        PaintEdge(pen, layout);
+        PaintScrollAreas(pen, layout);
+    }
+    DisplayContexts::Close(dc);
+}
+
+} // namespace user

@@ -1,0 +1,50 @@
+#pragma once
+
+// The screen: a 32-bit framebuffer of the screen format's size, composed from the desktop colour and
+// the backing bitmaps of the visible, not minimised top-level windows, bottom to top. Composition
+// runs on the interface thread when it runs out of messages, and only when something may have changed
+// (a display DC was opened or is still open, a window moved, showed, hid or changed its z-order); the
+// rows that changed go to the back end. The screen format is watched: a new size or depth remakes the
+// framebuffer and the backing bitmaps and refits maximised windows.
+
+#include "platform/graphics/GdiObjects.h"
+#include "platform/graphics/ScreenFormat.h"
+#include "platform/window/Window.h"
+
+#include <memory>
+#include <optional>
+
+namespace user {
+
+class Screen {
+public:
+    static Screen& Instance();
+
+    const std::shared_ptr<gdi::BitmapObject>& Framebuffer();
+    // Gives a top-level window a backing bitmap of its size and the screen's depth, keeping what
+    // overlaps of the old one.
+    void FitBacking(Window& topLevel);
+    void MarkDirty() { m_dirty = true; }
+    void DisplayDcOpened();
+    void DisplayDcClosed();
+    void ComposeIfDirty();
+    void Compose();
+    // Adapts to a changed screen format.
+    void SyncFormat();
+    void Reset();
+
+private:
+    Screen() = default;
+    void MakeFramebuffer();
+    void ComposeInto(const gdi::Surface& target);
+    // The rows that differ, copied into the framebuffer; nothing when none do.
+    std::optional<RECT> CopyChangedRows(const gdi::Surface& from);
+
+    gdi::ScreenFormat m_format{0, 0, 0};
+    std::shared_ptr<gdi::BitmapObject> m_framebuffer;
+    std::shared_ptr<gdi::BitmapObject> m_scratch;
+    bool m_dirty = true;
+    int m_openDcs = 0;
+};
+
+} // namespace user

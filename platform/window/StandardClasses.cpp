@@ -1,0 +1,25 @@
+#include "platform/window/StandardClasses.h"
+
+#include "platform/window/ControlSupport.h"
+
+namespace user {
+
+namespace {
+
+bool RegisterStandardClasses() {
+    const int arrow = 32512;
+    const int beam = 32513;
+    RegisterControlClass("Static", &StaticProcedure, 0, arrow, kControlExtraBytes);
+    RegisterControlClass("Button", &ButtonProcedure, CS_DBLCLKS, arrow, kControlExtraBytes);
+    RegisterControlClass("Edit", &EditProcedure, CS_DBLCLKS, beam, kControlExtraBytes);
+
+    RegisterControlClass("#32770", &DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, arrow, DLGWINDOWEXTRA);
+    return true;
+}
+
+// Programs and tests find the classes there from the start, as on the platform.
+[[maybe_unused]] const bool registered = RegisterStandardClasses();
+
+} // namespace
+
+} // namespace user

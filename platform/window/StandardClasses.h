@@ -1,0 +1,13 @@
+#pragma once
+
+// The window procedures of the standard classes, registered together when the library loads.
+
+#include "platform/window/UserTypes.h"
+
+namespace user {
+
+LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+} // namespace user

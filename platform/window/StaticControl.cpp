@@ -1,0 +1,58 @@
+#include "platform/graphics/GdiText.h"
+#include "platform/window/ControlSupport.h"
+#include "platform/window/StandardClasses.h"
+
+namespace user {
+
+namespace {
+
+struct StaticState : ControlBase {};
+
+UINT TextFormat(DWORD style) {
+    const UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+    switch (style & SS_TYPEMASK) {
+    case SS_CENTER:
+        return DT_CENTER | DT_WORDBREAK | prefix;
+    case SS_RIGHT:
+        return DT_RIGHT | DT_WORDBREAK | prefix;
+    default:
+        return DT_LEFT | DT_WORDBREAK | prefix;
+    }
+}
+
+void Paint(HWND window) {
+    PaintControl(window, WM_CTLCOLORSTATIC, ControlState<StaticState>(window).font, [&](HDC dc, const RECT& client) {
+        char text[1024];
+        GetWindowText(window, text, sizeof text);
+        RECT area = client;
+        DrawText(dc, text, -1, &area, TextFormat(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE))));
+    });
+}
+
+} // namespace
+
+LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<LRESULT> shared = HandleSharedMessage<StaticState>(window, message, wParam, lParam))
+        return *shared;
+    switch (message) {
+    case WM_PAINT:
+        Paint(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProc(window, message, wParam, lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    case WM_NCHITTEST:
+        return (GetWindowLong(window, GWL_STYLE) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    default:
+        break;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+} // namespace user

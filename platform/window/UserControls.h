@@ -1,0 +1,187 @@
+#pragma once
+
+// The standard controls and dialogs with the platform's names and numbers: styles, messages,
+// notifications, command ids, and the dialog functions.
+//
+// The classes "Static", "Button", "Edit", "ListBox" and "#32770" (the dialog class) are registered
+// when the library loads. They are simply drawn in the classic colours with the font given by
+// WM_SETFONT (the system font until then) and notify their parent as the platform does: WM_COMMAND
+// with the control's id in the low word of wParam, the notification code in the high word and the
+// control in lParam.
+//
+// Dialogs come from templates (ResourceTable.h). Dialog units follow the platform's formula from the
+// template font's average character width and height: x pixels = x * width / 4, y pixels =
+// y * height / 8, where width is the average width of the 52 letters "A".."Z" and "a".."z" rounded.
+// A template control of an unknown class is left out; an unknown font face falls back to the font
+// matcher's choice.
+
+#include "platform/window/UserTypes.h"
+
+// --- Command ids.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// --- Static styles.
+constexpr DWORD SS_LEFT = 0x00000000;
+constexpr DWORD SS_CENTER = 0x00000001;
+constexpr DWORD SS_RIGHT = 0x00000002;
+constexpr DWORD SS_TYPEMASK = 0x0000001F;
+constexpr DWORD SS_NOPREFIX = 0x00000080;
+constexpr DWORD SS_NOTIFY = 0x00000100;
+
+// --- Button styles, messages, states and notifications.
+constexpr DWORD BS_PUSHBUTTON = 0x00000000;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x00000001;
+constexpr DWORD BS_CHECKBOX = 0x00000002;
+constexpr DWORD BS_AUTOCHECKBOX = 0x00000003;
+constexpr DWORD BS_RADIOBUTTON = 0x00000004;
+constexpr DWORD BS_GROUPBOX = 0x00000007;
+constexpr DWORD BS_AUTORADIOBUTTON = 0x00000009;
+constexpr DWORD BS_TYPEMASK = 0x0000000F;
+
+constexpr UINT BM_GETCHECK = 0x00F0;
+constexpr UINT BM_SETCHECK = 0x00F1;
+constexpr UINT BM_GETSTATE = 0x00F2;
+constexpr UINT BM_SETSTATE = 0x00F3;
+constexpr UINT BM_SETSTYLE = 0x00F4;
+constexpr UINT BM_CLICK = 0x00F5;
+
+constexpr WPARAM BST_UNCHECKED = 0x0000;
+constexpr WPARAM BST_CHECKED = 0x0001;
+constexpr WPARAM BST_PUSHED = 0x0004;
+constexpr WPARAM BST_FOCUS = 0x0008;
+
+constexpr WORD BN_CLICKED = 0;
+
+// --- DrawEdge: the classic three-dimensional borders.
+constexpr UINT BDR_RAISEDOUTER = 0x0001;
+constexpr UINT BDR_SUNKENOUTER = 0x0002;
+constexpr UINT BDR_RAISEDINNER = 0x0004;
+constexpr UINT BDR_SUNKENINNER = 0x0008;
+constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
+constexpr UINT EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
+constexpr UINT EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
+constexpr UINT BF_RECT = 0x000F;
+constexpr UINT BF_ADJUST = 0x2000;
+// Only whole rectangles (BF_RECT); BF_ADJUST shrinks rect by the border drawn.
+BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
+
+// --- Edit styles, messages and notifications.
+constexpr DWORD ES_LEFT = 0x0000;
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_READONLY = 0x0800;
+constexpr DWORD ES_NUMBER = 0x2000;
+
+constexpr UINT EM_GETSEL = 0x00B0;
+constexpr UINT EM_SETSEL = 0x00B1;
+constexpr UINT EM_REPLACESEL = 0x00C2;
+constexpr UINT EM_LIMITTEXT = 0x00C5;
+constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
+constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+
+constexpr WORD EN_SETFOCUS = 0x0100;
+constexpr WORD EN_KILLFOCUS = 0x0200;
+constexpr WORD EN_CHANGE = 0x0300;
+constexpr WORD EN_MAXTEXT = 0x0501;
+
+// --- List box styles, messages, results and notifications.
+constexpr DWORD LBS_NOTIFY = 0x0001;
+constexpr DWORD LBS_SORT = 0x0002;
+constexpr DWORD LBS_STANDARD = 0x00A00003;
+
+constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_INSERTSTRING = 0x0181;
+constexpr UINT LB_DELETESTRING = 0x0182;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETTEXT = 0x0189;
+constexpr UINT LB_GETTEXTLEN = 0x018A;
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_GETTOPINDEX = 0x018E;
+constexpr UINT LB_FINDSTRING = 0x018F;
+constexpr UINT LB_SETTOPINDEX = 0x0197;
+constexpr UINT LB_GETITEMDATA = 0x0199;
+constexpr UINT LB_SETITEMDATA = 0x019A;
+constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+
+constexpr LRESULT LB_OKAY = 0;
+constexpr LRESULT LB_ERR = -1;
+
+constexpr WORD LBN_SELCHANGE = 1;
+constexpr WORD LBN_DBLCLK = 2;
+
+// --- Dialog styles, messages and values.
+constexpr DWORD DS_SETFONT = 0x0040;
+constexpr DWORD DS_MODALFRAME = 0x0080;
+constexpr DWORD DS_CENTER = 0x0800;
+
+constexpr UINT DM_GETDEFID = WM_USER + 0;
+constexpr UINT DM_SETDEFID = WM_USER + 1;
+constexpr WORD DC_HASDEFID = 0x534B;
+
+constexpr UINT DLGC_WANTARROWS = 0x0001;
+constexpr UINT DLGC_WANTTAB = 0x0002;
+constexpr UINT DLGC_WANTALLKEYS = 0x0004;
+constexpr UINT DLGC_HASSETSEL = 0x0008;
+constexpr UINT DLGC_DEFPUSHBUTTON = 0x0010;
+constexpr UINT DLGC_UNDEFPUSHBUTTON = 0x0020;
+constexpr UINT DLGC_RADIOBUTTON = 0x0040;
+constexpr UINT DLGC_WANTCHARS = 0x0080;
+constexpr UINT DLGC_STATIC = 0x0100;
+constexpr UINT DLGC_BUTTON = 0x2000;
+
+// GetWindowLongPtr indices of a dialog's window: the answer of the dialog procedure, the procedure.
+constexpr int DWLP_MSGRESULT = 0;
+constexpr int DWLP_DLGPROC = static_cast<int>(sizeof(LRESULT));
+constexpr int DWLP_USER = static_cast<int>(2 * sizeof(LRESULT));
+constexpr int DLGWINDOWEXTRA = sizeof(LRESULT) == 8 ? 48 : 30;
+
+// The dialog procedure answers TRUE for a message it handled, FALSE to leave it to the dialog.
+using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+
+namespace platform {
+struct DialogTemplate;
+}
+
+// --- Dialogs. The name looks along the resource chain when the module is null, else in the module
+// only. Both creators send WM_SETFONT to each control, WM_INITDIALOG (wParam the control that gets
+// the focus, lParam the parameter) to the dialog, give the focus to that control when the procedure
+// answers TRUE, and show the dialog when its style has WS_VISIBLE. Null when the template is missing.
+HWND CreateDialogParam(HINSTANCE instance, LPCTSTR templateName, HWND parent, DLGPROC procedure,
+                       LPARAM parameter);
+HWND CreateDialogIndirectParam(HINSTANCE instance, const platform::DialogTemplate* dialog, HWND parent,
+                               DLGPROC procedure, LPARAM parameter);
+// Disables the owner, shows the dialog and runs messages until EndDialog; answers EndDialog's
+// result, or -1 when the dialog could not be made.
+INT_PTR DialogBoxParam(HINSTANCE instance, LPCTSTR templateName, HWND parent, DLGPROC procedure,
+                       LPARAM parameter);
+INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const platform::DialogTemplate* dialog, HWND parent,
+                               DLGPROC procedure, LPARAM parameter);
+// Ends a modal dialog's loop, which then destroys it; a modeless dialog is only hidden, as on the
+// platform (its owner destroys it).
+BOOL EndDialog(HWND dialog, INT_PTR result);
+// The dialog class's procedure: calls the dialog procedure kept in DWLP_DLGPROC first.
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Enter presses the default button (IDOK when none), Escape sends IDCANCEL, Tab and Shift+Tab move
+// the focus between WS_TABSTOP controls. Answers TRUE when the message was the dialog's.
+BOOL IsDialogMessage(HWND dialog, LPMSG message);
+// The dialog units of the dialog's font in pixels.
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
+LONG GetDialogBaseUnits();
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+
+BOOL SetDlgItemText(HWND dialog, int id, LPCTSTR text);
+UINT GetDlgItemText(HWND dialog, int id, LPTSTR buffer, int bufferSize);
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+// translated (may be null) is FALSE when the text is not a number.
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
