@@ -1,5 +1,8 @@
 #include "foundation/ThreadResource.h"
 
+#include <algorithm>
+#include <functional>
+
 void ThreadResource::Lock() {
     m_mutex.lock();
 }
@@ -8,10 +11,37 @@ void ThreadResource::Unlock() {
     m_mutex.unlock();
 }
 
-ThreadResourceLock::ThreadResourceLock(ThreadResource& resource) : m_resource(resource) {
-    m_resource.Lock();
+ThreadResourceLock::ThreadResourceLock(ThreadResource& resource, bool lockNow) : m_resource(resource) {
+    if (lockNow)
+        Lock();
 }
 
 ThreadResourceLock::~ThreadResourceLock() {
+    Unlock();
+}
+
+void ThreadResourceLock::Lock() {
+    if (m_locked)
+        return;
+    m_resource.Lock();
+    m_locked = true;
+}
+
+void ThreadResourceLock::Unlock() {
+    if (!m_locked)
+        return;
     m_resource.Unlock();
+    m_locked = false;
+}
+
+void ThreadMultiResourceLock::Add(ThreadResource& resource) {
+    m_locks.push_back(std::make_unique<ThreadResourceLock>(resource, false));
+}
+
+void ThreadMultiResourceLock::Lock() {
+    // The order is the resources' addresses: the same for every thread.
+    std::ranges::sort(m_locks, std::less<>{},
+                      [](const std::unique_ptr<ThreadResourceLock>& lock) { return &lock->Resource(); });
+    for (const std::unique_ptr<ThreadResourceLock>& lock : m_locks)
+        lock->Lock();
 }

@@ -1,0 +1,119 @@
+#include "foundation/KSObserver.h"
+
+#include "foundation/KSSubject.h"
+#include "foundation/KSSystem.h"
+#include "foundation/Thread.h"
+#include "foundation/ThreadEvent.h"
+#include "foundation/ThreadResource.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+struct QueuedNotification {
+    KSObserver* observer;
+    Thread* owningThread;
+    std::int32_t code;
+    void* data;
+};
+
+// The process-wide bookkeeping of every observer. Lock order: the notification lock before the queue
+// lock. It is never destroyed, so that observers that outlive main may still go away safely.
+struct Notifications {
+    static Notifications& Instance() {
+        static Notifications& instance = *new Notifications;
+        return instance;
+    }
+
+    ThreadResource notificationLock;
+    ThreadResource queueLock;
+    std::list<QueuedNotification> queue;
+    ThreadEvent drainedEvent;
+};
+
+// Takes the first entry for the thread, or signals the drained event when there is none.
+std::optional<QueuedNotification> TakeFirstQueuedFor(Thread* thread) {
+    Notifications& notifications = Notifications::Instance();
+    ThreadResourceLock lock(notifications.queueLock);
+    const auto entry = std::ranges::find(notifications.queue, thread, &QueuedNotification::owningThread);
+    if (entry == notifications.queue.end()) {
+        notifications.drainedEvent.Set();
+        return std::nullopt;
+    }
+    const QueuedNotification taken = *entry;
+    notifications.queue.erase(entry);
+    return taken;
+}
+
+bool IsQueueEmpty() {
+    Notifications& notifications = Notifications::Instance();
+    ThreadResourceLock lock(notifications.queueLock);
+    return notifications.queue.empty();
+}
+
+} // namespace
+
+KSObserver::KSObserver() : m_owningThread(ThreadLocalGetCurrentThread()) {}
+
+KSObserver::~KSObserver() {
+    // The subject's attach lock is taken before the notification lock everywhere, so each subject
+    // is detached without holding the notification lock.
+    while (KSSubject* subject = FirstSubject())
+        subject->Detach(this);
+    Notifications& notifications = Notifications::Instance();
+    ThreadResourceLock lock(notifications.notificationLock);
+    ThreadResourceLock queueLock(notifications.queueLock);
+    std::erase_if(notifications.queue,
+                  [this](const QueuedNotification& entry) { return entry.observer == this; });
+    notifications.drainedEvent.Set();
+}
+
+void KSObserver::AddSubject(KSSubject* subject) {
+    ThreadResourceLock lock(Notifications::Instance().notificationLock);
+    m_subjects.push_back(subject);
+}
+
+void KSObserver::RemoveSubject(KSSubject* subject) {
+    ThreadResourceLock lock(Notifications::Instance().notificationLock);
+    const auto entry = std::ranges::find(m_subjects, subject);
+    if (entry != m_subjects.end())
+        m_subjects.erase(entry);
+}
+
+void KSObserver::Deliver(std::int32_t code, void* data) {
+    if (m_enabled)
+        ReceiveNotification(code, data);
+}
+
+void KSObserver::Queue(std::int32_t code, void* data) {
+    Notifications& notifications = Notifications::Instance();
+    ThreadResourceLock lock(notifications.notificationLock);
+    {
+        ThreadResourceLock queueLock(notifications.queueLock);
+        notifications.queue.push_back({this, m_owningThread, code, data});
+    }
+    KSSystem::WakeInterfaceThread();
+}
+
+void KSObserver::DrainQueue() {
+    Thread* const caller = ThreadLocalGetCurrentThread();
+    while (const std::optional<QueuedNotification> entry = TakeFirstQueuedFor(caller))
+        entry->observer->Deliver(entry->code, entry->data);
+}
+
+bool KSObserver::WaitUntilQueueEmpty(std::uint32_t milliseconds) {
+    if (IsQueueEmpty())
+        return true;
+    Notifications& notifications = Notifications::Instance();
+    if (!notifications.drainedEvent.Wait(milliseconds) || !IsQueueEmpty())
+        return false;
+    // Lets another waiter pass as well.
+    notifications.drainedEvent.Set();
+    return true;
+}
+
+KSSubject* KSObserver::FirstSubject() {
+    ThreadResourceLock lock(Notifications::Instance().notificationLock);
+    return m_subjects.empty() ? nullptr : m_subjects.front();
+}
