@@ -1,6 +1,7 @@
 #include "platform/backend/Backend.h"
 
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/SdlBackend.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,8 @@ std::shared_ptr<Backend> BackendFromEnvironment() {
 std::shared_ptr<Backend> CreateBackend(std::string_view name) {
     if (name == "headless")
         return std::make_shared<HeadlessBackend>();
+    if (name == "sdl")
+        return SdlBackend::Create();
     return nullptr;
 }
 

@@ -38,7 +38,8 @@ public:
     virtual void WarpCursor(POINT screen) = 0;
 };
 
-// A back end by name; null for a name without one.
+// A back end by name ("headless" or "sdl"); null for a name without one and for "sdl" without a
+// display.
 std::shared_ptr<Backend> CreateBackend(std::string_view name);
 // The back end in use, chosen from CORVANE_BACKEND on first use.
 std::shared_ptr<Backend> CurrentBackend();

@@ -59,6 +59,9 @@ public:
 
     void DeleteTemporaries() { Temporaries().clear(); }
 
+    // The handle's permanent wrapper only; null when there is none.
+    Wrapper* FindPermanent(Handle handle) const { return handle ? Permanent(handle) : nullptr; }
+
 private:
     struct Detaching {
         void operator()(Wrapper* wrapper) const {

@@ -16,7 +16,7 @@ public:
     // A client-area point of a window, as its top-level window's bitmap holds it; CLR_INVALID outside.
     static COLORREF WindowPixel(HWND window, int x, int y);
     static bool SaveScreen(const std::string& path);
-    // The whole window (frame included).
+    // The whole window (frame included). A path ending in ".png" gives a .png file, others a .bmp.
     static bool SaveWindow(HWND window, const std::string& path);
 };
 

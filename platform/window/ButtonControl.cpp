@@ -4,6 +4,8 @@
 #include "platform/window/ControlSupport.h"
 #include "platform/window/StandardClasses.h"
 
+#include <string>
+
 namespace user {
 
 namespace {
@@ -159,7 +161,8 @@ void UncheckRadioGroup(HWND window) {
 void Click(HWND window) {
     const DWORD type = ButtonType(window);
     if (type == BS_AUTOCHECKBOX)
-        SetCheck(window, ControlState<ButtonState>(window).check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+        SetCheck(window,
+                 ControlState<ButtonState>(window).check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
     if (type == BS_AUTORADIOBUTTON) {
         SetCheck(window, BST_CHECKED);
         UncheckRadioGroup(window);
@@ -235,7 +238,8 @@ LRESULT MouseMessage(HWND window, UINT message, LPARAM lParam) {
 } // namespace
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const std::optional<LRESULT> shared = HandleSharedMessage<ButtonState>(window, message, wParam, lParam))
+    if (const std::optional<LRESULT> shared =
+            HandleSharedMessage<ButtonState>(window, message, wParam, lParam))
         return *shared;
     switch (message) {
     case WM_PAINT:
@@ -291,9 +295,10 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         SetPushed(window, wParam != 0);
         return 0;
     case BM_SETSTYLE:
-        SetWindowLong(window, GWL_STYLE,
-                      static_cast<LONG>((static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & ~BS_TYPEMASK) |
-                                        (static_cast<DWORD>(wParam) & BS_TYPEMASK)));
+        SetWindowLong(
+            window, GWL_STYLE,
+            static_cast<LONG>((static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & ~BS_TYPEMASK) |
+                              (static_cast<DWORD>(wParam) & BS_TYPEMASK)));
         if (lParam)
             InvalidateRect(window, nullptr, TRUE);
         return 0;

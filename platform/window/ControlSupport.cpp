@@ -5,8 +5,7 @@
 namespace user {
 
 void NotifyParent(HWND control, WORD code) {
-    SendMessage(GetParent(control), WM_COMMAND,
-                MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(control)), code),
+    SendMessage(GetParent(control), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(control)), code),
                 reinterpret_cast<LPARAM>(control));
 }
 
@@ -23,8 +22,8 @@ void PaintControl(HWND control, UINT colourMessage, HFONT font,
     RECT client{};
     GetClientRect(control, &client);
     HWND colourSource = GetParent(control) ? GetParent(control) : control;
-    auto brush = reinterpret_cast<HBRUSH>(
-        SendMessage(colourSource, colourMessage, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessage(
+        colourSource, colourMessage, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
     FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
     const HGDIOBJ previousFont = SelectObject(dc, ControlFont(font));
     SetBkMode(dc, TRANSPARENT);

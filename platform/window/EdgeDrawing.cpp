@@ -1,3 +1,4 @@
+#include "platform/base/Rects.h"
 #include "platform/graphics/GdiShapes.h"
 #include "platform/window/User.h"
 

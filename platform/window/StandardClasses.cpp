@@ -12,7 +12,7 @@ bool RegisterStandardClasses() {
     RegisterControlClass("Static", &StaticProcedure, 0, arrow, kControlExtraBytes);
     RegisterControlClass("Button", &ButtonProcedure, CS_DBLCLKS, arrow, kControlExtraBytes);
     RegisterControlClass("Edit", &EditProcedure, CS_DBLCLKS, beam, kControlExtraBytes);
-
+    RegisterControlClass("ListBox", &ListBoxProcedure, CS_DBLCLKS, arrow, kControlExtraBytes);
     RegisterControlClass("#32770", &DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, arrow, DLGWINDOWEXTRA);
     return true;
 }

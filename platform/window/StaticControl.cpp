@@ -21,18 +21,20 @@ UINT TextFormat(DWORD style) {
 }
 
 void Paint(HWND window) {
-    PaintControl(window, WM_CTLCOLORSTATIC, ControlState<StaticState>(window).font, [&](HDC dc, const RECT& client) {
-        char text[1024];
-        GetWindowText(window, text, sizeof text);
-        RECT area = client;
-        DrawText(dc, text, -1, &area, TextFormat(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE))));
-    });
+    PaintControl(
+        window, WM_CTLCOLORSTATIC, ControlState<StaticState>(window).font, [&](HDC dc, const RECT& client) {
+            char text[1024];
+            GetWindowText(window, text, sizeof text);
+            RECT area = client;
+            DrawText(dc, text, -1, &area, TextFormat(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE))));
+        });
 }
 
 } // namespace
 
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const std::optional<LRESULT> shared = HandleSharedMessage<StaticState>(window, message, wParam, lParam))
+    if (const std::optional<LRESULT> shared =
+            HandleSharedMessage<StaticState>(window, message, wParam, lParam))
         return *shared;
     switch (message) {
     case WM_PAINT:

@@ -15,6 +15,7 @@
 // A template control of an unknown class is left out; an unknown font face falls back to the font
 // matcher's choice.
 
+#include "platform/window/UserMessages.h"
 #include "platform/window/UserTypes.h"
 
 // --- Command ids.
@@ -25,6 +26,39 @@ constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+
+// --- Message boxes.
+constexpr UINT MB_OK = 0x00000000;
+constexpr UINT MB_OKCANCEL = 0x00000001;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x00000002;
+constexpr UINT MB_YESNOCANCEL = 0x00000003;
+constexpr UINT MB_YESNO = 0x00000004;
+constexpr UINT MB_RETRYCANCEL = 0x00000005;
+constexpr UINT MB_ICONHAND = 0x00000010;
+constexpr UINT MB_ICONQUESTION = 0x00000020;
+constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
+constexpr UINT MB_ICONASTERISK = 0x00000040;
+constexpr UINT MB_ICONERROR = MB_ICONHAND;
+constexpr UINT MB_ICONSTOP = MB_ICONHAND;
+constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
+constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+constexpr UINT MB_DEFBUTTON1 = 0x00000000;
+constexpr UINT MB_DEFBUTTON2 = 0x00000100;
+constexpr UINT MB_DEFBUTTON3 = 0x00000200;
+constexpr UINT MB_APPLMODAL = 0x00000000;
+constexpr UINT MB_SYSTEMMODAL = 0x00001000;
+constexpr UINT MB_TASKMODAL = 0x00002000;
+constexpr UINT MB_SETFOREGROUND = 0x00010000;
+constexpr UINT MB_TOPMOST = 0x00040000;
+constexpr UINT MB_TYPEMASK = 0x0000000F;
+constexpr UINT MB_ICONMASK = 0x000000F0;
+constexpr UINT MB_DEFMASK = 0x00000F00;
+
+// A modal dialog drawn by the window system: the icon, the text broken into lines at words, and the
+// buttons of the type, centred on the screen; the owner is disabled while it shows. Escape and the
+// close box answer IDCANCEL where there is a Cancel button (IDOK for a lone OK button). A null
+// caption gives "Error". Answers the button's id, 0 when the box could not be made.
+int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
 
 // --- Static styles.
 constexpr DWORD SS_LEFT = 0x00000000;
@@ -115,6 +149,11 @@ constexpr LRESULT LB_ERR = -1;
 
 constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;
+
+// --- Combo box messages (the class itself is not offered yet).
+constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr LRESULT CB_ERR = -1;
 
 // --- Dialog styles, messages and values.
 constexpr DWORD DS_SETFONT = 0x0040;

@@ -127,6 +127,7 @@ struct CREATESTRUCT {
     LPCTSTR lpszClass;
     DWORD dwExStyle;
 };
+using LPCREATESTRUCT = CREATESTRUCT*;
 
 // --- Creation.
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);

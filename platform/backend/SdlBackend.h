@@ -1,0 +1,42 @@
+#pragma once
+
+// The back end for players: one SDL2 window showing the screen, windowed or filling the desktop
+// (CORVANE_FULLSCREEN=1, the screen scaled to fit), with the device's mouse and keyboard. The window
+// is made at the first presentation, at the screen's size; only the changed part of the screen is
+// copied to it. Wake pushes an SDL user event, which any thread may do.
+
+#include "platform/backend/Backend.h"
+
+#include <memory>
+
+namespace platform {
+
+class SdlBackend final : public Backend {
+public:
+    // Null when SDL cannot start (no display).
+    static std::shared_ptr<SdlBackend> Create();
+    ~SdlBackend() override;
+
+    const char* Name() const override { return "sdl"; }
+    void PollEvents() override;
+    void WaitEvents(std::optional<std::chrono::milliseconds> timeout) override;
+    void Wake() override;
+    void Present(const gdi::Surface& screen, const RECT& changed) override;
+    void ShowCursor(const user::Cursor* cursor) override;
+    void WarpCursor(POINT screen) override;
+
+    int PresentCount() const { return m_presentCount; }
+    // What the SDL window shows at a screen point, read back from the renderer; CLR_INVALID before
+    // the first presentation or outside it.
+    COLORREF ShownPixel(int x, int y) const;
+
+private:
+    struct Device;
+
+    explicit SdlBackend(std::unique_ptr<Device> device);
+
+    std::unique_ptr<Device> m_device;
+    int m_presentCount = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,202 @@
+#include "platform/framework/CDialog.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Everything reaches the CDialog through its window procedure first; the platform's dialog procedure
+// has nothing left to do.
+INT_PTR FrameworkDialogProcedure(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+HWND ParentHandle(CWnd* parent) {
+    return parent ? parent->m_hWnd : nullptr;
+}
+
+bool ParseNumber(const std::string& text, bool isSigned, long long& value) {
+    std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos || (!isSigned && text[start] == '-'))
+        return false;
+    char* end = nullptr;
+    value = std::strtoll(text.c_str() + start, &end, 10);
+    while (*end == ' ')
+        ++end;
+    const long long lowest = isSigned ? -2147483648LL : 0;
+    const long long highest = isSigned ? 2147483647LL : 4294967295LL;
+    return end != text.c_str() + start && *end == '\0' && value >= lowest && value <= highest;
+}
+
+std::string ControlText(HWND control) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLength(control)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowText(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+template <class Number>
+void ExchangeNumber(CDataExchange* exchange, int id, Number& value, bool isSigned) {
+    HWND control = exchange->PrepareCtrl(id);
+    if (!exchange->m_bSaveAndValidate) {
+        SetWindowText(control, std::to_string(value).c_str());
+        return;
+    }
+    long long parsed = 0;
+    if (ParseNumber(ControlText(control), isSigned, parsed))
+        value = static_cast<Number>(parsed);
+    else
+        exchange->Fail();
+}
+
+void ExchangeIndex(CDataExchange* exchange, int id, int& index, UINT getMessage, UINT setMessage) {
+    HWND control = exchange->PrepareCtrl(id);
+    if (exchange->m_bSaveAndValidate)
+        index = static_cast<int>(SendMessage(control, getMessage, 0, 0));
+    else
+        SendMessage(control, setMessage, static_cast<WPARAM>(index), 0);
+}
+
+} // namespace
+
+HWND CDataExchange::PrepareCtrl(int id) {
+    m_lastControl = ::GetDlgItem(m_pDlgWnd->m_hWnd, id);
+    return m_lastControl;
+}
+
+void CDataExchange::Fail() {
+    m_failed = true;
+    if (m_lastControl) {
+        ::SetFocus(m_lastControl);
+        ::SendMessage(m_lastControl, EM_SETSEL, 0, -1);
+    }
+}
+
+void DDX_Text(CDataExchange* exchange, int id, CString& value) {
+    HWND control = exchange->PrepareCtrl(id);
+    if (exchange->m_bSaveAndValidate)
+        value = ControlText(control).c_str();
+    else
+        SetWindowText(control, value);
+}
+
+void DDX_Text(CDataExchange* exchange, int id, int& value) {
+    ExchangeNumber(exchange, id, value, true);
+}
+
+void DDX_Text(CDataExchange* exchange, int id, UINT& value) {
+    ExchangeNumber(exchange, id, value, false);
+}
+
+void DDX_Check(CDataExchange* exchange, int id, int& value) {
+    ExchangeIndex(exchange, id, value, BM_GETCHECK, BM_SETCHECK);
+}
+
+void DDX_Radio(CDataExchange* exchange, int id, int& value) {
+    HWND button = exchange->PrepareCtrl(id);
+    if (exchange->m_bSaveAndValidate)
+        value = -1;
+    for (int index = 0; button; ++index) {
+        if (exchange->m_bSaveAndValidate && SendMessage(button, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            value = index;
+        if (!exchange->m_bSaveAndValidate)
+            SendMessage(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+        button = GetWindow(button, GW_HWNDNEXT);
+        if (!button || (GetWindowLong(button, GWL_STYLE) & WS_GROUP) ||
+            !(SendMessage(button, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
+            break;
+    }
+}
+
+void DDX_CBIndex(CDataExchange* exchange, int id, int& index) {
+    ExchangeIndex(exchange, id, index, CB_GETCURSEL, CB_SETCURSEL);
+}
+
+void DDX_LBIndex(CDataExchange* exchange, int id, int& index) {
+    ExchangeIndex(exchange, id, index, LB_GETCURSEL, LB_SETCURSEL);
+}
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
+
+CDialog::CDialog(const platform::DialogTemplate* dialog, CWnd* parent)
+    : m_lpDialogTemplate(dialog), m_pParentWnd(parent) {}
+
+INT_PTR CDialog::DoModal() {
+    HWND parent = ParentHandle(m_pParentWnd);
+    const HHOOK hook = BeginCreation();
+    const INT_PTR result =
+        m_lpDialogTemplate
+            ? ::DialogBoxIndirectParam(nullptr, m_lpDialogTemplate, parent, &FrameworkDialogProcedure, 0)
+            : ::DialogBoxParam(nullptr, MAKEINTRESOURCE(static_cast<WORD>(m_nIDTemplate)), parent,
+                               &FrameworkDialogProcedure, 0);
+    EndCreation(hook);
+    return result;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    m_nIDTemplate = templateId;
+    m_pParentWnd = parent;
+    const HHOOK hook = BeginCreation();
+    HWND window = ::CreateDialogParam(nullptr, MAKEINTRESOURCE(static_cast<WORD>(templateId)),
+                                      ParentHandle(parent), &FrameworkDialogProcedure, 0);
+    EndCreation(hook);
+    return window && window == m_hWnd ? TRUE : FALSE;
+}
+
+BOOL CDialog::CreateIndirect(const platform::DialogTemplate* dialog, CWnd* parent) {
+    m_lpDialogTemplate = dialog;
+    m_pParentWnd = parent;
+    const HHOOK hook = BeginCreation();
+    HWND window =
+        ::CreateDialogIndirectParam(nullptr, dialog, ParentHandle(parent), &FrameworkDialogProcedure, 0);
+    EndCreation(hook);
+    return window && window == m_hWnd ? TRUE : FALSE;
+}
+
+void CDialog::EndDialog(int result) {
+    ::EndDialog(m_hWnd, result);
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+    CDataExchange exchange(this, saveAndValidate);
+    DoDataExchange(&exchange);
+    return exchange.Failed() ? FALSE : TRUE;
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (UpdateData(TRUE))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+    if (code == BN_CLICKED && (id == IDOK || id == IDCANCEL)) {
+        if (id == IDOK)
+            OnOK();
+        else
+            OnCancel();
+        return TRUE;
+    }
+    return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_INITDIALOG) {
+        *result = OnInitDialog();
+        return TRUE;
+    }
+    return CWnd::OnWndMsg(message, wParam, lParam, result);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* message) {
+    return m_hWnd && ::IsDialogMessage(m_hWnd, message);
+}

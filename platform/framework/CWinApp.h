@@ -1,0 +1,67 @@
+#pragma once
+
+// The framework's application object: one per program, made before start-up (AfxGetApp finds it).
+// Run is the message loop with idle processing: OnIdle(count) is called with counts 0, 1, 2, ... while
+// no message waits, until it answers FALSE; a message that IsIdleMessage accepts starts idle
+// processing afresh at count 0. The profile functions use the settings store (ProfileStore.h) named
+// by SetRegistryKey and the application name; before SetRegistryKey they use the maker name
+// "Corvane" as a fallback, so that nothing is lost. A null application name gives the program's file
+// name.
+
+#include "platform/base/CString.h"
+#include "platform/window/User.h"
+
+class CWnd;
+class ProfileStore;
+
+// What ParseCommandLine finds: the first argument that is not a flag ("-x" or "/x") is the file name.
+class CCommandLineInfo {
+public:
+    virtual ~CCommandLineInfo() = default;
+    virtual void ParseParam(const char* param, BOOL flag, BOOL last);
+
+    enum { FileNew, FileOpen, FileNothing = 7 } m_nShellCommand = FileNew;
+    CString m_strFileName;
+};
+
+class CWinApp {
+public:
+    explicit CWinApp(LPCTSTR appName = nullptr);
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    virtual BOOL InitInstance();
+    virtual int Run();
+    virtual BOOL OnIdle(LONG count);
+    virtual int ExitInstance();
+    virtual BOOL PumpMessage();
+    virtual BOOL IsIdleMessage(MSG* message);
+    // Offers the message to the main window's PreTranslateMessage; TRUE when it took it.
+    virtual BOOL PreTranslateMessage(MSG* message);
+
+    void SetRegistryKey(LPCTSTR key);
+    UINT GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue);
+    CString GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue = nullptr);
+    BOOL WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value);
+    BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
+
+    // Splits m_lpCmdLine at blanks (double quotes group) and hands each argument to the info.
+    void ParseCommandLine(CCommandLineInfo& info);
+
+    LPCTSTR m_pszAppName = nullptr;
+    LPCTSTR m_pszRegistryKey = nullptr;
+    LPCTSTR m_lpCmdLine = "";
+    int m_nCmdShow = SW_SHOWNORMAL;
+    CWnd* m_pMainWnd = nullptr;
+    MSG m_msgCur{};
+
+private:
+    ProfileStore& Profile();
+
+    CString m_appName;
+    CString m_registryKey;
+    POINT m_lastMousePoint{-1, -1};
+};
+
+CWinApp* AfxGetApp();

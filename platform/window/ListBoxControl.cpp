@@ -1,0 +1,288 @@
+#include "platform/graphics/GdiShapes.h"
+#include "platform/graphics/GdiText.h"
+#include "platform/window/ControlSupport.h"
+#include "platform/window/StandardClasses.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace user {
+
+namespace {
+
+struct ListItem {
+    std::string text;
+    LPARAM data = 0;
+};
+
+struct ListBoxState : ControlBase {
+    std::vector<ListItem> items;
+    int selection = -1;
+    int top = 0;
+};
+
+int Count(const ListBoxState& state) {
+    return static_cast<int>(state.items.size());
+}
+
+bool IsIndex(const ListBoxState& state, WPARAM index) {
+    return static_cast<INT_PTR>(index) >= 0 && static_cast<INT_PTR>(index) < Count(state);
+}
+
+int ItemHeight(HWND window) {
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous = SelectObject(dc, ControlFont(ControlState<ListBoxState>(window).font));
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return std::max(1, static_cast<int>(metrics.tmHeight));
+}
+
+int VisibleRows(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return std::max(1, client.bottom / ItemHeight(window));
+}
+
+int UpperCase(char character) {
+    return std::toupper(static_cast<unsigned char>(character));
+}
+
+bool LessNoCase(const ListItem& a, const ListItem& b) {
+    return std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
+                                        [](char x, char y) { return UpperCase(x) < UpperCase(y); });
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b, std::size_t length) {
+    if (a.size() < length || b.size() < length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (UpperCase(a[i]) != UpperCase(b[i]))
+            return false;
+    return true;
+}
+
+// LB_FINDSTRING(EXACT): from the item after start, wrapping round; a prefix or the whole text, without
+// regard to case.
+LRESULT Find(const ListBoxState& state, WPARAM start, LPARAM text, bool exact) {
+    if (!text)
+        return LB_ERR;
+    const std::string wanted(reinterpret_cast<LPCTSTR>(text));
+    const int count = Count(state);
+    const int first = IsIndex(state, start) ? static_cast<int>(start) + 1 : 0;
+    for (int step = 0; step < count; ++step) {
+        const ListItem& item = state.items[static_cast<std::size_t>((first + step) % count)];
+        const bool same =
+            exact ? item.text.size() == wanted.size() && EqualNoCase(item.text, wanted, wanted.size())
+                  : EqualNoCase(item.text, wanted, wanted.size());
+        if (same)
+            return (first + step) % count;
+    }
+    return LB_ERR;
+}
+
+void ShowSelection(HWND window, ListBoxState& state) {
+    const int rows = VisibleRows(window);
+    if (state.selection >= 0 && state.selection < state.top)
+        state.top = state.selection;
+    else if (state.selection >= state.top + rows)
+        state.top = state.selection - rows + 1;
+    state.top = std::clamp(state.top, 0, std::max(0, Count(state) - rows));
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void Select(HWND window, int index, bool notify) {
+    ListBoxState& state = ControlState<ListBoxState>(window);
+    const int selection = std::clamp(index, -1, Count(state) - 1);
+    const bool changed = selection != state.selection;
+    state.selection = selection;
+    ShowSelection(window, state);
+    if (notify && changed && (GetWindowLong(window, GWL_STYLE) & LBS_NOTIFY))
+        NotifyParent(window, LBN_SELCHANGE);
+}
+
+LRESULT Insert(HWND window, int index, LPARAM text, bool sorted) {
+    ListBoxState& state = ControlState<ListBoxState>(window);
+    ListItem item{text ? std::string(reinterpret_cast<LPCTSTR>(text)) : std::string(), 0};
+    if (sorted)
+        index = static_cast<int>(std::upper_bound(state.items.begin(), state.items.end(), item, &LessNoCase) -
+                                 state.items.begin());
+    else if (index < 0 || index > Count(state))
+        index = Count(state);
+    state.items.insert(state.items.begin() + index, std::move(item));
+    if (state.selection >= index)
+        ++state.selection;
+    InvalidateRect(window, nullptr, TRUE);
+    return index;
+}
+
+LRESULT Delete(HWND window, WPARAM index) {
+    ListBoxState& state = ControlState<ListBoxState>(window);
+    if (!IsIndex(state, index))
+        return LB_ERR;
+    const int removed = static_cast<int>(index);
+    state.items.erase(state.items.begin() + removed);
+    if (state.selection == removed)
+        state.selection = -1;
+    else if (state.selection > removed)
+        --state.selection;
+    ShowSelection(window, state);
+    return Count(state);
+}
+
+void Paint(HWND window) {
+    const ListBoxState& state = ControlState<ListBoxState>(window);
+    const int height = ItemHeight(window);
+    PaintControl(window, WM_CTLCOLORLISTBOX, state.font, [&](HDC dc, const RECT& client) {
+        const COLORREF text = GetTextColor(dc);
+        for (int index = state.top; index < Count(state); ++index) {
+            RECT row{client.left, (index - state.top) * height, client.right,
+                     (index - state.top + 1) * height};
+            if (row.top >= client.bottom)
+                break;
+            const bool selected = index == state.selection;
+            if (selected)
+                FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+            SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
+            const std::string& label = state.items[static_cast<std::size_t>(index)].text;
+            TextOut(dc, row.left + 2, row.top, label.c_str(), static_cast<int>(label.size()));
+        }
+    });
+}
+
+int IndexAt(HWND window, LPARAM point) {
+    const ListBoxState& state = ControlState<ListBoxState>(window);
+    const int index = state.top + GET_Y_LPARAM(point) / ItemHeight(window);
+    return index < Count(state) ? index : -1;
+}
+
+void KeyDown(HWND window, WPARAM key) {
+    const ListBoxState& state = ControlState<ListBoxState>(window);
+    const int rows = VisibleRows(window);
+    int target = state.selection;
+    switch (static_cast<int>(key)) {
+    case VK_UP:
+        target = std::max(0, state.selection - 1);
+        break;
+    case VK_DOWN:
+        target = std::min(Count(state) - 1, state.selection + 1);
+        break;
+    case VK_PRIOR:
+        target = std::max(0, state.selection - rows);
+        break;
+    case VK_NEXT:
+        target = std::min(Count(state) - 1, state.selection + rows);
+        break;
+    case VK_HOME:
+        target = 0;
+        break;
+    case VK_END:
+        target = Count(state) - 1;
+        break;
+    default:
+        return;
+    }
+    Select(window, target, true);
+}
+
+LRESULT TextMessage(const ListBoxState& state, UINT message, WPARAM index, LPARAM buffer) {
+    if (!IsIndex(state, index))
+        return LB_ERR;
+    const std::string& text = state.items[index].text;
+    if (message == LB_GETTEXT && buffer) {
+        std::copy(text.begin(), text.end(), reinterpret_cast<LPTSTR>(buffer));
+        reinterpret_cast<LPTSTR>(buffer)[text.size()] = '\0';
+    }
+    return static_cast<LRESULT>(text.size());
+}
+
+LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ListBoxState& state = ControlState<ListBoxState>(window);
+    switch (message) {
+    case LB_ADDSTRING:
+        return Insert(window, -1, lParam, GetWindowLong(window, GWL_STYLE) & LBS_SORT);
+    case LB_INSERTSTRING:
+        return Insert(window, static_cast<int>(static_cast<INT_PTR>(wParam)), lParam, false);
+    case LB_DELETESTRING:
+        return Delete(window, wParam);
+    case LB_RESETCONTENT:
+        state.items.clear();
+        state.selection = -1;
+        state.top = 0;
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case LB_GETCOUNT:
+        return Count(state);
+    case LB_GETCURSEL:
+        return state.selection;
+    case LB_SETCURSEL:
+        Select(window, IsIndex(state, wParam) ? static_cast<int>(wParam) : -1, false);
+        return IsIndex(state, wParam) ? static_cast<LRESULT>(wParam) : LB_ERR;
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+        return TextMessage(state, message, wParam, lParam);
+    case LB_GETITEMDATA:
+        return IsIndex(state, wParam) ? state.items[wParam].data : LB_ERR;
+    case LB_SETITEMDATA:
+        if (!IsIndex(state, wParam))
+            return LB_ERR;
+        state.items[wParam].data = lParam;
+        return LB_OKAY;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return Find(state, wParam, lParam, message == LB_FINDSTRINGEXACT);
+    case LB_GETTOPINDEX:
+        return state.top;
+    default: // LB_SETTOPINDEX
+        if (!IsIndex(state, wParam))
+            return LB_ERR;
+        state.top = std::min(static_cast<int>(wParam), std::max(0, Count(state) - VisibleRows(window)));
+        InvalidateRect(window, nullptr, TRUE);
+        return LB_OKAY;
+    }
+}
+
+} // namespace
+
+LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<LRESULT> shared =
+            HandleSharedMessage<ListBoxState>(window, message, wParam, lParam))
+        return *shared;
+    if (message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT)
+        return ListMessage(window, message, wParam, lParam);
+    switch (message) {
+    case WM_PAINT:
+        Paint(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONDOWN:
+        if (GetFocus() != window)
+            SetFocus(window);
+        Select(window, IndexAt(window, lParam), true);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (IndexAt(window, lParam) >= 0 && (GetWindowLong(window, GWL_STYLE) & LBS_NOTIFY))
+            NotifyParent(window, LBN_DBLCLK);
+        return 0;
+    case WM_MOUSEWHEEL: {
+        ListBoxState& state = ControlState<ListBoxState>(window);
+        const int rows = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
+        state.top = std::clamp(state.top - rows, 0, std::max(0, Count(state) - VisibleRows(window)));
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        KeyDown(window, wParam);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+} // namespace user

@@ -1,0 +1,233 @@
+#include "WindowFixture.h"
+
+#include "platform/framework/CDialog.h"
+#include "platform/window/ResourceTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::test::InputInjector;
+
+// Records the handlers that ran; deletes nothing.
+class TracingWnd : public CWnd {
+public:
+    std::vector<std::string> calls;
+    bool postNcDestroyRan = false;
+
+protected:
+    int OnCreate(LPCREATESTRUCT create) override {
+        calls.push_back(std::string("create ") + create->lpszName);
+        return CWnd::OnCreate(create);
+    }
+    void OnLButtonDown(UINT, CPoint point) override {
+        calls.push_back("down " + std::to_string(point.x) + "," + std::to_string(point.y));
+    }
+    void OnTimer(UINT_PTR id) override {
+        calls.push_back("timer " + std::to_string(id));
+        KillTimer(id);
+    }
+    void OnDestroy() override {
+        calls.push_back("destroy");
+        CWnd::OnDestroy();
+    }
+    void PostNcDestroy() override { postNcDestroyRan = true; }
+};
+
+class CWndTest : public WindowFixture {};
+
+TEST_F(CWndTest, HandlersOfACreatedWindowReceiveItsMessagesAndTheHandleMapFindsIt) {
+    TracingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, kClass, "main", WS_POPUP | WS_VISIBLE, 50, 60, 200, 100, nullptr, nullptr));
+    EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
+    EXPECT_EQ(CWnd::FromHandle(wnd.m_hWnd), &wnd);
+    Pump();
+    InputInjector::Click(POINT{60, 75});
+    wnd.SetTimer(9, 100);
+    platform::test::MessagePump::AdvanceClock(session.Clock(), 250);
+    CString text;
+    wnd.SetWindowText("renamed");
+    wnd.GetWindowText(text);
+    EXPECT_EQ(std::string(text), "renamed");
+    wnd.DestroyWindow();
+    EXPECT_EQ(wnd.m_hWnd, nullptr);
+    EXPECT_TRUE(wnd.postNcDestroyRan);
+    EXPECT_EQ(wnd.calls, (std::vector<std::string>{"create main", "down 10,15", "timer 9", "destroy"}));
+}
+
+TEST_F(CWndTest, FromHandleGivesATemporaryObjectForAForeignWindow) {
+    HWND window = Create(WS_POPUP, RECT{0, 0, 10, 10});
+    CWnd* temporary = CWnd::FromHandle(window);
+    ASSERT_NE(temporary, nullptr);
+    EXPECT_EQ(temporary->m_hWnd, window);
+    EXPECT_EQ(CWnd::FromHandlePermanent(window), nullptr);
+    EXPECT_EQ(CWnd::FromHandle(window), temporary);
+    CWnd::DeleteTempMap();
+    EXPECT_TRUE(IsWindow(window));
+}
+
+constexpr int kNameEdit = 10;
+constexpr int kCountEdit = 11;
+constexpr int kSoundCheck = 12;
+constexpr int kFirstRadio = 13;
+
+platform::DialogTemplate SettingsTemplate() {
+    constexpr DWORD kControl = WS_CHILD | WS_VISIBLE;
+    return platform::DialogTemplate{.caption = "Settings",
+                                    .cx = 160,
+                                    .cy = 90,
+                                    .style = WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+                                    .items = {
+                                        {.id = kNameEdit,
+                                         .className = "Edit",
+                                         .style = kControl | WS_TABSTOP,
+                                         .x = 5,
+                                         .y = 5,
+                                         .cx = 80,
+                                         .cy = 12},
+                                        {.id = kCountEdit,
+                                         .className = "Edit",
+                                         .style = kControl | WS_TABSTOP,
+                                         .x = 5,
+                                         .y = 20,
+                                         .cx = 40,
+                                         .cy = 12},
+                                        {.id = kSoundCheck,
+                                         .className = "Button",
+                                         .style = kControl | BS_AUTOCHECKBOX,
+                                         .text = "Sound",
+                                         .x = 5,
+                                         .y = 35,
+                                         .cx = 50,
+                                         .cy = 10},
+                                        {.id = kFirstRadio,
+                                         .className = "Button",
+                                         .style = kControl | WS_GROUP | BS_AUTORADIOBUTTON,
+                                         .text = "Easy",
+                                         .x = 60,
+                                         .y = 35,
+                                         .cx = 40,
+                                         .cy = 10},
+                                        {.id = kFirstRadio + 1,
+                                         .className = "Button",
+                                         .style = kControl | BS_AUTORADIOBUTTON,
+                                         .text = "Hard",
+                                         .x = 100,
+                                         .y = 35,
+                                         .cx = 40,
+                                         .cy = 10},
+                                        {.id = IDOK,
+                                         .className = "Button",
+                                         .style = kControl | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON,
+                                         .text = "OK",
+                                         .x = 50,
+                                         .y = 70,
+                                         .cx = 50,
+                                         .cy = 14},
+                                    }};
+}
+
+POINT CentreOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+void ClickItem(HWND dialog, int id) {
+    InputInjector::Click(CentreOf(GetDlgItem(dialog, id)));
+}
+
+std::string ItemText(HWND dialog, int id) {
+    char text[64];
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+// Exchanges its members with the controls. Once shown it types a name and a count that is no number
+// and clicks OK; the refused OK then mends the count, changes the level and the sound by clicks and
+// clicks OK again.
+class SettingsDialog : public CDialog {
+public:
+    SettingsDialog(const platform::DialogTemplate* dialog, CWnd* parent) : CDialog(dialog, parent) {}
+
+    CString name = "Blue";
+    int count = 3;
+    int sound = BST_CHECKED;
+    int level = 1;
+    std::string shownName;
+    int okCalls = 0;
+    bool ownerDisabled = false;
+
+    void DoDataExchange(CDataExchange* exchange) override {
+        DDX_Text(exchange, kNameEdit, name);
+        DDX_Text(exchange, kCountEdit, count);
+        DDX_Check(exchange, kSoundCheck, sound);
+        DDX_Radio(exchange, kFirstRadio, level);
+    }
+
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        PostMessage(WM_APP);
+        return TRUE;
+    }
+
+    void OnOK() override {
+        if (++okCalls == 1) {
+            CDialog::OnOK();
+            EXPECT_EQ(GetFocus(), GetDlgItem(kCountEdit)) << "the refused control gets the focus";
+            SetDlgItemText(m_hWnd, kCountEdit, "12");
+            ClickItem(m_hWnd, kFirstRadio);
+            ClickItem(m_hWnd, kSoundCheck);
+            ClickItem(m_hWnd, IDOK);
+            return;
+        }
+        CDialog::OnOK();
+    }
+
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        if (message != WM_APP)
+            return CDialog::OnWndMsg(message, wParam, lParam, result);
+        shownName = ItemText(m_hWnd, kNameEdit);
+        ownerDisabled = !m_pParentWnd->IsWindowEnabled();
+        SetDlgItemText(m_hWnd, kNameEdit, "Red");
+        SetDlgItemText(m_hWnd, kCountEdit, "many");
+        ClickItem(m_hWnd, IDOK);
+        return TRUE;
+    }
+};
+
+TEST_F(CWndTest, ModalDialogExchangesDataAndRefusesAnInvalidNumber) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, kClass, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400, nullptr, nullptr));
+    const platform::DialogTemplate dialogTemplate = SettingsTemplate();
+    SettingsDialog dialog(&dialogTemplate, &owner);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.shownName, "Blue");
+    EXPECT_TRUE(dialog.ownerDisabled);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_EQ(dialog.okCalls, 2);
+    EXPECT_EQ(std::string(dialog.name), "Red");
+    EXPECT_EQ(dialog.count, 12);
+    EXPECT_EQ(dialog.sound, BST_UNCHECKED);
+    EXPECT_EQ(dialog.level, 0);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+TEST_F(CWndTest, ModelessDialogFromTheResourceTableFindsItsControls) {
+    const HINSTANCE module = platform::LibraryModule("cwnd-test");
+    platform::ResourceTable::Instance().AddDialog(module, 700, SettingsTemplate());
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(700));
+    ASSERT_NE(dialog.GetDlgItem(kNameEdit), nullptr);
+    dialog.GetDlgItem(kNameEdit)->SetWindowText("Green");
+    EXPECT_EQ(ItemText(dialog.m_hWnd, kNameEdit), "Green");
+    EXPECT_EQ(dialog.GetDlgItem(999), nullptr);
+    dialog.DestroyWindow();
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    platform::ResourceTable::Instance().RemoveModule(module);
+}
+
+} // namespace

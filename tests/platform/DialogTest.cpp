@@ -1,0 +1,311 @@
+#include "WindowFixture.h"
+
+#include "platform/testing/ScreenCapture.h"
+#include "platform/window/ResourceTable.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::test::InputInjector;
+
+constexpr int kNameLabel = 100;
+constexpr int kNameEdit = 101;
+constexpr int kSoundCheck = 102;
+constexpr int kCountEdit = 103;
+
+platform::DialogTemplate OptionsDialog(DWORD visible = 0) {
+    constexpr DWORD kControl = WS_CHILD | WS_VISIBLE;
+    return platform::DialogTemplate{.caption = "Options",
+                                    .x = 20,
+                                    .y = 20,
+                                    .cx = 180,
+                                    .cy = 80,
+                                    .fontName = "MS Sans Serif",
+                                    .pointSize = 8,
+                                    .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT |
+                                             visible,
+                                    .items = {
+                                        {.id = kNameLabel,
+                                         .className = "Static",
+                                         .style = kControl | SS_LEFT,
+                                         .text = "Name:",
+                                         .x = 7,
+                                         .y = 9,
+                                         .cx = 30,
+                                         .cy = 8},
+                                        {.id = kNameEdit,
+                                         .className = "Edit",
+                                         .style = kControl | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
+                                         .x = 40,
+                                         .y = 7,
+                                         .cx = 130,
+                                         .cy = 12},
+                                        {.id = kSoundCheck,
+                                         .className = "Button",
+                                         .style = kControl | WS_TABSTOP | BS_AUTOCHECKBOX,
+                                         .text = "Sound",
+                                         .x = 7,
+                                         .y = 26,
+                                         .cx = 60,
+                                         .cy = 10},
+                                        {.id = kCountEdit,
+                                         .className = "Edit",
+                                         .style = kControl | WS_BORDER | WS_TABSTOP,
+                                         .x = 70,
+                                         .y = 25,
+                                         .cx = 40,
+                                         .cy = 12},
+                                        {.id = IDOK,
+                                         .className = "Button",
+                                         .style = kControl | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                                         .text = "OK",
+                                         .x = 66,
+                                         .y = 60,
+                                         .cx = 50,
+                                         .cy = 14},
+                                        {.id = IDCANCEL,
+                                         .className = "Button",
+                                         .style = kControl | WS_TABSTOP | BS_PUSHBUTTON,
+                                         .text = "Cancel",
+                                         .x = 122,
+                                         .y = 60,
+                                         .cx = 50,
+                                         .cy = 14},
+                                    }};
+}
+
+POINT CentreOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+std::string ItemText(HWND dialog, int id) {
+    char text[256];
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+// What the dialog procedure of the tests saw, and what it is asked to do.
+struct DialogLog {
+    std::vector<WPARAM> commands;
+    bool ownerEnabledWhileShown = true;
+    HWND owner = nullptr;
+};
+DialogLog* dialogLog = nullptr;
+
+constexpr UINT kClickOk = WM_APP + 1;
+
+INT_PTR TestDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PostMessage(dialog, kClickOk, 0, 0);
+        return TRUE;
+    case kClickOk:
+        dialogLog->ownerEnabledWhileShown = IsWindowEnabled(dialogLog->owner) != FALSE;
+        InputInjector::Click(CentreOf(GetDlgItem(dialog, IDOK)));
+        return TRUE;
+    case WM_COMMAND:
+        dialogLog->commands.push_back(wParam);
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+            EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// Records commands only; modeless dialogs stay until destroyed.
+INT_PTR RecordingDialogProcedure(HWND, UINT message, WPARAM wParam, LPARAM) {
+    // The session destroys the dialogs after the test is gone.
+    if (message == WM_COMMAND && dialogLog)
+        dialogLog->commands.push_back(wParam);
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+class DialogTest : public WindowFixture {
+protected:
+    DialogTest() {
+        dialogLog = &log;
+        log.owner = Create(WS_POPUP | WS_VISIBLE, RECT{0, 0, 600, 400});
+        Pump();
+    }
+    ~DialogTest() override { dialogLog = nullptr; }
+
+    HWND Modeless(const platform::DialogTemplate& dialog) {
+        HWND window = CreateDialogIndirectParam(nullptr, &dialog, log.owner, &RecordingDialogProcedure, 0);
+        Pump();
+        return window;
+    }
+
+    bool Commanded(int id, WORD code) const {
+        for (WPARAM command : log.commands)
+            if (LOWORD(command) == id && HIWORD(command) == code)
+                return true;
+        return false;
+    }
+
+    DialogLog log;
+};
+
+TEST_F(DialogTest, ModalDialogWhoseOkButtonIsClickedReturnsIdOkAndReenablesItsOwner) {
+    const platform::DialogTemplate dialog = OptionsDialog();
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &dialog, log.owner, &TestDialogProcedure, 0), IDOK);
+    EXPECT_FALSE(log.ownerEnabledWhileShown);
+    EXPECT_TRUE(IsWindowEnabled(log.owner));
+    EXPECT_EQ(log.commands.back(), MAKEWPARAM(IDOK, BN_CLICKED));
+}
+
+TEST_F(DialogTest, ModalDialogFromTheResourceTableAndAMissingTemplate) {
+    const HINSTANCE module = platform::LibraryModule("dialog-test");
+    platform::ResourceTable::Instance().AddDialog(module, 300, OptionsDialog());
+    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(300), log.owner, &TestDialogProcedure, 0), IDOK);
+    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(301), log.owner, &TestDialogProcedure, 0), -1);
+    EXPECT_TRUE(IsWindowEnabled(log.owner));
+    platform::ResourceTable::Instance().RemoveModule(module);
+}
+
+TEST_F(DialogTest, ModelessDialogControlsAreFoundByIdAndTheirTextsSet) {
+    HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(ItemText(dialog, kNameLabel), "Name:");
+    EXPECT_TRUE(SetDlgItemText(dialog, kNameEdit, "Blue force"));
+    EXPECT_EQ(ItemText(dialog, kNameEdit), "Blue force");
+    EXPECT_TRUE(SetDlgItemText(dialog, IDOK, "Accept"));
+    EXPECT_EQ(ItemText(dialog, IDOK), "Accept");
+    EXPECT_TRUE(Commanded(kNameEdit, EN_CHANGE));
+    EXPECT_FALSE(SetDlgItemText(dialog, 999, "none"));
+    EXPECT_EQ(ItemText(dialog, 999), "");
+}
+
+TEST_F(DialogTest, ItemNumbersConvertAsThePlatformDoes) {
+    HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
+    BOOL translated = FALSE;
+    SetDlgItemInt(dialog, kCountEdit, static_cast<UINT>(-42), TRUE);
+    EXPECT_EQ(ItemText(dialog, kCountEdit), "-42");
+    EXPECT_EQ(static_cast<int>(GetDlgItemInt(dialog, kCountEdit, &translated, TRUE)), -42);
+    EXPECT_TRUE(translated);
+    EXPECT_EQ(GetDlgItemInt(dialog, kCountEdit, &translated, FALSE), 0u);
+    EXPECT_FALSE(translated);
+    for (const char* text : {"12x", "", "99999999999"}) {
+        SetDlgItemText(dialog, kCountEdit, text);
+        GetDlgItemInt(dialog, kCountEdit, &translated, TRUE);
+        EXPECT_FALSE(translated) << text;
+    }
+    SetDlgItemInt(dialog, kCountEdit, 4000000000u, FALSE);
+    EXPECT_EQ(GetDlgItemInt(dialog, kCountEdit, &translated, FALSE), 4000000000u);
+}
+
+TEST_F(DialogTest, CheckBoxesFollowClicksAndCheckDlgButton) {
+    HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheck), BST_UNCHECKED);
+    InputInjector::Click(CentreOf(GetDlgItem(dialog, kSoundCheck)));
+    Pump();
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheck), BST_CHECKED);
+    EXPECT_TRUE(Commanded(kSoundCheck, BN_CLICKED));
+    CheckDlgButton(dialog, kSoundCheck, BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheck), BST_UNCHECKED);
+    SendDlgItemMessage(dialog, kSoundCheck, BM_CLICK, 0, 0);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheck), BST_CHECKED);
+}
+
+TEST_F(DialogTest, KeysTypeIntoTheFocusedEditTabMovesOnEnterAndEscapeCommand) {
+    HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
+    HWND edit = GetDlgItem(dialog, kNameEdit);
+    EXPECT_EQ(GetFocus(), edit);
+    // The modeless dialog's keys go through IsDialogMessage as an application loop sends them.
+    auto press = [&](UINT key, char character = 0) {
+        InputInjector::PressKey(key, character);
+        MSG message{};
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessage(dialog, &message)) {
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+            }
+    };
+    for (char character : std::string("Ab1"))
+        press(static_cast<UINT>(std::toupper(character)), character);
+    press(VK_BACK, '\b');
+    EXPECT_EQ(ItemText(dialog, kNameEdit), "Ab");
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 2u);
+    EXPECT_EQ(end, 2u);
+    press(VK_TAB, '\t');
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kSoundCheck));
+    log.commands.clear();
+    press(VK_RETURN, '\r');
+    press(VK_ESCAPE, 27);
+    ASSERT_EQ(log.commands.size(), 2u);
+    EXPECT_EQ(LOWORD(log.commands[0]), IDOK);
+    EXPECT_EQ(LOWORD(log.commands[1]), IDCANCEL);
+}
+
+TEST_F(DialogTest, EditSelectionLimitAndReplacement) {
+    HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
+    HWND edit = GetDlgItem(dialog, kNameEdit);
+    SetWindowText(edit, "Alpha Bravo");
+    SendMessage(edit, EM_SETSEL, 6, -1);
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELONG(6, 11));
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("Charlie"));
+    EXPECT_EQ(ItemText(dialog, kNameEdit), "Alpha Charlie");
+    SendMessage(edit, EM_LIMITTEXT, 15, 0);
+    log.commands.clear();
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(" Delta"));
+    EXPECT_EQ(ItemText(dialog, kNameEdit), "Alpha Charlie D");
+    EXPECT_TRUE(Commanded(kNameEdit, EN_MAXTEXT));
+}
+
+TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheTemplateFont) {
+    HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
+    // Position and size convert separately, each rounded.
+    RECT origin{66, 60, 66, 60};
+    RECT extent{0, 0, 50, 14};
+    ASSERT_TRUE(MapDialogRect(dialog, &origin));
+    ASSERT_TRUE(MapDialogRect(dialog, &extent));
+    const RECT expected{origin.left, origin.top, origin.left + extent.right, origin.top + extent.bottom};
+    RECT actual{};
+    GetWindowRect(GetDlgItem(dialog, IDOK), &actual);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&actual), 2);
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.right, expected.right);
+    EXPECT_EQ(actual.bottom, expected.bottom);
+    RECT client{};
+    GetClientRect(dialog, &client);
+    RECT size{0, 0, 180, 80};
+    MapDialogRect(dialog, &size);
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
+}
+
+TEST_F(DialogTest, UnknownControlClassAndFontAreLeftOutWithoutHarm) {
+    platform::DialogTemplate dialog = OptionsDialog(WS_VISIBLE);
+    dialog.fontName = "No Such Face At All";
+    dialog.items.push_back(
+        {.id = 200, .className = "NoSuchControlClass", .style = WS_VISIBLE, .cx = 10, .cy = 10});
+    HWND window = Modeless(dialog);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GetDlgItem(window, 200), nullptr);
+    EXPECT_NE(GetDlgItem(window, IDOK), nullptr);
+}
+
+TEST_F(DialogTest, SmallDialogScreenshot) {
+    HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
+    SetDlgItemText(dialog, kNameEdit, "Blue force");
+    CheckDlgButton(dialog, kSoundCheck, BST_CHECKED);
+    SetDlgItemInt(dialog, kCountEdit, 12, FALSE);
+    Pump();
+    const std::filesystem::path folder(CORVANE_SCREENSHOT_DIR);
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::test::ScreenCapture::SaveWindow(dialog, (folder / "dialog.png").string()));
+}
+
+} // namespace

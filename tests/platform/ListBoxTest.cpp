@@ -1,0 +1,118 @@
+#include "WindowFixture.h"
+
+#include "platform/graphics/GdiText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::test::InputInjector;
+
+constexpr int kListId = 40;
+
+class ListBoxTest : public WindowFixture {
+protected:
+    ListBoxTest() {
+        parent = Create(WS_POPUP | WS_VISIBLE, RECT{100, 100, 400, 300});
+        list = CreateWindowEx(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 10, 10, 120, 80, parent,
+                              reinterpret_cast<HMENU>(static_cast<LONG_PTR>(kListId)), nullptr, nullptr);
+        Pump();
+    }
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, const char* text = nullptr) {
+        return SendMessage(list, message, wParam, reinterpret_cast<LPARAM>(text));
+    }
+
+    std::string Text(int index) {
+        char text[64] = "";
+        Send(LB_GETTEXT, static_cast<WPARAM>(index), text);
+        return text;
+    }
+
+    int Notifications(WORD code) const {
+        int count = 0;
+        for (const LoggedMessage& entry : Logged(parent, WM_COMMAND))
+            if (LOWORD(entry.wParam) == kListId && HIWORD(entry.wParam) == code)
+                ++count;
+        return count;
+    }
+
+    POINT RowPoint(int row) const {
+        RECT rect{};
+        GetWindowRect(list, &rect);
+        return POINT{rect.left + 20, rect.top + 2 + row * RowHeight()};
+    }
+
+    int RowHeight() const {
+        TEXTMETRIC metrics{};
+        const HDC dc = GetDC(list);
+        SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        GetTextMetrics(dc, &metrics);
+        ReleaseDC(list, dc);
+        return metrics.tmHeight;
+    }
+
+    HWND parent = nullptr;
+    HWND list = nullptr;
+};
+
+TEST_F(ListBoxTest, ItemsAreAddedInsertedFoundAndDeleted) {
+    EXPECT_EQ(Send(LB_ADDSTRING, 0, "Infantry"), 0);
+    EXPECT_EQ(Send(LB_ADDSTRING, 0, "Armour"), 1);
+    EXPECT_EQ(Send(LB_INSERTSTRING, 1, "Artillery"), 1);
+    EXPECT_EQ(Send(LB_INSERTSTRING, static_cast<WPARAM>(-1), "Engineers"), 3);
+    EXPECT_EQ(Send(LB_GETCOUNT), 4);
+    EXPECT_EQ(Text(1), "Artillery");
+    EXPECT_EQ(Send(LB_GETTEXTLEN, 3), 9);
+    EXPECT_EQ(Send(LB_GETTEXTLEN, 4), LB_ERR);
+    EXPECT_EQ(Send(LB_FINDSTRING, static_cast<WPARAM>(-1), "ar"), 1);
+    EXPECT_EQ(Send(LB_FINDSTRING, 1, "ar"), 2);
+    EXPECT_EQ(Send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "ARMOUR"), 2);
+    EXPECT_EQ(Send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "Arm"), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_SETITEMDATA, 2, 77), LB_OKAY);
+    EXPECT_EQ(Send(LB_GETITEMDATA, 2), 77);
+    EXPECT_EQ(Send(LB_SETCURSEL, 2), 2);
+    EXPECT_EQ(Send(LB_DELETESTRING, 0), 3);
+    EXPECT_EQ(Send(LB_GETCURSEL), 1);
+    EXPECT_EQ(Send(LB_GETITEMDATA, 1), 77);
+    EXPECT_EQ(Send(LB_DELETESTRING, 9), LB_ERR);
+    EXPECT_EQ(Send(LB_SETCURSEL, 9), LB_ERR);
+    EXPECT_EQ(Send(LB_GETCURSEL), LB_ERR);
+    Send(LB_RESETCONTENT);
+    EXPECT_EQ(Send(LB_GETCOUNT), 0);
+    EXPECT_EQ(Send(LB_GETTEXT, 0, nullptr), LB_ERR);
+}
+
+TEST_F(ListBoxTest, ClicksSelectAndNotifyTheParent) {
+    for (const char* name : {"One", "Two", "Three"})
+        Send(LB_ADDSTRING, 0, name);
+    InputInjector::Click(RowPoint(1));
+    Pump();
+    EXPECT_EQ(Send(LB_GETCURSEL), 1);
+    EXPECT_EQ(Notifications(LBN_SELCHANGE), 1);
+    InputInjector::DoubleClick(RowPoint(2));
+    Pump();
+    EXPECT_EQ(Send(LB_GETCURSEL), 2);
+    EXPECT_EQ(Notifications(LBN_SELCHANGE), 2);
+    EXPECT_EQ(Notifications(LBN_DBLCLK), 1);
+    InputInjector::PressKey(VK_UP);
+    Pump();
+    EXPECT_EQ(Send(LB_GETCURSEL), 1);
+    // Selecting by message does not notify.
+    Send(LB_SETCURSEL, 0);
+    EXPECT_EQ(Notifications(LBN_SELCHANGE), 3);
+}
+
+TEST_F(ListBoxTest, SortedListBoxPlacesItemsWithoutRegardToCase) {
+    SetWindowLong(list, GWL_STYLE, GetWindowLong(list, GWL_STYLE) | static_cast<LONG>(LBS_SORT));
+    for (const char* name : {"delta", "Bravo", "alpha", "Charlie"})
+        Send(LB_ADDSTRING, 0, name);
+    EXPECT_EQ(Text(0), "alpha");
+    EXPECT_EQ(Text(1), "Bravo");
+    EXPECT_EQ(Text(2), "Charlie");
+    EXPECT_EQ(Text(3), "delta");
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "WindowFixture.h"
+
+#include "platform/testing/ScreenCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+using platform::test::InputInjector;
+
+constexpr UINT kWhileShown = WM_APP + 7;
+
+class MessageBoxTest : public WindowFixture {
+protected:
+    MessageBoxTest() {
+        owner = Create(WS_POPUP | WS_VISIBLE, RECT{0, 0, 640, 480});
+        Pump();
+        Handle(owner, kWhileShown, [this](HWND, WPARAM, LPARAM) {
+            box = GetActiveWindow();
+            ownerEnabled = IsWindowEnabled(owner) != FALSE;
+            UpdateWindow(box);
+            whileShown(box);
+            return 0;
+        });
+    }
+
+    // The action runs inside the message box's loop, once the box shows.
+    int Show(const char* text, const char* caption, UINT type, std::function<void(HWND)> action) {
+        whileShown = std::move(action);
+        PostMessage(owner, kWhileShown, 0, 0);
+        return MessageBox(owner, text, caption, type);
+    }
+
+    static void ClickButton(HWND box, int id) { InputInjector::Click(Centre(GetDlgItem(box, id))); }
+
+    static POINT Centre(HWND window) {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    }
+
+    static std::string Text(HWND window) {
+        char text[256];
+        GetWindowText(window, text, sizeof text);
+        return text;
+    }
+
+    HWND owner = nullptr;
+    HWND box = nullptr;
+    bool ownerEnabled = true;
+    std::function<void(HWND)> whileShown;
+};
+
+TEST_F(MessageBoxTest, EachTypeShowsItsButtonsAndAnswersTheOneClicked) {
+    struct Case {
+        UINT type;
+        std::vector<int> buttons;
+        int clicked;
+    };
+    const Case cases[] = {
+        {MB_OK, {IDOK}, IDOK},
+        {MB_OKCANCEL, {IDOK, IDCANCEL}, IDCANCEL},
+        {MB_YESNO, {IDYES, IDNO}, IDNO},
+        {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, IDYES},
+        {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, IDRETRY},
+    };
+    for (const Case& test : cases) {
+        std::vector<int> shown;
+        const int answer = Show("Proceed?", "Question", test.type, [&](HWND window) {
+            for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
+                if (GetDlgItem(window, id))
+                    shown.push_back(id);
+            ClickButton(window, test.clicked);
+        });
+        EXPECT_EQ(answer, test.clicked) << test.type;
+        EXPECT_EQ(shown.size(), test.buttons.size()) << test.type;
+        EXPECT_FALSE(ownerEnabled);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        EXPECT_FALSE(IsWindow(box));
+    }
+}
+
+TEST_F(MessageBoxTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
+    EXPECT_EQ(Show("Save?", "Game", MB_YESNOCANCEL | MB_DEFBUTTON2,
+                   [](HWND) { InputInjector::PressKey(VK_RETURN, '\r'); }),
+              IDNO);
+    EXPECT_EQ(Show("Save?", "Game", MB_YESNOCANCEL, [](HWND) { InputInjector::PressKey(VK_ESCAPE, 27); }),
+              IDCANCEL);
+    EXPECT_EQ(Show("Done.", "Game", MB_OK, [](HWND) { InputInjector::PressKey(VK_ESCAPE, 27); }), IDOK);
+    // Without a Cancel button Escape does nothing; the click then answers.
+    EXPECT_EQ(Show("Sure?", "Game", MB_YESNO,
+                   [](HWND window) {
+                       InputInjector::PressKey(VK_ESCAPE, 27);
+                       ClickButton(window, IDYES);
+                   }),
+              IDYES);
+}
+
+TEST_F(MessageBoxTest, CaptionAndTextShowAndANullCaptionSaysError) {
+    std::string caption;
+    std::string text;
+    Show("Line one of a message long enough to be broken into several lines by the word breaks of the box.",
+         nullptr, MB_OK | MB_ICONERROR, [&](HWND window) {
+             caption = Text(window);
+             text = Text(GetDlgItem(window, -1));
+             ClickButton(window, IDOK);
+         });
+    EXPECT_EQ(caption, "Error");
+    EXPECT_EQ(text.substr(0, 8), "Line one");
+}
+
+TEST_F(MessageBoxTest, MessageBoxScreenshots) {
+    const std::filesystem::path folder(CORVANE_SCREENSHOT_DIR);
+    std::filesystem::create_directories(folder);
+    struct Picture {
+        UINT type;
+        const char* file;
+    };
+    for (const Picture& picture : {Picture{MB_YESNOCANCEL | MB_ICONQUESTION, "messagebox_question.png"},
+                                   Picture{MB_OK | MB_ICONERROR, "messagebox_error.png"},
+                                   Picture{MB_OKCANCEL | MB_ICONWARNING, "messagebox_warning.png"},
+                                   Picture{MB_OK | MB_ICONINFORMATION, "messagebox_information.png"}}) {
+        bool saved = false;
+        Show("The scenario has changed since it was last saved. Do you want to save the changes before "
+             "closing it?",
+             "Corvane", picture.type, [&](HWND window) {
+                 saved = platform::test::ScreenCapture::SaveWindow(window, (folder / picture.file).string());
+                 // Each of these types has a Cancel button or a lone OK button.
+                 InputInjector::PressKey(VK_ESCAPE, 27);
+             });
+        EXPECT_TRUE(saved) << picture.file;
+    }
+}
+
+} // namespace
