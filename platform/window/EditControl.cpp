@@ -222,6 +222,12 @@ LRESULT EditMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_LIMITTEXT:
         state.limit = wParam == 0 ? kLargestLimit : static_cast<int>(std::min<WPARAM>(wParam, kLargestLimit));
         return 0;
+    case EM_SETREADONLY: {
+        const LONG style = GetWindowLong(window, GWL_STYLE) & ~static_cast<LONG>(ES_READONLY);
+        SetWindowLong(window, GWL_STYLE, style | (wParam ? static_cast<LONG>(ES_READONLY) : 0));
+        InvalidateRect(window, nullptr, TRUE);
+        return TRUE;
+    }
     default: // EM_GETLIMITTEXT
         return state.limit;
     }
@@ -266,6 +272,7 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETSEL:
     case EM_REPLACESEL:
     case EM_LIMITTEXT:
+    case EM_SETREADONLY:
     case EM_GETLIMITTEXT:
         return EditMessage(window, message, wParam, lParam);
     case WM_GETDLGCODE:

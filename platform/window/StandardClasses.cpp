@@ -13,6 +13,11 @@ bool RegisterStandardClasses() {
     RegisterControlClass("Button", &ButtonProcedure, CS_DBLCLKS, arrow, kControlExtraBytes);
     RegisterControlClass("Edit", &EditProcedure, CS_DBLCLKS, beam, kControlExtraBytes);
     RegisterControlClass("ListBox", &ListBoxProcedure, CS_DBLCLKS, arrow, kControlExtraBytes);
+    RegisterControlClass("ComboBox", &ComboBoxProcedure, CS_DBLCLKS, arrow, kControlExtraBytes);
+    // The list box's state, then its combo box.
+    RegisterControlClass("ComboLBox", &ComboListProcedure, CS_DBLCLKS | CS_SAVEBITS, arrow,
+                         2 * kControlExtraBytes);
+    RegisterControlClass("ScrollBar", &ScrollBarProcedure, CS_DBLCLKS, arrow, kControlExtraBytes);
     RegisterControlClass("#32770", &DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, arrow, DLGWINDOWEXTRA);
     return true;
 }

@@ -3,8 +3,8 @@
 // The standard controls and dialogs with the platform's names and numbers: styles, messages,
 // notifications, command ids, and the dialog functions.
 //
-// The classes "Static", "Button", "Edit", "ListBox" and "#32770" (the dialog class) are registered
-// when the library loads. They are simply drawn in the classic colours with the font given by
+// The classes "Static", "Button", "Edit", "ListBox", "ComboBox", "ScrollBar" and "#32770" (the dialog class)
+// are registered when the library loads. They are simply drawn in the classic colours with the font given by
 // WM_SETFONT (the system font until then) and notify their parent as the platform does: WM_COMMAND
 // with the control's id in the low word of wParam, the notification code in the high word and the
 // control in lParam.
@@ -116,6 +116,7 @@ constexpr UINT EM_SETSEL = 0x00B1;
 constexpr UINT EM_REPLACESEL = 0x00C2;
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
+constexpr UINT EM_SETREADONLY = 0x00CF;
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 
 constexpr WORD EN_SETFOCUS = 0x0100;
@@ -150,10 +151,98 @@ constexpr LRESULT LB_ERR = -1;
 constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;
 
-// --- Combo box messages (the class itself is not offered yet).
+// --- Combo box styles, messages, results and notifications. Only the drop-down list kind
+// (CBS_DROPDOWNLIST) is offered: a field showing the selection and an arrow button that opens a list
+// under it. The height a combo box is made with is the height of field and open list together; the
+// window itself takes the field's height.
+constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+constexpr DWORD CBS_SORT = 0x0100;
+constexpr DWORD CBS_HASSTRINGS = 0x0200;
+
+constexpr UINT CB_ADDSTRING = 0x0143;
+constexpr UINT CB_DELETESTRING = 0x0144;
+constexpr UINT CB_GETCOUNT = 0x0146;
 constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_GETLBTEXT = 0x0148;
+constexpr UINT CB_GETLBTEXTLEN = 0x0149;
+constexpr UINT CB_INSERTSTRING = 0x014A;
+constexpr UINT CB_RESETCONTENT = 0x014B;
+constexpr UINT CB_FINDSTRING = 0x014C;
 constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr UINT CB_SHOWDROPDOWN = 0x014F;
+constexpr UINT CB_GETITEMDATA = 0x0150;
+constexpr UINT CB_SETITEMDATA = 0x0151;
+constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
+constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+
+constexpr LRESULT CB_OKAY = 0;
 constexpr LRESULT CB_ERR = -1;
+
+constexpr WORD CBN_SELCHANGE = 1;
+constexpr WORD CBN_DROPDOWN = 7;
+constexpr WORD CBN_CLOSEUP = 8;
+
+// --- Scroll bars. The "ScrollBar" class (SBS_HORZ or SBS_VERT) draws two arrows, the track and a
+// thumb sized by the page; pressing an arrow or the track beside the thumb sends WM_HSCROLL or
+// WM_VSCROLL (SB_LINE*, SB_PAGE*) to the parent with the scroll bar in lParam, dragging the thumb
+// sends SB_THUMBTRACK and, on release, SB_THUMBPOSITION with the position in the high word of wParam;
+// every press ends with SB_ENDSCROLL. As on the platform the parent moves the thumb itself. The
+// position stays within nMin..nMax - max(nPage - 1, 0).
+constexpr DWORD SBS_HORZ = 0x0000;
+constexpr DWORD SBS_VERT = 0x0001;
+
+constexpr UINT SBM_SETPOS = 0x00E0;
+constexpr UINT SBM_GETPOS = 0x00E1;
+constexpr UINT SBM_SETRANGE = 0x00E2;
+constexpr UINT SBM_GETRANGE = 0x00E3;
+constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
+constexpr UINT SBM_GETSCROLLINFO = 0x00EA;
+
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+constexpr int SB_CTL = 2;
+
+constexpr WORD SB_LINEUP = 0;
+constexpr WORD SB_LINELEFT = 0;
+constexpr WORD SB_LINEDOWN = 1;
+constexpr WORD SB_LINERIGHT = 1;
+constexpr WORD SB_PAGEUP = 2;
+constexpr WORD SB_PAGELEFT = 2;
+constexpr WORD SB_PAGEDOWN = 3;
+constexpr WORD SB_PAGERIGHT = 3;
+constexpr WORD SB_THUMBPOSITION = 4;
+constexpr WORD SB_THUMBTRACK = 5;
+constexpr WORD SB_TOP = 6;
+constexpr WORD SB_BOTTOM = 7;
+constexpr WORD SB_ENDSCROLL = 8;
+
+constexpr UINT SIF_RANGE = 0x0001;
+constexpr UINT SIF_PAGE = 0x0002;
+constexpr UINT SIF_POS = 0x0004;
+constexpr UINT SIF_TRACKPOS = 0x0010;
+constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+
+struct SCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+};
+using LPSCROLLINFO = SCROLLINFO*;
+using LPCSCROLLINFO = const SCROLLINFO*;
+using LPINT = int*;
+
+// Only a scroll bar control's own bar (SB_CTL) is offered; the others answer 0 (FALSE).
+int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
+BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
+BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum);
+// SetScrollPos answers the position before.
+int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
+int GetScrollPos(HWND window, int bar);
 
 // --- Dialog styles, messages and values.
 constexpr DWORD DS_SETFONT = 0x0040;

@@ -1,0 +1,5 @@
+#include "platform/framework/CStatic.h"
+
+BOOL CStatic::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    return CWnd::Create("Static", text, style, rect, parent, id);
+}

@@ -1,0 +1,46 @@
+#include "platform/window/ArrowButton.h"
+
+#include "platform/base/Rects.h"
+#include "platform/graphics/GdiShapes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace user {
+
+namespace {
+
+// A triangle of the given half-width centred in the area, pointing the way asked.
+std::array<POINT, 3> Triangle(const RECT& area, ArrowDirection direction) {
+    const int half = std::max(1, std::min(area.right - area.left, area.bottom - area.top) / 4);
+    const int x = (area.left + area.right) / 2;
+    const int y = (area.top + area.bottom) / 2;
+    const int lean = half / 2;
+    switch (direction) {
+    case ArrowDirection::Up:
+        return {POINT{x - half, y + lean}, POINT{x + half, y + lean}, POINT{x, y + lean - half}};
+    case ArrowDirection::Down:
+        return {POINT{x - half, y - lean}, POINT{x + half, y - lean}, POINT{x, y - lean + half}};
+    case ArrowDirection::Left:
+        return {POINT{x + lean, y - half}, POINT{x + lean, y + half}, POINT{x + lean - half, y}};
+    default:
+        return {POINT{x - lean, y - half}, POINT{x - lean, y + half}, POINT{x - lean + half, y}};
+    }
+}
+
+} // namespace
+
+void DrawArrowButton(HDC dc, RECT area, ArrowDirection direction, bool pushed) {
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &area, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
+    if (pushed)
+        OffsetRect(&area, 1, 1);
+    const std::array<POINT, 3> points = Triangle(area, direction);
+    const HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    const HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Polygon(dc, points.data(), static_cast<int>(points.size()));
+    SelectObject(dc, previousBrush);
+    SelectObject(dc, previousPen);
+}
+
+} // namespace user

@@ -1,0 +1,341 @@
+#include "platform/base/Rects.h"
+#include "platform/graphics/GdiShapes.h"
+#include "platform/graphics/GdiText.h"
+#include "platform/window/ArrowButton.h"
+#include "platform/window/ControlSupport.h"
+#include "platform/window/StandardClasses.h"
+
+#include <algorithm>
+#include <string>
+
+namespace user {
+
+namespace {
+
+// The open list is a "ComboLBox": a list box popup that keeps its combo box after the list box's state.
+constexpr int kComboIndex = static_cast<int>(sizeof(LONG_PTR));
+// The field's sunken edge and a pixel of space inside it, above and below the text.
+constexpr int kFieldPadding = 6;
+
+struct ComboState : ControlBase {
+    HWND list = nullptr;
+    // Field and open list together, as the combo box was made.
+    int dropHeight = 0;
+    bool dropped = false;
+};
+
+ComboState& StateOf(HWND combo) {
+    return ControlState<ComboState>(combo);
+}
+
+HWND ListOf(HWND combo) {
+    return StateOf(combo).list;
+}
+
+LRESULT SendList(HWND combo, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessage(ListOf(combo), message, wParam, lParam);
+}
+
+int ItemHeight(HWND combo) {
+    const HDC dc = GetDC(combo);
+    const HGDIOBJ previous = SelectObject(dc, ControlFont(StateOf(combo).font));
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(combo, dc);
+    return std::max(1, static_cast<int>(metrics.tmHeight));
+}
+
+int FieldHeight(HWND combo) {
+    return ItemHeight(combo) + kFieldPadding;
+}
+
+void FitFieldHeight(HWND combo) {
+    RECT rect{};
+    GetWindowRect(combo, &rect);
+    SetWindowPos(combo, nullptr, 0, 0, rect.right - rect.left, FieldHeight(combo),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string SelectedText(HWND combo) {
+    const LRESULT selection = SendList(combo, LB_GETCURSEL);
+    if (selection < 0)
+        return {};
+    std::string text(static_cast<std::size_t>(SendList(combo, LB_GETTEXTLEN, static_cast<WPARAM>(selection))),
+                     '\0');
+    SendList(combo, LB_GETTEXT, static_cast<WPARAM>(selection), reinterpret_cast<LPARAM>(text.data()));
+    return text;
+}
+
+// The list shows as many items as there are, at most as many as fit under the field in the height the
+// combo box was made with, and at least one row.
+int ListHeight(HWND combo) {
+    const int itemHeight = ItemHeight(combo);
+    const int fitting = std::max(1, (StateOf(combo).dropHeight - FieldHeight(combo)) / itemHeight);
+    const int rows = std::clamp(static_cast<int>(SendList(combo, LB_GETCOUNT)), 1, fitting);
+    return rows * itemHeight + 2 * GetSystemMetrics(SM_CYBORDER);
+}
+
+void Open(HWND combo) {
+    ComboState& state = StateOf(combo);
+    if (state.dropped)
+        return;
+    NotifyParent(combo, CBN_DROPDOWN);
+    RECT rect{};
+    GetWindowRect(combo, &rect);
+    SetWindowPos(state.list, HWND_TOPMOST, rect.left, rect.bottom, rect.right - rect.left, ListHeight(combo),
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    // Brings the selection into the view of the list's new size.
+    SendList(combo, LB_SETCURSEL, static_cast<WPARAM>(SendList(combo, LB_GETCURSEL)));
+    state.dropped = true;
+    SetCapture(state.list);
+    InvalidateRect(combo, nullptr, TRUE);
+}
+
+void Close(HWND combo) {
+    ComboState& state = StateOf(combo);
+    if (!state.dropped)
+        return;
+    state.dropped = false;
+    ShowWindow(state.list, SW_HIDE);
+    if (GetCapture() == state.list)
+        ReleaseCapture();
+    InvalidateRect(combo, nullptr, TRUE);
+    NotifyParent(combo, CBN_CLOSEUP);
+}
+
+void Toggle(HWND combo) {
+    if (StateOf(combo).dropped)
+        Close(combo);
+    else
+        Open(combo);
+}
+
+// A selection made by the user: clamped to the items, notified when it changed.
+void Choose(HWND combo, int index) {
+    const int count = static_cast<int>(SendList(combo, LB_GETCOUNT));
+    if (count == 0)
+        return;
+    const int target = std::clamp(index, 0, count - 1);
+    if (target == SendList(combo, LB_GETCURSEL))
+        return;
+    SendList(combo, LB_SETCURSEL, static_cast<WPARAM>(target));
+    InvalidateRect(combo, nullptr, TRUE);
+    NotifyParent(combo, CBN_SELCHANGE);
+}
+
+void KeyDown(HWND combo, WPARAM key) {
+    const int selection = static_cast<int>(SendList(combo, LB_GETCURSEL));
+    switch (static_cast<int>(key)) {
+    case VK_UP:
+    case VK_LEFT:
+        Choose(combo, std::max(0, selection - 1));
+        break;
+    case VK_DOWN:
+    case VK_RIGHT:
+        Choose(combo, selection + 1);
+        break;
+    case VK_HOME:
+        Choose(combo, 0);
+        break;
+    case VK_END:
+        Choose(combo, static_cast<int>(SendList(combo, LB_GETCOUNT)) - 1);
+        break;
+    case VK_F4:
+        Toggle(combo);
+        break;
+    case VK_RETURN:
+    case VK_ESCAPE:
+        Close(combo);
+        break;
+    default:
+        break;
+    }
+}
+
+void Paint(HWND combo) {
+    const ComboState& state = StateOf(combo);
+    PaintControl(combo, WM_CTLCOLORLISTBOX, state.font, [&](HDC dc, const RECT& client) {
+        RECT area = client;
+        DrawEdge(dc, &area, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+        RECT button = area;
+        button.left = std::max(area.left, area.right - GetSystemMetrics(SM_CXVSCROLL));
+        DrawArrowButton(dc, button, ArrowDirection::Down, state.dropped);
+        RECT field{area.left + 1, area.top + 1, button.left - 1, area.bottom - 1};
+        const bool highlighted = GetFocus() == combo && !state.dropped;
+        if (highlighted)
+            FillRect(dc, &field, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(!IsWindowEnabled(combo) ? COLOR_GRAYTEXT
+                                     : highlighted           ? COLOR_HIGHLIGHTTEXT
+                                                             : COLOR_WINDOWTEXT));
+        field.left += 2;
+        const std::string text = SelectedText(combo);
+        DrawText(dc, text.c_str(), -1, &field, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    });
+}
+
+void CreateList(HWND combo, const CREATESTRUCT& create) {
+    ComboState& state = StateOf(combo);
+    state.dropHeight = create.cy;
+    const DWORD sort = (create.style & CBS_SORT) ? LBS_SORT : 0;
+    HWND owner = GetAncestor(combo, GA_ROOT);
+    state.list = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER | sort, 0, 0, 0, 0,
+                                owner ? owner : combo, nullptr, nullptr, nullptr);
+    SetWindowLongPtr(state.list, kComboIndex, reinterpret_cast<LONG_PTR>(combo));
+}
+
+LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer) {
+    if (size == 0 || !buffer)
+        return 0;
+    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    auto* target = reinterpret_cast<LPTSTR>(buffer);
+    std::copy_n(text.begin(), count, target);
+    target[count] = '\0';
+    return static_cast<LRESULT>(count);
+}
+
+// The list box message each item message of the combo box stands for.
+UINT ListMessageFor(UINT message) {
+    switch (message) {
+    case CB_ADDSTRING:
+        return LB_ADDSTRING;
+    case CB_DELETESTRING:
+        return LB_DELETESTRING;
+    case CB_GETCOUNT:
+        return LB_GETCOUNT;
+    case CB_GETCURSEL:
+        return LB_GETCURSEL;
+    case CB_GETLBTEXT:
+        return LB_GETTEXT;
+    case CB_GETLBTEXTLEN:
+        return LB_GETTEXTLEN;
+    case CB_INSERTSTRING:
+        return LB_INSERTSTRING;
+    case CB_RESETCONTENT:
+        return LB_RESETCONTENT;
+    case CB_FINDSTRING:
+        return LB_FINDSTRING;
+    case CB_SETCURSEL:
+        return LB_SETCURSEL;
+    case CB_GETITEMDATA:
+        return LB_GETITEMDATA;
+    case CB_SETITEMDATA:
+        return LB_SETITEMDATA;
+    case CB_FINDSTRINGEXACT:
+        return LB_FINDSTRINGEXACT;
+    default:
+        return 0;
+    }
+}
+
+std::optional<LRESULT> ComboMessage(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const UINT listMessage = ListMessageFor(message)) {
+        const LRESULT result = SendList(combo, listMessage, wParam, lParam);
+        InvalidateRect(combo, nullptr, TRUE);
+        return result;
+    }
+    switch (message) {
+    case CB_SHOWDROPDOWN:
+        if (wParam)
+            Open(combo);
+        else
+            Close(combo);
+        return TRUE;
+    case CB_GETDROPPEDSTATE:
+        return StateOf(combo).dropped ? TRUE : FALSE;
+    case WM_GETTEXT:
+        return CopyText(SelectedText(combo), wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(SelectedText(combo).size());
+    default:
+        return std::nullopt;
+    }
+}
+
+// A press in the open list picks the item under it; anywhere else (the list has the capture) it only
+// closes the list.
+void PressInList(HWND list, HWND combo, LPARAM point) {
+    const POINT at{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    RECT client{};
+    GetClientRect(list, &client);
+    const bool inside = PtInRect(&client, at) != FALSE;
+    const int index = static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0)) + at.y / ItemHeight(combo);
+    Close(combo);
+    if (inside && index < SendMessage(list, LB_GETCOUNT, 0, 0))
+        Choose(combo, index);
+}
+
+} // namespace
+
+LRESULT ComboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETFONT && ListOf(combo))
+        SendList(combo, WM_SETFONT, wParam, lParam);
+    if (const std::optional<LRESULT> shared =
+            HandleSharedMessage<ComboState>(combo, message, wParam, lParam)) {
+        if (message == WM_SETFONT)
+            FitFieldHeight(combo);
+        return *shared;
+    }
+    if (const std::optional<LRESULT> answer = ComboMessage(combo, message, wParam, lParam))
+        return *answer;
+    switch (message) {
+    case WM_CREATE:
+        CreateList(combo, *reinterpret_cast<const CREATESTRUCT*>(lParam));
+        FitFieldHeight(combo);
+        return 0;
+    case WM_DESTROY:
+        DestroyWindow(ListOf(combo));
+        return 0;
+    case WM_PAINT:
+        Paint(combo);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (GetFocus() != combo)
+            SetFocus(combo);
+        Toggle(combo);
+        return 0;
+    case WM_KEYDOWN:
+        KeyDown(combo, wParam);
+        return 0;
+    case WM_SETFOCUS:
+        InvalidateRect(combo, nullptr, TRUE);
+        return 0;
+    case WM_KILLFOCUS:
+        Close(combo);
+        InvalidateRect(combo, nullptr, TRUE);
+        return 0;
+    case WM_ENABLE:
+        InvalidateRect(combo, nullptr, TRUE);
+        return 0;
+    case WM_GETDLGCODE:
+        // While open, Enter and Escape close the list instead of the dialog.
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (StateOf(combo).dropped ? DLGC_WANTALLKEYS : 0);
+    default:
+        return DefWindowProc(combo, message, wParam, lParam);
+    }
+}
+
+LRESULT ComboListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto combo = reinterpret_cast<HWND>(GetWindowLongPtr(list, kComboIndex));
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (combo)
+            PressInList(list, combo, lParam);
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: the list cannot stay open.
+        if (combo && reinterpret_cast<HWND>(lParam) != list)
+            Close(combo);
+        return 0;
+    default:
+        return ListBoxProcedure(list, message, wParam, lParam);
+    }
+}
+
+} // namespace user

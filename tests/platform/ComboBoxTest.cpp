@@ -1,0 +1,193 @@
+#include "WindowFixture.h"
+
+#include "platform/graphics/GdiText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::test::InputInjector;
+
+constexpr int kComboId = 41;
+
+class ComboBoxTest : public WindowFixture {
+protected:
+    ComboBoxTest() {
+        parent = Create(WS_POPUP | WS_VISIBLE, RECT{100, 100, 500, 400});
+        combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 150, 120,
+                               parent, reinterpret_cast<HMENU>(static_cast<LONG_PTR>(kComboId)), nullptr,
+                               nullptr);
+        Pump();
+    }
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, const char* text = nullptr) {
+        return SendMessage(combo, message, wParam, reinterpret_cast<LPARAM>(text));
+    }
+
+    void AddItems() {
+        for (const char* name : {"Infantry", "Armour", "Artillery", "Engineers"})
+            Send(CB_ADDSTRING, 0, name);
+    }
+
+    std::string Text(int index) {
+        char text[64] = "";
+        Send(CB_GETLBTEXT, static_cast<WPARAM>(index), text);
+        return text;
+    }
+
+    int Notifications(WORD code) const {
+        int count = 0;
+        for (const LoggedMessage& entry : Logged(parent, WM_COMMAND))
+            if (LOWORD(entry.wParam) == kComboId && HIWORD(entry.wParam) == code)
+                ++count;
+        return count;
+    }
+
+    RECT ComboRect() const {
+        RECT rect{};
+        GetWindowRect(combo, &rect);
+        return rect;
+    }
+
+    // A point on a row of the open list, which hangs under the field inside a one-pixel border.
+    POINT ListRowPoint(int row) const {
+        const RECT rect = ComboRect();
+        return POINT{rect.left + 20, rect.bottom + 1 + row * RowHeight() + RowHeight() / 2};
+    }
+
+    int RowHeight() const {
+        TEXTMETRIC metrics{};
+        const HDC dc = GetDC(combo);
+        SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        GetTextMetrics(dc, &metrics);
+        ReleaseDC(combo, dc);
+        return metrics.tmHeight;
+    }
+
+    void Click(POINT point) {
+        InputInjector::Click(point);
+        Pump();
+    }
+
+    void Press(UINT key) {
+        InputInjector::PressKey(key);
+        Pump();
+    }
+
+    POINT FieldPoint() const {
+        const RECT rect = ComboRect();
+        return POINT{rect.left + 10, (rect.top + rect.bottom) / 2};
+    }
+
+    HWND parent = nullptr;
+    HWND combo = nullptr;
+};
+
+TEST_F(ComboBoxTest, ItemsAreKeptFoundAndDeletedThroughTheList) {
+    AddItems();
+    EXPECT_EQ(Send(CB_INSERTSTRING, 1, "Recce"), 1);
+    EXPECT_EQ(Send(CB_GETCOUNT), 5);
+    EXPECT_EQ(Text(1), "Recce");
+    EXPECT_EQ(Send(CB_GETLBTEXTLEN, 4), 9);
+    EXPECT_EQ(Send(CB_GETLBTEXTLEN, 5), CB_ERR);
+    EXPECT_EQ(Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "ARMOUR"), 2);
+    EXPECT_EQ(Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "Arm"), CB_ERR);
+    EXPECT_EQ(SendMessage(combo, CB_SETITEMDATA, 3, 55), CB_OKAY);
+    EXPECT_EQ(Send(CB_GETITEMDATA, 3), 55);
+    EXPECT_EQ(Send(CB_GETCURSEL), CB_ERR);
+    EXPECT_EQ(Send(CB_SETCURSEL, 3), 3);
+    char text[64] = "";
+    EXPECT_EQ(GetWindowText(combo, text, sizeof text), 9);
+    EXPECT_STREQ(text, "Artillery");
+    EXPECT_EQ(Send(CB_DELETESTRING, 0), 4);
+    EXPECT_EQ(Send(CB_GETCURSEL), 2);
+    EXPECT_EQ(Send(CB_GETITEMDATA, 2), 55);
+    EXPECT_EQ(Send(CB_SETCURSEL, 9), CB_ERR);
+    EXPECT_EQ(GetWindowTextLength(combo), 0);
+    Send(CB_RESETCONTENT);
+    EXPECT_EQ(Send(CB_GETCOUNT), 0);
+    // Selecting by message does not notify.
+    EXPECT_EQ(Notifications(CBN_SELCHANGE), 0);
+}
+
+TEST_F(ComboBoxTest, SortedComboBoxAndTheFieldHeight) {
+    HWND sorted = CreateWindowEx(0, "ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, 0, 0, 80, 100,
+                                 parent, nullptr, nullptr, nullptr);
+    for (const char* name : {"delta", "Bravo", "alpha"})
+        SendMessage(sorted, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    char text[16] = "";
+    SendMessage(sorted, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "alpha");
+    // The height made with is the open list's too; the window keeps the field's.
+    const RECT rect = ComboRect();
+    EXPECT_EQ(rect.bottom - rect.top, RowHeight() + 6);
+}
+
+TEST_F(ComboBoxTest, ClickOpensTheListAndAClickOnAnItemSelectsAndCloses) {
+    AddItems();
+    Click(FieldPoint());
+    EXPECT_TRUE(Send(CB_GETDROPPEDSTATE));
+    EXPECT_EQ(Notifications(CBN_DROPDOWN), 1);
+    EXPECT_EQ(GetFocus(), combo);
+    Click(ListRowPoint(2));
+    EXPECT_FALSE(Send(CB_GETDROPPEDSTATE));
+    EXPECT_EQ(Send(CB_GETCURSEL), 2);
+    EXPECT_EQ(Notifications(CBN_SELCHANGE), 1);
+    EXPECT_EQ(Notifications(CBN_CLOSEUP), 1);
+    EXPECT_EQ(GetFocus(), combo);
+    // A click away from the open list closes it and changes nothing.
+    Click(FieldPoint());
+    Click(POINT{450, 350});
+    EXPECT_FALSE(Send(CB_GETDROPPEDSTATE));
+    EXPECT_EQ(Send(CB_GETCURSEL), 2);
+    EXPECT_EQ(Notifications(CBN_SELCHANGE), 1);
+    EXPECT_EQ(Notifications(CBN_CLOSEUP), 2);
+    // Picking the item already selected does not notify.
+    Click(FieldPoint());
+    Click(ListRowPoint(2));
+    EXPECT_EQ(Notifications(CBN_SELCHANGE), 1);
+}
+
+TEST_F(ComboBoxTest, ArrowKeysChangeTheSelectionAndF4AndEscapeOpenAndClose) {
+    AddItems();
+    SetFocus(combo);
+    Press(VK_DOWN);
+    EXPECT_EQ(Send(CB_GETCURSEL), 0);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    EXPECT_EQ(Send(CB_GETCURSEL), 2);
+    Press(VK_UP);
+    EXPECT_EQ(Send(CB_GETCURSEL), 1);
+    EXPECT_EQ(Notifications(CBN_SELCHANGE), 4);
+    Press(VK_END);
+    Press(VK_DOWN);
+    EXPECT_EQ(Send(CB_GETCURSEL), 3);
+    EXPECT_EQ(Notifications(CBN_SELCHANGE), 5);
+    Press(VK_F4);
+    EXPECT_TRUE(Send(CB_GETDROPPEDSTATE));
+    Press(VK_HOME);
+    EXPECT_EQ(Send(CB_GETCURSEL), 0);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(Send(CB_GETDROPPEDSTATE));
+    EXPECT_EQ(Notifications(CBN_CLOSEUP), 1);
+}
+
+TEST_F(ComboBoxTest, ShowDropDownAndLosingTheFocusClose) {
+    AddItems();
+    SetFocus(combo);
+    EXPECT_TRUE(Send(CB_SHOWDROPDOWN, TRUE));
+    EXPECT_TRUE(Send(CB_GETDROPPEDSTATE));
+    Send(CB_SHOWDROPDOWN, FALSE);
+    EXPECT_FALSE(Send(CB_GETDROPPEDSTATE));
+    Send(CB_SHOWDROPDOWN, TRUE);
+    SetFocus(parent);
+    EXPECT_FALSE(Send(CB_GETDROPPEDSTATE));
+    EXPECT_EQ(Notifications(CBN_CLOSEUP), 2);
+    // Destroying the combo box takes its list along.
+    DestroyWindow(combo);
+    Pump();
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "WindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using platform::test::InputInjector;
+
+// A vertical bar 20 wide and 200 long: arrows of 20, a track of 160.
+constexpr RECT kBarRect{300, 10, 320, 210};
+
+struct Scroll {
+    WORD code;
+    WORD position;
+    bool operator==(const Scroll&) const = default;
+};
+
+class ScrollBarTest : public WindowFixture {
+protected:
+    ScrollBarTest() {
+        parent = Create(WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 300});
+        bar = CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, kBarRect.left,
+                             kBarRect.top, kBarRect.right - kBarRect.left, kBarRect.bottom - kBarRect.top,
+                             parent, nullptr, nullptr, nullptr);
+        const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 100, 10, 0, 0};
+        SetScrollInfo(bar, SB_CTL, &info, TRUE);
+        Pump();
+        ClearLog();
+    }
+
+    // The WM_VSCROLL messages the parent got, each checked to name the bar.
+    std::vector<Scroll> Scrolls() const {
+        std::vector<Scroll> scrolls;
+        for (const LoggedMessage& entry : Logged(parent, WM_VSCROLL)) {
+            EXPECT_EQ(reinterpret_cast<HWND>(entry.lParam), bar);
+            scrolls.push_back(Scroll{LOWORD(entry.wParam), HIWORD(entry.wParam)});
+        }
+        return scrolls;
+    }
+
+    // A point on the bar, y pixels from its top, in screen coordinates (the parent is at the origin).
+    static POINT At(int y) { return POINT{kBarRect.left + 10, kBarRect.top + y}; }
+
+    HWND parent = nullptr;
+    HWND bar = nullptr;
+};
+
+TEST_F(ScrollBarTest, RangePageAndPositionAreKeptWithinTheRange) {
+    EXPECT_EQ(SetScrollPos(bar, SB_CTL, 95, TRUE), 0);
+    // The last page stops at nMax - nPage + 1.
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 91);
+    EXPECT_EQ(SetScrollPos(bar, SB_CTL, -5, TRUE), 91);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
+    SetScrollPos(bar, SB_CTL, 40, TRUE);
+    EXPECT_EQ(SendMessage(bar, SBM_SETRANGE, 0, 20), 40);
+    int minimum = -1;
+    int maximum = -1;
+    EXPECT_TRUE(GetScrollRange(bar, SB_CTL, &minimum, &maximum));
+    EXPECT_EQ(minimum, 0);
+    EXPECT_EQ(maximum, 20);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 11);
+    // A page larger than the range is cut to it.
+    const SCROLLINFO page{sizeof(SCROLLINFO), SIF_PAGE | SIF_POS, 0, 0, 50, 7, 0};
+    EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &page, TRUE), 0);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(GetScrollInfo(bar, SB_CTL, &info));
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, 20);
+    EXPECT_EQ(info.nPage, 21u);
+    EXPECT_EQ(info.nPos, 0);
+    EXPECT_EQ(info.nTrackPos, 0);
+    EXPECT_TRUE(SetScrollRange(bar, SB_CTL, 10, 30, FALSE));
+    EXPECT_EQ(SendMessage(bar, SBM_GETPOS, 0, 0), 10);
+    // Only a control's own bar is offered.
+    EXPECT_FALSE(SetScrollRange(parent, SB_VERT, 0, 10, TRUE));
+    EXPECT_EQ(GetScrollPos(bar, SB_HORZ), 0);
+}
+
+TEST_F(ScrollBarTest, ArrowAndPageClicksAskTheParentToScroll) {
+    SetScrollPos(bar, SB_CTL, 50, TRUE);
+    struct Case {
+        int y;
+        WORD code;
+    };
+    // Position 50 puts the thumb at 99..115.
+    for (const Case& click :
+         {Case{5, SB_LINEUP}, Case{195, SB_LINEDOWN}, Case{60, SB_PAGEUP}, Case{150, SB_PAGEDOWN}}) {
+        ClearLog();
+        InputInjector::Click(At(click.y));
+        Pump();
+        EXPECT_EQ(Scrolls(), (std::vector<Scroll>{{click.code, 0}, {SB_ENDSCROLL, 0}})) << click.y;
+    }
+    // The parent moves the thumb, not the bar.
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 50);
+}
+
+TEST_F(ScrollBarTest, DraggingTheThumbTracksThenSetsThePosition) {
+    // The thumb is at 20..36.
+    InputInjector::PressButton(At(28));
+    InputInjector::MoveMouse(At(28 + 72));
+    Pump();
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS | SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(bar, SB_CTL, &info);
+    EXPECT_EQ(info.nTrackPos, 46);
+    EXPECT_EQ(info.nPos, 0);
+    // Past either end the thumb stops there.
+    InputInjector::MoveMouse(At(400));
+    InputInjector::MoveMouse(At(-300));
+    InputInjector::MoveMouse(At(500));
+    InputInjector::ReleaseButton(At(500));
+    Pump();
+    EXPECT_EQ(Scrolls(), (std::vector<Scroll>{{SB_THUMBTRACK, 46},
+                                              {SB_THUMBTRACK, 91},
+                                              {SB_THUMBTRACK, 0},
+                                              {SB_THUMBTRACK, 91},
+                                              {SB_THUMBPOSITION, 91},
+                                              {SB_ENDSCROLL, 0}}));
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(ScrollBarTest, HorizontalBarSendsHorizontalScrolls) {
+    HWND horizontal = CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, 250, 200, 16,
+                                     parent, nullptr, nullptr, nullptr);
+    SetScrollRange(horizontal, SB_CTL, 0, 10, TRUE);
+    Pump();
+    InputInjector::Click(POINT{205, 258});
+    Pump();
+    const std::vector<LoggedMessage> scrolls = Logged(parent, WM_HSCROLL);
+    ASSERT_EQ(scrolls.size(), 2u);
+    EXPECT_EQ(scrolls[0].wParam, static_cast<WPARAM>(SB_LINERIGHT));
+    EXPECT_EQ(reinterpret_cast<HWND>(scrolls[0].lParam), horizontal);
+    EXPECT_TRUE(Logged(parent, WM_VSCROLL).empty());
+}
+
+} // namespace
