@@ -7,9 +7,12 @@
 #include "data/MapFactory.h"
 #include "data/MapLayerID.h"
 #include "data/MapLine.h"
+#include "data/MapLineOfSight.h"
 #include "data/MapMovementGridBuilder.h"
 #include "data/MapMovementTable.h"
 #include "data/MapRegionLayer.h"
+#include "data/MapSearchScratch.h"
+#include "data/MapSightRequest.h"
 #include "foundation/KSRandom.h"
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepException.h"
@@ -28,6 +31,8 @@ constexpr int32_t kCodesVersion = 7;
 constexpr uint64_t kStoredCodeSize = 8;
 // A grid larger than this is a damaged file or a mistaken cell size, not a map.
 constexpr int64_t kMaxCells = int64_t{1} << 24;
+// The rasteriser draws the grid as one bitmap, which has at most this many pixels a side.
+constexpr int32_t kMaxGridSide = 1 << 16;
 constexpr int32_t kSmallGridCellSize = 300;
 constexpr int32_t kLargeGridCellSize = 600;
 constexpr int32_t kLargestSmallGridTerrainCell = 200;
@@ -60,6 +65,13 @@ constexpr CKepFloat kRoadWeight = Raw(2048);
 
 constexpr int32_t kDefenceTimeAMinutes = 120;
 constexpr int32_t kDefenceTimeBMinutes = 2880;
+
+// The request of CanSeeBetween: weather 0, full light, an ordinary target of exposure 1 seen with
+// sight class 1, in a formation (11) that is not a road column.
+constexpr int32_t kFullLightIndex = 6;
+constexpr int32_t kOrdinaryExposure = 1;
+constexpr int32_t kOrdinarySightClass = 1;
+constexpr int32_t kOrdinaryFormation = 11;
 
 // The phase of value within steps of c, 0 to c - 1 also for negative values.
 int32_t PositiveRemainder(int64_t value, int32_t c) {
@@ -149,7 +161,9 @@ bool MapTerrainTable::FitsMap(int32_t cellSize) const {
     if (cellSize <= 0)
         return false;
     const KSSize<int32_t> size = GetMapSize();
-    return int64_t{CountCells(size.GetCX(), cellSize)} * CountCells(size.GetCY(), cellSize) <= kMaxCells;
+    const int32_t columns = CountCells(size.GetCX(), cellSize);
+    const int32_t rows = CountCells(size.GetCY(), cellSize);
+    return columns <= kMaxGridSide && rows <= kMaxGridSide && int64_t{columns} * rows <= kMaxCells;
 }
 
 void MapTerrainTable::ComputeDimensions() {
@@ -600,4 +614,83 @@ void MapTerrainTable::DropMovementGrids() {
     ThreadResourceLock lock(m_buildLock);
     m_movementGridA.reset();
     m_movementGridB.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line of sight
+
+CKepFloat MapTerrainTable::GetLineCells(const KSPoint<int32_t>& observer, const KSPoint<int32_t>& target,
+                                        KSPoint<int32_t>*& points, int32_t& count) const {
+    return MapLineOfSight(*this).GetLineCells(observer, target, points, count);
+}
+
+int32_t MapTerrainTable::GetSightCap(const MapSightRequest& request) const {
+    return MapLineOfSight(*this).GetSightCap(request);
+}
+
+CKepFloat MapTerrainTable::ComputeLineOfSight(const MapSightRequest& request, int32_t observerExtent,
+                                              int32_t targetExtent) const {
+    return MapLineOfSight(*this).Compute(request, observerExtent, targetExtent);
+}
+
+bool MapTerrainTable::CanSee(const MapSightRequest& request, int32_t observerExtent,
+                             int32_t targetExtent) const {
+    const CKepFloat visibility = ComputeLineOfSight(request, observerExtent, targetExtent);
+    return KSRandom::Next() <= visibility;
+}
+
+bool MapTerrainTable::CanSeeBetween(const KSPoint<int32_t>& observer, const KSPoint<int32_t>& target,
+                                    int32_t observerExtent, int32_t targetExtent) const {
+    MapSightRequest request;
+    request.observer = observer;
+    request.target = target;
+    request.lightIndex = kFullLightIndex;
+    request.targetExposure = kOrdinaryExposure;
+    request.sightClass = kOrdinarySightClass;
+    request.targetFormation = kOrdinaryFormation;
+    return CanSee(request, observerExtent, targetExtent);
+}
+
+void MapTerrainTable::ComputeAreaLineOfSight(const MapSightRequest& request,
+                                             std::vector<MapSightProfileEntry>& out, int32_t observerExtent,
+                                             int32_t targetExtent) const {
+    MapLineOfSight(*this).ComputeProfile(request, out, observerExtent, targetExtent);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Path search
+
+void MapTerrainTable::GetStraightLinePoints(const KSPoint<int32_t>& first, const KSPoint<int32_t>& second,
+                                            std::vector<KSPoint<int32_t>>& points) const {
+    GetStraightLinePoints(first, second, m_cellSize, points);
+}
+
+void MapTerrainTable::GetStraightLinePoints(const KSPoint<int32_t>& first, const KSPoint<int32_t>& second,
+                                            int32_t cellSize, std::vector<KSPoint<int32_t>>& points) {
+    points.clear();
+    const int32_t length = (second - first).GetLength();
+    const int64_t steps =
+        first == second || cellSize <= 0 ? 1 : std::max<int64_t>((int64_t{length} - 1) / cellSize + 1, 1);
+    // 20.12 steps and positions relative to the first point, in 64 bits: the same bits as 20.12
+    // arithmetic gives wherever that does not wrap round.
+    const int64_t stepX = (int64_t{second.GetX() - first.GetX()} << CKepFloat::kFractionBits) / steps;
+    const int64_t stepY = (int64_t{second.GetY() - first.GetY()} << CKepFloat::kFractionBits) / steps;
+    points.reserve(static_cast<size_t>(steps + 1));
+    points.push_back(first);
+    for (int64_t k = 1; k <= steps; ++k)
+        points.emplace_back(first.GetX() + static_cast<int32_t>((k * stepX) >> CKepFloat::kFractionBits),
+                            first.GetY() + static_cast<int32_t>((k * stepY) >> CKepFloat::kFractionBits));
+    points.back() = second;
+}
+
+MapSearchScratch& MapTerrainTable::GetSearchScratch() const {
+    ThreadResourceLock lock(m_searchLock);
+    std::unique_ptr<MapSearchScratch>& scratch = m_searchScratch[std::this_thread::get_id()];
+    if (!scratch)
+        scratch = std::make_unique<MapSearchScratch>();
+    return *scratch;
+}
+
+SearchCostGrid& MapTerrainTable::GetSearchCostGrid() const {
+    return GetSearchScratch().costGrid;
 }

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CKepArchive;
@@ -23,6 +25,10 @@ class MapFactory;
 class MapLayerTester;
 class MapMovementTable;
 class MapRegionLayer;
+class SearchCostGrid;
+struct MapSearchScratch;
+struct MapSightProfileEntry;
+struct MapSightRequest;
 
 // The map's terrain as a grid of square cells, each a packed MapTerrainCode, built by
 // rasterising the layers; every terrain rule of the game reads it. The map owns one; the scenario
@@ -137,6 +143,32 @@ public:
     // Decodes the cells and averages the coarse-grid cells now rather than on the first query.
     void PrepareQueries() const;
 
+    // Line of sight; the codes must be present. The line's points are in the calling thread's own
+    // buffer, valid until its next line; the slope is the sight line's altitude change per point.
+    CKepFloat GetLineCells(const KSPoint<int32_t>& observer, const KSPoint<int32_t>& target,
+                           KSPoint<int32_t>*& points, int32_t& count) const;
+    int32_t GetSightCap(const MapSightRequest& request) const;
+    CKepFloat ComputeLineOfSight(const MapSightRequest& request, int32_t observerExtent,
+                                 int32_t targetExtent) const;
+    // One draw of the game's random generator: seen when the draw is at most the visibility.
+    bool CanSee(const MapSightRequest& request, int32_t observerExtent, int32_t targetExtent) const;
+    // CanSee in full light and weather 0, for an ordinary target that is not a road column.
+    bool CanSeeBetween(const KSPoint<int32_t>& observer, const KSPoint<int32_t>& target,
+                       int32_t observerExtent, int32_t targetExtent) const;
+    void ComputeAreaLineOfSight(const MapSightRequest& request, std::vector<MapSightProfileEntry>& out,
+                                int32_t observerExtent, int32_t targetExtent) const;
+
+    // The points of the straight line from first to second, at most about a cell apart, ending
+    // exactly on second; nothing is tested.
+    void GetStraightLinePoints(const KSPoint<int32_t>& first, const KSPoint<int32_t>& second,
+                               std::vector<KSPoint<int32_t>>& points) const;
+    static void GetStraightLinePoints(const KSPoint<int32_t>& first, const KSPoint<int32_t>& second,
+                                      int32_t cellSize, std::vector<KSPoint<int32_t>>& points);
+    // The path search's working storage and cost grid of the calling thread, made on first use
+    // and kept with the table: searches on different threads never share them.
+    MapSearchScratch& GetSearchScratch() const;
+    SearchCostGrid& GetSearchCostGrid() const;
+
 private:
     friend class MapTerrainCaches;
 
@@ -185,6 +217,10 @@ private:
     mutable ThreadResource m_buildLock;
     mutable std::unique_ptr<MapTerrainCaches> m_caches;
     mutable std::atomic<const MapTerrainCaches*> m_readyCaches = nullptr;
+
+    // Guards the finding and making of a thread's search storage, not its use.
+    mutable ThreadResource m_searchLock;
+    mutable std::map<std::thread::id, std::unique_ptr<MapSearchScratch>> m_searchScratch;
 };
 
 template <class Visit>

@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,17 +31,6 @@ KSPoint<int32_t> Centre(int32_t column, int32_t row) {
 int32_t Index(int32_t column, int32_t row) {
     return row * TerrainFixtureMap::kColumns + column;
 }
-
-// The fixture's picture, one word per cell (see TerrainFixtureMap.h).
-const char* const kPicture[TerrainFixtureMap::kRows] = {
-    "W WT W . R R . . . .", "W WT W . R R . . . .", "W WT W . R R . . . .",   "o o o oB RB RB o o o .",
-    ". . . . R R . . . .",  "V V . . R R M M . .",  "V V . F RF RF M MW W .", ". . . . R R M MW W .",
-};
-
-// Each letter of the picture and what it stands for in a terrain code.
-const std::map<char, int32_t> kLetters = {{'W', kWoods}, {'T', kTrack},        {'R', kMajorRiver},
-                                          {'o', kRoad},  {'B', kMediumBridge}, {'F', kFerry},
-                                          {'M', kMarsh}, {'V', kVillage}};
 
 // A map of 10 x 8 cells of 100 units without features, its grid built, to which tests give codes
 // cell by cell.
@@ -81,19 +68,12 @@ protected:
 TEST_F(TerrainTableTest, EveryCellHoldsWhatWasDrawnOverIt) {
     ASSERT_EQ(table.GetColumns(), 10);
     ASSERT_EQ(table.GetRows(), 8);
-    for (int32_t row = 0; row < TerrainFixtureMap::kRows; ++row) {
-        std::istringstream words(kPicture[row]);
+    EXPECT_EQ(TerrainFixtureMap::Picture(table), TerrainFixtureMap::kStandardPicture);
+    for (int32_t row = 0; row < TerrainFixtureMap::kRows; ++row)
         for (int32_t column = 0; column < TerrainFixtureMap::kColumns; ++column) {
-            std::string word;
-            words >> word;
-            const MapTerrainCode code = table.GetCodeAt(column, row);
-            for (const auto& [letter, layerID] : kLetters)
-                EXPECT_EQ(code.HasFeature(layerID), word.find(letter) != std::string::npos)
-                    << "cell (" << column << ", " << row << ") layer " << layerID;
-            EXPECT_EQ(code.GetValue11(), 0);
-            EXPECT_EQ(table.GetCodeAtPoint(Centre(column, row)), code);
+            EXPECT_EQ(table.GetCodeAt(column, row).GetValue11(), 0);
+            EXPECT_EQ(table.GetCodeAtPoint(Centre(column, row)), table.GetCodeAt(column, row));
         }
-    }
     EXPECT_TRUE(table.GetCodeAt(4, 0).HasFeature(kLake)) << "a river cell is water of every kind";
     EXPECT_EQ(table.GetCodeAt(6, 5).GetWord(0) & 0xFFFFFF, 0x000004u)
         << "drawn features cover their cells fully";
@@ -124,6 +104,10 @@ TEST_F(TerrainTableTest, TheTableIsBuiltOnlyWithACellSizeAndARasteriser) {
     vast.SetSize({Map::kMaxExtent, Map::kMaxExtent});
     EXPECT_FALSE(vast.GetTerrainTable()->SetCellSize(10)) << "ten thousand million cells";
     EXPECT_TRUE(vast.GetTerrainTable()->SetCellSize(1000));
+    Map strip;
+    strip.SetSize({Map::kMaxExtent, 1000});
+    EXPECT_FALSE(strip.GetTerrainTable()->SetCellSize(10)) << "100,000 columns, wider than a bitmap";
+    EXPECT_TRUE(strip.GetTerrainTable()->SetCellSize(20));
 }
 
 TEST_F(TerrainTableTest, CellsDecodeIntoTheirFeatureVegetationAndRoadLayers) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/MapSearchState.h"
+#include "data/ResettableCells.h"
+#include "data/SearchCostGrid.h"
+#include "data/SearchOpenList.h"
+#include "foundation/KSGeometry.h"
+
+#include <type_traits>
+#include <vector>
+
+// The working storage of the path searches of one thread on one terrain table. Each thread that
+// searches has its own, so that the game thread and the interface's route tool can search at the
+// same time; it is kept between searches so that a search allocates nothing once warmed up.
+struct MapSearchScratch {
+    SearchCostGrid costGrid;
+    // The weighted search's price of entering each cell, 0 until it is first needed.
+    ResettableCells cellPrices;
+    // The cells of the circles an exclusion search avoids.
+    std::vector<KSPoint<int32_t>> excludedPoints;
+    SearchOpenList<MapDirectPathSearchState> directOpenList;
+    SearchOpenList<MapAStarSearchState> weightedOpenList;
+
+    template <class Node>
+    SearchOpenList<Node>& GetOpenList() {
+        if constexpr (std::is_same_v<Node, MapDirectPathSearchState>)
+            return directOpenList;
+        else
+            return weightedOpenList;
+    }
+};

@@ -1,0 +1,10 @@
+#include "mapview/MapAreaLayerTester.h"
+
+#include "data/MapContainer.h"
+#include "data/MapVector.h"
+
+MapAreaLayerTester::MapAreaLayerTester(const MapTerrainTable& table, const MapContainer& layer)
+    : Win32MapLayerTester(table) {
+    for (const MapVector* area : layer.GetEnabledVectors())
+        DrawArea(*area);
+}

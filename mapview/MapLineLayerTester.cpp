@@ -1,0 +1,15 @@
+#include "mapview/MapLineLayerTester.h"
+
+#include "data/MapContainer.h"
+#include "data/MapVector.h"
+
+MapLineLayerTester::MapLineLayerTester(const MapTerrainTable& table, const MapContainer& layer)
+    : Win32MapLayerTester(table) {
+    for (const MapVector* line : layer.GetEnabledVectors())
+        DrawLine(*line);
+}
+
+MapLineLayerTester::MapLineLayerTester(const MapTerrainTable& table, const MapVector& line)
+    : Win32MapLayerTester(table) {
+    DrawLine(line);
+}
