@@ -3,6 +3,9 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
 build_tree build
-echo "No game program yet: a sample database round trip, then its contents."
-"$REPO_ROOT/build/bin/kepsample" "$REPO_ROOT/build/sample.kep"
-"$REPO_ROOT/build/bin/kepdump" "$REPO_ROOT/build/sample.kep"
+BIN="$REPO_ROOT/build/bin"
+echo "No game program yet: the build wrote the sample establishment, map and terrain picture; here they are checked."
+for database in "$BIN/Estabs/Sample.cre" "$BIN/Maps/Sample.crm"; do
+    "$BIN/kepdump" "$database" | grep -E '^(File|Data version|Node count|Objects|Integrity check):'
+done
+echo "Terrain picture: $BIN/Maps/Sample-terrain.png"
