@@ -241,17 +241,9 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (const std::optional<LRESULT> shared =
             HandleSharedMessage<ButtonState>(window, message, wParam, lParam))
         return *shared;
+    if (const std::optional<LRESULT> painted = HandleTextPaintMessage(window, message, wParam, lParam, Paint))
+        return *painted;
     switch (message) {
-    case WM_PAINT:
-        Paint(window);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProc(window, message, wParam, lParam);
-        InvalidateRect(window, nullptr, TRUE);
-        return result;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:

@@ -54,6 +54,27 @@ std::optional<LRESULT> HandleSharedMessage(HWND window, UINT message, WPARAM wPa
     }
 }
 
+// What every control that draws its own text shares: painting, no separate erase, and a repaint
+// when its text changes. Empty for any other message.
+template <class Paint>
+std::optional<LRESULT> HandleTextPaintMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                              Paint paint) {
+    switch (message) {
+    case WM_PAINT:
+        paint(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProc(window, message, wParam, lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 // WM_COMMAND to the parent with the control's id and the code.
 void NotifyParent(HWND control, WORD code);
 

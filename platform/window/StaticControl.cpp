@@ -36,17 +36,9 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (const std::optional<LRESULT> shared =
             HandleSharedMessage<StaticState>(window, message, wParam, lParam))
         return *shared;
+    if (const std::optional<LRESULT> painted = HandleTextPaintMessage(window, message, wParam, lParam, Paint))
+        return *painted;
     switch (message) {
-    case WM_PAINT:
-        Paint(window);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProc(window, message, wParam, lParam);
-        InvalidateRect(window, nullptr, TRUE);
-        return result;
-    }
     case WM_NCHITTEST:
         return (GetWindowLong(window, GWL_STYLE) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case WM_GETDLGCODE:
