@@ -9,14 +9,21 @@
 // - Present shows the composed screen, of which `changed` (screen coordinates) differs from the last
 //   presentation.
 // - ShowCursor sets the pointer's look (null hides it); WarpCursor moves the device's pointer.
+// - OpenAudio starts a sound output that pulls from `source` (AudioOutput.h); null without a sound
+//   device. Any thread may call it.
+// - SetClipboardText and ClipboardText trade the desktop clipboard's text in the program's 8-bit
+//   character set; empty text stands for a clipboard without text. The thread that has the clipboard
+//   open calls them.
 //
 // The back end is chosen at start by CORVANE_BACKEND ("headless" when unset); tests set theirs.
 
+#include "platform/backend/AudioOutput.h"
 #include "platform/graphics/Surface.h"
 
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace user {
@@ -36,6 +43,9 @@ public:
     virtual void Present(const gdi::Surface& screen, const RECT& changed) = 0;
     virtual void ShowCursor(const user::Cursor* cursor) = 0;
     virtual void WarpCursor(POINT screen) = 0;
+    virtual std::unique_ptr<AudioOutput> OpenAudio(AudioSource& source) = 0;
+    virtual void SetClipboardText(const std::string& text) = 0;
+    virtual std::string ClipboardText() const = 0;
 };
 
 // A back end by name ("headless" or "sdl"); null for a name without one and for "sdl" without a

@@ -1,5 +1,7 @@
 #include "platform/backend/HeadlessBackend.h"
 
+#include "platform/backend/SilentAudioOutput.h"
+
 namespace platform {
 
 void HeadlessBackend::WaitEvents(std::optional<std::chrono::milliseconds> timeout) {
@@ -39,6 +41,20 @@ int HeadlessBackend::PresentCount() const {
 RECT HeadlessBackend::LastPresentedChange() const {
     std::lock_guard lock(m_mutex);
     return m_lastChange;
+}
+
+std::unique_ptr<AudioOutput> HeadlessBackend::OpenAudio(AudioSource& source) {
+    return std::make_unique<SilentAudioOutput>(source);
+}
+
+void HeadlessBackend::SetClipboardText(const std::string& text) {
+    std::lock_guard lock(m_mutex);
+    m_clipboardText = text;
+}
+
+std::string HeadlessBackend::ClipboardText() const {
+    std::lock_guard lock(m_mutex);
+    return m_clipboardText;
 }
 
 const user::Cursor* HeadlessBackend::ShownCursor() const {

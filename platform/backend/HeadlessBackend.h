@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
 
 namespace platform {
 
@@ -19,6 +20,11 @@ public:
     void Present(const gdi::Surface& screen, const RECT& changed) override;
     void ShowCursor(const user::Cursor* cursor) override;
     void WarpCursor(POINT) override {}
+    // A silent output whose sounds move on with the platform clock.
+    std::unique_ptr<AudioOutput> OpenAudio(AudioSource& source) override;
+    // Kept in the process, where tests read what a program copied.
+    void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() const override;
 
     int PresentCount() const;
     RECT LastPresentedChange() const;
@@ -32,6 +38,7 @@ private:
     int m_presentCount = 0;
     RECT m_lastChange{0, 0, 0, 0};
     const user::Cursor* m_cursor = nullptr;
+    std::string m_clipboardText;
 };
 
 } // namespace platform

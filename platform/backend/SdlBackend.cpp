@@ -1,6 +1,8 @@
 #include "platform/backend/SdlBackend.h"
 
 #include "platform/backend/InputEvent.h"
+#include "platform/backend/SdlAudioOutput.h"
+#include "platform/base/Windows1252.h"
 #include "platform/graphics/Surface.h"
 #include "platform/window/InputQueue.h"
 #include "platform/window/User.h"
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -134,6 +137,7 @@ std::optional<InputEvent> Translate(const SDL_Event& event) {
         input.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
         input.virtualKey = VirtualKeyOf(event.key.keysym.sym);
         input.scanCode = static_cast<UINT>(event.key.keysym.scancode);
+        input.printableAsText = true;
         if (input.virtualKey == 0)
             return std::nullopt;
         return input;
@@ -192,6 +196,7 @@ std::shared_ptr<SdlBackend> SdlBackend::Create() {
         return nullptr;
     auto device = std::make_unique<Device>();
     device->wakeEvent = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
     return std::shared_ptr<SdlBackend>(new SdlBackend(std::move(device)));
 }
 
@@ -201,9 +206,12 @@ SdlBackend::~SdlBackend() = default;
 
 void SdlBackend::PollEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
-        if (std::optional<InputEvent> input = Translate(event))
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_TEXTINPUT)
+            PushText(Utf8ToWindows1252(event.text.text));
+        else if (std::optional<InputEvent> input = Translate(event))
             PushInput(*input);
+    }
 }
 
 void SdlBackend::WaitEvents(std::optional<std::chrono::milliseconds> timeout) {
@@ -251,6 +259,19 @@ COLORREF SdlBackend::ShownPixel(int x, int y) const {
     return RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8), static_cast<BYTE>(pixel));
 }
 
+void SdlBackend::SetClipboardText(const std::string& text) {
+    SDL_SetClipboardText(Windows1252ToUtf8(text).c_str());
+}
+
+std::string SdlBackend::ClipboardText() const {
+    char* utf8 = SDL_GetClipboardText();
+    if (!utf8)
+        return {};
+    std::string text = Utf8ToWindows1252(utf8);
+    SDL_free(utf8);
+    return text;
+}
+
 void SdlBackend::ShowCursor(const user::Cursor* cursor) {
     SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -258,6 +279,10 @@ void SdlBackend::ShowCursor(const user::Cursor* cursor) {
 void SdlBackend::WarpCursor(POINT screen) {
     if (m_device->window)
         SDL_WarpMouseInWindow(m_device->window, screen.x, screen.y);
+}
+
+std::unique_ptr<AudioOutput> SdlBackend::OpenAudio(AudioSource& source) {
+    return SdlAudioOutput::Open(source);
 }
 
 } // namespace platform

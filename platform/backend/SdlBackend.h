@@ -3,11 +3,13 @@
 // The back end for players: one SDL2 window showing the screen, windowed or filling the desktop
 // (CORVANE_FULLSCREEN=1, the screen scaled to fit), with the device's mouse and keyboard. The window
 // is made at the first presentation, at the screen's size; only the changed part of the screen is
-// copied to it. Wake pushes an SDL user event, which any thread may do.
+// copied to it. Wake pushes an SDL user event, which any thread may do. Text input is on from the
+// start: typed text comes as Text events (InputEvent.h).
 
 #include "platform/backend/Backend.h"
 
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -24,6 +26,11 @@ public:
     void Present(const gdi::Surface& screen, const RECT& changed) override;
     void ShowCursor(const user::Cursor* cursor) override;
     void WarpCursor(POINT screen) override;
+    // Null when SDL finds no sound device.
+    std::unique_ptr<AudioOutput> OpenAudio(AudioSource& source) override;
+    // The desktop's clipboard, its UTF-8 text converted; characters the program's set lacks are left out.
+    void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() const override;
 
     int PresentCount() const { return m_presentCount; }
     // What the SDL window shows at a screen point, read back from the renderer; CLR_INVALID before

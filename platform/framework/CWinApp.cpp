@@ -4,6 +4,7 @@
 #include "platform/framework/CWnd.h"
 #include "platform/settings/ProfileStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -115,6 +116,19 @@ int CWinApp::Run() {
                 idleCount = 0;
             }
         } while (PeekMessage(&peeked, nullptr, 0, 0, PM_NOREMOVE));
+    }
+}
+
+// An end without a begin, and a restore while no wait cursor shows, change nothing.
+void CWinApp::DoWaitCursor(int code) {
+    const int previousCount = m_waitCursorCount;
+    m_waitCursorCount = std::max(0, m_waitCursorCount + code);
+    if (m_waitCursorCount > 0) {
+        const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+        if (previousCount == 0)
+            m_cursorBeforeWait = previous;
+    } else if (previousCount > 0) {
+        SetCursor(m_cursorBeforeWait);
     }
 }
 

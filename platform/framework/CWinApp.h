@@ -49,6 +49,15 @@ public:
     // Splits m_lpCmdLine at blanks (double quotes group) and hands each argument to the info.
     void ParseCommandLine(CCommandLineInfo& info);
 
+    // The wait cursor nests: it shows while more begins than ends were asked for, and the cursor from
+    // before the first begin comes back with the last end. Restore shows it again after something
+    // else (a box, say) changed the cursor meanwhile.
+    void BeginWaitCursor() { DoWaitCursor(1); }
+    void EndWaitCursor() { DoWaitCursor(-1); }
+    void RestoreWaitCursor() { DoWaitCursor(0); }
+    // code: 1 begins, -1 ends, 0 restores.
+    virtual void DoWaitCursor(int code);
+
     LPCTSTR m_pszAppName = nullptr;
     LPCTSTR m_pszRegistryKey = nullptr;
     LPCTSTR m_lpCmdLine = "";
@@ -62,6 +71,8 @@ private:
     CString m_appName;
     CString m_registryKey;
     POINT m_lastMousePoint{-1, -1};
+    int m_waitCursorCount = 0;
+    HCURSOR m_cursorBeforeWait = nullptr;
 };
 
 CWinApp* AfxGetApp();

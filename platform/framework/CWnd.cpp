@@ -4,6 +4,7 @@
 #include "platform/framework/CDC.h"
 #include "platform/framework/HandleMap.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -456,6 +457,29 @@ void CWnd::SetFont(HFONT font, BOOL redraw) {
 }
 HFONT CWnd::GetFont() const {
     return reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+    const HWND over = alternateOwner ? alternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const RECT screen = area;
+    if (over && ::IsWindowVisible(over) && !::IsIconic(over))
+        ::GetWindowRect(over, &area);
+    RECT rect{};
+    GetWindowRect(&rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const int left = std::clamp((area.left + area.right - width) / 2, 0, std::max(0, screen.right - width));
+    const int top = std::clamp((area.top + area.bottom - height) / 2, 0, std::max(0, screen.bottom - height));
+    ::SetWindowPos(m_hWnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CWnd::BeginModalState() {
+    ::EnableWindow(m_hWnd, FALSE);
+}
+
+void CWnd::EndModalState() {
+    ::EnableWindow(m_hWnd, TRUE);
 }
 
 // The procedure of every framework window: the message goes to the object's WindowProc; after

@@ -100,6 +100,12 @@ public:
     DWORD GetExStyle() const;
     void SetFont(HFONT font, BOOL redraw = TRUE);
     HFONT GetFont() const;
+    // Over the alternate owner when given, else over the owner; over the screen when that window is
+    // missing, hidden or minimised. The window stays on the screen.
+    void CenterWindow(CWnd* alternateOwner = nullptr);
+    // While a progress window of its own shows, the window takes no input: the base disables it.
+    virtual void BeginModalState();
+    virtual void EndModalState();
 
 protected:
     // --- The message map's handlers: each defaults to DefWindowProc with the message.

@@ -1,5 +1,7 @@
 #include "platform/graphics/FontFace.h"
 
+#include "platform/base/Windows1252.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -18,17 +20,6 @@ namespace gdi {
 namespace {
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT | FT_LOAD_NO_BITMAP;
-
-// Windows-1252 gives 0x80..0x9F printable characters; its five unassigned bytes stay Latin-1 codes.
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char32_t CodePoint(unsigned char character) {
-    return character >= 0x80 && character < 0xA0 ? kCp1252High[character - 0x80] : character;
-}
 
 // numerator / denominator rounded to the nearest integer, halves upwards; denominator > 0.
 int RoundDiv(std::int64_t numerator, std::int64_t denominator) {
@@ -182,7 +173,8 @@ const Glyph& FontFace::CachedGlyph(unsigned char character) const {
 
 Glyph FontFace::Render(unsigned char character) const {
     Glyph glyph;
-    const FT_UInt index = FT_Get_Char_Index(m_face, CodePoint(character));
+    const FT_UInt index =
+        FT_Get_Char_Index(m_face, platform::Windows1252CodePoint(static_cast<char>(character)));
     if (FT_Load_Glyph(m_face, index, kLoadFlags) != 0)
         return glyph;
     FT_GlyphSlot slot = m_face->glyph;

@@ -89,6 +89,10 @@ void InputInjector::PressKey(UINT virtualKey, char character) {
     KeyUp(virtualKey);
 }
 
+void InputInjector::TypeText(std::string_view text) {
+    PushText(text);
+}
+
 void InputInjector::SetApplicationActive(bool active) {
     InputEvent event;
     event.kind = active ? Kind::Activated : Kind::Deactivated;

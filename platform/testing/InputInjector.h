@@ -24,6 +24,9 @@ public:
     static void KeyDown(UINT virtualKey, char character = 0);
     static void KeyUp(UINT virtualKey);
     static void PressKey(UINT virtualKey, char character = 0);
+    // Text as a device with text input types it (InputEvent.h): each character a WM_CHAR for the focus
+    // window, without key messages. The keys above are those of a device without text input.
+    static void TypeText(std::string_view text);
     static void SetApplicationActive(bool active);
 };
 

@@ -1,10 +1,12 @@
 #include "platform/graphics/GdiShapes.h"
 #include "platform/graphics/GdiText.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/ControlSupport.h"
 #include "platform/window/StandardClasses.h"
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 namespace user {
@@ -123,6 +125,54 @@ void TypeCharacter(HWND window, char character) {
     if (byte < ' ' || ((style & ES_NUMBER) && !std::isdigit(byte)))
         return;
     ReplaceSelection(window, std::string(1, character));
+}
+
+// Control with C, X or V typed asks for the clipboard message; 0 for other characters.
+UINT ClipboardMessageOf(char character) {
+    switch (character) {
+    case 'C' - '@':
+        return WM_COPY;
+    case 'X' - '@':
+        return WM_CUT;
+    case 'V' - '@':
+        return WM_PASTE;
+    default:
+        return 0;
+    }
+}
+
+// False when nothing is selected or the clipboard did not take the text.
+bool CopySelection(HWND window) {
+    const EditState& state = ControlState<EditState>(window);
+    const int start = SelectionStart(state);
+    const int end = SelectionEnd(state);
+    return start != end &&
+           Clipboard::CopyText(window, TextOf(window).substr(static_cast<std::size_t>(start),
+                                                             static_cast<std::size_t>(end - start)));
+}
+
+// A read-only control only copies: the text it shows stays.
+void CutSelection(HWND window) {
+    if (CopySelection(window) && !(StyleOf(window) & ES_READONLY))
+        ReplaceSelection(window, "");
+}
+
+// The clipboard's first line in place of the selection, within the limit; a number control takes
+// digits only.
+void Paste(HWND window) {
+    const DWORD style = StyleOf(window);
+    if (style & ES_READONLY)
+        return;
+    const std::optional<std::string> pasted = Clipboard::PastedText(window);
+    if (!pasted)
+        return;
+    const std::string line = pasted->substr(0, pasted->find_first_of("\r\n"));
+    const bool digits = std::all_of(line.begin(), line.end(), [](char character) {
+        return std::isdigit(static_cast<unsigned char>(character));
+    });
+    if (line.empty() || ((style & ES_NUMBER) && !digits))
+        return;
+    ReplaceSelection(window, line);
 }
 
 void MoveCaret(HWND window, int caret) {
@@ -251,7 +301,19 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case WM_CHAR:
-        TypeCharacter(window, static_cast<char>(wParam));
+        if (const UINT clipboardMessage = ClipboardMessageOf(static_cast<char>(wParam)))
+            SendMessage(window, clipboardMessage, 0, 0);
+        else
+            TypeCharacter(window, static_cast<char>(wParam));
+        return 0;
+    case WM_COPY:
+        CopySelection(window);
+        return 0;
+    case WM_CUT:
+        CutSelection(window);
+        return 0;
+    case WM_PASTE:
+        Paste(window);
         return 0;
     case WM_KEYDOWN:
         KeyDown(window, wParam);

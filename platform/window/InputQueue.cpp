@@ -12,6 +12,15 @@ void PushInput(const InputEvent& event) {
     user::InputQueue::Instance().Push(event);
 }
 
+void PushText(std::string_view text) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Text;
+    for (const char character : text) {
+        event.character = character;
+        PushInput(event);
+    }
+}
+
 } // namespace platform
 
 namespace user {

@@ -10,11 +10,14 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
 // For back ends and tests: hands a device event to the window system.
 void PushInput(const InputEvent& event);
+// The same for typed text in the program's character set: a Text event per character.
+void PushText(std::string_view text);
 
 } // namespace platform
 

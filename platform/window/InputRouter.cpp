@@ -23,6 +23,7 @@ void Convert(const QueuedInput& input, std::deque<PendingInput>& ready) {
     switch (input.event.kind) {
     case Kind::KeyDown:
     case Kind::KeyUp:
+    case Kind::Text:
         KeyboardInput::Instance().Convert(input, ready);
         break;
     case Kind::Activated:

@@ -59,6 +59,12 @@ char ControlCharacter(UINT key) {
     }
 }
 
+// A character that a device with text input sends as text rather than with the key.
+bool ComesAsText(char character) {
+    const auto byte = static_cast<unsigned char>(character);
+    return byte >= ' ' && byte != 0x7F && !KeyStates::Instance().IsDownForMessages(VK_CONTROL);
+}
+
 LPARAM KeyData(const QueuedInput& input, bool system) {
     const platform::InputEvent& event = input.event;
     const bool down = event.kind == Kind::KeyDown;
@@ -82,6 +88,13 @@ KeyboardInput& KeyboardInput::Instance() {
 }
 
 void KeyboardInput::Convert(const QueuedInput& input, std::deque<PendingInput>& ready) {
+    if (input.event.kind == Kind::Text)
+        ConvertText(input, ready);
+    else
+        ConvertKey(input, ready);
+}
+
+void KeyboardInput::ConvertKey(const QueuedInput& input, std::deque<PendingInput>& ready) {
     const platform::InputEvent& event = input.event;
     Activation& activation = Activation::Instance();
     Window* focus = activation.Focus();
@@ -95,20 +108,31 @@ void KeyboardInput::Convert(const QueuedInput& input, std::deque<PendingInput>& 
     const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     const MSG made{target->handle,         message,    key,
                    KeyData(input, system), input.time, InputQueue::Instance().Cursor()};
-    ready.push_back(PendingInput{made, false, 0, false, event.character});
+    ready.push_back(PendingInput{made, false, 0, false, event.character, event.printableAsText});
+}
+
+void KeyboardInput::ConvertText(const QueuedInput& input, std::deque<PendingInput>& ready) {
+    Window* focus = Activation::Instance().Focus();
+    if (!focus || input.altDown != input.controlDown)
+        return;
+    const auto character = static_cast<unsigned char>(input.event.character);
+    const MSG made{focus->handle, WM_CHAR, character, 1, input.time, InputQueue::Instance().Cursor()};
+    ready.push_back(PendingInput{made});
 }
 
 bool KeyboardInput::Deliver(const PendingInput& input) {
     const MSG& message = input.message;
     if (!WindowTable::Instance().Find(message.hwnd))
         return false;
+    if (message.message == WM_CHAR)
+        return true;
     HookChain& hooks = HookChain::Instance();
     if (hooks.HasHooks(WH_KEYBOARD) && hooks.Call(WH_KEYBOARD, HC_ACTION, message.wParam, message.lParam))
         return false;
     const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
     KeyStates::Instance().ApplySync(static_cast<int>(message.wParam), down);
     if (down)
-        m_lastKeyDown = KeyDown{message.time, message.wParam, input.character};
+        m_lastKeyDown = KeyDown{message.time, message.wParam, input.character, input.printableAsText};
     return true;
 }
 
@@ -139,17 +163,21 @@ BOOL KeyboardInput::Translate(const MSG& message) {
     const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
     if (!down)
         return up ? TRUE : FALSE;
-    const bool recorded = m_lastKeyDown.time == message.time && m_lastKeyDown.virtualKey == message.wParam &&
-                          m_lastKeyDown.character != 0;
-    const char character =
-        recorded ? m_lastKeyDown.character : UsLayoutCharacter(static_cast<UINT>(message.wParam));
-    if (character != 0) {
+    if (const char character = CharacterOf(message)) {
         const UINT made = message.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
         QueueRegistry::Instance().Current()->Post(
             MSG{message.hwnd, made, static_cast<WPARAM>(static_cast<unsigned char>(character)),
                 message.lParam, message.time, message.pt});
     }
     return TRUE;
+}
+
+char KeyboardInput::CharacterOf(const MSG& keyDown) const {
+    const bool recorded = m_lastKeyDown.time == keyDown.time && m_lastKeyDown.virtualKey == keyDown.wParam;
+    const char layout = recorded ? m_lastKeyDown.character : 0;
+    const char character = layout != 0 ? layout : UsLayoutCharacter(static_cast<UINT>(keyDown.wParam));
+    const bool sentAsText = recorded && m_lastKeyDown.printableAsText && keyDown.message == WM_KEYDOWN;
+    return sentAsText && ComesAsText(character) ? 0 : character;
 }
 
 void KeyboardInput::Reset() {

@@ -6,7 +6,9 @@
 // flag, Alt in bit 29 (system keys only), the previous state in bit 30 and the transition in bit 31.
 // Taking one runs the WH_KEYBOARD hooks and moves the keys' synchronous state; TranslateMessage then
 // makes the character: the device layout's when it gave one, else the US layout's, with Shift, Caps
-// Lock and Control (Control with a letter gives 1 to 26).
+// Lock and Control (Control with a letter gives 1 to 26), leaving out the printable characters that a
+// device with text input sends as text. Text becomes WM_CHAR for the focus window, which no keyboard
+// hook sees (InputEvent.h says which text counts).
 
 #include "platform/window/InputQueue.h"
 #include "platform/window/PendingInput.h"
@@ -33,7 +35,13 @@ private:
         DWORD time = 0;
         WPARAM virtualKey = 0;
         char character = 0;
+        bool printableAsText = false;
     };
+
+    static void ConvertKey(const QueuedInput& input, std::deque<PendingInput>& ready);
+    static void ConvertText(const QueuedInput& input, std::deque<PendingInput>& ready);
+    // The character TranslateMessage makes for a key down; 0 for none.
+    char CharacterOf(const MSG& keyDown) const;
 
     KeyDown m_lastKeyDown;
 };

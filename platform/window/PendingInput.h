@@ -14,6 +14,8 @@ struct PendingInput {
     bool captured = false;
     // Keys: the character the device's layout gives the key (0: the US layout decides).
     char character = 0;
+    // Keys: the device sends the key's printable characters as text (InputEvent.h).
+    bool printableAsText = false;
 };
 
 } // namespace user

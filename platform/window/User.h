@@ -3,6 +3,7 @@
 // The platform's window system (USER): windows, messages, input, painting, metrics and resources.
 // Callers include this header only.
 
+#include "platform/window/UserClipboard.h"
 #include "platform/window/UserControls.h"
 #include "platform/window/UserInput.h"
 #include "platform/window/UserMessages.h"

@@ -2,6 +2,7 @@
 
 #include "platform/base/ThreadId.h"
 #include "platform/window/Activation.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/Cursors.h"
 #include "platform/window/DisplayContexts.h"
 #include "platform/window/HookChain.h"
@@ -61,6 +62,7 @@ void ResetWindowSystem() {
     Cursors::Instance().Reset();
     DisplayContexts::CloseAll();
     Screen::Instance().Reset();
+    Clipboard::Instance().Reset();
     interfaceThread.store(0);
 }
 

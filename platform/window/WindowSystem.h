@@ -15,8 +15,9 @@ bool IsInterfaceThread();
 void ClaimInterfaceThread();
 
 // Destroys every window (those of other threads without messages), and forgets queued messages,
-// timers, hooks, input, focus, activation, capture and key states; classes and resources stay. The
-// calling thread must be the interface thread or the only thread with windows.
+// timers, hooks, input, focus, activation, capture, key states and who has the clipboard open;
+// classes and resources stay. The calling thread must be the interface thread or the only thread with
+// windows.
 void ResetWindowSystem();
 
 } // namespace user
