@@ -4,7 +4,16 @@
 #include <iostream>
 
 namespace {
+
 std::array<KSAlertImp*, KSAlertImp::kKindCount> g_current{};
+
+void Show(KSAlertImp::Kind kind, const std::string& text) {
+    if (KSAlertImp* imp = KSAlertImp::GetCurrent(kind))
+        imp->Show(text);
+    else
+        std::cerr << text << '\n';
+}
+
 } // namespace
 
 KSAlertImp::KSAlertImp(Kind kind) : m_kind(kind), m_previous(g_current[kind]) {
@@ -16,19 +25,31 @@ KSAlertImp::~KSAlertImp() {
         g_current[m_kind] = m_previous;
 }
 
+void KSAlertImp::Ask(const std::string&, int&) {}
+
+void KSAlertImp::Show(const std::string&) {}
+
 KSAlertImp* KSAlertImp::GetCurrent(Kind kind) {
     return g_current[kind];
 }
 
-KSAlert::KSAlert(const std::string& text) : KSAlert(KSAlertImp::kAlert, text) {}
-
-KSAlert::KSAlert(KSAlertImp::Kind kind, const std::string& text) {
-    if (KSAlertImp* imp = KSAlertImp::GetCurrent(kind))
-        imp->Show(text);
-    else
-        std::cerr << text << '\n';
+KSAlert::KSAlert(const std::string& text) {
+    Show(KSAlertImp::kAlert, text);
 }
 
-KSWarning::KSWarning(const std::string& text) : KSAlert(KSAlertImp::kWarning, text) {}
+KSWarning::KSWarning(const std::string& text) {
+    Show(KSAlertImp::kWarning, text);
+}
 
-KSInfo::KSInfo(const std::string& text) : KSAlert(KSAlertImp::kInfo, text) {}
+KSInfo::KSInfo(const std::string& text) {
+    Show(KSAlertImp::kInfo, text);
+}
+
+KSAskSave::KSAskSave(const std::string& text, int& answer) {
+    if (KSAlertImp* imp = KSAlertImp::GetCurrent(KSAlertImp::kAskSave)) {
+        imp->Ask(text, answer);
+        return;
+    }
+    std::cerr << text << '\n';
+    answer = kCancel;
+}

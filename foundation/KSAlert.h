@@ -3,17 +3,19 @@
 #include <string>
 
 // The platform side of a message box. Each kind of box has one current implementation, a
-// process-wide object that installs itself when it is constructed and steps back when it goes.
+// process-wide object that installs itself when it is constructed and steps back when it goes. A
+// kind shows its text with Show, or asks with Ask; the other operation does nothing.
 class KSAlertImp {
 public:
-    enum Kind { kAlert = 0, kWarning = 1, kInfo = 2, kKindCount = 3 };
+    enum Kind { kAlert = 0, kWarning = 1, kInfo = 2, kAskSave = 3, kKindCount = 4 };
 
     explicit KSAlertImp(Kind kind);
     virtual ~KSAlertImp();
     KSAlertImp(const KSAlertImp&) = delete;
     KSAlertImp& operator=(const KSAlertImp&) = delete;
 
-    virtual void Show(const std::string& text) = 0;
+    virtual void Ask(const std::string& text, int& answer);
+    virtual void Show(const std::string& text);
 
     // The implementation of that kind; null while none is installed.
     static KSAlertImp* GetCurrent(Kind kind);
@@ -23,23 +25,33 @@ private:
     KSAlertImp* m_previous;
 };
 
-// Constructing one tells the user the text in a box of its kind; usually a temporary. Without an
-// installed implementation (a tool run from a terminal) the text goes to the standard error.
+// Constructing one of these tells the user the text in a box of its kind; usually a temporary.
+// Without an installed implementation (a tool run from a terminal, a unit test) the text goes to the
+// standard error.
 class KSAlert {
 public:
     explicit KSAlert(const std::string& text);
     virtual ~KSAlert() = default;
-
-protected:
-    KSAlert(KSAlertImp::Kind kind, const std::string& text);
 };
 
-class KSWarning : public KSAlert {
+class KSWarning {
 public:
     explicit KSWarning(const std::string& text);
+    virtual ~KSWarning() = default;
 };
 
-class KSInfo : public KSAlert {
+class KSInfo {
 public:
     explicit KSInfo(const std::string& text);
+    virtual ~KSInfo() = default;
+};
+
+// Asks whether to save before going on. Without an installed implementation nobody can answer, so
+// the answer is Cancel and nothing is lost.
+class KSAskSave {
+public:
+    enum Answer { kNo = 0, kCancel = 1, kYes = 2 };
+
+    KSAskSave(const std::string& text, int& answer);
+    virtual ~KSAskSave() = default;
 };

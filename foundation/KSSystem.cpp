@@ -1,10 +1,16 @@
 #include "foundation/KSSystem.h"
 
+#include "foundation/KSDataFolders.h"
 #include "foundation/KSObserver.h"
+#include "platform/base/Clock.h"
+#include "platform/base/FileSystem.h"
 #include "platform/base/ThreadId.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/window/User.h"
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,7 +22,53 @@ const DWORD g_interfaceThreadId = GetCurrentThreadId();
 
 std::atomic<bool> g_notificationsPending{false};
 
+KSSystem* g_system = nullptr;
+
+// False when the message was the quit message; its code is then in quitCode.
+bool PumpOneMessage(WPARAM& quitCode) {
+    if (CWinApp* application = AfxGetApp()) {
+        const bool pumped = application->PumpMessage() != FALSE;
+        quitCode = application->m_msgCur.wParam;
+        return pumped;
+    }
+    MSG message;
+    if (!GetMessage(&message, nullptr, 0, 0)) {
+        quitCode = message.wParam;
+        return false;
+    }
+    TranslateMessage(&message);
+    DispatchMessage(&message);
+    return true;
+}
+
+std::filesystem::path GetProgramFile() {
+    std::vector<char> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD length = GetModuleFileName(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return {};
+        if (length < buffer.size())
+            return std::string(buffer.data(), length);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+Win32System g_win32System;
+
 } // namespace
+
+KSSystem::KSSystem() : m_previous(g_system) {
+    g_system = this;
+}
+
+KSSystem::~KSSystem() {
+    if (g_system == this)
+        g_system = m_previous;
+}
+
+KSSystem* KSSystem::Instance() {
+    return g_system;
+}
 
 void KSSystem::WakeInterfaceThread() {
     // Raised before the message goes out: the interface thread may handle the message at once, and
@@ -28,4 +80,29 @@ void KSSystem::WakeInterfaceThread() {
 void KSSystem::OnIdle() {
     if (g_notificationsPending.exchange(false))
         KSObserver::DrainQueue();
+}
+
+std::filesystem::path KSSystem::GetProgramFolder() {
+    return GetProgramFile().parent_path();
+}
+
+bool KSSystem::ChooseFile(std::string& result, const std::string& title, int kind) {
+    return ChooseDataFile(result, title, kind, true, "");
+}
+
+void Win32System::PumpPendingMessages() {
+    Sleep(0);
+    MSG waiting;
+    while (PeekMessage(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
+        WPARAM quitCode = 0;
+        if (!PumpOneMessage(quitCode)) {
+            PostQuitMessage(static_cast<int>(quitCode));
+            return;
+        }
+    }
+}
+
+void PumpPendingMessages() {
+    if (KSSystem* system = KSSystem::Instance())
+        system->PumpPendingMessages();
 }

@@ -3,6 +3,7 @@
 #include "foundation/KSSystem.h"
 #include "foundation/Thread.h"
 #include "platform/window/User.h"
+#include "tests/fixtures/FunctionThread.h"
 
 #include <gtest/gtest.h>
 
@@ -58,17 +59,6 @@ private:
     std::string m_name;
     Log& m_log;
     std::function<void()> m_onReceive;
-};
-
-class FunctionThread : public Thread {
-public:
-    explicit FunctionThread(std::function<void()> body) : m_body(std::move(body)) {}
-    ~FunctionThread() override { Stop(); }
-
-private:
-    void Run() override { m_body(); }
-
-    std::function<void()> m_body;
 };
 
 class NotificationTest : public ::testing::Test {

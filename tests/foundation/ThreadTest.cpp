@@ -2,6 +2,7 @@
 #include "foundation/ThreadClaimResource.h"
 #include "foundation/ThreadEvent.h"
 #include "foundation/ThreadResource.h"
+#include "tests/fixtures/FunctionThread.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,6 @@ namespace {
 
 // Generous bound for "at once": far below the sleeps under test, far above any scheduling delay.
 constexpr std::uint32_t kPromptly = 2000;
-
-class FunctionThread : public Thread {
-public:
-    explicit FunctionThread(std::function<void()> body) : m_body(std::move(body)) {}
-    ~FunctionThread() override { Stop(); }
-
-private:
-    void Run() override { m_body(); }
-
-    std::function<void()> m_body;
-};
 
 TEST(ThreadTest, RunsOnlyOnceResumedAndKnowsItself) {
     ThreadEvent ran;

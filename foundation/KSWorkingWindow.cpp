@@ -1,0 +1,25 @@
+#include "foundation/KSWorkingWindow.h"
+
+namespace {
+
+KSWorkingWindow* g_current = nullptr;
+
+} // namespace
+
+KSWorkingWindow::~KSWorkingWindow() {
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+void KSWorkingWindow::SetMessagePercent(const std::string& message, CKepFloat fraction) {
+    const int32_t percent = ToInt(CKepFloat(100) * fraction);
+    SetMessage(message + " (" + std::to_string(percent) + "%)");
+}
+
+KSWorkingWindow* GetWorkingWindow() {
+    return g_current;
+}
+
+void SetWorkingWindow(KSWorkingWindow* window) {
+    g_current = window;
+}

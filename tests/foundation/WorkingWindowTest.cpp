@@ -1,0 +1,134 @@
+#include "MainWindowFixture.h"
+
+#include "foundation/KSWorkingWindowDisplay.h"
+#include "foundation/Win32WorkingWindow.h"
+#include "platform/testing/ScreenCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class WorkingWindowTest : public MainWindowFixture {
+protected:
+    struct Shown {
+        std::string title;
+        std::string text;
+        std::string message;
+        bool messageVisible;
+
+        bool operator==(const Shown&) const = default;
+    };
+
+    HWND Dialog() const { return workingWindow.m_hWnd; }
+
+    std::string ItemText(int id) const {
+        char text[256];
+        GetDlgItemText(Dialog(), id, text, sizeof text);
+        return text;
+    }
+
+    Shown WhatShows() const {
+        char title[256];
+        GetWindowText(Dialog(), title, sizeof title);
+        return Shown{title, ItemText(Win32WorkingWindow::kTextId), ItemText(Win32WorkingWindow::kMessageId),
+                     IsWindowVisible(GetDlgItem(Dialog(), Win32WorkingWindow::kMessageId)) != FALSE};
+    }
+
+    Win32WorkingWindow workingWindow;
+};
+
+TEST_F(WorkingWindowTest, ShowsCentredOverTheMainWindowWhichStaysDisabledUntilTheLastDisplayEnds) {
+    {
+        KSWorkingWindowDisplay display("Loading", "Loading the map");
+        ASSERT_NE(Dialog(), nullptr);
+        EXPECT_TRUE(IsWindowVisible(Dialog()));
+        EXPECT_EQ(OwnerOf(Dialog()), mainWindow.m_hWnd);
+        EXPECT_FALSE(mainWindow.IsWindowEnabled());
+        EXPECT_EQ(WhatShows(), (Shown{"Loading", "Loading the map", "Working...", false}));
+        RECT dialog{};
+        RECT owner{};
+        GetWindowRect(Dialog(), &dialog);
+        mainWindow.GetWindowRect(&owner);
+        EXPECT_LE(std::abs((dialog.left + dialog.right) - (owner.left + owner.right)), 1);
+        EXPECT_LE(std::abs((dialog.top + dialog.bottom) - (owner.top + owner.bottom)), 1);
+    }
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_TRUE(mainWindow.IsWindowEnabled());
+}
+
+TEST_F(WorkingWindowTest, AnInnerDisplayGivesBackTheOuterTitleTextAndLastMessage) {
+    KSWorkingWindowDisplay outer("Saving", "Saving the game");
+    {
+        WorkingWindowDisplay inner("Loading", "Loading the map");
+        inner.SetText("Reading terrain");
+        EXPECT_EQ(WhatShows(), (Shown{"Loading", "Loading the map", "Reading terrain", true}));
+    }
+    // The outer display never set a message of its own.
+    EXPECT_EQ(WhatShows(), (Shown{"Saving", "Saving the game", "Working...", true}));
+
+    outer.SetText("Writing forces");
+    {
+        KSWorkingWindowDisplay inner("Loading", "Loading the map");
+        EXPECT_EQ(WhatShows().title, "Loading");
+    }
+    EXPECT_EQ(WhatShows(), (Shown{"Saving", "Saving the game", "Writing forces", true}));
+    EXPECT_FALSE(mainWindow.IsWindowEnabled());
+}
+
+TEST_F(WorkingWindowTest, WithoutAMainWindowTheWindowShowsWithoutOwner) {
+    SetMainWindow(nullptr);
+    KSWorkingWindowDisplay display("Loading", "Loading the map");
+    EXPECT_TRUE(IsWindowVisible(Dialog()));
+    EXPECT_EQ(OwnerOf(Dialog()), nullptr);
+}
+
+TEST_F(WorkingWindowTest, MessagePercentAppendsTheWholePercent) {
+    struct Case {
+        CKepFloat fraction;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {CKepFloat::FromRaw(2048), "Saving (50%)"},
+        {CKepFloat(0), "Saving (0%)"},
+        {CKepFloat(1), "Saving (100%)"},
+        // 100 x 1365 / 4096 = 33.33 and 100 x 4095 / 4096 = 99.98: the fraction is cut off.
+        {CKepFloat::FromRaw(1365), "Saving (33%)"},
+        {CKepFloat::FromRaw(4095), "Saving (99%)"},
+    };
+    KSWorkingWindowDisplay display("Saving", "Saving the game");
+    for (const Case& test : cases) {
+        workingWindow.SetMessagePercent("Saving", test.fraction);
+        EXPECT_EQ(ItemText(Win32WorkingWindow::kMessageId), test.shown);
+    }
+}
+
+TEST_F(WorkingWindowTest, EscapeLeavesTheWindowShowing) {
+    KSWorkingWindowDisplay display("Loading", "Loading the map");
+    SendMessage(Dialog(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    platform::test::MessagePump::UntilIdle();
+    EXPECT_TRUE(IsWindowVisible(Dialog()));
+}
+
+TEST_F(WorkingWindowTest, WorkingWindowScreenshot) {
+    const std::filesystem::path folder(CORVANE_SCREENSHOT_DIR);
+    std::filesystem::create_directories(folder);
+    KSWorkingWindowDisplay display("Loading", "Loading the map");
+    display.SetText("Reading terrain (40%)");
+    platform::test::MessagePump::UntilIdle();
+    EXPECT_TRUE(
+        platform::test::ScreenCapture::SaveWindow(Dialog(), (folder / "working_window.png").string()));
+}
+
+// A console tool has no working window: the displays keep their stack and show nothing.
+TEST(WorkingStackTest, WithoutAWorkingWindowDisplaysShowNothing) {
+    SetWorkingWindow(nullptr);
+    KSWorkingWindowDisplay outer("Saving", "Saving the game");
+    KSWorkingWindowDisplay inner("Loading", "Loading the map");
+    inner.SetText("Reading terrain");
+}
+
+} // namespace
