@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/ThreadResource.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class GameAnimObject;
+
+// Owns every animation object of the process in drawing order: ascending layer, and in a layer the
+// order of adding. The game event thread adds effects while the interface thread draws, so every
+// use of the objects holds the lock.
+class GameAnimManager {
+public:
+    using ObjectMap = std::multimap<int32_t, std::unique_ptr<GameAnimObject>>;
+
+    GameAnimManager();
+    ~GameAnimManager();
+    GameAnimManager(const GameAnimManager&) = delete;
+    GameAnimManager& operator=(const GameAnimManager&) = delete;
+
+    // Created on first use; program exit deletes one that is left.
+    static GameAnimManager& Instance();
+    // Deletes the manager with all its objects; safe when there is none.
+    static void DestroyInstance();
+    // The manager owns the object from now on.
+    static void AddObject(GameAnimObject* object, int32_t layer);
+
+    ThreadResource& GetLock() { return m_lock; }
+    // Read under the lock.
+    const ObjectMap& GetObjects() const { return m_objects; }
+
+private:
+    void Add(std::unique_ptr<GameAnimObject> object, int32_t layer);
+
+    ObjectMap m_objects;
+    ThreadResource m_lock;
+    int32_t m_nextSerial = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+// A .wav file of 16-bit mono PCM samples: the RIFF header, a 16-byte "fmt " chunk and the "data"
+// chunk.
+std::vector<uint8_t> BuildWaveFile(const std::vector<int16_t>& samples, uint32_t samplesPerSecond);
+
+// Writes the combat sounds under the given "Sounds/InGame" folder: for every weapon and event kind a
+// few bursts in the kind's folder and louder, longer ones in its "Light", "Medium" and "Heavy"
+// folders. All are synthesised noise and tone bursts. False when a file cannot be written.
+bool WriteSampleSounds(const std::filesystem::path& inGameFolder);
