@@ -2,8 +2,11 @@
 
 #include "data/KSRouteInput.h"
 #include "data/KSRouteOutput.h"
+#include "data/MapSearchGrid.h"
 #include "data/MapSearchScratch.h"
 #include "data/MapTerrainTable.h"
+#include "data/SearchGoalFlood.h"
+#include "data/SearchRadixQueue.h"
 
 template <class Params>
 AStarSearch<Params>::AStarSearch(const Params& params)
@@ -16,6 +19,8 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
     State start;
     if (!m_params.Start(start))
         return false;
+    SearchGoalFlood goalFlood(m_params.GetScratch().goalFlood, m_params.GetSearchGrid(),
+                              m_params.GetCostGrid(), m_params.GetStartCell(), m_params.GetGoalCell());
     Push(start);
     while (!m_openList.IsEmpty()) {
         const State node = m_openList.Pop();
@@ -23,9 +28,41 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
             m_params.GetCostGrid().TraceRoute(m_params.GetRequest(), result, m_params.IsForward());
             return true;
         }
-        m_params.Expand(node, *this);
+        if (m_params.Expand(node, *this) && goalFlood.ProvesUnreachable()) {
+            ReachRemainingCells();
+            return false;
+        }
     }
     return false;
+}
+
+// A search that cannot reach its goal leaves every cell it can reach at the cell's lowest cost,
+// and no order of visits changes that; only the order among equal estimates, which decides the
+// cells visited before the goal is taken, is the open list's to keep. So the rest goes the
+// quickest way: cheapest cost first from a queue that keeps no order among equal costs, a cell's
+// cost stored as soon as a cheaper way to it is seen, so that no losing way is queued twice.
+template <class Params>
+void AStarSearch<Params>::ReachRemainingCells() {
+    SearchCostGrid& costs = m_params.GetCostGrid();
+    const MapSearchGrid& grid = m_params.GetSearchGrid();
+    SearchRadixQueue& queue = m_params.GetScratch().exhaustQueue;
+    queue.Clear();
+    const auto offer = [&costs, &queue](int32_t cell, int32_t index, int32_t cost) {
+        if (costs.RelaxIndex(index, cost))
+            queue.Push(static_cast<uint32_t>(cost), cell);
+    };
+    m_openList.Drain(
+        [&](const State& node) { offer(node.cell, grid.GetIndex(node.cell), m_params.GetCost(node)); });
+    while (!queue.IsEmpty()) {
+        const SearchRadixQueue::Entry entry = queue.Pop();
+        const int32_t cost = static_cast<int32_t>(entry.key);
+        // A cheaper way to the cell has been queued since.
+        if (costs.GetCost(grid.GetIndex(entry.cell)) != cost)
+            continue;
+        m_params.ForEachSuccessor(
+            entry.cell, cost,
+            [&offer](int32_t next, int32_t index, int32_t g, int32_t) { offer(next, index, g); });
+    }
 }
 
 template <class Params>

@@ -24,7 +24,9 @@ public:
 // The best-first (A*) engine behind every route: the parameters make the start node, test for the
 // goal and expand a node into its successors; the engine keeps the open list and reads the route
 // back from the cost grid once the goal is taken from it. An engine lives for one search, on the
-// stack of its entry; its open list and cost grid are the calling thread's working storage.
+// stack of its entry; its open list and cost grid are the calling thread's working storage. Once a
+// flood from the goal shows that the goal is out of reach, the search finishes in the quickest
+// order, which leaves the same costs as any other.
 //
 // The entries take the scenario's terrain table, a request and a result, and answer whether a
 // route was written; on failure the result has no points:
@@ -49,6 +51,8 @@ private:
     explicit AStarSearch(const Params& params);
 
     bool Run(KSRouteOutput& result);
+    // Ends a search that cannot reach its goal.
+    void ReachRemainingCells();
 
     Params m_params;
     SearchOpenList<State>& m_openList;

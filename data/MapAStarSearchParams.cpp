@@ -34,8 +34,9 @@ int32_t StepTowards(int32_t from, int32_t to) {
 
 MapAStarSearchParams::MapAStarSearchParams(MapTerrainTable& table, const KSRouteInput& request)
     : m_table(&table), m_request(&request), m_scratch(&table.GetSearchScratch()),
-      m_costGrid(&m_scratch->costGrid), m_prices(&m_scratch->cellPrices), m_grid(table),
-      m_start(request.GetStart()), m_end(request.GetEnd()) {
+      m_costGrid(&m_scratch->costGrid), m_prices(&m_scratch->cellPrices),
+      m_valuePrices(&m_scratch->valuePrices), m_grid(table), m_start(request.GetStart()),
+      m_end(request.GetEnd()) {
     if (!request.HasDangerGrid())
         return;
     // An end off the danger grid's columns, or above it, has no danger.
@@ -53,7 +54,11 @@ MapAStarSearchParams::MapAStarSearchParams(MapTerrainTable& table, const KSRoute
 
 bool MapAStarSearchParams::Start(State& node) {
     m_costGrid->Reset(m_grid.GetColumns(), m_grid.GetRows(), m_grid.GetCellSize());
-    m_prices->Reset(m_costGrid->GetCellCount(), 0);
+    m_pricedByValue = !m_request->HasDangerGrid() && m_request->GetCoverMode() != kCoverMode;
+    if (m_pricedByValue)
+        m_valuePrices->fill(0);
+    else
+        m_prices->Reset(m_costGrid->GetCellCount(), 0);
     if (m_request->GetCoverMode() == kCoverMode)
         m_coverIndex = CoverIndexOf(m_request->GetMovementKind());
     if (!m_grid.Open(*m_request))

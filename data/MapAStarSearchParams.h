@@ -4,10 +4,12 @@
 #include "data/MapSearchState.h"
 #include "data/ResettableCells.h"
 #include "data/SearchCostGrid.h"
+#include "data/SearchExpansion.h"
 #include "foundation/CKepFloat.h"
 #include "foundation/KSGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -30,8 +32,15 @@ public:
     // be entered, or the request's movement grid does not fit the terrain.
     bool Start(State& node);
     bool IsGoal(const State& node);
+    // False when the node lost to a cheaper way to its cell, which is then not expanded.
     template <class Context>
-    void Expand(const State& node, Context& context);
+    bool Expand(const State& node, Context& context) {
+        return ExpandSearchNode(*this, node, context);
+    }
+    // Calls visit (cell, index, g, f) for every neighbour that the cell of cost g can step into.
+    // Kept inline in both of its callers: it is the inner loop of every search.
+    template <class Visit>
+    [[gnu::always_inline]] inline void ForEachSuccessor(int32_t cell, int32_t cost, Visit visit);
 
     // The length in tenths of a cell and the price of moving from the first cell to the second,
     // one cell at a time, diagonally while both coordinates differ; false when a cell on the way,
@@ -52,6 +61,7 @@ public:
     MapSearchScratch& GetScratch() const { return *m_scratch; }
     int32_t GetStartCell() const { return m_startCell; }
     int32_t GetGoalCell() const { return m_goalCell; }
+    const MapSearchGrid& GetSearchGrid() const { return m_grid; }
 
 protected:
     MapTerrainTable& GetTable() const { return *m_table; }
@@ -65,8 +75,15 @@ private:
     // The price of entering a cell: 1000.0 / its speed, as a raw 20.12 value, or kImpassable for a
     // cell the movement grid closes; the cost of a step of length d into it is (d x price) >> 12.
     int32_t PriceCell(int32_t column, int32_t row) const;
-    // The same, worked out once per cell and search.
+    // The same, worked out once per cell and search, or once per movement value and search when
+    // neither danger nor cover prices the cells.
     int32_t GetCellPrice(int32_t column, int32_t row, int32_t index) const {
+        if (m_pricedByValue) {
+            int32_t& valuePrice = (*m_valuePrices)[m_grid.GetMovement(index)];
+            if (valuePrice == 0)
+                valuePrice = PriceCell(column, row);
+            return valuePrice;
+        }
         int32_t price = m_prices->Get(static_cast<size_t>(index));
         if (price == 0) {
             price = PriceCell(column, row);
@@ -87,6 +104,8 @@ private:
     MapSearchScratch* m_scratch;
     SearchCostGrid* m_costGrid;
     ResettableCells* m_prices;
+    std::array<int32_t, 256>* m_valuePrices;
+    bool m_pricedByValue = false;
     MapSearchGrid m_grid;
     // The end points in the order of the search, which may be the request's turned round.
     KSPoint<int32_t> m_start;
@@ -98,8 +117,8 @@ private:
     int32_t m_coverIndex = 1;
 };
 
-template <class Context>
-void MapAStarSearchParams::Expand(const State& node, Context& context) {
+template <class Visit>
+void MapAStarSearchParams::ForEachSuccessor(int32_t cell, int32_t cost, Visit visit) {
     struct Neighbour {
         int32_t column;
         int32_t row;
@@ -107,12 +126,9 @@ void MapAStarSearchParams::Expand(const State& node, Context& context) {
     };
     static constexpr Neighbour kNeighbours[] = {{-1, -1, 15}, {0, -1, 10}, {1, -1, 15}, {-1, 0, 10},
                                                 {1, 0, 10},   {-1, 1, 15}, {0, 1, 10},  {1, 1, 15}};
-    const int32_t column = SearchCostGrid::GetColumn(node.cell);
-    const int32_t row = SearchCostGrid::GetRow(node.cell);
+    const int32_t column = SearchCostGrid::GetColumn(cell);
+    const int32_t row = SearchCostGrid::GetRow(cell);
     const int32_t index = m_grid.GetIndex(column, row);
-    const int32_t cost = GetCost(node);
-    if (!m_costGrid->RelaxIndex(index, cost))
-        return;
     const int32_t goalColumn = SearchCostGrid::GetColumn(m_goalCell);
     const int32_t goalRow = SearchCostGrid::GetRow(m_goalCell);
     // Away from the edges every neighbour is on the grid.
@@ -127,13 +143,11 @@ void MapAStarSearchParams::Expand(const State& node, Context& context) {
         if (price == kImpassable)
             continue;
         const int64_t g = int64_t{cost} + Price(neighbour.distance, price);
-        const int32_t stored = m_costGrid->GetCost(next);
-        if (stored != SearchCostGrid::kUnreached && stored <= g)
-            continue;
         const int64_t f = g + 10 * Estimate(nextColumn, nextRow, goalColumn, goalRow);
         // A cost beyond 32 bits cannot be stored: such a way is no way.
         if (f > std::numeric_limits<int32_t>::max())
             continue;
-        context.Push({SearchCostGrid::PackCell(nextColumn, nextRow), static_cast<int32_t>(f)});
+        visit(SearchCostGrid::PackCell(nextColumn, nextRow), next, static_cast<int32_t>(g),
+              static_cast<int32_t>(f));
     }
 }

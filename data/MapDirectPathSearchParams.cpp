@@ -29,16 +29,16 @@ bool MapDirectPathSearchParams::Start(State& node) {
     m_costGrid->Reset(m_grid.GetColumns(), m_grid.GetRows(), m_grid.GetCellSize());
     if (!m_grid.Open(*m_request))
         return false;
-    const int32_t start = m_grid.GetCellOf(m_request->GetStart());
-    const int32_t goal = m_grid.GetCellOf(m_request->GetEnd());
-    m_goalColumn = SearchCostGrid::GetColumn(goal);
-    m_goalRow = SearchCostGrid::GetRow(goal);
-    const int32_t startColumn = SearchCostGrid::GetColumn(start);
-    const int32_t startRow = SearchCostGrid::GetRow(start);
+    m_startCell = m_grid.GetCellOf(m_request->GetStart());
+    m_goalCell = m_grid.GetCellOf(m_request->GetEnd());
+    m_goalColumn = SearchCostGrid::GetColumn(m_goalCell);
+    m_goalRow = SearchCostGrid::GetRow(m_goalCell);
+    const int32_t startColumn = SearchCostGrid::GetColumn(m_startCell);
+    const int32_t startRow = SearchCostGrid::GetRow(m_startCell);
     // The start cell is not tested, but it must be one the cost grid can hold.
     if (!m_grid.Contains(startColumn, startRow))
         return false;
-    node = {start, Estimate(startColumn, startRow)};
+    node = {m_startCell, Estimate(startColumn, startRow)};
     return true;
 }
 

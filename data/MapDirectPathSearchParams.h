@@ -3,6 +3,7 @@
 #include "data/MapSearchGrid.h"
 #include "data/MapSearchState.h"
 #include "data/SearchCostGrid.h"
+#include "data/SearchExpansion.h"
 #include "foundation/KSGeometry.h"
 
 #include <algorithm>
@@ -36,9 +37,15 @@ public:
     // The goal cell takes the node's cost.
     bool IsGoal(const State& node);
     // Pushes the passable neighbours that the node reaches more cheaply than known so far, once
-    // the node's own cost is stored.
+    // the node's own cost is stored; false when the node lost to a cheaper way to its cell.
     template <class Context>
-    void Expand(const State& node, Context& context);
+    bool Expand(const State& node, Context& context) {
+        return ExpandSearchNode(*this, node, context);
+    }
+    // Calls visit (cell, index, g, f) for every neighbour that the cell of cost g can step into.
+    // Kept inline in both of its callers: it is the inner loop of every search.
+    template <class Visit>
+    [[gnu::always_inline]] inline void ForEachSuccessor(int32_t cell, int32_t cost, Visit visit);
 
     // The node's cost from the start.
     int32_t GetCost(const State& node) const {
@@ -48,6 +55,9 @@ public:
     const KSRouteInput& GetRequest() const { return *m_request; }
     SearchCostGrid& GetCostGrid() const { return *m_costGrid; }
     MapSearchScratch& GetScratch() const { return *m_scratch; }
+    const MapSearchGrid& GetSearchGrid() const { return m_grid; }
+    int32_t GetStartCell() const { return m_startCell; }
+    int32_t GetGoalCell() const { return m_goalCell; }
 
 private:
     // 100 x (the longer of the cell distances + half the shorter).
@@ -61,12 +71,14 @@ private:
     MapSearchScratch* m_scratch;
     SearchCostGrid* m_costGrid;
     MapSearchGrid m_grid;
+    int32_t m_startCell = 0;
+    int32_t m_goalCell = 0;
     int32_t m_goalColumn = 0;
     int32_t m_goalRow = 0;
 };
 
-template <class Context>
-void MapDirectPathSearchParams::Expand(const State& node, Context& context) {
+template <class Visit>
+void MapDirectPathSearchParams::ForEachSuccessor(int32_t cell, int32_t cost, Visit visit) {
     struct Neighbour {
         int32_t column;
         int32_t row;
@@ -74,12 +86,8 @@ void MapDirectPathSearchParams::Expand(const State& node, Context& context) {
     };
     static constexpr Neighbour kNeighbours[] = {{-1, -1, 14}, {0, -1, 10}, {1, -1, 14}, {-1, 0, 10},
                                                 {1, 0, 10},   {-1, 1, 14}, {0, 1, 10},  {1, 1, 14}};
-    SearchCostGrid& grid = GetCostGrid();
-    const int32_t column = SearchCostGrid::GetColumn(node.cell);
-    const int32_t row = SearchCostGrid::GetRow(node.cell);
-    const int32_t cost = GetCost(node);
-    if (!grid.RelaxIndex(m_grid.GetIndex(column, row), cost))
-        return;
+    const int32_t column = SearchCostGrid::GetColumn(cell);
+    const int32_t row = SearchCostGrid::GetRow(cell);
     for (const Neighbour& neighbour : kNeighbours) {
         const int32_t nextColumn = column + neighbour.column;
         const int32_t nextRow = row + neighbour.row;
@@ -89,13 +97,11 @@ void MapDirectPathSearchParams::Expand(const State& node, Context& context) {
         if (m_grid.GetMovement(index) == 0)
             continue;
         const int64_t g = int64_t{cost} + 10 * neighbour.factor;
-        const int32_t stored = grid.GetCost(index);
-        if (stored != SearchCostGrid::kUnreached && stored <= g)
-            continue;
         const int64_t f = g + Estimate(nextColumn, nextRow);
         // A cost beyond 32 bits cannot be stored: such a way is no way.
         if (f > std::numeric_limits<int32_t>::max())
             continue;
-        context.Push({SearchCostGrid::PackCell(nextColumn, nextRow), static_cast<int32_t>(f)});
+        visit(SearchCostGrid::PackCell(nextColumn, nextRow), index, static_cast<int32_t>(g),
+              static_cast<int32_t>(f));
     }
 }

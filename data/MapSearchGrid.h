@@ -26,6 +26,9 @@ public:
         return column >= 0 && row >= 0 && column < m_columns && row < m_rows;
     }
     int32_t GetIndex(int32_t column, int32_t row) const { return row * m_columns + column; }
+    int32_t GetIndex(int32_t cell) const {
+        return GetIndex(SearchCostGrid::GetColumn(cell), SearchCostGrid::GetRow(cell));
+    }
     // The cell's movement value; the cell must be on the grid.
     uint8_t GetMovement(int32_t index) const { return m_movement[index]; }
     // 0 for a cell off the grid.

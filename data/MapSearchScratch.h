@@ -3,9 +3,13 @@
 #include "data/MapSearchState.h"
 #include "data/ResettableCells.h"
 #include "data/SearchCostGrid.h"
+#include "data/SearchGoalFlood.h"
 #include "data/SearchOpenList.h"
+#include "data/SearchRadixQueue.h"
 #include "foundation/KSGeometry.h"
 
+#include <array>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -16,10 +20,15 @@ struct MapSearchScratch {
     SearchCostGrid costGrid;
     // The weighted search's price of entering each cell, 0 until it is first needed.
     ResettableCells cellPrices;
+    // The same by movement value, for a search that prices a cell by that value alone.
+    std::array<int32_t, 256> valuePrices{};
     // The cells of the circles an exclusion search avoids.
     std::vector<KSPoint<int32_t>> excludedPoints;
     SearchOpenList<MapDirectPathSearchState> directOpenList;
     SearchOpenList<MapAStarSearchState> weightedOpenList;
+    SearchGoalFlood::Storage goalFlood;
+    // The queue of a search that can no longer reach its goal.
+    SearchRadixQueue exhaustQueue;
 
     template <class Node>
     SearchOpenList<Node>& GetOpenList() {

@@ -24,6 +24,13 @@ public:
     size_t GetSize() const { return m_count; }
     // Empties the list and keeps its storage.
     void Clear() { m_count = 0; }
+    // Hands every node to visit, in no particular order, and empties the list.
+    template <class Visit>
+    void Drain(Visit visit) {
+        for (size_t slot = 1; slot <= m_count; ++slot)
+            visit(m_slots[slot]);
+        m_count = 0;
+    }
 
     void Push(const Node& node) {
         if (m_count + 1 >= m_capacity)
