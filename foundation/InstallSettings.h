@@ -15,7 +15,7 @@ struct TextFilterLetters {
 };
 
 // The text filter's two display letters from the settings file. The default pair S and S, which
-// shows every filtered word as the letters it had, when the file or the value is missing; the
+// gives every hidden SS word back as it was written, when the file or the value is missing; the
 // default as well, after a warning that names the fault, when the file is damaged or the value is not
 // exactly two letters.
 TextFilterLetters ReadTextFilterLetters(const std::filesystem::path& file);

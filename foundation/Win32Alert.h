@@ -7,7 +7,7 @@
 
 // The platform's message boxes: modal, owned by the application's main window (none while it has
 // none), captioned "Stormcrest". Each installs itself as the current one of its kind when
-// constructed; a program that wants boxes makes one of each as a static object (Win32Platform.cpp).
+// constructed; a program that wants boxes makes one of each as a static object (Win32PlatformObjects.cpp).
 class Win32AlertBox : public KSAlertImp {
 public:
     // Plays the sound, when the kind has one, before the box opens; a sound still playing is not cut

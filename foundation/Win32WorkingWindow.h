@@ -8,7 +8,7 @@
 // The platform's progress window: a small modeless dialog (resource 4002) owned by the application's
 // main window, with the text on top and the message below it. While it shows, the framework's main
 // window is in its modal state. Becomes the current working window when constructed; a program that
-// wants it makes one as a static object (Win32Platform.cpp).
+// wants it makes one as a static object (Win32PlatformObjects.cpp).
 class Win32WorkingWindow : public CDialog, public KSWorkingWindow {
 public:
     static constexpr UINT kDialogId = 4002;

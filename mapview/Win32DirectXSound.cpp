@@ -30,10 +30,7 @@ bool Fill(DirectSoundBuffer& buffer, WaveSound& wave) {
 
 Win32DirectXSound::Win32DirectXSound() = default;
 
-Win32DirectXSound::~Win32DirectXSound() {
-    if (m_buffer)
-        m_buffer->Release();
-}
+Win32DirectXSound::~Win32DirectXSound() = default;
 
 void Win32DirectXSound::SetFile(const std::filesystem::path& path) {
     m_path = path;

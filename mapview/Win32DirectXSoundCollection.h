@@ -18,7 +18,6 @@ public:
     // Adds every .wav file of the folder (the extension in any case), in name order; none when the
     // folder cannot be read.
     void AddFolder(const std::filesystem::path& folder);
-    bool IsEmpty() const { return m_sounds.empty(); }
     // A buffer of a sound picked with the C library's rand(), owned by the caller; null when there
     // is none or it cannot be made.
     std::unique_ptr<DirectSoundBuffer> CreateRandomBuffer();

@@ -31,15 +31,19 @@ std::string_view FileNamePart(std::string_view path) {
     return path.substr(static_cast<std::size_t>(path.rend() - separator));
 }
 
-// Copies the text with its terminator when it fits.
-bool CopyWhenItFits(const std::string& text, LPSTR buffer, DWORD size) {
+} // namespace
+
+namespace platform {
+
+bool CopyWhenItFits(std::string_view text, LPSTR buffer, DWORD size) {
     if (!buffer || text.size() >= size)
         return false;
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
     return true;
 }
 
-} // namespace
+} // namespace platform
 
 DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
     if (module) {
@@ -52,7 +56,7 @@ DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
-    if (CopyWhenItFits(path, buffer, size))
+    if (platform::CopyWhenItFits(path, buffer, size))
         return static_cast<DWORD>(path.size());
     if (buffer && size > 0) {
         std::memcpy(buffer, path.data(), size - 1);
@@ -69,7 +73,7 @@ DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return 0;
     }
-    if (CopyWhenItFits(folder, buffer, size))
+    if (platform::CopyWhenItFits(folder, buffer, size))
         return static_cast<DWORD>(folder.size());
     return static_cast<DWORD>(folder.size() + 1);
 }
@@ -87,6 +91,5 @@ short GetFileTitle(LPCSTR file, LPSTR title, WORD size) {
     if (name.empty() || name.size() > kMaxFileName ||
         !std::all_of(name.begin(), name.end(), IsValidFileNameCharacter))
         return kInvalidFileName;
-    const std::string text(name);
-    return CopyWhenItFits(text, title, size) ? 0 : static_cast<short>(text.size() + 1);
+    return platform::CopyWhenItFits(name, title, size) ? 0 : static_cast<short>(name.size() + 1);
 }

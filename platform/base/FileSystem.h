@@ -6,6 +6,8 @@
 
 #include "platform/base/WinTypes.h"
 
+#include <string_view>
+
 constexpr DWORD MAX_PATH = 260;
 
 // The program file's full path (the module must be null: the program itself). Answers the length
@@ -24,3 +26,10 @@ BOOL SetCurrentDirectory(LPCSTR folder);
 // folder separator last, longer than 255 characters, or holding characters a file name may not hold:
 // * ? " < > | and control characters).
 short GetFileTitle(LPCSTR file, LPSTR title, WORD size);
+
+namespace platform {
+
+// Copies a path and its terminator only when all of it fits, as the platform's path functions do.
+bool CopyWhenItFits(std::string_view text, LPSTR buffer, DWORD size);
+
+} // namespace platform

@@ -77,7 +77,8 @@ HRESULT SoundBuffer::Play(DWORD, DWORD, DWORD flags) {
 }
 
 HRESULT SoundBuffer::SetCurrentPosition(DWORD offset) {
-    if (offset >= Size())
+    // Bytes after the last whole frame hold no sample the mixer could read.
+    if (offset / m_voice.BlockAlign() >= m_voice.FrameCount())
         return DSERR_INVALIDPARAM;
     const auto hold = m_mixer->Hold();
     m_voice.SeekByte(offset);

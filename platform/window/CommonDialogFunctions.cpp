@@ -1,3 +1,4 @@
+#include "platform/base/FileSystem.h"
 #include "platform/window/CommonDialogs.h"
 #include "platform/window/FileDialog.h"
 #include "platform/window/User.h"
@@ -45,14 +46,6 @@ user::FileDialogRequest RequestOf(const OPENFILENAME& ofn, bool save) {
     return request;
 }
 
-// The text and its terminator, when they fit.
-bool CopyText(const std::string& text, LPTSTR buffer, DWORD size) {
-    if (!buffer || text.size() >= size)
-        return false;
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return true;
-}
-
 // As the platform does, the first two bytes then hold the size needed.
 BOOL TooSmall(OPENFILENAME& ofn, const std::string& path) {
     if (ofn.nMaxFile >= sizeof(WORD)) {
@@ -64,7 +57,7 @@ BOOL TooSmall(OPENFILENAME& ofn, const std::string& path) {
 
 BOOL StoreChoice(OPENFILENAME& ofn, const user::FileDialogChoice& choice, bool hasTypes) {
     const std::string path = choice.path.string();
-    if (!CopyText(path, ofn.lpstrFile, ofn.nMaxFile))
+    if (!platform::CopyWhenItFits(path, ofn.lpstrFile, ofn.nMaxFile))
         return TooSmall(ofn, path);
     const std::string name = choice.path.filename().string();
     const std::string extension = choice.path.extension().string();
@@ -72,7 +65,7 @@ BOOL StoreChoice(OPENFILENAME& ofn, const user::FileDialogChoice& choice, bool h
     ofn.nFileExtension = extension.empty() ? 0 : static_cast<WORD>(path.size() - extension.size() + 1);
     if (hasTypes)
         ofn.nFilterIndex = static_cast<DWORD>(choice.typeIndex + 1);
-    CopyText(name, ofn.lpstrFileTitle, ofn.nMaxFileTitle);
+    platform::CopyWhenItFits(name, ofn.lpstrFileTitle, ofn.nMaxFileTitle);
     return TRUE;
 }
 

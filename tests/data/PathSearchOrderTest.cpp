@@ -8,6 +8,7 @@
 #include "data/MapMovementTable.h"
 #include "data/MapTerrainTable.h"
 #include "data/SearchCostGrid.h"
+#include "foundation/CKepFloat.h"
 #include "persistence/CKepDatabase.h"
 #include "tests/data/ReferenceOpenList.h"
 
@@ -145,7 +146,8 @@ protected:
         EXPECT_EQ(searched, costs);
     }
 
-    // Queries between random open cells, and from them into the box.
+    // Queries between random open cells, and from them into the box or onto its wall, which the
+    // plain search never enters either.
     template <class Check>
     void ForQueries(uint32_t seed, Check check) {
         std::mt19937 generator(seed);
@@ -159,7 +161,8 @@ protected:
             if (movement.Get(startColumn, startRow) == 0 || movement.Get(endColumn, endRow) == 0)
                 continue;
             query.SetStart(Centre(startColumn, startRow));
-            query.SetEnd(count % 3 == 2 ? Centre(kBoxColumn, kBoxRow) : Centre(endColumn, endRow));
+            const KSPoint<int32_t> cutOff = Centre(kBoxColumn + count % 2 * kBoxRadius, kBoxRow);
+            query.SetEnd(count % 3 == 2 ? cutOff : Centre(endColumn, endRow));
             SCOPED_TRACE(testing::Message() << "query " << count << " of seed " << seed);
             check();
             ++count;
@@ -185,6 +188,36 @@ SearchRules WeightedRules(MapAStarSearchParams& params) {
 
 TEST_F(PathSearchOrderTest, TheWeightedSearchVisitsWhatThePlainEngineVisits) {
     for (uint32_t seed = 1; seed <= 6; ++seed) {
+        DrawGround(seed);
+        ForQueries(seed, [this] {
+            ExpectSameAsReference<AStarSearch<MapAStarSearchParams>, MapAStarSearchParams>(WeightedRules);
+        });
+    }
+}
+
+// Danger prices every cell on its own rather than by its speed alone, and a query whose end is
+// the more dangerous runs backwards; the box stays free of danger, so that the searches into it
+// run forwards and long.
+TEST_F(PathSearchOrderTest, TheWeightedSearchUnderDangerVisitsWhatThePlainEngineVisits) {
+    constexpr int32_t kCellsPerDangerCell = 3;
+    constexpr int32_t kDangerWidth = kColumns / kCellsPerDangerCell;
+    constexpr int32_t kDangerRows = (kRows + kCellsPerDangerCell - 1) / kCellsPerDangerCell;
+    constexpr uint16_t kDangers[] = {0, 0, 400, 1000, 3000};
+    std::vector<uint16_t> danger(static_cast<size_t>(kDangerWidth * kDangerRows));
+    query.SetOption3(danger.data());
+    query.SetOption4(kDangerWidth);
+    query.SetDangerCellSize(kCellsPerDangerCell * kCellSize);
+    query.SetRate(1000, CKepFloat(1));
+    for (uint32_t seed = 17; seed <= 20; ++seed) {
+        std::mt19937 generator(seed);
+        std::uniform_int_distribution<size_t> pick(0, std::size(kDangers) - 1);
+        for (size_t index = 0; index < danger.size(); ++index) {
+            const int32_t column = static_cast<int32_t>(index) % kDangerWidth * kCellsPerDangerCell;
+            const int32_t row = static_cast<int32_t>(index) / kDangerWidth * kCellsPerDangerCell;
+            const bool nearBox =
+                std::abs(column - kBoxColumn) <= kBoxRadius + 2 && std::abs(row - kBoxRow) <= kBoxRadius + 2;
+            danger[index] = nearBox ? 0 : kDangers[pick(generator)];
+        }
         DrawGround(seed);
         ForQueries(seed, [this] {
             ExpectSameAsReference<AStarSearch<MapAStarSearchParams>, MapAStarSearchParams>(WeightedRules);

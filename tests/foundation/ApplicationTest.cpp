@@ -9,10 +9,10 @@
 #include "platform/graphics/ScreenFormat.h"
 #include "platform/settings/ProfileStore.h"
 #include "platform/testing/HeadlessSession.h"
-#include "platform/testing/InputInjector.h"
 #include "platform/testing/MessagePump.h"
 #include "platform/window/User.h"
 #include "tests/fixtures/FunctionThread.h"
+#include "tests/fixtures/ModalDialogDriver.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -64,56 +64,6 @@ public:
         CountingPump::Run();
         m_finished = true;
     }
-};
-
-// Acts on the message box in front while a modal loop runs: a message posted to a hidden helper
-// window reaches it once the box shows.
-class BoxWatcher {
-public:
-    using Action = std::function<void(HWND box)>;
-
-    BoxWatcher() {
-        const WNDCLASS windowClass{0, &Procedure, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, kClass};
-        RegisterClass(&windowClass);
-        m_helper = CreateWindowEx(0, kClass, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    }
-    ~BoxWatcher() { DestroyWindow(m_helper); }
-
-    // The action gets the active window, null when no box shows.
-    void Arm(Action action) {
-        s_action = std::move(action);
-        PostMessage(m_helper, kActNow, 0, 0);
-    }
-
-    static std::string Text(HWND window) {
-        char text[512] = {};
-        GetWindowText(window, text, sizeof text);
-        return text;
-    }
-
-    static void ClickOk(HWND box) {
-        RECT rect{};
-        GetWindowRect(GetDlgItem(box, IDOK), &rect);
-        platform::test::InputInjector::Click(
-            POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
-    }
-
-private:
-    static constexpr const char* kClass = "BoxWatcher";
-    static constexpr UINT kActNow = WM_APP + 11;
-
-    static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message != kActNow)
-            return DefWindowProc(window, message, wParam, lParam);
-        HWND box = GetActiveWindow();
-        if (box)
-            UpdateWindow(box);
-        s_action(box);
-        return 0;
-    }
-
-    static inline Action s_action;
-    HWND m_helper = nullptr;
 };
 
 class ApplicationTest : public ::testing::Test {
@@ -235,12 +185,12 @@ TEST(SystemPumpTest, WithoutAnApplicationPendingMessagesAreStillPumped) {
 TEST_F(ApplicationTest, InitInstanceAtSixteenBitsSetsUpWithoutABox) {
     ASSERT_TRUE(gdi::SetScreenFormat({1024, 768, 16}));
     std::filesystem::current_path(settingsFolder.Path());
-    BoxWatcher watcher;
+    ModalDialogDriver driver;
     std::vector<HWND> activeWindows;
-    watcher.Arm([&](HWND box) {
+    driver.Then([&](HWND box) {
         activeWindows.push_back(box);
         if (box)
-            BoxWatcher::ClickOk(box);
+            ModalDialogDriver::ClickItem(box, IDOK);
     });
 
     EXPECT_TRUE(application.InitInstance());
@@ -269,16 +219,16 @@ TEST_F(ApplicationTest, BelowSixteenBitsTheUserIsToldAndTheDepthIsMeasuredAgain)
         bool goesOn;
     };
     for (const Case test : {Case{8, false}, Case{15, false}, Case{16, true}}) {
-        BoxWatcher watcher;
+        ModalDialogDriver driver;
         std::string caption;
         std::string text;
         HWND owner = nullptr;
-        watcher.Arm([&](HWND box) {
+        driver.Then([&](HWND box) {
             ASSERT_NE(box, nullptr);
-            caption = BoxWatcher::Text(box);
-            text = BoxWatcher::Text(GetDlgItem(box, -1));
+            caption = ModalDialogDriver::Caption(box);
+            text = ModalDialogDriver::BoxText(box);
             owner = GetWindow(box, GW_OWNER);
-            BoxWatcher::ClickOk(box);
+            ModalDialogDriver::ClickItem(box, IDOK);
         });
         const std::vector<int> depths{8, test.depthAfterTheBox};
         std::size_t measured = 0;

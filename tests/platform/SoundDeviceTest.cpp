@@ -197,6 +197,16 @@ TEST_F(SoundDeviceTest, LockWrapsAroundTheEnd) {
     EXPECT_EQ(buffer->Unlock(start + 90, 20, nullptr, 0), DSERR_INVALIDPARAM);
 }
 
+TEST_F(SoundDeviceTest, PositionGoesOnlyToWholeFrames) {
+    // Two whole 16-bit frames and a stray byte.
+    LPDIRECTSOUNDBUFFER buffer = MakeBuffer(0, 5);
+    EXPECT_EQ(buffer->SetCurrentPosition(3), DS_OK);
+    EXPECT_EQ(PlayPosition(buffer), 2u);
+    EXPECT_EQ(buffer->SetCurrentPosition(4), DSERR_INVALIDPARAM);
+    EXPECT_EQ(buffer->SetCurrentPosition(5), DSERR_INVALIDPARAM);
+    EXPECT_EQ(PlayPosition(buffer), 2u);
+}
+
 TEST_F(SoundDeviceTest, RejectsDescriptionsItCannotPlay) {
     struct Case {
         const char* what;

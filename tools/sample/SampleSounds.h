@@ -9,6 +9,7 @@
 std::vector<uint8_t> BuildWaveFile(const std::vector<int16_t>& samples, uint32_t samplesPerSecond);
 
 // Writes the combat sounds under the given "Sounds/InGame" folder: for every weapon and event kind a
-// few bursts in the kind's folder and louder, longer ones in its "Light", "Medium" and "Heavy"
-// folders. All are synthesised noise and tone bursts. False when a file cannot be written.
+// few bursts in the kind's folder and, in its "Light", "Medium" and "Heavy" folders, ones that grow
+// louder and longer with the intensity. All are synthesised noise and tone bursts. False when a file
+// cannot be written.
 bool WriteSampleSounds(const std::filesystem::path& inGameFolder);
