@@ -67,48 +67,37 @@ Region Eroded(const Region& region, int reach, int dx, int dy) {
     return result;
 }
 
-template <class Paint>
-BOOL WithContextAndRegion(HDC dc, HRGN region, Paint&& paint) {
+// Paints with the context of dc and the object behind handle; false when either handle is not one.
+template <class Object, class Paint>
+BOOL WithContextAnd(HDC dc, HGDIOBJ handle, Paint&& paint) {
     const auto context = Find<DeviceContext>(dc);
-    const auto object = context ? Find<RegionObject>(region) : nullptr;
-    if (!object)
-        return FALSE;
-    paint(*context, ShapePainter(*context), object->Get());
-    return TRUE;
-}
-
-template <class Paint>
-BOOL WithContextAndBrush(HDC dc, HBRUSH brush, Paint&& paint) {
-    const auto context = Find<DeviceContext>(dc);
-    const auto object = context ? Find<BrushObject>(brush) : nullptr;
+    const auto object = context ? Find<Object>(handle) : nullptr;
     if (!object)
         return FALSE;
     paint(*context, ShapePainter(*context), *object);
     return TRUE;
 }
 
-} // namespace
-
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+// Paints the rectangles that shape makes of the device rectangle with the brush.
+template <class Shape>
+BOOL PaintRectWithBrush(HDC dc, const RECT* rect, HBRUSH brush, Shape&& shape) {
     if (!rect)
         return FALSE;
-    return WithContextAndBrush(
-        dc, brush,
-        [rect](const DeviceContext& context, const ShapePainter& painter, const BrushObject& object) {
+    return WithContextAnd<BrushObject>(
+        dc, brush, [&](const DeviceContext& context, const ShapePainter& painter, const BrushObject& object) {
             if (HasArea(*rect))
-                painter.PaintWithBrush({context.ToDevice(*rect)}, object, kPatternCopy);
+                painter.PaintWithBrush(shape(context.ToDevice(*rect)), object, kPatternCopy);
         });
 }
 
+} // namespace
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+    return PaintRectWithBrush(dc, rect, brush, [](const RECT& device) { return std::vector<RECT>{device}; });
+}
+
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    if (!rect)
-        return FALSE;
-    return WithContextAndBrush(
-        dc, brush,
-        [rect](const DeviceContext& context, const ShapePainter& painter, const BrushObject& object) {
-            if (HasArea(*rect))
-                painter.PaintWithBrush(Border(context.ToDevice(*rect)), object, kPatternCopy);
-        });
+    return PaintRectWithBrush(dc, rect, brush, &Border);
 }
 
 BOOL InvertRect(HDC dc, const RECT* rect) {
@@ -124,9 +113,10 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
     const auto object = Find<BrushObject>(brush);
     if (!object)
         return FALSE;
-    return WithContextAndRegion(
-        dc, region, [&](const DeviceContext& context, const ShapePainter& painter, const Region& pixels) {
-            painter.PaintWithBrush(DeviceRects(context, pixels), *object, kPatternCopy);
+    return WithContextAnd<RegionObject>(
+        dc, region,
+        [&](const DeviceContext& context, const ShapePainter& painter, const RegionObject& shape) {
+            painter.PaintWithBrush(DeviceRects(context, shape.Get()), *object, kPatternCopy);
         });
 }
 
@@ -138,8 +128,10 @@ BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return WithContextAndRegion(
-        dc, region, [&](const DeviceContext& context, const ShapePainter& painter, const Region& pixels) {
+    return WithContextAnd<RegionObject>(
+        dc, region,
+        [&](const DeviceContext& context, const ShapePainter& painter, const RegionObject& shape) {
+            const Region& pixels = shape.Get();
             const Region inner =
                 Region::Combine(Eroded(pixels, width, 1, 0), Eroded(pixels, height, 0, 1), RGN_AND);
             painter.PaintWithBrush(DeviceRects(context, Region::Combine(pixels, inner, RGN_DIFF)), *object,
@@ -148,15 +140,16 @@ BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
 }
 
 BOOL PaintRgn(HDC dc, HRGN region) {
-    return WithContextAndRegion(
-        dc, region, [](const DeviceContext& context, const ShapePainter& painter, const Region& pixels) {
-            painter.PaintWithBrush(DeviceRects(context, pixels), *context.State().brush, painter.MixCode());
+    return WithContextAnd<RegionObject>(
+        dc, region, [](const DeviceContext& context, const ShapePainter& painter, const RegionObject& shape) {
+            painter.PaintWithBrush(DeviceRects(context, shape.Get()), *context.State().brush,
+                                   painter.MixCode());
         });
 }
 
 BOOL InvertRgn(HDC dc, HRGN region) {
-    return WithContextAndRegion(
-        dc, region, [](const DeviceContext& context, const ShapePainter& painter, const Region& pixels) {
-            painter.Paint(DeviceRects(context, pixels), nullptr, kInvert);
+    return WithContextAnd<RegionObject>(
+        dc, region, [](const DeviceContext& context, const ShapePainter& painter, const RegionObject& shape) {
+            painter.Paint(DeviceRects(context, shape.Get()), nullptr, kInvert);
         });
 }

@@ -109,47 +109,44 @@ TEST_F(MovementTableTest, WithoutARasteriserAnUnbuiltTableHasNoGrids) {
     EXPECT_EQ(table.GetMovementTable(1), nullptr);
 }
 
-TEST_F(MovementTableTest, ADiagonalStepBetweenImpassableCellsIsClosed) {
-    const int32_t columns = TerrainFixtureMap::kColumns;
-    std::vector<uint8_t> values(static_cast<size_t>(columns * TerrainFixtureMap::kRows), 50);
-    const auto at = [&values, columns](int32_t column, int32_t row) -> uint8_t& {
-        return values[static_cast<size_t>(row * columns + column)];
+TEST_F(MovementTableTest, DiagonalStepsBetweenImpassableCellsCloseAndCountForTheCellsAfterThem) {
+    struct Cell {
+        int32_t column;
+        int32_t row;
+        uint8_t value;
+        const char* note = "";
     };
-    // Above and left of (8, 1) are impassable, above-left is not.
-    at(8, 0) = 0;
-    at(7, 1) = 0;
-    at(7, 0) = 60;
-    // The same around (4, 3), which lies under the bridge.
-    at(4, 2) = 0;
-    at(3, 3) = 0;
-    // Right and above of (1, 5) are impassable, above-right is not.
-    at(1, 4) = 0;
-    at(2, 5) = 0;
-    MapMovementGridBuilder::CloseDiagonalGaps(values, table);
-    EXPECT_EQ(at(8, 1), 0);
-    EXPECT_EQ(at(4, 3), 50) << "a crossing keeps its value";
-    EXPECT_EQ(at(1, 5), 0);
-    EXPECT_EQ(at(7, 0), 60);
-    EXPECT_EQ(at(9, 1), 50);
-}
-
-TEST_F(MovementTableTest, AClosedGapCountsForTheCellsAfterIt) {
-    const int32_t columns = TerrainFixtureMap::kColumns;
-    std::vector<uint8_t> values(static_cast<size_t>(columns * TerrainFixtureMap::kRows), 50);
-    const auto at = [&values, columns](int32_t column, int32_t row) -> uint8_t& {
-        return values[static_cast<size_t>(row * columns + column)];
+    struct Case {
+        const char* name;
+        std::vector<Cell> set;
+        std::vector<Cell> expected;
     };
-    // (6, 1) closes by its left-hand gap; then (6, 2), whose upper neighbour that made
-    // impassable, closes by its right-hand gap.
-    at(6, 0) = 0;
-    at(5, 0) = 70;
-    at(5, 1) = 0;
-    at(7, 2) = 0;
-    MapMovementGridBuilder::CloseDiagonalGaps(values, table);
-    EXPECT_EQ(at(6, 1), 0);
-    EXPECT_EQ(at(6, 2), 0);
-    EXPECT_EQ(at(5, 2), 50);
-    EXPECT_EQ(at(6, 3), 50);
+    const Case cases[] = {
+        // Above and left of (8, 1) are impassable, above-left is not. The same around (4, 3), which lies
+        // under the bridge. Right and above of (1, 5) are impassable, above-right is not.
+        {"a diagonal step between impassable cells closes",
+         {{8, 0, 0}, {7, 1, 0}, {7, 0, 60}, {4, 2, 0}, {3, 3, 0}, {1, 4, 0}, {2, 5, 0}},
+         {{8, 1, 0}, {4, 3, 50, "a crossing keeps its value"}, {1, 5, 0}, {7, 0, 60}, {9, 1, 50}}},
+        // (6, 1) closes by its left-hand gap; then (6, 2), whose upper neighbour that made impassable,
+        // closes by its right-hand gap.
+        {"a closed gap counts for the cells after it",
+         {{6, 0, 0}, {5, 0, 70}, {5, 1, 0}, {7, 2, 0}},
+         {{6, 1, 0}, {6, 2, 0}, {5, 2, 50}, {6, 3, 50}}},
+    };
+    const int32_t columns = TerrainFixtureMap::kColumns;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> values(static_cast<size_t>(columns * TerrainFixtureMap::kRows), 50);
+        const auto at = [&values, columns](const Cell& cell) -> uint8_t& {
+            return values[static_cast<size_t>(cell.row * columns + cell.column)];
+        };
+        for (const Cell& cell : c.set)
+            at(cell) = cell.value;
+        MapMovementGridBuilder::CloseDiagonalGaps(values, table);
+        for (const Cell& cell : c.expected)
+            EXPECT_EQ(int{at(cell)}, int{cell.value})
+                << "(" << cell.column << ", " << cell.row << ") " << cell.note;
+    }
 }
 
 TEST(MovementTableStoredFormTest, RunsOfEqualValuesAreCodedTogether) {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace kepbytes;
 
@@ -33,6 +35,18 @@ std::string MetaText(CKepDatabase& db, int32_t key) {
     if (!blob)
         return "<none>";
     return {reinterpret_cast<const char*>(blob->GetData()), static_cast<size_t>(blob->GetSize())};
+}
+
+// The 128 data bytes of a node.
+std::vector<uint8_t> NodeData(const std::vector<uint8_t>& bytes, int32_t node) {
+    return {bytes.begin() + NodeDataOffset(node), bytes.begin() + NodeDataOffset(node) + 128};
+}
+
+// A payload's stored form as it fills a node, the rest of the node's data holding padding.
+std::vector<uint8_t> PayloadInNode(uint32_t size, uint8_t fill, uint8_t padding) {
+    std::vector<uint8_t> bytes = PayloadForm(size, fill);
+    bytes.resize(128, padding);
+    return bytes;
 }
 
 class FileFormatTest : public ::testing::Test {
@@ -76,8 +90,7 @@ TEST_F(FileFormatTest, ObjectIsCutIntoChainedNodesOfTheNodeDataSize) {
         for (int32_t k = 0; k < c.nodes; ++k) {
             const int32_t next = k + 1 < c.nodes ? k + 1 : -1;
             EXPECT_EQ(NodeHeader(bytes, k), (std::vector<int32_t>{TestPayload::kClassID, 1, next, k}));
-            data.insert(data.end(), bytes.begin() + NodeDataOffset(k),
-                        bytes.begin() + NodeDataOffset(k) + 128);
+            Append(data, NodeData(bytes, k));
         }
         std::vector<uint8_t> expectedData = PayloadForm(c.payload, 0x5A);
         expectedData.resize(static_cast<size_t>(c.nodes) * 128, 0);
@@ -100,11 +113,7 @@ TEST_F(FileFormatTest, ReusedNodeKeepsTheOldBytesAfterTheNewData) {
     const std::vector<uint8_t> bytes = ReadFileBytes(path);
     EXPECT_EQ(WordAt(bytes, 28), 1);
     EXPECT_EQ(NodeHeader(bytes, 0), (std::vector<int32_t>{TestPayload::kClassID, 1, -1, 0}));
-    std::vector<uint8_t> expected = PayloadForm(10, 0xCD);
-    expected.resize(128, 0xAB);
-    EXPECT_EQ(
-        std::vector<uint8_t>(bytes.begin() + NodeDataOffset(0), bytes.begin() + NodeDataOffset(0) + 128),
-        expected);
+    EXPECT_EQ(NodeData(bytes, 0), PayloadInNode(10, 0xCD, 0xAB));
 }
 
 TEST_F(FileFormatTest, OpenRejectsFilesThatDoNotStartWithAWholeHeader) {
@@ -187,11 +196,7 @@ TEST_F(FileFormatTest, MetaDataIsWrittenInKeyOrderAndCarriedThroughOpenAndCommit
     bytes = ReadFileBytes(path);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + MetaOffset(2), bytes.end()),
               expectedMeta({0, -1, -1, TestRecord::kClassID, 1, 0, TestPayload::kClassID, 2, 1}));
-    std::vector<uint8_t> padded = PayloadForm(10, 0x5A);
-    padded.resize(128, 0);
-    EXPECT_EQ(
-        std::vector<uint8_t>(bytes.begin() + NodeDataOffset(1), bytes.begin() + NodeDataOffset(1) + 128),
-        padded);
+    EXPECT_EQ(NodeData(bytes, 1), PayloadInNode(10, 0x5A, 0));
 }
 
 // Removing an object shortens the index; the file keeps its length and readers stop at the marker.

@@ -2,6 +2,7 @@
 
 #include "platform/framework/CDialog.h"
 #include "platform/window/ResourceTable.h"
+#include "tests/fixtures/ModalDialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -130,22 +131,6 @@ platform::DialogTemplate SettingsTemplate() {
                                     }};
 }
 
-POINT CentreOf(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-void ClickItem(HWND dialog, int id) {
-    InputInjector::Click(CentreOf(GetDlgItem(dialog, id)));
-}
-
-std::string ItemText(HWND dialog, int id) {
-    char text[64];
-    GetDlgItemText(dialog, id, text, sizeof text);
-    return text;
-}
-
 // Exchanges its members with the controls. Once shown it types a name and a count that is no number
 // and clicks OK; the refused OK then mends the count, changes the level and the sound by clicks and
 // clicks OK again.
@@ -179,9 +164,9 @@ public:
             CDialog::OnOK();
             EXPECT_EQ(GetFocus(), GetDlgItem(kCountEdit)) << "the refused control gets the focus";
             SetDlgItemText(m_hWnd, kCountEdit, "12");
-            ClickItem(m_hWnd, kFirstRadio);
-            ClickItem(m_hWnd, kSoundCheck);
-            ClickItem(m_hWnd, IDOK);
+            ModalDialogDriver::ClickItem(m_hWnd, kFirstRadio);
+            ModalDialogDriver::ClickItem(m_hWnd, kSoundCheck);
+            ModalDialogDriver::ClickItem(m_hWnd, IDOK);
             return;
         }
         CDialog::OnOK();
@@ -190,11 +175,11 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
         if (message != WM_APP)
             return CDialog::OnWndMsg(message, wParam, lParam, result);
-        shownName = ItemText(m_hWnd, kNameEdit);
+        shownName = ModalDialogDriver::ItemText(m_hWnd, kNameEdit);
         ownerDisabled = !m_pParentWnd->IsWindowEnabled();
         SetDlgItemText(m_hWnd, kNameEdit, "Red");
         SetDlgItemText(m_hWnd, kCountEdit, "many");
-        ClickItem(m_hWnd, IDOK);
+        ModalDialogDriver::ClickItem(m_hWnd, IDOK);
         return TRUE;
     }
 };
@@ -223,7 +208,7 @@ TEST_F(CWndTest, ModelessDialogFromTheResourceTableFindsItsControls) {
     ASSERT_TRUE(dialog.Create(700));
     ASSERT_NE(dialog.GetDlgItem(kNameEdit), nullptr);
     dialog.GetDlgItem(kNameEdit)->SetWindowText("Green");
-    EXPECT_EQ(ItemText(dialog.m_hWnd, kNameEdit), "Green");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog.m_hWnd, kNameEdit), "Green");
     EXPECT_EQ(dialog.GetDlgItem(999), nullptr);
     dialog.DestroyWindow();
     EXPECT_EQ(dialog.m_hWnd, nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/testing/ScreenCapture.h"
 #include "platform/window/ResourceTable.h"
+#include "tests/fixtures/ModalDialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -79,18 +80,6 @@ platform::DialogTemplate OptionsDialog(DWORD visible = 0) {
                                     }};
 }
 
-POINT CentreOf(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-std::string ItemText(HWND dialog, int id) {
-    char text[256];
-    GetDlgItemText(dialog, id, text, sizeof text);
-    return text;
-}
-
 // What the dialog procedure of the tests saw, and what it is asked to do.
 struct DialogLog {
     std::vector<WPARAM> commands;
@@ -108,7 +97,7 @@ INT_PTR TestDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return TRUE;
     case kClickOk:
         dialogLog->ownerEnabledWhileShown = IsWindowEnabled(dialogLog->owner) != FALSE;
-        InputInjector::Click(CentreOf(GetDlgItem(dialog, IDOK)));
+        ModalDialogDriver::ClickItem(dialog, IDOK);
         return TRUE;
     case WM_COMMAND:
         dialogLog->commands.push_back(wParam);
@@ -174,21 +163,21 @@ TEST_F(DialogTest, ModelessDialogControlsAreFoundByIdAndTheirTextsSet) {
     HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(IsWindowVisible(dialog));
-    EXPECT_EQ(ItemText(dialog, kNameLabel), "Name:");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameLabel), "Name:");
     EXPECT_TRUE(SetDlgItemText(dialog, kNameEdit, "Blue force"));
-    EXPECT_EQ(ItemText(dialog, kNameEdit), "Blue force");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEdit), "Blue force");
     EXPECT_TRUE(SetDlgItemText(dialog, IDOK, "Accept"));
-    EXPECT_EQ(ItemText(dialog, IDOK), "Accept");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, IDOK), "Accept");
     EXPECT_TRUE(Commanded(kNameEdit, EN_CHANGE));
     EXPECT_FALSE(SetDlgItemText(dialog, 999, "none"));
-    EXPECT_EQ(ItemText(dialog, 999), "");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, 999), "");
 }
 
 TEST_F(DialogTest, ItemNumbersConvertAsThePlatformDoes) {
     HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
     BOOL translated = FALSE;
     SetDlgItemInt(dialog, kCountEdit, static_cast<UINT>(-42), TRUE);
-    EXPECT_EQ(ItemText(dialog, kCountEdit), "-42");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kCountEdit), "-42");
     EXPECT_EQ(static_cast<int>(GetDlgItemInt(dialog, kCountEdit, &translated, TRUE)), -42);
     EXPECT_TRUE(translated);
     EXPECT_EQ(GetDlgItemInt(dialog, kCountEdit, &translated, FALSE), 0u);
@@ -205,7 +194,7 @@ TEST_F(DialogTest, ItemNumbersConvertAsThePlatformDoes) {
 TEST_F(DialogTest, CheckBoxesFollowClicksAndCheckDlgButton) {
     HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
     EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheck), BST_UNCHECKED);
-    InputInjector::Click(CentreOf(GetDlgItem(dialog, kSoundCheck)));
+    ModalDialogDriver::ClickItem(dialog, kSoundCheck);
     Pump();
     EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheck), BST_CHECKED);
     EXPECT_TRUE(Commanded(kSoundCheck, BN_CLICKED));
@@ -232,7 +221,7 @@ TEST_F(DialogTest, KeysTypeIntoTheFocusedEditTabMovesOnEnterAndEscapeCommand) {
     for (char character : std::string("Ab1"))
         press(static_cast<UINT>(std::toupper(character)), character);
     press(VK_BACK, '\b');
-    EXPECT_EQ(ItemText(dialog, kNameEdit), "Ab");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEdit), "Ab");
     DWORD start = 0;
     DWORD end = 0;
     SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -255,11 +244,11 @@ TEST_F(DialogTest, EditSelectionLimitAndReplacement) {
     SendMessage(edit, EM_SETSEL, 6, -1);
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELONG(6, 11));
     SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("Charlie"));
-    EXPECT_EQ(ItemText(dialog, kNameEdit), "Alpha Charlie");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEdit), "Alpha Charlie");
     SendMessage(edit, EM_LIMITTEXT, 15, 0);
     log.commands.clear();
     SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(" Delta"));
-    EXPECT_EQ(ItemText(dialog, kNameEdit), "Alpha Charlie D");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEdit), "Alpha Charlie D");
     EXPECT_TRUE(Commanded(kNameEdit, EN_MAXTEXT));
 }
 

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "platform/testing/ScreenCapture.h"
+#include "tests/fixtures/ModalDialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -35,20 +36,6 @@ protected:
         return MessageBox(owner, text, caption, type);
     }
 
-    static void ClickButton(HWND box, int id) { InputInjector::Click(Centre(GetDlgItem(box, id))); }
-
-    static POINT Centre(HWND window) {
-        RECT rect{};
-        GetWindowRect(window, &rect);
-        return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    }
-
-    static std::string Text(HWND window) {
-        char text[256];
-        GetWindowText(window, text, sizeof text);
-        return text;
-    }
-
     HWND owner = nullptr;
     HWND box = nullptr;
     bool ownerEnabled = true;
@@ -74,7 +61,7 @@ TEST_F(MessageBoxTest, EachTypeShowsItsButtonsAndAnswersTheOneClicked) {
             for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
                 if (GetDlgItem(window, id))
                     shown.push_back(id);
-            ClickButton(window, test.clicked);
+            ModalDialogDriver::ClickItem(window, test.clicked);
         });
         EXPECT_EQ(answer, test.clicked) << test.type;
         EXPECT_EQ(shown.size(), test.buttons.size()) << test.type;
@@ -95,7 +82,7 @@ TEST_F(MessageBoxTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
     EXPECT_EQ(Show("Sure?", "Game", MB_YESNO,
                    [](HWND window) {
                        InputInjector::PressKey(VK_ESCAPE, 27);
-                       ClickButton(window, IDYES);
+                       ModalDialogDriver::ClickItem(window, IDYES);
                    }),
               IDYES);
 }
@@ -105,9 +92,9 @@ TEST_F(MessageBoxTest, CaptionAndTextShowAndANullCaptionSaysError) {
     std::string text;
     Show("Line one of a message long enough to be broken into several lines by the word breaks of the box.",
          nullptr, MB_OK | MB_ICONERROR, [&](HWND window) {
-             caption = Text(window);
-             text = Text(GetDlgItem(window, -1));
-             ClickButton(window, IDOK);
+             caption = ModalDialogDriver::Caption(window);
+             text = ModalDialogDriver::BoxText(window);
+             ModalDialogDriver::ClickItem(window, IDOK);
          });
     EXPECT_EQ(caption, "Error");
     EXPECT_EQ(text.substr(0, 8), "Line one");
