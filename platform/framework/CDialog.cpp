@@ -1,6 +1,7 @@
 #include "platform/framework/CDialog.h"
 
-#include <cstdlib>
+#include "platform/window/WindowText.h"
+
 #include <string>
 
 namespace {
@@ -15,25 +16,6 @@ HWND ParentHandle(CWnd* parent) {
     return parent ? parent->m_hWnd : nullptr;
 }
 
-bool ParseNumber(const std::string& text, bool isSigned, long long& value) {
-    std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string::npos || (!isSigned && text[start] == '-'))
-        return false;
-    char* end = nullptr;
-    value = std::strtoll(text.c_str() + start, &end, 10);
-    while (*end == ' ')
-        ++end;
-    const long long lowest = isSigned ? -2147483648LL : 0;
-    const long long highest = isSigned ? 2147483647LL : 4294967295LL;
-    return end != text.c_str() + start && *end == '\0' && value >= lowest && value <= highest;
-}
-
-std::string ControlText(HWND control) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLength(control)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowText(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 template <class Number>
 void ExchangeNumber(CDataExchange* exchange, int id, Number& value, bool isSigned) {
     HWND control = exchange->PrepareCtrl(id);
@@ -41,8 +23,9 @@ void ExchangeNumber(CDataExchange* exchange, int id, Number& value, bool isSigne
         SetWindowText(control, std::to_string(value).c_str());
         return;
     }
-    long long parsed = 0;
-    if (ParseNumber(ControlText(control), isSigned, parsed))
+    BOOL translated = FALSE;
+    const UINT parsed = GetDlgItemInt(exchange->m_pDlgWnd->m_hWnd, id, &translated, isSigned);
+    if (translated)
         value = static_cast<Number>(parsed);
     else
         exchange->Fail();
@@ -74,7 +57,7 @@ void CDataExchange::Fail() {
 void DDX_Text(CDataExchange* exchange, int id, CString& value) {
     HWND control = exchange->PrepareCtrl(id);
     if (exchange->m_bSaveAndValidate)
-        value = ControlText(control).c_str();
+        value = platform::WindowText(control).c_str();
     else
         SetWindowText(control, value);
 }

@@ -3,6 +3,7 @@
 #include "platform/base/ThreadId.h"
 #include "platform/framework/CDC.h"
 #include "platform/framework/HandleMap.h"
+#include "platform/window/WindowText.h"
 
 #include <algorithm>
 #include <memory>
@@ -385,9 +386,7 @@ int CWnd::GetWindowText(LPTSTR buffer, int bufferSize) const {
     return ::GetWindowText(m_hWnd, buffer, bufferSize);
 }
 void CWnd::GetWindowText(CString& text) const {
-    std::string buffer(static_cast<std::size_t>(GetWindowTextLength()) + 1, '\0');
-    buffer.resize(static_cast<std::size_t>(GetWindowText(buffer.data(), static_cast<int>(buffer.size()))));
-    text = buffer.c_str();
+    text = platform::WindowText(m_hWnd).c_str();
 }
 int CWnd::GetWindowTextLength() const {
     return ::GetWindowTextLength(m_hWnd);

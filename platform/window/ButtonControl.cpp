@@ -3,6 +3,7 @@
 #include "platform/graphics/GdiText.h"
 #include "platform/window/ControlSupport.h"
 #include "platform/window/StandardClasses.h"
+#include "platform/window/WindowText.h"
 
 #include <string>
 
@@ -28,12 +29,6 @@ bool IsPushButton(DWORD type) {
 
 bool IsRadioButton(DWORD type) {
     return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
-}
-
-std::string TextOf(HWND window) {
-    char text[512];
-    GetWindowText(window, text, sizeof text);
-    return text;
 }
 
 void DrawCheckMark(HDC dc, const RECT& box) {
@@ -77,7 +72,7 @@ void PaintPushButton(HWND window, HDC dc, RECT area, const ButtonState& state, D
     if (state.pushed)
         OffsetRect(&area, 1, 1);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    const std::string text = TextOf(window);
+    const std::string text = platform::WindowText(window);
     DrawText(dc, text.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (GetFocus() == window) {
         InflateRect(&area, -2, -2);
@@ -98,7 +93,7 @@ void PaintCheckOrRadio(HWND window, HDC dc, const RECT& client, const ButtonStat
             DrawCheckMark(dc, box);
     }
     RECT label{box.right + 4, client.top, client.right, client.bottom};
-    const std::string text = TextOf(window);
+    const std::string text = platform::WindowText(window);
     DrawText(dc, text.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (GetFocus() == window && !text.empty()) {
         RECT bounds = label;
@@ -111,7 +106,7 @@ void PaintCheckOrRadio(HWND window, HDC dc, const RECT& client, const ButtonStat
 }
 
 void PaintGroupBox(HWND window, HDC dc, const RECT& client) {
-    const std::string text = TextOf(window);
+    const std::string text = platform::WindowText(window);
     SIZE extent{0, 0};
     GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     RECT frame{client.left, client.top + extent.cy / 2, client.right, client.bottom};

@@ -4,6 +4,7 @@
 #include "platform/window/ArrowButton.h"
 #include "platform/window/ControlSupport.h"
 #include "platform/window/StandardClasses.h"
+#include "platform/window/TextBuffer.h"
 
 #include <algorithm>
 #include <string>
@@ -184,16 +185,6 @@ void CreateList(HWND combo, const CREATESTRUCT& create) {
     SetWindowLongPtr(state.list, kComboIndex, reinterpret_cast<LONG_PTR>(combo));
 }
 
-LRESULT CopyText(const std::string& text, WPARAM size, LPARAM buffer) {
-    if (size == 0 || !buffer)
-        return 0;
-    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-    auto* target = reinterpret_cast<LPTSTR>(buffer);
-    std::copy_n(text.begin(), count, target);
-    target[count] = '\0';
-    return static_cast<LRESULT>(count);
-}
-
 // The list box message each item message of the combo box stands for.
 UINT ListMessageFor(UINT message) {
     switch (message) {
@@ -244,7 +235,7 @@ std::optional<LRESULT> ComboMessage(HWND combo, UINT message, WPARAM wParam, LPA
     case CB_GETDROPPEDSTATE:
         return StateOf(combo).dropped ? TRUE : FALSE;
     case WM_GETTEXT:
-        return CopyText(SelectedText(combo), wParam, lParam);
+        return CopyToMessageBuffer(SelectedText(combo), wParam, lParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(SelectedText(combo).size());
     default:

@@ -17,9 +17,6 @@
 #include "platform/window/WindowLifecycle.h"
 #include "platform/window/WindowPositioner.h"
 
-#include <algorithm>
-#include <climits>
-
 namespace user {
 
 namespace {
@@ -64,11 +61,6 @@ LRESULT SetText(Window& window, LPARAM lParam) {
     if (window.HasStyle(WS_CAPTION))
         NonClientPainter::Paint(window);
     return TRUE;
-}
-
-LRESULT GetText(const Window& window, WPARAM wParam, LPARAM lParam) {
-    const int size = static_cast<int>(std::min<WPARAM>(wParam, INT_MAX));
-    return CopyToBuffer(window.text, reinterpret_cast<LPTSTR>(lParam), size);
 }
 
 WPARAM SizeKind(const Window& window) {
@@ -199,7 +191,7 @@ LRESULT DefaultProcedure::Handle(Window& window, UINT message, WPARAM wParam, LP
     case WM_SETTEXT:
         return SetText(window, lParam);
     case WM_GETTEXT:
-        return GetText(window, wParam, lParam);
+        return CopyToMessageBuffer(window.text, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(window.text.size());
     case WM_CLOSE:

@@ -1,4 +1,5 @@
 #include "platform/window/DialogState.h"
+#include "platform/window/WindowText.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -135,9 +136,8 @@ BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
 }
 
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
-    char text[64];
-    GetDlgItemText(dialog, id, text, sizeof text);
-    const char* start = text;
+    const std::string text = platform::WindowText(GetDlgItem(dialog, id));
+    const char* start = text.c_str();
     while (*start == ' ')
         ++start;
     char* end = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/window/Clipboard.h"
 #include "platform/window/ControlSupport.h"
 #include "platform/window/StandardClasses.h"
+#include "platform/window/WindowText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,12 +26,6 @@ struct EditState : ControlBase {
     // Pixels of text scrolled out on the left so that the caret shows.
     int scroll = 0;
 };
-
-std::string TextOf(HWND window) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowText(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 DWORD StyleOf(HWND window) {
     return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
@@ -82,7 +77,7 @@ void ScrollToCaret(HWND window, const std::string& text) {
 
 void SetSelection(HWND window, int anchor, int caret) {
     EditState& state = ControlState<EditState>(window);
-    const std::string text = TextOf(window);
+    const std::string text = platform::WindowText(window);
     const int length = static_cast<int>(text.size());
     state.anchor = std::clamp(anchor, 0, length);
     state.caret = std::clamp(caret, 0, length);
@@ -93,7 +88,7 @@ void SetSelection(HWND window, int anchor, int caret) {
 // Puts the new text in place of the selection within the limit; the caret ends after it.
 void ReplaceSelection(HWND window, std::string insertion) {
     EditState& state = ControlState<EditState>(window);
-    std::string text = TextOf(window);
+    std::string text = platform::WindowText(window);
     const int start = SelectionStart(state);
     const int end = SelectionEnd(state);
     const int room = state.limit - (static_cast<int>(text.size()) - (end - start));
@@ -146,9 +141,9 @@ bool CopySelection(HWND window) {
     const EditState& state = ControlState<EditState>(window);
     const int start = SelectionStart(state);
     const int end = SelectionEnd(state);
-    return start != end &&
-           Clipboard::CopyText(window, TextOf(window).substr(static_cast<std::size_t>(start),
-                                                             static_cast<std::size_t>(end - start)));
+    return start != end && Clipboard::CopyText(window, platform::WindowText(window).substr(
+                                                           static_cast<std::size_t>(start),
+                                                           static_cast<std::size_t>(end - start)));
 }
 
 // A read-only control only copies: the text it shows stays.
@@ -212,7 +207,7 @@ void KeyDown(HWND window, WPARAM key) {
 void Paint(HWND window) {
     const EditState& state = ControlState<EditState>(window);
     PaintControl(window, WM_CTLCOLOREDIT, state.font, [&](HDC dc, const RECT& client) {
-        const std::string text = TextOf(window);
+        const std::string text = platform::WindowText(window);
         TEXTMETRIC metrics{};
         GetTextMetrics(dc, &metrics);
         const int top = std::max(0, (client.bottom - metrics.tmHeight) / 2);
@@ -321,7 +316,7 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: {
         if (GetFocus() != window)
             SetFocus(window);
-        const int position = PositionAt(window, TextOf(window), GET_X_LPARAM(lParam));
+        const int position = PositionAt(window, platform::WindowText(window), GET_X_LPARAM(lParam));
         MoveCaret(window, position);
         return 0;
     }

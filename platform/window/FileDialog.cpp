@@ -3,6 +3,7 @@
 #include "platform/window/CommonDialogs.h"
 #include "platform/window/ResourceTable.h"
 #include "platform/window/User.h"
+#include "platform/window/WindowText.h"
 
 #include <system_error>
 #include <utility>
@@ -307,10 +308,7 @@ void FileDialog::Tell(const std::string& text) const {
 }
 
 std::string FileDialog::NameText() const {
-    std::string text(static_cast<std::size_t>(GetWindowTextLength(GetDlgItem(m_dialog, edt1))) + 1, '\0');
-    text.resize(
-        static_cast<std::size_t>(GetDlgItemText(m_dialog, edt1, text.data(), static_cast<int>(text.size()))));
-    return text;
+    return platform::WindowText(GetDlgItem(m_dialog, edt1));
 }
 
 void FileDialog::SetNameText(const std::string& text) const {

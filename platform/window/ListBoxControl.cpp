@@ -236,12 +236,15 @@ LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return Find(state, wParam, lParam, message == LB_FINDSTRINGEXACT);
     case LB_GETTOPINDEX:
         return state.top;
-    default: // LB_SETTOPINDEX
+    case LB_SETTOPINDEX:
         if (!IsIndex(state, wParam))
             return LB_ERR;
         state.top = std::min(static_cast<int>(wParam), std::max(0, Count(state) - VisibleRows(window)));
         InvalidateRect(window, nullptr, TRUE);
         return LB_OKAY;
+    default:
+        // A list message this control does not keep (LB_SETSEL, LB_GETITEMHEIGHT...) changes nothing.
+        return DefWindowProc(window, message, wParam, lParam);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "platform/graphics/GdiText.h"
 #include "platform/window/ControlSupport.h"
 #include "platform/window/StandardClasses.h"
+#include "platform/window/WindowText.h"
+
+#include <string>
 
 namespace user {
 
@@ -21,13 +24,13 @@ UINT TextFormat(DWORD style) {
 }
 
 void Paint(HWND window) {
-    PaintControl(
-        window, WM_CTLCOLORSTATIC, ControlState<StaticState>(window).font, [&](HDC dc, const RECT& client) {
-            char text[1024];
-            GetWindowText(window, text, sizeof text);
-            RECT area = client;
-            DrawText(dc, text, -1, &area, TextFormat(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE))));
-        });
+    PaintControl(window, WM_CTLCOLORSTATIC, ControlState<StaticState>(window).font,
+                 [&](HDC dc, const RECT& client) {
+                     const std::string text = platform::WindowText(window);
+                     RECT area = client;
+                     DrawText(dc, text.c_str(), -1, &area,
+                              TextFormat(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE))));
+                 });
 }
 
 } // namespace

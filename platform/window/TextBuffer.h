@@ -6,6 +6,7 @@
 #include "platform/base/WinTypes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -18,6 +19,12 @@ inline int CopyToBuffer(std::string_view text, LPTSTR buffer, int bufferSize) {
     std::memcpy(buffer, text.data(), count);
     buffer[count] = '\0';
     return static_cast<int>(count);
+}
+
+// The same for a WM_GETTEXT-style message: the buffer's size in wParam, the buffer in lParam.
+inline LRESULT CopyToMessageBuffer(std::string_view text, WPARAM size, LPARAM buffer) {
+    return CopyToBuffer(text, reinterpret_cast<LPTSTR>(buffer),
+                        static_cast<int>(std::min<WPARAM>(size, INT_MAX)));
 }
 
 } // namespace user

@@ -115,4 +115,17 @@ TEST_F(ListBoxTest, SortedListBoxPlacesItemsWithoutRegardToCase) {
     EXPECT_EQ(Text(3), "delta");
 }
 
+TEST_F(ListBoxTest, ListMessagesItDoesNotKeepLeaveTheTopIndexAlone) {
+    for (int index = 0; index < 20; ++index)
+        Send(LB_ADDSTRING, 0, std::to_string(index).c_str());
+    EXPECT_EQ(Send(LB_SETTOPINDEX, 5), LB_OKAY);
+    EXPECT_EQ(Send(LB_GETTOPINDEX), 5);
+    constexpr UINT kSetSelection = 0x0185;
+    constexpr UINT kGetItemHeight = 0x01A1;
+    for (UINT message : {kSetSelection, kGetItemHeight})
+        EXPECT_EQ(Send(message, 0), 0) << message;
+    EXPECT_EQ(Send(LB_GETTOPINDEX), 5);
+    EXPECT_EQ(Send(LB_SETTOPINDEX, 20), LB_ERR);
+}
+
 } // namespace

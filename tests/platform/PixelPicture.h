@@ -34,18 +34,3 @@ inline std::vector<std::string> BlackOnWhite(const TestCanvas& canvas) {
 inline void ClearToWhite(const TestCanvas& canvas) {
     canvas.Fill(canvas.Pixels().FromColor(RGB(255, 255, 255)));
 }
-
-// A GDI object made for one test and deleted after it.
-template <class Handle>
-class Owned {
-public:
-    explicit Owned(Handle handle) : m_handle(handle) {}
-    ~Owned() { DeleteObject(m_handle); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-
-    Handle Get() const { return m_handle; }
-
-private:
-    Handle m_handle;
-};

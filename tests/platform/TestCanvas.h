@@ -75,17 +75,24 @@ private:
     std::uint8_t* m_bits = nullptr;
 };
 
-// A solid brush, as the brush functions will make it.
-class TestBrush {
+// A GDI object made for one test and deleted after it.
+template <class Handle>
+class Owned {
 public:
-    explicit TestBrush(COLORREF colour)
-        : m_brush(gdi::Register<HBRUSH>(std::make_shared<gdi::BrushObject>(LOGBRUSH{BS_SOLID, colour, 0}))) {}
-    ~TestBrush() { DeleteObject(m_brush); }
-    TestBrush(const TestBrush&) = delete;
-    TestBrush& operator=(const TestBrush&) = delete;
+    explicit Owned(Handle handle) : m_handle(handle) {}
+    ~Owned() { DeleteObject(m_handle); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
 
-    HBRUSH Get() const { return m_brush; }
+    Handle Get() const { return m_handle; }
 
 private:
-    HBRUSH m_brush;
+    Handle m_handle;
+};
+
+// A solid brush, as the brush functions will make it.
+class TestBrush : public Owned<HBRUSH> {
+public:
+    explicit TestBrush(COLORREF colour)
+        : Owned(gdi::Register<HBRUSH>(std::make_shared<gdi::BrushObject>(LOGBRUSH{BS_SOLID, colour, 0}))) {}
 };
