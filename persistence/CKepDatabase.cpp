@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 constexpr int32_t kNoNode = CKepCacheEntry::kNoNode;
@@ -38,16 +37,9 @@ bool CKepDatabase::Open(const std::string& path, int mode) {
         return false;
     // A damaged header can claim far more nodes than the file holds; trusting it would size the
     // index rebuild and the integrity check by the claim instead of by the file.
-    const KepFileHeader& header = m_dataFile.GetHeader();
-    const uintmax_t nodeAreaEnd =
-        static_cast<uintmax_t>(header.headerSize) +
-        static_cast<uintmax_t>(header.nodeCount) *
-            (static_cast<uintmax_t>(header.nodeHeaderSize) + static_cast<uintmax_t>(header.nodeDataSize));
-    std::error_code error;
-    const uintmax_t fileSize = std::filesystem::file_size(path, error);
-    if (error || fileSize < nodeAreaEnd) {
+    if (!m_dataFile.HoldsClaimedNodes()) {
         KepTrace("Kep file \"%s\" is shorter than the %d nodes its header claims\n", path.c_str(),
-                 header.nodeCount);
+                 m_dataFile.GetNodeCount());
         m_dataFile.Close();
         return false;
     }

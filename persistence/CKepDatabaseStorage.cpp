@@ -3,13 +3,16 @@
 #include "persistence/CKepDatabase.h"
 
 #include "persistence/CKepDatabaseArchive.h"
+#include "persistence/CKepFile.h"
 #include "persistence/KepTrace.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int32_t kNoNode = CKepCacheEntry::kNoNode;
@@ -17,19 +20,6 @@ constexpr int32_t kNoNode = CKepCacheEntry::kNoNode;
 // Where SaveAs writes before the new file replaces the old one.
 std::string SiblingSavePath(const std::string& path) {
     return path + ".saving";
-}
-
-void EncodeWords(const std::vector<int32_t>& words, uint8_t* bytes) {
-    for (int32_t word : words)
-        for (int shift = 0; shift < 32; shift += 8)
-            *bytes++ = static_cast<uint8_t>(static_cast<uint32_t>(word) >> shift);
-}
-
-int32_t WordAt(const uint8_t* bytes) {
-    uint32_t word = 0;
-    for (int b = 0; b < 4; ++b)
-        word |= static_cast<uint32_t>(bytes[b]) << (8 * b);
-    return static_cast<int32_t>(word);
 }
 } // namespace
 
@@ -242,7 +232,7 @@ bool CKepDatabase::WriteIndex() {
         index = new CKepBlob;
     if (!index->Resize(static_cast<int32_t>(words.size() * sizeof(int32_t))))
         return false;
-    EncodeWords(words, index->Lock());
+    KepEncodeWords(words.data(), words.size(), index->Lock());
     index->Unlock();
     return true;
 }
@@ -333,8 +323,9 @@ bool CKepDatabase::LoadMetaIndex() {
     const int32_t recordCount = index->GetSize() / KepIndexRecord::kSize;
     std::vector<KepIndexRecord> records(static_cast<size_t>(recordCount));
     for (int32_t i = 0; i < recordCount; ++i) {
-        const uint8_t* record = bytes + i * KepIndexRecord::kSize;
-        records[static_cast<size_t>(i)] = {WordAt(record), WordAt(record + 4), WordAt(record + 8)};
+        int32_t words[KepIndexRecord::kSize / sizeof(int32_t)];
+        KepDecodeWords(bytes + i * KepIndexRecord::kSize, std::size(words), words);
+        records[static_cast<size_t>(i)] = {words[0], words[1], words[2]};
     }
     if (records[0].classID != 0 || records[0].objectID != -1) {
         KepTrace("KEP ERROR: Couldn't find the free-node pointer in the index\n");

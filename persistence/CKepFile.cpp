@@ -14,13 +14,19 @@ constexpr size_t kHeaderWords = 7;
 constexpr size_t kNodeHeaderWords = 4;
 constexpr size_t kIndexRecordWords = 3;
 
-void EncodeWords(const int32_t* words, size_t count, uint8_t* bytes) {
+KepWriteFailureHook& WriteFailureHook() {
+    static KepWriteFailureHook hook;
+    return hook;
+}
+} // namespace
+
+void KepEncodeWords(const int32_t* words, size_t count, uint8_t* bytes) {
     for (size_t i = 0; i < count; ++i)
         for (size_t b = 0; b < 4; ++b)
             bytes[4 * i + b] = static_cast<uint8_t>(static_cast<uint32_t>(words[i]) >> (8 * b));
 }
 
-void DecodeWords(const uint8_t* bytes, size_t count, int32_t* words) {
+void KepDecodeWords(const uint8_t* bytes, size_t count, int32_t* words) {
     for (size_t i = 0; i < count; ++i) {
         uint32_t word = 0;
         for (size_t b = 0; b < 4; ++b)
@@ -28,12 +34,6 @@ void DecodeWords(const uint8_t* bytes, size_t count, int32_t* words) {
         words[i] = static_cast<int32_t>(word);
     }
 }
-
-KepWriteFailureHook& WriteFailureHook() {
-    static KepWriteFailureHook hook;
-    return hook;
-}
-} // namespace
 
 KepWriteFailureHook SetKepWriteFailureHook(KepWriteFailureHook hook) {
     KepWriteFailureHook previous = std::move(WriteFailureHook());
@@ -169,6 +169,13 @@ int64_t CKepFile::NodePosition(int32_t node) const {
            int64_t{node} * (int64_t{m_header.nodeHeaderSize} + int64_t{m_header.nodeDataSize});
 }
 
+bool CKepFile::HoldsClaimedNodes() {
+    const std::streampos here = m_buffer.pubseekoff(0, std::ios::cur, std::ios::in);
+    const std::streamoff end = m_buffer.pubseekoff(0, std::ios::end, std::ios::in);
+    m_buffer.pubseekpos(here, std::ios::in);
+    return end >= 0 && static_cast<int64_t>(end) >= MetaDataPosition();
+}
+
 int64_t CKepFile::MetaDataPosition() const {
     return NodePosition(m_header.nodeCount);
 }
@@ -185,13 +192,13 @@ bool CKepFile::ReadWords(int32_t* words, size_t count) {
     m_stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!m_stream)
         return false;
-    DecodeWords(bytes.data(), count, words);
+    KepDecodeWords(bytes.data(), count, words);
     return true;
 }
 
 bool CKepFile::WriteWords(const int32_t* words, size_t count) {
     std::vector<uint8_t> bytes(4 * count);
-    EncodeWords(words, count, bytes.data());
+    KepEncodeWords(words, count, bytes.data());
     m_stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return !m_stream.fail();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -38,6 +39,10 @@ struct KepNodeHeader {
     bool IsFree() const { return classID == 0 && objectID == -1; }
     bool operator==(const KepNodeHeader&) const = default;
 };
+
+// Words as the files hold them: 32-bit little-endian.
+void KepEncodeWords(const int32_t* words, size_t count, uint8_t* bytes);
+void KepDecodeWords(const uint8_t* bytes, size_t count, int32_t* words);
 
 // One index record: the object (class ID, object ID) whose chain starts at first node. The first
 // record of an index holds {0, -1, free-node pointer}.
@@ -80,6 +85,8 @@ public:
     // Points the stream at another file for reading and writing, keeping the header in memory.
     bool SwitchTo(const std::string& path);
     bool ReadHeader();
+    // Whether the file is long enough for every node its header claims; the position stays.
+    bool HoldsClaimedNodes();
     bool WriteHeader();
     bool Close();
     bool IsOpen() const { return m_buffer.is_open(); }

@@ -13,13 +13,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 using namespace MapLayerID;
 
 namespace {
 constexpr int32_t kNodeDataSize = 256;
-constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kEllipsePoints = 36;
 
 // A place in the layout's own coordinates: thousandths of the map's width (x, to the east) and
@@ -96,7 +96,7 @@ public:
         const Spot c = ToMetres(blob.centre);
         std::vector<KSPoint<int32_t>> points;
         for (int32_t step = 0; step < kEllipsePoints; ++step) {
-            const double angle = 2 * kPi * step / kEllipsePoints;
+            const double angle = 2 * std::numbers::pi * step / kEllipsePoints;
             const double swell = r * m_scale * (1.0 + blob.wobble * std::sin(3 * angle + blob.centre.x));
             const double along = blob.halfLength * swell * std::cos(angle);
             const double across = blob.halfWidth * swell * std::sin(angle);
