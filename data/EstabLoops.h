@@ -3,16 +3,26 @@
 #include "persistence/CKepClassLoop.h"
 #include "persistence/CKepClassRegistry.h"
 #include "persistence/CKepDatabase.h"
+#include "persistence/CKepException.h"
+#include "persistence/CKepPersistent.h"
 
 #include <cstdint>
 
 // Visits every stored object of exactly one class ID that is a T, loading each on demand. Objects
-// that cannot be read are passed over. A null database has no objects.
+// that cannot be read, however damaged, are passed over, so that a deletion is never left half
+// done. A null database has no objects.
 template <class T, class Visit>
 void ForEachStored(CKepDatabase* database, int32_t classID, Visit visit) {
-    for (CKepClassLoop loop(database, classID); !loop.IsFinished(); loop.Next())
-        if (T* object = dynamic_cast<T*>(loop.GetObject()))
+    for (CKepClassLoop loop(database, classID); !loop.IsFinished(); loop.Next()) {
+        CKepPersistent* loaded = nullptr;
+        try {
+            loaded = loop.GetObject();
+        } catch (const CKepBadDataException&) {
+            continue;
+        }
+        if (T* object = dynamic_cast<T*>(loaded))
             visit(*object);
+    }
 }
 
 // The same over every registered class that is a kind of the base class, one loop per class ID.

@@ -61,6 +61,23 @@ void MapAltitudeInterpolation::ForEachNeighbour(int32_t column, int32_t row, Vis
     }
 }
 
+template <class Accept>
+const MapAltitudeInterpolation::Cell*
+MapAltitudeInterpolation::FindNearestByDistanceA(int32_t column, int32_t row, Accept accept,
+                                                 int32_t& distance) const {
+    const Cell* best = nullptr;
+    ForEachNeighbour(column, row, [&](int32_t index, int32_t cost) {
+        const Cell& neighbour = m_current[static_cast<size_t>(index)];
+        if (neighbour.distanceA == kNotSet || neighbour.distanceB != kNotSet || !accept(neighbour))
+            return;
+        if (!best || neighbour.distanceA + cost < distance) {
+            best = &neighbour;
+            distance = neighbour.distanceA + cost;
+        }
+    });
+    return best;
+}
+
 template <class Step>
 bool MapAltitudeInterpolation::RunPass(Step step) {
     m_next = m_current;
@@ -98,17 +115,9 @@ bool MapAltitudeInterpolation::SpreadLevelA() {
     return RunPass([this](int32_t, int32_t column, int32_t row, const Cell& cell, Cell& next) {
         if (cell.distanceA != kNotSet)
             return false;
-        const Cell* best = nullptr;
         int32_t bestDistance = 0;
-        ForEachNeighbour(column, row, [&](int32_t index, int32_t cost) {
-            const Cell& neighbour = m_current[static_cast<size_t>(index)];
-            if (neighbour.distanceA == kNotSet || neighbour.distanceB != kNotSet)
-                return;
-            if (!best || neighbour.distanceA + cost < bestDistance) {
-                best = &neighbour;
-                bestDistance = neighbour.distanceA + cost;
-            }
-        });
+        const Cell* best = FindNearestByDistanceA(
+            column, row, [](const Cell&) { return true; }, bestDistance);
         if (!best)
             return false;
         next.levelA = std::min(GetLevelAbove(GetAltitude(column, row)), best->levelA);
@@ -121,20 +130,14 @@ void MapAltitudeInterpolation::FindSecondLevel() {
     RunPass([this](int32_t, int32_t column, int32_t row, const Cell& cell, Cell& next) {
         if (cell.distanceA == kNotSet || cell.distanceA == 0 || cell.distanceB != kNotSet)
             return false;
-        const Cell* best = nullptr;
         int32_t bestDistance = 0;
-        ForEachNeighbour(column, row, [&](int32_t index, int32_t cost) {
-            const Cell& neighbour = m_current[static_cast<size_t>(index)];
-            if (neighbour.distanceA == kNotSet || neighbour.distanceB != kNotSet ||
-                neighbour.levelA == cell.levelA)
-                return;
-            if (neighbour.levelA > cell.levelA && neighbour.distanceA == 0)
-                return;
-            if (!best || neighbour.distanceA + cost < bestDistance) {
-                best = &neighbour;
-                bestDistance = neighbour.distanceA + cost;
-            }
-        });
+        const Cell* best = FindNearestByDistanceA(
+            column, row,
+            [&cell](const Cell& neighbour) {
+                return neighbour.levelA != cell.levelA &&
+                       !(neighbour.levelA > cell.levelA && neighbour.distanceA == 0);
+            },
+            bestDistance);
         if (!best)
             return false;
         next.levelB = best->levelA;

@@ -46,6 +46,11 @@ private:
     // Calls visit(neighbourIndex, stepCost) for the neighbours on the grid, clockwise from north.
     template <class Visit>
     void ForEachNeighbour(int32_t column, int32_t row, Visit visit) const;
+    // Of the neighbours with a distance A, without a distance B and taken by accept(neighbour), the
+    // one whose distance A plus the step to it is least (the first clockwise on a tie), with that
+    // sum in distance; null when there is none.
+    template <class Accept>
+    const Cell* FindNearestByDistanceA(int32_t column, int32_t row, Accept accept, int32_t& distance) const;
     // Runs step(cellIndex, column, row, cell in this pass, cell for the next pass) on every cell,
     // then makes the next pass's buffer the current one. True when a step reported a change.
     template <class Step>

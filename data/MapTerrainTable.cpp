@@ -132,15 +132,18 @@ void MapTerrainTable::Serialize(CKepArchive& archive) {
         return;
     DropDerivedData();
     const KSSize<int32_t> size = GetMapSize();
-    const bool fits =
-        m_cellSize >= 0 &&
-        (m_codes.empty() ||
-         (m_cellSize > 0 && m_columns == CountCells(size.GetCX(), m_cellSize) &&
-          m_rows == CountCells(size.GetCY(), m_cellSize) && int64_t{m_columns} * m_rows == int64_t{count}));
+    const bool fits = (m_cellSize == 0 || FitsMap(m_cellSize)) &&
+                      (m_codes.empty() || (m_columns == CountCells(size.GetCX(), m_cellSize) &&
+                                           m_rows == CountCells(size.GetCY(), m_cellSize) &&
+                                           int64_t{m_columns} * m_rows == int64_t{count}));
     if (!fits)
         throw CKepReadFailedException("a terrain table of " + std::to_string(count) + " cells of size " +
                                       std::to_string(m_cellSize) + " does not fit a map of " +
                                       std::to_string(size.GetCX()) + " x " + std::to_string(size.GetCY()));
+    // The sizes stored with an empty grid say nothing the cell size does not, yet cell lookups use
+    // them before the grid is built.
+    if (m_codes.empty())
+        ComputeDimensions();
 }
 
 KSSize<int32_t> MapTerrainTable::GetMapSize() const {
@@ -158,7 +161,8 @@ int32_t MapTerrainTable::GetGridCellSizeFor(int32_t cellSize) {
 }
 
 bool MapTerrainTable::FitsMap(int32_t cellSize) const {
-    if (cellSize <= 0)
+    // A cell larger than any map would make cell arithmetic wrap round.
+    if (cellSize <= 0 || cellSize > Map::kMaxExtent)
         return false;
     const KSSize<int32_t> size = GetMapSize();
     const int32_t columns = CountCells(size.GetCX(), cellSize);

@@ -67,7 +67,8 @@ public:
     static int32_t GetGridCellSizeFor(int32_t cellSize);
 
     // Takes a new cell size and empties the grid, which the next movement request builds again.
-    // False, and nothing changed, for a size below 1 or one that would make an absurd grid.
+    // False, and nothing changed, for a size below 1, one larger than any map may be, or one that
+    // would make an absurd grid.
     bool SetCellSize(int32_t size);
     // Forgets the grid and the cell size, as a new table has neither.
     void Reset();

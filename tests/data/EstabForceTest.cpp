@@ -7,10 +7,14 @@
 #include "data/EstabWeapon.h"
 #include "data/RangeBand.h"
 #include "persistence/CKepDatabase.h"
+#include "tests/fixtures/DatabaseFileBytes.h"
+#include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TraceCapture.h"
 #include "tools/sample/SampleObjects.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -332,4 +336,43 @@ TEST_F(EstabForceDeletion, AForceLeavesItsParents) {
     EXPECT_TRUE(battalion->GetSubForces().empty());
     ASSERT_EQ(service->GetForces().size(), 1u);
     EXPECT_EQ(service->GetForces()[0].Get(), battalion);
+}
+
+// A template too damaged to read must not stop a deletion half-way: the readable ones still lose
+// their lines and the ammunition leaves the file.
+TEST(EstabDeletionInADamagedFile, PassesOverATemplateThatCannotBeRead) {
+    TraceCapture trace;
+    TempDir folder;
+    const std::string path = folder.File("Damaged.cre");
+    int32_t soundID = 0;
+    int32_t damagedID = 0;
+    {
+        CKepDatabase database;
+        auto* ball = AddSample<EstabAmmo>(database, "Ball");
+        auto* sound = AddSample<EstabForce>(database, "Sound");
+        sound->SetAmmoQuantity(ball, 10);
+        auto* damaged = AddSample<EstabForce>(database, "Damaged");
+        damaged->SetAmmoQuantity(ball, 20);
+        soundID = sound->GetObjectID();
+        damagedID = damaged->GetObjectID();
+        ASSERT_TRUE(database.SaveAs(path, 48, 128));
+    }
+    // The first node of the damaged template starts with the length of its name.
+    const std::vector<uint8_t> bytes = kepbytes::ReadFileBytes(path);
+    int32_t node = 0;
+    for (std::vector<int32_t> header = kepbytes::NodeHeader(bytes, node);
+         header[0] != EstabForce::kClassID || header[1] != damagedID || header[3] != 0;
+         header = kepbytes::NodeHeader(bytes, ++node)) {
+    }
+    kepbytes::PatchWord(path, kepbytes::NodeDataOffset(node), 70000);
+
+    CKepDatabase database;
+    ASSERT_TRUE(database.Open(path, CKepDatabase::kReadWrite));
+    auto* ball = dynamic_cast<EstabAmmo*>(database.LoadByID(EstabAmmo::kClassID, 1));
+    ASSERT_NE(ball, nullptr);
+    EXPECT_NO_THROW(ball->Delete());
+    EXPECT_EQ(database.GetObjectCount(EstabAmmo::kClassID), 0);
+    auto* sound = dynamic_cast<EstabForce*>(database.LoadByID(EstabForce::kClassID, soundID));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->GetAmmo().empty());
 }

@@ -148,6 +148,19 @@ TEST(MapLayoutTest, UpToDataVersion5TheMapHoldsOnlyTheTerrainCellSize) {
     EXPECT_FALSE(table.HasCodes());
 }
 
+TEST(MapLayoutTest, AnEmptyGridTakesItsSizesFromItsCellSize) {
+    MapBytesOfVersion bytes(kMapDataVersion);
+    for (int32_t index = 0; index < Map::kWeatherIndices; ++index)
+        bytes.Bytes().Long(kOne);
+    // Stored sizes that no cell lookup could use.
+    bytes.Factors().Bytes().Long(100).Long(0).Long(1000000).Long(1000000).Long(0).Long(0);
+    const std::unique_ptr<Map> map = bytes.Read();
+    const MapTerrainTable& table = *map->GetTerrainTable();
+    EXPECT_EQ(table.GetColumns(), 40);
+    EXPECT_EQ(table.GetRows(), 30);
+    EXPECT_EQ(table.GetCellIndex({3999, 2999}), 29 * 40 + 39);
+}
+
 TEST(MapLayoutTest, ADamagedMapIsRefused) {
     struct Damage {
         const char* what;
@@ -163,6 +176,7 @@ TEST(MapLayoutTest, ADamagedMapIsRefused) {
         {"codes that do not fill the grid", 4000, 100, 3, 40},
         {"columns that do not fit the map", 4000, 100, 40 * 30, 41},
         {"negative cell size", 4000, -100, 0, 0},
+        {"a cell larger than any map", 4000, 2000000000, 0, 0},
     };
     for (const Damage& damage : damages) {
         MapBytes bytes;

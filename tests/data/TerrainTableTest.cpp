@@ -100,6 +100,7 @@ TEST_F(TerrainTableTest, TheTableIsBuiltOnlyWithACellSizeAndARasteriser) {
     EXPECT_FALSE(fresh.BuildTable()) << "no cell size";
     EXPECT_FALSE(fresh.SetCellSize(0));
     EXPECT_FALSE(fresh.SetCellSize(-100));
+    EXPECT_FALSE(fresh.SetCellSize(Map::kMaxExtent + 1)) << "a cell larger than any map";
     Map vast;
     vast.SetSize({Map::kMaxExtent, Map::kMaxExtent});
     EXPECT_FALSE(vast.GetTerrainTable()->SetCellSize(10)) << "ten thousand million cells";
