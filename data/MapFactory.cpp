@@ -1,18 +1,17 @@
 #include "data/MapFactory.h"
 
 namespace {
-MapFactory* g_current = nullptr;
+constinit KSInstallList<MapFactory> g_current;
 } // namespace
 
-MapFactory::MapFactory() : m_previous(g_current) {
-    g_current = this;
+MapFactory::MapFactory() {
+    g_current.Install(m_installed, this);
 }
 
 MapFactory::~MapFactory() {
-    if (g_current == this)
-        g_current = m_previous;
+    g_current.Withdraw(m_installed);
 }
 
 MapFactory* MapFactory::GetCurrent() {
-    return g_current;
+    return g_current.GetCurrent();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KSInstallList.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -38,5 +40,5 @@ public:
     virtual std::unique_ptr<MapLayerTester> CreateLineTester(MapTerrainTable& table, MapLine& line) = 0;
 
 private:
-    MapFactory* m_previous;
+    KSInstallList<MapFactory>::Entry m_installed;
 };

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::array<KSAlertImp*, KSAlertImp::kKindCount> g_current{};
+constinit std::array<KSInstallList<KSAlertImp>, KSAlertImp::kKindCount> g_current{};
 
 void Show(KSAlertImp::Kind kind, const std::string& text) {
     if (KSAlertImp* imp = KSAlertImp::GetCurrent(kind))
@@ -16,13 +16,12 @@ void Show(KSAlertImp::Kind kind, const std::string& text) {
 
 } // namespace
 
-KSAlertImp::KSAlertImp(Kind kind) : m_kind(kind), m_previous(g_current[kind]) {
-    g_current[kind] = this;
+KSAlertImp::KSAlertImp(Kind kind) : m_kind(kind) {
+    g_current[kind].Install(m_installed, this);
 }
 
 KSAlertImp::~KSAlertImp() {
-    if (g_current[m_kind] == this)
-        g_current[m_kind] = m_previous;
+    g_current[m_kind].Withdraw(m_installed);
 }
 
 void KSAlertImp::Ask(const std::string&, int&) {}
@@ -30,7 +29,7 @@ void KSAlertImp::Ask(const std::string&, int&) {}
 void KSAlertImp::Show(const std::string&) {}
 
 KSAlertImp* KSAlertImp::GetCurrent(Kind kind) {
-    return g_current[kind];
+    return g_current[kind].GetCurrent();
 }
 
 KSAlert::KSAlert(const std::string& text) {

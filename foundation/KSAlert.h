@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KSInstallList.h"
+
 #include <string>
 
 // The platform side of a message box. Each kind of box has one current implementation, a
@@ -22,7 +24,7 @@ public:
 
 private:
     Kind m_kind;
-    KSAlertImp* m_previous;
+    KSInstallList<KSAlertImp>::Entry m_installed;
 };
 
 // Constructing one of these tells the user the text in a box of its kind; usually a temporary.

@@ -1,18 +1,17 @@
 #include "foundation/KSAnimationObjects.h"
 
 namespace {
-KSAnimationObjects* g_current = nullptr;
+constinit KSInstallList<KSAnimationObjects> g_current;
 } // namespace
 
-KSAnimationObjects::KSAnimationObjects() : m_previous(g_current) {
-    g_current = this;
+KSAnimationObjects::KSAnimationObjects() {
+    g_current.Install(m_installed, this);
 }
 
 KSAnimationObjects::~KSAnimationObjects() {
-    if (g_current == this)
-        g_current = m_previous;
+    g_current.Withdraw(m_installed);
 }
 
 KSAnimationObjects* KSAnimationObjects::GetCurrent() {
-    return g_current;
+    return g_current.GetCurrent();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/KSGeometry.h"
+#include "foundation/KSInstallList.h"
 
 #include <cstdint>
 
@@ -26,5 +27,5 @@ public:
                            int32_t kind) = 0;
 
 private:
-    KSAnimationObjects* m_previous;
+    KSInstallList<KSAnimationObjects>::Entry m_installed;
 };

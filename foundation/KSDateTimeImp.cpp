@@ -5,20 +5,20 @@
 namespace {
 
 // Constant-initialised, so it is valid before any constructor of static initialisation runs.
-KSDateTimeImp* g_current = nullptr;
+constinit KSInstallList<KSDateTimeImp> g_current;
 
 } // namespace
 
-KSDateTimeImp::KSDateTimeImp() : m_previous(g_current) {
-    g_current = this;
+KSDateTimeImp::KSDateTimeImp() {
+    g_current.Install(m_installed, this);
 }
 
 KSDateTimeImp::~KSDateTimeImp() {
-    if (g_current == this)
-        g_current = m_previous;
+    g_current.Withdraw(m_installed);
 }
 
 KSDateTimeImp& KSDateTimeImp::GetCurrent() {
     // Making the platform instance installs it.
-    return g_current != nullptr ? *g_current : Win32DateTime::GetInstance();
+    KSDateTimeImp* current = g_current.GetCurrent();
+    return current != nullptr ? *current : Win32DateTime::GetInstance();
 }

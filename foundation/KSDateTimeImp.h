@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/KSDateTimeParts.h"
+#include "foundation/KSInstallList.h"
 
 #include <cstdint>
 #include <string>
@@ -40,5 +41,5 @@ protected:
     KSDateTimeImp();
 
 private:
-    KSDateTimeImp* m_previous;
+    KSInstallList<KSDateTimeImp>::Entry m_installed;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KSInstallList.h"
+
 #include <memory>
 
 class KSAnimation;
@@ -23,5 +25,5 @@ public:
     virtual std::unique_ptr<KSAnimation> CreateAnimation() = 0;
 
 private:
-    KSFactory* m_previous;
+    KSInstallList<KSFactory>::Entry m_installed;
 };

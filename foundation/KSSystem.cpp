@@ -22,7 +22,7 @@ const DWORD g_interfaceThreadId = GetCurrentThreadId();
 
 std::atomic<bool> g_notificationsPending{false};
 
-KSSystem* g_system = nullptr;
+constinit KSInstallList<KSSystem> g_system;
 
 // False when the message was the quit message; its code is then in quitCode.
 bool PumpOneMessage(WPARAM& quitCode) {
@@ -57,17 +57,16 @@ Win32System g_win32System;
 
 } // namespace
 
-KSSystem::KSSystem() : m_previous(g_system) {
-    g_system = this;
+KSSystem::KSSystem() {
+    g_system.Install(m_installed, this);
 }
 
 KSSystem::~KSSystem() {
-    if (g_system == this)
-        g_system = m_previous;
+    g_system.Withdraw(m_installed);
 }
 
 KSSystem* KSSystem::Instance() {
-    return g_system;
+    return g_system.GetCurrent();
 }
 
 void KSSystem::WakeInterfaceThread() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KSInstallList.h"
+
 #include <filesystem>
 #include <string>
 
@@ -34,7 +36,7 @@ public:
     static bool ChooseFile(std::string& result, const std::string& title, int kind);
 
 private:
-    KSSystem* m_previous;
+    KSInstallList<KSSystem>::Entry m_installed;
 };
 
 // The platform's implementation.
