@@ -173,7 +173,9 @@ struct SdlBackend::Device {
         SDL_Quit();
     }
 
-    bool Open(int width, int height) {
+    // At the first presentation. A window whose renderer, texture or copy of the screen could not be
+    // made is kept and shows nothing, rather than being made again at every presentation.
+    void Open(int width, int height) {
         const char* fullScreen = std::getenv("CORVANE_FULLSCREEN");
         const Uint32 flags =
             fullScreen && std::strcmp(fullScreen, "1") == 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
@@ -181,14 +183,15 @@ struct SdlBackend::Device {
             SDL_CreateWindow("Corvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
         if (!renderer)
-            return false;
+            return;
         // Mouse coordinates then come in screen pixels whatever the window's real size.
         SDL_RenderSetLogicalSize(renderer, width, height);
         texture =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         staging = Staging(width, height);
-        return texture && staging;
     }
+
+    bool IsOpen() const { return texture && staging; }
 };
 
 std::shared_ptr<SdlBackend> SdlBackend::Create() {
@@ -229,7 +232,9 @@ void SdlBackend::Wake() {
 }
 
 void SdlBackend::Present(const gdi::Surface& screen, const RECT& changed) {
-    if (!m_device->window && !m_device->Open(screen.Width(), screen.Height()))
+    if (!m_device->window)
+        m_device->Open(screen.Width(), screen.Height());
+    if (!m_device->IsOpen())
         return;
     const gdi::Surface& staging = m_device->staging->Get();
     const int width = std::min(changed.right, staging.Width()) - changed.left;
@@ -248,7 +253,7 @@ void SdlBackend::Present(const gdi::Surface& screen, const RECT& changed) {
 }
 
 COLORREF SdlBackend::ShownPixel(int x, int y) const {
-    if (!m_device->window || !m_device->staging->Get().Contains(x, y))
+    if (!m_device->IsOpen() || !m_device->staging->Get().Contains(x, y))
         return CLR_INVALID;
     // The renderer's back buffer holds the last presentation until the next one.
     SDL_RenderCopy(m_device->renderer, m_device->texture, nullptr, nullptr);
