@@ -1,8 +1,8 @@
 // The sample map's terrain: building its grid (rasterising every layer through the map display's
 // rasteriser and interpolating the altitudes) and its two movement grids at 100 m and 50 m cells,
 // and the terrain and altitude queries that every sighting, move and plan makes.
-#include "data/Map.h"
-#include "data/MapTerrainTable.h"
+#include "data/map/Map.h"
+#include "data/map/MapTerrainTable.h"
 #include "persistence/CKepDatabase.h"
 #include "tools/sample/SampleMap.h"
 

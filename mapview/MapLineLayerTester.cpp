@@ -1,7 +1,7 @@
 #include "mapview/MapLineLayerTester.h"
 
-#include "data/MapContainer.h"
-#include "data/MapVector.h"
+#include "data/map/MapContainer.h"
+#include "data/map/MapVector.h"
 
 MapLineLayerTester::MapLineLayerTester(const MapTerrainTable& table, const MapContainer& layer)
     : Win32MapLayerTester(table) {

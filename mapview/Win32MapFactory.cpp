@@ -1,8 +1,8 @@
 #include "mapview/Win32MapFactory.h"
 
-#include "data/MapContainer.h"
-#include "data/MapLine.h"
-#include "data/MapLineLayer.h"
+#include "data/map/MapContainer.h"
+#include "data/map/MapLine.h"
+#include "data/map/MapLineLayer.h"
 #include "mapview/MapAreaLayerTester.h"
 #include "mapview/MapLineLayerTester.h"
 

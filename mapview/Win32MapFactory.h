@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/MapFactory.h"
+#include "data/map/MapFactory.h"
 
 // The terrain table's rasterisers on the platform's monochrome bitmaps. The program's one instance
 // is a static object of this library, so linking the library installs it as the process-wide

@@ -1,7 +1,7 @@
 #include "mapview/Win32MapLayerTester.h"
 
-#include "data/MapTerrainTable.h"
-#include "data/MapVector.h"
+#include "data/map/MapTerrainTable.h"
+#include "data/map/MapVector.h"
 #include "platform/graphics/Gdi.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/MapFactory.h"
+#include "data/map/MapFactory.h"
 #include "platform/base/WinTypes.h"
 
 #include <cstdint>

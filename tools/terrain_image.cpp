@@ -15,9 +15,9 @@
 //   vegetation   woods dark green, light woods green, orchard yellow-green, heath heather pink
 //   ground       marsh teal, polder pale mint, broken ground brown, airfield pale grey
 //   open ground  from pale sand at the lowest altitude of the map to ochre at its highest
-#include "data/Map.h"
-#include "data/MapLayerID.h"
-#include "data/MapTerrainTable.h"
+#include "data/map/Map.h"
+#include "data/map/MapLayerID.h"
+#include "data/map/MapTerrainTable.h"
 #include "persistence/CKepDatabase.h"
 #include "persistence/KepTrace.h"
 #include "platform/graphics/Gdi.h"

@@ -1,6 +1,6 @@
-#include "data/MapAltitudeInterpolation.h"
-#include "data/MapLayerID.h"
-#include "data/MapTerrainCode.h"
+#include "data/map/MapAltitudeInterpolation.h"
+#include "data/map/MapLayerID.h"
+#include "data/map/MapTerrainCode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "data/EstabAmmo.h"
-#include "data/EstabFormationEffects.h"
-#include "data/EstabRadio.h"
-#include "data/EstabVehicle.h"
-#include "data/EstabWeapon.h"
+#include "data/estab/EstabAmmo.h"
+#include "data/estab/EstabFormationEffects.h"
+#include "data/estab/EstabRadio.h"
+#include "data/estab/EstabVehicle.h"
+#include "data/estab/EstabWeapon.h"
 #include "persistence/CKepClassRegistry.h"
 #include "tools/sample/SampleObjects.h"
 

@@ -1,7 +1,7 @@
-#include "data/EstabForce.h"
-#include "data/EstabNation.h"
-#include "data/EstabService.h"
-#include "data/EstabSide.h"
+#include "data/estab/EstabForce.h"
+#include "data/estab/EstabNation.h"
+#include "data/estab/EstabService.h"
+#include "data/estab/EstabSide.h"
 #include "persistence/CKepDatabase.h"
 #include "tools/sample/SampleObjects.h"
 

@@ -1,5 +1,5 @@
-#include "data/EstabFormationEffects.h"
-#include "data/EstabLoops.h"
+#include "data/estab/EstabFormationEffects.h"
+#include "data/estab/EstabLoops.h"
 #include "persistence/CKepDatabase.h"
 #include "tools/sample/SampleEstablishment.h"
 #include "tools/sample/SampleObjects.h"

@@ -1,5 +1,5 @@
-#include "data/MapLayerID.h"
-#include "data/MapSightRequest.h"
+#include "data/map/MapLayerID.h"
+#include "data/route/MapSightRequest.h"
 #include "foundation/KSRandom.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
 

@@ -1,9 +1,9 @@
-#include "data/AStarSearch.h"
-#include "data/KSRouteInput.h"
-#include "data/KSRouteOutput.h"
-#include "data/MapMovementTable.h"
-#include "data/MapTerrainTable.h"
-#include "data/SearchCostGrid.h"
+#include "data/route/AStarSearch.h"
+#include "data/route/KSRouteInput.h"
+#include "data/route/KSRouteOutput.h"
+#include "data/map/MapMovementTable.h"
+#include "data/map/MapTerrainTable.h"
+#include "data/route/SearchCostGrid.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
 
 #include <gtest/gtest.h>

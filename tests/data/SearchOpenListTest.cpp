@@ -1,5 +1,5 @@
-#include "data/SearchOpenList.h"
-#include "data/SearchRadixQueue.h"
+#include "data/route/SearchOpenList.h"
+#include "data/route/SearchRadixQueue.h"
 #include "tests/data/ReferenceOpenList.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "data/MapLayerID.h"
-#include "data/MapTerrainCode.h"
+#include "data/map/MapLayerID.h"
+#include "data/map/MapTerrainCode.h"
 
 #include <gtest/gtest.h>
 

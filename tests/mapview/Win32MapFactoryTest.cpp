@@ -1,7 +1,7 @@
 #include "mapview/Win32MapFactory.h"
-#include "data/MapContainer.h"
-#include "data/MapLayerID.h"
-#include "data/MapMovementTable.h"
+#include "data/map/MapContainer.h"
+#include "data/map/MapLayerID.h"
+#include "data/map/MapMovementTable.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
 
 #include <gtest/gtest.h>

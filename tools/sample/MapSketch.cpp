@@ -1,10 +1,10 @@
 #include "tools/sample/MapSketch.h"
 
-#include "data/Map.h"
-#include "data/MapArea.h"
-#include "data/MapLayerID.h"
-#include "data/MapLine.h"
-#include "data/MapText.h"
+#include "data/map/Map.h"
+#include "data/map/MapArea.h"
+#include "data/map/MapLayerID.h"
+#include "data/map/MapLine.h"
+#include "data/map/MapText.h"
 #include "persistence/CKepDatabase.h"
 
 #include <stdexcept>

@@ -1,9 +1,9 @@
 #include "tools/sample/SampleEquipment.h"
 
-#include "data/EstabAmmo.h"
-#include "data/EstabRadio.h"
-#include "data/EstabVehicle.h"
-#include "data/EstabWeapon.h"
+#include "data/estab/EstabAmmo.h"
+#include "data/estab/EstabRadio.h"
+#include "data/estab/EstabVehicle.h"
+#include "data/estab/EstabWeapon.h"
 #include "tools/sample/SampleObjects.h"
 
 #include <array>

@@ -1,9 +1,0 @@
-#include "data/MapArea.h"
-
-#include "data/MapCode.h"
-
-KEP_IMPLEMENT_PERSISTENT(MapArea, MapArea::kClassID, MapVector::kClassID)
-
-void MapArea::Accept(MapCode& visitor) {
-    visitor.VisitArea(*this);
-}
