@@ -5,14 +5,14 @@
 // arrays, the same step costs and estimate) as the baseline. Before the benchmarks run, every
 // query's route cost is checked against the baseline's, and each search benchmark counts the heap
 // allocations it makes per search.
-#include "data/route/AStarSearch.h"
-#include "data/route/KSRouteInput.h"
-#include "data/route/KSRouteOutput.h"
 #include "data/map/Map.h"
 #include "data/map/MapBuilder.h"
 #include "data/map/MapMovementTable.h"
-#include "data/route/MapSightRequest.h"
 #include "data/map/MapTerrainTable.h"
+#include "data/route/AStarSearch.h"
+#include "data/route/KSRouteInput.h"
+#include "data/route/KSRouteOutput.h"
+#include "data/route/MapSightRequest.h"
 #include "data/route/SearchCostGrid.h"
 #include "foundation/GridLoc.h"
 #include "persistence/CKepDatabase.h"

@@ -1,10 +1,10 @@
 #include "data/route/AStarSearch.h"
 
+#include "data/map/MapTerrainTable.h"
 #include "data/route/KSRouteInput.h"
 #include "data/route/KSRouteOutput.h"
 #include "data/route/MapSearchGrid.h"
 #include "data/route/MapSearchScratch.h"
-#include "data/map/MapTerrainTable.h"
 #include "data/route/SearchGoalFlood.h"
 #include "data/route/SearchRadixQueue.h"
 

@@ -1,7 +1,7 @@
 #include "data/route/KSRouteOutput.h"
 
-#include "data/route/KSRouteInput.h"
 #include "data/map/MapMovementTable.h"
+#include "data/route/KSRouteInput.h"
 #include "persistence/CKepArchive.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "data/route/MapAStarSearchParams.h"
 
-#include "data/route/KSRouteInput.h"
 #include "data/map/MapRegionLayer.h"
-#include "data/route/MapSearchScratch.h"
 #include "data/map/MapTerrainTable.h"
+#include "data/route/KSRouteInput.h"
+#include "data/route/MapSearchScratch.h"
 #include "foundation/GridLoc.h"
 
 #include <utility>

@@ -1,9 +1,9 @@
 #include "data/route/MapDirectPathSearchParams.h"
 
-#include "data/route/KSRouteInput.h"
 #include "data/map/MapMovementTable.h"
-#include "data/route/MapSearchScratch.h"
 #include "data/map/MapTerrainTable.h"
+#include "data/route/KSRouteInput.h"
+#include "data/route/MapSearchScratch.h"
 
 MapDirectPathSearchParams::MapDirectPathSearchParams(MapTerrainTable& table, const KSRouteInput& request)
     : m_request(&request), m_scratch(&table.GetSearchScratch()), m_costGrid(&m_scratch->costGrid),

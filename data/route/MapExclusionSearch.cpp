@@ -1,8 +1,8 @@
 #include "data/route/MapExclusionSearch.h"
 
+#include "data/map/MapTerrainTable.h"
 #include "data/route/KSRouteInput.h"
 #include "data/route/MapSearchScratch.h"
-#include "data/map/MapTerrainTable.h"
 
 bool MapExclusionSearch::Start(State& node) {
     if (!MapAStarSearchParams::Start(node))

@@ -1,8 +1,8 @@
 #include "data/route/MapSearchGrid.h"
 
-#include "data/route/KSRouteInput.h"
 #include "data/map/MapMovementTable.h"
 #include "data/map/MapTerrainTable.h"
+#include "data/route/KSRouteInput.h"
 #include "persistence/KepTrace.h"
 
 MapSearchGrid::MapSearchGrid(const MapTerrainTable& table)

@@ -1,8 +1,8 @@
 #include "data/route/SearchCostGrid.h"
 
+#include "data/map/Map.h"
 #include "data/route/KSRouteInput.h"
 #include "data/route/KSRouteOutput.h"
-#include "data/map/Map.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // The grid path search against the plainest engine its order can be worded as: the same cells
 // visited, at the same costs, on grids full of equal costs, whether the goal is reached or not.
-#include "data/route/AStarSearch.h"
-#include "data/route/KSRouteInput.h"
-#include "data/route/KSRouteOutput.h"
 #include "data/map/Map.h"
 #include "data/map/MapBuilder.h"
 #include "data/map/MapMovementTable.h"
 #include "data/map/MapTerrainTable.h"
+#include "data/route/AStarSearch.h"
+#include "data/route/KSRouteInput.h"
+#include "data/route/KSRouteOutput.h"
 #include "data/route/SearchCostGrid.h"
 #include "foundation/CKepFloat.h"
 #include "persistence/CKepDatabase.h"

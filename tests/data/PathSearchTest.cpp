@@ -1,8 +1,8 @@
+#include "data/map/MapMovementTable.h"
+#include "data/map/MapTerrainTable.h"
 #include "data/route/AStarSearch.h"
 #include "data/route/KSRouteInput.h"
 #include "data/route/KSRouteOutput.h"
-#include "data/map/MapMovementTable.h"
-#include "data/map/MapTerrainTable.h"
 #include "data/route/SearchCostGrid.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
 

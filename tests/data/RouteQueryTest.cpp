@@ -1,6 +1,6 @@
+#include "data/map/MapMovementTable.h"
 #include "data/route/KSRouteInput.h"
 #include "data/route/KSRouteOutput.h"
-#include "data/map/MapMovementTable.h"
 #include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/StreamBytes.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
