@@ -287,6 +287,7 @@ TEST_P(ControlPicturesTest, LooksAsItsGolden) {
     const std::string golden = std::string(CORVANE_WGUI_GOLDEN_DIR) + "/" + scene.name + ".png";
     const std::string manifestPath = std::string(CORVANE_WGUI_GOLDEN_DIR) + "/fonts.txt";
     if (std::getenv("CORVANE_UPDATE_GOLDENS")) {
+        std::filesystem::create_directories(CORVANE_WGUI_GOLDEN_DIR);
         std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
         std::ofstream(manifestPath) << FontManifest();
         return;

@@ -154,4 +154,21 @@ TEST_F(StaticControlsTest, OnlyAButtonOfTheGroupBoxTypeBecomesAGroupBox) {
     }
 }
 
+// Texts far longer than any control are cut at the picture's edge; characters from 128 up are drawn
+// as the text's own code page has them.
+TEST_F(StaticControlsTest, VeryLongTextsAreCutAtThePictureNeverOverrun) {
+    std::string longText(20000, 'W');
+    longText += "\xE9\xFC\xA3";
+    WGStaticTextControl::New(CRect(5, 5, 100, 30), &root, longText.c_str(), 0, 0);
+    WGStaticTextControl::New(CRect(5, 35, 100, 60), &root, longText.c_str(), kWGStaticTextBoxed, 0);
+    auto* group = Make<WGGroupBoxControl>(CRect(5, 65, 100, 120), &root);
+    group->SetControlText(longText.c_str());
+    ControlPicture picture(300, 200);
+    picture.DrawAll(root);
+    int textAtTheEdge = 0;
+    for (int y = 5; y < 30; ++y)
+        textAtTheEdge += picture.Pixel(299, y) == RGB(200, 200, 175);
+    EXPECT_GT(textAtTheEdge, 0) << "the text ran on to the picture's edge";
+}
+
 } // namespace
