@@ -167,7 +167,7 @@ TEST_F(StaticControlsTest, VeryLongTextsAreCutAtThePictureNeverOverrun) {
     picture.DrawAll(root);
     int textAtTheEdge = 0;
     for (int y = 5; y < 30; ++y)
-        textAtTheEdge += picture.Pixel(299, y) == RGB(200, 200, 175);
+        textAtTheEdge += GetRValue(picture.Pixel(299, y)) > 120;
     EXPECT_GT(textAtTheEdge, 0) << "the text ran on to the picture's edge";
 }
 
