@@ -78,7 +78,11 @@ private:
     std::map<UINT, CBitmap> m_bitmaps;
 };
 
-// The skin objects live as long as the library.
+// The skin objects live as long as the library and delete their bitmaps when it unloads. The
+// platform's object tables are made on first use and go in the reverse order of their making, so
+// they are used once here, before the skin objects are made, to outlast them.
+const bool g_platformTablesFirst = (DeleteDC(CreateCompatibleDC(nullptr)), true);
+
 PlainBitmaps g_plain;
 WGSizableBitmap g_scrollTrack(WGSkin::kScrollTrack, 14, 0, true);
 WGSizableBitmap g_scrollThumb(WGSkin::kScrollThumb, 10, 8, true);
