@@ -74,13 +74,23 @@ TEST_F(MessageBoxTest, EachTypeShowsItsButtonsAndAnswersTheOneClicked) {
     }
 }
 
-TEST_F(MessageBoxTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
+TEST_F(MessageBoxTest, EnterEscapeAndMnemonicsAnswer) {
     EXPECT_EQ(Show("Save?", "Game", MB_YESNOCANCEL | MB_DEFBUTTON2,
                    [](HWND) { InputInjector::PressKey(VK_RETURN, '\r'); }),
               IDNO);
     EXPECT_EQ(Show("Save?", "Game", MB_YESNOCANCEL, [](HWND) { InputInjector::PressKey(VK_ESCAPE, 27); }),
               IDCANCEL);
     EXPECT_EQ(Show("Done.", "Game", MB_OK, [](HWND) { InputInjector::PressKey(VK_ESCAPE, 27); }), IDOK);
+    // The buttons' mnemonics answer, with Alt or without it.
+    EXPECT_EQ(Show("Save?", "Game", MB_YESNOCANCEL, [](HWND) { InputInjector::PressKey('N'); }), IDNO);
+    EXPECT_EQ(Show("Save?", "Game", MB_YESNOCANCEL,
+                   [](HWND) {
+                       InputInjector::KeyDown(VK_MENU);
+                       InputInjector::PressKey('Y');
+                       InputInjector::KeyUp(VK_MENU);
+                   }),
+              IDYES);
+    EXPECT_EQ(Show("Again?", "Game", MB_RETRYCANCEL, [](HWND) { InputInjector::PressKey('R'); }), IDRETRY);
     // Without a Cancel button Escape does nothing; the click then answers.
     EXPECT_EQ(Show("Sure?", "Game", MB_YESNO,
                    [](HWND window) {
