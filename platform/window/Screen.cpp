@@ -154,8 +154,15 @@ void Screen::Compose() {
     if (!m_framebuffer || !m_scratch)
         return;
     ComposeInto(m_scratch->GetSurface());
-    if (const std::optional<RECT> changed = CopyChangedRows(m_scratch->GetSurface()))
-        platform::CurrentBackend()->Present(m_framebuffer->GetSurface(), *changed);
+    std::optional<RECT> changed = CopyChangedRows(m_scratch->GetSurface());
+    const std::shared_ptr<platform::Backend> backend = platform::CurrentBackend();
+    // A back end put in place since the last presentation has shown nothing yet.
+    if (backend.get() != m_presentedTo) {
+        changed = m_framebuffer->GetSurface().Bounds();
+        m_presentedTo = backend.get();
+    }
+    if (changed)
+        backend->Present(m_framebuffer->GetSurface(), *changed);
 }
 
 void Screen::Reset() {

@@ -55,6 +55,8 @@ private:
     bool m_dirty = true;
     int m_openDcs = 0;
     std::optional<std::chrono::steady_clock::time_point> m_lastComposed;
+    // Only compared, never used: the back end the framebuffer was last presented to.
+    const void* m_presentedTo = nullptr;
 };
 
 } // namespace user
