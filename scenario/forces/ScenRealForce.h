@@ -132,6 +132,10 @@ public:
     int32_t GetReactionStatus() const { return m_reactionStatus; }
     void SetReactionStatus(int32_t status);
     CKepFloat GetSupplyFactor() const { return m_supplyFactor; }
+    // Where the force falls back to, and where and when its rout or retreat began.
+    KSPoint<int32_t> GetFallbackPoint() const { return m_fallbackPoint; }
+    KSPoint<int32_t> GetRoutStartPoint() const { return m_routStartPoint; }
+    KSDateTime GetRoutStartTime() const { return m_routStartTime; }
     CKepFloat GetSuppression() const { return m_suppression; }
     ScenPlanScheduling& GetPlanScheduling() const { return *m_planScheduling; }
     ScenPlanSlippage& GetPlanSlippage() const { return *m_planSlippage; }
@@ -192,7 +196,8 @@ public:
     CKepFloat GetRatingComponentA() const;
     // How many units the force's op plan gives its staff to command, weighted by distance.
     CKepFloat GetRatingComponentC() const;
-    // The base effectiveness, lowered when the staff is overloaded.
+    // The base effectiveness, lowered when the staff is overloaded. It hides the base force's
+    // mean of the condition ratings, which a real force calls its strength ratio.
     CKepFloat GetEffectiveness() const;
     CKepFloat GetStrengthRatio() const { return ScenBaseForce::GetEffectiveness(); }
     // Whether the template lets the force take a task type.
