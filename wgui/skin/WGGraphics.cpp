@@ -78,10 +78,7 @@ private:
     std::map<UINT, CBitmap> m_bitmaps;
 };
 
-// The skin objects live as long as the library and delete their bitmaps when it unloads. The
-// platform's object tables are made on first use and go in the reverse order of their making, so
-// they are used once here, before the skin objects are made, to outlast them.
-const bool g_platformTablesFirst = (DeleteDC(CreateCompatibleDC(nullptr)), true);
+// The skin objects live as long as the library and delete their bitmaps when it unloads.
 
 PlainBitmaps g_plain;
 WGSizableBitmap g_scrollTrack(WGSkin::kScrollTrack, 14, 0, true);
