@@ -104,6 +104,8 @@ constexpr UINT BF_RECT = 0x000F;
 constexpr UINT BF_ADJUST = 0x2000;
 // Only whole rectangles (BF_RECT); BF_ADJUST shrinks rect by the border drawn.
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
+// The focus mark: every other pixel of the rectangle's outline inverted, so a second call takes it away.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
 
 // --- Edit styles, messages and notifications.
 constexpr DWORD ES_LEFT = 0x0000;
