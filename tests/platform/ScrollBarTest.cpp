@@ -19,6 +19,19 @@ struct Scroll {
     bool operator==(const Scroll&) const = default;
 };
 
+// Range 0..100 with a page of 10.
+constexpr SCROLLINFO kHundredByTen{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 100, 10, 0, 0};
+
+// The scroll messages a window got, each checked to come from the sender (0 for a frame's own bar).
+std::vector<Scroll> ScrollsOf(const std::vector<LoggedMessage>& logged, LPARAM sender) {
+    std::vector<Scroll> scrolls;
+    for (const LoggedMessage& entry : logged) {
+        EXPECT_EQ(entry.lParam, sender);
+        scrolls.push_back(Scroll{LOWORD(entry.wParam), HIWORD(entry.wParam)});
+    }
+    return scrolls;
+}
+
 class ScrollBarTest : public WindowFixture {
 protected:
     ScrollBarTest() {
@@ -26,20 +39,14 @@ protected:
         bar = CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, kBarRect.left,
                              kBarRect.top, kBarRect.right - kBarRect.left, kBarRect.bottom - kBarRect.top,
                              parent, nullptr, nullptr, nullptr);
-        const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 100, 10, 0, 0};
-        SetScrollInfo(bar, SB_CTL, &info, TRUE);
+        SetScrollInfo(bar, SB_CTL, &kHundredByTen, TRUE);
         Pump();
         ClearLog();
     }
 
     // The WM_VSCROLL messages the parent got, each checked to name the bar.
     std::vector<Scroll> Scrolls() const {
-        std::vector<Scroll> scrolls;
-        for (const LoggedMessage& entry : Logged(parent, WM_VSCROLL)) {
-            EXPECT_EQ(reinterpret_cast<HWND>(entry.lParam), bar);
-            scrolls.push_back(Scroll{LOWORD(entry.wParam), HIWORD(entry.wParam)});
-        }
-        return scrolls;
+        return ScrollsOf(Logged(parent, WM_VSCROLL), reinterpret_cast<LPARAM>(bar));
     }
 
     // A point on the bar, y pixels from its top, in screen coordinates (the parent is at the origin).
@@ -142,20 +149,12 @@ class FrameScrollBarTest : public WindowFixture {
 protected:
     FrameScrollBarTest() {
         window = Create(WS_POPUP | WS_VISIBLE | WS_VSCROLL, RECT{0, 0, 200, 216});
-        const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 100, 10, 0, 0};
-        SetScrollInfo(window, SB_VERT, &info, TRUE);
+        SetScrollInfo(window, SB_VERT, &kHundredByTen, TRUE);
         Pump();
         ClearLog();
     }
 
-    std::vector<Scroll> Scrolls() const {
-        std::vector<Scroll> scrolls;
-        for (const LoggedMessage& entry : Logged(window, WM_VSCROLL)) {
-            EXPECT_EQ(entry.lParam, 0);
-            scrolls.push_back(Scroll{LOWORD(entry.wParam), HIWORD(entry.wParam)});
-        }
-        return scrolls;
-    }
+    std::vector<Scroll> Scrolls() const { return ScrollsOf(Logged(window, WM_VSCROLL), 0); }
 
     HWND window = nullptr;
 };
