@@ -109,6 +109,8 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect);
 
 // --- Edit styles, messages and notifications.
 constexpr DWORD ES_LEFT = 0x0000;
+constexpr DWORD ES_RIGHT = 0x0002;
+constexpr DWORD ES_MULTILINE = 0x0004;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_READONLY = 0x0800;
 constexpr DWORD ES_NUMBER = 0x2000;
