@@ -35,13 +35,18 @@ public:
         notifications.push_back({code, sender});
     }
     void Invalidate() override { ++invalidations; }
-    // As the window does: it keeps the focus control.
+    // As the window does: it keeps the focus control, and forgets it when the control goes.
     void Notify_WantFocus(WGControl* control) override {
         if (control == focus)
             return;
         if (focus)
             focus->OnLoseFocus();
         focus = control;
+    }
+    void Notify_ControlDestroyed(WGControl* control) override {
+        if (control == focus)
+            focus = nullptr;
+        WGContainerControl::Notify_ControlDestroyed(control);
     }
 
     std::vector<int> Codes() const {
