@@ -2,10 +2,13 @@
 
 #include "persistence/CKepClassRegistry.h"
 #include "persistence/CKepDatabaseArchive.h"
+#include "persistence/KepFileSystem.h"
+#include "persistence/KepJournal.h"
 #include "persistence/KepTrace.h"
 
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 namespace {
 constexpr int32_t kNoNode = CKepCacheEntry::kNoNode;
@@ -31,8 +34,12 @@ bool CKepDatabase::Open(const std::string& path, int mode) {
         return false;
     }
     m_fileName = path;
+    m_path = KepAbsolutePath(path);
     m_readOnly = mode == kReadOnly;
-    const bool opened = mode == kReadOnly ? m_dataFile.OpenReadOnly(path) : m_dataFile.OpenReadWrite(path);
+    if (!RecoverUnfinishedSave())
+        return false;
+    const bool opened =
+        mode == kReadOnly ? m_dataFile.OpenReadOnly(m_path) : m_dataFile.OpenReadWrite(m_path);
     if (!opened)
         return false;
     // A damaged header can claim far more nodes than the file holds; trusting it would size the
@@ -43,13 +50,60 @@ bool CKepDatabase::Open(const std::string& path, int mode) {
         m_dataFile.Close();
         return false;
     }
+    if (!m_readOnly)
+        RemoveStaleSibling();
     m_nodeDataSize = m_dataFile.GetNodeDataSize();
     m_lastNode = m_dataFile.GetNodeCount() - 1;
     ReadMetaData();
+    // Nodes are read when asked for, as the file then is.
+    m_dataFile.GetStream().DropReadBuffer();
     m_indexLoaded = false;
     if (GetFormatVersion() <= KepFileHeader::kSeparateIndexFormat)
         EnsureIndexLoaded();
     return IsOpen();
+}
+
+// A complete journal beside the file belongs to a commit that was cut short: the file is put back
+// as it was before it. One cut short itself never let its commit touch the file and is removed.
+bool CKepDatabase::RecoverUnfinishedSave() {
+    const KepJournal journal(m_path);
+    int32_t counterBefore = 0;
+    int32_t counterAfter = 0;
+    const KepJournal::State state = journal.Inspect(counterBefore, counterAfter);
+    if (state == KepJournal::State::kNone || !KepFileExists(m_path))
+        return true;
+    if (state == KepJournal::State::kIncomplete) {
+        if (!journal.Remove())
+            KepTrace("Couldn't remove the unfinished journal \"%s\"\n", journal.GetPath().c_str());
+        return true;
+    }
+    KepFileStream file;
+    if (!file.Open(m_path, KepFileStream::Mode::kReadWrite)) {
+        KepTrace("KEP ERROR: The Kep file \"%s\" has an unfinished save that can't be undone without writing "
+                 "to it\n",
+                 m_fileName.c_str());
+        return false;
+    }
+    const KepSaveLock lock(file);
+    uint8_t counterBytes[4];
+    int32_t counter = 0;
+    const bool counterRead = file.Read(24, counterBytes, sizeof counterBytes);
+    KepDecodeWords(counterBytes, 1, &counter);
+    // A journal is only applied to the file whose commit wrote it.
+    if (!lock.IsHeld() || !counterRead || (counter != counterBefore && counter != counterAfter)) {
+        KepTrace(
+            "KEP ERROR: The Kep file \"%s\" is being saved by another program, or its journal \"%s\" is not "
+            "its own\n",
+            m_fileName.c_str(), journal.GetPath().c_str());
+        return false;
+    }
+    if (!journal.RollBackFromFile(file) || !file.Close() || !journal.Remove()) {
+        KepTrace("KEP ERROR: Couldn't undo the unfinished save of the Kep file \"%s\"\n", m_fileName.c_str());
+        return false;
+    }
+    KepSyncFolderOf(m_path);
+    KepTrace("Undid the unfinished save of the Kep file \"%s\"\n", m_fileName.c_str());
+    return true;
 }
 
 bool CKepDatabase::Close() {
@@ -57,6 +111,7 @@ bool CKepDatabase::Close() {
         m_pendingFrees.clear();
         m_dataFile.Close();
     }
+    m_pendingRollback.reset();
     EmptyCache();
     return true;
 }
@@ -88,15 +143,8 @@ void CKepDatabase::EmptyCache() {
 }
 
 void CKepDatabase::ReadMetaData() {
-    if (!m_dataFile.SeekMetaData())
-        return;
-    for (;;) {
-        CPtr<CKepBlob> blob = new CKepBlob;
-        int32_t key = 0;
-        if (!m_dataFile.ReadMetaDataEntry(key, *blob))
-            break;
-        m_metaData.try_emplace(key, blob);
-    }
+    for (auto& [key, blob] : m_dataFile.ReadMetaData())
+        m_metaData.try_emplace(key, std::move(blob));
 }
 
 CKepBlob* CKepDatabase::GetMetaData(int32_t key) const {
@@ -229,17 +277,24 @@ void CKepDatabase::DropObject(int32_t classID, int32_t objectID) {
 // ---------------------------------------------------------------------------------------------
 // Changing
 
-void CKepDatabase::RaiseNextObjectID(int32_t objectID) {
+bool CKepDatabase::RaiseNextObjectID(int32_t objectID) {
+    if (objectID == std::numeric_limits<int32_t>::max())
+        return false;
     if (objectID >= m_nextObjectID)
         m_nextObjectID = objectID + 1;
+    return true;
 }
 
 void CKepDatabase::Add(CKepPersistent* object) {
     EnsureIndexLoaded();
-    if (object->GetObjectID() == CKepPersistent::kNoObjectID)
-        object->SetObjectID(m_nextObjectID++);
-    else
-        RaiseNextObjectID(object->GetObjectID());
+    const int32_t objectID =
+        object->GetObjectID() == CKepPersistent::kNoObjectID ? m_nextObjectID : object->GetObjectID();
+    if (!RaiseNextObjectID(objectID)) {
+        KepTrace("KEP ERROR: Object %d of class %s can't be added: no object could be numbered after it\n",
+                 objectID, ClassName(object->GetClassID()));
+        return;
+    }
+    object->SetObjectID(objectID);
     CKepCacheEntry* entry = LookupEntry(object->GetClassID(), object->GetObjectID());
     if (!entry)
         return;
