@@ -98,18 +98,21 @@ private:
         kSavedNotDurable,
     };
 
-    struct PendingFree {
+    struct ChainStart {
         int32_t classID;
         int32_t objectID;
         int32_t firstNode;
     };
+
+    // The entries of objects changed since the last write-out, in class-table order.
+    using ChangedEntries = std::vector<std::pair<int32_t, CKepCacheEntry*>>;
 
     // What a write-out changes in memory, kept so that a failed save can be undone.
     struct StorageState {
         KepFileHeader header;
         int32_t freeNodePointer;
         int32_t lastNode;
-        std::vector<PendingFree> pendingFrees;
+        std::vector<ChainStart> pendingFrees;
         std::vector<std::pair<CKepCacheEntry*, std::pair<int32_t, int32_t>>> entries;
     };
 
@@ -121,16 +124,19 @@ private:
     bool LoadIndexRecords(const std::vector<KepIndexRecord>& records);
     void ReadMetaData();
     bool ReadAllNodeHeaders(std::vector<KepNodeHeader>& headers);
-    bool CheckIntegrity(const std::vector<KepNodeHeader>& headers);
+    // Checks the chains starting at the given nodes, in the order given, and the free chain
+    // against the headers of every node.
+    bool CheckIntegrity(const std::vector<KepNodeHeader>& headers, const std::vector<ChainStart>& chains);
 
     bool RecoverUnfinishedSave();
     void RemoveStaleSibling();
     bool CommitLocked();
     bool FinishPendingRollback();
     bool IsStillTheOpenedFile();
-    SaveResult WriteChanges();
-    bool PlanWriteOut(KepWriteOut& out);
-    bool FreeChain(const PendingFree& chain);
+    ChangedEntries CollectChanged();
+    SaveResult WriteChanges(const ChangedEntries& changed);
+    bool PlanWriteOut(KepWriteOut& out, const ChangedEntries& changed);
+    bool FreeChain(const ChainStart& chain);
     bool AllocateNode(int32_t& node);
     bool ReadFreeNode(int32_t node, KepNodeHeader& header, std::vector<uint8_t>& bytes);
     CPtr<CKepBlob> WriteIndex();
@@ -139,7 +145,7 @@ private:
     bool WritePlanned(KepWriteOut& out);
     SaveResult WriteJournaled(KepWriteOut& out, int32_t oldNodeCount, int64_t oldSize);
     void SaveFailed(const std::string& path, const std::string& siblingPath);
-    StorageState SaveStorageState();
+    StorageState SaveStorageState(const ChangedEntries& changed);
     void RestoreStorageState(const StorageState& state);
 
     bool ReadObject(const CKepObjectRef& ref);
@@ -157,7 +163,7 @@ private:
     friend class CKepDatabaseIterator;
 
     CKepClassRegistry* m_registry;
-    std::vector<PendingFree> m_pendingFrees;
+    std::vector<ChainStart> m_pendingFrees;
     std::map<int32_t, CPtr<CKepBlob>> m_metaData;
     CKepDataFile m_dataFile;
     std::string m_fileName;

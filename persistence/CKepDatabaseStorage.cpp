@@ -161,6 +161,7 @@ bool CKepDatabase::LoadIndexRecords(const std::vector<KepIndexRecord>& records) 
 // every claimed one.
 bool CKepDatabase::RebuildIndex() {
     std::vector<KepNodeHeader> headers;
+    std::vector<ChainStart> chains;
     headers.reserve(static_cast<size_t>(std::min(m_lastNode + 1, 1 << 16)));
     bool sound = true;
     m_nextObjectID = 1;
@@ -180,14 +181,6 @@ bool CKepDatabase::RebuildIndex() {
             KepTrace("Found the first node of an object with an unknown class ID of %d\n", header.classID);
             return sound = false;
         }
-        CKepClassTable& table = TableAt(header.classID);
-        if (table.contains(header.objectID)) {
-            KepTrace(
-                "Found the first node of an object (class ID:%d, object ID:%d) whose first node has already "
-                "been processed\n",
-                header.classID, header.objectID);
-            return sound = false;
-        }
         if (!RaiseNextObjectID(header.objectID)) {
             KepTrace(
                 "Found the first node of an object (class ID:%d, object ID:%d) after which no object can be "
@@ -195,9 +188,20 @@ bool CKepDatabase::RebuildIndex() {
                 header.classID, header.objectID);
             return sound = false;
         }
+        // Objects mostly come in ascending ID, so the end is the place to look first.
+        CKepClassTable& table = TableAt(header.classID);
+        const size_t objects = table.size();
         CKepCacheEntry& entry = table.try_emplace(table.end(), header.objectID)->second;
+        if (table.size() == objects) {
+            KepTrace(
+                "Found the first node of an object (class ID:%d, object ID:%d) whose first node has already "
+                "been processed\n",
+                header.classID, header.objectID);
+            return sound = false;
+        }
         entry.objectID = header.objectID;
         entry.firstNode = node;
+        chains.push_back({header.classID, header.objectID, node});
         return true;
     });
     if (!read || !sound)
@@ -216,7 +220,13 @@ bool CKepDatabase::RebuildIndex() {
          step = lowestFreeNodeBefore.find(m_freeNodePointer))
         m_freeNodePointer = step->second;
     m_indexLoaded = true;
-    return CheckIntegrity(headers);
+    // The check goes through the objects in class-table order, as it does for any database.
+    const auto byIdentity = [](const ChainStart& a, const ChainStart& b) {
+        return std::pair(a.classID, a.objectID) < std::pair(b.classID, b.objectID);
+    };
+    if (!std::is_sorted(chains.begin(), chains.end(), byIdentity))
+        std::sort(chains.begin(), chains.end(), byIdentity);
+    return CheckIntegrity(headers, chains);
 }
 
 bool CKepDatabase::ReadAllNodeHeaders(std::vector<KepNodeHeader>& headers) {
@@ -233,10 +243,16 @@ bool CKepDatabase::CheckIntegrity() {
     std::vector<KepNodeHeader> headers;
     if (IsOpen() && !ReadAllNodeHeaders(headers))
         return false;
-    return CheckIntegrity(headers);
+    std::vector<ChainStart> chains;
+    ForEachEntry(false, [&chains](int32_t classID, CKepCacheEntry& entry) {
+        if (entry.firstNode != kNoNode)
+            chains.push_back({classID, entry.objectID, entry.firstNode});
+    });
+    return CheckIntegrity(headers, chains);
 }
 
-bool CKepDatabase::CheckIntegrity(const std::vector<KepNodeHeader>& headers) {
+bool CKepDatabase::CheckIntegrity(const std::vector<KepNodeHeader>& headers,
+                                  const std::vector<ChainStart>& chains) {
     std::vector<bool> seen(static_cast<size_t>(m_lastNode + 1), false);
     bool sound = true;
     // Marks a node of a chain owned by (ownerClassID, ownerObjectID) as seen; false ends the chain.
@@ -255,37 +271,36 @@ bool CKepDatabase::CheckIntegrity(const std::vector<KepNodeHeader>& headers) {
         seen[static_cast<size_t>(node)] = true;
         return true;
     };
-    ForEachEntry(false, [&](int32_t classID, CKepCacheEntry& entry) {
-        const char* name = ClassName(classID);
+    for (const auto& [classID, objectID, firstNode] : chains) {
         int32_t chunk = 0;
-        for (int32_t node = entry.firstNode; node != KepNodeHeader::kEndOfChain; ++chunk) {
+        for (int32_t node = firstNode; node != KepNodeHeader::kEndOfChain; ++chunk) {
             KepNodeHeader header;
             if (node < 0 || node > m_lastNode) {
                 KepTrace("FAILED INTEGRITY CHECK:\n   Chunk %d of Object %d, Class ID %d (%s) is an invalid "
                          "node-number: %d\n",
-                         chunk, entry.objectID, classID, name, node);
+                         chunk, objectID, classID, ClassName(classID), node);
                 sound = false;
-                return;
+                break;
             }
-            if (!visit(node, header, classID, entry.objectID))
-                return;
-            if (header.classID != classID || header.objectID != entry.objectID) {
+            if (!visit(node, header, classID, objectID))
+                break;
+            if (header.classID != classID || header.objectID != objectID) {
                 KepTrace("FAILED INTEGRITY CHECK:\n   Object %d of class %d (%s) has an incorrect header in "
                          "chunk %d "
                          "(node %d):\n      Class ID %d,  Object ID %d\n",
-                         entry.objectID, classID, name, chunk, node, header.classID, header.objectID);
+                         objectID, classID, ClassName(classID), chunk, node, header.classID, header.objectID);
                 sound = false;
             }
             if (header.chunkNumber != chunk) {
                 KepTrace(
                     "FAILED INTEGRITY CHECK:\n   Object %d of class %d (%s) has an incorrect chunk number in "
                     "header of node %d:\n      Chunk Number %d, should be %d\n",
-                    entry.objectID, classID, name, node, header.chunkNumber, chunk);
+                    objectID, classID, ClassName(classID), node, header.chunkNumber, chunk);
                 sound = false;
             }
             node = header.nextNode;
         }
-    });
+    }
     for (int32_t node = m_freeNodePointer; node != KepNodeHeader::kEndOfChain;) {
         KepNodeHeader header;
         if (node < 0 || node > m_lastNode) {

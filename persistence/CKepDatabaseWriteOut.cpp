@@ -67,12 +67,13 @@ bool CKepDatabase::CommitLocked() {
     if (!FinishPendingRollback() || !IsStillTheOpenedFile())
         return false;
     RemoveStaleSibling();
-    const StorageState before = SaveStorageState();
+    const ChangedEntries changed = CollectChanged();
+    const StorageState before = SaveStorageState(changed);
     KepFileHeader& header = m_dataFile.GetHeader();
     header.saveCounter = KepNextCounterValue(header.saveCounter);
     SaveResult result = SaveResult::kNotSaved;
     try {
-        result = WriteChanges();
+        result = WriteChanges(changed);
     } catch (...) {
         RestoreStorageState(before);
         throw;
@@ -117,13 +118,20 @@ void CKepDatabase::RemoveStaleSibling() {
         KepTrace("Couldn't remove \"%s\", left by an unfinished save\n", sibling.c_str());
 }
 
-CKepDatabase::StorageState CKepDatabase::SaveStorageState() {
-    StorageState state{m_dataFile.GetHeader(), m_freeNodePointer, m_lastNode, m_pendingFrees, {}};
-    // A write-out changes the entries of changed objects only.
-    ForEachEntry(false, [this, &state](int32_t, CKepCacheEntry& entry) {
+CKepDatabase::ChangedEntries CKepDatabase::CollectChanged() {
+    ChangedEntries changed;
+    ForEachEntry(false, [this, &changed](int32_t classID, CKepCacheEntry& entry) {
         if (IsChanged(entry))
-            state.entries.push_back({&entry, {entry.firstNode, entry.changeCounterAtWrite}});
+            changed.emplace_back(classID, &entry);
     });
+    return changed;
+}
+
+// A write-out changes the entries of changed objects only.
+CKepDatabase::StorageState CKepDatabase::SaveStorageState(const ChangedEntries& changed) {
+    StorageState state{m_dataFile.GetHeader(), m_freeNodePointer, m_lastNode, m_pendingFrees, {}};
+    for (const auto& [classID, entry] : changed)
+        state.entries.push_back({entry, {entry->firstNode, entry->changeCounterAtWrite}});
     return state;
 }
 
@@ -183,7 +191,7 @@ bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t 
     header.dataVersion = dataVersion;
     SaveResult result = SaveResult::kNotSaved;
     try {
-        result = WriteChanges();
+        result = WriteChanges(CollectChanged());
     } catch (...) {
         SaveFailed(path, sibling);
         throw;
@@ -218,15 +226,17 @@ void CKepDatabase::SaveFailed(const std::string& path, const std::string& siblin
 // ---------------------------------------------------------------------------------------------
 // The write-out
 
-CKepDatabase::SaveResult CKepDatabase::WriteChanges() {
+CKepDatabase::SaveResult CKepDatabase::WriteChanges(const ChangedEntries& changed) {
     EnsureIndexLoaded();
     const int32_t oldNodeCount = m_dataFile.GetNodeCount();
     const int64_t oldSize = m_dataFile.GetStream().GetSize();
     KepWriteOut out;
+    if (oldSize == 0)
+        out.WriteChunksInto(m_dataFile);
     m_writeOut = &out;
     bool planned = false;
     try {
-        planned = oldSize >= 0 && PlanWriteOut(out);
+        planned = oldSize >= 0 && PlanWriteOut(out, changed);
     } catch (...) {
         m_writeOut = nullptr;
         throw;
@@ -250,33 +260,28 @@ CKepDatabase::SaveResult CKepDatabase::WriteChanges() {
 
 // Frees the old chains, places every changed object and builds the index and header, reading the
 // file but writing nothing.
-bool CKepDatabase::PlanWriteOut(KepWriteOut& out) {
-    ForEachEntry(false, [this](int32_t classID, CKepCacheEntry& entry) {
-        if (entry.firstNode != kNoNode && IsChanged(entry)) {
-            m_pendingFrees.push_back({classID, entry.objectID, entry.firstNode});
-            entry.firstNode = kNoNode;
+bool CKepDatabase::PlanWriteOut(KepWriteOut& out, const ChangedEntries& changed) {
+    for (const auto& [classID, entry] : changed) {
+        if (entry->firstNode != kNoNode) {
+            m_pendingFrees.push_back({classID, entry->objectID, entry->firstNode});
+            entry->firstNode = kNoNode;
         }
-    });
+    }
     // The freed chains will lead on to the free chain, so it must start at a free node.
     KepNodeHeader header;
     std::vector<uint8_t> bytes;
     if (m_freeNodePointer != kNoNode && !ReadFreeNode(m_freeNodePointer, header, bytes))
         return false;
-    for (const PendingFree& chain : m_pendingFrees)
+    for (const ChainStart& chain : m_pendingFrees)
         if (!FreeChain(chain))
             return false;
     m_pendingFrees.clear();
-    bool everyObjectWritten = true;
-    ForEachEntry(false, [this, &everyObjectWritten](int32_t, CKepCacheEntry& entry) {
-        if (!everyObjectWritten || !IsChanged(entry))
-            return;
-        CKepDatabaseWriteArchive archive(this, entry.object);
-        everyObjectWritten = archive.Run();
-        if (everyObjectWritten)
-            entry.changeCounterAtWrite = entry.object->GetChangeCounter();
-    });
-    if (!everyObjectWritten)
-        return false;
+    for (const auto& [classID, entry] : changed) {
+        CKepDatabaseWriteArchive archive(this, entry->object);
+        if (!archive.Run())
+            return false;
+        entry->changeCounterAtWrite = entry->object->GetChangeCounter();
+    }
     m_freeNodePointer = out.LinkFreedNodes(m_freeNodePointer);
     CPtr<CKepBlob> index = WriteIndex();
     if (!index)
@@ -290,7 +295,7 @@ bool CKepDatabase::PlanWriteOut(KepWriteOut& out) {
     return true;
 }
 
-bool CKepDatabase::FreeChain(const PendingFree& chain) {
+bool CKepDatabase::FreeChain(const ChainStart& chain) {
     std::vector<int32_t> nodes;
     std::vector<uint8_t> bytes;
     int32_t node = chain.firstNode;
@@ -360,7 +365,8 @@ bool CKepDatabase::WriteChain(int32_t classID, int32_t objectID, const uint8_t* 
         int32_t next = KepNodeHeader::kEndOfChain;
         if (offset + chunkLength < length && !AllocateNode(next))
             return false;
-        m_writeOut->AddChunk(node, {classID, objectID, next, chunk}, data + offset, chunkLength);
+        if (!m_writeOut->AddChunk(node, {classID, objectID, next, chunk}, data + offset, chunkLength))
+            return false;
         offset += chunkLength;
         if (next == KepNodeHeader::kEndOfChain)
             return true;

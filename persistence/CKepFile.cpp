@@ -3,6 +3,7 @@
 #include "persistence/KepTrace.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -15,13 +16,22 @@ constexpr size_t kIndexRecordWords = 3;
 constexpr int64_t kScanBytes = int64_t{1} << 20;
 } // namespace
 
+// On little-endian machines the words are stored as they lie in memory.
 void KepEncodeWords(const int32_t* words, size_t count, uint8_t* bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, words, 4 * count);
+        return;
+    }
     for (size_t i = 0; i < count; ++i)
         for (size_t b = 0; b < 4; ++b)
             bytes[4 * i + b] = static_cast<uint8_t>(static_cast<uint32_t>(words[i]) >> (8 * b));
 }
 
 void KepDecodeWords(const uint8_t* bytes, size_t count, int32_t* words) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(words, bytes, 4 * count);
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         uint32_t word = 0;
         for (size_t b = 0; b < 4; ++b)

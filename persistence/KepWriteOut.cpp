@@ -32,9 +32,15 @@ int32_t KepWriteOut::LinkFreedNodes(int32_t tail) {
     return first;
 }
 
-void KepWriteOut::AddChunk(int32_t node, const KepNodeHeader& header, const uint8_t* data, size_t length) {
+bool KepWriteOut::AddChunk(int32_t node, const KepNodeHeader& header, const uint8_t* data, size_t length) {
+    if (m_directFile) {
+        Compose(node, header, data, static_cast<int32_t>(length), *m_directFile, m_nodeBytes);
+        return m_directFile->GetStream().Write(m_directFile->NodePosition(node), m_nodeBytes.data(),
+                                               m_nodeBytes.size());
+    }
     m_writes.push_back({node, header, m_chunks.size(), static_cast<int32_t>(length)});
     m_chunks.insert(m_chunks.end(), data, data + length);
+    return true;
 }
 
 void KepWriteOut::KeepOriginal(int32_t node, const std::vector<uint8_t>& bytes) {
@@ -56,15 +62,19 @@ const std::vector<KepWriteOut::NodeWrite>& KepWriteOut::SortWrites() {
 
 void KepWriteOut::ComposeNode(const NodeWrite& write, const CKepFile& file,
                               std::vector<uint8_t>& bytes) const {
+    Compose(write.node, write.header, m_chunks.data() + write.chunkOffset, write.chunkLength, file, bytes);
+}
+
+void KepWriteOut::Compose(int32_t node, const KepNodeHeader& header, const uint8_t* chunk,
+                          int32_t chunkLength, const CKepFile& file, std::vector<uint8_t>& bytes) const {
     const size_t nodeSize = static_cast<size_t>(file.NodeSize());
-    if (const uint8_t* original = FindOriginal(write.node))
+    if (const uint8_t* original = FindOriginal(node))
         bytes.assign(original, original + nodeSize);
     else
         bytes.assign(nodeSize, 0);
-    KepEncodeNodeHeader(write.header, bytes.data());
-    if (write.chunkLength > 0)
-        std::memcpy(bytes.data() + file.GetHeader().nodeHeaderSize, m_chunks.data() + write.chunkOffset,
-                    static_cast<size_t>(write.chunkLength));
+    KepEncodeNodeHeader(header, bytes.data());
+    if (chunkLength > 0)
+        std::memcpy(bytes.data() + file.GetHeader().nodeHeaderSize, chunk, static_cast<size_t>(chunkLength));
 }
 
 void KepWriteOut::CompareMetaData(const std::vector<uint8_t>& onDisk) {

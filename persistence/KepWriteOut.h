@@ -38,7 +38,11 @@ public:
     // `tail`. Answers the first of them, or `tail` when none is left.
     int32_t LinkFreedNodes(int32_t tail);
 
-    void AddChunk(int32_t node, const KepNodeHeader& header, const uint8_t* data, size_t length);
+    // Writes each chunk's node into the file at once instead of keeping it: for a new file, whose
+    // nodes are taken in order and hold nothing that must be kept.
+    void WriteChunksInto(CKepFile& file) { m_directFile = &file; }
+    // False when a chunk written at once could not be written.
+    bool AddChunk(int32_t node, const KepNodeHeader& header, const uint8_t* data, size_t length);
     // The whole node as it was in the file (header, then data), for the journal and for the bytes
     // of a reused node that its new chunk does not cover.
     void KeepOriginal(int32_t node, const std::vector<uint8_t>& bytes);
@@ -68,6 +72,11 @@ public:
     const std::vector<uint8_t>& GetHeader() const { return m_header; }
 
 private:
+    void Compose(int32_t node, const KepNodeHeader& header, const uint8_t* chunk, int32_t chunkLength,
+                 const CKepFile& file, std::vector<uint8_t>& bytes) const;
+
+    CKepFile* m_directFile = nullptr;
+    std::vector<uint8_t> m_nodeBytes;
     std::set<int32_t> m_claimed;
     std::deque<int32_t> m_freed;
     std::vector<NodeWrite> m_writes;
