@@ -9,6 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -130,8 +133,9 @@ void BM_LoadAll(benchmark::State& state) {
 }
 
 // One object in a hundred gets new contents of one node, as the values of a running battle change,
-// and the database is committed.
-void BM_CommitOnePercent(benchmark::State& state) {
+// and the database is committed: the changed objects spread evenly over the file, or together in
+// one stretch of it.
+void CommitOnePercent(benchmark::State& state, int spacing) {
     const int objects = static_cast<int>(state.range(0));
     const std::string path = WorkingCopy(objects);
     CKepDatabase database;
@@ -140,9 +144,9 @@ void BM_CommitOnePercent(benchmark::State& state) {
     WrittenBytes written;
     for (auto _ : state) {
         ++round;
-        for (int id = 1; id <= objects; id += kChangeEvery)
-            Fill(*static_cast<CKepBlob*>(database.LoadByID(kBlobClass, id)),
-                 40 + (id / kChangeEvery + round) % 80, round);
+        for (int changed = 0; changed < objects / kChangeEvery; ++changed)
+            Fill(*static_cast<CKepBlob*>(database.LoadByID(kBlobClass, 1 + changed * spacing)),
+                 40 + (changed + round) % 80, round);
         if (!database.Commit())
             state.SkipWithError("commit failed");
     }
@@ -150,6 +154,14 @@ void BM_CommitOnePercent(benchmark::State& state) {
     CountObjects(state, objects / kChangeEvery);
     database.Close();
     std::filesystem::remove(path);
+}
+
+void BM_CommitOnePercent(benchmark::State& state) {
+    CommitOnePercent(state, kChangeEvery);
+}
+
+void BM_CommitOnePercentTogether(benchmark::State& state) {
+    CommitOnePercent(state, 1);
 }
 
 // One object in a hundred grows from one node to two, so the node area grows over the index and
@@ -177,13 +189,23 @@ void BM_CommitOnePercentGrowing(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
+// Drops the file's pages from the page cache, so that the next read comes from the disk, as after
+// a restart.
+void ForgetCachedPages(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(descriptor);
+}
+
 // Only the rebuild is timed: opening reads the header and meta data, closing empties the tables.
-void BM_RebuildIndex(benchmark::State& state) {
+void BM_RebuildIndex(benchmark::State& state, bool fromDisk) {
     const std::string& path = SavedDatabase(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         auto database = std::make_unique<CKepDatabase>();
         database->Open(path, CKepDatabase::kReadOnly);
+        if (fromDisk)
+            ForgetCachedPages(path);
         state.ResumeTiming();
         if (!database->RebuildIndex())
             state.SkipWithError("rebuild failed");
@@ -194,15 +216,19 @@ void BM_RebuildIndex(benchmark::State& state) {
     CountObjects(state, state.range(0));
 }
 
-// What the rebuild is measured against: reading the file from end to end, the page cache warm as
-// it is for the rebuild, or emptied of the file first (as after a restart).
-void BM_ReadFileOnce(benchmark::State& state) {
+// What the rebuild is measured against: reading the file from end to end in large pieces.
+void BM_ReadFileOnce(benchmark::State& state, bool fromDisk) {
     const std::string& path = SavedDatabase(static_cast<int>(state.range(0)));
     std::vector<uint8_t> piece(size_t{1} << 20);
     KepFileStream file;
     file.Open(path, KepFileStream::Mode::kReadOnly);
     const int64_t size = file.GetSize();
     for (auto _ : state) {
+        if (fromDisk) {
+            state.PauseTiming();
+            ForgetCachedPages(path);
+            state.ResumeTiming();
+        }
         for (int64_t at = 0; at < size; at += static_cast<int64_t>(piece.size()))
             file.ReadOnce(at, piece.data(), static_cast<size_t>(std::min<int64_t>(size - at, piece.size())));
         benchmark::DoNotOptimize(piece.data());
@@ -218,9 +244,12 @@ BENCHMARK(BM_FullSave)->Apply(Sizes);
 BENCHMARK(BM_OpenAndFirstLookup)->Apply(Sizes);
 BENCHMARK(BM_LoadAll)->Apply(Sizes);
 BENCHMARK(BM_CommitOnePercent)->Apply(Sizes);
+BENCHMARK(BM_CommitOnePercentTogether)->Apply(Sizes);
 BENCHMARK(BM_CommitOnePercentGrowing)->Apply(Sizes);
-BENCHMARK(BM_RebuildIndex)->Apply(Sizes);
-BENCHMARK(BM_ReadFileOnce)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RebuildIndex, cached, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ReadFileOnce, cached, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RebuildIndex, from_disk, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ReadFileOnce, from_disk, true)->Apply(Sizes);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -139,6 +139,7 @@ void CKepDatabase::EmptyCache() {
     m_freeNodePointer = -1;
     m_lastNode = -1;
     m_indexLoaded = true;
+    m_storedIndexMatches = false;
     released.clear();
 }
 

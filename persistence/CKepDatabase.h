@@ -138,8 +138,12 @@ private:
     bool PlanWriteOut(KepWriteOut& out, const ChangedEntries& changed);
     bool FreeChain(const ChainStart& chain);
     bool AllocateNode(int32_t& node);
+    bool PlaceChain(CKepCacheEntry& entry, int32_t classID, const uint8_t* data, size_t length);
     bool ReadFreeNode(int32_t node, KepNodeHeader& header, std::vector<uint8_t>& bytes);
     CPtr<CKepBlob> WriteIndex();
+    // The stored index with the free-node pointer and the changed objects' first nodes written
+    // over; null when it does not hold every changed object.
+    CPtr<CKepBlob> PatchIndex(const ChangedEntries& changed);
     bool KeepOriginals(KepWriteOut& out, int32_t oldNodeCount, int64_t oldSize, KepJournal& journal,
                        int32_t& counterBefore);
     bool WritePlanned(KepWriteOut& out);
@@ -173,6 +177,10 @@ private:
     bool m_readOnly = false;
     std::vector<CKepClassTable> m_classTables;
     bool m_indexLoaded = true;
+    // Whether the index under the meta-data key holds, in order, a record for every object that
+    // has a chain, as after loading it or a write-out: a write-out that neither adds nor removes
+    // objects then patches it instead of building it again.
+    bool m_storedIndexMatches = false;
     int32_t m_freeNodePointer = -1;
     int32_t m_lastNode = -1;
     int32_t m_nextObjectID = 1;

@@ -132,7 +132,8 @@ bool CKepDatabase::LoadIndexRecords(const std::vector<KepIndexRecord>& records) 
         identities.emplace_back(record.classID, record.objectID);
     }
     // Indexes are written in table order, so the sort is normally a single check.
-    if (!std::is_sorted(identities.begin(), identities.end()))
+    const bool inOrder = std::is_sorted(identities.begin(), identities.end());
+    if (!inOrder)
         std::sort(identities.begin(), identities.end());
     const auto twice = std::adjacent_find(identities.begin(), identities.end());
     if (twice != identities.end()) {
@@ -140,6 +141,7 @@ bool CKepDatabase::LoadIndexRecords(const std::vector<KepIndexRecord>& records) 
         return false;
     }
     m_freeNodePointer = records[0].firstNode;
+    m_storedIndexMatches = inOrder;
     for (size_t i = 1; i < records.size(); ++i) {
         const KepIndexRecord& record = records[i];
         RaiseNextObjectID(record.objectID);
@@ -160,6 +162,7 @@ bool CKepDatabase::LoadIndexRecords(const std::vector<KepIndexRecord>& records) 
 // were ever written (a long hole of zeros) fails at the first impossible node, not after reading
 // every claimed one.
 bool CKepDatabase::RebuildIndex() {
+    m_storedIndexMatches = false;
     std::vector<KepNodeHeader> headers;
     std::vector<ChainStart> chains;
     headers.reserve(static_cast<size_t>(std::min(m_lastNode + 1, 1 << 16)));

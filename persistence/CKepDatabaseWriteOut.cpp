@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -253,15 +254,20 @@ CKepDatabase::SaveResult CKepDatabase::WriteChanges(const ChangedEntries& change
     } else {
         result = WriteJournaled(out, oldNodeCount, oldSize);
     }
-    if (result != SaveResult::kNotSaved)
+    if (result != SaveResult::kNotSaved) {
         SetMetaData(kIndexKey, *out.GetIndex());
+        m_storedIndexMatches = true;
+    }
     return result;
 }
 
 // Frees the old chains, places every changed object and builds the index and header, reading the
 // file but writing nothing.
 bool CKepDatabase::PlanWriteOut(KepWriteOut& out, const ChangedEntries& changed) {
+    // Neither a removed object (a pending free) nor a new one (no chain yet) changes the records.
+    bool sameObjects = m_storedIndexMatches && m_pendingFrees.empty();
     for (const auto& [classID, entry] : changed) {
+        sameObjects = sameObjects && entry->firstNode != kNoNode;
         if (entry->firstNode != kNoNode) {
             m_pendingFrees.push_back({classID, entry->objectID, entry->firstNode});
             entry->firstNode = kNoNode;
@@ -278,12 +284,15 @@ bool CKepDatabase::PlanWriteOut(KepWriteOut& out, const ChangedEntries& changed)
     m_pendingFrees.clear();
     for (const auto& [classID, entry] : changed) {
         CKepDatabaseWriteArchive archive(this, entry->object);
-        if (!archive.Run())
+        const std::vector<uint8_t>& serialised = archive.SerializeObject();
+        if (!PlaceChain(*entry, classID, serialised.data(), serialised.size()))
             return false;
         entry->changeCounterAtWrite = entry->object->GetChangeCounter();
     }
     m_freeNodePointer = out.LinkFreedNodes(m_freeNodePointer);
-    CPtr<CKepBlob> index = WriteIndex();
+    CPtr<CKepBlob> index = sameObjects ? PatchIndex(changed) : nullptr;
+    if (!index)
+        index = WriteIndex();
     if (!index)
         return false;
     std::map<int32_t, CPtr<CKepBlob>> metaData = m_metaData;
@@ -353,10 +362,14 @@ bool CKepDatabase::AllocateNode(int32_t& node) {
 
 bool CKepDatabase::WriteChain(int32_t classID, int32_t objectID, const uint8_t* data, size_t length) {
     CKepCacheEntry* entry = LookupEntry(classID, objectID);
+    return entry && m_writeOut && PlaceChain(*entry, classID, data, length);
+}
+
+bool CKepDatabase::PlaceChain(CKepCacheEntry& entry, int32_t classID, const uint8_t* data, size_t length) {
     int32_t node = kNoNode;
-    if (!entry || !m_writeOut || !AllocateNode(node))
+    if (!AllocateNode(node))
         return false;
-    entry->firstNode = node;
+    entry.firstNode = node;
     const size_t nodeSize = static_cast<size_t>(m_nodeDataSize);
     // An empty object still takes one node, so that it has a chain to read.
     size_t offset = 0;
@@ -365,7 +378,7 @@ bool CKepDatabase::WriteChain(int32_t classID, int32_t objectID, const uint8_t* 
         int32_t next = KepNodeHeader::kEndOfChain;
         if (offset + chunkLength < length && !AllocateNode(next))
             return false;
-        if (!m_writeOut->AddChunk(node, {classID, objectID, next, chunk}, data + offset, chunkLength))
+        if (!m_writeOut->AddChunk(node, {classID, entry.objectID, next, chunk}, data + offset, chunkLength))
             return false;
         offset += chunkLength;
         if (next == KepNodeHeader::kEndOfChain)
@@ -384,6 +397,49 @@ CPtr<CKepBlob> CKepDatabase::WriteIndex() {
         !index->Resize(static_cast<int32_t>(words.size() * sizeof(int32_t))))
         return nullptr;
     KepEncodeWords(words.data(), words.size(), index->Lock());
+    index->Unlock();
+    return index;
+}
+
+CPtr<CKepBlob> CKepDatabase::PatchIndex(const ChangedEntries& changed) {
+    const CKepBlob* stored = GetMetaData(kIndexKey);
+    if (!stored || stored->GetSize() < KepIndexRecord::kSize ||
+        stored->GetSize() % KepIndexRecord::kSize != 0)
+        return nullptr;
+    CPtr<CKepBlob> index = new CKepBlob;
+    if (!index->Resize(stored->GetSize()))
+        return nullptr;
+    uint8_t* records = index->Lock();
+    std::memcpy(records, stored->GetData(), static_cast<size_t>(stored->GetSize()));
+    const auto setFirstNode = [records](int32_t record, int32_t node) {
+        KepEncodeWords(&node, 1, records + record * KepIndexRecord::kSize + 8);
+    };
+    setFirstNode(0, m_freeNodePointer);
+    const auto identityAt = [records](int32_t record) {
+        int32_t words[2];
+        KepDecodeWords(records + record * KepIndexRecord::kSize, 2, words);
+        return std::pair(words[0], words[1]);
+    };
+    int32_t first = 1;
+    const int32_t end = stored->GetSize() / KepIndexRecord::kSize;
+    // The changed objects come in table order, so each search starts where the last one ended.
+    for (const auto& [classID, entry] : changed) {
+        const std::pair identity(classID, entry->objectID);
+        int32_t low = first;
+        for (int32_t high = end; low < high;) {
+            const int32_t middle = low + (high - low) / 2;
+            if (identityAt(middle) < identity)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low == end || identityAt(low) != identity) {
+            index->Unlock();
+            return nullptr;
+        }
+        setFirstNode(low, entry->firstNode);
+        first = low + 1;
+    }
     index->Unlock();
     return index;
 }

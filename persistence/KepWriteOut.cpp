@@ -44,12 +44,13 @@ bool KepWriteOut::AddChunk(int32_t node, const KepNodeHeader& header, const uint
 }
 
 void KepWriteOut::KeepOriginal(int32_t node, const std::vector<uint8_t>& bytes) {
-    m_originals.try_emplace(node, bytes);
+    if (m_originalOffsets.try_emplace(node, m_originals.size()).second)
+        m_originals.insert(m_originals.end(), bytes.begin(), bytes.end());
 }
 
 const uint8_t* KepWriteOut::FindOriginal(int32_t node) const {
-    const auto original = m_originals.find(node);
-    return original == m_originals.end() ? nullptr : original->second.data();
+    const auto original = m_originalOffsets.find(node);
+    return original == m_originalOffsets.end() ? nullptr : m_originals.data() + original->second;
 }
 
 const std::vector<KepWriteOut::NodeWrite>& KepWriteOut::SortWrites() {

@@ -81,7 +81,8 @@ private:
     std::deque<int32_t> m_freed;
     std::vector<NodeWrite> m_writes;
     std::vector<uint8_t> m_chunks;
-    std::map<int32_t, std::vector<uint8_t>> m_originals;
+    std::map<int32_t, size_t> m_originalOffsets;
+    std::vector<uint8_t> m_originals;
     std::vector<uint8_t> m_metaData;
     int64_t m_metaDataPosition = 0;
     std::vector<std::pair<size_t, size_t>> m_metaDataParts;

@@ -4,6 +4,7 @@
 #include "persistence/CKepClassRegistry.h"
 #include "persistence/CKepDatabase.h"
 #include "tests/fixtures/DatabaseFileBytes.h"
+#include "tests/fixtures/FileHookScope.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/TestObjects.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -713,6 +714,48 @@ TEST_F(WriteOutTest, DatabaseOpenedReadOnlyCannotBeCommitted) {
     EXPECT_TRUE(trace.Contains("opened read-only"));
     EXPECT_EQ(ReadFileBytes(path), original);
     EXPECT_FALSE(fs::exists(path + ".saving"));
+}
+
+// A commit writes the nodes, index records and header it changes, after their old bytes went into
+// the journal; nothing else of the file is written again.
+TEST_F(WriteOutTest, CommitWritesOnlyWhatChanged) {
+    constexpr int32_t kObjects = 1000;
+    {
+        CKepDatabase db;
+        for (int32_t value = 1; value <= kObjects; ++value)
+            db.Add(new TestRecord(value));
+        ASSERT_TRUE(db.SaveAs(path, 48, 128));
+    }
+    const auto bytesWritten = [](const FileOperationLog& log, const std::string& file) {
+        int64_t bytes = 0;
+        for (const FileOperationSeen& seen : log.seen)
+            bytes += seen.operation == KepFileOperation::kWrite && seen.path == file ? seen.length : 0;
+        return bytes;
+    };
+    CKepDatabase db;
+    ASSERT_TRUE(db.Open(path, CKepDatabase::kReadWrite));
+    {
+        // The record takes its own node again, so its index record stays as it was.
+        Record(db, 500)->SetValue(-500);
+        FileOperationLog log;
+        ASSERT_TRUE(db.Commit());
+        EXPECT_EQ(bytesWritten(log, path), KepFileHeader::kHeaderSize + 144);
+        EXPECT_GT(bytesWritten(log, path + "-journal"), KepFileHeader::kHeaderSize + 144);
+        EXPECT_LT(bytesWritten(log, path + "-journal"), KepFileHeader::kHeaderSize + 144 + 100);
+    }
+    {
+        // One in a hundred, each taking another's node: its node and its index record.
+        for (int32_t id = 1; id <= kObjects; id += 100)
+            Record(db, id)->SetValue(-id);
+        FileOperationLog log;
+        ASSERT_TRUE(db.Commit());
+        EXPECT_LE(bytesWritten(log, path), KepFileHeader::kHeaderSize + 10 * (144 + KepIndexRecord::kSize));
+    }
+    db.Close();
+    ASSERT_TRUE(db.Open(path, CKepDatabase::kReadOnly));
+    EXPECT_TRUE(db.CheckIntegrity());
+    for (int32_t id : {1, 2, 101, 500, 901, 1000})
+        EXPECT_EQ(ValueOf(db, id), id % 100 == 1 || id == 500 ? -id : id);
 }
 
 // A free-node pointer or free chain that does not lead through free nodes only would hand a node
