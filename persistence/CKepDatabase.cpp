@@ -154,6 +154,8 @@ CKepBlob* CKepDatabase::GetMetaData(int32_t key) const {
 }
 
 void CKepDatabase::SetMetaData(int32_t key, CKepBlob& blob) {
+    // An index set from outside need not match the tables.
+    m_storedIndexMatches = m_storedIndexMatches && key != kIndexKey;
     CPtr<CKepBlob>& stored = m_metaData[key];
     if (!stored)
         stored = new CKepBlob;

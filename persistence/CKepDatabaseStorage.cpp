@@ -82,7 +82,7 @@ bool CKepDatabase::LoadMetaIndex() {
 
 bool CKepDatabase::LoadIndexFile() {
     CKepIndexFile indexFile;
-    const std::string indexPath = m_fileName + ".index";
+    const std::string indexPath = m_path + ".index";
     if (!indexFile.OpenReadOnly(indexPath))
         return false;
     const KepFileHeader& own = m_dataFile.GetHeader();

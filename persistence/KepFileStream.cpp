@@ -11,8 +11,7 @@
 #include <unistd.h>
 
 KepFileStream::~KepFileStream() {
-    if (IsOpen())
-        ::close(m_descriptor);
+    Close();
 }
 
 bool KepFileStream::Open(const std::string& path, Mode mode) {

@@ -14,7 +14,7 @@ public:
     enum class Mode { kReadOnly, kReadWrite, kCreate };
 
     KepFileStream() = default;
-    // Closes without reporting; callers that care close first.
+    // Writes what is buffered and closes without reporting; callers that care close first.
     ~KepFileStream();
     KepFileStream(const KepFileStream&) = delete;
     KepFileStream& operator=(const KepFileStream&) = delete;
