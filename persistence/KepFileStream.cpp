@@ -117,25 +117,33 @@ bool KepFileStream::MoveTo(int64_t offset) {
     return true;
 }
 
-int64_t KepFileStream::ReadThrough(int64_t offset, void* data, size_t length) {
+// Runs the system call from the offset until the bytes are done or the file ends; answers the bytes
+// done, or -1 at a failure.
+template <class Call>
+int64_t KepFileStream::Transfer(KepFileOperation operation, int64_t offset, size_t length, Call call) {
     if (!MoveTo(offset) ||
-        !KepFileOperationAllowed({KepFileOperation::kRead, m_path, offset, static_cast<int64_t>(length)}))
+        !KepFileOperationAllowed({operation, m_path, offset, static_cast<int64_t>(length)}))
         return -1;
-    auto* bytes = static_cast<uint8_t*>(data);
     size_t done = 0;
     while (done < length) {
-        const ssize_t got =
-            ::pread(m_descriptor, bytes + done, length - done, offset + static_cast<int64_t>(done));
-        if (got < 0 && errno == EINTR)
+        const ssize_t moved = call(done, offset + static_cast<int64_t>(done));
+        if (moved < 0 && errno == EINTR)
             continue;
-        if (got < 0)
+        if (moved < 0)
             return -1;
-        if (got == 0)
+        if (moved == 0)
             break;
-        done += static_cast<size_t>(got);
+        done += static_cast<size_t>(moved);
     }
     m_position = offset + static_cast<int64_t>(done);
     return static_cast<int64_t>(done);
+}
+
+int64_t KepFileStream::ReadThrough(int64_t offset, void* data, size_t length) {
+    auto* bytes = static_cast<uint8_t*>(data);
+    return Transfer(KepFileOperation::kRead, offset, length, [&](size_t done, int64_t at) {
+        return ::pread(m_descriptor, bytes + done, length - done, at);
+    });
 }
 
 bool KepFileStream::Write(int64_t offset, const void* data, size_t length) {
@@ -172,22 +180,10 @@ bool KepFileStream::Flush() {
 }
 
 bool KepFileStream::WriteThrough(int64_t offset, const void* data, size_t length) {
-    if (!MoveTo(offset) ||
-        !KepFileOperationAllowed({KepFileOperation::kWrite, m_path, offset, static_cast<int64_t>(length)}))
-        return false;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t put =
-            ::pwrite(m_descriptor, bytes + done, length - done, offset + static_cast<int64_t>(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<size_t>(put);
-    }
-    m_position = offset + static_cast<int64_t>(done);
-    return true;
+    return Transfer(KepFileOperation::kWrite, offset, length, [&](size_t done, int64_t at) {
+               return ::pwrite(m_descriptor, bytes + done, length - done, at);
+           }) == static_cast<int64_t>(length);
 }
 
 bool KepFileStream::Sync() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "persistence/KepFileSystem.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,6 +59,8 @@ private:
     bool WriteThrough(int64_t offset, const void* data, size_t length);
     // Bytes read (fewer at the end of the file), or -1.
     int64_t ReadThrough(int64_t offset, void* data, size_t length);
+    template <class Call>
+    int64_t Transfer(KepFileOperation operation, int64_t offset, size_t length, Call call);
     bool MoveTo(int64_t offset);
     bool Overlaps(int64_t start, size_t length, int64_t offset, size_t count) const;
 
