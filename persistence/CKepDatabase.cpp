@@ -64,40 +64,49 @@ bool CKepDatabase::Open(const std::string& path, int mode) {
 }
 
 // A complete journal beside the file belongs to a commit that was cut short: the file is put back
-// as it was before it. One cut short itself never let its commit touch the file and is removed.
+// as it was before it. One cut short itself never let its commit touch the file, and one whose save
+// counters are not the file's belongs to a file since replaced (by SaveAs, or from elsewhere):
+// applying either would destroy the file, so both are only removed. Nothing is touched while
+// another program holds the file's save lock.
 bool CKepDatabase::RecoverUnfinishedSave() {
     const KepJournal journal(m_path);
+    if (!KepFileExists(journal.GetPath()) || !KepFileExists(m_path))
+        return true;
+    KepFileStream file;
+    const bool writable = file.Open(m_path, KepFileStream::Mode::kReadWrite);
+    const KepSaveLock lock(file);
+    if (writable && !lock.IsHeld()) {
+        KepTrace("KEP ERROR: The Kep file \"%s\" is being saved by another program.\n", m_fileName.c_str());
+        return false;
+    }
+    const auto removeJournal = [&journal](const char* why) {
+        if (!journal.Remove())
+            KepTrace("Couldn't remove the journal \"%s\"\n", journal.GetPath().c_str());
+        else
+            KepTrace("Removed the journal \"%s\", %s\n", journal.GetPath().c_str(), why);
+        return true;
+    };
     int32_t counterBefore = 0;
     int32_t counterAfter = 0;
     const KepJournal::State state = journal.Inspect(counterBefore, counterAfter);
-    if (state == KepJournal::State::kNone || !KepFileExists(m_path))
-        return true;
-    if (state == KepJournal::State::kIncomplete) {
-        if (!journal.Remove())
-            KepTrace("Couldn't remove the unfinished journal \"%s\"\n", journal.GetPath().c_str());
-        return true;
-    }
-    KepFileStream file;
-    if (!file.Open(m_path, KepFileStream::Mode::kReadWrite)) {
+    if (state != KepJournal::State::kComplete)
+        return !writable || removeJournal("which a crash cut short before its save began");
+    if (!writable) {
         KepTrace("KEP ERROR: The Kep file \"%s\" has an unfinished save that can't be undone without writing "
                  "to it\n",
                  m_fileName.c_str());
         return false;
     }
-    const KepSaveLock lock(file);
-    uint8_t counterBytes[4];
+    uint8_t counterBytes[4] = {};
     int32_t counter = 0;
-    const bool counterRead = file.Read(24, counterBytes, sizeof counterBytes);
-    KepDecodeWords(counterBytes, 1, &counter);
-    // A journal is only applied to the file whose commit wrote it.
-    if (!lock.IsHeld() || !counterRead || (counter != counterBefore && counter != counterAfter)) {
-        KepTrace(
-            "KEP ERROR: The Kep file \"%s\" is being saved by another program, or its journal \"%s\" is not "
-            "its own\n",
-            m_fileName.c_str(), journal.GetPath().c_str());
+    if (!file.Read(24, counterBytes, sizeof counterBytes)) {
+        KepTrace("Couldn't read the Kep file-header\n");
         return false;
     }
-    if (!journal.RollBackFromFile(file) || !file.Close() || !journal.Remove()) {
+    KepDecodeWords(counterBytes, 1, &counter);
+    if (counter != counterBefore && counter != counterAfter)
+        return removeJournal("which belongs to another state of the file");
+    if (!journal.RollBackFromFile(file) || !journal.Remove()) {
         KepTrace("KEP ERROR: Couldn't undo the unfinished save of the Kep file \"%s\"\n", m_fileName.c_str());
         return false;
     }

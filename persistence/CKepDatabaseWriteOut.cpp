@@ -203,6 +203,8 @@ bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t 
     }
     m_fileName = path;
     m_path = target;
+    // A journal left beside the file it replaced would undo nothing of this one.
+    KepJournal(target).Remove();
     if (!KepSyncFolderOf(target)) {
         KepTrace("KEP ERROR: The Kep file \"%s\" is saved, but the system did not confirm that it survives a "
                  "power "

@@ -286,6 +286,33 @@ TEST_F(CrashSafetyTest, AKillAtAnyStepOfASaveAsLeavesOneWholeState) {
     EXPECT_FALSE(fs::exists(work + ".saving"));
 }
 
+// A commit whose undoing failed leaves its journal; a SaveAs over the file replaces file and
+// journal, and a journal of another state of the file is removed at the next open, not applied.
+TEST_F(CrashSafetyTest, SaveAsOverAFileWithAnUnfinishedCommitReplacesItWhole) {
+    StartFromTheOriginal();
+    CKepDatabase database;
+    ASSERT_TRUE(database.Open(work, CKepDatabase::kReadWrite));
+    ApplyChanges(database);
+    {
+        FileHookScope failWrites([this](const KepFileEvent& event) {
+            return event.operation == KepFileOperation::kWrite && event.path == work;
+        });
+        EXPECT_FALSE(database.Commit());
+    }
+    const std::string journal = work + "-journal";
+    ASSERT_TRUE(fs::exists(journal));
+    const std::vector<uint8_t> journalBytes = kepbytes::ReadFileBytes(journal);
+    ASSERT_TRUE(database.SaveAs(work, 48, 128));
+    EXPECT_FALSE(fs::exists(journal));
+    database.Close();
+    EXPECT_EQ(StatesInFile(work), after);
+    kepbytes::WriteFileBytes(journal, journalBytes);
+    TraceCapture trace;
+    EXPECT_EQ(StatesInFile(work), after);
+    EXPECT_TRUE(trace.Contains("which belongs to another state of the file"))
+        << testing::PrintToString(trace.lines);
+}
+
 // Where a power cut could lose what was written but not synced: the journal must be durable
 // before the file is touched, and the file before the journal goes.
 TEST_F(CrashSafetyTest, CommitSyncsTheJournalBeforeTheFileAndTheFileBeforeRemovingTheJournal) {
