@@ -92,7 +92,6 @@ public:
     bool HoldsClaimedNodes();
     bool Close();
     bool IsOpen() const { return m_stream.IsOpen(); }
-    bool Flush() { return m_stream.Flush(); }
     bool Sync() { return m_stream.Sync(); }
 
     bool ReadNodeHeader(int32_t node, KepNodeHeader& header);

@@ -68,12 +68,17 @@ bool KepFileStream::Overlaps(int64_t start, size_t length, int64_t offset, size_
     return offset < start + static_cast<int64_t>(length) && start < offset + static_cast<int64_t>(count);
 }
 
+// Buffered writes reach the file before any of their bytes are read back from it.
+bool KepFileStream::CanRead(int64_t offset, size_t length) {
+    return IsOpen() && offset >= 0 &&
+           (m_writeBuffer.empty() || !Overlaps(m_writeStart, m_writeBuffer.size(), offset, length) ||
+            Flush());
+}
+
 bool KepFileStream::Read(int64_t offset, void* data, size_t length) {
     if (length >= kMaxReadAhead)
         return ReadOnce(offset, data, length);
-    if (!IsOpen() || offset < 0)
-        return false;
-    if (!m_writeBuffer.empty() && Overlaps(m_writeStart, m_writeBuffer.size(), offset, length) && !Flush())
+    if (!CanRead(offset, length))
         return false;
     const bool buffered = offset >= m_readStart && offset + static_cast<int64_t>(length) <=
                                                        m_readStart + static_cast<int64_t>(m_readLength);
@@ -84,9 +89,7 @@ bool KepFileStream::Read(int64_t offset, void* data, size_t length) {
 }
 
 bool KepFileStream::ReadOnce(int64_t offset, void* data, size_t length) {
-    if (!IsOpen() || offset < 0)
-        return false;
-    if (!m_writeBuffer.empty() && Overlaps(m_writeStart, m_writeBuffer.size(), offset, length) && !Flush())
+    if (!CanRead(offset, length))
         return false;
     return ReadThrough(offset, data, length) == static_cast<int64_t>(length);
 }

@@ -55,6 +55,7 @@ private:
     static constexpr size_t kMinReadAhead = 4096;
     static constexpr size_t kMaxReadAhead = size_t{256} << 10;
 
+    bool CanRead(int64_t offset, size_t length);
     bool FillReadBuffer(int64_t offset, size_t length);
     bool WriteThrough(int64_t offset, const void* data, size_t length);
     // Bytes read (fewer at the end of the file), or -1.
