@@ -20,10 +20,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -303,6 +305,92 @@ int32_t TextbookSearch(const BenchGrid& grid, const Query& query) {
     return -1;
 }
 
+// The fair textbook A*: a binary heap (std::push_heap / std::pop_heap), a closed set, and a best
+// cost per cell, all kept between searches and made current by a search number rather than
+// cleared; the steps priced by the weighted search's own StepCost, the same estimate. Answers the
+// goal's cost, or -1 when it cannot be reached.
+int32_t FairTextbookSearch(const BenchGrid& grid, const Query& query) {
+    struct Entry {
+        int32_t f;
+        int32_t g;
+        int32_t cell;
+        bool operator>(const Entry& other) const { return f > other.f; }
+    };
+    struct Arrays {
+        std::vector<int32_t> best;
+        std::vector<uint32_t> bestRound;
+        std::vector<uint32_t> closedRound;
+        std::vector<Entry> heap;
+        uint32_t round = 0;
+    };
+    static Arrays arrays;
+    MapTerrainTable& table = grid.GetTable();
+    const KSRouteInput request = grid.MakeRequest(query);
+    MapAStarSearchParams params(table, request);
+    MapAStarSearchState start;
+    if (!params.Start(start))
+        return -1;
+    const int32_t columns = table.GetColumns();
+    const int32_t rows = table.GetRows();
+    const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    if (arrays.best.size() != cells) {
+        arrays.best.assign(cells, 0);
+        arrays.bestRound.assign(cells, 0);
+        arrays.closedRound.assign(cells, 0);
+        arrays.round = 0;
+    }
+    const uint32_t round = ++arrays.round;
+    const int32_t goal = params.GetGoalCell();
+    std::vector<Entry>& heap = arrays.heap;
+    heap.clear();
+    const auto indexOf = [columns](int32_t cell) {
+        return static_cast<size_t>(SearchCostGrid::GetRow(cell)) * static_cast<size_t>(columns) +
+               static_cast<size_t>(SearchCostGrid::GetColumn(cell));
+    };
+    const auto push = [&heap](const Entry& entry) {
+        heap.push_back(entry);
+        std::push_heap(heap.begin(), heap.end(), std::greater<Entry>());
+    };
+    arrays.best[indexOf(start.cell)] = 0;
+    arrays.bestRound[indexOf(start.cell)] = round;
+    push({start.f, 0, start.cell});
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), std::greater<Entry>());
+        const Entry entry = heap.back();
+        heap.pop_back();
+        const size_t index = indexOf(entry.cell);
+        if (arrays.closedRound[index] == round)
+            continue;
+        arrays.closedRound[index] = round;
+        if (entry.cell == goal)
+            return entry.g;
+        const int32_t column = SearchCostGrid::GetColumn(entry.cell);
+        const int32_t row = SearchCostGrid::GetRow(entry.cell);
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                const int32_t nextColumn = column + dx;
+                const int32_t nextRow = row + dy;
+                if ((dx == 0 && dy == 0) || nextColumn < 0 || nextRow < 0 || nextColumn >= columns ||
+                    nextRow >= rows)
+                    continue;
+                const int32_t next = SearchCostGrid::PackCell(nextColumn, nextRow);
+                const size_t nextIndex = indexOf(next);
+                int32_t distance = 0;
+                int32_t cost = 0;
+                if (arrays.closedRound[nextIndex] == round ||
+                    !params.StepCost(entry.cell, next, distance, cost))
+                    continue;
+                const int32_t g = entry.g + cost;
+                if (arrays.bestRound[nextIndex] != round || g < arrays.best[nextIndex]) {
+                    arrays.best[nextIndex] = g;
+                    arrays.bestRound[nextIndex] = round;
+                    push({g + 10 * MapAStarSearchParams::Estimate(next, goal), g, next});
+                }
+            }
+    }
+    return -1;
+}
+
 // The weighted search's cost of the query's route, -1 when it finds none.
 int32_t WeightedSearchCost(const BenchGrid& grid, const Query& query, KSRouteOutput& route) {
     const KSRouteInput request = grid.MakeRequest(query);
@@ -354,6 +442,13 @@ void BM_TextbookSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_TextbookSearch)->Apply(AllGridsAndKinds);
 
+void BM_FairTextbookSearch(benchmark::State& state) {
+    RunSearches(state, [](const BenchGrid& grid, const Query& query, KSRouteOutput&) {
+        return FairTextbookSearch(grid, query);
+    });
+}
+BENCHMARK(BM_FairTextbookSearch)->Apply(AllGridsAndKinds);
+
 // The straight line, else the plain grid search.
 void BM_DirectSearch(benchmark::State& state) {
     RunSearches(state, [](const BenchGrid& grid, const Query& query, KSRouteOutput& route) {
@@ -404,8 +499,17 @@ bool CheckEqualCosts() {
         for (int32_t kind = 0; kind < kKindCount; ++kind) {
             const BenchGrid& grid = GetGrid(static_cast<GridID>(id));
             int32_t mismatches = 0;
-            for (const Query& query : grid.GetQueries(static_cast<QueryKind>(kind)))
-                mismatches += WeightedSearchCost(grid, query, route) != TextbookSearch(grid, query);
+            long settled = 0;
+            for (const Query& query : grid.GetQueries(static_cast<QueryKind>(kind))) {
+                const int32_t ours = WeightedSearchCost(grid, query, route);
+                const SearchCostGrid& costs = AStarSearchHeadGet(grid.GetTable());
+                for (int32_t r = 0; r < costs.GetRows(); ++r)
+                    for (int32_t c = 0; c < costs.GetColumns(); ++c)
+                        settled += costs.IsVisited(c, r);
+                mismatches += ours != TextbookSearch(grid, query);
+            }
+            std::printf("PROBE settled per search %ld\n",
+                        settled / (long)grid.GetQueries(static_cast<QueryKind>(kind)).size());
             std::printf("%s, %s: %zu queries, %d route costs differ from the textbook search's\n",
                         kGridNames[id], kKindNames[kind],
                         grid.GetQueries(static_cast<QueryKind>(kind)).size(), mismatches);

@@ -6,12 +6,43 @@
 #include "data/route/MapSearchGrid.h"
 #include "data/route/MapSearchScratch.h"
 #include "data/route/SearchGoalFlood.h"
-#include "data/route/SearchRadixQueue.h"
+
+#include <limits>
+#include <optional>
 
 template <class Params>
 AStarSearch<Params>::AStarSearch(const Params& params)
-    : m_params(params), m_openList(params.GetScratch().template GetOpenList<State>()) {
-    m_openList.Clear();
+    : m_params(params), m_costs(m_params.GetCostGrid()), m_grid(m_params.GetSearchGrid()),
+      m_queue(m_params.GetScratch().queue) {
+    m_queue.Clear();
+}
+
+template <class Params>
+template <bool Reopen, class Offer>
+void AStarSearch<Params>::ForEachCheaperNeighbour(const SearchCostGrid::Walk& walk, int32_t cell,
+                                                  int32_t cost, Offer offer) {
+    const int32_t column = SearchCostGrid::GetColumn(cell);
+    const int32_t row = SearchCostGrid::GetRow(cell);
+    const int32_t index = m_costs.GetPaddedIndex(column, row);
+    // Read once for the eight steps: the queue's pushes would otherwise have them read again.
+    const uint8_t* const movement = m_grid.GetPaddedValues();
+    const int32_t* const costsByValue = m_params.GetStepCostsByValue();
+    for (int32_t step = 0; step < 8; ++step) {
+        const int32_t next = index + walk.GetStepOffset(step);
+        SearchCostGrid::Record& record = walk.Get(next);
+        const int32_t nextColumn = column + SearchCostGrid::kSteps[step].column;
+        const int32_t nextRow = row + SearchCostGrid::kSteps[step].row;
+        const int32_t stepCost =
+            costsByValue ? costsByValue[2 * movement[next] + SearchCostGrid::kSteps[step].diagonal]
+                         : m_params.GetCellStepCost(next, movement[next], step, !walk.IsCurrent(record),
+                                                    nextColumn, nextRow);
+        const int64_t nextCost = int64_t{cost} + stepCost;
+        // A settled cell is at its lowest cost, unless an estimate that shrinks by more than a step
+        // costs settled it early; the search then keeps it as it is, so that each cell's cost is that
+        // of the way to it.
+        if (nextCost < walk.GetKnownCost(record) && (Reopen || !walk.IsSettled(record)))
+            offer(record, step, static_cast<int32_t>(nextCost), nextColumn, nextRow);
+    }
 }
 
 template <class Params>
@@ -19,49 +50,73 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
     State start;
     if (!m_params.Start(start))
         return false;
-    SearchGoalFlood goalFlood(m_params.GetScratch().goalFlood, m_params.GetSearchGrid(),
-                              m_params.GetCostGrid(), m_params.GetStartCell(), m_params.GetGoalCell());
+    const SearchCostGrid::Walk walk = m_costs.GetWalk();
+    walk.Reach(walk.Get(m_costs.GetPaddedIndex(start.cell)), 0, 0);
+    if (!m_params.MayReachGoal()) {
+        m_queue.Push(0, start.cell);
+        SettleReachableCells(walk);
+        return false;
+    }
+    std::optional<SearchGoalFlood> goalFlood;
+    if (m_params.NeedsGoalFlood())
+        goalFlood.emplace(m_params.GetScratch().goalFlood, m_grid, m_costs, start.cell,
+                          m_params.GetGoalCell());
     Push(start);
-    while (!m_openList.IsEmpty()) {
-        const State node = m_openList.Pop();
-        if (m_params.IsGoal(node)) {
-            m_params.GetCostGrid().TraceRoute(m_params.GetRequest(), result, m_params.IsForward());
+    while (!m_queue.IsEmpty()) {
+        const int32_t cell = m_queue.Pop().cell;
+        SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(cell));
+        if (record.IsSettled())
+            continue;
+        record.Settle();
+        if (cell == m_params.GetGoalCell()) {
+            m_costs.TraceRoute(m_params.GetRequest(), result, m_params.IsForward());
             return true;
         }
-        if (m_params.Expand(node, *this) && goalFlood.ProvesUnreachable()) {
-            ReachRemainingCells();
+        ForEachCheaperNeighbour<false>(
+            walk, cell, record.cost,
+            [this, &walk](SearchCostGrid::Record& next, int32_t step, int32_t cost, int32_t column,
+                          int32_t row) {
+                const int64_t f = int64_t{cost} + m_params.GetEstimate(column, row);
+                // A total beyond 32 bits cannot be queued: such a way is no way.
+                if (f > std::numeric_limits<int32_t>::max())
+                    return;
+                walk.Reach(next, cost, step);
+                Push({SearchCostGrid::PackCell(column, row), static_cast<int32_t>(f)});
+            });
+        if (goalFlood && goalFlood->ProvesUnreachable()) {
+            SettleReachableCells(walk);
             return false;
         }
     }
     return false;
 }
 
-// A search that cannot reach its goal leaves every cell it can reach at the cell's lowest cost,
-// and no order of visits changes that; only the order among equal estimates, which decides the
-// cells visited before the goal is taken, is the open list's to keep. So the rest goes the
-// quickest way: cheapest cost first from a queue that keeps no order among equal costs, a cell's
-// cost stored as soon as a cheaper way to it is seen, so that no losing way is queued twice.
+// Without an estimate the queue's keys are the costs themselves, so a cell is taken at its lowest
+// cost; a settled cell is opened again when a cheaper way to it turns up, which only a search whose
+// estimate shrinks by more than a step costs can have left behind.
 template <class Params>
-void AStarSearch<Params>::ReachRemainingCells() {
-    SearchCostGrid& costs = m_params.GetCostGrid();
-    const MapSearchGrid& grid = m_params.GetSearchGrid();
-    SearchRadixQueue& queue = m_params.GetScratch().exhaustQueue;
-    queue.Clear();
-    const auto offer = [&costs, &queue](int32_t cell, int32_t index, int32_t cost) {
-        if (costs.RelaxIndex(index, cost))
-            queue.Push(static_cast<uint32_t>(cost), cell);
-    };
-    m_openList.Drain(
-        [&](const State& node) { offer(node.cell, grid.GetIndex(node.cell), m_params.GetCost(node)); });
-    while (!queue.IsEmpty()) {
-        const SearchRadixQueue::Entry entry = queue.Pop();
-        const int32_t cost = static_cast<int32_t>(entry.key);
-        // A cheaper way to the cell has been queued since.
-        if (costs.GetCost(grid.GetIndex(entry.cell)) != cost)
+void AStarSearch<Params>::SettleReachableCells(const SearchCostGrid::Walk& walk) {
+    std::vector<int32_t>& openCells = m_params.GetScratch().openCells;
+    openCells.clear();
+    m_queue.Drain([&openCells](const SearchRadixQueue::Entry& entry) { openCells.push_back(entry.cell); });
+    for (const int32_t cell : openCells) {
+        const SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(cell));
+        if (!record.IsSettled())
+            m_queue.Push(static_cast<uint32_t>(record.cost), cell);
+    }
+    while (!m_queue.IsEmpty()) {
+        const SearchRadixQueue::Entry entry = m_queue.Pop();
+        SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(entry.cell));
+        if (record.IsSettled() || static_cast<uint32_t>(record.cost) != entry.key)
             continue;
-        m_params.ForEachSuccessor(
-            entry.cell, cost,
-            [&offer](int32_t next, int32_t index, int32_t g, int32_t) { offer(next, index, g); });
+        record.Settle();
+        ForEachCheaperNeighbour<true>(walk, entry.cell, record.cost,
+                                      [this, &walk](SearchCostGrid::Record& next, int32_t step, int32_t cost,
+                                                    int32_t column, int32_t row) {
+                                          walk.Reach(next, cost, step);
+                                          m_queue.Push(static_cast<uint32_t>(cost),
+                                                       SearchCostGrid::PackCell(column, row));
+                                      });
     }
 }
 
