@@ -9,6 +9,8 @@
 
 #include <limits>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 template <class Params>
 AStarSearch<Params>::AStarSearch(const Params& params)
@@ -21,28 +23,31 @@ template <class Params>
 template <bool Reopen, class Offer>
 void AStarSearch<Params>::ForEachCheaperNeighbour(const SearchCostGrid::Walk& walk, int32_t cell,
                                                   int32_t cost, Offer offer) {
-    const int32_t column = SearchCostGrid::GetColumn(cell);
-    const int32_t row = SearchCostGrid::GetRow(cell);
-    const int32_t index = m_costs.GetPaddedIndex(column, row);
+    const int32_t index = m_costs.GetPaddedIndex(cell);
     // Read once for the eight steps: the queue's pushes would otherwise have them read again.
     const uint8_t* const movement = m_grid.GetPaddedValues();
     const int32_t* const costsByValue = m_params.GetStepCostsByValue();
-    for (int32_t step = 0; step < 8; ++step) {
-        const int32_t next = index + walk.GetStepOffset(step);
+    const auto tryStep = [&](auto stepNumber) {
+        constexpr int32_t kStep = decltype(stepNumber)::value;
+        constexpr SearchCostGrid::Step step = SearchCostGrid::kSteps[kStep];
+        const int32_t next = index + walk.GetStepOffset(kStep);
         SearchCostGrid::Record& record = walk.Get(next);
-        const int32_t nextColumn = column + SearchCostGrid::kSteps[step].column;
-        const int32_t nextRow = row + SearchCostGrid::kSteps[step].row;
-        const int32_t stepCost =
-            costsByValue ? costsByValue[2 * movement[next] + SearchCostGrid::kSteps[step].diagonal]
-                         : m_params.GetCellStepCost(next, movement[next], step, !walk.IsCurrent(record),
-                                                    nextColumn, nextRow);
+        const int32_t nextCell = SearchCostGrid::PackCell(SearchCostGrid::GetColumn(cell) + step.column,
+                                                          SearchCostGrid::GetRow(cell) + step.row);
+        const int32_t stepCost = costsByValue ? costsByValue[2 * movement[next] + step.diagonal]
+                                              : m_params.GetCellStepCost(next, movement[next], kStep,
+                                                                         !walk.IsCurrent(record), nextCell);
         const int64_t nextCost = int64_t{cost} + stepCost;
         // A settled cell is at its lowest cost, unless an estimate that shrinks by more than a step
         // costs settled it early; the search then keeps it as it is, so that each cell's cost is that
         // of the way to it.
         if (nextCost < walk.GetKnownCost(record) && (Reopen || !walk.IsSettled(record)))
-            offer(record, step, static_cast<int32_t>(nextCost), nextColumn, nextRow);
+            offer(record, kStep, static_cast<int32_t>(nextCost), nextCell);
+    };
+    [&]<int32_t... Steps>(std::integer_sequence<int32_t, Steps...>) {
+        (tryStep(std::integral_constant<int32_t, Steps>()), ...);
     }
+    (std::make_integer_sequence<int32_t, 8>());
 }
 
 template <class Params>
@@ -74,14 +79,13 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
         }
         ForEachCheaperNeighbour<false>(
             walk, cell, record.cost,
-            [this, &walk](SearchCostGrid::Record& next, int32_t step, int32_t cost, int32_t column,
-                          int32_t row) {
-                const int64_t f = int64_t{cost} + m_params.GetEstimate(column, row);
+            [this, &walk](SearchCostGrid::Record& next, int32_t step, int32_t cost, int32_t nextCell) {
+                const int64_t f = int64_t{cost} + m_params.GetEstimate(nextCell);
                 // A total beyond 32 bits cannot be queued: such a way is no way.
                 if (f > std::numeric_limits<int32_t>::max())
                     return;
                 walk.Reach(next, cost, step);
-                Push({SearchCostGrid::PackCell(column, row), static_cast<int32_t>(f)});
+                Push({nextCell, static_cast<int32_t>(f)});
             });
         if (goalFlood && goalFlood->ProvesUnreachable()) {
             SettleReachableCells(walk);
@@ -98,25 +102,24 @@ template <class Params>
 void AStarSearch<Params>::SettleReachableCells(const SearchCostGrid::Walk& walk) {
     std::vector<int32_t>& openCells = m_params.GetScratch().openCells;
     openCells.clear();
-    m_queue.Drain([&openCells](const SearchRadixQueue::Entry& entry) { openCells.push_back(entry.cell); });
+    m_queue.Drain([&openCells](const SearchBucketQueue::Entry& entry) { openCells.push_back(entry.cell); });
     for (const int32_t cell : openCells) {
         const SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(cell));
         if (!record.IsSettled())
             m_queue.Push(static_cast<uint32_t>(record.cost), cell);
     }
     while (!m_queue.IsEmpty()) {
-        const SearchRadixQueue::Entry entry = m_queue.Pop();
+        const SearchBucketQueue::Entry entry = m_queue.Pop();
         SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(entry.cell));
         if (record.IsSettled() || static_cast<uint32_t>(record.cost) != entry.key)
             continue;
         record.Settle();
-        ForEachCheaperNeighbour<true>(walk, entry.cell, record.cost,
-                                      [this, &walk](SearchCostGrid::Record& next, int32_t step, int32_t cost,
-                                                    int32_t column, int32_t row) {
-                                          walk.Reach(next, cost, step);
-                                          m_queue.Push(static_cast<uint32_t>(cost),
-                                                       SearchCostGrid::PackCell(column, row));
-                                      });
+        ForEachCheaperNeighbour<true>(
+            walk, entry.cell, record.cost,
+            [this, &walk](SearchCostGrid::Record& next, int32_t step, int32_t cost, int32_t nextCell) {
+                walk.Reach(next, cost, step);
+                m_queue.Push(static_cast<uint32_t>(cost), nextCell);
+            });
     }
 }
 

@@ -3,8 +3,8 @@
 #include "data/route/MapAStarSearchParams.h"
 #include "data/route/MapDirectPathSearchParams.h"
 #include "data/route/MapExclusionSearch.h"
+#include "data/route/SearchBucketQueue.h"
 #include "data/route/SearchCostGrid.h"
-#include "data/route/SearchRadixQueue.h"
 
 #include <type_traits>
 
@@ -56,7 +56,7 @@ private:
     explicit AStarSearch(const Params& params);
 
     bool Run(KSRouteOutput& result);
-    // Calls offer (record, step, cost, column, row) for every neighbour of a cell of the given cost
+    // Calls offer (record, step, cost, cell) for every neighbour of a cell of the given cost
     // that the step into it reaches more cheaply than its record knows. Reopen: a settled
     // neighbour may be reached again. Inline: it is the inner loop of every search.
     template <bool Reopen, class Offer>
@@ -68,7 +68,7 @@ private:
     Params m_params;
     SearchCostGrid& m_costs;
     const MapSearchGrid& m_grid;
-    SearchRadixQueue& m_queue;
+    SearchBucketQueue& m_queue;
 };
 
 extern template class AStarSearch<MapDirectPathSearchParams>;

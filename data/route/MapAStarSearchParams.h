@@ -49,19 +49,19 @@ public:
     // The cost of the step of the given number into a cell, by its bordered index and its movement
     // value; kImpassableStep for a cell that cannot be entered. Fresh: the search has not reached
     // the cell before.
-    int32_t GetCellStepCost(int32_t paddedIndex, uint8_t movement, int32_t step, bool fresh, int32_t column,
-                            int32_t row) {
+    int32_t GetCellStepCost(int32_t paddedIndex, uint8_t movement, int32_t step, bool fresh, int32_t cell) {
         if (movement == 0)
             return SearchCostGrid::kImpassableStep;
         int32_t& price = (*m_cellPrices)[static_cast<size_t>(paddedIndex)];
         if (fresh)
-            price = PriceCell(column, row);
+            price = PriceCell(SearchCostGrid::GetColumn(cell), SearchCostGrid::GetRow(cell));
         return Price(SearchCostGrid::kSteps[step].diagonal ? kDiagonalLength : kStraightLength, price);
     }
     // Ten times the octile distance to the goal in tenths of a cell: what the cheapest steps would
     // cost.
-    int32_t GetEstimate(int32_t column, int32_t row) const {
-        return 10 * Estimate(column, row, m_goalColumn, m_goalRow);
+    int32_t GetEstimate(int32_t cell) const {
+        return 10 * Estimate(SearchCostGrid::GetColumn(cell), SearchCostGrid::GetRow(cell), m_goalColumn,
+                             m_goalRow);
     }
 
     // The length in tenths of a cell and the price of moving from the first cell to the second,

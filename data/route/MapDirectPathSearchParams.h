@@ -45,13 +45,13 @@ public:
     // a diagonal one at 2 x the value + 1, kImpassableStep for a cell that cannot be entered.
     const int32_t* GetStepCostsByValue() const { return StepCosts().data(); }
     // Never asked: every cell is priced by its movement value.
-    int32_t GetCellStepCost(int32_t, uint8_t, int32_t, bool, int32_t, int32_t) const {
+    int32_t GetCellStepCost(int32_t, uint8_t, int32_t, bool, int32_t) const {
         return SearchCostGrid::kImpassableStep;
     }
     // 100 x (the longer of the cell distances to the goal + half the shorter).
-    int32_t GetEstimate(int32_t column, int32_t row) const {
-        const int32_t dx = std::abs(column - m_goalColumn);
-        const int32_t dy = std::abs(row - m_goalRow);
+    int32_t GetEstimate(int32_t cell) const {
+        const int32_t dx = std::abs(SearchCostGrid::GetColumn(cell) - m_goalColumn);
+        const int32_t dy = std::abs(SearchCostGrid::GetRow(cell) - m_goalRow);
         return kStraightCost * (std::max(dx, dy) + std::min(dx, dy) / 2);
     }
 

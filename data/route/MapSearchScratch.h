@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/route/SearchBucketQueue.h"
 #include "data/route/SearchCostGrid.h"
 #include "data/route/SearchGoalFlood.h"
-#include "data/route/SearchRadixQueue.h"
 #include "foundation/KSGeometry.h"
 
 #include <cstdint>
@@ -18,7 +18,7 @@ struct MapSearchScratch {
     std::vector<int32_t> cellPrices;
     // The cells of the circles an exclusion search avoids.
     std::vector<KSPoint<int32_t>> excludedPoints;
-    SearchRadixQueue queue;
+    SearchBucketQueue queue;
     // The cells still queued when a search finds that it cannot reach its goal.
     std::vector<int32_t> openCells;
     SearchGoalFlood::Storage goalFlood;

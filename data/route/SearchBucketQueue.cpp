@@ -1,0 +1,52 @@
+#include "data/route/SearchBucketQueue.h"
+
+void SearchBucketQueue::Clear() {
+    for (size_t word = 0; word < m_occupied.size(); ++word)
+        for (uint64_t bits = m_occupied[word]; bits != 0; bits &= bits - 1)
+            m_heads[word * 64 + static_cast<size_t>(std::countr_zero(bits))] = kNone;
+    m_occupied.fill(0);
+    m_links.clear();
+    m_free = kNone;
+    m_windowCount = 0;
+    m_beyond.Clear();
+    m_lowest = 0;
+}
+
+uint32_t SearchBucketQueue::FindLowestBucketKey() const {
+    // The buckets from m_lowest's round the window and back to it, a word of them at a time.
+    const uint32_t first = m_lowest & kWindowMask;
+    for (uint32_t scanned = 0, word = first / 64;; scanned += 64, word = (word + 1) % m_occupied.size()) {
+        uint64_t bits = m_occupied[word];
+        if (scanned == 0)
+            bits &= ~uint64_t{0} << (first % 64);
+        else if (scanned >= kWindow)
+            bits &= ~(~uint64_t{0} << (first % 64));
+        if (bits != 0) {
+            const uint32_t bucket = word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+            return m_lowest + ((bucket - first) & kWindowMask);
+        }
+    }
+}
+
+SearchBucketQueue::Entry SearchBucketQueue::Pop() {
+    if (m_windowCount > 0) {
+        m_lowest = FindLowestBucketKey();
+        if (m_beyond.IsEmpty() || m_beyond.GetLowestKey() >= m_lowest) {
+            const uint32_t bucket = m_lowest & kWindowMask;
+            int32_t& head = m_heads[bucket];
+            const int32_t link = head;
+            Link& taken = m_links[static_cast<size_t>(link)];
+            head = taken.next;
+            if (head == kNone)
+                m_occupied[bucket / 64] &= ~(uint64_t{1} << (bucket % 64));
+            taken.next = m_free;
+            m_free = link;
+            --m_windowCount;
+            return {m_lowest, taken.cell};
+        }
+    }
+    // The window's entries, if any, lie above this key, and within a window of it.
+    const SearchRadixQueue::Entry entry = m_beyond.Pop();
+    m_lowest = entry.key;
+    return {entry.key, entry.cell};
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "data/route/SearchRadixQueue.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The queue of a path search: cells by a whole-number key, the lowest key first, for keys that
+// never fall below the last key taken (a key below it counts as that key). A key less than a
+// window above the last key taken goes into the bucket of its key, a stack taken last pushed first;
+// a key beyond the window waits in a radix queue and comes after the bucket's entries of the same
+// key. A search's keys seldom jump by more than its dearest step, so nearly every entry goes into a
+// bucket, where pushing and taking cost a few instructions. The order among equal keys is fixed
+// by the order of the pushes and pops alone. The storage is kept between uses.
+class SearchBucketQueue {
+public:
+    struct Entry {
+        uint32_t key;
+        int32_t cell;
+    };
+
+    SearchBucketQueue() { m_heads.fill(kNone); }
+
+    bool IsEmpty() const { return m_windowCount == 0 && m_beyond.IsEmpty(); }
+    // Empties the queue and keeps its storage; the keys may start again from 0.
+    void Clear();
+    void Push(uint32_t key, int32_t cell) {
+        key = key < m_lowest ? m_lowest : key;
+        if (key - m_lowest >= kWindow) {
+            m_beyond.Push(key, cell);
+            return;
+        }
+        const uint32_t bucket = key & kWindowMask;
+        int32_t& head = m_heads[bucket];
+        m_occupied[bucket / 64] |= uint64_t{1} << (bucket % 64);
+        int32_t link = m_free;
+        if (link != kNone) {
+            m_free = m_links[static_cast<size_t>(link)].next;
+            m_links[static_cast<size_t>(link)] = {cell, head};
+        } else {
+            link = static_cast<int32_t>(m_links.size());
+            m_links.push_back({cell, head});
+        }
+        head = link;
+        ++m_windowCount;
+    }
+    // An entry of the lowest key; the queue must not be empty.
+    Entry Pop();
+    // Hands every entry to visit, in no particular order, and empties the queue.
+    template <class Visit>
+    void Drain(Visit visit) {
+        while (m_windowCount > 0) {
+            const uint32_t key = FindLowestBucketKey();
+            int32_t& head = m_heads[key & kWindowMask];
+            for (; head != kNone; head = m_links[static_cast<size_t>(head)].next) {
+                visit(Entry{key, m_links[static_cast<size_t>(head)].cell});
+                --m_windowCount;
+            }
+            m_occupied[(key & kWindowMask) / 64] &= ~(uint64_t{1} << (key % 64));
+        }
+        m_beyond.Drain([&visit](const SearchRadixQueue::Entry& entry) {
+            visit(Entry{entry.key, entry.cell});
+        });
+        Clear();
+    }
+
+private:
+    static constexpr uint32_t kWindow = 4096;
+    static constexpr uint32_t kWindowMask = kWindow - 1;
+    static constexpr int32_t kNone = -1;
+
+    // The key of the lowest bucket that holds an entry; the window must not be empty.
+    uint32_t FindLowestBucketKey() const;
+
+    // A bucket's entries, each naming the next one down its stack; taken entries are reused.
+    struct Link {
+        int32_t cell;
+        int32_t next;
+    };
+
+    // The top link of every bucket, whose entries have the key m_lowest + ((index - m_lowest) mod
+    // kWindow).
+    std::array<int32_t, kWindow> m_heads;
+    // A bit per bucket, set while the bucket holds entries.
+    std::array<uint64_t, kWindow / 64> m_occupied{};
+    std::vector<Link> m_links;
+    int32_t m_free = kNone;
+    size_t m_windowCount = 0;
+    uint32_t m_lowest = 0;
+    SearchRadixQueue m_beyond;
+};
