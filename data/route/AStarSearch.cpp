@@ -34,9 +34,8 @@ void AStarSearch<Params>::ForEachCheaperNeighbour(const SearchCostGrid::Walk& wa
         SearchCostGrid::Record& record = walk.Get(next);
         const int32_t nextCell = SearchCostGrid::PackCell(SearchCostGrid::GetColumn(cell) + step.column,
                                                           SearchCostGrid::GetRow(cell) + step.row);
-        const int32_t stepCost = costsByValue ? costsByValue[2 * movement[next] + step.diagonal]
-                                              : m_params.GetCellStepCost(next, movement[next], kStep,
-                                                                         !walk.IsCurrent(record), nextCell);
+        const int32_t stepCost =
+            GetStepCost(movement, costsByValue, next, kStep, !walk.IsCurrent(record), nextCell);
         const int64_t nextCost = int64_t{cost} + stepCost;
         // A settled cell is at its lowest cost, unless an estimate that shrinks by more than a step
         // costs settled it early; the search then keeps it as it is, so that each cell's cost is that
@@ -74,10 +73,12 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
             continue;
         record.Settle();
         if (cell == m_params.GetGoalCell()) {
+            if constexpr (!Params::kEstimateIsConsistent)
+                PriceWayToGoal(walk, cell);
             m_costs.TraceRoute(m_params.GetRequest(), result, m_params.IsForward());
             return true;
         }
-        ForEachCheaperNeighbour<false>(
+        ForEachCheaperNeighbour<!Params::kEstimateIsConsistent>(
             walk, cell, record.cost,
             [this, &walk](SearchCostGrid::Record& next, int32_t step, int32_t cost, int32_t nextCell) {
                 const int64_t f = int64_t{cost} + m_params.GetEstimate(nextCell);
@@ -95,12 +96,38 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
     return false;
 }
 
+// The cells of the goal's way, each reached by the step it keeps, take the costs of that way from
+// the start: a cell reached more cheaply after it passed its cost on lowers the costs after it.
+template <class Params>
+void AStarSearch<Params>::PriceWayToGoal(const SearchCostGrid::Walk& walk, int32_t goalCell) {
+    std::vector<int32_t>& way = m_params.GetScratch().cells;
+    way.clear();
+    // Each cell's cost exceeds the cost of the cell its step came from, so the walk ends at the
+    // start, the only cell of cost 0.
+    for (int32_t cell = goalCell; walk.Get(m_costs.GetPaddedIndex(cell)).cost > 0;) {
+        way.push_back(cell);
+        const SearchCostGrid::Step& step =
+            SearchCostGrid::kSteps[walk.Get(m_costs.GetPaddedIndex(cell)).GetStep()];
+        cell = SearchCostGrid::PackCell(SearchCostGrid::GetColumn(cell) - step.column,
+                                        SearchCostGrid::GetRow(cell) - step.row);
+    }
+    const uint8_t* const movement = m_grid.GetPaddedValues();
+    const int32_t* const costsByValue = m_params.GetStepCostsByValue();
+    int32_t cost = 0;
+    for (auto cell = way.rbegin(); cell != way.rend(); ++cell) {
+        const int32_t index = m_costs.GetPaddedIndex(*cell);
+        SearchCostGrid::Record& record = walk.Get(index);
+        cost += GetStepCost(movement, costsByValue, index, record.GetStep(), false, *cell);
+        record.cost = cost;
+    }
+}
+
 // Without an estimate the queue's keys are the costs themselves, so a cell is taken at its lowest
 // cost; a settled cell is opened again when a cheaper way to it turns up, which only a search whose
 // estimate shrinks by more than a step costs can have left behind.
 template <class Params>
 void AStarSearch<Params>::SettleReachableCells(const SearchCostGrid::Walk& walk) {
-    std::vector<int32_t>& openCells = m_params.GetScratch().openCells;
+    std::vector<int32_t>& openCells = m_params.GetScratch().cells;
     openCells.clear();
     m_queue.Drain([&openCells](const SearchBucketQueue::Entry& entry) { openCells.push_back(entry.cell); });
     for (const int32_t cell : openCells) {

@@ -62,6 +62,14 @@ private:
     template <bool Reopen, class Offer>
     [[gnu::always_inline]] inline void ForEachCheaperNeighbour(const SearchCostGrid::Walk& walk, int32_t cell,
                                                                int32_t cost, Offer offer);
+    // The cost of the step of the given number into a cell, by its bordered index; fresh: the
+    // search has not reached the cell before.
+    [[gnu::always_inline]] int32_t GetStepCost(const uint8_t* movement, const int32_t* costsByValue,
+                                               int32_t index, int32_t step, bool fresh, int32_t cell) {
+        return costsByValue ? costsByValue[2 * movement[index] + SearchCostGrid::kSteps[step].diagonal]
+                            : m_params.GetCellStepCost(index, movement[index], step, fresh, cell);
+    }
+    void PriceWayToGoal(const SearchCostGrid::Walk& walk, int32_t goalCell);
     // Ends a search that cannot reach its goal, from the cells still queued.
     void SettleReachableCells(const SearchCostGrid::Walk& walk);
 

@@ -19,10 +19,14 @@ struct MapSearchScratch;
 // same, 10 per unit of a step's length factor (10 straight, 14 diagonal), so it finds a short way
 // round whatever the terrain. Its estimate counts 100 a cell along the longer distance and 50 along
 // the shorter, more than a diagonal step costs, so its routes may cost a few percent more than the
-// shortest, and which route it finds depends on the order in which its queue gives up ties.
+// shortest (at most 15 / 14 of it), and which route it finds depends on the order in which its
+// queue gives up ties.
 class MapDirectPathSearchParams {
 public:
     using State = MapDirectPathSearchState;
+    // The estimate can shrink by more than a step costs: a settled cell may be reached more cheaply
+    // later, and is then opened again.
+    static constexpr bool kEstimateIsConsistent = false;
 
     MapDirectPathSearchParams(MapTerrainTable& table, const KSRouteInput& request);
 

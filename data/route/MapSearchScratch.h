@@ -19,7 +19,8 @@ struct MapSearchScratch {
     // The cells of the circles an exclusion search avoids.
     std::vector<KSPoint<int32_t>> excludedPoints;
     SearchBucketQueue queue;
-    // The cells still queued when a search finds that it cannot reach its goal.
-    std::vector<int32_t> openCells;
+    // Cells of passing use: those still queued when a search finds that it cannot reach its goal,
+    // those of the way to the goal.
+    std::vector<int32_t> cells;
     SearchGoalFlood::Storage goalFlood;
 };

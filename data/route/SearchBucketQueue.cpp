@@ -1,5 +1,8 @@
 #include "data/route/SearchBucketQueue.h"
 
+#include <algorithm>
+#include <functional>
+
 void SearchBucketQueue::Clear() {
     for (size_t word = 0; word < m_occupied.size(); ++word)
         for (uint64_t bits = m_occupied[word]; bits != 0; bits &= bits - 1)
@@ -8,7 +11,8 @@ void SearchBucketQueue::Clear() {
     m_links.clear();
     m_free = kNone;
     m_windowCount = 0;
-    m_beyond.Clear();
+    m_beyond.clear();
+    m_beyondPushes = 0;
     m_lowest = 0;
 }
 
@@ -31,7 +35,7 @@ uint32_t SearchBucketQueue::FindLowestBucketKey() const {
 SearchBucketQueue::Entry SearchBucketQueue::Pop() {
     if (m_windowCount > 0) {
         m_lowest = FindLowestBucketKey();
-        if (m_beyond.IsEmpty() || m_beyond.GetLowestKey() >= m_lowest) {
+        if (m_beyond.empty() || m_beyond.front().key >= m_lowest) {
             const uint32_t bucket = m_lowest & kWindowMask;
             int32_t& head = m_heads[bucket];
             const int32_t link = head;
@@ -45,8 +49,19 @@ SearchBucketQueue::Entry SearchBucketQueue::Pop() {
             return {m_lowest, taken.cell};
         }
     }
-    // The window's entries, if any, lie above this key, and within a window of it.
-    const SearchRadixQueue::Entry entry = m_beyond.Pop();
-    m_lowest = entry.key;
-    return {entry.key, entry.cell};
+    return PopBeyond();
+}
+
+void SearchBucketQueue::PushBeyond(uint32_t key, int32_t cell) {
+    m_beyond.push_back({key, m_beyondPushes++, cell});
+    std::push_heap(m_beyond.begin(), m_beyond.end(), std::greater<Waiting>());
+}
+
+// The window's entries, if any, lie above the key taken, and within a window of it.
+SearchBucketQueue::Entry SearchBucketQueue::PopBeyond() {
+    std::pop_heap(m_beyond.begin(), m_beyond.end(), std::greater<Waiting>());
+    const Waiting waiting = m_beyond.back();
+    m_beyond.pop_back();
+    m_lowest = waiting.key;
+    return {waiting.key, waiting.cell};
 }

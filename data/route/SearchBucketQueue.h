@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/route/SearchRadixQueue.h"
-
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -10,11 +8,11 @@
 
 // The queue of a path search: cells by a whole-number key, the lowest key first, for keys that
 // never fall below the last key taken (a key below it counts as that key). A key less than a
-// window above the last key taken goes into the bucket of its key, a stack taken last pushed first;
-// a key beyond the window waits in a radix queue and comes after the bucket's entries of the same
-// key. A search's keys seldom jump by more than its dearest step, so nearly every entry goes into a
-// bucket, where pushing and taking cost a few instructions. The order among equal keys is fixed
-// by the order of the pushes and pops alone. The storage is kept between uses.
+// window above the last key taken goes into the bucket of its key, a stack: of equal keys the last
+// pushed comes first. A key beyond the window waits in a heap ordered by key and then by the order
+// of pushing, and comes after the buckets' entries of the same key. A search's keys seldom jump by
+// more than its dearest step, so nearly every entry goes into a bucket, where pushing and taking
+// cost a few instructions. The storage is kept between uses.
 class SearchBucketQueue {
 public:
     struct Entry {
@@ -24,13 +22,13 @@ public:
 
     SearchBucketQueue() { m_heads.fill(kNone); }
 
-    bool IsEmpty() const { return m_windowCount == 0 && m_beyond.IsEmpty(); }
+    bool IsEmpty() const { return m_windowCount == 0 && m_beyond.empty(); }
     // Empties the queue and keeps its storage; the keys may start again from 0.
     void Clear();
     void Push(uint32_t key, int32_t cell) {
         key = key < m_lowest ? m_lowest : key;
         if (key - m_lowest >= kWindow) {
-            m_beyond.Push(key, cell);
+            PushBeyond(key, cell);
             return;
         }
         const uint32_t bucket = key & kWindowMask;
@@ -61,9 +59,8 @@ public:
             }
             m_occupied[(key & kWindowMask) / 64] &= ~(uint64_t{1} << (key % 64));
         }
-        m_beyond.Drain([&visit](const SearchRadixQueue::Entry& entry) {
-            visit(Entry{entry.key, entry.cell});
-        });
+        for (const Waiting& waiting : m_beyond)
+            visit(Entry{waiting.key, waiting.cell});
         Clear();
     }
 
@@ -72,8 +69,22 @@ private:
     static constexpr uint32_t kWindowMask = kWindow - 1;
     static constexpr int32_t kNone = -1;
 
+    // An entry beyond the window; number counts the pushes beyond it.
+    struct Waiting {
+        uint32_t key;
+        uint32_t number;
+        int32_t cell;
+
+        // The heap's order: the greater comes out later.
+        bool operator>(const Waiting& other) const {
+            return key != other.key ? key > other.key : number > other.number;
+        }
+    };
+
     // The key of the lowest bucket that holds an entry; the window must not be empty.
     uint32_t FindLowestBucketKey() const;
+    void PushBeyond(uint32_t key, int32_t cell);
+    Entry PopBeyond();
 
     // A bucket's entries, each naming the next one down its stack; taken entries are reused.
     struct Link {
@@ -90,5 +101,7 @@ private:
     int32_t m_free = kNone;
     size_t m_windowCount = 0;
     uint32_t m_lowest = 0;
-    SearchRadixQueue m_beyond;
+    // A min-heap on the Waiting order.
+    std::vector<Waiting> m_beyond;
+    uint32_t m_beyondPushes = 0;
 };

@@ -1,4 +1,4 @@
-#include "data/route/SearchRadixQueue.h"
+#include "data/route/SearchBucketQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 namespace {
-TEST(SearchRadixQueueTest, TakesEveryEntryCheapestFirstAsCostsGrow) {
-    SearchRadixQueue queue;
+TEST(SearchBucketQueueTest, TakesEveryEntryCheapestFirstAsCostsGrow) {
+    SearchBucketQueue queue;
     std::mt19937 generator(11);
     std::vector<uint32_t> pushed;
     std::vector<uint32_t> taken;
