@@ -1,3 +1,4 @@
+#include "data/map/MapLayerID.h"
 #include "data/map/MapMovementTable.h"
 #include "data/map/MapTerrainTable.h"
 #include "data/route/AStarSearch.h"
@@ -272,6 +273,43 @@ TEST_F(PathSearchTest, AnUnreachableGoalFailsAndLeavesTheReachedCells) {
     EXPECT_EQ(CostAt(0, 7), 1000);
 }
 
+// Without the bridge and the ferry the river parts the map: the search knows at once that the east
+// is out of reach and settles the 32 cells of the west. The crossing built again joins them.
+TEST_F(PathSearchTest, CrossingsThatOpenOrCloseReachTheSearch) {
+    const auto setCrossings = [this](int32_t percent) {
+        for (const int32_t column : {4, 5}) {
+            table.SetCellFeature(3 * TerrainFixtureMap::kColumns + column, MapLayerID::kMediumBridge,
+                                 percent);
+            table.SetCellFeature(6 * TerrainFixtureMap::kColumns + column, MapLayerID::kFerry, percent);
+        }
+        table.DropMovementGrids();
+        query.SetMovementTable(table.GetMovementTable(1));
+    };
+    Between({150, 150}, {850, 150});
+    setCrossings(0);
+    EXPECT_FALSE(WeightedSearch::FindRoute(table, query, route));
+    EXPECT_EQ(CountVisited(), 32);
+    // 133 down the track, 150 onto the road, 300 off it and 3 x 200 over open ground.
+    EXPECT_EQ(CostAt(3, 7), 1183) << "a settled cell at its lowest cost";
+    setCrossings(100);
+    EXPECT_TRUE(WeightedSearch::FindRoute(table, query, route));
+}
+
+// The same grid given other values has other regions.
+TEST(PathSearchRegionsTest, AGridGivenNewValuesIsSearchedByThem) {
+    SearchGridMap grid(5, 3);
+    std::vector<uint8_t> speeds = {50, 50, 0, 50, 50, 50, 50, 0, 50, 50, 50, 50, 0, 50, 50};
+    grid.SetSpeeds(speeds);
+    const KSRouteInput request =
+        grid.MakeRequest(SearchGridMap::CellCentre(0, 1), SearchGridMap::CellCentre(4, 1));
+    KSRouteOutput route;
+    EXPECT_FALSE(WeightedSearch::FindRoute(grid.GetTable(), request, route));
+    speeds[7] = 100;
+    grid.SetSpeeds(speeds);
+    ASSERT_TRUE(WeightedSearch::FindRoute(grid.GetTable(), request, route));
+    EXPECT_EQ(AStarSearchHeadGet(grid.GetTable()).GetCostAt(SearchCostGrid::PackCell(4, 1)), 700);
+}
+
 TEST_F(PathSearchTest, TheStraightLineEntryKeepsTheLastSearchsCosts) {
     Between({250, 150}, {750, 150});
     ASSERT_TRUE(WeightedSearch::FindRoute(table, query, route));
@@ -333,7 +371,8 @@ TEST(SearchCostGridTest, ACostIsReplacedOnlyByALowerOneAndExclusionByNone) {
     EXPECT_EQ(grid.GetCost(5), SearchCostGrid::kUnreached) << "a new size keeps nothing";
 }
 
-// Every kind of search, and lines of sight, on two threads at once give what they give on one.
+// Every kind of search, and lines of sight, on two threads at once give what they give on one,
+// also while the threads first ask for the regions of the movement grid.
 TEST_F(PathSearchTest, SearchesOnTwoThreadsFindTheRoutesOfOneThread) {
     const std::vector<uint16_t> danger = {0, 0, 1000, 0, 0, 300, 0, 0, 0, 0, 0, 0};
     using Search = std::function<bool(const KSRouteInput&, KSRouteOutput&)>;
@@ -392,6 +431,10 @@ TEST_F(PathSearchTest, SearchesOnTwoThreadsFindTheRoutesOfOneThread) {
     std::vector<Outcome> alone;
     for (const Job& job : jobs)
         alone.push_back(run(job));
+    // The threads start on a movement grid whose regions are not yet worked out.
+    table.DropMovementGrids();
+    for (Job& job : jobs)
+        job.query.SetMovementTable(table.GetMovementTable(1));
 
     constexpr int32_t kRounds = 200;
     std::vector<std::vector<Outcome>> together(2);
