@@ -20,7 +20,7 @@ AStarSearch<Params>::AStarSearch(const Params& params)
 }
 
 template <class Params>
-template <bool Reopen, class Offer>
+template <class Offer>
 void AStarSearch<Params>::ForEachCheaperNeighbour(const SearchCostGrid::Walk& walk, int32_t cell,
                                                   int32_t cost, Offer offer) {
     const int32_t index = m_costs.GetPaddedIndex(cell);
@@ -29,19 +29,12 @@ void AStarSearch<Params>::ForEachCheaperNeighbour(const SearchCostGrid::Walk& wa
     const int32_t* const costsByValue = m_params.GetStepCostsByValue();
     const auto tryStep = [&](auto stepNumber) {
         constexpr int32_t kStep = decltype(stepNumber)::value;
-        constexpr SearchCostGrid::Step step = SearchCostGrid::kSteps[kStep];
         const int32_t next = index + walk.GetStepOffset(kStep);
         SearchCostGrid::Record& record = walk.Get(next);
-        const int32_t nextCell = SearchCostGrid::PackCell(SearchCostGrid::GetColumn(cell) + step.column,
-                                                          SearchCostGrid::GetRow(cell) + step.row);
-        const int32_t stepCost =
-            GetStepCost(movement, costsByValue, next, kStep, !walk.IsCurrent(record), nextCell);
-        const int64_t nextCost = int64_t{cost} + stepCost;
-        // A settled cell is at its lowest cost, unless an estimate that shrinks by more than a step
-        // costs settled it early; the search then keeps it as it is, so that each cell's cost is that
-        // of the way to it.
-        if (nextCost < walk.GetKnownCost(record) && (Reopen || !walk.IsSettled(record)))
-            offer(record, kStep, static_cast<int32_t>(nextCost), nextCell);
+        const int64_t nextCost =
+            int64_t{cost} + GetStepCost(movement, costsByValue, next, kStep, !walk.IsCurrent(record), cell);
+        if (nextCost < SearchCostGrid::kNoWay && walk.Improves(record, nextCost))
+            offer(record, kStep, static_cast<int32_t>(nextCost), SearchCostGrid::StepFrom(cell, kStep));
     };
     [&]<int32_t... Steps>(std::integer_sequence<int32_t, Steps...>) {
         (tryStep(std::integral_constant<int32_t, Steps>()), ...);
@@ -73,13 +66,12 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
             continue;
         record.Settle();
         if (cell == m_params.GetGoalCell()) {
-            if constexpr (!Params::kEstimateIsConsistent)
-                PriceWayToGoal(walk, cell);
+            PriceWayToGoal(walk, cell);
             m_costs.TraceRoute(m_params.GetRequest(), result, m_params.IsForward());
             return true;
         }
-        ForEachCheaperNeighbour<!Params::kEstimateIsConsistent>(
-            walk, cell, record.cost,
+        ForEachCheaperNeighbour(
+            walk, cell, record.GetCost(),
             [this, &walk](SearchCostGrid::Record& next, int32_t step, int32_t cost, int32_t nextCell) {
                 const int64_t f = int64_t{cost} + m_params.GetEstimate(nextCell);
                 // A total beyond 32 bits cannot be queued: such a way is no way.
@@ -97,28 +89,31 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
 }
 
 // The cells of the goal's way, each reached by the step it keeps, take the costs of that way from
-// the start: a cell reached more cheaply after it passed its cost on lowers the costs after it.
+// the start. Where the estimate can shrink by more than a step costs (the plain search's), a cell
+// of the way may have been reached more cheaply after it passed its cost on, and the way is cheaper
+// than the goal's cost says; elsewhere the costs stay as they are.
 template <class Params>
 void AStarSearch<Params>::PriceWayToGoal(const SearchCostGrid::Walk& walk, int32_t goalCell) {
     std::vector<int32_t>& way = m_params.GetScratch().cells;
-    way.clear();
+    way.assign(1, goalCell);
     // Each cell's cost exceeds the cost of the cell its step came from, so the walk ends at the
     // start, the only cell of cost 0.
-    for (int32_t cell = goalCell; walk.Get(m_costs.GetPaddedIndex(cell)).cost > 0;) {
-        way.push_back(cell);
+    for (int32_t cell = goalCell; walk.Get(m_costs.GetPaddedIndex(cell)).GetCost() > 0;) {
         const SearchCostGrid::Step& step =
             SearchCostGrid::kSteps[walk.Get(m_costs.GetPaddedIndex(cell)).GetStep()];
         cell = SearchCostGrid::PackCell(SearchCostGrid::GetColumn(cell) - step.column,
                                         SearchCostGrid::GetRow(cell) - step.row);
+        way.push_back(cell);
     }
     const uint8_t* const movement = m_grid.GetPaddedValues();
     const int32_t* const costsByValue = m_params.GetStepCostsByValue();
     int32_t cost = 0;
-    for (auto cell = way.rbegin(); cell != way.rend(); ++cell) {
-        const int32_t index = m_costs.GetPaddedIndex(*cell);
+    for (size_t k = way.size() - 1; k-- > 0;) {
+        const int32_t index = m_costs.GetPaddedIndex(way[k]);
         SearchCostGrid::Record& record = walk.Get(index);
-        cost += GetStepCost(movement, costsByValue, index, record.GetStep(), false, *cell);
-        record.cost = cost;
+        cost += GetStepCost(movement, costsByValue, index, record.GetStep(), false, way[k + 1]);
+        walk.Reach(record, cost, record.GetStep());
+        record.Settle();
     }
 }
 
@@ -133,16 +128,16 @@ void AStarSearch<Params>::SettleReachableCells(const SearchCostGrid::Walk& walk)
     for (const int32_t cell : openCells) {
         const SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(cell));
         if (!record.IsSettled())
-            m_queue.Push(static_cast<uint32_t>(record.cost), cell);
+            m_queue.Push(static_cast<uint32_t>(record.GetCost()), cell);
     }
     while (!m_queue.IsEmpty()) {
         const SearchBucketQueue::Entry entry = m_queue.Pop();
         SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(entry.cell));
-        if (record.IsSettled() || static_cast<uint32_t>(record.cost) != entry.key)
+        if (record.IsSettled() || static_cast<uint32_t>(record.GetCost()) != entry.key)
             continue;
         record.Settle();
-        ForEachCheaperNeighbour<true>(
-            walk, entry.cell, record.cost,
+        ForEachCheaperNeighbour(
+            walk, entry.cell, record.GetCost(),
             [this, &walk](SearchCostGrid::Record& next, int32_t step, int32_t cost, int32_t nextCell) {
                 walk.Reach(next, cost, step);
                 m_queue.Push(static_cast<uint32_t>(cost), nextCell);

@@ -23,10 +23,11 @@ public:
 
 // The best-first (A*) engine behind every route: the parameters make the start node, price the
 // steps and estimate the rest of the way; the engine keeps the queue, the cheapest estimate first,
-// settles each cell the first time it takes it from the queue, and reads the route back along the
-// steps that reached the cells once it takes the goal. A cell is queued only when a cheaper way to
-// it is found. An engine lives for one search, on the stack of its entry; its queue and cost grid
-// are the calling thread's working storage.
+// settles each cell when it takes it from the queue, and reads the route back along the steps that
+// reached the cells once it takes the goal. A cell is queued only when a cheaper way to it is found;
+// with an estimate that never shrinks by more than a step costs, as the weighted searches' does,
+// that never happens to a settled cell, which is then at its lowest cost. An engine lives for one search, on
+// the stack of its entry; its queue and cost grid are the calling thread's working storage.
 //
 // A search that cannot reach its goal, known from the regions of the movement grid before it
 // begins or from a flood from the goal where circles are avoided, ends by settling every cell it
@@ -57,18 +58,20 @@ private:
 
     bool Run(KSRouteOutput& result);
     // Calls offer (record, step, cost, cell) for every neighbour of a cell of the given cost
-    // that the step into it reaches more cheaply than its record knows. Reopen: a settled
-    // neighbour may be reached again. Inline: it is the inner loop of every search.
-    template <bool Reopen, class Offer>
+    // that the step into it reaches more cheaply than its record knows, settled or not. Inline: it
+    // is the inner loop of every search.
+    template <class Offer>
     [[gnu::always_inline]] inline void ForEachCheaperNeighbour(const SearchCostGrid::Walk& walk, int32_t cell,
                                                                int32_t cost, Offer offer);
-    // The cost of the step of the given number into a cell, by its bordered index; fresh: the
-    // search has not reached the cell before.
+    // The cost of the step of the given number from a cell into the neighbour of the bordered
+    // index; fresh: the search has not reached the neighbour before.
     [[gnu::always_inline]] int32_t GetStepCost(const uint8_t* movement, const int32_t* costsByValue,
-                                               int32_t index, int32_t step, bool fresh, int32_t cell) {
+                                               int32_t index, int32_t step, bool fresh, int32_t fromCell) {
         return costsByValue ? costsByValue[2 * movement[index] + SearchCostGrid::kSteps[step].diagonal]
-                            : m_params.GetCellStepCost(index, movement[index], step, fresh, cell);
+                            : m_params.GetCellStepCost(index, movement[index], step, fresh,
+                                                       SearchCostGrid::StepFrom(fromCell, step));
     }
+    // The cells of the goal's way take the costs of that way from the start.
     void PriceWayToGoal(const SearchCostGrid::Walk& walk, int32_t goalCell);
     // Ends a search that cannot reach its goal, from the cells still queued.
     void SettleReachableCells(const SearchCostGrid::Walk& walk);

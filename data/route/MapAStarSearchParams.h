@@ -27,8 +27,6 @@ struct MapSearchScratch;
 class MapAStarSearchParams {
 public:
     using State = MapAStarSearchState;
-    // The estimate never shrinks by more than a step costs.
-    static constexpr bool kEstimateIsConsistent = true;
 
     MapAStarSearchParams(MapTerrainTable& table, const KSRouteInput& request);
 

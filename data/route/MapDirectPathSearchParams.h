@@ -24,9 +24,6 @@ struct MapSearchScratch;
 class MapDirectPathSearchParams {
 public:
     using State = MapDirectPathSearchState;
-    // The estimate can shrink by more than a step costs: a settled cell may be reached more cheaply
-    // later, and is then opened again.
-    static constexpr bool kEstimateIsConsistent = false;
 
     MapDirectPathSearchParams(MapTerrainTable& table, const KSRouteInput& request);
 

@@ -32,32 +32,11 @@ uint32_t SearchBucketQueue::FindLowestBucketKey() const {
     }
 }
 
-SearchBucketQueue::Entry SearchBucketQueue::Pop() {
-    if (m_windowCount > 0) {
-        m_lowest = FindLowestBucketKey();
-        if (m_beyond.empty() || m_beyond.front().key >= m_lowest) {
-            const uint32_t bucket = m_lowest & kWindowMask;
-            int32_t& head = m_heads[bucket];
-            const int32_t link = head;
-            Link& taken = m_links[static_cast<size_t>(link)];
-            head = taken.next;
-            if (head == kNone)
-                m_occupied[bucket / 64] &= ~(uint64_t{1} << (bucket % 64));
-            taken.next = m_free;
-            m_free = link;
-            --m_windowCount;
-            return {m_lowest, taken.cell};
-        }
-    }
-    return PopBeyond();
-}
-
 void SearchBucketQueue::PushBeyond(uint32_t key, int32_t cell) {
     m_beyond.push_back({key, m_beyondPushes++, cell});
     std::push_heap(m_beyond.begin(), m_beyond.end(), std::greater<Waiting>());
 }
 
-// The window's entries, if any, lie above the key taken, and within a window of it.
 SearchBucketQueue::Entry SearchBucketQueue::PopBeyond() {
     std::pop_heap(m_beyond.begin(), m_beyond.end(), std::greater<Waiting>());
     const Waiting waiting = m_beyond.back();

@@ -46,7 +46,13 @@ public:
         ++m_windowCount;
     }
     // An entry of the lowest key; the queue must not be empty.
-    Entry Pop();
+    Entry Pop() {
+        if (m_windowCount > 0 && m_heads[m_lowest & kWindowMask] == kNone)
+            m_lowest = FindLowestBucketKey();
+        if (m_windowCount > 0 && (m_beyond.empty() || m_beyond.front().key >= m_lowest))
+            return {m_lowest, TakeFromBucket(m_lowest & kWindowMask)};
+        return PopBeyond();
+    }
     // Hands every entry to visit, in no particular order, and empties the queue.
     template <class Visit>
     void Drain(Visit visit) {
@@ -84,7 +90,21 @@ private:
     // The key of the lowest bucket that holds an entry; the window must not be empty.
     uint32_t FindLowestBucketKey() const;
     void PushBeyond(uint32_t key, int32_t cell);
+    // The window's entries, if any, lie above the key taken, and within a window of it.
     Entry PopBeyond();
+    // The cell on top of a bucket that holds entries, taken off it.
+    int32_t TakeFromBucket(uint32_t bucket) {
+        int32_t& head = m_heads[bucket];
+        const int32_t link = head;
+        Link& taken = m_links[static_cast<size_t>(link)];
+        head = taken.next;
+        if (head == kNone)
+            m_occupied[bucket / 64] &= ~(uint64_t{1} << (bucket % 64));
+        taken.next = m_free;
+        m_free = link;
+        --m_windowCount;
+        return taken.cell;
+    }
 
     // A bucket's entries, each naming the next one down its stack; taken entries are reused.
     struct Link {

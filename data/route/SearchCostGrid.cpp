@@ -23,16 +23,16 @@ void SearchCostGrid::Resize(int32_t columns, int32_t rows, int32_t cellSize) {
     m_columns = columns;
     m_rows = rows;
     m_cellSize = cellSize;
-    m_records.assign(records, {kNoWay, 0});
+    m_records.assign(records, Record());
     m_search = kFirstSearch;
 }
 
 void SearchCostGrid::Reset(int32_t columns, int32_t rows, int32_t cellSize) {
     Resize(columns, rows, cellSize);
     m_search += kFirstSearch;
-    // After some 268 million searches the numbers come round again: no record may keep an old one.
+    // After some 134 million searches the numbers come round again: no record may keep an old one.
     if (m_search == 0) {
-        std::fill(m_records.begin(), m_records.end(), Record{kNoWay, 0});
+        std::fill(m_records.begin(), m_records.end(), Record());
         m_search = kFirstSearch;
     }
 }
@@ -41,17 +41,22 @@ const SearchCostGrid::Record* SearchCostGrid::FindCurrent(int32_t column, int32_
     if (!IsOnGrid(column, row))
         return nullptr;
     const Record& record = m_records[static_cast<size_t>(GetPaddedIndex(column, row))];
-    return (record.state & ~kFlags) == m_search ? &record : nullptr;
+    return (record.m_bits & kSearchMask) == m_search ? &record : nullptr;
 }
 
 bool SearchCostGrid::Relax(int32_t column, int32_t row, int32_t cost) {
     if (!IsOnGrid(column, row))
         return false;
-    Record& record = GetWalk().Touch(GetPaddedIndex(column, row));
-    if (record.IsSettled() && record.cost <= cost)
+    const Walk walk = GetWalk();
+    Record& record = walk.Touch(GetPaddedIndex(column, row));
+    if (record.IsExcluded() || (record.IsSettled() && record.GetCost() <= cost))
         return false;
-    record.cost = cost;
-    record.Settle();
+    if (cost == kExcluded) {
+        walk.Exclude(record);
+    } else {
+        walk.Reach(record, cost, 0);
+        record.Settle();
+    }
     return true;
 }
 
@@ -62,13 +67,11 @@ bool SearchCostGrid::RelaxIndex(int32_t index, int32_t cost) {
 int32_t SearchCostGrid::GetCost(int32_t index) const {
     if (m_columns <= 0 || index < 0)
         return kUnreached;
-    const Record* record = FindCurrent(index % m_columns, index / m_columns);
-    return record && record->IsSettled() ? record->cost : kUnreached;
+    return GetVisibleCost(FindCurrent(index % m_columns, index / m_columns));
 }
 
 int32_t SearchCostGrid::GetCostAt(int32_t cell) const {
-    const Record* record = FindCurrent(GetColumn(cell), GetRow(cell));
-    return record && record->IsSettled() ? record->cost : kUnreached;
+    return GetVisibleCost(FindCurrent(GetColumn(cell), GetRow(cell)));
 }
 
 bool SearchCostGrid::IsVisited(int32_t column, int32_t row) const {
@@ -78,7 +81,13 @@ bool SearchCostGrid::IsVisited(int32_t column, int32_t row) const {
 
 bool SearchCostGrid::IsReached(int32_t column, int32_t row) const {
     const Record* record = FindCurrent(column, row);
-    return record && record->cost >= 0 && record->cost != kNoWay;
+    return record && !record->IsExcluded() && record->GetCost() != kNoWay;
+}
+
+int32_t SearchCostGrid::GetVisibleCost(const Record* record) {
+    if (!record || !record->IsSettled())
+        return kUnreached;
+    return record->IsExcluded() ? kExcluded : record->GetCost();
 }
 
 KSPoint<int32_t> SearchCostGrid::GetCellCentre(const KSRouteInput& request, int32_t column,
@@ -97,14 +106,13 @@ void SearchCostGrid::TraceRoute(const KSRouteInput& request, KSRouteOutput& resu
     m_trace.push_back(GetCellCentre(request, column, row));
     // Every step costs something, so each cell's way comes from a cheaper settled cell and the walk
     // ends at the start, the cell of cost 0; a walk that finds otherwise ends where it is.
-    for (const Record* record = FindCurrent(column, row);
-         record && record->IsSettled() && record->cost > 0;) {
-        const Step& step = kSteps[record->GetStep()];
-        const int32_t cost = record->cost;
+    for (int32_t cost = GetVisibleCost(FindCurrent(column, row)); cost > 0;) {
+        const Step& step = kSteps[FindCurrent(column, row)->GetStep()];
         column -= step.column;
         row -= step.row;
-        record = FindCurrent(column, row);
-        if (!record || !record->IsSettled() || record->cost >= cost)
+        const int32_t previous = cost;
+        cost = GetVisibleCost(FindCurrent(column, row));
+        if (cost < 0 || cost >= previous)
             break;
         m_trace.push_back(GetCellCentre(request, column, row));
     }

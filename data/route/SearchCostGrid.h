@@ -46,23 +46,35 @@ public:
     };
     static constexpr Step kSteps[8] = {{-1, -1, true}, {0, -1, false}, {1, -1, true}, {-1, 0, false},
                                        {1, 0, false},  {-1, 1, true},  {0, 1, false}, {1, 1, true}};
+    // The packed cell that the step of the given number reaches from a packed cell.
+    static constexpr int32_t StepFrom(int32_t cell, int32_t step) {
+        return PackCell(GetColumn(cell) + kSteps[step].column, GetRow(cell) + kSteps[step].row);
+    }
 
-    // A cell as a search knows it.
-    struct Record {
-        // The lowest cost of a way found so far; kNoWay before one is found.
-        int32_t cost;
-        // The search's number, then the settled flag, then the number of the step that reached the
-        // cell at its cost.
-        uint32_t state;
-
-        bool IsSettled() const { return (state & kSettled) != 0; }
-        int32_t GetStep() const { return static_cast<int32_t>(state & kStepMask); }
-        void Settle() { state |= kSettled; }
-    };
     static constexpr int32_t kNoWay = std::numeric_limits<int32_t>::max();
     // The cost of a step into a cell that cannot be entered: no way through it is cheaper than
     // none.
     static constexpr int32_t kImpassableStep = std::numeric_limits<int32_t>::max();
+
+    // A cell as a search knows it, in one word laid out so that a single comparison tells whether a
+    // cost improves on it. From the top: the search's number; the excluded flag; the lowest cost of
+    // a way found so far, kNoWay before one is found, inverted so that a lower cost is a greater
+    // number; the settled flag; the number of the step that reached the cell at its cost. The word
+    // of a record of an earlier search is below that of any record of the current one.
+    class Record {
+    public:
+        bool IsSettled() const { return (m_bits & kSettled) != 0; }
+        bool IsExcluded() const { return (m_bits & kExcludedFlag) != 0; }
+        // The cost of a cell the current search has reached and not excluded.
+        int32_t GetCost() const { return static_cast<int32_t>(~static_cast<uint32_t>(m_bits >> kCostShift)); }
+        int32_t GetStep() const { return static_cast<int32_t>(m_bits & kStepMask); }
+        void Settle() { m_bits |= kSettled; }
+
+    private:
+        friend class SearchCostGrid;
+
+        uint64_t m_bits = 0;
+    };
 
     // Reallocates, every cell unreached, only when a size differs; otherwise keeps the costs.
     void Resize(int32_t columns, int32_t rows, int32_t cellSize);
@@ -89,7 +101,7 @@ public:
     // numbers, which the search's inner loop keeps at hand.
     class Walk {
     public:
-        Walk(Record* records, uint32_t search, int32_t columns) : m_records(records), m_search(search) {
+        Walk(Record* records, uint64_t search, int32_t columns) : m_records(records), m_search(search) {
             for (int32_t step = 0; step < 8; ++step)
                 m_stepOffsets[step] = kSteps[step].row * (columns + 2) + kSteps[step].column;
         }
@@ -97,25 +109,29 @@ public:
         // The offset of the neighbour that a step reaches.
         int32_t GetStepOffset(int32_t step) const { return m_stepOffsets[step]; }
         Record& Get(int32_t paddedIndex) const { return m_records[paddedIndex]; }
-        bool IsCurrent(const Record& record) const { return (record.state & ~kFlags) == m_search; }
-        // The cost of the cheapest way the search knows to the cell.
-        int32_t GetKnownCost(const Record& record) const { return IsCurrent(record) ? record.cost : kNoWay; }
-        bool IsSettled(const Record& record) const { return IsCurrent(record) && record.IsSettled(); }
+        bool IsCurrent(const Record& record) const { return (record.m_bits & kSearchMask) == m_search; }
+        // Whether a way of the cost, below kNoWay, is cheaper than any the search knows to the cell;
+        // never for an excluded cell.
+        bool Improves(const Record& record, int64_t cost) const { return Encode(cost, 0) > record.m_bits; }
         // A cheaper way to the cell, by the given step; a settled cell is opened again.
-        void Reach(Record& record, int32_t cost, int32_t step) const {
-            record = {cost, m_search | static_cast<uint32_t>(step)};
-        }
+        void Reach(Record& record, int64_t cost, int32_t step) const { record.m_bits = Encode(cost, step); }
         // The record, made the current search's, without a way, when it was not.
         Record& Touch(int32_t paddedIndex) const {
             Record& record = m_records[paddedIndex];
             if (!IsCurrent(record))
-                record = {kNoWay, m_search};
+                record.m_bits = Encode(kNoWay, 0);
             return record;
         }
+        void Exclude(Record& record) const { record.m_bits = m_search | kExcludedFlag | kSettled; }
 
     private:
+        uint64_t Encode(int64_t cost, int32_t step) const {
+            return m_search | uint64_t{~static_cast<uint32_t>(cost)} << kCostShift |
+                   static_cast<uint64_t>(step);
+        }
+
         Record* m_records;
-        uint32_t m_search;
+        uint64_t m_search;
         int32_t m_stepOffsets[8];
     };
     Walk GetWalk() { return Walk(m_records.data(), m_search, m_columns); }
@@ -133,14 +149,18 @@ public:
     }
 
 private:
-    static constexpr uint32_t kStepMask = 7;
-    static constexpr uint32_t kSettled = 8;
-    static constexpr uint32_t kFlags = kStepMask | kSettled;
-    // Search numbers count in the bits above the flags.
-    static constexpr uint32_t kFirstSearch = kFlags + 1;
+    static constexpr uint64_t kStepMask = 7;
+    static constexpr uint64_t kSettled = 8;
+    static constexpr int kCostShift = 4;
+    static constexpr uint64_t kExcludedFlag = uint64_t{1} << 36;
+    // Search numbers count in the bits above the excluded flag.
+    static constexpr uint64_t kFirstSearch = uint64_t{1} << 37;
+    static constexpr uint64_t kSearchMask = ~(kFirstSearch - 1);
 
     // The record of a cell of the current search, or null.
     const Record* FindCurrent(int32_t column, int32_t row) const;
+    // The cost a cell shows: its cost once settled, kExcluded for an excluded cell, else kUnreached.
+    static int32_t GetVisibleCost(const Record* record);
     // The centre of a cell, kept on the request's map.
     KSPoint<int32_t> GetCellCentre(const KSRouteInput& request, int32_t column, int32_t row) const;
 
@@ -148,7 +168,8 @@ private:
     int32_t m_columns = 0;
     int32_t m_rows = 0;
     std::vector<Record> m_records;
-    // The current search's number, shifted above the flags; records of other numbers are unreached.
-    uint32_t m_search = kFirstSearch;
+    // The current search's number, in the place it has in a record; records of other numbers are
+    // unreached.
+    uint64_t m_search = kFirstSearch;
     std::vector<KSPoint<int32_t>> m_trace;
 };
