@@ -5,6 +5,7 @@
 #include "persistence/CKepException.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 KEP_IMPLEMENT_PERSISTENT(MapMovementTable, MapMovementTable::kClassID, kKepDirectPersistentParent)
@@ -54,7 +55,7 @@ void MapMovementTable::WriteValues(CKepArchive& archive) {
 }
 
 void MapMovementTable::ReadValues(CKepArchive& archive) {
-    DropRegions();
+    m_regions.Drop();
     const uint64_t cellCount = uint64_t{m_columns} * m_rows;
     if (cellCount > kMaxCells)
         throw CKepReadFailedException("a movement grid of " + std::to_string(m_columns) + " x " +
@@ -90,7 +91,7 @@ uint8_t MapMovementTable::GetAtPoint(int32_t x, int32_t y) const {
 }
 
 void MapMovementTable::Set(const uint8_t* values, uint32_t columns, uint32_t rows, int32_t cellSize) {
-    DropRegions();
+    m_regions.Drop();
     m_values.assign(values, values + size_t{columns} * rows);
     m_columns = columns;
     m_rows = rows;
@@ -98,17 +99,5 @@ void MapMovementTable::Set(const uint8_t* values, uint32_t columns, uint32_t row
 }
 
 const MapMovementRegions& MapMovementTable::GetRegions() const {
-    if (const MapMovementRegions* ready = m_readyRegions.load(std::memory_order_acquire))
-        return *ready;
-    ThreadResourceLock lock(m_regionsLock);
-    if (!m_regions) {
-        m_regions = std::make_unique<MapMovementRegions>(*this);
-        m_readyRegions.store(m_regions.get(), std::memory_order_release);
-    }
-    return *m_regions;
-}
-
-void MapMovementTable::DropRegions() {
-    m_readyRegions.store(nullptr, std::memory_order_release);
-    m_regions.reset();
+    return m_regions.Get(m_regionsLock, [this] { return std::make_unique<MapMovementRegions>(*this); });
 }

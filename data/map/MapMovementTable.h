@@ -1,12 +1,11 @@
 #pragma once
 
 #include "data/map/MapMovementRegions.h"
+#include "foundation/MadeOnce.h"
 #include "foundation/ThreadResource.h"
 #include "persistence/CKepPersistent.h"
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // A grid of speeds, one byte per terrain cell: the percent of full speed (0 impassable to 100) at
@@ -39,15 +38,12 @@ public:
 private:
     void WriteValues(CKepArchive& archive);
     void ReadValues(CKepArchive& archive);
-    void DropRegions();
 
     int32_t m_cellSize = 0;
     std::vector<uint8_t> m_values;
     uint32_t m_columns = 0;
     uint32_t m_rows = 0;
 
-    // Guards the making of the regions; the atomic lets made ones be read without the lock.
     mutable ThreadResource m_regionsLock;
-    mutable std::unique_ptr<MapMovementRegions> m_regions;
-    mutable std::atomic<const MapMovementRegions*> m_readyRegions = nullptr;
+    MadeOnce<MapMovementRegions> m_regions;
 };

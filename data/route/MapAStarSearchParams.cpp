@@ -113,17 +113,11 @@ int32_t MapAStarSearchParams::PriceOfSpeed(CKepFloat speed) {
     return (kFullPrice / std::max(speed, kSlowestSpeed)).GetRaw();
 }
 
-const std::array<int32_t, 512>& MapAStarSearchParams::ValueStepCosts() {
-    static const std::array<int32_t, 512> costs = [] {
-        std::array<int32_t, 512> table{};
-        table[0] = table[1] = SearchCostGrid::kImpassableStep;
-        for (int32_t value = 1; value < 256; ++value) {
-            const int32_t price = PriceOfSpeed(CKepFloat(value));
-            table[static_cast<size_t>(2 * value)] = Price(kStraightLength, price);
-            table[static_cast<size_t>(2 * value + 1)] = Price(kDiagonalLength, price);
-        }
-        return table;
-    }();
+const SearchCostGrid::StepCostTable& MapAStarSearchParams::ValueStepCosts() {
+    static const SearchCostGrid::StepCostTable costs =
+        SearchCostGrid::MakeStepCosts([](int32_t value, bool diagonal) {
+            return Price(diagonal ? kDiagonalLength : kStraightLength, PriceOfSpeed(CKepFloat(value)));
+        });
     return costs;
 }
 

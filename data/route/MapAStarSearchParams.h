@@ -7,7 +7,6 @@
 #include "foundation/KSGeometry.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -101,9 +100,8 @@ private:
     static int32_t Price(int32_t distance, int32_t price) {
         return (distance * price) >> CKepFloat::kFractionBits;
     }
-    // The costs of a straight and of a diagonal step into a cell by its movement value alone, at
-    // 2 x value and 2 x value + 1; kImpassableStep for the value 0.
-    static const std::array<int32_t, 512>& ValueStepCosts();
+    // The costs of the steps into a cell by its movement value alone.
+    static const SearchCostGrid::StepCostTable& ValueStepCosts();
     // The price of entering a cell with danger and cover, or kImpassable for a cell the movement
     // grid closes.
     int32_t PriceCell(int32_t column, int32_t row) const;

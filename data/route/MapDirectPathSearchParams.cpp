@@ -57,15 +57,8 @@ bool MapDirectPathSearchParams::MayReachGoal() const {
     return false;
 }
 
-const std::array<int32_t, 512>& MapDirectPathSearchParams::StepCosts() {
-    static const std::array<int32_t, 512> costs = [] {
-        std::array<int32_t, 512> table{};
-        table[0] = table[1] = SearchCostGrid::kImpassableStep;
-        for (size_t value = 1; value < 256; ++value) {
-            table[2 * value] = kStraightCost;
-            table[2 * value + 1] = kDiagonalCost;
-        }
-        return table;
-    }();
+const SearchCostGrid::StepCostTable& MapDirectPathSearchParams::StepCosts() {
+    static const SearchCostGrid::StepCostTable costs = SearchCostGrid::MakeStepCosts(
+        [](int32_t, bool diagonal) { return diagonal ? kDiagonalCost : kStraightCost; });
     return costs;
 }

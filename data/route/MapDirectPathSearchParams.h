@@ -6,7 +6,6 @@
 #include "foundation/KSGeometry.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -68,7 +67,7 @@ private:
     static constexpr int32_t kStraightCost = 100;
     static constexpr int32_t kDiagonalCost = 140;
 
-    static const std::array<int32_t, 512>& StepCosts();
+    static const SearchCostGrid::StepCostTable& StepCosts();
 
     const KSRouteInput* m_request;
     MapSearchScratch* m_scratch;

@@ -3,6 +3,7 @@
 #include "data/map/MapMovementRegions.h"
 #include "foundation/KSGeometry.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -55,6 +56,20 @@ public:
     // The cost of a step into a cell that cannot be entered: no way through it is cheaper than
     // none.
     static constexpr int32_t kImpassableStep = std::numeric_limits<int32_t>::max();
+    // The costs of the steps into a cell by its movement value: a straight step at 2 x the value, a
+    // diagonal one at 2 x the value + 1; kImpassableStep for the value 0.
+    using StepCostTable = std::array<int32_t, 512>;
+    // The table of cost(value, diagonal) for the values from 1.
+    template <class Cost>
+    static StepCostTable MakeStepCosts(Cost cost) {
+        StepCostTable table{};
+        table[0] = table[1] = kImpassableStep;
+        for (int32_t value = 1; value < 256; ++value) {
+            table[static_cast<size_t>(2 * value)] = cost(value, false);
+            table[static_cast<size_t>(2 * value + 1)] = cost(value, true);
+        }
+        return table;
+    }
 
     // A cell as a search knows it, in one word laid out so that a single comparison tells whether a
     // cost improves on it. From the top: the search's number; the excluded flag; the lowest cost of
