@@ -12,8 +12,12 @@ KSWorkingWindow::~KSWorkingWindow() {
 }
 
 void KSWorkingWindow::SetMessagePercent(const std::string& message, CKepFloat fraction) {
+    SetMessage(MessageWithPercent(message, fraction));
+}
+
+std::string MessageWithPercent(const std::string& message, CKepFloat fraction) {
     const int32_t percent = ToInt(CKepFloat(100) * fraction);
-    SetMessage(message + " (" + std::to_string(percent) + "%)");
+    return message + " (" + std::to_string(percent) + "%)";
 }
 
 KSWorkingWindow* GetWorkingWindow() {

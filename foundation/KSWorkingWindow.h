@@ -22,6 +22,9 @@ public:
     virtual void SetMessagePercent(const std::string& message, CKepFloat fraction);
 };
 
+// The message followed by " (n%)", n the whole part of fraction x 100 (20.12 multiply).
+std::string MessageWithPercent(const std::string& message, CKepFloat fraction);
+
 // Null until a working window is set; then the working-message stack shows nothing.
 KSWorkingWindow* GetWorkingWindow();
 void SetWorkingWindow(KSWorkingWindow* window);

@@ -6,6 +6,7 @@
 #include "persistence/CReferenceCounter.h"
 
 #include <cstdint>
+#include <utility>
 
 class CKepDatabase;
 
@@ -37,6 +38,14 @@ public:
 
     // Asks the owning database to remove this object; the default of the classes' own Delete.
     void DeleteFromDatabase();
+
+protected:
+    // Stores a stored field's new value and counts the change.
+    template <class Field, class Value>
+    void StoreField(Field& field, Value&& value) {
+        field = std::forward<Value>(value);
+        Changed();
+    }
 
 private:
     CKepDatabase* m_database = nullptr;

@@ -5,7 +5,7 @@ set -euo pipefail
 REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 REQUIRED_PACKAGES=(g++ cmake ninja-build ccache googletest libgtest-dev libgmock-dev libbenchmark-dev
-    pkg-config libfreetype-dev libfontconfig1-dev libpng-dev fonts-liberation fonts-dejavu-core libsdl2-dev
+    pkg-config libfreetype-dev libfontconfig1-dev libpng-dev fonts-liberation fonts-dejavu-core fonts-dejavu-extra libsdl2-dev
     xvfb xauth)
 
 install_packages() {

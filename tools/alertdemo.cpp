@@ -52,22 +52,21 @@ bool CreateMainWindow(CWnd& window) {
     return true;
 }
 
-// Work that takes a while, reported step by step as a share of the whole.
-void Work(const std::string& message) {
-    KSWorkingWindow* workingWindow = GetWorkingWindow();
+// Work that takes a while, reported step by step as a share of the whole through the working-message
+// stack, as the program reports it.
+void Work(KSWorkingWindowDisplay& display, const std::string& message) {
     for (int step = 0; step <= kSteps; ++step) {
-        if (workingWindow)
-            workingWindow->SetMessagePercent(message, CKepFloat(step) / CKepFloat(kSteps));
+        display.SetText(MessageWithPercent(message, CKepFloat(step) / CKepFloat(kSteps)));
         Sleep(kStepTime);
     }
 }
 
 void ShowWorkingWindow() {
     KSWorkingWindowDisplay saving("Saving", "Saving the game");
-    Work("Writing forces");
+    Work(saving, "Writing forces");
     {
         WorkingWindowDisplay loading("Loading", "Loading the map");
-        Work("Reading terrain");
+        Work(loading, "Reading terrain");
         loading.SetText("Building the movement grids");
         Sleep(kStepTime * kSteps);
     }

@@ -1,6 +1,7 @@
 #include "data/estab/EstabForce.h"
 
 #include "data/estab/EstabAmmo.h"
+#include "data/estab/EstabAmmoUsers.h"
 #include "data/estab/EstabEquipment.h"
 #include "data/estab/EstabLoops.h"
 #include "data/estab/EstabRadio.h"
@@ -40,12 +41,6 @@ int32_t MaxRange(const EstabForce::BandValues& values) {
         return kMaxBandedRange;
     const auto band = static_cast<int32_t>(firstEmpty - values.begin());
     return GetRangeBandNominalRange(std::max(band - 1, 0));
-}
-
-// A weapon among the equipment that fires the ammunition.
-bool IsUserOf(const EstabEquipment* equipment, const EstabAmmo* ammo) {
-    const auto* weapon = dynamic_cast<const EstabWeapon*>(equipment);
-    return weapon && weapon->ConsumesAmmo(ammo);
 }
 
 template <class Values>
@@ -227,18 +222,7 @@ CKepFloat EstabForce::GetMoveRate(int32_t moveRate) const {
 }
 
 int32_t EstabForce::CountAmmoUsers(const EstabAmmo* ammo) const {
-    int32_t users = 0;
-    for (const EstabUnitEquipment& line : m_equipment) {
-        const EstabEquipment* equipment = line.item.Get();
-        if (!equipment)
-            continue;
-        if (IsUserOf(equipment, ammo))
-            users += line.quantity;
-        for (const EstabSubEquipment& carried : equipment->GetSubEquipment())
-            if (IsUserOf(carried.item.Get(), ammo))
-                users += line.quantity;
-    }
-    return users;
+    return CountAmmoUsersIn(m_equipment, ammo);
 }
 
 CKepFloat EstabForce::GetArmourPerAfv() const {

@@ -64,7 +64,7 @@ public:
         return true;
     }
 
-private:
+protected:
     auto Find(const T* item) { return std::find_if(this->begin(), this->end(), Names(item)); }
     auto Find(const T* item) const { return std::find_if(this->begin(), this->end(), Names(item)); }
 

@@ -2,13 +2,14 @@
 
 // Where pixels and input really go. The window system calls a back end from the interface thread,
 // except Wake, which any thread may call:
-// - PollEvents moves what the device has (mouse, keyboard, focus) into the window system with
-//   platform::PushInput (InputQueue.h); it runs whenever the interface thread looks at its queue.
+// - PollEvents moves what the device has (mouse, keyboard, focus, a close request) into the window
+//   system with platform::PushInput (InputSink.h); it runs whenever the interface thread looks at its
+//   queue.
 // - WaitEvents blocks the idle interface thread until Wake, a device event or the timeout (none: no
 //   limit); a Wake that comes before the wait ends the next wait at once.
 // - Present shows the composed screen, of which `changed` (screen coordinates) differs from the last
 //   presentation.
-// - ShowCursor sets the pointer's look (null hides it); WarpCursor moves the device's pointer.
+// - ShowPointer sets the pointer's look (null hides it); WarpCursor moves the device's pointer.
 // - OpenAudio starts a sound output that pulls from `source` (AudioOutput.h); null without a sound
 //   device. Any thread may call it.
 // - SetClipboardText and ClipboardText trade the desktop clipboard's text in the program's 8-bit
@@ -18,6 +19,7 @@
 // The back end is chosen at start by CORVANE_BACKEND ("headless" when unset); tests set theirs.
 
 #include "platform/backend/AudioOutput.h"
+#include "platform/backend/PointerShape.h"
 #include "platform/graphics/Surface.h"
 
 #include <chrono>
@@ -25,10 +27,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace user {
-class Cursor;
-}
 
 namespace platform {
 
@@ -41,7 +39,7 @@ public:
     virtual void WaitEvents(std::optional<std::chrono::milliseconds> timeout) = 0;
     virtual void Wake() = 0;
     virtual void Present(const gdi::Surface& screen, const RECT& changed) = 0;
-    virtual void ShowCursor(const user::Cursor* cursor) = 0;
+    virtual void ShowPointer(const PointerShape* shape) = 0;
     virtual void WarpCursor(POINT screen) = 0;
     virtual std::unique_ptr<AudioOutput> OpenAudio(AudioSource& source) = 0;
     virtual void SetClipboardText(const std::string& text) = 0;

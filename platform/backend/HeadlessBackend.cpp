@@ -28,9 +28,9 @@ void HeadlessBackend::Present(const gdi::Surface&, const RECT& changed) {
     m_lastChange = changed;
 }
 
-void HeadlessBackend::ShowCursor(const user::Cursor* cursor) {
+void HeadlessBackend::ShowPointer(const PointerShape* shape) {
     std::lock_guard lock(m_mutex);
-    m_cursor = cursor;
+    m_pointer = shape;
 }
 
 int HeadlessBackend::PresentCount() const {
@@ -57,9 +57,9 @@ std::string HeadlessBackend::ClipboardText() const {
     return m_clipboardText;
 }
 
-const user::Cursor* HeadlessBackend::ShownCursor() const {
+const PointerShape* HeadlessBackend::ShownPointer() const {
     std::lock_guard lock(m_mutex);
-    return m_cursor;
+    return m_pointer;
 }
 
 } // namespace platform

@@ -18,7 +18,7 @@ public:
     void WaitEvents(std::optional<std::chrono::milliseconds> timeout) override;
     void Wake() override;
     void Present(const gdi::Surface& screen, const RECT& changed) override;
-    void ShowCursor(const user::Cursor* cursor) override;
+    void ShowPointer(const PointerShape* shape) override;
     void WarpCursor(POINT) override {}
     // A silent output whose sounds move on with the platform clock.
     std::unique_ptr<AudioOutput> OpenAudio(AudioSource& source) override;
@@ -29,7 +29,7 @@ public:
     int PresentCount() const;
     RECT LastPresentedChange() const;
     // Null while the pointer is hidden.
-    const user::Cursor* ShownCursor() const;
+    const PointerShape* ShownPointer() const;
 
 private:
     mutable std::mutex m_mutex;
@@ -37,7 +37,7 @@ private:
     bool m_woken = false;
     int m_presentCount = 0;
     RECT m_lastChange{0, 0, 0, 0};
-    const user::Cursor* m_cursor = nullptr;
+    const PointerShape* m_pointer = nullptr;
     std::string m_clipboardText;
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 
 // What a back end delivers to the window system: the mouse and keyboard as the device reports them,
-// text typed, and the application gaining or losing the device's focus. Points are screen coordinates.
+// text typed, the application gaining or losing the device's focus, and the desktop asking the
+// program to close (its window's close button). Points are screen coordinates. Keys carry the
+// platform's virtual-key code (VirtualKeys.h), the keyboard's set-1 scan code and whether the key is
+// one of the extended ones (its scan code comes after the 0xE0 prefix).
 //
 // A character reaches the program once: a device with text input (an input method's text, dead keys
 // and the user's layout included) sends its keys with printableAsText and the printable characters
@@ -15,15 +18,29 @@
 
 namespace platform {
 
+// A notch of the mouse wheel (the platform's WHEEL_DELTA).
+inline constexpr int kWheelNotch = 120;
+
 enum class MouseButton { Left, Right, Middle, X1, X2 };
 
 struct InputEvent {
-    enum class Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Text, Activated, Deactivated };
+    enum class Kind {
+        MouseMove,
+        ButtonDown,
+        ButtonUp,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        Text,
+        Activated,
+        Deactivated,
+        CloseRequested
+    };
 
     Kind kind = Kind::MouseMove;
     POINT point{0, 0};
     MouseButton button = MouseButton::Left;
-    // In units of WHEEL_DELTA (120) per notch; positive turns away from the user.
+    // kWheelNotch per notch; positive turns away from the user.
     int wheelDelta = 0;
     UINT virtualKey = 0;
     UINT scanCode = 0;

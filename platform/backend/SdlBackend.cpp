@@ -1,17 +1,19 @@
 #include "platform/backend/SdlBackend.h"
 
-#include "platform/backend/InputEvent.h"
+#include "platform/backend/InputSink.h"
+#include "platform/backend/ScreenFit.h"
 #include "platform/backend/SdlAudioOutput.h"
+#include "platform/backend/SdlKeyMap.h"
 #include "platform/base/Windows1252.h"
 #include "platform/graphics/Surface.h"
-#include "platform/window/InputQueue.h"
-#include "platform/window/User.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -23,69 +25,6 @@ namespace {
 std::optional<gdi::OwnedSurface> Staging(int width, int height) {
     const auto layout = gdi::SurfaceLayout::Make(width, height, 32, gdi::kDibRowAlignment, true);
     return layout ? gdi::OwnedSurface::Allocate(*layout) : std::nullopt;
-}
-
-UINT VirtualKeyOf(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z)
-        return static_cast<UINT>('A' + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9)
-        return static_cast<UINT>('0' + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12)
-        return static_cast<UINT>(VK_F1 + (key - SDLK_F1));
-    switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return VK_RETURN;
-    case SDLK_ESCAPE:
-        return VK_ESCAPE;
-    case SDLK_BACKSPACE:
-        return VK_BACK;
-    case SDLK_TAB:
-        return VK_TAB;
-    case SDLK_SPACE:
-        return VK_SPACE;
-    case SDLK_LEFT:
-        return VK_LEFT;
-    case SDLK_RIGHT:
-        return VK_RIGHT;
-    case SDLK_UP:
-        return VK_UP;
-    case SDLK_DOWN:
-        return VK_DOWN;
-    case SDLK_HOME:
-        return VK_HOME;
-    case SDLK_END:
-        return VK_END;
-    case SDLK_PAGEUP:
-        return VK_PRIOR;
-    case SDLK_PAGEDOWN:
-        return VK_NEXT;
-    case SDLK_INSERT:
-        return VK_INSERT;
-    case SDLK_DELETE:
-        return VK_DELETE;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        return VK_SHIFT;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-        return VK_CONTROL;
-    case SDLK_LALT:
-    case SDLK_RALT:
-        return VK_MENU;
-    case SDLK_PAUSE:
-        return VK_PAUSE;
-    case SDLK_MINUS:
-        return VK_OEM_MINUS;
-    case SDLK_EQUALS:
-        return VK_OEM_PLUS;
-    case SDLK_COMMA:
-        return VK_OEM_COMMA;
-    case SDLK_PERIOD:
-        return VK_OEM_PERIOD;
-    default:
-        return 0;
-    }
 }
 
 std::optional<MouseButton> ButtonOf(Uint8 button) {
@@ -105,53 +44,62 @@ std::optional<MouseButton> ButtonOf(Uint8 button) {
     }
 }
 
-std::optional<InputEvent> Translate(const SDL_Event& event) {
-    InputEvent input;
-    switch (event.type) {
-    case SDL_MOUSEMOTION:
-        input.kind = InputEvent::Kind::MouseMove;
-        input.point = POINT{event.motion.x, event.motion.y};
-        return input;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const std::optional<MouseButton> button = ButtonOf(event.button.button);
-        if (!button)
-            return std::nullopt;
-        input.kind =
-            event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-        input.point = POINT{event.button.x, event.button.y};
-        input.button = *button;
-        return input;
-    }
-    case SDL_MOUSEWHEEL: {
-        int x = 0;
-        int y = 0;
-        SDL_GetMouseState(&x, &y);
-        input.kind = InputEvent::Kind::Wheel;
-        input.point = POINT{x, y};
-        input.wheelDelta = event.wheel.y * WHEEL_DELTA;
-        return input;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        input.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-        input.virtualKey = VirtualKeyOf(event.key.keysym.sym);
-        input.scanCode = static_cast<UINT>(event.key.keysym.scancode);
-        input.printableAsText = true;
-        if (input.virtualKey == 0)
-            return std::nullopt;
-        return input;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            input.kind = InputEvent::Kind::Activated;
-        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            input.kind = InputEvent::Kind::Deactivated;
-        else
-            return std::nullopt;
-        return input;
+// The desktop's shape for an IDC_* number; the arrow for one it lacks.
+SDL_SystemCursor SystemCursorOf(WORD id) {
+    switch (id) {
+    case 32513:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case 32514:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    case 32515:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 32642:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case 32643:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case 32644:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case 32645:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case 32646:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case 32648:
+        return SDL_SYSTEM_CURSOR_NO;
+    case 32649:
+        return SDL_SYSTEM_CURSOR_HAND;
+    case 32650:
+        return SDL_SYSTEM_CURSOR_WAITARROW;
     default:
-        return std::nullopt;
+        return SDL_SYSTEM_CURSOR_ARROW;
     }
+}
+
+// A picture cursor: magenta pixels become transparent.
+SDL_Cursor* PictureCursor(const PointerShape& shape) {
+    const gdi::Surface& image = *shape.image;
+    SDL_Surface* pixels =
+        SDL_CreateRGBSurfaceWithFormat(0, image.Width(), image.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!pixels)
+        return nullptr;
+    constexpr COLORREF kTransparent = RGB(255, 0, 255);
+    for (int y = 0; y < image.Height(); ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+        for (int x = 0; x < image.Width(); ++x) {
+            const COLORREF colour = image.GetColor(x, y);
+            row[x] = colour == kTransparent ? 0
+                                            : 0xFF000000u | (Uint32{GetRValue(colour)} << 16) |
+                                                  (Uint32{GetGValue(colour)} << 8) | GetBValue(colour);
+        }
+    }
+    SDL_Cursor* cursor = SDL_CreateColorCursor(pixels, shape.hotspot.x, shape.hotspot.y);
+    SDL_FreeSurface(pixels);
+    return cursor;
+}
+
+bool RepaintsOn(Uint8 windowEvent) {
+    return windowEvent == SDL_WINDOWEVENT_EXPOSED || windowEvent == SDL_WINDOWEVENT_SHOWN ||
+           windowEvent == SDL_WINDOWEVENT_RESTORED || windowEvent == SDL_WINDOWEVENT_MAXIMIZED ||
+           windowEvent == SDL_WINDOWEVENT_SIZE_CHANGED;
 }
 
 } // namespace
@@ -162,8 +110,13 @@ struct SdlBackend::Device {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     std::optional<gdi::OwnedSurface> staging;
+    // The pointer shapes made so far, by the shape they show.
+    std::map<const PointerShape*, SDL_Cursor*> cursors;
+    int presentCount = 0;
 
     ~Device() {
+        for (const auto& [shape, cursor] : cursors)
+            SDL_FreeCursor(cursor);
         if (texture)
             SDL_DestroyTexture(texture);
         if (renderer)
@@ -184,17 +137,121 @@ struct SdlBackend::Device {
         renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
         if (!renderer)
             return;
-        // Mouse coordinates then come in screen pixels whatever the window's real size.
-        SDL_RenderSetLogicalSize(renderer, width, height);
         texture =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         staging = Staging(width, height);
     }
 
     bool IsOpen() const { return texture && staging; }
+
+    bool IsOurs(Uint32 windowId) const { return window && SDL_GetWindowID(window) == windowId; }
+
+    SIZE ScreenSize() const {
+        return staging ? SIZE{staging->Get().Width(), staging->Get().Height()} : SIZE{0, 0};
+    }
+
+    ScreenFit Fit() const {
+        int width = 0;
+        int height = 0;
+        if (window)
+            SDL_GetWindowSize(window, &width, &height);
+        return ScreenFit(ScreenSize(), SIZE{width, height});
+    }
+
+    // A device point in screen coordinates.
+    POINT ToScreen(int x, int y) const { return Fit().ToScreen(POINT{x, y}); }
+
+    // The whole picture again: after a presentation, and whenever the desktop uncovered, restored or
+    // resized the window.
+    void Show() {
+        if (!IsOpen())
+            return;
+        Render();
+        SDL_RenderPresent(renderer);
+        ++presentCount;
+    }
+
+    // The picture drawn into the renderer's back buffer: black borders round the placed screen.
+    void Render() const {
+        const ScreenFit fit = Fit();
+        const RECT& shown = fit.Shown();
+        SDL_SetTextureScaleMode(texture, fit.Smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect target{shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top};
+        SDL_RenderCopy(renderer, texture, nullptr, &target);
+    }
+
+    std::optional<InputEvent> Translate(const SDL_Event& event) const {
+        InputEvent input;
+        switch (event.type) {
+        case SDL_MOUSEMOTION:
+            input.kind = InputEvent::Kind::MouseMove;
+            input.point = ToScreen(event.motion.x, event.motion.y);
+            return input;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const std::optional<MouseButton> button = ButtonOf(event.button.button);
+            if (!button)
+                return std::nullopt;
+            input.kind =
+                event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+            input.point = ToScreen(event.button.x, event.button.y);
+            input.button = *button;
+            return input;
+        }
+        case SDL_MOUSEWHEEL: {
+            input.kind = InputEvent::Kind::Wheel;
+            input.point = ToScreen(event.wheel.mouseX, event.wheel.mouseY);
+            const int notches =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            input.wheelDelta = notches * kWheelNotch;
+            return input;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const std::optional<DeviceKey> key = KeyOfSdl(event.key.keysym.scancode, event.key.keysym.sym,
+                                                          (SDL_GetModState() & KMOD_NUM) != 0);
+            if (!key)
+                return std::nullopt;
+            input.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            input.virtualKey = key->virtualKey;
+            input.scanCode = key->scanCode;
+            input.extended = key->extended;
+            input.printableAsText = true;
+            return input;
+        }
+        case SDL_QUIT:
+            input.kind = InputEvent::Kind::CloseRequested;
+            return input;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                input.kind = InputEvent::Kind::Activated;
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                input.kind = InputEvent::Kind::Deactivated;
+            else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                input.kind = InputEvent::Kind::CloseRequested;
+            else
+                return std::nullopt;
+            return input;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    SDL_Cursor* CursorFor(const PointerShape& shape) {
+        SDL_Cursor*& cursor = cursors[&shape];
+        if (!cursor)
+            cursor =
+                shape.image ? PictureCursor(shape) : SDL_CreateSystemCursor(SystemCursorOf(shape.systemId));
+        return cursor;
+    }
 };
 
 std::shared_ptr<SdlBackend> SdlBackend::Create() {
+    // Closing the window is a request to the program, which may ask to save first: SDL must not
+    // turn it into a quit of its own as well.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return nullptr;
     auto device = std::make_unique<Device>();
@@ -212,7 +269,11 @@ void SdlBackend::PollEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_TEXTINPUT)
             PushText(Utf8ToWindows1252(event.text.text));
-        else if (std::optional<InputEvent> input = Translate(event))
+        else if (event.type == SDL_WINDOWEVENT && !m_device->IsOurs(event.window.windowID))
+            continue;
+        else if (event.type == SDL_WINDOWEVENT && RepaintsOn(event.window.event))
+            m_device->Show();
+        else if (std::optional<InputEvent> input = m_device->Translate(event))
             PushInput(*input);
     }
 }
@@ -246,18 +307,27 @@ void SdlBackend::Present(const gdi::Surface& screen, const RECT& changed) {
     const SDL_Rect area{changed.left, changed.top, width, height};
     SDL_UpdateTexture(m_device->texture, &area, staging.Row(changed.top) + changed.left * 4,
                       staging.Layout().stride);
-    SDL_RenderClear(m_device->renderer);
-    SDL_RenderCopy(m_device->renderer, m_device->texture, nullptr, nullptr);
-    SDL_RenderPresent(m_device->renderer);
-    ++m_presentCount;
+    m_device->Show();
+}
+
+int SdlBackend::PresentCount() const {
+    return m_device->presentCount;
 }
 
 COLORREF SdlBackend::ShownPixel(int x, int y) const {
     if (!m_device->IsOpen() || !m_device->staging->Get().Contains(x, y))
         return CLR_INVALID;
-    // The renderer's back buffer holds the last presentation until the next one.
-    SDL_RenderCopy(m_device->renderer, m_device->texture, nullptr, nullptr);
-    const SDL_Rect point{x, y, 1, 1};
+    // The middle of the window pixels that show the screen pixel.
+    const ScreenFit fit = m_device->Fit();
+    const RECT& shown = fit.Shown();
+    const SIZE screen = m_device->ScreenSize();
+    const int windowX = shown.left + static_cast<int>((2 * std::int64_t{x} + 1) * (shown.right - shown.left) /
+                                                      (2 * std::int64_t{screen.cx}));
+    const int windowY = shown.top + static_cast<int>((2 * std::int64_t{y} + 1) * (shown.bottom - shown.top) /
+                                                     (2 * std::int64_t{screen.cy}));
+    // The texture holds the last presentation until the next one.
+    m_device->Render();
+    const SDL_Rect point{windowX, windowY, 1, 1};
     Uint32 pixel = 0;
     if (SDL_RenderReadPixels(m_device->renderer, &point, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0)
         return CLR_INVALID;
@@ -277,8 +347,14 @@ std::string SdlBackend::ClipboardText() const {
     return text;
 }
 
-void SdlBackend::ShowCursor(const user::Cursor* cursor) {
-    SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+void SdlBackend::ShowPointer(const PointerShape* shape) {
+    if (!shape) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    if (SDL_Cursor* cursor = m_device->CursorFor(*shape))
+        SDL_SetCursor(cursor);
+    SDL_ShowCursor(SDL_ENABLE);
 }
 
 void SdlBackend::WarpCursor(POINT screen) {

@@ -1,10 +1,12 @@
 #pragma once
 
 // The back end for players: one SDL2 window showing the screen, windowed or filling the desktop
-// (CORVANE_FULLSCREEN=1, the screen scaled to fit), with the device's mouse and keyboard. The window
-// is made at the first presentation, at the screen's size; only the changed part of the screen is
-// copied to it. Wake pushes an SDL user event, which any thread may do. Text input is on from the
-// start: typed text comes as Text events (InputEvent.h).
+// (CORVANE_FULLSCREEN=1, the screen placed as ScreenFit.h says), with the device's mouse and keyboard
+// (keys named as SdlKeyMap.h says) and the pointer shapes the program sets. The window is made at the
+// first presentation, at the screen's size; only the changed part of the screen is copied to it, and
+// the whole picture is shown again whenever the desktop uncovers, restores or resizes the window. The
+// window's close button becomes a close request to the program. Wake pushes an SDL user event, which
+// any thread may do. Text input is on from the start: typed text comes as Text events (InputEvent.h).
 
 #include "platform/backend/Backend.h"
 
@@ -24,7 +26,7 @@ public:
     void WaitEvents(std::optional<std::chrono::milliseconds> timeout) override;
     void Wake() override;
     void Present(const gdi::Surface& screen, const RECT& changed) override;
-    void ShowCursor(const user::Cursor* cursor) override;
+    void ShowPointer(const PointerShape* shape) override;
     void WarpCursor(POINT screen) override;
     // Null when SDL finds no sound device.
     std::unique_ptr<AudioOutput> OpenAudio(AudioSource& source) override;
@@ -32,7 +34,8 @@ public:
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() const override;
 
-    int PresentCount() const { return m_presentCount; }
+    // How often the window was shown: presentations and repaints for the desktop.
+    int PresentCount() const;
     // What the SDL window shows at a screen point, read back from the renderer; CLR_INVALID before
     // the first presentation or outside it.
     COLORREF ShownPixel(int x, int y) const;
@@ -43,7 +46,6 @@ private:
     explicit SdlBackend(std::unique_ptr<Device> device);
 
     std::unique_ptr<Device> m_device;
-    int m_presentCount = 0;
 };
 
 } // namespace platform

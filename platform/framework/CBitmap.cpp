@@ -1,13 +1,13 @@
 #include "platform/framework/CBitmap.h"
 
+#include "platform/framework/AfxResources.h"
 #include "platform/framework/CDC.h"
-#include "platform/window/ResourceTable.h"
 #include "platform/window/UserResources.h"
 
 BOOL CBitmap::LoadBitmap(LPCTSTR name) {
     if (!name)
         return FALSE;
-    const HINSTANCE module = platform::ResourceTable::Instance().FindModule(name, RT_BITMAP);
+    const HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP);
     return module && Attach(::LoadBitmap(module, name));
 }
 

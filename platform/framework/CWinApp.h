@@ -37,7 +37,8 @@ public:
     virtual int ExitInstance();
     virtual BOOL PumpMessage();
     virtual BOOL IsIdleMessage(MSG* message);
-    // Offers the message to the main window's PreTranslateMessage; TRUE when it took it.
+    // Offers the message to the PreTranslateMessage of its window and each parent up to the main window,
+    // then to the main window's; TRUE when one took it.
     virtual BOOL PreTranslateMessage(MSG* message);
 
     void SetRegistryKey(LPCTSTR key);

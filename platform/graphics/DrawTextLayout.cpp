@@ -60,6 +60,15 @@ std::size_t WholeWordsEnd(const TextChars& chars, std::size_t count) {
     return end;
 }
 
+// An expanded tab is a stretch of space, not the face's missing-glyph box.
+TextChars WithBlankTabs(TextChars chars) {
+    static const Glyph kBlank{};
+    for (TextChar& character : chars)
+        if (character.code == '\t')
+            character.glyph = &kBlank;
+    return chars;
+}
+
 } // namespace
 
 DrawTextLayout::DrawTextLayout(const FontFace& face, std::string_view text, UINT format, int width,
@@ -68,7 +77,8 @@ DrawTextLayout::DrawTextLayout(const FontFace& face, std::string_view text, UINT
       m_width(width), m_spacing{characterExtra, nullptr,
                                 format & DT_EXPANDTABS ? kTabColumns * face.Metrics().aveCharWidth : 0} {
     const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-    for (const TextChars& paragraph : Paragraphs(Marked(text))) {
+    const TextChars marked = format & DT_EXPANDTABS ? WithBlankTabs(Marked(text)) : Marked(text);
+    for (const TextChars& paragraph : Paragraphs(marked)) {
         std::vector<TextChars> lines;
         if (wrap)
             Wrap(paragraph, lines);

@@ -17,12 +17,22 @@ struct StandIn {
     const char* face;
     const char* family;
     BYTE familyClass;
+    int widthTenths = 10;
 };
+
+constexpr const char* kDialogFamily = "DejaVu Sans Condensed";
 
 constexpr StandIn kMetricCompatible[] = {
     {"Arial", "Liberation Sans", FF_SWISS},
     {"Times New Roman", "Liberation Serif", FF_ROMAN},
     {"Courier New", "Liberation Mono", FF_MODERN},
+    {"MS Sans Serif", kDialogFamily, FF_SWISS},
+    {"Microsoft Sans Serif", kDialogFamily, FF_SWISS},
+    {"Tahoma", kDialogFamily, FF_SWISS},
+    {"MS Shell Dlg", kDialogFamily, FF_SWISS},
+    {"MS Shell Dlg 2", kDialogFamily, FF_SWISS},
+    // The System font is a bold face of 8 x 16 base units: the bold condensed face is a tenth wider.
+    {"System", kDialogFamily, FF_SWISS, 9},
 };
 constexpr StandIn kProportionalDefault{"", "DejaVu Sans", FF_SWISS};
 constexpr StandIn kFixedPitchDefault{"", "DejaVu Sans Mono", FF_MODERN};
@@ -78,6 +88,7 @@ std::optional<FaceFile> FaceMatcher::Match(const FaceRequest& request) const {
         std::optional<FaceFile> file = Nearest(standIn->family, request);
         if (file && file->family == standIn->family) {
             file->familyClass = standIn->familyClass;
+            file->widthTenths = standIn->widthTenths;
             return file;
         }
         if (!nearest)

@@ -2,9 +2,12 @@
 
 // Which installed font file draws a requested face. The faces the system's code names map to fonts
 // with the same metrics where they exist (Arial to Liberation Sans, Times New Roman to Liberation
-// Serif, Courier New to Liberation Mono); every other face goes to DejaVu Sans, or DejaVu Sans Mono
-// for a fixed-pitch request. When the mapped family is not installed the matcher tries the DejaVu
-// one, and then takes whatever fontconfig offers as nearest.
+// Serif, Courier New to Liberation Mono). The classic dialog faces (MS Sans Serif, Microsoft Sans
+// Serif, Tahoma, MS Shell Dlg) go to DejaVu Sans Condensed, whose 8-point size gives their dialog
+// base units of 6 x 13, and the System font to the same face drawn 9/10 as wide, which gives its
+// 8 x 16; dialogs laid out in dialog units then keep their designed sizes. Every other face goes to
+// DejaVu Sans, or DejaVu Sans Mono for a fixed-pitch request. When the mapped family is not
+// installed the matcher tries the DejaVu one, and then takes whatever fontconfig offers as nearest.
 
 #include "platform/base/WinTypes.h"
 
@@ -30,6 +33,8 @@ struct FaceFile {
     std::string family;
     // The FF_* family class of the face that was asked for.
     BYTE familyClass = 0;
+    // The glyphs' width as a share of their height in tenths (10: as designed).
+    int widthTenths = 10;
 
     auto operator<=>(const FaceFile&) const = default;
 };

@@ -126,7 +126,7 @@ bool FontFace::Scale(const FaceSize& size) {
     const int horizontal =
         size.width > 0 && designAverage > 0
             ? std::clamp(RoundDiv(std::int64_t{size.width} * unitsPerEm, designAverage), 1, kMaxFontPixels)
-            : em;
+            : std::max(1, RoundDiv(std::int64_t{em} * m_file.widthTenths, 10));
     if (FT_Set_Pixel_Sizes(m_face, static_cast<FT_UInt>(horizontal), static_cast<FT_UInt>(em)) != 0)
         return false;
 

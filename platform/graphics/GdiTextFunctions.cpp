@@ -70,15 +70,10 @@ LONG LineLeft(const RECT& rect, int width, UINT format) {
     return format & DT_RIGHT ? Moved(rect.right, -width) : rect.left;
 }
 
-bool Wraps(UINT format) {
-    return (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-}
-
-// DT_CALCRECT: the rectangle grows or shrinks to the text; a wrapped text keeps its width unless a
-// word is wider.
-void FitRect(RECT& rect, const DrawTextLayout& layout, UINT format) {
-    const LONG right = Moved(rect.left, layout.Width());
-    rect.right = Wraps(format) ? std::max(rect.right, right) : right;
+// DT_CALCRECT: the rectangle takes the text's size. A wrapped text breaks its lines at the given width
+// first, so the width shrinks to the widest line and grows only to a word wider than the rectangle.
+void FitRect(RECT& rect, const DrawTextLayout& layout) {
+    rect.right = Moved(rect.left, layout.Width());
     rect.bottom = Moved(rect.top, layout.Height());
 }
 
@@ -280,6 +275,6 @@ int DrawText(HDC dc, LPCTSTR text, int count, LPRECT rect, UINT format) {
                                 context->State().characterExtra);
     if (!(format & DT_CALCRECT))
         return DrawLines(*context, *face, layout, *rect, format);
-    FitRect(*rect, layout, format);
+    FitRect(*rect, layout);
     return layout.Height();
 }

@@ -13,8 +13,10 @@ HGDIOBJ Encode(std::uint32_t index, std::uint32_t generation) {
 } // namespace
 
 HandleTable& HandleTable::Instance() {
-    static HandleTable table;
-    return table;
+    // Never destroyed: handles held by objects that are themselves destroyed at exit (a library's
+    // global bitmaps, say) must still find the table, whatever order the exit handlers run in.
+    static HandleTable* const table = new HandleTable;
+    return *table;
 }
 
 HGDIOBJ HandleTable::AddStock(std::shared_ptr<GdiObject> object) {

@@ -1,7 +1,7 @@
 #include "platform/testing/InputInjector.h"
 
-#include "platform/window/InputQueue.h"
-#include "platform/window/UserInput.h"
+#include "platform/backend/InputSink.h"
+#include "platform/base/VirtualKeys.h"
 
 namespace platform::test {
 
@@ -73,7 +73,7 @@ void InputInjector::DoubleClick(POINT screen, MouseButton button) {
 }
 
 void InputInjector::TurnWheel(POINT screen, int notches) {
-    PushMouse(Kind::Wheel, screen, MouseButton::Left, notches * WHEEL_DELTA);
+    PushMouse(Kind::Wheel, screen, MouseButton::Left, notches * kWheelNotch);
 }
 
 void InputInjector::KeyDown(UINT virtualKey, char character) {
@@ -96,6 +96,12 @@ void InputInjector::TypeText(std::string_view text) {
 void InputInjector::SetApplicationActive(bool active) {
     InputEvent event;
     event.kind = active ? Kind::Activated : Kind::Deactivated;
+    PushInput(event);
+}
+
+void InputInjector::RequestClose() {
+    InputEvent event;
+    event.kind = Kind::CloseRequested;
     PushInput(event);
 }
 

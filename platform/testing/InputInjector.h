@@ -28,6 +28,8 @@ public:
     // window, without key messages. The keys above are those of a device without text input.
     static void TypeText(std::string_view text);
     static void SetApplicationActive(bool active);
+    // The desktop's close button on the program's window.
+    static void RequestClose();
 };
 
 } // namespace platform::test

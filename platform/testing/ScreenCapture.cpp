@@ -59,6 +59,11 @@ COLORREF ScreenCapture::ScreenPixel(int x, int y) {
     return PixelAt(ComposedScreen(), x, y);
 }
 
+COLORREF ScreenCapture::PresentedPixel(int x, int y) {
+    const auto& framebuffer = user::Screen::Instance().Framebuffer();
+    return PixelAt(framebuffer ? &framebuffer->GetSurface() : nullptr, x, y);
+}
+
 COLORREF ScreenCapture::WindowPixel(HWND window, int x, int y) {
     POINT origin{0, 0};
     const gdi::Surface* surface = BackingOf(window, false, origin);

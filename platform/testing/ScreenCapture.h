@@ -13,6 +13,8 @@ class ScreenCapture {
 public:
     // Composes the screen first; CLR_INVALID outside it.
     static COLORREF ScreenPixel(int x, int y);
+    // What the last presentation showed, without composing.
+    static COLORREF PresentedPixel(int x, int y);
     // A client-area point of a window, as its top-level window's bitmap holds it; CLR_INVALID outside.
     static COLORREF WindowPixel(HWND window, int x, int y);
     static bool SaveScreen(const std::string& path);

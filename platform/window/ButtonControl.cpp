@@ -118,17 +118,32 @@ void PaintGroupBox(HWND window, HDC dc, const RECT& client) {
     TextOut(dc, label.left + 2, label.top, text.c_str(), static_cast<int>(text.size()));
 }
 
+// A group box draws nothing behind its frame, so a new label has its parent repaint what the old one
+// covered, with the controls inside.
+LRESULT SetGroupBoxText(HWND window, LPARAM text) {
+    const LRESULT result = DefWindowProc(window, WM_SETTEXT, 0, text);
+    RECT area{};
+    GetWindowRect(window, &area);
+    HWND parent = GetParent(window);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(&area), 2);
+    InvalidateRect(parent, &area, TRUE);
+    return result;
+}
+
 void Paint(HWND window) {
     const ButtonState& state = ControlState<ButtonState>(window);
     const DWORD type = ButtonType(window);
-    PaintControl(window, WM_CTLCOLORBTN, state.font, [&](HDC dc, const RECT& client) {
-        if (IsPushButton(type))
-            PaintPushButton(window, dc, client, state, type);
-        else if (type == BS_GROUPBOX)
-            PaintGroupBox(window, dc, client);
-        else
-            PaintCheckOrRadio(window, dc, client, state, type);
-    });
+    PaintControl(
+        window, WM_CTLCOLORBTN, state.font,
+        [&](HDC dc, const RECT& client) {
+            if (IsPushButton(type))
+                PaintPushButton(window, dc, client, state, type);
+            else if (type == BS_GROUPBOX)
+                PaintGroupBox(window, dc, client);
+            else
+                PaintCheckOrRadio(window, dc, client, state, type);
+        },
+        type == BS_GROUPBOX ? ControlBackground::Leave : ControlBackground::Fill);
 }
 
 void SetCheck(HWND window, WPARAM check) {
@@ -236,6 +251,8 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (const std::optional<LRESULT> shared =
             HandleSharedMessage<ButtonState>(window, message, wParam, lParam))
         return *shared;
+    if (message == WM_SETTEXT && ButtonType(window) == BS_GROUPBOX)
+        return SetGroupBoxText(window, lParam);
     if (const std::optional<LRESULT> painted = HandleTextPaintMessage(window, message, wParam, lParam, Paint))
         return *painted;
     switch (message) {

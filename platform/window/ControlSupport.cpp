@@ -14,7 +14,7 @@ HFONT ControlFont(HFONT font) {
 }
 
 void PaintControl(HWND control, UINT colourMessage, HFONT font,
-                  const std::function<void(HDC, const RECT&)>& painter) {
+                  const std::function<void(HDC, const RECT&)>& painter, ControlBackground background) {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(control, &paint);
     if (!dc)
@@ -24,7 +24,8 @@ void PaintControl(HWND control, UINT colourMessage, HFONT font,
     HWND colourSource = GetParent(control) ? GetParent(control) : control;
     auto brush = reinterpret_cast<HBRUSH>(SendMessage(
         colourSource, colourMessage, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
-    FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+    if (background == ControlBackground::Fill)
+        FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
     const HGDIOBJ previousFont = SelectObject(dc, ControlFont(font));
     SetBkMode(dc, TRANSPARENT);
     painter(dc, client);

@@ -81,10 +81,15 @@ void NotifyParent(HWND control, WORD code);
 // The font WM_SETFONT gave, else the system font.
 HFONT ControlFont(HFONT font);
 
+// Whether PaintControl fills the client area with the background brush first. A control that other
+// controls lie on (a group box) leaves it, so that it paints over nothing of theirs.
+enum class ControlBackground { Fill, Leave };
+
 // BeginPaint, the parent's WM_CTLCOLOR* colours and background brush filled over the client area,
 // the font selected, then the painter; EndPaint.
 void PaintControl(HWND control, UINT colourMessage, HFONT font,
-                  const std::function<void(HDC, const RECT&)>& painter);
+                  const std::function<void(HDC, const RECT&)>& painter,
+                  ControlBackground background = ControlBackground::Fill);
 
 // Registers a standard class; the classes are registered once when the library loads.
 void RegisterControlClass(const char* name, WNDPROC procedure, UINT style, int cursorId, int extraBytes);

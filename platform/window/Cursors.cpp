@@ -128,7 +128,8 @@ void Cursors::Present() const {
         current = m_current;
         shown = m_showCount >= 0;
     }
-    platform::CurrentBackend()->ShowCursor(shown ? Find(current) : nullptr);
+    const Cursor* cursor = shown ? Find(current) : nullptr;
+    platform::CurrentBackend()->ShowPointer(cursor ? &cursor->Shape() : nullptr);
 }
 
 void Cursors::Reset() {

@@ -5,6 +5,7 @@
 // process. The current cursor and the ShowCursor count belong here too; every change goes to the back
 // end.
 
+#include "platform/backend/PointerShape.h"
 #include "platform/graphics/GdiObjects.h"
 #include "platform/window/ResourceTable.h"
 #include "platform/window/UserTypes.h"
@@ -19,21 +20,24 @@ namespace user {
 
 class Cursor {
 public:
-    explicit Cursor(WORD systemId) : m_systemId(systemId) {}
+    explicit Cursor(WORD systemId) : m_shape{systemId, nullptr, POINT{0, 0}} {}
     Cursor(std::shared_ptr<gdi::BitmapObject> image, POINT hotspot)
-        : m_image(std::move(image)), m_hotspot(hotspot) {}
+        : m_image(std::move(image)), m_shape{0, &m_image->GetSurface(), hotspot} {}
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
 
     // The IDC_* or IDI_* number of a system shape, 0 for an image.
-    WORD SystemId() const { return m_systemId; }
+    WORD SystemId() const { return m_shape.systemId; }
     // Pixels of RGB(255, 0, 255) are transparent.
     const gdi::BitmapObject* Image() const { return m_image.get(); }
-    POINT Hotspot() const { return m_hotspot; }
+    POINT Hotspot() const { return m_shape.hotspot; }
+    // What the back end shows for it.
+    const platform::PointerShape& Shape() const { return m_shape; }
     HCURSOR Handle() const { return reinterpret_cast<HCURSOR>(const_cast<Cursor*>(this)); }
 
 private:
-    WORD m_systemId = 0;
     std::shared_ptr<gdi::BitmapObject> m_image;
-    POINT m_hotspot{0, 0};
+    platform::PointerShape m_shape;
 };
 
 class Cursors {

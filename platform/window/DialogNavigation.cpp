@@ -1,9 +1,12 @@
 #include "platform/window/DialogState.h"
 #include "platform/window/WindowText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,11 +51,110 @@ void PressDefault(HWND dialog, HWND focus) {
                 reinterpret_cast<LPARAM>(button));
 }
 
+DWORD StyleOf(HWND control) {
+    return static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
+}
+
+bool IsUsable(HWND control) {
+    const DWORD style = StyleOf(control);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+// The arrows move within the group; landing on a radio button checks it, as a click does.
+void MoveInGroup(HWND dialog, HWND focus, bool previous) {
+    HWND next = GetNextDlgGroupItem(dialog, focus, previous);
+    if (!next || next == focus)
+        return;
+    SetFocus(next);
+    if (DialogCodeOf(next, nullptr) & DLGC_RADIOBUTTON)
+        SendMessage(next, BM_CLICK, 0, 0);
+}
+
+bool IsArrow(WPARAM key) {
+    return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+}
+
+// The letter after the text's '&' mark in upper case; 0 without one ("&&" is a plain '&').
+char MnemonicOf(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+// The next usable control after the focus control (wrapping round) whose mnemonic is the letter.
+HWND FindMnemonic(HWND dialog, HWND focus, char letter) {
+    HWND first = GetWindow(dialog, GW_CHILD);
+    if (!first)
+        return nullptr;
+    HWND start = focus ? focus : GetWindow(first, GW_HWNDLAST);
+    HWND candidate = start;
+    do {
+        candidate = GetWindow(candidate, GW_HWNDNEXT);
+        if (!candidate)
+            candidate = first;
+        if (IsUsable(candidate) && MnemonicOf(platform::WindowText(candidate)) == letter)
+            return candidate;
+    } while (candidate != start);
+    return nullptr;
+}
+
+// A label hands its mnemonic to the next control that takes the focus; a button is clicked, a check
+// box or radio button focused first.
+void ActivateMnemonic(HWND control) {
+    const UINT code = DialogCodeOf(control, nullptr);
+    if (code & DLGC_STATIC) {
+        for (HWND next = GetWindow(control, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT)) {
+            if (!IsUsable(next) || (DialogCodeOf(next, nullptr) & DLGC_STATIC))
+                continue;
+            SetFocus(next);
+            if (DialogCodeOf(next, nullptr) & DLGC_HASSETSEL)
+                SendMessage(next, EM_SETSEL, 0, -1);
+            return;
+        }
+        return;
+    }
+    if (!(code & DLGC_BUTTON)) {
+        SetFocus(control);
+        return;
+    }
+    if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        SetFocus(control);
+    SendMessage(control, BM_CLICK, 0, 0);
+}
+
+// WM_SYSCHAR always looks for a mnemonic; WM_CHAR only when the focus control does not take
+// characters.
+bool HandleMnemonic(HWND dialog, const MSG* message) {
+    if (message->message == WM_CHAR &&
+        (DialogCodeOf(message->hwnd, message) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))
+        return false;
+    const auto character = static_cast<unsigned char>(message->wParam);
+    if (character <= ' ')
+        return false;
+    HWND control =
+        FindMnemonic(dialog, ControlOf(dialog, message->hwnd), static_cast<char>(std::toupper(character)));
+    if (!control)
+        return message->message == WM_SYSCHAR;
+    ActivateMnemonic(control);
+    return true;
+}
+
 bool HandleDialogKey(HWND dialog, MSG* message) {
     HWND focus = ControlOf(dialog, message->hwnd);
     const UINT code = DialogCodeOf(message->hwnd, message);
     if (code & DLGC_WANTALLKEYS)
         return false;
+    if (IsArrow(message->wParam)) {
+        if (code & DLGC_WANTARROWS)
+            return false;
+        MoveInGroup(dialog, focus, message->wParam == VK_LEFT || message->wParam == VK_UP);
+        return true;
+    }
     switch (static_cast<int>(message->wParam)) {
     case VK_TAB:
         if (code & DLGC_WANTTAB)
@@ -96,11 +198,36 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     return control;
 }
 
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+    if (!control || GetParent(control) != dialog)
+        return GetNextDlgTabItem(dialog, control, previous);
+    HWND groupStart = control;
+    while (!(StyleOf(groupStart) & WS_GROUP) && GetWindow(groupStart, GW_HWNDPREV))
+        groupStart = GetWindow(groupStart, GW_HWNDPREV);
+    std::vector<HWND> group;
+    for (HWND member = groupStart; member; member = GetWindow(member, GW_HWNDNEXT)) {
+        if (member != groupStart && (StyleOf(member) & WS_GROUP))
+            break;
+        group.push_back(member);
+    }
+    const auto at = std::find(group.begin(), group.end(), control);
+    const std::size_t index = static_cast<std::size_t>(at - group.begin());
+    for (std::size_t step = 1; step < group.size(); ++step) {
+        const std::size_t next =
+            previous ? (index + group.size() - step) % group.size() : (index + step) % group.size();
+        if (IsUsable(group[next]))
+            return group[next];
+    }
+    return control;
+}
+
 BOOL IsDialogMessage(HWND dialog, LPMSG message) {
     if (!dialog || !message || !IsWindow(dialog) ||
         (message->hwnd != dialog && !IsChild(dialog, message->hwnd)))
         return FALSE;
     if (message->message == WM_KEYDOWN && HandleDialogKey(dialog, message))
+        return TRUE;
+    if ((message->message == WM_CHAR || message->message == WM_SYSCHAR) && HandleMnemonic(dialog, message))
         return TRUE;
     const bool wantsAll = DialogCodeOf(message->hwnd, message) & DLGC_WANTALLKEYS;
     if (message->message == WM_CHAR && IsNavigationCharacter(message->wParam) && !wantsAll)

@@ -6,28 +6,20 @@
 #include "platform/window/UserInput.h"
 #include "platform/window/WindowSystem.h"
 
-namespace platform {
-
-void PushInput(const InputEvent& event) {
-    user::InputQueue::Instance().Push(event);
-}
-
-void PushText(std::string_view text) {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Text;
-    for (const char character : text) {
-        event.character = character;
-        PushInput(event);
-    }
-}
-
-} // namespace platform
-
 namespace user {
 
 namespace {
 
 using Kind = platform::InputEvent::Kind;
+
+static_assert(platform::kWheelNotch == WHEEL_DELTA);
+
+void Receive(const platform::InputEvent& event) {
+    InputQueue::Instance().Push(event);
+}
+
+// The back ends' events come here from the time the library loads.
+[[maybe_unused]] const bool receiving = (platform::SetInputReceiver(&Receive), true);
 
 bool IsMouse(Kind kind) {
     return kind == Kind::MouseMove || kind == Kind::ButtonDown || kind == Kind::ButtonUp ||

@@ -1,25 +1,16 @@
 #pragma once
 
-// Device events on their way to becoming messages. Pushing (any thread) records the event's time and
-// what the device looks like after it (pointer position, keys held), so that messages made later
-// still carry the state of their moment, and wakes the interface thread.
+// Device events on their way to becoming messages, handed over by back ends and tests with
+// platform::PushInput (InputSink.h). Pushing (any thread) records the event's time and what the
+// device looks like after it (pointer position, keys held), so that messages made later still carry
+// the state of their moment, and wakes the interface thread.
 
-#include "platform/backend/InputEvent.h"
+#include "platform/backend/InputSink.h"
 #include "platform/window/UserTypes.h"
 
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <string_view>
-
-namespace platform {
-
-// For back ends and tests: hands a device event to the window system.
-void PushInput(const InputEvent& event);
-// The same for typed text in the program's character set: a Text event per character.
-void PushText(std::string_view text);
-
-} // namespace platform
 
 namespace user {
 

@@ -4,7 +4,8 @@
 #include "platform/window/InputQueue.h"
 #include "platform/window/KeyboardInput.h"
 #include "platform/window/MouseInput.h"
-#include "platform/window/UserMessages.h"
+#include "platform/window/User.h"
+#include "platform/window/WindowTable.h"
 
 #include <algorithm>
 
@@ -19,6 +20,21 @@ bool TakesInput(const MessageFilter& filter) {
            filter.TakesAnyOf(WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK);
 }
 
+// The desktop's close button asks the active top-level window (else the top one without an owner:
+// the program's main window) to close, as its own close button would.
+void RequestClose() {
+    Window* target = Activation::Instance().Active();
+    if (!target) {
+        const auto& topLevels = WindowTable::Instance().Desktop().children;
+        const auto found = std::find_if(topLevels.begin(), topLevels.end(), [](const Window* window) {
+            return window->HasStyle(WS_VISIBLE) && !window->owner;
+        });
+        target = found != topLevels.end() ? *found : nullptr;
+    }
+    if (target)
+        PostMessage(target->TopLevel().handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 void Convert(const QueuedInput& input, std::deque<PendingInput>& ready) {
     switch (input.event.kind) {
     case Kind::KeyDown:
@@ -29,6 +45,9 @@ void Convert(const QueuedInput& input, std::deque<PendingInput>& ready) {
     case Kind::Activated:
     case Kind::Deactivated:
         Activation::Instance().SetApplicationActive(input.event.kind == Kind::Activated);
+        break;
+    case Kind::CloseRequested:
+        RequestClose();
         break;
     default:
         MouseInput::Instance().Convert(input, ready);

@@ -1,7 +1,9 @@
 #include "platform/graphics/GdiShapes.h"
 #include "platform/graphics/GdiText.h"
+#include "platform/window/NonClientPainter.h"
 #include "platform/window/ResourceTable.h"
 #include "platform/window/User.h"
+#include "platform/window/WindowTable.h"
 
 #include <algorithm>
 #include <string>
@@ -15,7 +17,6 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kMaximumTextWidth = 400;
-constexpr int kMinimumTextWidth = 120;
 
 struct ButtonKind {
     int id;
@@ -58,7 +59,8 @@ bool HasIcon(UINT type) {
     return (type & MB_ICONMASK) != 0;
 }
 
-// The text's size when broken into lines no wider than the widest width allowed.
+// The text's size when broken into lines no wider than the widest width allowed: a short text keeps
+// the box narrow.
 SIZE TextSize(const std::string& text) {
     const HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ previous = SelectObject(dc, MessageFont());
@@ -66,7 +68,21 @@ SIZE TextSize(const std::string& text) {
     DrawText(dc, text.c_str(), -1, &bounds, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
     SelectObject(dc, previous);
     DeleteDC(dc);
-    return SIZE{std::max<LONG>(bounds.right, kMinimumTextWidth), bounds.bottom};
+    return SIZE{bounds.right, bounds.bottom};
+}
+
+// The window rectangle around a client rectangle of the box.
+RECT FrameAround(HWND dialog, RECT client) {
+    AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLong(dialog, GWL_EXSTYLE)));
+    return client;
+}
+
+// The client width the box needs to show its whole caption.
+int CaptionClientWidth(HWND dialog) {
+    const std::shared_ptr<user::Window> window = user::Lookup(dialog);
+    const RECT frame = FrameAround(dialog, RECT{0, 0, 0, 0});
+    return window ? user::NonClientPainter::CaptionWidth(*window) - (frame.right - frame.left) : 0;
 }
 
 HWND AddControl(HWND dialog, const char* className, const char* text, DWORD style, RECT rect, int id) {
@@ -89,7 +105,9 @@ HWND Build(HWND dialog, const MessageBoxRequest& request) {
 
     const int count = static_cast<int>(request.buttons.size());
     const int buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
-    const int clientWidth = std::max(textLeft + static_cast<int>(text.cx), buttonsWidth) + kMargin;
+    const int clientWidth = std::max({textLeft + static_cast<int>(text.cx), buttonsWidth + kMargin,
+                                      CaptionClientWidth(dialog) - kMargin}) +
+                            kMargin;
     const int buttonTop = kMargin + contentHeight + kMargin + 4;
     const int clientHeight = buttonTop + kButtonHeight + kMargin;
     const int defaultIndex = std::min(count - 1, static_cast<int>((request.type & MB_DEFMASK) >> 8));
@@ -105,9 +123,7 @@ HWND Build(HWND dialog, const MessageBoxRequest& request) {
             focus = button;
         left += kButtonWidth + kButtonGap;
     }
-    RECT frame{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLong(dialog, GWL_EXSTYLE)));
+    const RECT frame = FrameAround(dialog, RECT{0, 0, clientWidth, clientHeight});
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
     SetWindowPos(dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,

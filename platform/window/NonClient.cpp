@@ -1,6 +1,7 @@
 #include "platform/window/NonClient.h"
 
 #include "platform/base/Rects.h"
+#include "platform/graphics/Region.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/UserInput.h"
 
@@ -32,6 +33,18 @@ int EdgeWidth(DWORD exStyle) {
     if (exStyle & WS_EX_STATICEDGE)
         return SystemMetrics::Get(SM_CXBORDER);
     return 0;
+}
+
+// At the right end of the caption strip, for windows with a window menu.
+RECT CloseButton(const RECT& caption, DWORD style) {
+    if (!(style & WS_SYSMENU) || !gdi::HasArea(caption))
+        return RECT{};
+    const int width = SystemMetrics::Get(SM_CXSIZE) - 2;
+    const int height =
+        std::min(SystemMetrics::Get(SM_CYSIZE) - 4, static_cast<int>(caption.bottom - caption.top) - 4);
+    const RECT button{caption.right - 2 - width, caption.top + 2, caption.right - 2,
+                      caption.top + 2 + height};
+    return button.left > caption.left && height > 0 ? button : RECT{};
 }
 
 // The rectangle with each side moved inwards; never turned inside out.
@@ -87,6 +100,7 @@ FrameLayout NonClient::Layout(int width, int height, DWORD style, DWORD exStyle)
     const RECT inFrame = Inset(layout.window, frame, frame, frame, frame);
     const int caption = CaptionHeight(style, exStyle);
     layout.caption = Inset(inFrame, 0, 0, 0, std::max(0, (inFrame.bottom - inFrame.top) - caption));
+    layout.closeButton = CloseButton(layout.caption, style);
     layout.edgeWidth = EdgeWidth(exStyle);
     const int edge = layout.edgeWidth;
     layout.inside = Inset(inFrame, edge, caption + edge, edge, edge);
@@ -121,6 +135,8 @@ int NonClient::DefaultHitTest(Window& window, POINT screen) {
     const RECT client{offset.x, offset.y, offset.x + area.right, offset.y + area.bottom};
     if (Contains(client, point))
         return HTCLIENT;
+    if (Contains(layout.closeButton, point))
+        return HTCLOSE;
     if (Contains(layout.caption, point))
         return HTCAPTION;
     if (Contains(layout.verticalScroll, point))

@@ -5,7 +5,9 @@
 // SM_CXBORDER), the caption strip under it (both WS_CAPTION bits; SM_CYCAPTION high, SM_CYSMCAPTION
 // for tool windows, the last row a separating line), the client edge (WS_EX_CLIENTEDGE SM_CXEDGE,
 // WS_EX_STATICEDGE SM_CXBORDER) and the scroll bars (WS_VSCROLL on the right, WS_HSCROLL at the
-// bottom). DefWindowProc computes the client area and hit-tests from this; the frame painter draws it.
+// bottom). A caption of a window with WS_SYSMENU carries a close button at its right end
+// (SM_CXSIZE - 2 wide, SM_CYSIZE - 4 high, 2 pixels inside the strip). DefWindowProc computes the
+// client area and hit-tests from this; the frame painter draws it.
 
 #include "platform/window/Window.h"
 
@@ -24,6 +26,7 @@ struct FrameLayout {
     RECT window;
     int frameWidth = 0;
     RECT caption;
+    RECT closeButton;
     int edgeWidth = 0;
     // Inside the frame, the caption and the edge.
     RECT inside;

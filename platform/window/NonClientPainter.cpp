@@ -1,11 +1,14 @@
 #include "platform/window/NonClientPainter.h"
 
+#include "platform/base/Rects.h"
 #include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiText.h"
 #include "platform/graphics/HandleTable.h"
 #include "platform/window/DisplayContexts.h"
 #include "platform/window/NonClient.h"
 #include "platform/window/SystemMetrics.h"
+#include "platform/window/UserInput.h"
 
 namespace user {
 
@@ -64,8 +67,44 @@ HFONT CaptionFont() {
     return font;
 }
 
-void PaintCaptionText(HDC dc, const RECT& bar, const Window& window) {
-    RECT text{bar.left + 2, bar.top, bar.right - 2, bar.bottom};
+// The classic close mark: two crossing diagonals two pixels thick, centred on the button.
+void PaintCloseMark(const FramePen& pen, const RECT& face, int colourIndex) {
+    constexpr int kSize = 7;
+    const int left = (face.left + face.right - kSize - 1) / 2;
+    const int top = (face.top + face.bottom - kSize) / 2;
+    for (int step = 0; step < kSize; ++step) {
+        pen.Fill(RECT{left + step, top + step, left + step + 2, top + step + 1}, colourIndex);
+        pen.Fill(RECT{left + kSize - 1 - step, top + step, left + kSize + 1 - step, top + step + 1},
+                 colourIndex);
+    }
+}
+
+void PaintCloseButton(const FramePen& pen, const RECT& button, bool pushed) {
+    if (!gdi::HasArea(button))
+        return;
+    pen.Fill(button, COLOR_3DFACE);
+    if (pushed) {
+        pen.Bevel(button, COLOR_3DDKSHADOW, COLOR_3DHILIGHT);
+        pen.Bevel(FramePen::Inset(button, 1), COLOR_3DSHADOW, COLOR_3DLIGHT);
+    } else {
+        pen.Bevel(button, COLOR_3DHILIGHT, COLOR_3DDKSHADOW);
+        pen.Bevel(FramePen::Inset(button, 1), COLOR_3DLIGHT, COLOR_3DSHADOW);
+    }
+    RECT face = FramePen::Inset(button, 2);
+    if (pushed)
+        OffsetRect(&face, 1, 1);
+    PaintCloseMark(pen, face, COLOR_BTNTEXT);
+}
+
+// Room for the caption's text: from the strip's left end to the close button (or the strip's end).
+RECT CaptionTextArea(const FrameLayout& layout) {
+    const RECT& caption = layout.caption;
+    const LONG right = gdi::HasArea(layout.closeButton) ? layout.closeButton.left : caption.right;
+    return RECT{caption.left + 2, caption.top, right - 2, caption.bottom - 1};
+}
+
+void PaintCaptionText(HDC dc, const RECT& area, const Window& window) {
+    RECT text = area;
     const HGDIOBJ previous = SelectObject(dc, CaptionFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc,
@@ -81,7 +120,8 @@ void PaintCaption(HDC dc, const FramePen& pen, const FrameLayout& layout, const 
     const RECT bar{caption.left, caption.top, caption.right, caption.bottom - 1};
     pen.Fill(bar, window.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     pen.Fill(RECT{caption.left, caption.bottom - 1, caption.right, caption.bottom}, COLOR_3DFACE);
-    PaintCaptionText(dc, bar, window);
+    PaintCaptionText(dc, CaptionTextArea(layout), window);
+    PaintCloseButton(pen, layout.closeButton, window.framePress == HTCLOSE);
 }
 
 void PaintEdge(const FramePen& pen, const FrameLayout& layout) {
@@ -104,6 +144,23 @@ void PaintScrollAreas(const FramePen& pen, const FrameLayout& layout) {
 }
 
 } // namespace
+
+int NonClientPainter::CaptionWidth(const Window& window) {
+    // Laid out wide enough for every part to show; what is not text stays the same at any width.
+    constexpr int kWide = 10000;
+    const FrameLayout layout = NonClient::Layout(kWide, window.Height(), window.style, window.exStyle);
+    if (!gdi::HasArea(layout.caption))
+        return 0;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, CaptionFont());
+    SIZE extent{0, 0};
+    GetTextExtentPoint32(dc, window.text.c_str(), static_cast<int>(window.text.size()), &extent);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    const RECT textArea = CaptionTextArea(layout);
+    const int around = kWide - (textArea.right - textArea.left);
+    return around + extent.cx;
+}
 
 void NonClientPainter::Paint(Window& window) {
     if (!window.IsVisible() || window.IsMinimized())

@@ -4,6 +4,7 @@
 #include "platform/graphics/HandleTable.h"
 #include "platform/window/DisplayContexts.h"
 #include "platform/window/Invalidation.h"
+#include "platform/window/Screen.h"
 #include "platform/window/User.h"
 #include "platform/window/WindowTable.h"
 
@@ -70,7 +71,10 @@ BOOL ValidateRgn(HWND window, HRGN region) {
 }
 
 BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags) {
-    return Redraw(window, rect, region, flags);
+    const BOOL done = Redraw(window, rect, region, flags);
+    if (done && (flags & RDW_UPDATENOW))
+        Screen::Instance().PresentChanges(Screen::Pace::Now);
+    return done;
 }
 
 BOOL UpdateWindow(HWND handle) {
@@ -78,6 +82,7 @@ BOOL UpdateWindow(HWND handle) {
     if (!window)
         return FALSE;
     Invalidation::PaintNow(*window, true, true);
+    Screen::Instance().PresentChanges(Screen::Pace::Now);
     return TRUE;
 }
 
@@ -132,8 +137,13 @@ HDC GetWindowDC(HWND handle) {
     return window ? DisplayContexts::Open(*window, true) : nullptr;
 }
 
+// Drawing done outside a paint shows without waiting for the interface thread to run out of work.
 int ReleaseDC(HWND, HDC dc) {
-    return DisplayContexts::Close(dc) ? 1 : 0;
+    if (!DisplayContexts::Close(dc))
+        return 0;
+    if (!Screen::Instance().HasOpenDisplayDcs())
+        Screen::Instance().PresentChanges(Screen::Pace::Limited);
+    return 1;
 }
 
 BOOL DrawState(HDC dc, HBRUSH, DRAWSTATEPROC, LPARAM lParam, WPARAM, int x, int y, int width, int height,

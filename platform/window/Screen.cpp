@@ -3,6 +3,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WindowPositioner.h"
+#include "platform/window/WindowSystem.h"
 #include "platform/window/WindowTable.h"
 
 #include <algorithm>
@@ -135,18 +136,38 @@ std::optional<RECT> Screen::CopyChangedRows(const gdi::Surface& from) {
     return changed;
 }
 
+void Screen::PresentChanges(Pace pace) {
+    // About one frame of a 60 Hz display: presentation time only, never a decision of the program.
+    constexpr auto kFrameTime = std::chrono::milliseconds(16);
+    if (!IsInterfaceThread())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (pace == Pace::Limited && m_lastComposed && now - *m_lastComposed < kFrameTime)
+        return;
+    Compose();
+}
+
 void Screen::Compose() {
     SyncFormat();
     m_dirty = false;
+    m_lastComposed = std::chrono::steady_clock::now();
     if (!m_framebuffer || !m_scratch)
         return;
     ComposeInto(m_scratch->GetSurface());
-    if (const std::optional<RECT> changed = CopyChangedRows(m_scratch->GetSurface()))
-        platform::CurrentBackend()->Present(m_framebuffer->GetSurface(), *changed);
+    std::optional<RECT> changed = CopyChangedRows(m_scratch->GetSurface());
+    const std::shared_ptr<platform::Backend> backend = platform::CurrentBackend();
+    // A back end put in place since the last presentation has shown nothing yet.
+    if (backend.get() != m_presentedTo) {
+        changed = m_framebuffer->GetSurface().Bounds();
+        m_presentedTo = backend.get();
+    }
+    if (changed)
+        backend->Present(m_framebuffer->GetSurface(), *changed);
 }
 
 void Screen::Reset() {
     m_openDcs = 0;
+    m_lastComposed.reset();
     m_format = gdi::ScreenFormat{0, 0, 0};
     SyncFormat();
 }

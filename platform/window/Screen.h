@@ -4,13 +4,17 @@
 // the backing bitmaps of the visible, not minimised top-level windows, bottom to top. Composition
 // runs on the interface thread when it runs out of messages, and only when something may have changed
 // (a display DC was opened or is still open, a window moved, showed, hid or changed its z-order); the
-// rows that changed go to the back end. The screen format is watched: a new size or depth remakes the
-// framebuffer and the backing bitmaps and refits maximised windows.
+// rows that changed go to the back end. A busy interface thread presents what it painted as well:
+// UpdateWindow and RedrawWindow(RDW_UPDATENOW) compose at once, and so does releasing the last open
+// display DC, at most once per frame time so that a loop of small drawings stays fast. The screen
+// format is watched: a new size or depth remakes the framebuffer and the backing bitmaps and refits
+// maximised windows.
 
 #include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/ScreenFormat.h"
 #include "platform/window/Window.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -27,8 +31,13 @@ public:
     void MarkDirty() { m_dirty = true; }
     void DisplayDcOpened();
     void DisplayDcClosed();
+    bool HasOpenDisplayDcs() const { return m_openDcs > 0; }
     void ComposeIfDirty();
     void Compose();
+    // On the interface thread: composes now (Pace::Limited: unless the last composition was less than
+    // a frame time ago); elsewhere nothing, the interface thread composes when it runs out of work.
+    enum class Pace { Now, Limited };
+    void PresentChanges(Pace pace);
     // Adapts to a changed screen format.
     void SyncFormat();
     void Reset();
@@ -45,6 +54,9 @@ private:
     std::shared_ptr<gdi::BitmapObject> m_scratch;
     bool m_dirty = true;
     int m_openDcs = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_lastComposed;
+    // Only compared, never used: the back end the framebuffer was last presented to.
+    const void* m_presentedTo = nullptr;
 };
 
 } // namespace user

@@ -107,6 +107,8 @@ BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 
 // --- Edit styles, messages and notifications.
 constexpr DWORD ES_LEFT = 0x0000;
+constexpr DWORD ES_RIGHT = 0x0002;
+constexpr DWORD ES_MULTILINE = 0x0004;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_READONLY = 0x0800;
 constexpr DWORD ES_NUMBER = 0x2000;
@@ -297,12 +299,18 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 // The dialog class's procedure: calls the dialog procedure kept in DWLP_DLGPROC first.
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Enter presses the default button (IDOK when none), Escape sends IDCANCEL, Tab and Shift+Tab move
-// the focus between WS_TABSTOP controls. Answers TRUE when the message was the dialog's.
+// the focus between WS_TABSTOP controls; the arrow keys move it within the focus control's group
+// (WS_GROUP starts one), clicking a radio button they land on; a letter typed with Alt, or without
+// it where the focus control takes no characters, goes to the control whose text marks it with '&'
+// (a label passes it to the control after it; a button is clicked). Answers TRUE when the message
+// was the dialog's.
 BOOL IsDialogMessage(HWND dialog, LPMSG message);
 // The dialog units of the dialog's font in pixels.
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
 LONG GetDialogBaseUnits();
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The next (or previous) visible, enabled control of the control's group, wrapping round within it.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
 BOOL SetDlgItemText(HWND dialog, int id, LPCTSTR text);
 UINT GetDlgItemText(HWND dialog, int id, LPTSTR buffer, int bufferSize);

@@ -67,6 +67,8 @@ public:
 
     WindowLife life = WindowLife::Alive;
     bool captionActive = false;
+    // The frame part held down by the mouse (HTCLOSE, HTVSCROLL...), HTNOWHERE when none.
+    int framePress = 0;
     PaintState paint;
     // Top-level windows only: what they and their children paint.
     std::shared_ptr<gdi::BitmapObject> backing;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +105,31 @@ TEST_F(WorkingWindowTest, MessagePercentAppendsTheWholePercent) {
         workingWindow.SetMessagePercent("Saving", test.fraction);
         EXPECT_EQ(ItemText(Win32WorkingWindow::kMessageId), test.shown);
     }
+}
+
+// Long work keeps the interface thread busy between messages: each message must reach the screen as
+// it is set, not when the work ends.
+TEST_F(WorkingWindowTest, EachMessageReachesTheScreenAsItIsSet) {
+    KSWorkingWindowDisplay display("Loading", "Loading the map");
+    RECT message{};
+    GetWindowRect(GetDlgItem(Dialog(), Win32WorkingWindow::kMessageId), &message);
+    const auto presentedMessage = [&message] {
+        std::vector<COLORREF> pixels;
+        for (LONG y = message.top; y < message.bottom; ++y)
+            for (LONG x = message.left; x < message.right; ++x)
+                pixels.push_back(platform::test::ScreenCapture::PresentedPixel(x, y));
+        return pixels;
+    };
+    std::vector<std::vector<COLORREF>> pictures;
+    for (int step = 0; step <= 4; ++step) {
+        workingWindow.SetMessagePercent("Reading terrain", CKepFloat(step) / CKepFloat(4));
+        pictures.push_back(presentedMessage());
+    }
+    for (std::size_t step = 1; step < pictures.size(); ++step)
+        EXPECT_NE(pictures[step], pictures[step - 1]) << step;
+    display.SetText(MessageWithPercent("Building grids", CKepFloat(1)));
+    EXPECT_EQ(ItemText(Win32WorkingWindow::kMessageId), "Building grids (100%)");
+    EXPECT_NE(presentedMessage(), pictures.back());
 }
 
 TEST_F(WorkingWindowTest, EscapeLeavesTheWindowShowing) {

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "platform/framework/CDialog.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/window/ResourceTable.h"
 #include "tests/fixtures/ModalDialogDriver.h"
 
@@ -213,6 +214,34 @@ TEST_F(CWndTest, ModelessDialogFromTheResourceTableFindsItsControls) {
     dialog.DestroyWindow();
     EXPECT_EQ(dialog.m_hWnd, nullptr);
     platform::ResourceTable::Instance().RemoveModule(module);
+}
+
+// The application's loop offers each message to the windows from the message's own up to the main
+// window, so a modeless dialog of an application takes Tab and Enter as dialog keys.
+TEST_F(CWndTest, ApplicationLoopGivesAModelessDialogItsDialogKeys) {
+    CWinApp application("Keys");
+    CWnd mainWindow;
+    ASSERT_TRUE(
+        mainWindow.CreateEx(0, kClass, "main", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400, nullptr, nullptr));
+    application.m_pMainWnd = &mainWindow;
+    const platform::DialogTemplate dialogTemplate = SettingsTemplate();
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&dialogTemplate, &mainWindow));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.GetDlgItem(kNameEdit)->SetFocus();
+    const auto runLoop = [&application] {
+        MSG waiting{};
+        while (PeekMessage(&waiting, nullptr, 0, 0, PM_NOREMOVE))
+            application.PumpMessage();
+    };
+    InputInjector::PressKey(VK_TAB);
+    runLoop();
+    EXPECT_EQ(GetFocus(), dialog.GetDlgItem(kCountEdit)->m_hWnd);
+    InputInjector::PressKey(VK_RETURN);
+    runLoop();
+    EXPECT_FALSE(dialog.IsWindowVisible()) << "Enter pressed OK, which ends the dialog";
+    dialog.DestroyWindow();
+    application.m_pMainWnd = nullptr;
 }
 
 } // namespace

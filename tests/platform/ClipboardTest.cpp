@@ -1,9 +1,9 @@
 #include "WindowFixture.h"
 
+#include "platform/backend/InputSink.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Windows1252.h"
-#include "platform/window/InputQueue.h"
 
 #include <gtest/gtest.h>
 

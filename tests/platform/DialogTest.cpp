@@ -1,6 +1,8 @@
 #include "WindowFixture.h"
 
+#include "platform/graphics/GdiText.h"
 #include "platform/testing/ScreenCapture.h"
+#include "platform/window/DialogState.h"
 #include "platform/window/ResourceTable.h"
 #include "tests/fixtures/ModalDialogDriver.h"
 
@@ -273,6 +275,30 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheTemplateFont) {
     MapDialogRect(dialog, &size);
     EXPECT_EQ(client.right, size.right);
     EXPECT_EQ(client.bottom, size.bottom);
+}
+
+// The templates were laid out for the classic dialog faces' base units: 6 x 13 at 8 points, and the
+// system font's 8 x 16.
+TEST_F(DialogTest, ClassicDialogFacesGiveTheirBaseUnits) {
+    for (const char* face : {"MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "MS Shell Dlg"}) {
+        const HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+        const SIZE units = user::DialogBaseUnitsOf(font);
+        EXPECT_EQ(units.cx, 6) << face;
+        EXPECT_EQ(units.cy, 13) << face;
+        DeleteObject(font);
+    }
+    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(8, 16));
+
+    // An end-of-game letter of 361 x 333 dialog units keeps its designed size in pixels.
+    platform::DialogTemplate letter = OptionsDialog(WS_VISIBLE);
+    letter.fontName = "Microsoft Sans Serif";
+    letter.cx = 361;
+    letter.cy = 333;
+    HWND dialog = Modeless(letter);
+    RECT client{};
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, 542);
+    EXPECT_EQ(client.bottom, 541);
 }
 
 TEST_F(DialogTest, UnknownControlClassAndFontAreLeftOutWithoutHarm) {

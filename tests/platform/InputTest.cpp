@@ -429,16 +429,16 @@ TEST_F(InputTest, CursorsComeFromTheClassAndTheFrameAndCanBeHidden) {
     InputInjector::MoveMouse(POINT{150, 200});
     Pump();
     EXPECT_EQ(GetCursor(), hand);
-    ASSERT_NE(session.Backend().ShownCursor(), nullptr);
-    EXPECT_EQ(session.Backend().ShownCursor()->Handle(), hand);
+    ASSERT_NE(session.Backend().ShownPointer(), nullptr);
+    EXPECT_EQ(session.Backend().ShownPointer()->systemId, 32649) << "the hand";
     InputInjector::MoveMouse(POINT{150, 110});
     Pump();
     EXPECT_EQ(GetCursor(), arrow);
 
     EXPECT_EQ(ShowCursor(FALSE), -1);
-    EXPECT_EQ(session.Backend().ShownCursor(), nullptr);
+    EXPECT_EQ(session.Backend().ShownPointer(), nullptr);
     EXPECT_EQ(ShowCursor(TRUE), 0);
-    EXPECT_EQ(session.Backend().ShownCursor()->Handle(), arrow);
+    EXPECT_EQ(session.Backend().ShownPointer()->systemId, 32512) << "the arrow";
     EXPECT_EQ(SetCursor(hand), arrow);
 
     SetCursorPos(120, 210);
@@ -446,6 +446,40 @@ TEST_F(InputTest, CursorsComeFromTheClassAndTheFrameAndCanBeHidden) {
     GetCursorPos(&position);
     EXPECT_EQ(position.x, 120);
     EXPECT_EQ(position.y, 210);
+}
+
+// The desktop shows the pointer the program sets: the I-beam over a field, the class's own cursor,
+// a picture cursor from the resources, the wait cursor.
+TEST_F(InputTest, ThePointerTakesTheShapeOfTheWindowUnderIt) {
+    RegisterRecordingClass("ArrowWindow", 0, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1),
+                           LoadCursor(nullptr, IDC_ARROW));
+    const HWND window = MakeWindow(RECT{100, 100, 400, 300}, kPopup, "ArrowWindow");
+    CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, window, nullptr, nullptr, nullptr);
+    InputInjector::MoveMouse(POINT{150, 120});
+    Pump();
+    ASSERT_NE(session.Backend().ShownPointer(), nullptr);
+    EXPECT_EQ(session.Backend().ShownPointer()->systemId, 32513) << "the I-beam over the field";
+    InputInjector::MoveMouse(POINT{150, 250});
+    Pump();
+    EXPECT_EQ(session.Backend().ShownPointer()->systemId, 32512) << "the class's arrow beside it";
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    EXPECT_EQ(session.Backend().ShownPointer()->systemId, 32514);
+}
+
+// The desktop's close button asks the active window to close as its own close button would.
+TEST_F(InputTest, TheDesktopsCloseRequestClosesTheActiveWindow) {
+    const HWND main = MakeWindow(RECT{0, 0, 400, 300}, kPopup | WS_CAPTION | WS_SYSMENU);
+    Handle(main, WM_DESTROY, [](HWND, WPARAM, LPARAM) {
+        PostQuitMessage(3);
+        return LRESULT{0};
+    });
+    InputInjector::RequestClose();
+    const platform::test::PumpResult result = Pump();
+    EXPECT_EQ(Messages(main, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
+              (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+    EXPECT_EQ(Logged(main, WM_SYSCOMMAND).front().wParam, static_cast<WPARAM>(SC_CLOSE));
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_EQ(result.quitCode, 3);
 }
 
 } // namespace

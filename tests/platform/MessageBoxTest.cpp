@@ -1,10 +1,13 @@
 #include "WindowFixture.h"
 
+#include "platform/graphics/Gdi.h"
+#include "platform/graphics/GdiText.h"
 #include "platform/testing/ScreenCapture.h"
 #include "tests/fixtures/ModalDialogDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -71,13 +74,23 @@ TEST_F(MessageBoxTest, EachTypeShowsItsButtonsAndAnswersTheOneClicked) {
     }
 }
 
-TEST_F(MessageBoxTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
+TEST_F(MessageBoxTest, EnterEscapeAndMnemonicsAnswer) {
     EXPECT_EQ(Show("Save?", "Game", MB_YESNOCANCEL | MB_DEFBUTTON2,
                    [](HWND) { InputInjector::PressKey(VK_RETURN, '\r'); }),
               IDNO);
     EXPECT_EQ(Show("Save?", "Game", MB_YESNOCANCEL, [](HWND) { InputInjector::PressKey(VK_ESCAPE, 27); }),
               IDCANCEL);
     EXPECT_EQ(Show("Done.", "Game", MB_OK, [](HWND) { InputInjector::PressKey(VK_ESCAPE, 27); }), IDOK);
+    // The buttons' mnemonics answer, with Alt or without it.
+    EXPECT_EQ(Show("Save?", "Game", MB_YESNOCANCEL, [](HWND) { InputInjector::PressKey('N'); }), IDNO);
+    EXPECT_EQ(Show("Save?", "Game", MB_YESNOCANCEL,
+                   [](HWND) {
+                       InputInjector::KeyDown(VK_MENU);
+                       InputInjector::PressKey('Y');
+                       InputInjector::KeyUp(VK_MENU);
+                   }),
+              IDYES);
+    EXPECT_EQ(Show("Again?", "Game", MB_RETRYCANCEL, [](HWND) { InputInjector::PressKey('R'); }), IDRETRY);
     // Without a Cancel button Escape does nothing; the click then answers.
     EXPECT_EQ(Show("Sure?", "Game", MB_YESNO,
                    [](HWND window) {
@@ -98,6 +111,41 @@ TEST_F(MessageBoxTest, CaptionAndTextShowAndANullCaptionSaysError) {
          });
     EXPECT_EQ(caption, "Error");
     EXPECT_EQ(text.substr(0, 8), "Line one");
+}
+
+// Short texts give narrow boxes, long ones wrap at the widest width, and a long caption widens the box.
+TEST_F(MessageBoxTest, TheBoxFitsItsTextAndItsCaption) {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HFONT bold = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    const HGDIOBJ previous = SelectObject(dc, bold);
+    const char* longCaption = "Corvane Ridge - the scenario of the northern bridges";
+    SIZE captionExtent{0, 0};
+    GetTextExtentPoint32(dc, longCaption, static_cast<int>(std::strlen(longCaption)), &captionExtent);
+    SelectObject(dc, previous);
+    DeleteObject(bold);
+    DeleteDC(dc);
+    const auto widthOf = [this](const char* text, const char* caption) {
+        int width = 0;
+        Show(text, caption, MB_OK, [&](HWND window) {
+            RECT rect{};
+            GetWindowRect(window, &rect);
+            width = rect.right - rect.left;
+            ModalDialogDriver::ClickItem(window, IDOK);
+        });
+        return width;
+    };
+    const int shortBox = widthOf("Done.", "Game");
+    EXPECT_GE(shortBox, 75 + 2 * 11);
+    EXPECT_LT(shortBox, 140);
+    const int longBox =
+        widthOf("The map file is damaged and cannot be opened: the terrain grid does not fit the "
+                "map's size, and the layer table names layers that do not exist.",
+                "Game");
+    EXPECT_GT(longBox, 300);
+    EXPECT_LE(longBox, 400 + 2 * 11 + 2 * 3);
+    const int captionBox = widthOf("Done.", longCaption);
+    EXPECT_GE(captionBox, captionExtent.cx + 16 + 2 * 3 + 4);
+    EXPECT_LT(captionBox, captionExtent.cx + 80);
 }
 
 TEST_F(MessageBoxTest, MessageBoxScreenshots) {

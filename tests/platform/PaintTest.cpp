@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -71,6 +73,35 @@ TEST_F(PaintTest, ShowingDrawsFrameAndBackgroundAtOnceAndTheClientThroughTheQueu
     Coloured(kBlueClass, kPopup, RECT{400, 400, 450, 450});
     Pump();
     EXPECT_EQ(ScreenCapture::ScreenPixel(290, 106), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
+// A busy interface thread, which runs no message loop, still shows what it paints and draws.
+TEST_F(PaintTest, PaintingOutsideTheMessageLoopReachesTheScreen) {
+    const HWND window = Coloured(kRedClass, kPopup, RECT{100, 100, 300, 250});
+    Pump();
+    const int presented = session.Backend().PresentCount();
+    Handle(window, WM_PAINT, [](HWND painted, WPARAM, LPARAM) {
+        PAINTSTRUCT paint{};
+        const HDC dc = BeginPaint(painted, &paint);
+        FillClient(dc, painted, kBlue);
+        EndPaint(painted, &paint);
+        return LRESULT{0};
+    });
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(ScreenCapture::PresentedPixel(150, 150), kBlue);
+    EXPECT_EQ(session.Backend().PresentCount(), presented + 1);
+
+    StopHandling(window, WM_PAINT);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(ScreenCapture::PresentedPixel(150, 150), kRed);
+
+    // Drawing with a window DC shows when the DC is released, at most once a frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const HDC dc = GetDC(window);
+    FillClient(dc, window, kGreen);
+    ReleaseDC(window, dc);
+    EXPECT_EQ(ScreenCapture::PresentedPixel(150, 150), kGreen);
 }
 
 TEST_F(PaintTest, PaintingReachesOnlyTheUpdateRegion) {

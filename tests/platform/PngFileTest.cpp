@@ -3,40 +3,16 @@
 #include "platform/base/LastError.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/PngFile.h"
+#include "tests/fixtures/PngPicture.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A .png file's size and pixels as 0x00RRGGBB, row by row from the top; nothing read when it is no
-// 8-bit RGB picture.
-struct PngPicture {
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    std::vector<std::uint32_t> pixels;
-
-    explicit PngPicture(const std::string& path) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str()))
-            return;
-        image.format = PNG_FORMAT_RGB;
-        std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
-            return;
-        width = image.width;
-        height = image.height;
-        for (size_t at = 0; at < rgb.size(); at += 3)
-            pixels.push_back((std::uint32_t{rgb[at]} << 16) | (std::uint32_t{rgb[at + 1]} << 8) |
-                             rgb[at + 2]);
-    }
-};
 
 class PngFileTest : public testing::Test {
 protected:

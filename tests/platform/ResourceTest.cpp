@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "platform/framework/AfxResources.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiShapes.h"
 #include "platform/window/Cursors.h"
@@ -152,6 +153,17 @@ TEST_F(ResourceTest, BitmapsAndCursorsLoadFromTheirFiles) {
     EXPECT_EQ(loaded->Image()->GetSurface().Width(), 32);
     EXPECT_NE(LoadIcon(nullptr, IDI_WARNING), nullptr);
     EXPECT_EQ(LoadIcon(program, MAKEINTRESOURCE(101)), nullptr);
+}
+
+TEST_F(ResourceTest, TheFrameworkFindsTheModuleHoldingAResourceAlongTheChain) {
+    table.AddBitmap(second, 1001, Picture("library.bmp", 4, 4, RGB(1, 2, 3)));
+    table.AddCursor(first, 1040, ImageResource{Picture("arrow.bmp", 32, 32, RGB(255, 0, 255)), POINT{1, 1}});
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(1001), RT_BITMAP), second);
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(1040), RT_GROUP_CURSOR), first);
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(1040), RT_BITMAP), nullptr) << "another kind";
+    table.AddBitmap(program, 1001, Picture("program.bmp", 4, 4, RGB(3, 2, 1)));
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(1001), RT_BITMAP), program) << "the program comes first";
+    EXPECT_EQ(AfxFindResourceHandle(nullptr, RT_BITMAP), nullptr);
 }
 
 TEST_F(ResourceTest, MenusLoadWithTheirPopups) {

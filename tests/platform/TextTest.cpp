@@ -131,8 +131,9 @@ TEST(FontTest, FacesResolveToInstalledFontsWithTheSameMetrics) {
         {"Times New Roman", FW_NORMAL, DEFAULT_PITCH, "LiberationSerif-Regular.ttf"},
         {"Courier New", FW_SEMIBOLD, DEFAULT_PITCH, "LiberationMono-Bold.ttf"},
         {"Courier New", FW_SEMIBOLD - 1, DEFAULT_PITCH, "LiberationMono-Regular.ttf"},
-        {"MS Sans Serif", FW_NORMAL, DEFAULT_PITCH, "DejaVuSans.ttf"},
-        {"Tahoma", FW_BOLD, DEFAULT_PITCH, "DejaVuSans-Bold.ttf"},
+        {"MS Sans Serif", FW_NORMAL, DEFAULT_PITCH, "DejaVuSansCondensed.ttf"},
+        {"Tahoma", FW_BOLD, DEFAULT_PITCH, "DejaVuSansCondensed-Bold.ttf"},
+        {"Verdana", FW_BOLD, DEFAULT_PITCH, "DejaVuSans-Bold.ttf"},
         {"No Such Face", FW_NORMAL, DEFAULT_PITCH, "DejaVuSans.ttf"},
         {"No Such Face", FW_NORMAL, FIXED_PITCH, "DejaVuSansMono.ttf"},
         {"", FW_NORMAL, DEFAULT_PITCH, "DejaVuSans.ttf"},
@@ -499,7 +500,7 @@ TEST(DrawTextTest, CalcRectGrowsTallerAsTheWidthShrinks) {
         const int height = canvas.Draw(text, rect, DT_WORDBREAK | DT_CALCRECT);
         EXPECT_EQ(DrawText(canvas.Dc(), text, -1, &rect, DT_WORDBREAK | DT_CALCRECT), height);
         EXPECT_EQ(rect.bottom, 20 + height);
-        EXPECT_EQ(rect.right, 10 + width) << "a wrapped text keeps its width";
+        EXPECT_LE(rect.right, 10 + width) << "a wrapped text takes its widest line's width";
         EXPECT_EQ(height % lineHeight, 0);
         EXPECT_GE(height, previousHeight);
         previousHeight = height;
@@ -515,6 +516,31 @@ TEST(DrawTextTest, CalcRectGrowsTallerAsTheWidthShrinks) {
     RECT lines{0, 0, 0, 0};
     EXPECT_EQ(DrawText(canvas.Dc(), "One\r\nTwo\nThree", -1, &lines, DT_CALCRECT), 3 * lineHeight);
     EXPECT_EQ(lines.right, canvas.Extent("Three").cx);
+}
+
+// The width grows to the longest word and shrinks to the widest line.
+TEST(DrawTextTest, CalcRectWithWordBreakFitsTheWidthToTheLines) {
+    TextCanvas canvas(kArial);
+    const LONG words = canvas.Extent("Reinforcements arrive").cx;
+    struct Case {
+        const char* text;
+        LONG width;
+        LONG expected;
+    };
+    const Case cases[] = {
+        {"Done.", 470, canvas.Extent("Done.").cx},
+        {"Reinforcements arrive", 1000, words},
+        {"Reinforcements arrive", words + 5, words},
+        {"Reinforcements arrive", words - 1, canvas.Extent("Reinforcements").cx},
+        {"Reinforcements", 20, canvas.Extent("Reinforcements").cx},
+        {"Hold\nthe bridge", 1000, canvas.Extent("the bridge").cx},
+        {"", 300, 0},
+    };
+    for (const Case& test : cases) {
+        RECT rect{10, 20, 10 + test.width, 20};
+        DrawText(canvas.Dc(), test.text, -1, &rect, DT_WORDBREAK | DT_CALCRECT);
+        EXPECT_EQ(rect.right - rect.left, test.expected) << test.text << " in " << test.width;
+    }
 }
 
 TEST(DrawTextTest, AlignmentFlagsPlaceTheInk) {
@@ -652,6 +678,12 @@ TEST(DrawTextTest, TabsExpandToEightAverageCharacters) {
     EXPECT_EQ(expanded.Lines()[0].Position(5), 2 * stop);
     const gdi::DrawTextLayout plain(face, "ab\tc", 0, 500, 0);
     EXPECT_LT(plain.Lines()[0].Position(3), stop);
+
+    // The expanded tab leaves no ink: nothing between the two words.
+    TextCanvas canvas(kArial);
+    RECT rect{0, 0, 300, 40};
+    DrawText(canvas.Dc(), "\tc", -1, &rect, DT_EXPANDTABS | DT_NOCLIP);
+    EXPECT_GE(canvas.InkBox().left, stop);
 }
 
 TEST(DrawTextTest, EllipsesShortenLinesToTheWidth) {

@@ -1,6 +1,7 @@
 // Runs in a real X server (xvfb-run): the SDL2 back end shows a window, its picture is taken, and
-// the program quits; clipboard text travels through the desktop; a sound plays through SDL's mixing
-// into a file.
+// the program quits; a covered window is shown again when uncovered; the desktop's close button ends
+// the program; the pointer takes the program's shapes; clipboard text travels through the desktop; a
+// sound plays through SDL's mixing into a file.
 
 #include "platform/backend/SdlBackend.h"
 #include "platform/graphics/GdiShapes.h"
@@ -9,6 +10,7 @@
 #include "platform/testing/ScreenCapture.h"
 #include "platform/window/User.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,19 +36,58 @@ LRESULT GreenWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lP
         DeleteObject(brush);
         return 1;
     }
+    if (message == WM_DESTROY)
+        PostQuitMessage(7);
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-TEST(SdlBackendSmokeTest, ShowsAWindowTakesItsPictureAndQuits) {
-    const std::shared_ptr<platform::SdlBackend> backend = platform::SdlBackend::Create();
-    ASSERT_NE(backend, nullptr) << "no display: run under xvfb-run";
-    platform::SetBackend(backend);
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = &GreenWindowProcedure;
-    windowClass.lpszClassName = "SmokeWindow";
-    ASSERT_NE(RegisterClass(&windowClass), 0);
-    HWND window = CreateWindowEx(0, "SmokeWindow", "Smoke", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200,
-                                 nullptr, nullptr, nullptr, nullptr);
+// The desktop's window of the back end: the only one the process has made.
+SDL_Window* BackendWindow() {
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id))
+            return window;
+    }
+    return nullptr;
+}
+
+// Pumps until the condition holds, for at most two seconds: the X server answers in its own time.
+template <class Condition>
+bool PumpUntil(Condition condition) {
+    for (int wait = 0; wait < 200; ++wait) {
+        platform::test::MessagePump::UntilIdle();
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+class SdlBackendSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = platform::SdlBackend::Create();
+        ASSERT_NE(backend, nullptr) << "no display: run under xvfb-run";
+        platform::SetBackend(backend);
+    }
+    void TearDown() override { platform::SetBackend(nullptr); }
+
+    HWND MakeGreenWindow() {
+        [[maybe_unused]] static const bool registered = [] {
+            WNDCLASS windowClass{};
+            windowClass.lpfnWndProc = &GreenWindowProcedure;
+            windowClass.lpszClassName = "SmokeWindow";
+            windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+            return RegisterClass(&windowClass) != 0;
+        }();
+        return CreateWindowEx(0, "SmokeWindow", "Smoke", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                              nullptr, nullptr, nullptr);
+    }
+
+    std::shared_ptr<platform::SdlBackend> backend;
+};
+
+TEST_F(SdlBackendSmokeTest, ShowsAWindowTakesItsPictureAndQuits) {
+    HWND window = MakeGreenWindow();
     ASSERT_NE(window, nullptr);
     HWND button = CreateWindowEx(0, "Button", "OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 110, 150, 80,
                                  24, window, nullptr, nullptr, nullptr);
@@ -58,12 +99,75 @@ TEST(SdlBackendSmokeTest, ShowsAWindowTakesItsPictureAndQuits) {
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen((folder / "sdl_smoke.png").string()));
     DestroyWindow(window);
-    PostQuitMessage(0);
-    EXPECT_EQ(platform::test::MessagePump::UntilIdle().quitCode, 0);
-    platform::SetBackend(nullptr);
+    EXPECT_EQ(platform::test::MessagePump::UntilIdle().quitCode, 7);
 }
 
-TEST(SdlBackendSmokeTest, MixesAPlayingBufferIntoTheSoundOutput) {
+// Another window covers the program's and goes away: the picture is shown again at once, without
+// waiting for the program to paint.
+TEST_F(SdlBackendSmokeTest, AnUncoveredWindowIsShownAgain) {
+    HWND window = MakeGreenWindow();
+    platform::test::MessagePump::UntilIdle();
+    SDL_Window* shown = BackendWindow();
+    ASSERT_NE(shown, nullptr);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(shown, &x, &y);
+    SDL_GetWindowSize(shown, &width, &height);
+    SDL_Window* cover =
+        SDL_CreateWindow("Cover", x, y, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+    ASSERT_NE(cover, nullptr);
+    // The cover is mapped in the X server's own time.
+    for (int wait = 0; wait < 20; ++wait) {
+        platform::test::MessagePump::UntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const int before = backend->PresentCount();
+    SDL_DestroyWindow(cover);
+    EXPECT_TRUE(PumpUntil([&] { return backend->PresentCount() > before; })) << "no repaint after uncovering";
+    EXPECT_EQ(backend->ShownPixel(120, 120), kGreen);
+
+    SDL_HideWindow(shown);
+    const int hidden = backend->PresentCount();
+    SDL_ShowWindow(shown);
+    EXPECT_TRUE(PumpUntil([&] { return backend->PresentCount() > hidden; })) << "no repaint after showing";
+    DestroyWindow(window);
+    platform::test::MessagePump::UntilIdle();
+}
+
+// The desktop's close button reaches the program as its own close command, which ends it.
+TEST_F(SdlBackendSmokeTest, TheDesktopsCloseButtonEndsTheProgram) {
+    HWND window = MakeGreenWindow();
+    platform::test::MessagePump::UntilIdle();
+    SDL_Window* shown = BackendWindow();
+    ASSERT_NE(shown, nullptr);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(shown);
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    EXPECT_EQ(platform::test::MessagePump::UntilIdle().quitCode, 7);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+// The pointer takes the program's shapes: the desktop's own for the system cursors.
+TEST_F(SdlBackendSmokeTest, ThePointerTakesTheProgramsShapes) {
+    HWND window = MakeGreenWindow();
+    platform::test::MessagePump::UntilIdle();
+    SDL_Cursor* arrow = SDL_GetCursor();
+    SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+    SDL_Cursor* beam = SDL_GetCursor();
+    EXPECT_NE(beam, arrow);
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    EXPECT_NE(SDL_GetCursor(), beam);
+    SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+    EXPECT_EQ(SDL_GetCursor(), beam) << "made once and kept";
+    DestroyWindow(window);
+    platform::test::MessagePump::UntilIdle();
+}
+
+TEST(SdlSoundSmokeTest, MixesAPlayingBufferIntoTheSoundOutput) {
     // SDL's disk driver writes what a sound card would play to a file, so no sound card is needed.
     const std::filesystem::path folder(CORVANE_SCREENSHOT_DIR);
     std::filesystem::create_directories(folder);
@@ -109,7 +213,7 @@ TEST(SdlBackendSmokeTest, MixesAPlayingBufferIntoTheSoundOutput) {
     EXPECT_EQ(heard, 2204);
 }
 
-TEST(SdlBackendSmokeTest, ClipboardTextTravelsThroughTheDesktop) {
+TEST(SdlClipboardSmokeTest, ClipboardTextTravelsThroughTheDesktop) {
     const std::shared_ptr<platform::SdlBackend> backend = platform::SdlBackend::Create();
     ASSERT_NE(backend, nullptr) << "no display: run under xvfb-run";
     // The euro sign and the accented letter take the desktop's UTF-8 both ways.

@@ -1,0 +1,59 @@
+#include "scenario/core/ScenDocumentServices.h"
+
+#include "foundation/KSSubject.h"
+#include "persistence/CKepDatabaseSource.h"
+
+namespace {
+constinit KSInstallList<ScenDocumentServices> g_current;
+
+CKepDatabase* CurrentEstablishment(const CKepDatabaseSource&) {
+    return GetCurrentEstablishmentDatabase();
+}
+} // namespace
+
+ScenDocumentServices::ScenDocumentServices() {
+    g_current.Install(m_installed, this);
+}
+
+ScenDocumentServices::~ScenDocumentServices() {
+    g_current.Withdraw(m_installed);
+}
+
+ScenDocumentServices* ScenDocumentServices::GetCurrent() {
+    return g_current.GetCurrent();
+}
+
+bool CurrentDocumentIsGame() {
+    const ScenDocumentServices* document = ScenDocumentServices::GetCurrent();
+    return document && document->IsGame();
+}
+
+bool CurrentDocumentIsEditor() {
+    const ScenDocumentServices* document = ScenDocumentServices::GetCurrent();
+    return document && document->IsEditor();
+}
+
+CKepDatabase* GetCurrentEstablishmentDatabase() {
+    const ScenDocumentServices* document = ScenDocumentServices::GetCurrent();
+    return document ? document->GetEstablishmentDatabase() : nullptr;
+}
+
+CKepDatabase* GetCurrentMapDatabase() {
+    const ScenDocumentServices* document = ScenDocumentServices::GetCurrent();
+    return document ? document->GetMapDatabase() : nullptr;
+}
+
+void NotifyCurrentDocument(int32_t code, void* data) {
+    if (ScenDocumentServices* document = ScenDocumentServices::GetCurrent())
+        document->GetSubject().Notify(code, data);
+}
+
+void CountCurrentDocumentEvent(int32_t kind) {
+    ScenDocumentServices* document = ScenDocumentServices::GetCurrent();
+    if (document && kind >= 0 && kind < ScenDocumentServices::kEventKinds)
+        document->CountEvent(kind);
+}
+
+void ResolveInCurrentEstablishment(CKepDatabaseSource& source) {
+    source.SetFunction(&CurrentEstablishment);
+}

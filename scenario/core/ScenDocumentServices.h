@@ -1,0 +1,57 @@
+#pragma once
+
+#include "foundation/KSInstallList.h"
+
+#include <cstdint>
+
+class CKepDatabase;
+class CKepDatabaseSource;
+class KSSubject;
+class ScenHumanPlayer;
+
+// What the simulation needs of the document that holds the open scenario: whether it is a game or
+// the scenario editor, the establishment and map databases it opened, its subject and the
+// statistics counters of its test file. The scenario may not know the game documents, so a
+// document installs one of these: its constructor makes it the process-wide one, and its
+// destructor gives the place back to the one it replaced.
+class ScenDocumentServices {
+public:
+    // The statistics kinds 0-6 of the test file.
+    static constexpr int32_t kEventKinds = 7;
+
+    ScenDocumentServices();
+    virtual ~ScenDocumentServices();
+    ScenDocumentServices(const ScenDocumentServices&) = delete;
+    ScenDocumentServices& operator=(const ScenDocumentServices&) = delete;
+
+    // Null while no document is installed.
+    static ScenDocumentServices* GetCurrent();
+
+    virtual bool IsGame() const = 0;
+    virtual bool IsEditor() const = 0;
+    virtual CKepDatabase* GetEstablishmentDatabase() const = 0;
+    virtual CKepDatabase* GetMapDatabase() const = 0;
+    // The document's own subject, which the game's notifications go to.
+    virtual KSSubject& GetSubject() = 0;
+    // The player at this machine; null where nobody plays.
+    virtual ScenHumanPlayer* GetLocalPlayer() const = 0;
+    // Counts one event of a kind 0-6 in the test file's statistics.
+    virtual void CountEvent(int32_t kind) = 0;
+
+private:
+    KSInstallList<ScenDocumentServices>::Entry m_installed;
+};
+
+// The questions the simulation asks of the current document. With none installed neither answer
+// is true, there are no databases, and notifications and counts go nowhere.
+bool CurrentDocumentIsGame();
+bool CurrentDocumentIsEditor();
+CKepDatabase* GetCurrentEstablishmentDatabase();
+CKepDatabase* GetCurrentMapDatabase();
+void NotifyCurrentDocument(int32_t code, void* data);
+// A kind outside 0-6 is not counted.
+void CountCurrentDocumentEvent(int32_t kind);
+
+// Makes an ID pointer find its object in the current document's establishment database, whatever
+// database the pointer was read from: a scenario names the templates of its forces by ID.
+void ResolveInCurrentEstablishment(CKepDatabaseSource& source);

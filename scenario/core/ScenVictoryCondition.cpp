@@ -1,0 +1,3 @@
+#include "scenario/core/ScenVictoryCondition.h"
+
+KEP_IMPLEMENT_PERSISTENT(ScenVictoryCondition, ScenVictoryCondition::kClassID, kKepDirectPersistentParent)

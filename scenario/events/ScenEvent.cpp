@@ -1,0 +1,23 @@
+#include "scenario/events/ScenEvent.h"
+
+#include "foundation/FixedMath.h"
+
+KEP_IMPLEMENT_ABSTRACT_PERSISTENT(ScenEvent, ScenEvent::kClassID, kKepDirectPersistentParent)
+
+namespace {
+constexpr int32_t kMinuteParts = 60;
+} // namespace
+
+// Taking the event out of the scenario's queue first comes with the queue.
+void ScenEvent::Remove() {
+    DeleteFromDatabase();
+}
+
+void ScenEvent::SetTime(const KSDateTime& time) {
+    m_time = time;
+    Changed();
+}
+
+CKepFloat ScenEvent::GetOrderKey() const {
+    return FixedRatio(GetObjectID() % kMinuteParts, kMinuteParts);
+}

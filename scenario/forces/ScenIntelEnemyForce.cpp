@@ -1,0 +1,24 @@
+#include "scenario/forces/ScenIntelEnemyForce.h"
+
+#include "scenario/forces/TaskType.h"
+
+KEP_IMPLEMENT_PERSISTENT(ScenIntelEnemyForce, ScenIntelEnemyForce::kClassID, ScenBaseForce::kClassID)
+
+char* ScenIntelEnemyForce::CopyName(char* buffer, size_t size) const {
+    if (size > 0)
+        buffer[0] = '\0';
+    return buffer;
+}
+
+// A record that knows no task shows none.
+int32_t ScenIntelEnemyForce::GetTaskType() const {
+    return kTaskBlank;
+}
+
+int32_t ScenIntelEnemyForce::GetSuperiorTaskType() const {
+    return kTaskBlank;
+}
+
+int32_t ScenIntelEnemyForce::GetRecentEventTaskType() const {
+    return kTaskBlank;
+}

@@ -1,0 +1,50 @@
+#include "scenario/forces/ScenMissionPlan.h"
+
+#include "scenario/core/ScenOpPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+
+KEP_IMPLEMENT_PERSISTENT(ScenMissionPlan, ScenMissionPlan::kClassID, kKepDirectPersistentParent)
+
+void ScenMissionPlan::SetStatus(int32_t status) {
+    m_status = status;
+    Changed();
+}
+
+void ScenMissionPlan::SetObjectiveTask(ScenTask* task) {
+    m_objectiveTask = task;
+    Changed();
+}
+
+void ScenMissionPlan::SetMissionTask(ScenTask* task) {
+    m_missionTask = task;
+    Changed();
+}
+
+void ScenMissionPlan::SetOpPlan(ScenOpPlan* opPlan) {
+    m_opPlan = opPlan;
+    Changed();
+}
+
+bool ScenMissionPlan::IsObjectiveTaskOwn() const {
+    const ScenTask* objective = GetObjectiveTask();
+    const ScenOpPlan* opPlan = GetOpPlan();
+    const ScenRealForce* force = opPlan ? opPlan->GetForce() : nullptr;
+    return objective && force && objective->GetAssigner() == force;
+}
+
+ScenTask* ScenMissionPlan::GetBossTask() const {
+    return m_bossTask.Get();
+}
+
+ScenTask* ScenMissionPlan::GetObjectiveTask() const {
+    return m_objectiveTask.Get();
+}
+
+ScenTask* ScenMissionPlan::GetMissionTask() const {
+    return m_missionTask.Get();
+}
+
+ScenOpPlan* ScenMissionPlan::GetOpPlan() const {
+    return m_opPlan.Get();
+}

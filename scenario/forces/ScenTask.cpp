@@ -1,0 +1,500 @@
+#include "scenario/forces/ScenTask.h"
+
+#include "ai/planning/ScenForceFormation.h"
+#include "ai/planning/ScenFormationSubGroup.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "data/estab/EstabCodes.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/events/ScenEvent.h"
+#include "scenario/events/ScenReceiveOrdersEvent.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenBandTables.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenRoute.h"
+#include "scenario/forces/TargetedSuperGridCache.h"
+
+#include <algorithm>
+
+KEP_IMPLEMENT_PERSISTENT(ScenTask, ScenTask::kClassID, kKepDirectPersistentParent)
+
+namespace {
+const KSDuration kOneMinute(1);
+// The default level of a task is the middle of its table's middle band.
+constexpr int kMiddleBand = 2;
+
+template <class T>
+void RemoveFirst(CKepVector<CKepIDPtr<T>>& list, const T* object) {
+    const auto entry =
+        std::find_if(list.begin(), list.end(), [object](const CKepIDPtr<T>& item) { return item == object; });
+    if (entry != list.end())
+        list.erase(entry);
+}
+} // namespace
+
+ScenTask::ScenTask()
+    : m_route(std::make_unique<ScenRoute>(*this)),
+      m_aggression(kTaskAggressionBands.GetMidValue(kMiddleBand)),
+      m_casualtyLevel(kTaskLossesBands.GetMidValue(kMiddleBand)),
+      m_supplyLevel(kTaskSupplyBands.GetMidValue(kMiddleBand)) {}
+
+ScenTask::~ScenTask() = default;
+
+// Leaving the sides' task lists, and taking an owned formation along, come with the side lists.
+void ScenTask::Delete() {
+    Notify(kTaskDeleted, nullptr);
+    DeleteFromDatabase();
+}
+
+KSDateTime ScenTask::Now() {
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetCurrentTime() : KSDateTime();
+}
+
+KSDuration ScenTask::GetDuration() const {
+    return m_endTime + kOneMinute - m_startTime;
+}
+
+void ScenTask::SetStartMinutes(const KSDateTime& time) {
+    StoreField(m_startTime, time);
+}
+
+void ScenTask::SetEndMinutes(const KSDateTime& time) {
+    StoreField(m_endTime, time);
+}
+
+void ScenTask::SetHHourMinutes(const KSDateTime& time) {
+    StoreField(m_hHour, time);
+}
+
+void ScenTask::SetStartTime(const KSDateTime& time) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario) {
+        SetStartMinutes(time);
+        return;
+    }
+    const KSDateTime earliest = scenario->GetCurrentTime() + kOneMinute;
+    const KSDateTime end = scenario->GetEndTime();
+    const KSDateTime start = scenario->GetStartTime();
+    SetStartMinutes(KSDateTime::Later(start, KSDateTime::Earlier(end, KSDateTime::Later(earliest, time))));
+}
+
+void ScenTask::SetEndTime(const KSDateTime& time) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario) {
+        SetEndMinutes(time);
+        return;
+    }
+    SetEndMinutes(
+        KSDateTime::Later(scenario->GetStartTime(), KSDateTime::Earlier(time, scenario->GetEndTime())));
+}
+
+bool ScenTask::IsHHourAfterStart() const {
+    return m_hHour > m_startTime;
+}
+
+bool ScenTask::IsHHourAhead() const {
+    return IsHHourAfterStart() && m_hHour > Now() + kOneMinute;
+}
+
+bool ScenTask::HasHHourWindow() const {
+    return IsHHourAhead() && m_hHour <= m_endTime;
+}
+
+void ScenTask::SetHHourFrom(const ScenTask& other) {
+    if (!other.IsHHourAfterStart() || m_startTime == m_endTime) {
+        SetHHourMinutes(m_startTime);
+        return;
+    }
+    const KSDateTime earliest = m_startTime + kOneMinute;
+    if (other.m_hHour < earliest)
+        SetHHourMinutes(earliest);
+    else
+        SetHHourMinutes(KSDateTime::Earlier(other.m_hHour, m_endTime));
+}
+
+void ScenTask::SetChangeState(int32_t level) {
+    StoreField(m_changeLevel, level);
+}
+
+void ScenTask::SetChangeTime(const KSDateTime& time) {
+    m_changeTime = time;
+    StoreField(m_changeRevision, m_changeRevision + 1);
+}
+
+void ScenTask::SetChangeRevision(int32_t revision) {
+    StoreField(m_changeRevision, revision);
+}
+
+void ScenTask::SetStatus(int32_t status) {
+    StoreField(m_status, status);
+}
+
+ScenMissionPlan* ScenTask::GetMissionPlan() const {
+    return m_missionPlan.Get();
+}
+
+void ScenTask::SetMissionPlan(ScenMissionPlan* plan) {
+    StoreField(m_missionPlan, plan);
+}
+
+void ScenTask::SetPreviousTask(ScenTask* task) {
+    StoreField(m_previousTask, task);
+}
+
+void ScenTask::SetNextTask(ScenTask* task) {
+    StoreField(m_nextTask, task);
+}
+
+ScenRealForce* ScenTask::GetAssigner() const {
+    return m_assigner.Get();
+}
+
+void ScenTask::SetAssigner(ScenRealForce* force) {
+    StoreField(m_assigner, force);
+}
+
+ScenForceGroup* ScenTask::GetForceGroup() const {
+    return m_forceGroup.Get();
+}
+
+void ScenTask::SetForceGroup(ScenForceGroup* group) {
+    StoreField(m_forceGroup, group);
+}
+
+void ScenTask::SetObjectiveObject(CKepPersistent* object) {
+    if (m_objective == object)
+        return;
+    StoreField(m_objective, object);
+}
+
+ScenForceFormation* ScenTask::GetFormation() const {
+    return m_formation.Get();
+}
+
+ScenFormationSubGroup* ScenTask::GetRoleInSuperFormation() const {
+    return m_roleInSuperFormation.Get();
+}
+
+void ScenTask::SetRoleInSuperFormation(ScenFormationSubGroup* role) {
+    if (role)
+        m_followsSuperFormation = true;
+    else if (!m_roleInSuperFormation.GetRef().GetObject())
+        m_followsSuperFormation = false;
+    StoreField(m_roleInSuperFormation, role);
+}
+
+ScenEvent* ScenTask::GetTaskEvent() const {
+    return m_event.Get();
+}
+
+void ScenTask::SetTaskEvent(ScenEvent* event) {
+    StoreField(m_event, event);
+    ScenRealForce* force = GetSubjectForce();
+    if (force && force->GetCurrentTask() == this)
+        force->SetCurrentEvent(event);
+}
+
+// Filing the task in its side's lists by type comes with the side lists.
+void ScenTask::SetTaskType(int32_t type) {
+    StoreField(m_type, type);
+}
+
+void ScenTask::SetPlanTaskType(int32_t planTaskType) {
+    StoreField(m_planTaskType, planTaskType);
+}
+
+bool ScenTask::IsAttackType() const {
+    switch (m_type) {
+    case kTaskProbe:
+    case kTaskAttack:
+    case kTaskAssault:
+    case kTaskCrossRiverAssault:
+    case kTaskBombard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ScenTask::SetTaskClass(int32_t taskClass) {
+    StoreField(m_taskClass, taskClass);
+}
+
+void ScenTask::SetRebuildBridge(bool rebuild) {
+    StoreField(m_rebuildBridge, rebuild);
+}
+
+void ScenTask::SetFormationType(int32_t type) {
+    StoreField(m_formationType, type);
+}
+
+void ScenTask::SetFrontage(int32_t frontage) {
+    StoreField(m_frontage, frontage);
+}
+
+void ScenTask::SetDepth(int32_t depth) {
+    StoreField(m_depth, depth);
+}
+
+void ScenTask::SetFacing(CKepFloat facing) {
+    StoreField(m_facing, facing);
+}
+
+void ScenTask::SetAutoFacing(bool autoFacing) {
+    StoreField(m_autoFacing, autoFacing);
+}
+
+void ScenTask::SetFullDepth(bool fullDepth) {
+    StoreField(m_fullDepth, fullDepth);
+}
+
+void ScenTask::SetAggression(CKepFloat level) {
+    StoreField(m_aggression, level);
+}
+
+void ScenTask::SetCasualtyLevel(CKepFloat level) {
+    StoreField(m_casualtyLevel, level);
+}
+
+void ScenTask::SetSupplyLevel(CKepFloat level) {
+    StoreField(m_supplyLevel, level);
+}
+
+void ScenTask::SetMoveRate(int32_t rate) {
+    StoreField(m_moveRate, rate);
+}
+
+void ScenTask::SetRouteType(int32_t type) {
+    StoreField(m_routeType, type);
+}
+
+void ScenTask::SetRateOfFire(int32_t rate) {
+    StoreField(m_rateOfFire, rate);
+}
+
+void ScenTask::SetArtyDirectSupportOnly(bool only) {
+    StoreField(m_artyDirectSupportOnly, only);
+}
+
+void ScenTask::SetPriority(CKepFloat priority) {
+    StoreField(m_priority, priority);
+}
+
+void ScenTask::SetFireMissionActive(bool active) {
+    StoreField(m_fireMissionActive, active);
+}
+
+void ScenTask::SetFireMissionTime(const KSDuration& time) {
+    StoreField(m_fireMissionTime, time);
+}
+
+void ScenTask::SetRebuildFormation(bool rebuild) {
+    StoreField(m_rebuildFormation, rebuild);
+}
+
+void ScenTask::SetCasualtyReported(bool reported) {
+    StoreField(m_casualtyReported, reported);
+}
+
+void ScenTask::SetStartStrength(int32_t strength) {
+    m_casualtyReported = false;
+    StoreField(m_startStrength, strength);
+}
+
+void ScenTask::SetAssignedForce(ScenRealForce* force) {
+    ScenForceGroup* group = GetForceGroup();
+    if (!group)
+        return;
+    if (force)
+        group->SetForceAlone(force);
+    else
+        group->Clear();
+}
+
+void ScenTask::AddBossPlan(ScenMissionPlan* plan) {
+    m_bossPlans.emplace_back(plan);
+    Changed();
+}
+
+void ScenTask::RemoveBossPlan(ScenMissionPlan* plan) {
+    RemoveFirst(m_bossPlans, plan);
+    Changed();
+}
+
+void ScenTask::AddReceiveOrdersEvent(ScenReceiveOrdersEvent* event) {
+    m_receiveOrdersEvents.emplace_back(event);
+    Changed();
+}
+
+void ScenTask::RemoveReceiveOrdersEvent(ScenReceiveOrdersEvent* event) {
+    RemoveFirst(m_receiveOrdersEvents, event);
+    Changed();
+}
+
+void ScenTask::MoveToPassable(KSPoint<int32_t>& point) {
+    ScenRoute::MovePointToPassableCell(kMovementFoot, point);
+}
+
+KSPoint<int32_t> ScenTask::GetLocation() const {
+    return m_points.empty() ? kNullLocation : m_points.back();
+}
+
+KSPoint<int32_t> ScenTask::GetFirstWayPoint() const {
+    return m_points.empty() ? kNullLocation : m_points.front();
+}
+
+KSPoint<int32_t> ScenTask::GetPoint(int32_t index) const {
+    return index >= 0 && index < GetPointCount() ? m_points[static_cast<size_t>(index)] : kNullLocation;
+}
+
+void ScenTask::SetLocation(const KSPoint<int32_t>& point) {
+    if (m_points.size() > 1)
+        m_points.clear();
+    if (m_points.empty())
+        m_points.push_back(point);
+    else if (!(m_points.front() == point))
+        m_points.front() = point;
+    MoveToPassable(m_points.front());
+    Changed();
+}
+
+void ScenTask::SetPoints(const CKepVector<KSPoint<int32_t>>& points) {
+    m_points.clear();
+    for (KSPoint<int32_t> point : points) {
+        MoveToPassable(point);
+        m_points.push_back(point);
+    }
+    Changed();
+}
+
+void ScenTask::SetPointAt(const KSPoint<int32_t>& point, int32_t index) {
+    if (index < 0 || index >= GetPointCount())
+        return;
+    KSPoint<int32_t>& stored = m_points[static_cast<size_t>(index)];
+    if (!(stored == point)) {
+        stored = point;
+        MoveToPassable(stored);
+    }
+    Changed();
+}
+
+void ScenTask::AddPoint(const KSPoint<int32_t>& point) {
+    m_points.push_back(point);
+    MoveToPassable(m_points.back());
+    Changed();
+}
+
+void ScenTask::RemovePointAt(int32_t index) {
+    if (index < 0 || index >= GetPointCount())
+        return;
+    m_points.erase(m_points.begin() + index);
+    Changed();
+}
+
+void ScenTask::SetFirstPoint(const KSPoint<int32_t>& point) {
+    StoreField(m_formUpPoint, point);
+}
+
+void ScenTask::SetSecondPoint(const KSPoint<int32_t>& point) {
+    StoreField(m_point2, point);
+}
+
+void ScenTask::SetThirdPoint(const KSPoint<int32_t>& point) {
+    StoreField(m_point3, point);
+}
+
+// Taking the task out of its side's lists before and filing it again after come with the side
+// lists. The copy counts as one change, so that a save writes it.
+void ScenTask::CopyFrom(const ScenTask& other) {
+    m_status = other.m_status;
+    m_missionPlan = other.m_missionPlan;
+    m_startTime = other.m_startTime;
+    m_endTime = other.m_endTime;
+    m_hHour = other.m_hHour;
+    m_changeLevel = kChangeOrder;
+    m_changeTime = Now();
+    m_changeRevision = 0;
+    m_assigner = other.m_assigner;
+    ScenForceGroup* otherGroup = other.GetForceGroup();
+    if (ScenForceGroup* group = GetForceGroup(); group && otherGroup)
+        otherGroup->CopyTo(*group);
+    m_type = other.m_type;
+    m_planTaskType = other.m_planTaskType;
+    m_typeCopy = other.m_typeCopy;
+    m_rebuildBridge = other.m_rebuildBridge;
+    m_points = other.m_points;
+    m_objective = other.m_objective;
+    m_formUpPoint = other.m_formUpPoint;
+    m_point2 = other.m_point2;
+    m_point3 = other.m_point3;
+    m_route->CopyFrom(*other.m_route);
+    m_formation = other.m_formation;
+    m_formationType = other.m_formationType;
+    m_frontage = other.m_frontage;
+    m_depth = other.m_depth;
+    m_facing = other.m_facing;
+    m_autoFacing = other.m_autoFacing;
+    m_fullDepth = other.m_fullDepth;
+    m_aggression = other.m_aggression;
+    m_casualtyLevel = other.m_casualtyLevel;
+    m_supplyLevel = other.m_supplyLevel;
+    m_moveRate = other.m_moveRate;
+    m_routeType = other.m_routeType;
+    m_rateOfFire = other.m_rateOfFire;
+    m_artyDirectSupportOnly = other.m_artyDirectSupportOnly;
+    m_priority = other.m_priority;
+    m_startStrength = other.m_startStrength;
+    m_fireMissionActive = other.m_fireMissionActive;
+    m_fireMissionTime = other.m_fireMissionTime;
+    m_rebuildFormation = other.m_rebuildFormation;
+    m_taskClass = other.m_taskClass;
+    m_casualtyReported = false;
+    Changed();
+}
+
+void ScenTask::CopyLimitsFrom(const ScenTask& other) {
+    SetAggression(other.m_aggression);
+    SetCasualtyLevel(other.m_casualtyLevel);
+    SetSupplyLevel(other.m_supplyLevel);
+    SetMoveRate(other.m_moveRate);
+    SetRateOfFire(other.m_rateOfFire);
+    SetArtyDirectSupportOnly(other.m_artyDirectSupportOnly);
+}
+
+ScenRealForce* ScenTask::GetSubjectForce() const {
+    const ScenForceGroup* group = GetForceGroup();
+    return group ? group->GetSubject() : nullptr;
+}
+
+ScenSide* ScenTask::GetSide() const {
+    const ScenRealForce* force = GetSubjectForce();
+    return force ? force->GetSide() : nullptr;
+}
+
+ForceGroupValues* ScenTask::GetForceGroupValues(bool recompute) const {
+    ScenForceGroup* group = GetForceGroup();
+    return group ? group->GetValues(recompute) : nullptr;
+}
+
+bool ScenTask::IsChained() const {
+    return GetNextTask() || GetPreviousTask();
+}
+
+ScenVictoryCondition* ScenTask::FindVictoryCondition() const {
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario)
+        return nullptr;
+    for (const CKepIDPtr<ScenSide>& side : scenario->GetSides())
+        if (const ScenSide* loaded = side.Get())
+            if (ScenVictoryCondition* condition = loaded->FindVictoryCondition(this))
+                return condition;
+    return nullptr;
+}
+
+bool ScenTask::IsObjectiveReached() const {
+    return TaskDoctrine::ForTask(*this).IsObjectiveReached(*this);
+}

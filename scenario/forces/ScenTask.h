@@ -1,0 +1,299 @@
+#pragma once
+
+#include "ai/planning/FormationType.h"
+#include "foundation/CKepFloat.h"
+#include "foundation/KSDateTime.h"
+#include "foundation/KSDuration.h"
+#include "foundation/KSGeometry.h"
+#include "foundation/KSSubject.h"
+#include "foundation/ToolSelectable.h"
+#include "persistence/CKepIDPtr.h"
+#include "persistence/CKepPersistent.h"
+#include "persistence/CKepVector.h"
+#include "scenario/forces/ScenTaskCodes.h"
+#include "scenario/forces/TaskType.h"
+
+#include <cstdint>
+#include <memory>
+
+class ForceGroupValues;
+class ScenEvent;
+class ScenForceFormation;
+class ScenForceGroup;
+class ScenForceSituation;
+class ScenFormationSubGroup;
+class ScenMissionPlan;
+class ScenRealForce;
+class ScenReceiveOrdersEvent;
+class ScenRoute;
+class ScenSide;
+class ScenVictoryCondition;
+class TargetedSuperGridCache;
+
+// One order given to a force group: what to do (the task type), where (way points, the last being
+// the task's location), when (start, end and H-hour), how (formation, footprint, facing, levels of
+// aggression, losses and supply, move rate, route type, rate of fire, priority), for whom (the
+// group, whose subject force carries it out) and on whose authority (the assigning force). The
+// task owns its route.
+class ScenTask : public CKepPersistent, public KSSubject, public ToolSelectable {
+    KEP_DECLARE_PERSISTENT(ScenTask)
+
+public:
+    static constexpr int32_t kClassID = 103;
+    // Told to the task's observers as it is deleted.
+    static constexpr int32_t kTaskDeleted = 10301;
+
+    // How much of the order changed since it was last issued; the highest level reached counts.
+    enum ChangeLevel : int32_t {
+        kChangeNone = 0,
+        kChangeSetting = 1,
+        kChangeRouteType = 2,
+        kChangeFormation = 3,
+        kChangeWayPoint = 4,
+        kChangeOrder = 5,
+    };
+
+    // What made the task, which decides what its deletion and its plan tests do. Classes 1 and 2
+    // are a mission plan's own working copies.
+    enum TaskClass : int32_t {
+        kClassOwnsFormation = 0,
+        kClassPlayer = 3,
+        kClassObjective = 4,
+        kClassRetimedCopy = 5,
+        kClassOther = 6,
+    };
+
+    // The plan task type of a task that has no role in a mission plan.
+    static constexpr int32_t kNoPlanTaskType = 15;
+
+    ScenTask();
+    ~ScenTask() override;
+
+    // Tells the observers, then leaves the database.
+    virtual void Delete();
+
+    // Times. All compare unsigned, so an unset time is later than every set one.
+    KSDateTime GetStartTime() const { return m_startTime; }
+    KSDateTime GetEndTime() const { return m_endTime; }
+    KSDateTime GetObjectiveTime() const { return m_hHour; }
+    // From the first minute to the last, both included.
+    KSDuration GetDuration() const;
+    void SetStartMinutes(const KSDateTime& time);
+    void SetEndMinutes(const KSDateTime& time);
+    void SetHHourMinutes(const KSDateTime& time);
+    void SetHHour(const KSDateTime& time) { SetHHourMinutes(time); }
+    // Not before the next minute, nor outside the scenario.
+    void SetStartTime(const KSDateTime& time);
+    // Within the scenario; unlike the start it may lie in the past.
+    void SetEndTime(const KSDateTime& time);
+    bool IsHHourAfterStart() const;
+    bool IsHHourAhead() const;
+    bool HasHHourWindow() const;
+    // Takes the other task's H-hour into this task's window, or this task's start when the other
+    // has none after its start.
+    void SetHHourFrom(const ScenTask& other);
+
+    // Order-change bookkeeping.
+    int32_t GetChangeState() const { return m_changeLevel; }
+    void SetChangeState(int32_t level);
+    KSDateTime GetChangeTime() const { return m_changeTime; }
+    // Also counts a revision.
+    void SetChangeTime(const KSDateTime& time);
+    int32_t GetChangeRevision() const { return m_changeRevision; }
+    void SetChangeRevision(int32_t revision);
+
+    // References. Each getter is null when the reference is unset or cannot be loaded.
+    int32_t GetStatus() const { return m_status; }
+    void SetStatus(int32_t status);
+    ScenMissionPlan* GetMissionPlan() const;
+    void SetMissionPlan(ScenMissionPlan* plan);
+    ScenTask* GetPreviousTask() const { return m_previousTask.Get(); }
+    void SetPreviousTask(ScenTask* task);
+    ScenTask* GetNextTask() const { return m_nextTask.Get(); }
+    void SetNextTask(ScenTask* task);
+    ScenRealForce* GetAssigner() const;
+    void SetAssigner(ScenRealForce* force);
+    ScenForceGroup* GetForceGroup() const;
+    void SetForceGroup(ScenForceGroup* group);
+    CKepPersistent* GetObjectiveObject() const { return m_objective.Get(); }
+    // Counts a change only when the objective is another object.
+    void SetObjectiveObject(CKepPersistent* object);
+    ScenForceFormation* GetFormation() const;
+    ScenFormationSubGroup* GetRoleInSuperFormation() const;
+    bool FollowsSuperFormation() const { return m_followsSuperFormation; }
+    // A role makes the task follow its leader's route; clearing it stops that only when the old
+    // role was not in memory.
+    void SetRoleInSuperFormation(ScenFormationSubGroup* role);
+    ScenEvent* GetTaskEvent() const;
+    // Also the current event of the task's force when this is the force's current task.
+    void SetTaskEvent(ScenEvent* event);
+
+    // The type and the plan role, stored as given.
+    int32_t GetTaskType() const { return m_type; }
+    void SetTaskType(int32_t type);
+    int32_t GetPlanTaskType() const { return m_planTaskType; }
+    void SetPlanTaskType(int32_t planTaskType);
+    int32_t GetTypeCopy() const { return m_typeCopy; }
+    bool IsAttackType() const;
+    bool IsDelayTask() const { return m_type == kTaskDelay; }
+    int32_t GetTaskClass() const { return m_taskClass; }
+    void SetTaskClass(int32_t taskClass);
+
+    // Plain settings.
+    bool GetRebuildBridge() const { return m_rebuildBridge; }
+    void SetRebuildBridge(bool rebuild);
+    int32_t GetFormationType() const { return m_formationType; }
+    void SetFormationType(int32_t type);
+    int32_t GetFrontage() const { return m_frontage; }
+    void SetFrontage(int32_t frontage);
+    int32_t GetDepth() const { return m_depth; }
+    void SetDepth(int32_t depth);
+    CKepFloat GetFacing() const { return m_facing; }
+    void SetFacing(CKepFloat facing);
+    bool GetAutoFacing() const { return m_autoFacing; }
+    void SetAutoFacing(bool autoFacing);
+    bool GetFullDepth() const { return m_fullDepth; }
+    void SetFullDepth(bool fullDepth);
+    CKepFloat GetAggression() const { return m_aggression; }
+    void SetAggression(CKepFloat level);
+    CKepFloat GetCasualtyLevel() const { return m_casualtyLevel; }
+    void SetCasualtyLevel(CKepFloat level);
+    CKepFloat GetSupplyLevel() const { return m_supplyLevel; }
+    void SetSupplyLevel(CKepFloat level);
+    int32_t GetMoveRate() const { return m_moveRate; }
+    void SetMoveRate(int32_t rate);
+    int32_t GetRouteType() const { return m_routeType; }
+    void SetRouteType(int32_t type);
+    int32_t GetRateOfFire() const { return m_rateOfFire; }
+    void SetRateOfFire(int32_t rate);
+    bool GetArtyDirectSupportOnly() const { return m_artyDirectSupportOnly; }
+    void SetArtyDirectSupportOnly(bool only);
+    CKepFloat GetPriority() const { return m_priority; }
+    void SetPriority(CKepFloat priority);
+    bool GetFireMissionActive() const { return m_fireMissionActive; }
+    void SetFireMissionActive(bool active);
+    KSDuration GetFireMissionTime() const { return m_fireMissionTime; }
+    void SetFireMissionTime(const KSDuration& time);
+    bool GetRebuildFormation() const { return m_rebuildFormation; }
+    void SetRebuildFormation(bool rebuild);
+    bool GetCasualtyReported() const { return m_casualtyReported; }
+    void SetCasualtyReported(bool reported);
+    int32_t GetStartStrength() const { return m_startStrength; }
+    // A new starting strength also allows the casualty threshold to be reported again.
+    void SetStartStrength(int32_t strength);
+    int32_t GetGameTaskId() const { return m_gameTaskId; }
+    // Not stored: changes no counter.
+    void SetGameTaskId(int32_t id) { m_gameTaskId = id; }
+    // The group becomes the force alone; null empties it.
+    void SetAssignedForce(ScenRealForce* force);
+
+    // The mission plans whose boss task this is, and the orders on their way that carry it.
+    const CKepVector<CKepIDPtr<ScenMissionPlan>>& GetBossPlans() const { return m_bossPlans; }
+    void AddBossPlan(ScenMissionPlan* plan);
+    void RemoveBossPlan(ScenMissionPlan* plan);
+    const CKepVector<CKepIDPtr<ScenReceiveOrdersEvent>>& GetReceiveOrdersEvents() const {
+        return m_receiveOrdersEvents;
+    }
+    void AddReceiveOrdersEvent(ScenReceiveOrdersEvent* event);
+    void RemoveReceiveOrdersEvent(ScenReceiveOrdersEvent* event);
+
+    // Way points. Each point set is put on ground a foot force can enter.
+    // The last way point; the null location without any.
+    KSPoint<int32_t> GetLocation() const;
+    KSPoint<int32_t> GetFirstWayPoint() const;
+    // The null location for an index outside the list.
+    KSPoint<int32_t> GetPoint(int32_t index) const;
+    const CKepVector<KSPoint<int32_t>>& GetPoints() const { return m_points; }
+    int32_t GetPointCount() const { return static_cast<int32_t>(m_points.size()); }
+    // Leaves the point as the only way point.
+    void SetLocation(const KSPoint<int32_t>& point);
+    void SetPoints(const CKepVector<KSPoint<int32_t>>& points);
+    // An index outside the list changes nothing.
+    void SetPointAt(const KSPoint<int32_t>& point, int32_t index);
+    void AddPoint(const KSPoint<int32_t>& point);
+    void RemovePointAt(int32_t index);
+    // The form-up point and the two points of the plan scheduler.
+    KSPoint<int32_t> GetFirstPoint() const { return m_formUpPoint; }
+    KSPoint<int32_t> GetSecondPoint() const { return m_point2; }
+    KSPoint<int32_t> GetThirdPoint() const { return m_point3; }
+    void SetFirstPoint(const KSPoint<int32_t>& point);
+    void SetSecondPoint(const KSPoint<int32_t>& point);
+    void SetThirdPoint(const KSPoint<int32_t>& point);
+
+    ScenRoute& GetRoute() const { return *m_route; }
+
+    // A working copy of the other task, with a fresh order history. Its chain links, role, event,
+    // boss plans, pending orders and game task stay.
+    void CopyFrom(const ScenTask& other);
+    // Aggression, losses, supply, move rate, rate of fire and the direct-support flag.
+    void CopyLimitsFrom(const ScenTask& other);
+
+    // The subject force of the group; null without one.
+    ScenRealForce* GetSubjectForce() const;
+    ScenSide* GetSide() const;
+    // Null without a group.
+    ForceGroupValues* GetForceGroupValues(bool recompute) const;
+    // Whether the task has a loadable task before or after it.
+    bool IsChained() const;
+    ScenVictoryCondition* FindVictoryCondition() const;
+    bool IsObjectiveReached() const;
+
+private:
+    // Puts a way point on ground a foot force can enter.
+    static void MoveToPassable(KSPoint<int32_t>& point);
+    static KSDateTime Now();
+
+    int32_t m_status = kTaskFuture;
+    CKepIDPtr<ScenMissionPlan> m_missionPlan;
+    KSDateTime m_startTime;
+    KSDateTime m_endTime;
+    KSDateTime m_hHour;
+    CKepIDPtr<ScenTask> m_previousTask;
+    CKepIDPtr<ScenTask> m_nextTask;
+    int32_t m_changeLevel = kChangeOrder;
+    KSDateTime m_changeTime = KSDateTime::FromMinutes(0);
+    int32_t m_changeRevision = 0;
+    CKepIDPtr<ScenRealForce> m_assigner;
+    CKepIDPtr<ScenForceGroup> m_forceGroup;
+    int32_t m_type = kTaskMove;
+    int32_t m_planTaskType = kNoPlanTaskType;
+    // Set from the type by older files; nothing reads it.
+    int32_t m_typeCopy = 0;
+    bool m_rebuildBridge = false;
+    CKepVector<KSPoint<int32_t>> m_points;
+    KSPoint<int32_t> m_formUpPoint = kNullLocation;
+    KSPoint<int32_t> m_point2 = kNullLocation;
+    KSPoint<int32_t> m_point3 = kNullLocation;
+    CKepIDPtr<CKepPersistent> m_objective;
+    std::unique_ptr<ScenRoute> m_route;
+    CKepIDPtr<ScenForceFormation> m_formation;
+    int32_t m_formationType = kFormationUnspecified;
+    // 0 takes them from the formation.
+    int32_t m_frontage = 0;
+    int32_t m_depth = 0;
+    CKepFloat m_facing;
+    bool m_autoFacing = true;
+    bool m_fullDepth = true;
+    CKepIDPtr<ScenFormationSubGroup> m_roleInSuperFormation;
+    bool m_followsSuperFormation = false;
+    CKepFloat m_aggression;
+    CKepFloat m_casualtyLevel;
+    CKepFloat m_supplyLevel;
+    int32_t m_moveRate = kMoveRateNormal;
+    int32_t m_routeType = kRouteUnspecified;
+    int32_t m_rateOfFire = kRateOfFireNormal;
+    bool m_artyDirectSupportOnly = false;
+    CKepIDPtr<ScenEvent> m_event;
+    CKepFloat m_priority = ScenTaskPriority::kMedium;
+    int32_t m_startStrength = 0;
+    bool m_fireMissionActive = false;
+    KSDuration m_fireMissionTime;
+    bool m_rebuildFormation = false;
+    int32_t m_taskClass = kClassOther;
+    CKepVector<CKepIDPtr<ScenMissionPlan>> m_bossPlans;
+    CKepVector<CKepIDPtr<ScenReceiveOrdersEvent>> m_receiveOrdersEvents;
+    bool m_casualtyReported = false;
+    int32_t m_gameTaskId = 0;
+    std::unique_ptr<ScenForceSituation> m_situationCache;
+    std::unique_ptr<TargetedSuperGridCache> m_superGridCache;
+};

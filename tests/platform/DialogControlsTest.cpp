@@ -1,0 +1,247 @@
+#include "WindowFixture.h"
+
+#include "platform/testing/ScreenCapture.h"
+#include "platform/window/ResourceTable.h"
+#include "tests/fixtures/ModalDialogDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::test::InputInjector;
+using platform::test::ScreenCapture;
+
+constexpr int kSideGroup = 100;
+constexpr int kBlueRadio = 101;
+constexpr int kRedRadio = 102;
+constexpr int kNeutralRadio = 103;
+constexpr int kSoundCheck = 104;
+constexpr int kMusicCheck = 105;
+constexpr int kNameLabel = 106;
+constexpr int kNameEdit = 107;
+constexpr int kHelpButton = 108;
+
+constexpr DWORD kControl = WS_CHILD | WS_VISIBLE;
+
+// Orders for a side: a group box around three radio buttons and two check boxes, a labelled name
+// field and three push buttons, each with a mnemonic.
+platform::DialogTemplate OrdersDialog() {
+    return platform::DialogTemplate{.caption = "Orders",
+                                    .x = 10,
+                                    .y = 10,
+                                    .cx = 200,
+                                    .cy = 120,
+                                    .fontName = "MS Sans Serif",
+                                    .pointSize = 8,
+                                    .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT |
+                                             WS_VISIBLE,
+                                    .items = {
+                                        {.id = kSideGroup,
+                                         .className = "Button",
+                                         .style = kControl | BS_GROUPBOX | WS_GROUP,
+                                         .text = "Si&de",
+                                         .x = 7,
+                                         .y = 7,
+                                         .cx = 110,
+                                         .cy = 70},
+                                        {.id = kBlueRadio,
+                                         .className = "Button",
+                                         .style = kControl | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+                                         .text = "&Blue",
+                                         .x = 14,
+                                         .y = 19,
+                                         .cx = 60,
+                                         .cy = 10},
+                                        {.id = kRedRadio,
+                                         .className = "Button",
+                                         .style = kControl | BS_AUTORADIOBUTTON,
+                                         .text = "&Red",
+                                         .x = 14,
+                                         .y = 31,
+                                         .cx = 60,
+                                         .cy = 10},
+                                        {.id = kNeutralRadio,
+                                         .className = "Button",
+                                         .style = kControl | BS_AUTORADIOBUTTON,
+                                         .text = "Neu&tral",
+                                         .x = 14,
+                                         .y = 43,
+                                         .cx = 60,
+                                         .cy = 10},
+                                        {.id = kSoundCheck,
+                                         .className = "Button",
+                                         .style = kControl | BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP,
+                                         .text = "&Sound",
+                                         .x = 14,
+                                         .y = 58,
+                                         .cx = 45,
+                                         .cy = 10},
+                                        {.id = kMusicCheck,
+                                         .className = "Button",
+                                         .style = kControl | BS_AUTOCHECKBOX | WS_TABSTOP,
+                                         .text = "&Music",
+                                         .x = 62,
+                                         .y = 58,
+                                         .cx = 45,
+                                         .cy = 10},
+                                        {.id = kNameLabel,
+                                         .className = "Static",
+                                         .style = kControl | SS_LEFT | WS_GROUP,
+                                         .text = "&Name:",
+                                         .x = 7,
+                                         .y = 85,
+                                         .cx = 30,
+                                         .cy = 8},
+                                        {.id = kNameEdit,
+                                         .className = "Edit",
+                                         .style = kControl | WS_BORDER | WS_TABSTOP,
+                                         .x = 40,
+                                         .y = 83,
+                                         .cx = 77,
+                                         .cy = 12},
+                                        {.id = IDOK,
+                                         .className = "Button",
+                                         .style = kControl | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
+                                         .text = "OK",
+                                         .x = 140,
+                                         .y = 7,
+                                         .cx = 50,
+                                         .cy = 14},
+                                        {.id = IDCANCEL,
+                                         .className = "Button",
+                                         .style = kControl | BS_PUSHBUTTON | WS_TABSTOP,
+                                         .text = "Cancel",
+                                         .x = 140,
+                                         .y = 24,
+                                         .cx = 50,
+                                         .cy = 14},
+                                        {.id = kHelpButton,
+                                         .className = "Button",
+                                         .style = kControl | BS_PUSHBUTTON | WS_TABSTOP,
+                                         .text = "&Help",
+                                         .x = 140,
+                                         .y = 41,
+                                         .cx = 50,
+                                         .cy = 14},
+                                    }};
+}
+
+// Keeps the id of the last button clicked.
+INT_PTR CountingDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED)
+        SetWindowLongPtr(dialog, DWLP_USER, static_cast<LONG_PTR>(LOWORD(wParam)));
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+class DialogControlsTest : public WindowFixture {
+protected:
+    DialogControlsTest() {
+        const platform::DialogTemplate orders = OrdersDialog();
+        dialog = CreateDialogIndirectParam(nullptr, &orders, nullptr, &CountingDialogProcedure, 0);
+        CheckDlgButton(dialog, kBlueRadio, BST_CHECKED);
+        RunDialog();
+    }
+
+    // The loop of a program with a modeless dialog.
+    void RunDialog() {
+        MSG message{};
+        for (int guard = 0; guard < 1000 && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE); ++guard)
+            if (!IsDialogMessage(dialog, &message)) {
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+            }
+        Pump();
+    }
+
+    void Type(UINT key, bool alt = false) {
+        if (alt)
+            InputInjector::KeyDown(VK_MENU);
+        InputInjector::PressKey(key);
+        if (alt)
+            InputInjector::KeyUp(VK_MENU);
+        RunDialog();
+    }
+
+    HWND Item(int id) const { return GetDlgItem(dialog, id); }
+    bool Checked(int id) const { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+    int LastClicked() const { return static_cast<int>(GetWindowLongPtr(dialog, DWLP_USER)); }
+
+    HWND dialog = nullptr;
+};
+
+// The group box is first in the template, so it lies on top of the controls inside it: it must leave
+// them showing.
+TEST_F(DialogControlsTest, GroupBoxPaintsOnlyItsFrameAndLabel) {
+    InvalidateRect(dialog, nullptr, TRUE);
+    Pump();
+    RECT box{};
+    GetClientRect(Item(kSoundCheck), &box);
+    const int middle = box.bottom / 2;
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kSoundCheck), 6, middle), GetSysColor(COLOR_WINDOW))
+        << "the check box's white square shows";
+    RECT group{};
+    GetClientRect(Item(kSideGroup), &group);
+    EXPECT_NE(ScreenCapture::WindowPixel(Item(kSideGroup), 0, group.bottom - 1), GetSysColor(COLOR_BTNFACE))
+        << "the frame is drawn";
+}
+
+TEST_F(DialogControlsTest, MnemonicsGoToTheirControlsWithAndWithoutAlt) {
+    struct Case {
+        int focusFirst;
+        UINT key;
+        bool alt;
+        int focusAfter;
+    };
+    const Case cases[] = {
+        {IDOK, 'R', false, kRedRadio},       // a button takes no characters: the letter is a mnemonic
+        {IDOK, 'N', false, kNameEdit},       // a label hands its mnemonic to the control after it
+        {kNameEdit, 'S', true, kSoundCheck}, // with Alt, even from a field that takes characters
+        {kNameEdit, 'D', true, kBlueRadio},  // the group box's label also passes on
+        {IDOK, 'T', false, kNeutralRadio},   // the mark may stand inside the word
+    };
+    for (const Case& test : cases) {
+        SetFocus(Item(test.focusFirst));
+        Type(test.key, test.alt);
+        EXPECT_EQ(GetFocus(), Item(test.focusAfter)) << static_cast<char>(test.key);
+    }
+    EXPECT_TRUE(Checked(kNeutralRadio));
+    EXPECT_FALSE(Checked(kRedRadio));
+    EXPECT_TRUE(Checked(kSoundCheck)) << "Alt+S clicked the check box";
+
+    // A field that takes characters keeps plain letters; a push button's mnemonic clicks it.
+    SetFocus(Item(kNameEdit));
+    Type('S');
+    EXPECT_EQ(GetFocus(), Item(kNameEdit));
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEdit), "s");
+    Type('H', true);
+    EXPECT_EQ(LastClicked(), kHelpButton);
+}
+
+TEST_F(DialogControlsTest, ArrowKeysMoveAndCheckWithinARadioGroup) {
+    SetFocus(Item(kBlueRadio));
+    Type(VK_DOWN);
+    EXPECT_EQ(GetFocus(), Item(kRedRadio));
+    EXPECT_TRUE(Checked(kRedRadio));
+    EXPECT_FALSE(Checked(kBlueRadio));
+    Type(VK_RIGHT);
+    EXPECT_TRUE(Checked(kNeutralRadio));
+    Type(VK_DOWN);
+    EXPECT_EQ(GetFocus(), Item(kBlueRadio)) << "the group wraps round";
+    Type(VK_UP);
+    EXPECT_EQ(GetFocus(), Item(kNeutralRadio));
+
+    // Check boxes move within their own group without changing.
+    SetFocus(Item(kSoundCheck));
+    Type(VK_RIGHT);
+    EXPECT_EQ(GetFocus(), Item(kMusicCheck));
+    EXPECT_FALSE(Checked(kMusicCheck));
+    // A disabled member is passed over.
+    EnableWindow(Item(kRedRadio), FALSE);
+    SetFocus(Item(kBlueRadio));
+    Type(VK_DOWN);
+    EXPECT_EQ(GetFocus(), Item(kNeutralRadio));
+}
+
+} // namespace
