@@ -65,7 +65,7 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
         if (record.IsSettled())
             continue;
         record.Settle();
-        if (cell == m_params.GetGoalCell()) {
+        if (m_params.IsGoal(cell)) {
             PriceWayToGoal(walk, cell);
             m_costs.TraceRoute(m_params.GetRequest(), result, m_params.IsForward());
             return true;

@@ -38,6 +38,7 @@ public:
         return m_grid.GetRegion(m_grid.GetPaddedIndex(m_startCell)) ==
                m_grid.GetRegion(m_grid.GetPaddedIndex(m_goalCell));
     }
+    bool IsGoal(int32_t cell) const { return cell == m_goalCell; }
     // Whether something the regions do not know of may part the start from the goal.
     bool NeedsGoalFlood() const { return false; }
 

@@ -40,6 +40,7 @@ public:
     // succeeded.
     bool MayReachGoal() const;
     bool NeedsGoalFlood() const { return false; }
+    bool IsGoal(int32_t cell) const { return cell == m_goalCell; }
 
     // The costs of the steps into a cell by its movement value, a straight step at 2 x the value and
     // a diagonal one at 2 x the value + 1, kImpassableStep for a cell that cannot be entered.
