@@ -180,19 +180,24 @@ void ScenScenario::PrepareForcesAndReinforcements() {
 }
 
 // A placeholder formation that is not on its way to the map hands its sub-units to its parent
-// and goes.
+// and goes. In a damaged file the parent can be the force itself or one of its sub-units: such a
+// link is not followed.
 void ScenScenario::DissolveInactiveForces() {
     std::vector<CPtr<ScenRealForce>> forces;
     ForEachStoredIn<ScenRealForce>(*this, [&forces](ScenRealForce& force) { forces.emplace_back(&force); });
     for (const CPtr<ScenRealForce>& force : forces) {
         ScenRealForce* parent = force->GetParentForce();
-        if (force->GetMapStatus() != kMapStatusInactive || !parent || HasParentArriving(*force))
+        if (force->GetMapStatus() != kMapStatusInactive || !parent || parent == force ||
+            HasParentArriving(*force))
             continue;
-        while (!force->GetSubUnits().empty()) {
-            ScenRealForce* subUnit = force->GetSubUnits().front().Get();
+        const CKepVector<CKepIDPtr<ScenRealForce>> subUnits = force->GetSubUnits();
+        for (const CKepIDPtr<ScenRealForce>& entry : subUnits) {
+            ScenRealForce* subUnit = entry.Get();
             if (!subUnit)
-                break;
+                continue;
             force->DetachFromSuperior(subUnit);
+            if (subUnit == parent)
+                continue;
             parent->TransferSubUnit(subUnit, false);
             subUnit->SetSuperior(parent);
         }
