@@ -57,7 +57,7 @@ public:
     // make a cycle of them.
     static constexpr int32_t kChainWalkLimit = 100;
 
-    using EventQueue = CKepPriorityQueue<CKepIDPtr<ScenEvent>, ScenEventCompare>;
+    using EventQueue = CKepPriorityQueue<ScenQueuedEvent, ScenEventCompare>;
 
     ScenScenario();
     ~ScenScenario() override;
@@ -230,6 +230,7 @@ private:
     KSDateTime FindSunTime(int32_t sunState) const;
     // The dig-in byte of a coarse cell; null outside the map.
     const char* FindDigInCell(const GridLoc& cell) const;
+    void VerifyQueued(const ScenEventOrder& order) const;
     void DropUnloadableEvents();
 
     CKepPtr<Map> m_map;

@@ -20,31 +20,36 @@ bool ScenScenario::IsVerifyingEventQueue() {
 }
 
 void ScenScenario::ScheduleEvent(ScenEvent* event) {
-    const CKepIDPtr<ScenEvent> reference(event);
-    if (IsVerifyingEventQueue())
-        m_eventQueue.find(reference);
-    m_eventQueue.insert(reference);
-    if (IsVerifyingEventQueue())
-        m_eventQueue.find(reference);
+    const ScenQueuedEvent queued(event);
+    VerifyQueued(queued.GetOrder());
+    m_eventQueue.insert(queued);
+    VerifyQueued(queued.GetOrder());
     Changed();
 }
 
 // Two different stored events never tie, so the one element equivalent to the event is the event
 // itself; anything else found at the lower bound is another event and stays.
 void ScenScenario::UnscheduleEvent(ScenEvent* event) {
-    const CKepIDPtr<ScenEvent> reference(event);
-    if (IsVerifyingEventQueue())
-        m_eventQueue.find(reference);
-    const auto found = m_eventQueue.lower_bound(reference);
-    if (found != m_eventQueue.end() && !m_eventQueue.key_comp()(reference, *found))
+    const ScenEventOrder order = ScenEventOrder::Of(event);
+    VerifyQueued(order);
+    const auto found = m_eventQueue.lower_bound(order);
+    if (found != m_eventQueue.end() && !m_eventQueue.key_comp()(order, *found))
         m_eventQueue.erase(found);
-    if (IsVerifyingEventQueue())
-        m_eventQueue.find(reference);
+    VerifyQueued(order);
     Changed();
 }
 
+// The look-up loads the event found; it changes neither the queue nor the event.
+void ScenScenario::VerifyQueued(const ScenEventOrder& order) const {
+    if (!IsVerifyingEventQueue())
+        return;
+    const auto found = m_eventQueue.find(order);
+    if (found != m_eventQueue.end())
+        found->Get();
+}
+
 void ScenScenario::LoadQueuedEvents() {
-    for (const CKepIDPtr<ScenEvent>& event : m_eventQueue)
+    for (const ScenQueuedEvent& event : m_eventQueue)
         event.Get();
 }
 

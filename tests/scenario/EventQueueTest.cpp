@@ -23,7 +23,7 @@ protected:
 
     std::vector<int32_t> QueuedIDs() const {
         std::vector<int32_t> ids;
-        for (const CKepIDPtr<ScenEvent>& event : root.GetEventQueue())
+        for (const ScenQueuedEvent& event : root.GetEventQueue())
             ids.push_back(event.GetObjectID());
         return ids;
     }
@@ -105,7 +105,7 @@ TEST_F(EventQueueTest, AQueueReadBackTakesTheOrderOfItsEvents) {
     ScenScenario::EventQueue queue;
     ASSERT_TRUE(LoadAtVersion(queue, bytes.GetBytes(), 48, &fixture.GetScenarioDatabase()));
     std::vector<int32_t> ids;
-    for (const CKepIDPtr<ScenEvent>& event : queue)
+    for (const ScenQueuedEvent& event : queue)
         ids.push_back(event.GetObjectID());
     EXPECT_EQ(ids, (std::vector<int32_t>{59, 61, 2}));
 }

@@ -24,9 +24,10 @@ class ForceGroupTest : public ::testing::Test {
 protected:
     ForceGroupTest()
         : headquarters(AddTemplate(kEchelonBattalion, kCombatHQ)),
-          company(AddTemplate(kEchelonCompany, kCombatLine)), platoon(AddTemplate(kEchelonPlatoon, kCombatLine)),
-          top(AddUnder(nullptr, headquarters)), a(AddUnder(top, company)), a1(AddUnder(a, platoon)),
-          a11(AddUnder(a1, platoon)), a2(AddUnder(a, platoon)), b(AddUnder(top, company)), b1(AddUnder(b, platoon)),
+          company(AddTemplate(kEchelonCompany, kCombatLine)),
+          platoon(AddTemplate(kEchelonPlatoon, kCombatLine)), top(AddUnder(nullptr, headquarters)),
+          a(AddUnder(top, company)), a1(AddUnder(a, platoon)), a11(AddUnder(a1, platoon)),
+          a2(AddUnder(a, platoon)), b(AddUnder(top, company)), b1(AddUnder(b, platoon)),
           c(AddUnder(top, company)), other(AddUnder(nullptr, company)), o1(AddUnder(other, platoon)) {}
 
     EstabForce* AddTemplate(int32_t echelon, int32_t combatClass) {
@@ -294,7 +295,8 @@ using Visit = std::tuple<ScenRealForce*, ScenRealForce*, int32_t>;
 // Records every call; answers true at the unit it is told to stop at.
 class Recorder : public ForceGroupProcessFunction, public ForceGroupAfterSubUnitsProcessFunction {
 public:
-    explicit Recorder(std::vector<std::string>& calls, const std::string& kind, ScenRealForce* stopAt = nullptr)
+    explicit Recorder(std::vector<std::string>& calls, const std::string& kind,
+                      ScenRealForce* stopAt = nullptr)
         : m_calls(calls), m_kind(kind), m_stopAt(stopAt) {}
 
     bool operator()(ScenRealForce* parent, ScenRealForce* unit, int32_t depth) override {
@@ -339,7 +341,7 @@ TEST_F(ForceGroupWalkTest, TheWalkGoesDepthFirstWithTheAfterVisitorBehind) {
     Recorder after(calls, "after");
     ForceGroupWalk(*group, visitor, false, &after);
     EXPECT_EQ(calls, (std::vector<std::string>{"v" + Name(a), "v" + Name(a1), "v" + Name(a11),
-                                                "after" + Name(a11), "after" + Name(a1), "after" + Name(a)}));
+                                               "after" + Name(a11), "after" + Name(a1), "after" + Name(a)}));
     EXPECT_EQ(visitor.visits, (std::vector<Visit>{{nullptr, a, 0}, {a, a1, 1}, {a1, a11, 2}}));
     EXPECT_EQ(after.visits, (std::vector<Visit>{{a1, a11, 2}, {a, a1, 1}, {nullptr, a, 0}}));
 }
@@ -353,13 +355,10 @@ TEST_F(ForceGroupWalkTest, AnAttachmentBelowADetachmentIsVisitedUnderItsNearestV
     group->RebuildDirectSubUnits();
     Recorder visitor(calls, "v");
     ForceGroupWalk(*group, visitor, false, nullptr);
-    EXPECT_EQ(visitor.visits, (std::vector<Visit>{{nullptr, top, 0},
-                                                  {top, a, 1},
-                                                  {a, a11, 3},
-                                                  {a, a2, 2},
-                                                  {top, b, 1},
-                                                  {b, b1, 2},
-                                                  {top, c, 1}}));
+    EXPECT_EQ(
+        visitor.visits,
+        (std::vector<Visit>{
+            {nullptr, top, 0}, {top, a, 1}, {a, a11, 3}, {a, a2, 2}, {top, b, 1}, {b, b1, 2}, {top, c, 1}}));
 }
 
 TEST_F(ForceGroupWalkTest, ATrueAnswerEndsTheWalkAtOnce) {

@@ -92,7 +92,7 @@ protected:
     bool IsQueued(const ScenEvent* event) const {
         const auto& queue = root.GetEventQueue();
         return std::any_of(queue.begin(), queue.end(),
-                           [event](const CKepIDPtr<ScenEvent>& entry) { return entry == event; });
+                           [event](const ScenQueuedEvent& entry) { return entry.Get() == event; });
     }
 
     ScenarioFixture fixture;
@@ -331,7 +331,7 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
     EXPECT_EQ(root.GetCurrentTime(), start);
 
     std::map<int32_t, std::vector<KSDateTime>> queued;
-    for (const CKepIDPtr<ScenEvent>& event : root.GetEventQueue())
+    for (const ScenQueuedEvent& event : root.GetEventQueue())
         queued[event->GetEventType()].push_back(event->GetTime());
     ASSERT_EQ(queued.size(), 3U);
     EXPECT_EQ(queued[ScenEvent::kTypeWeather], std::vector<KSDateTime>{start + KSDuration(59)});
