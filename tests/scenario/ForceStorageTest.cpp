@@ -172,6 +172,26 @@ TEST_F(ForceStorageTest, ANoHistoryTextReadsAsEmpty) {
     EXPECT_EQ(loaded.GetHistory(), "");
 }
 
+// A damaged file can name an object it lost, or one of another class: the link reads as none.
+TEST_F(ForceStorageTest, ALinkToAMissingObjectOrOneOfAnotherClassReadsAsNone) {
+    const std::string stored = ForceBytes(kCurrentVersion);
+    const std::string sideLink = VersionedArchive(kCurrentVersion, nullptr)
+                                     .Reference(ScenSide::kClassID, side->GetObjectID())
+                                     .GetBytes();
+    for (const std::string& damagedLink :
+         {VersionedArchive(kCurrentVersion, nullptr).Reference(ScenSide::kClassID, 999).GetBytes(),
+          VersionedArchive(kCurrentVersion, nullptr)
+              .Reference(FixtureEvent::kClassID, pending->GetObjectID())
+              .GetBytes()}) {
+        std::string damaged = stored;
+        damaged.replace(damaged.find(sideLink), sideLink.size(), damagedLink);
+        ScenRealForce force;
+        ASSERT_TRUE(LoadAtVersion(force, damaged, kCurrentVersion, database));
+        EXPECT_EQ(force.GetSide(), nullptr);
+        EXPECT_EQ(force.GetPendingEvents().front().Get(), pending);
+    }
+}
+
 TEST_F(ForceStorageTest, ATextLongerThanTheFormAllowsRefusesTheRead) {
     std::string stored = ForceBytes(kCurrentVersion);
     const std::string name = VersionedArchive(kCurrentVersion, nullptr).Text("Alpha").GetBytes();

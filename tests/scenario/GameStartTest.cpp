@@ -364,3 +364,19 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
     EXPECT_EQ(root.GetCurrentTime(), start + KSDuration(36 * 60 + 1));
     EXPECT_EQ(root.GetEventQueue().size(), events);
 }
+
+// The supply comes at 03:00 of the next calendar day, and not at or after the end.
+TEST(DailySupply, TheNextSupplyIsAtThreeOClockTomorrowBeforeTheEnd) {
+    ScenarioFixture fixture;
+    ScenScenario& root = fixture.GetRoot();
+    root.SetCurrentTime(At(1950, 6, 12, 10, 0));
+    root.SetEndTime(At(1950, 6, 13, 3, 1));
+    ScheduleNextDailySupply();
+    ASSERT_EQ(root.GetEventQueue().size(), 1U);
+    EXPECT_EQ(root.GetEventQueue().begin()->Get()->GetTime(), At(1950, 6, 13, 3, 0));
+    EXPECT_EQ(root.GetEventQueue().begin()->Get()->GetEventType(), ScenEvent::kTypeDailySupply);
+    root.SetEndTime(At(1950, 6, 13, 3, 0));
+    root.SetCurrentTime(At(1950, 6, 12, 23, 59));
+    ScheduleNextDailySupply();
+    EXPECT_EQ(root.GetEventQueue().size(), 1U);
+}

@@ -237,14 +237,19 @@ TEST_F(ScenarioRootTest, OlderFilesHaveNoOrdersDelay) {
     EXPECT_EQ(loaded.GetOrdersDelay(), CKepFloat(1));
 }
 
-TEST_F(ScenarioRootTest, ADamagedTextRefusesTheRead) {
-    std::string stored = StoreAtVersion(root, kCurrentVersion, &fixture.GetScenarioDatabase());
-    // The name's length follows the ended byte, the clock, the day and the empty queue.
-    const size_t nameAt = 1 + 4 + 4 + 4;
-    VersionedArchive tooLong(kCurrentVersion, nullptr);
-    tooLong.Long(65537);
-    stored.replace(nameAt, 4, tooLong.GetBytes());
-    ScenScenario loaded;
-    EXPECT_THROW(LoadAtVersion(loaded, stored, kCurrentVersion, &fixture.GetScenarioDatabase()),
-                 CKepBadDataException);
+// A text longer than the form allows, or a count of more queued events than bytes left, refuses
+// the read before anything is allocated for it.
+TEST_F(ScenarioRootTest, ADamagedRootRefusesTheRead) {
+    const std::string stored = StoreAtVersion(root, kCurrentVersion, &fixture.GetScenarioDatabase());
+    // The queue's count follows the ended byte, the clock and the day; the name's length follows
+    // the empty queue.
+    const size_t queueAt = 1 + 4 + 4;
+    for (const size_t at : {queueAt, queueAt + 4}) {
+        std::string damaged = stored;
+        damaged.replace(at, 4, VersionedArchive(kCurrentVersion, nullptr).Long(1000000).GetBytes());
+        ScenScenario loaded;
+        EXPECT_THROW(LoadAtVersion(loaded, damaged, kCurrentVersion, &fixture.GetScenarioDatabase()),
+                     CKepBadDataException)
+            << at;
+    }
 }
