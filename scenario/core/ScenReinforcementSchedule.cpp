@@ -1,9 +1,10 @@
 #include "scenario/core/ScenReinforcementSchedule.h"
 
 #include "persistence/CKepArchive.h"
+#include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenReinforcement.h"
 
-#include <algorithm>
+#include <utility>
 
 KEP_IMPLEMENT_PERSISTENT(ScenReinforcementSchedule, ScenReinforcementSchedule::kClassID,
                          kKepDirectPersistentParent)
@@ -35,10 +36,6 @@ void ScenReinforcementSchedule::AddReinforcement(ScenReinforcement* reinforcemen
 }
 
 void ScenReinforcementSchedule::RemoveReinforcement(const ScenReinforcement* reinforcement) {
-    const auto entry = std::find_if(
-        m_reinforcements.begin(), m_reinforcements.end(),
-        [reinforcement](const CKepIDPtr<ScenReinforcement>& item) { return item == reinforcement; });
-    if (entry != m_reinforcements.end())
-        m_reinforcements.erase(entry);
+    EraseFirstReference(m_reinforcements, reinforcement);
     Changed();
 }

@@ -14,6 +14,7 @@
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenCrossingPoint.h"
 #include "scenario/core/ScenDocumentServices.h"
+#include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenWeatherRegion.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -179,13 +180,8 @@ void ScenScenario::AddCommand(ScenCommand* command) {
 }
 
 void ScenScenario::RemoveCommand(ScenCommand* command) {
-    const auto entry =
-        std::find_if(m_commands.begin(), m_commands.end(),
-                     [command](const CKepIDPtr<ScenCommand>& item) { return item == command; });
-    if (entry == m_commands.end())
-        return;
-    m_commands.erase(entry);
-    Changed();
+    if (EraseFirstReference(m_commands, command))
+        Changed();
 }
 
 void ScenScenario::AddSide(ScenSide* side) {

@@ -3,6 +3,7 @@
 #include "data/estab/EstabSide.h"
 #include "data/map/Map.h"
 #include "foundation/GridLoc.h"
+#include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenReinforcementSchedule.h"
 #include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -42,12 +43,8 @@ void ScenSide::AddForce(ScenRealForce* force) {
 }
 
 void ScenSide::RemoveForce(const ScenRealForce* force) {
-    const auto entry = std::find_if(m_forces.begin(), m_forces.end(),
-                                    [force](const CKepIDPtr<ScenRealForce>& item) { return item == force; });
-    if (entry == m_forces.end())
-        return;
-    m_forces.erase(entry);
-    Changed();
+    if (EraseFirstReference(m_forces, force))
+        Changed();
 }
 
 void ScenSide::AddReinforcementSchedule(ScenReinforcementSchedule* schedule) {

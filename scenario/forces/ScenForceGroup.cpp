@@ -1,6 +1,7 @@
 #include "scenario/forces/ScenForceGroup.h"
 
 #include "persistence/CKepArchive.h"
+#include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
@@ -14,21 +15,45 @@ KEP_IMPLEMENT_PERSISTENT(ScenForceGroup, ScenForceGroup::kClassID, kKepDirectPer
 namespace {
 constexpr int32_t kWalkLimit = ScenRealForce::kParentWalkLimit;
 
+// Visits each sub-unit of the force that can be loaded, in order. A cycle of sub-units in a damaged
+// file ends the descent below any real chain of command.
+template <class Visit>
+void ForEachSubUnit(const ScenRealForce& force, int32_t depth, Visit visit) {
+    if (depth > kWalkLimit)
+        return;
+    for (const CKepIDPtr<ScenRealForce>& entry : force.GetSubUnits())
+        if (ScenRealForce* subUnit = entry.Get())
+            visit(*subUnit);
+}
+
 // The most senior force on the map below the force, passing over static ones and looking below
 // those off the map; null when there is none.
 ScenRealForce* FindSeniorOnMapBelow(const ScenRealForce& force, int32_t depth) {
     ScenRealForce* best = nullptr;
-    if (depth > kWalkLimit)
-        return best;
-    for (const CKepIDPtr<ScenRealForce>& entry : force.GetSubUnits()) {
-        ScenRealForce* subUnit = entry.Get();
-        if (!subUnit || subUnit->IsStatic())
-            continue;
-        ScenRealForce* candidate = subUnit->IsOnMap() ? subUnit : FindSeniorOnMapBelow(*subUnit, depth + 1);
+    ForEachSubUnit(force, depth, [&best, depth](ScenRealForce& subUnit) {
+        if (subUnit.IsStatic())
+            return;
+        ScenRealForce* candidate = subUnit.IsOnMap() ? &subUnit : FindSeniorOnMapBelow(subUnit, depth + 1);
         if (candidate && (!best || candidate->IsSeniorTo(*best)))
             best = candidate;
-    }
+    });
     return best;
+}
+
+// Erases, in list order, each entry the test picks; each test sees the list as the earlier erasures
+// left it. 1 when anything was erased.
+template <class Test>
+int32_t EraseEach(ScenForceGroup::ForceList& list, Test erase) {
+    int32_t erased = 0;
+    for (size_t index = 0; index < list.size();) {
+        if (erase(list[index].Get())) {
+            list.erase(list.begin() + static_cast<ScenForceGroup::ForceList::difference_type>(index));
+            erased = 1;
+        } else {
+            ++index;
+        }
+    }
+    return erased;
 }
 } // namespace
 
@@ -54,20 +79,6 @@ void ScenForceGroup::SetSubject(ScenRealForce* force) {
     StoreField(m_subject, force);
 }
 
-bool ScenForceGroup::Holds(const ForceList& list, const ScenRealForce* force) {
-    return std::any_of(list.begin(), list.end(),
-                       [force](const CKepIDPtr<ScenRealForce>& entry) { return entry == force; });
-}
-
-int32_t ScenForceGroup::EraseFirst(ForceList& list, const ScenRealForce* force) {
-    const auto entry = std::find_if(list.begin(), list.end(),
-                                    [force](const CKepIDPtr<ScenRealForce>& item) { return item == force; });
-    if (entry == list.end())
-        return 0;
-    list.erase(entry);
-    return 1;
-}
-
 // A chain of parents that loops in a damaged file is given up after as many steps as any real
 // chain of command has, and the force counts as outside the group.
 bool ScenForceGroup::Contains(const ScenRealForce* force) const {
@@ -79,13 +90,14 @@ bool ScenForceGroup::Contains(const ScenRealForce* force) const {
         return true;
     const ScenRealForce* subject = GetSubject();
     const ForceList* subjectsUnits = subject ? &subject->GetSubUnits() : nullptr;
-    if (subjectsUnits && Holds(*subjectsUnits, force))
+    if (subjectsUnits && HoldsReference(*subjectsUnits, force))
         return true;
     const ScenRealForce* parent = force->GetParentForce();
     for (int32_t step = 0; parent && step < kWalkLimit; ++step) {
         if (IsDetached(parent))
             return false;
-        if (parent == subject || IsAttached(parent) || (subjectsUnits && Holds(*subjectsUnits, parent)))
+        if (parent == subject || IsAttached(parent) ||
+            (subjectsUnits && HoldsReference(*subjectsUnits, parent)))
             return true;
         parent = parent->GetParentForce();
     }
@@ -93,11 +105,11 @@ bool ScenForceGroup::Contains(const ScenRealForce* force) const {
 }
 
 bool ScenForceGroup::IsAttached(const ScenRealForce* force) const {
-    return Holds(m_attachments, force);
+    return HoldsReference(m_attachments, force);
 }
 
 bool ScenForceGroup::IsDetached(const ScenRealForce* force) const {
-    return Holds(m_detachments, force);
+    return HoldsReference(m_detachments, force);
 }
 
 int32_t ScenForceGroup::AddAttachment(ScenRealForce* force) {
@@ -117,17 +129,17 @@ int32_t ScenForceGroup::AddDetachment(ScenRealForce* force) {
 }
 
 int32_t ScenForceGroup::RemoveAttachment(const ScenRealForce* force) {
-    const int32_t removed = EraseFirst(m_attachments, force);
-    if (removed)
-        Changed();
-    return removed;
+    if (!EraseFirstReference(m_attachments, force))
+        return 0;
+    Changed();
+    return 1;
 }
 
 int32_t ScenForceGroup::RemoveDetachment(const ScenRealForce* force) {
-    const int32_t removed = EraseFirst(m_detachments, force);
-    if (removed)
-        Changed();
-    return removed;
+    if (!EraseFirstReference(m_detachments, force))
+        return 0;
+    Changed();
+    return 1;
 }
 
 void ScenForceGroup::RemoveForce(const ScenRealForce* force) {
@@ -147,7 +159,7 @@ void ScenForceGroup::RebuildDirectSubUnits() {
     for (const CKepIDPtr<ScenRealForce>& attachment : m_attachments) {
         const ScenRealForce* force = attachment.Get();
         if (force && IsCoveredAttachment(*force))
-            EraseFirst(m_directSubUnits, force);
+            EraseFirstReference(m_directSubUnits, force);
     }
     Changed();
 }
@@ -155,20 +167,12 @@ void ScenForceGroup::RebuildDirectSubUnits() {
 // A detachment whose parent has left the group, and an attachment whose parent is a member, say
 // nothing the tree does not already say. Each test sees the lists as the earlier drops left them.
 void ScenForceGroup::PruneExceptions() {
-    for (size_t index = 0; index < m_detachments.size();) {
-        const ScenRealForce* force = m_detachments[index].Get();
-        if (!Contains(force ? force->GetParentForce() : nullptr))
-            m_detachments.erase(m_detachments.begin() + static_cast<ForceList::difference_type>(index));
-        else
-            ++index;
-    }
-    for (size_t index = 0; index < m_attachments.size();) {
-        const ScenRealForce* force = m_attachments[index].Get();
-        if (Contains(force ? force->GetParentForce() : nullptr))
-            m_attachments.erase(m_attachments.begin() + static_cast<ForceList::difference_type>(index));
-        else
-            ++index;
-    }
+    EraseEach(m_detachments, [this](const ScenRealForce* force) {
+        return !Contains(force ? force->GetParentForce() : nullptr);
+    });
+    EraseEach(m_attachments, [this](const ScenRealForce* force) {
+        return Contains(force ? force->GetParentForce() : nullptr);
+    });
 }
 
 // An attachment below another attachment, or below a sub-unit of the subject that is not detached,
@@ -181,7 +185,7 @@ bool ScenForceGroup::IsCoveredAttachment(const ScenRealForce& attachment) const 
             continue;
         if (IsAttached(ancestor))
             return true;
-        if (subject && Holds(subject->GetSubUnits(), ancestor))
+        if (subject && HoldsReference(subject->GetSubUnits(), ancestor))
             return !IsDetached(ancestor);
     }
     return false;
@@ -257,22 +261,9 @@ int32_t ScenForceGroup::Absorb(const ScenForceGroup& other) {
     for (const CKepIDPtr<ScenRealForce>& detachment : other.m_detachments)
         if (!Contains(detachment.Get()))
             changed |= AddDetachment(detachment.Get());
-    for (size_t index = 0; index < m_detachments.size();) {
-        if (other.Contains(m_detachments[index].Get())) {
-            m_detachments.erase(m_detachments.begin() + static_cast<ForceList::difference_type>(index));
-            changed = 1;
-        } else {
-            ++index;
-        }
-    }
-    for (size_t index = 0; index < m_attachments.size();) {
-        if (other.Contains(m_attachments[index].Get())) {
-            m_attachments.erase(m_attachments.begin() + static_cast<ForceList::difference_type>(index));
-            changed = 1;
-        } else {
-            ++index;
-        }
-    }
+    const auto inOther = [&other](const ScenRealForce* force) { return other.Contains(force); };
+    changed |= EraseEach(m_detachments, inOther);
+    changed |= EraseEach(m_attachments, inOther);
     if (ScenRealForce* otherSubject = other.GetSubject(); otherSubject && !Contains(otherSubject))
         changed |= AddAttachment(otherSubject);
     for (const ForceList* list : {&other.m_directSubUnits, &other.m_attachments})
@@ -288,15 +279,8 @@ int32_t ScenForceGroup::Absorb(const ScenForceGroup& other) {
 int32_t ScenForceGroup::Remove(const ScenForceGroup& other) {
     if (m_subject.IsNull())
         return 2;
-    int32_t result = 0;
-    for (size_t index = 0; index < m_attachments.size();) {
-        if (other.Contains(m_attachments[index].Get())) {
-            m_attachments.erase(m_attachments.begin() + static_cast<ForceList::difference_type>(index));
-            result = 1;
-        } else {
-            ++index;
-        }
-    }
+    int32_t result =
+        EraseEach(m_attachments, [&other](const ScenRealForce* force) { return other.Contains(force); });
     for (const CKepIDPtr<ScenRealForce>& detachment : other.m_detachments) {
         ScenRealForce* force = detachment.Get();
         if (Contains(force) && !(m_subject == force)) {
@@ -351,7 +335,7 @@ bool ScenForceGroup::operator==(const ScenForceGroup& other) const {
         return false;
     return std::all_of(m_directSubUnits.begin(), m_directSubUnits.end(),
                        [&other](const CKepIDPtr<ScenRealForce>& member) {
-                           return Holds(other.m_directSubUnits, member.Get());
+                           return HoldsReference(other.m_directSubUnits, member.Get());
                        });
 }
 
@@ -380,21 +364,14 @@ void ScenForceGroup::SetSubjectFromForce(const ScenSide& side) {
 
 // Every mobile force on the map below the top force is a member, and no other force below it is.
 void ScenForceGroup::AlignWithSubtree(const ScenRealForce& force, int32_t depth) {
-    if (depth > kWalkLimit)
-        return;
-    for (const CKepIDPtr<ScenRealForce>& entry : force.GetSubUnits()) {
-        ScenRealForce* subUnit = entry.Get();
-        if (!subUnit)
-            continue;
-        const bool member = subUnit->IsOnMap() && !subUnit->IsStatic();
-        if (member != Contains(subUnit)) {
-            if (member)
-                AddAttachment(subUnit);
-            else
-                AddDetachment(subUnit);
-        }
-        AlignWithSubtree(*subUnit, depth + 1);
-    }
+    ForEachSubUnit(force, depth, [this, depth](ScenRealForce& subUnit) {
+        const bool member = subUnit.IsOnMap() && !subUnit.IsStatic();
+        if (member && !Contains(&subUnit))
+            AddAttachment(&subUnit);
+        else if (!member && Contains(&subUnit))
+            AddDetachment(&subUnit);
+        AlignWithSubtree(subUnit, depth + 1);
+    });
 }
 
 void ScenForceGroup::SetAsReinforcement(ScenRealForce* force) {
@@ -409,20 +386,15 @@ void ScenForceGroup::SetAsReinforcement(ScenRealForce* force) {
 
 // Static forces and those already on the map or on their way stay out; the rest arrive too.
 void ScenForceGroup::MarkReinforcements(const ScenRealForce& force, int32_t depth) {
-    if (depth > kWalkLimit)
-        return;
-    for (const CKepIDPtr<ScenRealForce>& entry : force.GetSubUnits()) {
-        ScenRealForce* subUnit = entry.Get();
-        if (!subUnit)
-            continue;
-        const int32_t status = subUnit->GetMapStatus();
-        if (subUnit->IsStatic() || status == kMapStatusOnMap || status == kMapStatusReinforcement) {
-            AddDetachment(subUnit);
-            continue;
+    ForEachSubUnit(force, depth, [this, depth](ScenRealForce& subUnit) {
+        const int32_t status = subUnit.GetMapStatus();
+        if (subUnit.IsStatic() || status == kMapStatusOnMap || status == kMapStatusReinforcement) {
+            AddDetachment(&subUnit);
+            return;
         }
-        subUnit->SetMapStatus(kMapStatusReinforcement);
-        MarkReinforcements(*subUnit, depth + 1);
-    }
+        subUnit.SetMapStatus(kMapStatusReinforcement);
+        MarkReinforcements(subUnit, depth + 1);
+    });
 }
 
 // Summing the members comes with the values record; until then the record only carries the

@@ -89,8 +89,6 @@ public:
     ForceGroupValues* GetValues(bool recompute = false);
 
 private:
-    static bool Holds(const ForceList& list, const ScenRealForce* force);
-    static int32_t EraseFirst(ForceList& list, const ScenRealForce* force);
     void SetSubject(ScenRealForce* force);
     void CopyFrom(const ScenForceGroup& other) { other.CopyTo(*this); }
     int32_t Absorb(const ScenForceGroup& other);

@@ -5,6 +5,7 @@
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCodes.h"
 #include "persistence/CKepArchive.h"
+#include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenEvent.h"
@@ -31,13 +32,6 @@ constexpr int32_t kTypeCopyVersion = 48;
 // The default level of a task is the middle of its table's middle band.
 constexpr int kMiddleBand = 2;
 
-template <class T>
-void RemoveFirst(CKepVector<CKepIDPtr<T>>& list, const T* object) {
-    const auto entry =
-        std::find_if(list.begin(), list.end(), [object](const CKepIDPtr<T>& item) { return item == object; });
-    if (entry != list.end())
-        list.erase(entry);
-}
 } // namespace
 
 ScenTask::ScenTask()
@@ -384,7 +378,7 @@ void ScenTask::AddBossPlan(ScenMissionPlan* plan) {
 }
 
 void ScenTask::RemoveBossPlan(ScenMissionPlan* plan) {
-    RemoveFirst(m_bossPlans, plan);
+    EraseFirstReference(m_bossPlans, plan);
     Changed();
 }
 
@@ -394,7 +388,7 @@ void ScenTask::AddReceiveOrdersEvent(ScenReceiveOrdersEvent* event) {
 }
 
 void ScenTask::RemoveReceiveOrdersEvent(ScenReceiveOrdersEvent* event) {
-    RemoveFirst(m_receiveOrdersEvents, event);
+    EraseFirstReference(m_receiveOrdersEvents, event);
     Changed();
 }
 
