@@ -23,26 +23,14 @@ namespace {
 class ForceGroupTest : public ::testing::Test {
 protected:
     ForceGroupTest()
-        : headquarters(AddTemplate(kEchelonBattalion, kCombatHQ)),
-          company(AddTemplate(kEchelonCompany, kCombatLine)),
-          platoon(AddTemplate(kEchelonPlatoon, kCombatLine)), top(AddUnder(nullptr, headquarters)),
-          a(AddUnder(top, company)), a1(AddUnder(a, platoon)), a11(AddUnder(a1, platoon)),
-          a2(AddUnder(a, platoon)), b(AddUnder(top, company)), b1(AddUnder(b, platoon)),
-          c(AddUnder(top, company)), other(AddUnder(nullptr, company)), o1(AddUnder(other, platoon)) {}
-
-    EstabForce* AddTemplate(int32_t echelon, int32_t combatClass) {
-        EstabForce::Figures figures;
-        figures.echelon = echelon;
-        figures.combatClass = combatClass;
-        return fixture.AddTemplate(figures);
-    }
-
-    ScenRealForce* AddUnder(ScenRealForce* parent, EstabForce* estab) {
-        ScenRealForce* force = fixture.AddForce(estab, 100);
-        if (parent)
-            parent->TransferSubUnit(force, true);
-        return force;
-    }
+        : headquarters(fixture.AddTemplate({.echelon = kEchelonBattalion, .combatClass = kCombatHQ})),
+          company(fixture.AddTemplate({.echelon = kEchelonCompany, .combatClass = kCombatLine})),
+          platoon(fixture.AddTemplate({.echelon = kEchelonPlatoon, .combatClass = kCombatLine})),
+          top(fixture.AddForceUnder(nullptr, headquarters)), a(fixture.AddForceUnder(top, company)),
+          a1(fixture.AddForceUnder(a, platoon)), a11(fixture.AddForceUnder(a1, platoon)),
+          a2(fixture.AddForceUnder(a, platoon)), b(fixture.AddForceUnder(top, company)),
+          b1(fixture.AddForceUnder(b, platoon)), c(fixture.AddForceUnder(top, company)),
+          other(fixture.AddForceUnder(nullptr, company)), o1(fixture.AddForceUnder(other, platoon)) {}
 
     // The force with everything below it.
     ScenForceGroup* GroupOf(ScenRealForce* subject) {
@@ -155,7 +143,7 @@ TEST_F(ForceGroupTest, RemovingTheSubjectEmptiesTheGroupOrPromotesItsMostSeniorA
     EXPECT_TRUE(Members(*alone).empty());
     EXPECT_EQ(alone->Remove(*GroupOf(top)), 2);
 
-    ScenRealForce* staff = AddUnder(nullptr, headquarters);
+    ScenRealForce* staff = fixture.AddForceUnder(nullptr, headquarters);
     ScenForceGroup* group = GroupOf(top);
     group->AddAttachment(other);
     group->AddAttachment(staff);
@@ -197,13 +185,13 @@ TEST_F(ForceGroupTest, ASidesGroupIsItsMobileForcesOnTheMap) {
     side->SetTopForce(top);
     top->SetMapStatus(kMapStatusInactive);
     b->SetMapStatus(kMapStatusReinforcement);
-    c->SetEstabForce(AddTemplate(kEchelonCompany, kCombatStatic));
+    c->SetEstabForce(fixture.AddTemplate({.echelon = kEchelonCompany, .combatClass = kCombatStatic}));
     ScenForceGroup group;
     group.SetSubjectFromForce(*side);
     EXPECT_EQ(group.GetSubject(), a);
     EXPECT_EQ(Members(group), (Forces{a, a1, a11, a2, b1}));
     a->SetMapStatus(kMapStatusInactive);
-    b1->SetEstabForce(AddTemplate(kEchelonPlatoon, kCombatHQ));
+    b1->SetEstabForce(fixture.AddTemplate({.echelon = kEchelonPlatoon, .combatClass = kCombatHQ}));
     group.SetSubjectFromForce(*side);
     EXPECT_EQ(group.GetSubject(), b1);
 }

@@ -30,12 +30,6 @@
 #include <vector>
 
 namespace {
-KSDateTime At(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t minute) {
-    KSDateTime time;
-    time.SetFromParts({year, month, day, hour, minute, 0});
-    return time;
-}
-
 // A side on the standard fixture map: a top force on the map with its op plan, the side's first
 // task for its forces.
 class GameStartTest : public ::testing::Test {
@@ -108,18 +102,18 @@ protected:
 TEST(GameMinute, TheGameEndsWhenTheClockPassesTheEndTime) {
     ScenarioFixture fixture;
     ScenScenario& root = fixture.GetRoot();
-    root.SetEndTime(At(1950, 6, 14, 12, 0));
-    root.SetCurrentTime(At(1950, 6, 14, 11, 59));
+    root.SetEndTime(ScenarioFixture::AtDate(1950, 6, 14, 12, 0));
+    root.SetCurrentTime(ScenarioFixture::AtDate(1950, 6, 14, 11, 59));
     const int32_t counter = root.GetChangeCounter();
     root.AdvanceMinute();
-    EXPECT_EQ(root.GetCurrentTime(), At(1950, 6, 14, 12, 0));
+    EXPECT_EQ(root.GetCurrentTime(), ScenarioFixture::AtDate(1950, 6, 14, 12, 0));
     EXPECT_FALSE(root.IsEnded());
     EXPECT_EQ(root.GetChangeCounter(), counter + 1);
     root.AdvanceMinute();
-    EXPECT_EQ(root.GetCurrentTime(), At(1950, 6, 14, 12, 1));
+    EXPECT_EQ(root.GetCurrentTime(), ScenarioFixture::AtDate(1950, 6, 14, 12, 1));
     EXPECT_TRUE(root.IsEnded());
     root.AdvanceMinute();
-    EXPECT_EQ(root.GetCurrentTime(), At(1950, 6, 14, 12, 1));
+    EXPECT_EQ(root.GetCurrentTime(), ScenarioFixture::AtDate(1950, 6, 14, 12, 1));
 }
 
 TEST(GameStartWithoutAMap, RefusesWithAClearMessage) {
@@ -286,23 +280,6 @@ TEST_F(GameStartTest, ACycleOfParentsEndsTheDissolution) {
     EXPECT_TRUE(root.StartGame());
 }
 
-namespace {
-// A game document with a person at this machine, whose game plan is pruned to his plan's group.
-class LocalPlayerDocument : public ScenHeadlessDocument {
-public:
-    explicit LocalPlayerDocument(ScenHumanPlayer* player)
-        : ScenHeadlessDocument(nullptr, nullptr), m_player(player) {}
-
-    ScenHumanPlayer* GetLocalPlayer() const override { return m_player; }
-    void PruneGamePlan(ScenForceGroup* group) override { pruned.push_back(group); }
-
-    std::vector<ScenForceGroup*> pruned;
-
-private:
-    ScenHumanPlayer* m_player;
-};
-} // namespace
-
 TEST_F(GameStartTest, TheLocalPlayersGamePlanIsPrunedToHisForces) {
     auto* command = fixture.Add<ScenCommand>();
     auto* player = fixture.Add<ScenHumanPlayer>();
@@ -313,9 +290,9 @@ TEST_F(GameStartTest, TheLocalPlayersGamePlanIsPrunedToHisForces) {
     top->SetCommand(command);
     LocalPlayerDocument document(player);
     ASSERT_TRUE(root.RestorePlayerPlans());
-    EXPECT_EQ(document.pruned, std::vector<ScenForceGroup*>{plan->GetForceGroup()});
+    EXPECT_EQ(document.prunedTo, std::vector<ScenForceGroup*>{plan->GetForceGroup()});
     ASSERT_TRUE(root.StartGame());
-    EXPECT_EQ(document.pruned.size(), 2U);
+    EXPECT_EQ(document.prunedTo.size(), 2U);
 }
 
 // The fixture battle opened, started and played past its end, without the events that the game
@@ -369,14 +346,14 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
 TEST(DailySupply, TheNextSupplyIsAtThreeOClockTomorrowBeforeTheEnd) {
     ScenarioFixture fixture;
     ScenScenario& root = fixture.GetRoot();
-    root.SetCurrentTime(At(1950, 6, 12, 10, 0));
-    root.SetEndTime(At(1950, 6, 13, 3, 1));
+    root.SetCurrentTime(ScenarioFixture::AtDate(1950, 6, 12, 10, 0));
+    root.SetEndTime(ScenarioFixture::AtDate(1950, 6, 13, 3, 1));
     ScheduleNextDailySupply();
     ASSERT_EQ(root.GetEventQueue().size(), 1U);
-    EXPECT_EQ(root.GetEventQueue().begin()->Get()->GetTime(), At(1950, 6, 13, 3, 0));
+    EXPECT_EQ(root.GetEventQueue().begin()->Get()->GetTime(), ScenarioFixture::AtDate(1950, 6, 13, 3, 0));
     EXPECT_EQ(root.GetEventQueue().begin()->Get()->GetEventType(), ScenEvent::kTypeDailySupply);
-    root.SetEndTime(At(1950, 6, 13, 3, 0));
-    root.SetCurrentTime(At(1950, 6, 12, 23, 59));
+    root.SetEndTime(ScenarioFixture::AtDate(1950, 6, 13, 3, 0));
+    root.SetCurrentTime(ScenarioFixture::AtDate(1950, 6, 12, 23, 59));
     ScheduleNextDailySupply();
     EXPECT_EQ(root.GetEventQueue().size(), 1U);
 }

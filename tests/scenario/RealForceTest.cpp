@@ -26,13 +26,6 @@ protected:
         return fixture.AddTemplate(figures);
     }
 
-    ScenRealForce* AddUnder(ScenRealForce* parent, EstabForce* estab) {
-        ScenRealForce* force = fixture.AddForce(estab, 100);
-        if (parent)
-            parent->TransferSubUnit(force, true);
-        return force;
-    }
-
     // Gives the force an op plan whose group is the force with the members (and what lies below
     // them) and none of its other sub-units.
     void CommandMembers(ScenRealForce* force, const std::vector<ScenRealForce*>& members) {
@@ -197,8 +190,8 @@ TEST_F(RealForceTest, TransferMovesASubUnitBetweenParents) {
 
 TEST_F(RealForceTest, AncestryFollowsParentLinks) {
     auto* division = fixture.Add<ScenRealForce>();
-    auto* battalion = AddUnder(division, nullptr);
-    auto* company = AddUnder(battalion, nullptr);
+    auto* battalion = fixture.AddForceUnder(division, nullptr);
+    auto* company = fixture.AddForceUnder(battalion, nullptr);
     EXPECT_TRUE(division->IsAncestorOf(company));
     EXPECT_TRUE(battalion->IsAncestorOf(company));
     EXPECT_FALSE(company->IsAncestorOf(division));
@@ -209,7 +202,7 @@ TEST_F(RealForceTest, AncestryFollowsParentLinks) {
 TEST_F(RealForceTest, ACycleOfParentsEndsTheWalks) {
     EstabForce* line = AddTemplate(kEchelonCompany, kCombatLine);
     auto* a = fixture.AddForce(line);
-    auto* b = AddUnder(a, line);
+    auto* b = fixture.AddForceUnder(a, line);
     b->TransferSubUnit(a, true);
     auto* outsider = fixture.AddForce(line);
     EXPECT_FALSE(outsider->IsAncestorOf(a));
@@ -227,14 +220,14 @@ TEST_F(RealForceTest, StaffLoadWeighsMembersByTreeDistanceEchelonAndClass) {
     EstabForce* platoon = AddTemplate(kEchelonPlatoon, kCombatLine);
     EstabForce* battalion = AddTemplate(kEchelonBattalion, kCombatLine);
     auto* regiment = fixture.AddForce(AddTemplate(kEchelonBrigade, kCombatHQ));
-    auto* headquarters = AddUnder(regiment, hq);
-    auto* own = AddUnder(headquarters, company);
-    auto* otherBattalion = AddUnder(regiment, battalion);
-    auto* cousin = AddUnder(otherBattalion, company);
+    auto* headquarters = fixture.AddForceUnder(regiment, hq);
+    auto* own = fixture.AddForceUnder(headquarters, company);
+    auto* otherBattalion = fixture.AddForceUnder(regiment, battalion);
+    auto* cousin = fixture.AddForceUnder(otherBattalion, company);
     auto* stranger = fixture.AddForce(company);
-    auto* ownPlatoon = AddUnder(AddUnder(headquarters, company), platoon);
-    auto* ownSupport = AddUnder(headquarters, supportCompany);
-    auto* ownBattalion = AddUnder(headquarters, battalion);
+    auto* ownPlatoon = fixture.AddForceUnder(fixture.AddForceUnder(headquarters, company), platoon);
+    auto* ownSupport = fixture.AddForceUnder(headquarters, supportCompany);
+    auto* ownBattalion = fixture.AddForceUnder(headquarters, battalion);
 
     const std::pair<ScenRealForce*, CKepFloat> cases[] = {
         {own, CKepFloat(1)},
@@ -250,11 +243,12 @@ TEST_F(RealForceTest, StaffLoadWeighsMembersByTreeDistanceEchelonAndClass) {
         CommandMembers(headquarters, {member});
         EXPECT_EQ(headquarters->GetRatingComponentC(), weight) << member->GetObjectID();
     }
-    CommandMembers(headquarters, {own, AddUnder(headquarters, company), AddUnder(headquarters, company)});
+    CommandMembers(headquarters, {own, fixture.AddForceUnder(headquarters, company),
+                                  fixture.AddForceUnder(headquarters, company)});
     EXPECT_EQ(headquarters->GetRatingComponentC(), CKepFloat(3));
     // The members are counted through the group: a company's platoon below it counts too, the
     // headquarters itself does not.
-    AddUnder(own, platoon);
+    fixture.AddForceUnder(own, platoon);
     EXPECT_EQ(headquarters->GetRatingComponentC(), CKepFloat(4));
 }
 
@@ -301,7 +295,7 @@ TEST_F(RealForceTest, OverloadedStaffLowersTheEffectiveness) {
                                                    {10, CKepFloat::FromRaw(2048)}};
     for (const auto& [members, effectiveness] : cases) {
         while (static_cast<int32_t>(companies.size()) < members)
-            companies.push_back(AddUnder(force, company));
+            companies.push_back(fixture.AddForceUnder(force, company));
         CommandMembers(force, companies);
         ASSERT_EQ(force->GetRatingComponentC(), CKepFloat(members));
         EXPECT_EQ(force->GetEffectiveness(), effectiveness) << members;

@@ -19,12 +19,6 @@
 namespace {
 constexpr int32_t kCurrentVersion = 48;
 
-KSDateTime At(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t minute) {
-    KSDateTime time;
-    time.SetFromParts({year, month, day, hour, minute, 0});
-    return time;
-}
-
 class ScenarioRootTest : public ::testing::Test {
 protected:
     // A force of the frontage (and the default depth of 300) standing at the point with the facing.
@@ -80,12 +74,12 @@ TEST_F(ScenarioRootTest, TheDisplayNameIsTheNameOrElseTheFilesName) {
 }
 
 TEST_F(ScenarioRootTest, TheDayCountCountsTheMidnightsFromTheStartsDay) {
-    root.SetStartTime(At(1950, 6, 12, 13, 0));
-    root.SetEndTime(At(1950, 6, 14, 12, 0));
+    root.SetStartTime(ScenarioFixture::AtDate(1950, 6, 12, 13, 0));
+    root.SetEndTime(ScenarioFixture::AtDate(1950, 6, 14, 12, 0));
     EXPECT_EQ(root.GetDayCount(), 3);
-    root.SetEndTime(At(1950, 6, 14, 0, 0));
+    root.SetEndTime(ScenarioFixture::AtDate(1950, 6, 14, 0, 0));
     EXPECT_EQ(root.GetDayCount(), 2);
-    root.SetEndTime(At(1950, 6, 12, 0, 0));
+    root.SetEndTime(ScenarioFixture::AtDate(1950, 6, 12, 0, 0));
     EXPECT_EQ(root.GetDayCount(), 0);
 }
 
