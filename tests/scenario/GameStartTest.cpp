@@ -224,6 +224,22 @@ TEST_F(GameStartTest, AForceGetsOneFirstReassessmentAtMost) {
     EXPECT_EQ(ReassessmentDelay(*fixed), -1);
 }
 
+TEST_F(GameStartTest, TheForcesPendingReassessmentIsTheLaterOfTwo) {
+    ScenRealForce* force = AddForce(top);
+    auto* first = fixture.Add<ScenReassessTaskEvent>();
+    auto* second = fixture.Add<ScenReassessTaskEvent>();
+    first->SetForce(force);
+    force->AddPendingEvent(fixture.AddEvent(ScenEvent::kTypeChangeFacing));
+    second->SetForce(force);
+    force->AddPendingEvent(fixture.AddEvent(ScenEvent::kTypeChangeFormation));
+    EXPECT_EQ(force->FindReassessTaskEvent().Get(), second);
+    second->SetForce(top);
+    EXPECT_EQ(force->FindReassessTaskEvent().Get(), first);
+    EXPECT_EQ(top->FindReassessTaskEvent().Get(), second);
+    first->Remove();
+    EXPECT_EQ(force->FindReassessTaskEvent().Get(), nullptr);
+}
+
 // A static force holds where it stands whatever its op plan holds; a mobile one only when its op
 // plan holds no mission.
 TEST_F(GameStartTest, StaticForcesAlwaysGetTheInitialHold) {
