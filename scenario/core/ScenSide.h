@@ -7,10 +7,12 @@
 #include "persistence/CKepVector.h"
 #include "scenario/core/ScenEstabPtr.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
 class EstabForce;
+class EstabEquipment;
 class EstabSide;
 class Map;
 class ScenForceGroup;
@@ -81,6 +83,14 @@ public:
     // The passes of the game on the side.
     // Files the establishment's templates of the side by branch.
     void RebuildEstabForceLists();
+    // The losses the side inflicts on the enemy, by kind: personnel, combat vehicles and
+    // indirect-fire weapons.
+    enum LossKind : int32_t { kLossPersonnel = 1, kLossVehicles = 2, kLossIndirectFire = 3 };
+    int32_t GetLossCount(int32_t kind) const { return m_lossCounts[static_cast<size_t>(kind - 1)]; }
+    // Credits the side with men the enemy lost.
+    void AddFirstKindLosses(int32_t count);
+    // Credits the side with n items of the equipment lost by the enemy.
+    void AddEquipmentLoss(const EstabEquipment* item, int32_t n);
     void ResetLossCounts();
     void UpdateVictoryRatio();
     void MinuteUpdate();
@@ -102,4 +112,5 @@ private:
     CKepVector<CKepIDPtr<ScenReinforcementSchedule>> m_reinforcementSchedules;
     std::unique_ptr<ScenSideIntel> m_plannerIntel;
     std::unique_ptr<ScenSideIntel> m_workIntel;
+    std::array<int32_t, 3> m_lossCounts{};
 };

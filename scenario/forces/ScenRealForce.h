@@ -14,6 +14,7 @@
 #include <vector>
 
 class EstabVehicle;
+class ForceGroupValues;
 class MapTerrainTable;
 class ScenEvent;
 class ScenForceGroup;
@@ -25,6 +26,8 @@ class ScenPlanSlippage;
 class ScenSideIntel;
 class ScenTask;
 class ScenVisibleThreats;
+struct DirectFireRecord;
+struct ForceInArea;
 struct MapSightRequest;
 
 // A vehicle of a force's equipment and how many of it the force holds.
@@ -220,7 +223,8 @@ public:
     void ClearEquipment();
     void AddAmmo(const ScenUnitAmmo& line);
     void ClearAmmo();
-    // The template's equipment and ammunition as the force's lines, with the strengths recounted.
+    // Men, supplies, equipment and ammunition from the template at the stored strength, then the
+    // state update.
     void InitFromEstab();
     // Store in the first line of the item; nothing without one. Counted as a change, so that a
     // save writes it.
@@ -273,6 +277,90 @@ public:
     // How far one sees now, in metres.
     int32_t GetWeatherVisibilityFactor() const;
 
+    // State after losses: supplies capped by strength, equipment the men cannot crew lost to the
+    // enemy, ammunition capped by the weapons left. Touches no rating.
+    void UpdateState();
+    // Adds the crews the equipment lines need and the personal weapons they hold.
+    void GetCrewNeeds(int32_t& combatVehicleCrews, int32_t& heavyWeaponCrews, int32_t& otherVehicleCrews,
+                      int32_t& personalWeapons) const;
+
+    // Casualties and losses.
+    // Removes up to n men and credits them to the enemy; below 1 nothing happens.
+    void ApplyCasualties(int32_t men);
+    // The men on foot, in open-topped and in closed vehicles, and the vehicles, added to the record.
+    void FillIndirectFireRecord(ForceInArea& record) const;
+    void FillDirectFireRecord(DirectFireRecord& record) const;
+    // The nearest, centre and farthest distance between this force's footprint and another's.
+    void GetExposedExtent(int32_t ownFormation, int32_t otherFormation, const KSPoint<int32_t>& otherLocation,
+                          int32_t otherWidth, int32_t otherDepth, std::array<int32_t, 3>& range) const;
+    // Mode 0 a bombardment, 1 a demolition.
+    void ApplyBombardmentResult(const ForceInArea& record, int32_t mode);
+    void ApplyCombatStress(CKepFloat fraction, bool heavy, bool severe);
+    enum SurrenderResult : int32_t { kSurrenderedWhole = 0, kReformed = 1, kSurrenderedPart = 2 };
+    SurrenderResult CheckSurrender(CKepFloat fraction);
+    CKepFloat GetRecentCasualties() const { return m_recentCasualties; }
+    void AddRecentCasualties(int32_t men);
+    // Anti-personnel (A) and anti-armour (B) fire received, by direction 0-7, each 0-255.
+    const std::array<int16_t, 8>& GetIncomingFireA() const { return m_incomingFireA; }
+    const std::array<int16_t, 8>& GetIncomingFireB() const { return m_incomingFireB; }
+    void AddIncomingFireByDirection(int32_t direction, int16_t amount);
+    void AddIncomingFireByDirection2(int32_t direction, int16_t amount);
+    int16_t GetDamageCounter() const { return m_damageCounter; }
+    int16_t GetAirAttackCount() const { return m_airAttackCounter; }
+    void AddAirAttackCount(int16_t amount);
+    void DecayFireCounters();
+    void DecayRecentCasualties();
+    // The direction the fire that matters to the force comes from most, and its largest counter.
+    int32_t GetMostPressedDirection() const;
+    int32_t GetMaxIncomingFire() const;
+    CKepFloat GetFirePressure() const;
+    CKepFloat GetBombardPressure() const;
+    CKepFloat GetAirPressure() const;
+    bool IsUnderBombardment() const { return m_contactFlags[2]; }
+    bool IsEngaged() const { return m_contactFlags[3]; }
+    void SetUnderBombardment();
+    void ClearContactFlags();
+    void SetEngagedFlag(uint8_t engaged);
+    // Suppression, unclamped.
+    void SetCombatState(CKepFloat suppression);
+
+    // Condition, by the rating of the force's current task.
+    void UpdateSuppression(CKepFloat rating);
+    void UpdateFatigue(CKepFloat exertion);
+    void UpdateMorale();
+    // True while the force holds, false when it breaks.
+    bool CheckBreak();
+    // True when the force is not pinned down.
+    bool RollChance(CKepFloat rating);
+    // True when the force is fit to go on.
+    bool RollRecovery(CKepFloat rating);
+    CKepFloat GetThreatPenalty() const;
+    void AddSuperiorSteadiness(CKepFloat& steadiness) const;
+    CKepFloat GetIntelRating() const;
+    KSDuration GetStrengthDuration() const;
+    KSDuration GetStrengthDuration2() const;
+    KSDuration GetRestDuration() const;
+    KSDuration GetReorgDuration() const;
+    void ResumeFromHalt();
+
+    // Rout and fallback.
+    void SetFallbackPoint(const KSPoint<int32_t>& point);
+    void MarkRoutStart();
+    void ResetRoutStart();
+    // Whether a routing force has stalled, or a recovering one is still in its first hour.
+    bool CheckRoutTimeout() const;
+    // Chooses the next fallback point; false when no step is safe, the force's own place then
+    // being the point.
+    bool PrepareRoutMove();
+
+    // Reorganisation after the last man is lost, and transfers between forces.
+    static bool IsReorganising();
+    void Reorganise();
+    bool ReformFromGroup(ScenForceGroup* group);
+    void ResetAfterReform(const ForceGroupValues& values);
+    void MergeInto(ScenRealForce& other);
+    void TransferEquipmentAndSupplies(CKepFloat fraction, ScenRealForce& receiver);
+
 private:
     struct SightTarget;
 
@@ -284,6 +372,8 @@ private:
     void RetireCurrentEvent();
     CKepFloat GetStaffLoadWeight(const ScenRealForce& member) const;
     void ComputeBombardRatio();
+    // Each ammunition line at most what the weapons held may carry.
+    void CapAmmunition(const EstabForce& estab);
     CKepFloat SumVehicleFuelUse(const std::vector<ScenVehicleCount>& vehicles, int32_t moveRate,
                                 CKepFloat speed, CKepFloat useFactor) const;
     // The scenario's terrain table with the request from this force to the target filled in; null

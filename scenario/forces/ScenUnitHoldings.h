@@ -24,6 +24,12 @@ public:
                                 [](EstabQuantityLine<T>& line) { ResolveInCurrentEstablishment(line.item); });
     }
 
+    // The first line naming the item; null when none does.
+    EstabQuantityLine<T>* FindLine(const T* item) {
+        const auto line = this->Find(item);
+        return line == this->end() ? nullptr : &*line;
+    }
+
     // Stores the quantity in the first line naming the item; nothing when none does.
     void SetValue(const T* item, int32_t quantity) {
         const auto line = this->Find(item);
