@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/KSGeometry.h"
 #include "foundation/KSSubject.h"
 #include "foundation/ToolSelectable.h"
 #include "persistence/CKepIDPtr.h"
@@ -95,6 +96,9 @@ public:
     void UpdateVictoryRatio();
     void MinuteUpdate();
     void DailyResupply();
+    // Whether a fresh sighting shows an enemy assault within the range of the point (of the
+    // force's place for the null location). The side keeps no sightings of assaults yet.
+    bool HasRecentAssaultNear(const ScenRealForce&, int32_t, const KSPoint<int32_t>&) const { return false; }
     // The template the side believes the recorded enemy force to have.
     EstabForce* PickIntelEstabForce(const ScenIntelEnemyForce& record) const;
 

@@ -29,4 +29,7 @@ public:
     int32_t GetWeatherIndex(const HourlyWeather& weather) const;
     // 0-6, the map's light row of the record's light.
     int32_t GetLightIndex(const HourlyWeather& weather) const;
+    // Full daylight under clear skies. Every hour counts as such until the region's light and
+    // weather codes are read for it.
+    bool IsClearDaylightNow() const { return true; }
 };

@@ -1,5 +1,6 @@
 #include "scenario/forces/ScenIntelEnemyForce.h"
 
+#include "scenario/core/ScenScenario.h"
 #include "scenario/forces/TaskType.h"
 
 KEP_IMPLEMENT_PERSISTENT(ScenIntelEnemyForce, ScenIntelEnemyForce::kClassID, ScenBaseForce::kClassID)
@@ -21,4 +22,18 @@ int32_t ScenIntelEnemyForce::GetSuperiorTaskType() const {
 
 int32_t ScenIntelEnemyForce::GetRecentEventTaskType() const {
     return kTaskBlank;
+}
+
+void ScenIntelEnemyForce::SetIdentified() {
+    StoreField(m_identified, true);
+}
+
+// What the sighting shows of the force comes with the side's picture of the enemy; the record only
+// keeps how good the sighting was and when.
+void ScenIntelEnemyForce::UpdateFromObservation(CKepFloat quality) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    m_quality = quality;
+    if (scenario)
+        m_lastSeen = scenario->GetCurrentTime();
+    Changed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/KSDateTime.h"
 #include "scenario/forces/ScenBaseForce.h"
 
 #include <cstdint>
@@ -20,7 +21,15 @@ public:
 
     bool IsIntelForce() const override { return true; }
     // Whether the side knows which force the record stands for, and so its name.
-    bool IsIdentified() const { return false; }
+    bool IsIdentified() const { return m_identified; }
+    void SetIdentified();
+    // How sure the side is of what it saw, 0 to 1.0, and when it last saw the force.
+    CKepFloat GetQuality() const { return m_quality; }
+    KSDateTime GetLastSeenTime() const { return m_lastSeen; }
+    // The side has just seen the force with the quality.
+    void UpdateFromObservation(CKepFloat quality);
+    // 0 while the sighting is fresh; it ages with the side's picture.
+    int32_t GetAgeState() const { return 0; }
     char* CopyName(char* buffer, size_t size) const override;
     std::string GetName() const override { return {}; }
     std::string GetFullName() const override { return {}; }
@@ -60,4 +69,10 @@ public:
     int32_t GetFacingDirection() const override { return 0; }
     int32_t GetSuperiorTaskType() const override;
     int32_t GetRecentEventTaskType() const override;
+
+private:
+    // Kept while the side's picture keeps nothing else; not stored yet.
+    bool m_identified = false;
+    CKepFloat m_quality;
+    KSDateTime m_lastSeen = KSDateTime::FromMinutes(0);
 };

@@ -291,8 +291,7 @@ void ScenRealForce::SetTimeStamp(TimeStamp stamp, const KSDateTime& time) {
 }
 
 void ScenRealForce::StampNow(TimeStamp stamp) {
-    const ScenScenario* scenario = ScenScenario::Get();
-    SetTimeStamp(stamp, scenario ? scenario->GetCurrentTime() : KSDateTime());
+    SetTimeStamp(stamp, Now());
 }
 
 void ScenRealForce::SetCommander(ScenCommander* commander) {

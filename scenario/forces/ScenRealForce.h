@@ -369,6 +369,14 @@ private:
     void LeaveParent();
 
     void StampNow(TimeStamp stamp);
+    static KSDateTime Now();
+    // The enemy of the force's side; null without a side or an enemy.
+    ScenSide* GetEnemySide() const;
+    // The terrain factor of a use (0 fire, 1 cover) where the force stands, in its deployment and
+    // formation; 1.0 without terrain.
+    CKepFloat GetCoverFactor(int32_t use) const;
+    // Whether one of the seen enemies stands close ahead of the force in the direction.
+    bool IsSectorBlocked(const std::vector<ScenIntelEnemyForce*>& seen, CKepFloat angle) const;
     void RetireCurrentEvent();
     CKepFloat GetStaffLoadWeight(const ScenRealForce& member) const;
     void ComputeBombardRatio();

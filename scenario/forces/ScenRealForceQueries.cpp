@@ -49,11 +49,6 @@ void GetWeatherIndices(const ScenWeatherRegion* region, int32_t& weatherIndex, i
     weatherIndex = region->GetWeatherIndex(weather);
     lightIndex = region->GetLightIndex(weather);
 }
-
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
 } // namespace
 
 // What the sight request says of the target: the order of its fields is that of the request.

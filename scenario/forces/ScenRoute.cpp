@@ -104,3 +104,15 @@ void ScenRoute::MovePointToPassableCell(int32_t movementClass, KSPoint<int32_t>&
             return;
     }
 }
+
+void ScenRoute::CutBackToPassable(int32_t movementClass, const KSPoint<int32_t>& from, KSPoint<int32_t>& to, bool) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario)
+        return;
+    if (const Map* map = scenario->GetMap())
+        map->ClampPoint(to);
+    const MapMovementTable* grid = scenario->GetMovementTable(movementClass);
+    const int32_t cell = grid ? grid->GetCellSize() : 0;
+    if (cell > 0 && grid->Get(to.GetX() / cell, to.GetY() / cell) == 0)
+        to = from;
+}

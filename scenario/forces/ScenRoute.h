@@ -30,6 +30,10 @@ public:
     // The clamped point stays when the rings leave the grid without finding one, and when the
     // class has no movement grid.
     static void MovePointToPassableCell(int32_t movementClass, KSPoint<int32_t>& point);
+    // Holds the target to ground the movement class can enter on the way from the origin; until
+    // the straight line is walked cell by cell, an impassable target falls back to the origin.
+    static void CutBackToPassable(int32_t movementClass, const KSPoint<int32_t>& from, KSPoint<int32_t>& to,
+                                  bool back);
 
 private:
     KSRouteOutput m_path;

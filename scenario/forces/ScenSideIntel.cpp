@@ -5,6 +5,18 @@ int32_t ScenSideIntel::GetLayer13At(const GridLoc&) const {
     return 0;
 }
 
+int32_t ScenSideIntel::GetLayer14At(const GridLoc&) const {
+    return 0;
+}
+
+int32_t ScenSideIntel::GetLayer11At(const GridLoc&) const {
+    return 0;
+}
+
+int32_t ScenSideIntel::GetLayer15At(const GridLoc&) const {
+    return 0;
+}
+
 void ScenSideIntel::AddFriendlyForce(const ScenRealForce&) {}
 
 void ScenSideIntel::AddEnemyForce(const ScenIntelEnemyForce&) {}

@@ -20,6 +20,13 @@ public:
     ScenSide& GetSide() const { return *m_side; }
     // The enemy's fire reach at a cell; 0 where the side knows of none.
     int32_t GetLayer13At(const GridLoc& cell) const;
+    // The enemy's anti-armour fire reach, the enemy armour and the enemy threat at a cell.
+    int32_t GetLayer14At(const GridLoc& cell) const;
+    int32_t GetLayer11At(const GridLoc& cell) const;
+    int32_t GetLayer15At(const GridLoc& cell) const;
+    // The grid's size in cells.
+    int32_t GetWidth() const { return 0; }
+    int32_t GetHeight() const { return 0; }
     // Stamps an own force, or a record of an enemy force, into the grid.
     void AddFriendlyForce(const ScenRealForce& force);
     void AddEnemyForce(const ScenIntelEnemyForce& record);

@@ -555,3 +555,7 @@ ScenVictoryCondition* ScenTask::FindVictoryCondition() const {
 bool ScenTask::IsObjectiveReached() const {
     return TaskDoctrine::ForTask(*this).IsObjectiveReached(*this);
 }
+
+CKepFloat ScenTask::GetSectorAngle(int32_t sector) {
+    return kFixedPi / CKepFloat(8) - CKepFloat(sector) * (kFixedPi / CKepFloat(4));
+}

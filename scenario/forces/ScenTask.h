@@ -234,6 +234,8 @@ public:
 
     // The subject force of the group; null without one.
     ScenRealForce* GetSubjectForce() const;
+    // The bearing of octant s from the base bearing: pi/8 - s x pi/4.
+    static CKepFloat GetSectorAngle(int32_t sector);
     ScenSide* GetSide() const;
     // Null without a group.
     ForceGroupValues* GetForceGroupValues(bool recompute) const;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+class ScenIntelEnemyForce;
 class ScenRealForce;
 
 // The enemy forces that threaten one real force, with how much each does; owned by the force and
@@ -11,6 +14,9 @@ public:
     ScenVisibleThreats& operator=(const ScenVisibleThreats&) = delete;
 
     ScenRealForce& GetForce() const { return *m_force; }
+    // Appends the records of the enemies the force sees now. The threats are not yet evaluated, so
+    // none is seen.
+    void GetSeenThreats(std::vector<ScenIntelEnemyForce*>&) const {}
 
 private:
     ScenRealForce* m_force;

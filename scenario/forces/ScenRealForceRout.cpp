@@ -1,0 +1,166 @@
+// A routing force's flight: when and where it began, when it has stalled, and the next step to a
+// safer place.
+#include "data/estab/EstabForce.h"
+#include "foundation/FixedMath.h"
+#include "foundation/GridLoc.h"
+#include "foundation/KSRandom.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenRoute.h"
+#include "scenario/forces/ScenSideIntel.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenVisibleThreats.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+constexpr int32_t kSectorCount = 8;
+// How far a fleeing force looks for its next step, and how close a seen enemy ahead blocks it.
+constexpr int32_t kRoutStep = 150;
+constexpr int32_t kEnemyClearance = 150;
+constexpr int32_t kStallDistance = 500;
+constexpr int32_t kAheadProbe = 1000;
+const KSDuration kStallTime(30);
+const KSDuration kRecoveryTime(60);
+
+struct SectorEntry {
+    int32_t sector = 0;
+    CKepFloat score;
+};
+
+// Whole metres between two points.
+int32_t Distance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
+    return ToInt(FixedHypot(CKepFloat(b.GetX() - a.GetX()), CKepFloat(b.GetY() - a.GetY())));
+}
+
+KSPoint<int32_t> Offset(const KSPoint<int32_t>& from, CKepFloat angle, int32_t distance) {
+    const KSPolarCoord<int32_t> polar(angle, distance);
+    return {from.GetX() + polar.GetDX(), from.GetY() + polar.GetDY()};
+}
+
+// The fire pressure of a sector: its own counter with half of each neighbour's; a sector without
+// fire gains a point of safety for each quiet sector near it.
+CKepFloat FirePressure(const std::array<int16_t, kSectorCount>& counters, int32_t sector) {
+    const auto at = [&counters](int32_t index) { return counters[static_cast<size_t>(index & 7)]; };
+    CKepFloat pressure =
+        CKepFloat(at(sector)) + CKepFloat(at(sector - 1)) / CKepFloat(2) + CKepFloat(at(sector + 1)) / CKepFloat(2);
+    if (at(sector) == 0)
+        for (int32_t neighbour : {-1, 1, -2, 2})
+            if (at(sector + neighbour) == 0)
+                pressure -= CKepFloat(1);
+    return pressure;
+}
+
+// The enemy fire that can reach the two neighbouring cells that bound each sector, counted from
+// the north-west cell round by the east.
+void AddThreatScores(std::array<SectorEntry, kSectorCount>& entries, const ScenSideIntel& grid, bool hard,
+                     const KSPoint<int32_t>& location) {
+    const GridLoc centre(location);
+    const int32_t lastColumn = std::max(grid.GetWidth() - 1, 0);
+    const int32_t lastRow = std::max(grid.GetHeight() - 1, 0);
+    const auto read = [&](int32_t dx, int32_t dy) {
+        const GridLoc cell(std::clamp(centre.GetX() + dx, 0, lastColumn), std::clamp(centre.GetY() + dy, 0, lastRow));
+        const int32_t value = hard ? grid.GetLayer14At(cell) : grid.GetLayer13At(cell);
+        return CKepFloat(static_cast<uint16_t>(value));
+    };
+    // N, NE, E, SE, S, SW, W, NW: sector s lies between the cell at s and the one before it.
+    const std::array<std::array<int32_t, 2>, kSectorCount> ring{
+        {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+    for (int32_t s = 0; s < kSectorCount; ++s) {
+        const auto& first = ring[static_cast<size_t>(s)];
+        const auto& second = ring[static_cast<size_t>((s + 7) & 7)];
+        entries[static_cast<size_t>(s)].score = read(first[0], first[1]) + read(second[0], second[1]);
+    }
+}
+} // namespace
+
+void ScenRealForce::SetFallbackPoint(const KSPoint<int32_t>& point) {
+    m_fallbackPoint = point;
+    Changed();
+}
+
+void ScenRealForce::MarkRoutStart() {
+    m_routStartTime = Now();
+    m_routStartPoint = GetLocation();
+    Changed();
+}
+
+void ScenRealForce::ResetRoutStart() {
+    m_routStartTime = KSDateTime::FromMinutes(0);
+    m_routStartPoint = kNullLocation;
+    Changed();
+}
+
+bool ScenRealForce::CheckRoutTimeout() const {
+    const KSDateTime now = Now();
+    switch (GetRoutStatus()) {
+    case kRoutRoutRecovery:
+        return m_routStartTime > now - kRecoveryTime;
+    case kRoutRouting:
+        return m_routStartTime < now - kStallTime && Distance(m_routStartPoint, GetLocation()) < kStallDistance;
+    default:
+        return false;
+    }
+}
+
+// Sectors are tried from the safest; among equally safe ones the shuffle decides. A seen enemy
+// close ahead in a sector, or ground the force cannot enter, closes it.
+bool ScenRealForce::PrepareRoutMove() {
+    const EstabForce* estab = GetEstabForce();
+    const ScenSide* side = GetSide();
+    const KSPoint<int32_t> location = GetLocation();
+    bool found = false;
+    KSPoint<int32_t> fallback = location;
+    if (estab && side) {
+        const bool hard = estab->GetFigures().targetClass == kTargetHard;
+        const std::array<int16_t, kSectorCount>& counters = hard ? m_incomingFireB : m_incomingFireA;
+        std::array<SectorEntry, kSectorCount> entries;
+        for (int32_t s = 0; s < kSectorCount; ++s)
+            entries[static_cast<size_t>(s)].sector = s;
+        AddThreatScores(entries, side->GetPlannerIntel(), hard, location);
+        for (SectorEntry& entry : entries)
+            entry.score += FirePressure(counters, entry.sector);
+        for (int32_t j = 0; j < kSectorCount; ++j) {
+            const int32_t r = RandomInt(kSectorCount - 1 - j);
+            if (r != 0)
+                std::swap(entries[static_cast<size_t>(j)], entries[static_cast<size_t>(j + r)]);
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const SectorEntry& a, const SectorEntry& b) { return a.score < b.score; });
+        std::vector<ScenIntelEnemyForce*> seen;
+        GetVisibleThreats().GetSeenThreats(seen);
+        for (const SectorEntry& entry : entries) {
+            const CKepFloat angle = ScenTask::GetSectorAngle(entry.sector);
+            if (IsSectorBlocked(seen, angle))
+                continue;
+            KSPoint<int32_t> candidate = Offset(location, angle, kRoutStep);
+            ScenRoute::CutBackToPassable(GetEstabForceType(), location, candidate, false);
+            if (candidate == location)
+                continue;
+            fallback = candidate;
+            found = true;
+            break;
+        }
+    }
+    SetFallbackPoint(fallback);
+    if (Distance(m_routStartPoint, fallback) > kStallDistance)
+        MarkRoutStart();
+    return found;
+}
+
+bool ScenRealForce::IsSectorBlocked(const std::vector<ScenIntelEnemyForce*>& seen, CKepFloat angle) const {
+    const KSPolarCoord<int32_t> probe(angle, kAheadProbe);
+    const KSPoint<int32_t> location = GetLocation();
+    for (const ScenIntelEnemyForce* enemy : seen) {
+        const KSPoint<int32_t> at = enemy->GetLocation();
+        const int32_t distance = (at - location).GetLength();
+        const int64_t ahead = int64_t{probe.GetDX()} * (at.GetX() - location.GetX()) +
+                              int64_t{probe.GetDY()} * (at.GetY() - location.GetY());
+        if (distance < GetFootprintExtent() + enemy->GetFootprintExtent() + kEnemyClearance && ahead > 0)
+            return true;
+    }
+    return false;
+}
