@@ -1,6 +1,8 @@
 #include "scenario/core/ScenSide.h"
 
 #include "data/estab/EstabSide.h"
+#include "data/estab/EstabVehicle.h"
+#include "data/estab/EstabWeapon.h"
 #include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -27,6 +29,26 @@ void ScenSide::SetTopForce(ScenRealForce* force) {
 
 void ScenSide::SetEnemySide(ScenSide* side) {
     m_enemySide = side;
+    Changed();
+}
+
+void ScenSide::AddEquipmentLoss(const EstabEquipment* item, int32_t n) {
+    const auto isIndirectFire = [](const EstabEquipment* equipment) {
+        const auto* weapon = dynamic_cast<const EstabWeapon*>(equipment);
+        return weapon && weapon->IsIndirectFireType();
+    };
+    if (const auto* vehicle = dynamic_cast<const EstabVehicle*>(item)) {
+        const int32_t type = vehicle->GetVehicleFigures().vehicleType;
+        if (type == kVehicleSelfPropelledArtillery) {
+            for (const EstabSubEquipment& carried : vehicle->GetSubEquipment())
+                if (isIndirectFire(carried.item.Get()))
+                    m_lossCounts[kLossIndirectFire - 1] += n * carried.quantity;
+        } else if (vehicle->IsCombatVehicleType()) {
+            m_lossCounts[kLossVehicles - 1] += n;
+        }
+    } else if (isIndirectFire(item)) {
+        m_lossCounts[kLossIndirectFire - 1] += n;
+    }
     Changed();
 }
 

@@ -7,9 +7,11 @@
 #include "persistence/CKepVector.h"
 #include "scenario/core/ScenEstabPtr.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
+class EstabEquipment;
 class EstabSide;
 class ScenForceGroup;
 class ScenRealForce;
@@ -53,6 +55,13 @@ public:
     // The side's objective whose task is the task; null when none is.
     ScenVictoryCondition* FindVictoryCondition(const ScenTask* task) const;
 
+    // The losses this side has inflicted, by kind: 1 personnel, 2 combat vehicles, 3 indirect-fire
+    // weapons (also those of self-propelled artillery).
+    enum LossKind : int32_t { kLossPersonnel = 1, kLossVehicles = 2, kLossIndirectFire = 3 };
+    int32_t GetLossCount(int32_t kind) const { return m_lossCounts[static_cast<size_t>(kind - 1)]; }
+    // Credits the side with n items of the equipment lost by the enemy.
+    void AddEquipmentLoss(const EstabEquipment* item, int32_t n);
+
 private:
     ScenEstabPtr<EstabSide> m_estabSide;
     CKepIDPtr<ScenRealForce> m_topForce;
@@ -60,4 +69,5 @@ private:
     CKepIDPtr<ScenSide> m_enemySide;
     std::unique_ptr<ScenSideIntel> m_plannerIntel;
     std::unique_ptr<ScenSideIntel> m_workIntel;
+    std::array<int32_t, 3> m_lossCounts{};
 };
