@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
+class ScenMissionPlan;
 class ScenRealForce;
+class ScenTask;
 
 // A real force's plan scheduler: turns its op plan and mission plans into scheduled tasks and runs
 // the per-minute pass of its current task. Owned by the force.
@@ -11,6 +15,10 @@ public:
     ScenPlanScheduling& operator=(const ScenPlanScheduling&) = delete;
 
     ScenRealForce& GetForce() const { return *m_force; }
+
+    // A new task of the type for the force under the plan (or none), of the task class, with a
+    // group of its own that is the force alone; both are stored in the force's database.
+    ScenTask* CreateTask(ScenRealForce* force, int32_t taskType, ScenMissionPlan* plan, int32_t taskClass);
 
 private:
     ScenRealForce* m_force;

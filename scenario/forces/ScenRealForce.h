@@ -154,6 +154,16 @@ public:
     KSDateTime GetLastBombardTime() const { return m_timeStamps[kLastBombard]; }
     // The latest time the force came under strike, bombardment or fire of either kind.
     KSDateTime GetLastUnderFireTime() const;
+    // Anti-personnel (A) and anti-armour (B) fire received, by direction 0-7.
+    const std::array<int16_t, 8>& GetIncomingFireA() const { return m_incomingFireA; }
+    const std::array<int16_t, 8>& GetIncomingFireB() const { return m_incomingFireB; }
+    // Men lost recently, decaying over time.
+    CKepFloat GetRecentCasualties() const { return m_recentCasualties; }
+    // The pressure of fire, bombardment and air attack on the force. None is felt until the
+    // casualty handling measures them.
+    CKepFloat GetFirePressure() const { return {}; }
+    CKepFloat GetBombardPressure() const { return {}; }
+    CKepFloat GetAirPressure() const { return {}; }
     void SetLastMoveTime() { StampNow(kLastMove); }
     void SetLastEngagedTime() { StampNow(kLastEngaged); }
     void SetLastTaskEventTime() { StampNow(kLastTaskEvent); }
