@@ -6,6 +6,8 @@
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/events/ScenAbandonMissionEvent.h"
+#include "scenario/events/ScenReassessMissionEvent.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -184,6 +186,10 @@ ScenForceGroup* ScenMissionPlan::GetTotalForceGroup() const {
 
 void ScenMissionPlan::SetTotalForceGroup(ScenForceGroup* group) {
     StoreField(m_totalGroup, group);
+}
+
+void ScenMissionPlan::SetCurrentTask(ScenTask* task) {
+    m_currentTask = task;
 }
 
 template <class Visit>
@@ -562,11 +568,38 @@ ScenTask* ScenMissionPlan::GetTaskByPlanType(int32_t planTaskType) const {
     return found;
 }
 
-// The events that name the plan and the crossing point's plan lists come with the events and
-// crossing points; until then the plan takes down its tasks and groups.
+// The abandon-mission and reassess-mission events about this plan that are not running.
+bool ScenMissionPlan::IsPendingEventAboutThis(const ScenEvent& event) const {
+    if (event.IsExecuting())
+        return false;
+    if (const auto* abandon = dynamic_cast<const ScenAbandonMissionEvent*>(&event))
+        return abandon->GetMissionPlan() == this;
+    if (const auto* reassess = dynamic_cast<const ScenReassessMissionEvent*>(&event))
+        return reassess->GetMissionPlan() == this;
+    return false;
+}
+
+void ScenMissionPlan::DeletePendingEvents(ScenRealForce& force) const {
+    const auto& pending = force.GetPendingEvents();
+    for (auto entry = pending.begin(); entry != pending.end();) {
+        const CPtr<ScenEvent> event = entry->Get();
+        if (!event || !IsPendingEventAboutThis(*event)) {
+            ++entry;
+            continue;
+        }
+        force.RemovePendingEvent(event);
+        event->Remove();
+        entry = pending.begin();
+    }
+}
+
+// The crossing point's plan lists come with the crossing points.
 void ScenMissionPlan::Delete() {
     if (ScenTask* boss = GetBossTask())
         boss->RemoveBossPlan(this);
+    const ScenOpPlan* opPlan = GetOpPlan();
+    if (ScenRealForce* force = opPlan ? opPlan->GetForce() : nullptr)
+        DeletePendingEvents(*force);
     ForEachPlanTask([](ScenTask& task) { task.Delete(); });
     ScenTask* objective = GetObjectiveTask();
     if (ScenTask* mission = GetMissionTask())

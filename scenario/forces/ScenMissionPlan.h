@@ -12,6 +12,7 @@
 #include <vector>
 
 class ScenCrossingPoint;
+class ScenEvent;
 class ScenForceGroup;
 class ScenOpPlan;
 class ScenRealForce;
@@ -80,7 +81,7 @@ public:
     void SetTotalForceGroup(ScenForceGroup* group);
     // The task the force is on, held but not stored.
     ScenTask* GetCurrentTask() const { return m_currentTask.Get(); }
-    void SetCurrentTask(ScenTask* task) { m_currentTask = task; }
+    void SetCurrentTask(ScenTask* task);
 
     // Plan tasks and the secondary tasks beside them.
     const TaskList& GetPlanTasks() const { return m_planTasks; }
@@ -159,6 +160,10 @@ private:
     void FollowShrunkenOrder(ScenTask& mission, const ScenTask& boss, const KSDateTime& oldEnd);
     void FollowExtendedOrder(ScenTask& mission, const ScenTask& boss, const KSDateTime& oldEnd);
     bool IsObjectiveOtherForces() const;
+    bool IsPendingEventAboutThis(const ScenEvent& event) const;
+    // Deletes the force's pending events about this plan; the list is searched again from its start
+    // after each.
+    void DeletePendingEvents(ScenRealForce& force) const;
 
     KSDateTime m_updateTime;
     int32_t m_schedulingState = 0;

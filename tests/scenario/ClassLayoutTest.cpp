@@ -37,6 +37,8 @@ TEST(ScenarioClassLayout, EveryStoredClassIsRegisteredUnderItsID) {
         {126, "ScenEvent", -1, false},
         {128, "ScenWeatherRegion", -1, true},
         {139, "ScenTaskEvent", 126, false},
+        {143, "ScenReassessMissionEvent", 126, true},
+        {144, "ScenAbandonMissionEvent", 126, true},
         {169, "ScenVictoryCondition", -1, true},
         {171, "ScenForceGroup", -1, true},
         {172, "ScenFormationSubGroup", 171, true},

@@ -2,6 +2,8 @@
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "persistence/CKepStreamArchive.h"
 #include "scenario/core/ScenOpPlan.h"
+#include "scenario/events/ScenAbandonMissionEvent.h"
+#include "scenario/events/ScenReassessMissionEvent.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -484,6 +486,39 @@ TEST_F(MissionPlanTest, DeletingTakesDownTasksAndGroups) {
         EXPECT_EQ(fixture.GetScenarioDatabase().LoadByID(classID, objectID), nullptr) << classID;
     EXPECT_TRUE(boss->GetBossPlans().empty());
     EXPECT_NE(boss->GetDatabase(), nullptr);
+}
+
+// Only the waiting abandon- and reassess-mission events about this plan go, however many there are.
+TEST_F(MissionPlanTest, DeletingTakesTheForcesPendingEventsAboutThePlanAlong) {
+    const auto add = [&](ScenEvent* event, ScenMissionPlan* about) {
+        if (auto* abandon = dynamic_cast<ScenAbandonMissionEvent*>(event))
+            abandon->SetMissionPlan(about);
+        if (auto* reassess = dynamic_cast<ScenReassessMissionEvent*>(event))
+            reassess->SetMissionPlan(about);
+        force->AddPendingEvent(event);
+        return event;
+    };
+    ScenMissionPlan* other = fixture.AddMissionPlan(-1, -1);
+    ScenEvent* running = add(fixture.Add<ScenAbandonMissionEvent>(), plan);
+    running->SetExecuting(1);
+    const std::vector<ScenEvent*> kept = {running,
+                                          add(fixture.AddEvent(ScenEvent::kTypeAbandonMission), nullptr),
+                                          add(fixture.Add<ScenReassessMissionEvent>(), other),
+                                          add(fixture.Add<ScenAbandonMissionEvent>(), other)};
+    std::vector<int32_t> goneIDs;
+    for (int i = 0; i < 2; ++i) {
+        goneIDs.push_back(add(fixture.Add<ScenAbandonMissionEvent>(), plan)->GetObjectID());
+        goneIDs.push_back(add(fixture.Add<ScenReassessMissionEvent>(), plan)->GetObjectID());
+    }
+    plan->Delete();
+    std::vector<ScenEvent*> pending;
+    for (const CKepIDPtr<ScenEvent>& entry : force->GetPendingEvents())
+        pending.push_back(entry.Get());
+    EXPECT_EQ(pending, kept);
+    for (const int32_t id : goneIDs) {
+        EXPECT_EQ(fixture.GetScenarioDatabase().LoadByID(ScenAbandonMissionEvent::kClassID, id), nullptr);
+        EXPECT_EQ(fixture.GetScenarioDatabase().LoadByID(ScenReassessMissionEvent::kClassID, id), nullptr);
+    }
 }
 
 // A plan from a damaged file may lack its tasks and groups.
