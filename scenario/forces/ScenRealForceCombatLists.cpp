@@ -149,6 +149,27 @@ void VisitCarried(EstabEquipment& carrier, int32_t multiplier, const Visit& visi
     }
 }
 
+// Visits the weapons of the equipment lines in order: each line's own weapon with the line's
+// quantity, then, depth first, the weapons its item carries, each with its quantity per carrier and
+// the carriers' multiplier; 'next' makes the multiplier of a carried item's own load.
+template <class VisitLine, class VisitLoad, class Next>
+void VisitWeapons(const ScenUnitHoldings<EstabEquipment>& lines, const VisitLine& visitLine,
+                  const VisitLoad& visitLoad, const Next& next) {
+    const auto visitCarried = [&visitLoad](EstabEquipment& item, int32_t perCarrier, int32_t carriers) {
+        if (EstabWeapon* weapon = AsWeapon(&item))
+            visitLoad(*weapon, perCarrier, carriers);
+    };
+    for (const ScenUnitEquipment& line : lines) {
+        EstabEquipment* item = line.item.Get();
+        if (!item)
+            continue;
+        const int32_t quantity = Held(line.quantity);
+        if (EstabWeapon* weapon = AsWeapon(item))
+            visitLine(*weapon, quantity);
+        VisitCarried(*item, quantity, visitCarried, next);
+    }
+}
+
 // Calls the visitor with the line index, the item and the slot index of every crew slot, in list
 // order. Combat vehicles have no slots; every other item has one per two crew men, at least one.
 template <class Visit>
@@ -186,22 +207,17 @@ void ScenRealForce::BuildFiringWeaponList(std::vector<FiringWeaponLine>& list, C
             list.push_back({&weapon, firing, CKepFloat(), weapon.GetMaxRange(kFireAntiArmour),
                             weapon.GetMaxRange(kFireAntiPersonnel)});
     };
-    const auto visitCarried = [&](EstabEquipment& item, int32_t perCarrier, int32_t carriers) {
-        EstabWeapon* weapon = AsWeapon(&item);
-        if (weapon && perCarrier != 0 && HasDirectFireRange(*weapon))
-            addFiring(*weapon, GetWeaponsReadyToFire(*weapon, perCarrier) * carriers);
-    };
-    const auto carriedMultiplier = [](int32_t perCarrier, int32_t carriers) { return perCarrier * carriers; };
-    for (const ScenUnitEquipment& line : m_equipment) {
-        EstabEquipment* item = line.item.Get();
-        if (!item)
-            continue;
-        const int32_t quantity = Held(line.quantity);
-        EstabWeapon* weapon = AsWeapon(item);
-        if (weapon && quantity != 0 && HasDirectFireRange(*weapon))
-            addFiring(*weapon, GetWeaponsReadyToFire(*weapon, quantity));
-        VisitCarried(*item, quantity, visitCarried, carriedMultiplier);
-    }
+    VisitWeapons(
+        m_equipment,
+        [&](EstabWeapon& weapon, int32_t quantity) {
+            if (quantity != 0 && HasDirectFireRange(weapon))
+                addFiring(weapon, GetWeaponsReadyToFire(weapon, quantity));
+        },
+        [&](EstabWeapon& weapon, int32_t perCarrier, int32_t carriers) {
+            if (perCarrier != 0 && HasDirectFireRange(weapon))
+                addFiring(weapon, GetWeaponsReadyToFire(weapon, perCarrier) * carriers);
+        },
+        [](int32_t perCarrier, int32_t carriers) { return perCarrier * carriers; });
 }
 
 // Bombardment takes no account of deployment; a weapon carried by carried items counts with its
@@ -211,43 +227,27 @@ void ScenRealForce::BuildBombardWeaponList(std::vector<WeaponEffect>& list) cons
     const CKepFloat scale = std::min(
         FixedProduct({quality.cohesion, quality.training, quality.experience, quality.readiness}), kOne);
     const auto addBombard = [&](EstabWeapon& weapon, int32_t held) {
+        if (!CanBombard(weapon))
+            return;
         const int32_t passes = std::min(RandomRound(CKepFloat(held) * scale), held);
         list.push_back({&weapon, passes, {}, {}, {}, {}});
     };
-    const auto visitCarried = [&](EstabEquipment& item, int32_t perCarrier, int32_t carriers) {
-        EstabWeapon* weapon = AsWeapon(&item);
-        if (weapon && CanBombard(*weapon))
-            addBombard(*weapon, perCarrier * carriers);
-    };
-    const auto carriedMultiplier = [](int32_t perCarrier, int32_t) { return perCarrier; };
-    for (const ScenUnitEquipment& line : m_equipment) {
-        EstabEquipment* item = line.item.Get();
-        if (!item)
-            continue;
-        const int32_t quantity = Held(line.quantity);
-        EstabWeapon* weapon = AsWeapon(item);
-        if (weapon && CanBombard(*weapon))
-            addBombard(*weapon, quantity);
-        VisitCarried(*item, quantity, visitCarried, carriedMultiplier);
-    }
+    VisitWeapons(
+        m_equipment, addBombard,
+        [&](EstabWeapon& weapon, int32_t perCarrier, int32_t carriers) {
+            addBombard(weapon, perCarrier * carriers);
+        },
+        [](int32_t perCarrier, int32_t) { return perCarrier; });
 }
 
 void ScenRealForce::CollectWeapons(int32_t fireMode, std::vector<WeaponQuantity>& list) const {
-    const auto add = [&](EstabEquipment& item, int32_t quantity) {
-        EstabWeapon* weapon = AsWeapon(&item);
-        if (weapon && weapon->GetMaxRange(fireMode) > 0)
-            list.push_back({weapon, quantity});
+    const auto add = [&](EstabWeapon& weapon, int32_t quantity) {
+        if (weapon.GetMaxRange(fireMode) > 0)
+            list.push_back({&weapon, quantity});
     };
-    const auto visitCarried = [&](EstabEquipment& item, int32_t perCarrier, int32_t) {
-        add(item, perCarrier);
-    };
-    const auto carriedMultiplier = [](int32_t perCarrier, int32_t) { return perCarrier; };
-    for (const ScenUnitEquipment& line : m_equipment) {
-        if (EstabEquipment* item = line.item.Get()) {
-            add(*item, Held(line.quantity));
-            VisitCarried(*item, Held(line.quantity), visitCarried, carriedMultiplier);
-        }
-    }
+    VisitWeapons(
+        m_equipment, add, [&](EstabWeapon& weapon, int32_t perCarrier, int32_t) { add(weapon, perCarrier); },
+        [](int32_t perCarrier, int32_t) { return perCarrier; });
 }
 
 void ScenRealForce::ListExposedVehicles(std::vector<SingleVehicle>& list, CKepFloat exposure) const {

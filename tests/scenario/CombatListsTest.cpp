@@ -56,6 +56,20 @@ protected:
         force.AddEquipment(ScenUnitEquipment(item, quantity));
     }
 
+    // The firing list at full share, the bombardment list and the weapons collected for a mode.
+    struct WeaponLists {
+        std::vector<FiringWeaponLine> firing;
+        std::vector<WeaponEffect> bombard;
+        std::vector<WeaponQuantity> collected;
+    };
+    static WeaponLists ListWeapons(const ScenRealForce& force, int32_t collectMode = kFireBombard) {
+        WeaponLists lists;
+        force.BuildFiringWeaponList(lists.firing, kOne);
+        force.BuildBombardWeaponList(lists.bombard);
+        force.CollectWeapons(collectMode, lists.collected);
+        return lists;
+    }
+
     static int32_t Count(const std::vector<FiringWeaponLine>& list) {
         int32_t count = 0;
         for (const FiringWeaponLine& line : list)
@@ -176,21 +190,14 @@ TEST_F(CombatListsTest, AnEmptyLineFiresNothingButIsListedForBombardmentAndColle
     EstabWeapon* howitzer = AddWeapon(kWeaponGun, {0, 3000, 9000});
     ScenRealForce* force = AddForce();
     Hold(*force, howitzer, 0);
-    std::vector<FiringWeaponLine> firing;
-    force->BuildFiringWeaponList(firing, kOne);
-    EXPECT_TRUE(firing.empty());
-    std::vector<WeaponEffect> bombard;
-    force->BuildBombardWeaponList(bombard);
-    ASSERT_EQ(bombard.size(), 1u);
-    EXPECT_EQ(bombard[0].weapon.Get(), howitzer);
-    EXPECT_EQ(bombard[0].passes, 0);
-    std::vector<WeaponQuantity> collected;
-    force->CollectWeapons(kFireBombard, collected);
-    ASSERT_EQ(collected.size(), 1u);
-    EXPECT_EQ(collected[0].quantity, 0);
-    collected.clear();
-    force->CollectWeapons(kFireAntiArmour, collected);
-    EXPECT_TRUE(collected.empty());
+    const WeaponLists lists = ListWeapons(*force);
+    EXPECT_TRUE(lists.firing.empty());
+    ASSERT_EQ(lists.bombard.size(), 1u);
+    EXPECT_EQ(lists.bombard[0].weapon.Get(), howitzer);
+    EXPECT_EQ(lists.bombard[0].passes, 0);
+    ASSERT_EQ(lists.collected.size(), 1u);
+    EXPECT_EQ(lists.collected[0].quantity, 0);
+    EXPECT_TRUE(ListWeapons(*force, kFireAntiArmour).collected.empty());
 }
 
 // Four carriers of one gun each: the fire and the bombardment count up to four guns, the collection
@@ -201,20 +208,15 @@ TEST_F(CombatListsTest, CarriedWeaponsCountForEveryCarrier) {
     carrier->SetSubEquipmentQuantity(gun, 1);
     ScenRealForce* force = AddForce(kCombatLine, kOne);
     Hold(*force, carrier, 4);
-    std::vector<FiringWeaponLine> firing;
-    force->BuildFiringWeaponList(firing, kOne);
-    ASSERT_EQ(firing.size(), 1u);
-    EXPECT_EQ(firing[0].count, 4);
-    EXPECT_EQ(firing[0].vehicleRange, 1500);
-    std::vector<WeaponEffect> bombard;
-    force->BuildBombardWeaponList(bombard);
-    ASSERT_EQ(bombard.size(), 1u);
-    EXPECT_EQ(bombard[0].passes, 4);
-    std::vector<WeaponQuantity> collected;
-    force->CollectWeapons(kFireBombard, collected);
-    ASSERT_EQ(collected.size(), 1u);
-    EXPECT_EQ(collected[0].weapon.Get(), gun);
-    EXPECT_EQ(collected[0].quantity, 1);
+    const WeaponLists lists = ListWeapons(*force);
+    ASSERT_EQ(lists.firing.size(), 1u);
+    EXPECT_EQ(lists.firing[0].count, 4);
+    EXPECT_EQ(lists.firing[0].vehicleRange, 1500);
+    ASSERT_EQ(lists.bombard.size(), 1u);
+    EXPECT_EQ(lists.bombard[0].passes, 4);
+    ASSERT_EQ(lists.collected.size(), 1u);
+    EXPECT_EQ(lists.collected[0].weapon.Get(), gun);
+    EXPECT_EQ(lists.collected[0].quantity, 1);
 }
 
 // Every count that goes through the rounding draws once, also a whole one; the collection draws
@@ -398,17 +400,12 @@ TEST_F(CombatListsTest, NegativeQuantitiesCountAsNone) {
     EstabWeapon* howitzer = AddWeapon(kWeaponGun, {0, 3000, 9000});
     Hold(*force, howitzer, -5);
     Hold(*force, fixture.AddVehicle(kVehicleTank), -2);
-    std::vector<FiringWeaponLine> firing;
-    force->BuildFiringWeaponList(firing, kOne);
-    EXPECT_TRUE(firing.empty());
-    std::vector<WeaponEffect> bombard;
-    force->BuildBombardWeaponList(bombard);
-    ASSERT_EQ(bombard.size(), 1u);
-    EXPECT_EQ(bombard[0].passes, 0);
-    std::vector<WeaponQuantity> collected;
-    force->CollectWeapons(kFireBombard, collected);
-    ASSERT_EQ(collected.size(), 1u);
-    EXPECT_EQ(collected[0].quantity, 0);
+    const WeaponLists lists = ListWeapons(*force);
+    EXPECT_TRUE(lists.firing.empty());
+    ASSERT_EQ(lists.bombard.size(), 1u);
+    EXPECT_EQ(lists.bombard[0].passes, 0);
+    ASSERT_EQ(lists.collected.size(), 1u);
+    EXPECT_EQ(lists.collected[0].quantity, 0);
     std::vector<SingleVehicle> vehicles;
     force->ListExposedVehicles(vehicles, kOne);
     force->ListVehiclesOfKind(ScenRealForce::kAllVehicles, vehicles);
