@@ -4,7 +4,9 @@
 #include "ai/planning/ScenPlanScheduling.h"
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepDatabase.h"
+#include "scenario/core/ScenCrossingPoint.h"
 #include "scenario/core/ScenOpPlan.h"
+#include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/events/ScenAbandonMissionEvent.h"
 #include "scenario/events/ScenReassessMissionEvent.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 KEP_IMPLEMENT_PERSISTENT(ScenMissionPlan, ScenMissionPlan::kClassID, kKepDirectPersistentParent)
 
@@ -37,19 +40,20 @@ bool IsCurrentOrFuture(const ScenTask& task) {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
 }
 
-bool Holds(const ScenMissionPlan::TaskList& list, const ScenTask* task) {
-    return std::any_of(list.begin(), list.end(),
-                       [task](const CKepIDPtr<ScenTask>& entry) { return entry == task; });
-}
-
-// Erases the task's first entry; false when the list holds none.
-bool EraseFirst(ScenMissionPlan::TaskList& list, const ScenTask* task) {
-    const auto entry = std::find_if(list.begin(), list.end(),
-                                    [task](const CKepIDPtr<ScenTask>& item) { return item == task; });
-    if (entry == list.end())
-        return false;
-    list.erase(entry);
-    return true;
+// The plan list of a crossing point that a plan with an objective of the task type belongs on;
+// none for a type that concerns no crossing.
+std::optional<ScenCrossingPoint::PlanList> CrossingPlanList(int32_t taskType) {
+    switch (taskType) {
+    case kTaskHold:
+    case kTaskDenyBridge:
+        return ScenCrossingPoint::kDenyPlans;
+    case kTaskSecureBridge:
+        return ScenCrossingPoint::kSecurePlans;
+    case kTaskConstructBridge:
+        return ScenCrossingPoint::kConstructPlans;
+    default:
+        return std::nullopt;
+    }
 }
 
 ScenRealForce* SubjectOf(const ScenTask& task) {
@@ -210,12 +214,12 @@ void ScenMissionPlan::AddTask(ScenTask* task) {
 }
 
 void ScenMissionPlan::RemoveTask(const ScenTask* task) {
-    if (EraseFirst(m_planTasks, task))
+    if (EraseFirstReference(m_planTasks, task))
         Changed();
 }
 
 bool ScenMissionPlan::ContainsTask(const ScenTask* task) const {
-    return Holds(m_planTasks, task);
+    return HoldsReference(m_planTasks, task);
 }
 
 void ScenMissionPlan::AddSecondaryTask(ScenTask* task) {
@@ -223,12 +227,12 @@ void ScenMissionPlan::AddSecondaryTask(ScenTask* task) {
 }
 
 void ScenMissionPlan::RemoveSecondaryTask(const ScenTask* task) {
-    if (EraseFirst(m_secondaryTasks, task))
+    if (EraseFirstReference(m_secondaryTasks, task))
         Changed();
 }
 
 bool ScenMissionPlan::HasSecondaryTask(const ScenTask* task) const {
-    return Holds(m_secondaryTasks, task);
+    return HoldsReference(m_secondaryTasks, task);
 }
 
 void ScenMissionPlan::ClearSecondaryTasks() {
@@ -593,13 +597,50 @@ void ScenMissionPlan::DeletePendingEvents(ScenRealForce& force) const {
     }
 }
 
-// The crossing point's plan lists come with the crossing points.
+ScenCrossingPoint* ScenMissionPlan::GetCrossingPoint() const {
+    return m_crossingPoint.Get();
+}
+
+void ScenMissionPlan::SetCrossingPoint(ScenCrossingPoint* crossing) {
+    StoreField(m_crossingPoint, crossing);
+}
+
+// A Hold concerns a crossing only for a force that stays where it is; the bridge tasks always do.
+void ScenMissionPlan::PlaceObjective() {
+    const ScenTask* objective = GetObjectiveTask();
+    if (!objective)
+        return;
+    const int32_t type = objective->GetTaskType();
+    const std::optional<ScenCrossingPoint::PlanList> list = CrossingPlanList(type);
+    if (!GetCrossingPoint() && list) {
+        const ScenRealForce* force = GetForce();
+        const ScenScenario* scenario = ScenScenario::Get();
+        if (scenario && (type != kTaskHold || (force && force->IsStatic())))
+            if (ScenCrossingPoint* found = scenario->FindCrossingPointAt(objective->GetLocation()))
+                SetCrossingPoint(found);
+    }
+    ScenCrossingPoint* crossing = GetCrossingPoint();
+    if (crossing && list && !crossing->HasMissionPlan(*list, this))
+        crossing->AddMissionPlan(*list, this);
+}
+
+void ScenMissionPlan::DetachFromCrossingPoint() {
+    ScenCrossingPoint* crossing = GetCrossingPoint();
+    const ScenTask* objective = GetObjectiveTask();
+    if (!crossing || !objective)
+        return;
+    if (const auto list = CrossingPlanList(objective->GetTaskType());
+        list && crossing->HasMissionPlan(*list, this))
+        crossing->DetachMissionPlan(*list, this);
+}
+
 void ScenMissionPlan::Delete() {
     if (ScenTask* boss = GetBossTask())
         boss->RemoveBossPlan(this);
     const ScenOpPlan* opPlan = GetOpPlan();
     if (ScenRealForce* force = opPlan ? opPlan->GetForce() : nullptr)
         DeletePendingEvents(*force);
+    DetachFromCrossingPoint();
     ForEachPlanTask([](ScenTask& task) { task.Delete(); });
     ScenTask* objective = GetObjectiveTask();
     if (ScenTask* mission = GetMissionTask())

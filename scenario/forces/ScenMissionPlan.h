@@ -150,6 +150,13 @@ public:
     // The first plan task of the plan task type, or null.
     ScenTask* GetTaskByPlanType(int32_t planTaskType) const;
 
+    // The bridge or ferry the plan's objective needs; null for none.
+    ScenCrossingPoint* GetCrossingPoint() const;
+    void SetCrossingPoint(ScenCrossingPoint* crossing);
+    // Links the plan, when it has none, to the crossing point nearest its objective when the
+    // objective concerns one, and registers it in the crossing's list for the objective's type.
+    void PlaceObjective();
+
 private:
     static KSDateTime Now();
     // Calls the visitor with every plan task that loads, in list order.
@@ -164,6 +171,8 @@ private:
     // Deletes the force's pending events about this plan; the list is searched again from its start
     // after each.
     void DeletePendingEvents(ScenRealForce& force) const;
+    // Takes the plan off the linked crossing's list for the objective's type.
+    void DetachFromCrossingPoint();
 
     KSDateTime m_updateTime;
     int32_t m_schedulingState = 0;
