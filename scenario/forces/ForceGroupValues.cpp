@@ -3,6 +3,7 @@
 #include "ai/planning/ForceRatios.h"
 #include "data/estab/EstabForce.h"
 #include "foundation/FixedMath.h"
+#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
 
 #include <algorithm>
@@ -245,4 +246,16 @@ int32_t ForceGroupValues::GetMaxPressure() const {
 int16_t ForceGroupValues::SumFourCounts() const {
     const int64_t sum = int64_t{personnel} + afvHeld + otherVehicleHeld + gunHeld;
     return static_cast<int16_t>(std::min<int64_t>(sum, std::numeric_limits<int16_t>::max()));
+}
+
+DetermineForceGroupValuesFunction::DetermineForceGroupValuesFunction(const ScenForceGroup& group,
+                                                                     ForceGroupValues& values)
+    : m_values(&values) {
+    const ScenRealForce* subject = group.GetSubject();
+    m_staticSubject = subject && subject->IsStatic();
+}
+
+bool DetermineForceGroupValuesFunction::operator()(ScenRealForce*, ScenRealForce* unit, int32_t depth) {
+    m_values->AddMember(*unit, depth, m_staticSubject);
+    return false;
 }

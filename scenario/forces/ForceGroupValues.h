@@ -4,11 +4,13 @@
 #include "foundation/CKepFloat.h"
 #include "foundation/KSDateTime.h"
 #include "foundation/KSDuration.h"
+#include "scenario/forces/ForceGroupWalk.h"
 
 #include <array>
 #include <cstdint>
 
 class EstabForce;
+class ScenForceGroup;
 class ScenRealForce;
 
 // The summed strengths of a force group's members, as the staff AI judges a formation: how many men
@@ -149,4 +151,17 @@ private:
     // The ratings times each member's personnel, summed in 64 bits so that a group of any size
     // cannot overflow them before they are divided.
     std::array<int64_t, kRatingCount> m_ratingSums{};
+};
+
+// Adds every member the walk of a group visits to the group's record; never ends the walk.
+class DetermineForceGroupValuesFunction : public ForceGroupProcessFunction {
+public:
+    DetermineForceGroupValuesFunction(const ScenForceGroup& group, ForceGroupValues& values);
+
+    bool operator()(ScenRealForce* parent, ScenRealForce* unit, int32_t depth) override;
+
+private:
+    ForceGroupValues* m_values;
+    // Whether the group's subject stays where it is, so that its static members count.
+    bool m_staticSubject;
 };
