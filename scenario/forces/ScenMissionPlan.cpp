@@ -520,6 +520,22 @@ void ScenMissionPlan::GetTasksInWindow(const ScenTask* leaveOut, TaskHandles& ta
     });
 }
 
+void ScenMissionPlan::GetFreeForces(ScenForceGroup& free, const KSDateTime& from,
+                                    const KSDateTime& to) const {
+    if (const ScenForceGroup* total = GetTotalForceGroup())
+        total->CopyTo(free);
+    else
+        free.Clear();
+    ScenForceGroup claimed;
+    ForEachPlanTask([&](const ScenTask& task) {
+        const ScenForceGroup* group = task.GetForceGroup();
+        if (group && IsCurrentOrFuture(task) && !(task.GetStartTime() > to) && !(task.GetEndTime() < from))
+            claimed.Merge(*group);
+    });
+    if (claimed.GetSubject())
+        free.Remove(claimed);
+}
+
 bool ScenMissionPlan::CheckTaskTimes() const {
     const ScenTask* objective = GetObjectiveTask();
     const ScenTask* mission = GetMissionTask();

@@ -141,6 +141,9 @@ public:
     // window, in order of start; none when the plan holds a single task.
     void GetTasksInWindow(const ScenTask* leaveOut, TaskHandles& tasks, const KSDateTime& from,
                           const KSDateTime& to);
+    // The part of the total group that no Current or Future plan task claims during the window,
+    // into the output group.
+    void GetFreeForces(ScenForceGroup& free, const KSDateTime& from, const KSDateTime& to) const;
     // Whether every plan task is consistent with the objective and mission tasks.
     bool CheckTaskTimes() const;
     // Whether some plan task ends after now.

@@ -1,6 +1,7 @@
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "persistence/CKepStreamArchive.h"
+#include "scenario/core/ScenCrossingPoint.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/events/ScenAbandonMissionEvent.h"
 #include "scenario/events/ScenReassessMissionEvent.h"
@@ -12,9 +13,11 @@
 #include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/ReopenedDatabase.h"
 #include "tests/fixtures/ScenarioFixture.h"
+#include "tests/fixtures/TerrainFixtureMap.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,6 +220,33 @@ TEST_F(MissionPlanTest, TheTasksInAWindowStartInItAndAreNotOver) {
     EXPECT_EQ(Tasks(found), (std::vector<ScenTask*>{edgeStart, edgeEnd}));
     EXPECT_NE(over, nullptr);
     EXPECT_NE(later, nullptr);
+}
+
+// Company a's task holds it until 200, company b's starts after the window, c's is done.
+TEST_F(MissionPlanTest, TheFreeForcesAreThoseNoTaskInTheWindowClaims) {
+    EstabForce* company = fixture.AddTemplate({.echelon = kEchelonCompany});
+    ScenRealForce* a = fixture.AddForceUnder(force, company);
+    ScenRealForce* b = fixture.AddForceUnder(force, company);
+    ScenRealForce* c = fixture.AddForceUnder(force, company);
+    ScenForceGroup* total = plan->GetTotalForceGroup();
+    total->SetForceAlone(force);
+    for (ScenRealForce* subUnit : {a, b, c})
+        total->RemoveDetachment(subUnit);
+    total->RebuildDirectSubUnits();
+    plan->AddTask(AddTask(kTaskSecure, 100, 200, a));
+    plan->AddTask(AddTask(kTaskSecure, 260, 300, b));
+    ScenTask* done = AddTask(kTaskSecure, 100, 200, c);
+    done->SetStatus(kTaskCompleted);
+    plan->AddTask(done);
+    ScenForceGroup free;
+    plan->GetFreeForces(free, At(200), At(250));
+    EXPECT_EQ(free.GetSubject(), force);
+    EXPECT_FALSE(free.Contains(a));
+    EXPECT_TRUE(free.Contains(b));
+    EXPECT_TRUE(free.Contains(c));
+    plan->GetFreeForces(free, At(201), At(260));
+    EXPECT_TRUE(free.Contains(a));
+    EXPECT_FALSE(free.Contains(b));
 }
 
 TEST_F(MissionPlanTest, AnUnfinishedTaskEndsAfterNow) {
@@ -625,4 +655,91 @@ TEST_F(MissionPlanTest, AnOlderPlanGetsASecondGroupLikeItsCoreGroup) {
     EXPECT_EQ(second->GetSubject(), core->GetSubject());
     EXPECT_EQ(second->GetAttachments().size(), core->GetAttachments().size());
     EXPECT_TRUE(read->GetTotalForceGroup() != nullptr);
+}
+
+namespace {
+// The plan on the standard fixture map, where the "Med Bridge" crosses the river in row 3 and the
+// ferry in row 6.
+class MissionPlanCrossingTest : public MissionPlanTest {
+protected:
+    void SetUp() override {
+        MissionPlanTest::SetUp();
+        played.emplace(fixture.GetRoot(), terrain.GetMap());
+        bridge = fixture.GetRoot().FindCrossingPointAt(TerrainFixtureMap::CellCentre(4, 3));
+        ferry = fixture.GetRoot().FindCrossingPointAt(TerrainFixtureMap::CellCentre(4, 6));
+        ASSERT_NE(bridge, ferry);
+    }
+
+    // The plan's objective becomes a task of the type at the cell.
+    void Aim(int32_t type, int32_t column, int32_t row) {
+        objective->SetTaskType(type);
+        objective->SetLocation(TerrainFixtureMap::CellCentre(column, row));
+    }
+
+    void MakeForceStatic() { force->SetEstabForce(fixture.AddTemplate({.combatClass = kCombatStatic})); }
+
+    TerrainFixtureMap terrain;
+    ScenHeadlessDocument document{&fixture.GetEstablishment(), &terrain.GetDatabase()};
+    std::optional<ScopedScenarioMap> played;
+    ScenCrossingPoint* bridge = nullptr;
+    ScenCrossingPoint* ferry = nullptr;
+};
+
+using PlanList = ScenCrossingPoint::PlanList;
+} // namespace
+
+TEST_F(MissionPlanCrossingTest, AHoldNextToABridgeConcernsItOnlyWhenTheForceIsStatic) {
+    Aim(kTaskHold, 3, 3);
+    plan->PlaceObjective();
+    EXPECT_EQ(plan->GetCrossingPoint(), nullptr);
+    EXPECT_TRUE(bridge->GetMissionPlans(ScenCrossingPoint::kDenyPlans).empty());
+    MakeForceStatic();
+    plan->PlaceObjective();
+    plan->PlaceObjective();
+    EXPECT_EQ(plan->GetCrossingPoint(), bridge);
+    EXPECT_TRUE(bridge->HasDenyPlan(plan));
+    EXPECT_EQ(bridge->GetMissionPlans(ScenCrossingPoint::kDenyPlans).size(), 1U) << "listed once";
+}
+
+TEST_F(MissionPlanCrossingTest, TheObjectivesTypeChoosesTheCrossingsList) {
+    const struct {
+        int32_t type;
+        std::optional<PlanList> list;
+    } cases[] = {{kTaskDenyBridge, ScenCrossingPoint::kDenyPlans},
+                 {kTaskSecureBridge, ScenCrossingPoint::kSecurePlans},
+                 {kTaskConstructBridge, ScenCrossingPoint::kConstructPlans},
+                 {kTaskSecure, std::nullopt}};
+    for (const auto& [type, list] : cases) {
+        plan->SetCrossingPoint(nullptr);
+        Aim(type, 5, 6);
+        plan->PlaceObjective();
+        EXPECT_EQ(plan->GetCrossingPoint(), list ? ferry : nullptr) << type;
+        for (const PlanList each : {ScenCrossingPoint::kDenyPlans, ScenCrossingPoint::kSecurePlans,
+                                    ScenCrossingPoint::kConstructPlans})
+            EXPECT_EQ(ferry->HasMissionPlan(each, plan), each == list) << type;
+        if (list)
+            ferry->DetachMissionPlan(*list, plan);
+    }
+}
+
+// Nobody denies or secures a blown bridge, but it can be built again.
+TEST_F(MissionPlanCrossingTest, ABlownCrossingTakesOnlyPlansToBuildIt) {
+    bridge->SetKind(ScenCrossingPoint::kKindCrossingPoint);
+    Aim(kTaskDenyBridge, 4, 3);
+    plan->PlaceObjective();
+    EXPECT_EQ(plan->GetCrossingPoint(), bridge);
+    EXPECT_FALSE(bridge->HasDenyPlan(plan));
+    Aim(kTaskConstructBridge, 4, 3);
+    plan->PlaceObjective();
+    EXPECT_TRUE(bridge->HasConstructPlan(plan));
+}
+
+TEST_F(MissionPlanCrossingTest, ADeletedPlanLeavesItsCrossingsList) {
+    Aim(kTaskSecureBridge, 4, 3);
+    plan->PlaceObjective();
+    ScenMissionPlan* other = fixture.AddMissionPlan(kTaskSecureBridge, -1);
+    bridge->AddMissionPlan2(other);
+    plan->Delete();
+    EXPECT_FALSE(bridge->HasSecurePlan(plan));
+    EXPECT_TRUE(bridge->HasSecurePlan(other));
 }
