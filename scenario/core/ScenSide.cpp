@@ -39,6 +39,26 @@ void ScenSide::SetEnemySide(ScenSide* side) {
     Changed();
 }
 
+void ScenSide::AddEquipmentLoss(const EstabEquipment* item, int32_t n) {
+    const auto isIndirectFire = [](const EstabEquipment* equipment) {
+        const auto* weapon = dynamic_cast<const EstabWeapon*>(equipment);
+        return weapon && weapon->IsIndirectFireType();
+    };
+    if (const auto* vehicle = dynamic_cast<const EstabVehicle*>(item)) {
+        const int32_t type = vehicle->GetVehicleFigures().vehicleType;
+        if (type == kVehicleSelfPropelledArtillery) {
+            for (const EstabSubEquipment& carried : vehicle->GetSubEquipment())
+                if (isIndirectFire(carried.item.Get()))
+                    m_lossCounts[kLossIndirectFire - 1] += n * carried.quantity;
+        } else if (vehicle->IsCombatVehicleType()) {
+            m_lossCounts[kLossVehicles - 1] += n;
+        }
+    } else if (isIndirectFire(item)) {
+        m_lossCounts[kLossIndirectFire - 1] += n;
+    }
+    Changed();
+}
+
 void ScenSide::AddForce(ScenRealForce* force) {
     m_forces.emplace_back(force);
     Changed();
@@ -104,30 +124,8 @@ ScenVictoryCondition* ScenSide::FindVictoryCondition(const ScenTask*) const {
 // The side files no templates until it keeps its template lists.
 void ScenSide::RebuildEstabForceLists() {}
 
-// The side keeps no loss tallies until its victory accounting is built.
 void ScenSide::AddFirstKindLosses(int32_t count) {
     m_lossCounts[kLossPersonnel - 1] += count;
-    Changed();
-}
-
-// A self-propelled gun counts as the indirect-fire weapons it carries; other combat vehicles as
-// vehicles; weapons only when they fire indirectly.
-void ScenSide::AddEquipmentLoss(const EstabEquipment* item, int32_t n) {
-    const auto isIndirectFire = [](const EstabEquipment* equipment) {
-        const auto* weapon = dynamic_cast<const EstabWeapon*>(equipment);
-        return weapon && weapon->IsIndirectFireType();
-    };
-    if (const auto* vehicle = dynamic_cast<const EstabVehicle*>(item)) {
-        if (vehicle->GetVehicleFigures().vehicleType == kVehicleSelfPropelledArtillery) {
-            for (const EstabSubEquipment& carried : vehicle->GetSubEquipment())
-                if (isIndirectFire(carried.item.Get()))
-                    m_lossCounts[kLossIndirectFire - 1] += n * carried.quantity;
-        } else if (vehicle->IsCombatVehicleType()) {
-            m_lossCounts[kLossVehicles - 1] += n;
-        }
-    } else if (isIndirectFire(item)) {
-        m_lossCounts[kLossIndirectFire - 1] += n;
-    }
     Changed();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+class EstabEquipment;
 class EstabForce;
 class EstabEquipment;
 class EstabSide;
@@ -81,17 +82,18 @@ public:
     // The side's objective whose task is the task; null when none is.
     ScenVictoryCondition* FindVictoryCondition(const ScenTask* task) const;
 
+    // The losses this side has inflicted, by kind: 1 personnel, 2 combat vehicles, 3 indirect-fire
+    // weapons (also those of self-propelled artillery).
+    enum LossKind : int32_t { kLossPersonnel = 1, kLossVehicles = 2, kLossIndirectFire = 3 };
+    int32_t GetLossCount(int32_t kind) const { return m_lossCounts[static_cast<size_t>(kind - 1)]; }
+    // Credits the side with n items of the equipment lost by the enemy.
+    void AddEquipmentLoss(const EstabEquipment* item, int32_t n);
+    // Credits the side with men the enemy lost.
+    void AddFirstKindLosses(int32_t count);
+
     // The passes of the game on the side.
     // Files the establishment's templates of the side by branch.
     void RebuildEstabForceLists();
-    // The losses the side inflicts on the enemy, by kind: personnel, combat vehicles and
-    // indirect-fire weapons.
-    enum LossKind : int32_t { kLossPersonnel = 1, kLossVehicles = 2, kLossIndirectFire = 3 };
-    int32_t GetLossCount(int32_t kind) const { return m_lossCounts[static_cast<size_t>(kind - 1)]; }
-    // Credits the side with men the enemy lost.
-    void AddFirstKindLosses(int32_t count);
-    // Credits the side with n items of the equipment lost by the enemy.
-    void AddEquipmentLoss(const EstabEquipment* item, int32_t n);
     void ResetLossCounts();
     void UpdateVictoryRatio();
     void MinuteUpdate();
