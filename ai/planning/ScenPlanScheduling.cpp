@@ -1,9 +1,11 @@
 #include "ai/planning/ScenPlanScheduling.h"
 
+#include "ai/planning/FormationType.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
 
 // Filing a task of class 0 in its plan with an avoiding route comes with the scheduling passes.
 ScenTask* ScenPlanScheduling::CreateTask(ScenRealForce* force, int32_t taskType, ScenMissionPlan* plan,
@@ -36,3 +38,27 @@ void ScenPlanScheduling::ApplyOrders(int32_t, ScenRealForce*, ScenHumanPlayer*, 
                                      int32_t) {}
 
 void ScenPlanScheduling::CheckEnemyIntel() {}
+
+// Missions keep no targets of their own until the scheduling passes are built.
+void ScenPlanScheduling::RefreshMissions() {}
+
+int32_t ScenPlanScheduling::StartTask(ScenMissionPlan*, ScenTask*, int32_t) {
+    return 0;
+}
+
+void ScenPlanScheduling::EndRoutRecovery() {
+    ScenRealForce& force = *m_force;
+    ScenTask* task = force.GetCurrentTask();
+    if (force.GetRoutStatus() == kRoutRoutRecovery && task)
+        UpdateForceFormation(*task);
+    force.SetRoutStatus(kRoutNormal);
+    if (!task)
+        return;
+    const int32_t type = task->GetTaskType();
+    if (task->GetFormationType() == kFormationInSitu || type == kTaskOnCallSupport || type == kTaskHold ||
+        type == kTaskRest)
+        task->SetLocation(force.GetLocation());
+}
+
+// The formation's arrival check comes with the formation layouts.
+void ScenPlanScheduling::UpdateForceFormation(ScenTask&) {}

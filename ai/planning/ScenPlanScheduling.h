@@ -39,6 +39,15 @@ public:
                      int32_t value1, int32_t value2);
     // Updates and ages the records of the enemy forces the force's tasks aim at.
     void CheckEnemyIntel();
+    // Drops the missions whose target is gone and schedules again.
+    void RefreshMissions();
+    // Starts the mission again from where it stands; 0 or an error code.
+    int32_t StartTask(ScenMissionPlan* plan, ScenTask* task, int32_t flag);
+    // Ends the force's rout or retreat: it is back to normal, and a force that holds its ground
+    // holds it where it now stands.
+    void EndRoutRecovery();
+    // Brings the task's formation up to where the force has got to.
+    void UpdateForceFormation(ScenTask& task);
 
 private:
     ScenRealForce* m_force;

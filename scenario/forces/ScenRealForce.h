@@ -404,6 +404,9 @@ private:
     // The terrain factor of a use (0 fire, 1 cover) where the force stands, in its deployment and
     // formation; 1.0 without terrain.
     CKepFloat GetCoverFactor(int32_t use) const;
+    void LeavePlans(ScenSide* side);
+    ScenRealForce* FindReformBase(const ScenForceGroup& group) const;
+    KSPoint<int32_t> ChooseReformPoint(const ScenForceGroup& group, const ScenRealForce* base) const;
     // Whether one of the seen enemies stands close ahead of the force in the direction.
     bool IsSectorBlocked(const std::vector<ScenIntelEnemyForce*>& seen, CKepFloat angle) const;
     void RetireCurrentEvent();

@@ -134,7 +134,9 @@ void ScenRealForce::UpdateFatigue(CKepFloat exertion) {
         const CKepFloat basics = GetBasicsLevel();
         CKepFloat delta;
         if (exertion > CKepFloat()) {
-            const CKepFloat supply = basics == CKepFloat() ? CKepFloat(2) : basics <= kLowBasics ? F(6144) : kOne;
+            const CKepFloat supply = basics == CKepFloat()  ? CKepFloat(2)
+                                     : basics <= kLowBasics ? F(6144)
+                                                            : kOne;
             const ScenWeatherRegion* region = GetWeatherRegion();
             const CKepFloat daylight = region && region->IsClearDaylightNow() ? F(6144) : kOne;
             delta = ((exertion * J(ReadFitness(), F(3072), F(5120))) * supply) * daylight;
@@ -161,7 +163,8 @@ void ScenRealForce::UpdateMorale() {
         if (KSRandom::Next() <= chance)
             delta -= kMoraleStep;
     }
-    if (ReadMorale() < std::max(ReadExperience(), ReadTraining()) && event->GetEventType() == ScenEvent::kTypeDefend) {
+    if (ReadMorale() < std::max(ReadExperience(), ReadTraining()) &&
+        event->GetEventType() == ScenEvent::kTypeDefend) {
         CKepFloat chance = (F(410) * J(fatigue, F(3072), F(5120))) * I(leadership, F(3072), F(5120));
         if (task->GetTaskType() == kTaskRest)
             chance *= CKepFloat(2);
@@ -179,10 +182,12 @@ bool ScenRealForce::CheckBreak() {
     const ScenTask* task = GetCurrentTask();
     const int32_t taskType = GetTaskType();
     const auto term = [](CKepFloat x) { return I(x, -F(205), F(205)); };
-    CKepFloat steadiness = term(task ? task->GetAggression() : kNoCommanderRating) +
-                           term(taskType == kTaskMove || taskType == kTaskAssault ? ReadAggro() : GetStubbornness()) +
-                           term(ReadCohesion());
-    for (RatingGetter rating : {&ScenCommander::GetRating2, &ScenCommander::GetRating1, &ScenCommander::GetRating3})
+    CKepFloat steadiness =
+        term(task ? task->GetAggression() : kNoCommanderRating) +
+        term(taskType == kTaskMove || taskType == kTaskAssault ? ReadAggro() : GetStubbornness()) +
+        term(ReadCohesion());
+    for (RatingGetter rating :
+         {&ScenCommander::GetRating2, &ScenCommander::GetRating1, &ScenCommander::GetRating3})
         steadiness += term(CommanderRating(*this, rating));
     CKepFloat r = ReadMorale() + std::clamp(steadiness, -F(410), F(410));
 

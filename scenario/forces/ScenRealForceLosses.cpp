@@ -38,7 +38,9 @@ int16_t CappedSum(int32_t counter, int32_t amount) {
 }
 
 void AddByDirection(std::array<int16_t, 8>& counters, int32_t direction, int16_t amount) {
-    const auto at = [&counters](int32_t index) -> int16_t& { return counters[static_cast<size_t>(index & 7)]; };
+    const auto at = [&counters](int32_t index) -> int16_t& {
+        return counters[static_cast<size_t>(index & 7)];
+    };
     const int32_t spill = ToInt(CKepFloat(amount) * kNeighbourSpill);
     at(direction) = CappedSum(at(direction), amount);
     at(direction - 1) = CappedSum(at(direction - 1), spill);
@@ -62,7 +64,8 @@ struct Exposure {
 bool IsHardTarget(const ScenRealForce& force) {
     const EstabForce* estab = force.GetEstabForce();
     const int32_t target = estab ? estab->GetFigures().targetClass : -1;
-    return target == kTargetHard || (target == kTargetMixed && force.GetDeployment() == kDeploymentUndeployed);
+    return target == kTargetHard ||
+           (target == kTargetMixed && force.GetDeployment() == kDeploymentUndeployed);
 }
 
 // The pressure measures' allowance for a green force: 1.0 for the most experienced, 1.5 for none.
@@ -90,7 +93,8 @@ ScenSide* ScenRealForce::GetEnemySide() const {
 CKepFloat ScenRealForce::GetCoverFactor(int32_t use) const {
     const ScenScenario* scenario = ScenScenario::Get();
     const MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
-    return table ? table->GetTerrainFactor(use, GetLocation(), GetDeployment(), GetFormation()) : CKepFloat(1);
+    return table ? table->GetTerrainFactor(use, GetLocation(), GetDeployment(), GetFormation())
+                 : CKepFloat(1);
 }
 
 void ScenRealForce::ApplyCasualties(int32_t men) {
@@ -108,8 +112,7 @@ void ScenRealForce::ApplyCasualties(int32_t men) {
 namespace {
 // The crews of vehicles that are not combat vehicles take a place but count in no class; the
 // vehicle size is the combat vehicles' length by width.
-Exposure MeasureExposure(const ScenUnitHoldings<EstabEquipment>& lines, int32_t personnel,
-                                bool unengaged) {
+Exposure MeasureExposure(const ScenUnitHoldings<EstabEquipment>& lines, int32_t personnel, bool unengaged) {
     Exposure exposure;
     int32_t unplaced = personnel;
     const auto place = [&unplaced](int32_t needed) {
@@ -171,8 +174,8 @@ void ScenRealForce::GetExposedExtent(int32_t ownFormation, int32_t otherFormatio
     const auto halfExtent = [](int32_t formation, int32_t width, int32_t depth) {
         return (formation == kFormationRoadColumn || formation == kFormationLine ? width : depth) / 2;
     };
-    const int32_t reach =
-        halfExtent(ownFormation, GetFrontage(), GetDepth()) + halfExtent(otherFormation, otherWidth, otherDepth);
+    const int32_t reach = halfExtent(ownFormation, GetFrontage(), GetDepth()) +
+                          halfExtent(otherFormation, otherWidth, otherDepth);
     const int32_t distance = (otherLocation - GetLocation()).GetLength();
     range = {std::max(distance - reach, 0), distance, distance + reach};
 }
@@ -188,8 +191,8 @@ void ScenRealForce::ApplyBombardmentResult(const ForceInArea& record, int32_t mo
         const int32_t weight =
             record.menOnFoot + 4 * record.menInOpenTopVehicles + 6 * record.menInClosedVehicles;
         const CKepFloat perMan = (record.hits * kDamageShare) / CKepFloat(weight);
-        const CKepFloat resistance = FixedInterpolate(GetForceRating(GetCurrentTask()), CKepFloat::FromRaw(3072),
-                                                      CKepFloat::FromRaw(5120), 1);
+        const CKepFloat resistance = FixedInterpolate(GetForceRating(GetCurrentTask()),
+                                                      CKepFloat::FromRaw(3072), CKepFloat::FromRaw(5120), 1);
         const CKepFloat added = (perMan * resistance) * GetCoverFactor(1);
         m_suppression = std::clamp(m_suppression + added, CKepFloat(), CKepFloat(1));
         Changed();
@@ -357,10 +360,12 @@ CKepFloat ScenRealForce::GetBombardPressure() const {
     CKepFloat protection = CKepFloat(1);
     if (IsHardTarget(*this)) {
         const CKepFloat armour = GetArmourPerAfv();
-        protection = armour <= CKepFloat(10)
-                         ? CKepFloat::FromRaw(614) + CKepFloat::FromRaw(410) * (CKepFloat(1) - armour / CKepFloat(10))
-                         : CKepFloat::FromRaw(205) +
-                               CKepFloat::FromRaw(410) * (CKepFloat(1) - std::min(armour / CKepFloat(20), CKepFloat(1)));
+        protection =
+            armour <= CKepFloat(10)
+                ? CKepFloat::FromRaw(614) + CKepFloat::FromRaw(410) * (CKepFloat(1) - armour / CKepFloat(10))
+                : CKepFloat::FromRaw(205) +
+                      CKepFloat::FromRaw(410) *
+                          (CKepFloat(1) - std::min(armour / CKepFloat(20), CKepFloat(1)));
     }
     const CKepFloat cover = std::clamp(GetCoverFactor(1), CKepFloat(), CKepFloat(1));
     return (((CKepFloat(m_damageCounter) * cover) * GreenFactor(*this)) / CKepFloat(GetCount())) * protection;

@@ -45,8 +45,8 @@ KSPoint<int32_t> Offset(const KSPoint<int32_t>& from, CKepFloat angle, int32_t d
 // fire gains a point of safety for each quiet sector near it.
 CKepFloat FirePressure(const std::array<int16_t, kSectorCount>& counters, int32_t sector) {
     const auto at = [&counters](int32_t index) { return counters[static_cast<size_t>(index & 7)]; };
-    CKepFloat pressure =
-        CKepFloat(at(sector)) + CKepFloat(at(sector - 1)) / CKepFloat(2) + CKepFloat(at(sector + 1)) / CKepFloat(2);
+    CKepFloat pressure = CKepFloat(at(sector)) + CKepFloat(at(sector - 1)) / CKepFloat(2) +
+                         CKepFloat(at(sector + 1)) / CKepFloat(2);
     if (at(sector) == 0)
         for (int32_t neighbour : {-1, 1, -2, 2})
             if (at(sector + neighbour) == 0)
@@ -62,7 +62,8 @@ void AddThreatScores(std::array<SectorEntry, kSectorCount>& entries, const ScenS
     const int32_t lastColumn = std::max(grid.GetWidth() - 1, 0);
     const int32_t lastRow = std::max(grid.GetHeight() - 1, 0);
     const auto read = [&](int32_t dx, int32_t dy) {
-        const GridLoc cell(std::clamp(centre.GetX() + dx, 0, lastColumn), std::clamp(centre.GetY() + dy, 0, lastRow));
+        const GridLoc cell(std::clamp(centre.GetX() + dx, 0, lastColumn),
+                           std::clamp(centre.GetY() + dy, 0, lastRow));
         const int32_t value = hard ? grid.GetLayer14At(cell) : grid.GetLayer13At(cell);
         return CKepFloat(static_cast<uint16_t>(value));
     };
@@ -100,7 +101,8 @@ bool ScenRealForce::CheckRoutTimeout() const {
     case kRoutRoutRecovery:
         return m_routStartTime > now - kRecoveryTime;
     case kRoutRouting:
-        return m_routStartTime < now - kStallTime && Distance(m_routStartPoint, GetLocation()) < kStallDistance;
+        return m_routStartTime < now - kStallTime &&
+               Distance(m_routStartPoint, GetLocation()) < kStallDistance;
     default:
         return false;
     }

@@ -155,7 +155,8 @@ void ScenRealForce::UpdateState() {
     const int32_t afterVehicles =
         men - CrewPhase(m_equipment, CrewKind::kCombatVehicle, credit).Balance(combatCrews, men);
     const int32_t afterHeavy =
-        afterVehicles - CrewPhase(m_equipment, CrewKind::kHeavyWeapon, credit).Balance(heavyCrews, afterVehicles);
+        afterVehicles -
+        CrewPhase(m_equipment, CrewKind::kHeavyWeapon, credit).Balance(heavyCrews, afterVehicles);
     CrewPhase(m_equipment, CrewKind::kOtherVehicle, credit).Balance(otherCrews, afterHeavy);
 
     if (estab)

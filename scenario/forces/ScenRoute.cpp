@@ -105,7 +105,8 @@ void ScenRoute::MovePointToPassableCell(int32_t movementClass, KSPoint<int32_t>&
     }
 }
 
-void ScenRoute::CutBackToPassable(int32_t movementClass, const KSPoint<int32_t>& from, KSPoint<int32_t>& to, bool) {
+void ScenRoute::CutBackToPassable(int32_t movementClass, const KSPoint<int32_t>& from, KSPoint<int32_t>& to,
+                                  bool) {
     const ScenScenario* scenario = ScenScenario::Get();
     if (!scenario)
         return;

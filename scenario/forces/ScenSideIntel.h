@@ -24,6 +24,9 @@ public:
     int32_t GetLayer14At(const GridLoc& cell) const;
     int32_t GetLayer11At(const GridLoc& cell) const;
     int32_t GetLayer15At(const GridLoc& cell) const;
+    // A cell for the force within the reach of its place, kept the distance from it; the force's
+    // own cell until the grid's layers are read for the choice.
+    GridLoc ChooseCell(const ScenRealForce& force, int32_t reach, int32_t distance) const;
     // The grid's size in cells.
     int32_t GetWidth() const { return 0; }
     int32_t GetHeight() const { return 0; }
