@@ -56,6 +56,8 @@ public:
     // cycle of it.
     static constexpr int32_t kParentWalkLimit = 100;
     static constexpr int32_t kSuperiorWalkLimit = 99;
+    // The most fire, damage or air attack a counter records.
+    static constexpr int16_t kCounterCap = 255;
 
     // The time stamps of the force's combat events, in their stored order.
     enum TimeStamp : int32_t {
@@ -359,6 +361,11 @@ public:
     void UpdateMorale();
     // True while the force holds, false when it breaks.
     bool CheckBreak();
+    // What the break test weighs: the force's steadiness R, the bonus of its cover within it, and
+    // the chance B that it breaks.
+    CKepFloat GetSteadiness() const;
+    CKepFloat GetCoverBonus() const;
+    CKepFloat GetBreakChance() const;
     // True when the force is not pinned down.
     bool RollChance(CKepFloat rating);
     // True when the force is fit to go on.
@@ -378,6 +385,9 @@ public:
     void ResetRoutStart();
     // Whether a routing force has stalled, or a recovering one is still in its first hour.
     bool CheckRoutTimeout() const;
+    // How unsafe a direction sector 0-7 is for a fleeing force: the enemy fire its side sees
+    // reaching the cells that bound it and the fire the force takes from around it.
+    CKepFloat GetRoutSectorScore(int32_t sector) const;
     // Chooses the next fallback point; false when no step is safe, the force's own place then
     // being the point.
     bool PrepareRoutMove();
@@ -404,6 +414,7 @@ private:
     // The terrain factor of a use (0 fire, 1 cover) where the force stands, in its deployment and
     // formation; 1.0 without terrain.
     CKepFloat GetCoverFactor(int32_t use) const;
+    void HoldCountersAtCap();
     void LeavePlans(ScenSide* side);
     ScenRealForce* FindReformBase(const ScenForceGroup& group) const;
     KSPoint<int32_t> ChooseReformPoint(const ScenForceGroup& group, const ScenRealForce* base) const;

@@ -179,6 +179,11 @@ bool ScenRealForce::CheckBreak() {
     const KSDateTime now = Now();
     if (GetRoutStatus() == kRoutRoutRecovery && m_routStartTime > now - KSDuration(60))
         return true;
+    return KSRandom::Next() > GetBreakChance();
+}
+
+CKepFloat ScenRealForce::GetSteadiness() const {
+    const KSDateTime now = Now();
     const ScenTask* task = GetCurrentTask();
     const int32_t taskType = GetTaskType();
     const auto term = [](CKepFloat x) { return I(x, -F(205), F(205)); };
@@ -190,11 +195,7 @@ bool ScenRealForce::CheckBreak() {
          {&ScenCommander::GetRating2, &ScenCommander::GetRating1, &ScenCommander::GetRating3})
         steadiness += term(CommanderRating(*this, rating));
     CKepFloat r = ReadMorale() + std::clamp(steadiness, -F(410), F(410));
-
-    CKepFloat cover = DeploymentCover(GetDeployment());
-    if (cover > CKepFloat())
-        cover = std::clamp(cover + J(GetCoverFactor(0), CKepFloat(), F(819)), CKepFloat(), kMostCover);
-    r = std::clamp(r + cover, kLeastR, kMostR);
+    r = std::clamp(r + GetCoverBonus(), kLeastR, kMostR);
 
     if (IsEngaged())
         r -= F(410);
@@ -218,16 +219,27 @@ bool ScenRealForce::CheckBreak() {
     const ScenSide* side = GetSide();
     if (side && side->HasRecentAssaultNear(*this, GetFootprintExtent() + kAssaultReach, kNullLocation))
         r -= F(819) * wide;
-    r = std::clamp(r, kLeastR, kMostR);
+    return std::clamp(r, kLeastR, kMostR);
+}
 
-    CKepFloat chance = (kOne - r) / CKepFloat(10);
+// Dug-in forces gain more from poor ground, but never more than a third.
+CKepFloat ScenRealForce::GetCoverBonus() const {
+    const CKepFloat cover = DeploymentCover(GetDeployment());
+    if (cover <= CKepFloat())
+        return {};
+    return std::clamp(cover + J(GetCoverFactor(0), CKepFloat(), F(819)), CKepFloat(), kMostCover);
+}
+
+CKepFloat ScenRealForce::GetBreakChance() const {
+    const CKepFloat narrow = J(ReadTraining(), F(3277), F(4915)) * J(ReadExperience(), F(3277), F(4915));
+    CKepFloat chance = (kOne - GetSteadiness()) / CKepFloat(10);
+    const EstabForce* estab = GetEstabForce();
     const CKepFloat full = CKepFloat(estab ? estab->GetFigures().personnel : 0);
     const CKepFloat divisor = std::min(CKepFloat(GetCount()) + m_recentCasualties, full);
     const CKepFloat shock = divisor > CKepFloat() ? m_recentCasualties / divisor : CKepFloat();
     if (shock > CKepFloat())
         chance += (CKepFloat(5) * shock) * narrow;
-    chance = std::clamp(chance, kLeastR, kMostR);
-    return KSRandom::Next() > chance;
+    return std::clamp(chance, kLeastR, kMostR);
 }
 
 bool ScenRealForce::RollChance(CKepFloat rating) {

@@ -18,7 +18,6 @@
 #include <numeric>
 
 namespace {
-constexpr int16_t kCounterCap = 255;
 // A fifth of the fire at a direction spills into each neighbouring one.
 constexpr CKepFloat kNeighbourSpill = CKepFloat::FromRaw(819);
 constexpr CKepFloat kCounterDecay = CKepFloat::FromRaw(3277);
@@ -34,7 +33,7 @@ constexpr CKepFloat kLeastMorale = CKepFloat::FromRaw(205);
 constexpr int32_t kDemolition = 1;
 
 int16_t CappedSum(int32_t counter, int32_t amount) {
-    return static_cast<int16_t>(std::min(counter + amount, int32_t{kCounterCap}));
+    return static_cast<int16_t>(std::min(counter + amount, int32_t{ScenRealForce::kCounterCap}));
 }
 
 void AddByDirection(std::array<int16_t, 8>& counters, int32_t direction, int16_t amount) {

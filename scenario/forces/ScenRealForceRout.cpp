@@ -54,27 +54,22 @@ CKepFloat FirePressure(const std::array<int16_t, kSectorCount>& counters, int32_
     return pressure;
 }
 
-// The enemy fire that can reach the two neighbouring cells that bound each sector, counted from
-// the north-west cell round by the east.
-void AddThreatScores(std::array<SectorEntry, kSectorCount>& entries, const ScenSideIntel& grid, bool hard,
-                     const KSPoint<int32_t>& location) {
+// The enemy fire that can reach the two neighbouring cells that bound the sector: the cell in its
+// direction and the one before it, counted from the north round by the east.
+CKepFloat ThreatScore(const ScenSideIntel& grid, bool hard, const KSPoint<int32_t>& location,
+                      int32_t sector) {
+    static constexpr std::array<std::array<int32_t, 2>, kSectorCount> kRing{
+        {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
     const GridLoc centre(location);
     const int32_t lastColumn = std::max(grid.GetWidth() - 1, 0);
     const int32_t lastRow = std::max(grid.GetHeight() - 1, 0);
-    const auto read = [&](int32_t dx, int32_t dy) {
-        const GridLoc cell(std::clamp(centre.GetX() + dx, 0, lastColumn),
-                           std::clamp(centre.GetY() + dy, 0, lastRow));
+    const auto read = [&](const std::array<int32_t, 2>& step) {
+        const GridLoc cell(std::clamp(centre.GetX() + step[0], 0, lastColumn),
+                           std::clamp(centre.GetY() + step[1], 0, lastRow));
         const int32_t value = hard ? grid.GetLayer14At(cell) : grid.GetLayer13At(cell);
         return CKepFloat(static_cast<uint16_t>(value));
     };
-    // N, NE, E, SE, S, SW, W, NW: sector s lies between the cell at s and the one before it.
-    const std::array<std::array<int32_t, 2>, kSectorCount> ring{
-        {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
-    for (int32_t s = 0; s < kSectorCount; ++s) {
-        const auto& first = ring[static_cast<size_t>(s)];
-        const auto& second = ring[static_cast<size_t>((s + 7) & 7)];
-        entries[static_cast<size_t>(s)].score = read(first[0], first[1]) + read(second[0], second[1]);
-    }
+    return read(kRing[static_cast<size_t>(sector & 7)]) + read(kRing[static_cast<size_t>((sector + 7) & 7)]);
 }
 } // namespace
 
@@ -117,14 +112,9 @@ bool ScenRealForce::PrepareRoutMove() {
     bool found = false;
     KSPoint<int32_t> fallback = location;
     if (estab && side) {
-        const bool hard = estab->GetFigures().targetClass == kTargetHard;
-        const std::array<int16_t, kSectorCount>& counters = hard ? m_incomingFireB : m_incomingFireA;
         std::array<SectorEntry, kSectorCount> entries;
         for (int32_t s = 0; s < kSectorCount; ++s)
-            entries[static_cast<size_t>(s)].sector = s;
-        AddThreatScores(entries, side->GetPlannerIntel(), hard, location);
-        for (SectorEntry& entry : entries)
-            entry.score += FirePressure(counters, entry.sector);
+            entries[static_cast<size_t>(s)] = {s, GetRoutSectorScore(s)};
         for (int32_t j = 0; j < kSectorCount; ++j) {
             const int32_t r = RandomInt(kSectorCount - 1 - j);
             if (r != 0)
@@ -151,6 +141,17 @@ bool ScenRealForce::PrepareRoutMove() {
     if (Distance(m_routStartPoint, fallback) > kStallDistance)
         MarkRoutStart();
     return found;
+}
+
+// Without a template or a side there is nothing to judge a sector by.
+CKepFloat ScenRealForce::GetRoutSectorScore(int32_t sector) const {
+    const EstabForce* estab = GetEstabForce();
+    const ScenSide* side = GetSide();
+    if (!estab || !side)
+        return {};
+    const bool hard = estab->GetFigures().targetClass == kTargetHard;
+    return ThreatScore(side->GetPlannerIntel(), hard, GetLocation(), sector) +
+           FirePressure(hard ? m_incomingFireB : m_incomingFireA, sector);
 }
 
 bool ScenRealForce::IsSectorBlocked(const std::vector<ScenIntelEnemyForce*>& seen, CKepFloat angle) const {

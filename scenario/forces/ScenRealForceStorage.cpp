@@ -115,6 +115,17 @@ void ScenRealForce::Serialize(CKepArchive& archive) {
     archive.SerializeShort(m_damageCounter);
     archive.SerializeShort(m_airAttackCounter);
     m_recentCasualties.Serialize(archive);
+    if (!archive.IsStoring())
+        HoldCountersAtCap();
+}
+
+// Counters never pass 255 in play; a damaged file is read as if they had stopped there.
+void ScenRealForce::HoldCountersAtCap() {
+    const auto hold = [](int16_t& counter) { counter = std::min(counter, kCounterCap); };
+    for (auto* counters : {&m_incomingFireA, &m_incomingFireB})
+        std::for_each(counters->begin(), counters->end(), hold);
+    hold(m_damageCounter);
+    hold(m_airAttackCounter);
 }
 
 // Whatever refers to the force is unlinked first and whatever depends on it goes with it; only
