@@ -29,7 +29,7 @@ protected:
     // values unlike every default. The bombardment placeholder of files before version 39 carries the
     // given value.
     std::string ForceBytes(int32_t version, int32_t placeholder = 0,
-                           const std::string& history = "Raised 1940.") {
+                           const std::string& history = "Raised 1940.", int16_t damage = 99) {
         VersionedArchive bytes(version, nullptr);
         // The base part.
         bytes.NoReference()
@@ -72,7 +72,7 @@ protected:
             bytes.Short(count);
         for (int16_t count = 1; count <= 8; ++count)
             bytes.Short(static_cast<int16_t>(-count));
-        bytes.Short(99).Short(98).Long(4096);
+        bytes.Short(damage).Short(98).Long(4096);
         return bytes.GetBytes();
     }
 
@@ -127,6 +127,15 @@ TEST_F(ForceStorageTest, EveryFieldReadsBackAndIsWrittenAgainByteForByte) {
     EXPECT_EQ(force.GetSuppression().GetRaw(), 45);
     EXPECT_EQ(force.GetTimeStamp(ScenRealForce::kLastMove).GetMinutes(), 6001);
     EXPECT_EQ(force.GetTimeStamp(ScenRealForce::kArrival).GetMinutes(), 6010);
+}
+
+TEST_F(ForceStorageTest, ACounterReadBackAbove255IsHeldThere) {
+    ScenRealForce force;
+    ASSERT_TRUE(
+        LoadAtVersion(force, ForceBytes(kCurrentVersion, 0, "Raised 1940.", 300), kCurrentVersion, database));
+    EXPECT_EQ(force.GetDamageCounter(), 255);
+    EXPECT_EQ(force.GetAirAttackCount(), 98);
+    EXPECT_EQ(force.GetIncomingFireA()[7], 8);
 }
 
 // Files before version 40 lack the rout start, before 39 hold a placeholder for the bombardment
