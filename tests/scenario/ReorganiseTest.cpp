@@ -1,0 +1,141 @@
+#include "scenario/core/ScenOpPlan.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
+#include "scenario/forces/TransferPersEquipAndSuppliesFunction.h"
+#include "tests/fixtures/CombatFixture.h"
+
+namespace {
+class ReorganiseTest : public CombatFixture {
+protected:
+    // A force of a template of 100 men under the parent, serving it.
+    ScenRealForce* AddUnder(ScenRealForce* parent, int32_t men, int32_t combatClass = kCombatLine) {
+        ScenRealForce* force = AddForce(AddTemplate(100, kTargetSoft, combatClass), men);
+        if (parent) {
+            parent->TransferSubUnit(force, true);
+            force->SetSuperior(parent);
+        }
+        return force;
+    }
+
+    // Gives the force an op plan whose group is the force with every unit below it.
+    ScenForceGroup* GiveOpPlan(ScenRealForce* force) {
+        auto* group = fixture.Add<ScenForceGroup>();
+        group->SetForceAlone(force);
+        for (const auto& subUnit : force->GetSubUnits())
+            group->RemoveDetachment(subUnit.Get());
+        group->RebuildDirectSubUnits();
+        auto* plan = fixture.Add<ScenOpPlan>();
+        plan->SetForce(force);
+        plan->SetForceGroup(group);
+        force->SetOpPlan(plan);
+        return group;
+    }
+
+    // Makes the force its side's top force, the subject of the side's first task.
+    void MakeTop(ScenRealForce* force) {
+        ScenTask* task = fixture.AddTask(kTaskHold, force);
+        ours->AddTask(task);
+    }
+};
+} // namespace
+
+TEST_F(ReorganiseTest, DestroyingTheTopForceWhoseGroupHasNoMenEndsTheScenario) {
+    ScenRealForce* top = AddUnder(nullptr, 0, kCombatHQ);
+    MakeTop(top);
+    top->Reorganise();
+    EXPECT_TRUE(fixture.GetRoot().IsEnded());
+    EXPECT_EQ(top->GetMapStatus(), kMapStatusDestroyed);
+    EXPECT_FALSE(ScenRealForce::IsReorganising());
+}
+
+TEST_F(ReorganiseTest, AnHqWithMenInItsGroupIsReformedFromThem) {
+    ScenRealForce* hq = AddUnder(nullptr, 100, kCombatHQ);
+    ScenRealForce* first = AddUnder(hq, 100);
+    ScenRealForce* second = AddUnder(hq, 100);
+    first->SetLocation({6000, 5000});
+    GiveOpPlan(hq);
+    hq->SetCombatState(Raw(3000));
+    hq->AddIncomingFireByDirection(2, 90);
+    hq->ApplyCasualties(100);
+    hq->Reorganise();
+    EXPECT_TRUE(hq->IsOnMap());
+    EXPECT_FALSE(fixture.GetRoot().IsEnded());
+    // The group stood at 200 of 300 men: 66 are wanted, at least 20 needed.
+    EXPECT_GE(hq->GetCount(), 20);
+    EXPECT_LE(hq->GetCount(), 66);
+    EXPECT_EQ(hq->GetCount() + first->GetCount() + second->GetCount(), 200);
+    EXPECT_EQ(hq->GetSuppression(), CKepFloat());
+    EXPECT_EQ(hq->GetMaxIncomingFire(), 0);
+    EXPECT_LE(hq->GetCohesion(), Raw(819));
+    EXPECT_EQ(hq->GetLocation(), first->GetLocation());
+}
+
+TEST_F(ReorganiseTest, ADestroyedCompanyLeavesItsSuperiorsPlansAndItsUnitsLoseIt) {
+    ScenRealForce* battalion = AddUnder(nullptr, 100, kCombatHQ);
+    ScenRealForce* company = AddUnder(battalion, 0);
+    ScenRealForce* platoon = AddUnder(company, 30);
+    ScenForceGroup* group = GiveOpPlan(battalion);
+    ASSERT_TRUE(group->Contains(company));
+    company->Reorganise();
+    EXPECT_EQ(company->GetMapStatus(), kMapStatusDestroyed);
+    EXPECT_FALSE(group->Contains(company));
+    EXPECT_EQ(company->GetCurrentSuperior(), nullptr);
+    EXPECT_EQ(platoon->GetCurrentSuperior(), nullptr);
+    EXPECT_TRUE(battalion->IsOnMap());
+}
+
+TEST_F(ReorganiseTest, MergingWeighsMoraleByMenWithABonus) {
+    ScenRealForce* remnant = AddUnder(nullptr, 40);
+    ScenRealForce* company = AddUnder(nullptr, 60);
+    remnant->SetMorale(Raw(2048));
+    company->SetMorale(Raw(3277));
+    remnant->MergeInto(*company);
+    EXPECT_EQ(company->GetCount(), 100);
+    EXPECT_EQ(remnant->GetCount(), 0);
+    EXPECT_EQ(remnant->GetMapStatus(), kMapStatusDestroyed);
+    // (48 + 20) x 1.2 / 100 = 0.816.
+    EXPECT_NEAR(company->GetMorale().ToDouble(), 0.816, 1.0 / 4096);
+    EXPECT_EQ(company->GetMorale(),
+              ((Raw(3277) * CKepFloat(60) + Raw(2048) * CKepFloat(40)) * Raw(4915)) / CKepFloat(100));
+}
+
+TEST_F(ReorganiseTest, MergingTwoEmptyForcesLeavesTheMorale) {
+    ScenRealForce* remnant = AddUnder(nullptr, 0);
+    ScenRealForce* other = AddUnder(nullptr, 0);
+    other->SetMorale(Raw(2500));
+    remnant->MergeInto(*other);
+    EXPECT_EQ(other->GetMorale(), Raw(2500));
+}
+
+TEST_F(ReorganiseTest, ATransferMovesWhatTheReceiverListsAndGivesItLinesItLacks) {
+    EstabWeapon* rifle = AddWeapon(kWeaponSmallArm, 1);
+    EstabVehicle* truck = AddVehicle(kVehicleTruck, 1);
+    EstabForce* listsRifles = AddTemplate(100);
+    listsRifles->SetEquipmentQuantity(rifle, 100);
+    ScenRealForce* donor = AddUnder(nullptr, 50);
+    Hold(*donor, rifle, 40);
+    Hold(*donor, truck, 3);
+    ScenRealForce* receiver = AddForce(listsRifles, 10);
+    donor->TransferEquipmentAndSupplies(CKepFloat(1), *receiver);
+    EXPECT_EQ(receiver->GetEquipmentQuantity(rifle), 40);
+    EXPECT_EQ(donor->GetEquipmentQuantity(rifle), 0);
+    EXPECT_EQ(donor->GetEquipmentQuantity(truck), 3);
+    EXPECT_EQ(receiver->GetEquipmentQuantity(truck), 0);
+}
+
+TEST_F(ReorganiseTest, StaticUnitsAndLoneMenGiveNoOne) {
+    ScenRealForce* receiver = AddUnder(nullptr, 0);
+    struct Case {
+        int32_t men;
+        int32_t combatClass;
+        int32_t given;
+    };
+    for (const Case& c : {Case{30, kCombatStatic, 0}, Case{1, kCombatLine, 0}, Case{30, kCombatLine, 29}}) {
+        ScenRealForce* unit = AddUnder(nullptr, c.men, c.combatClass);
+        TransferPersEquipAndSuppliesFunction gather(receiver, CKepFloat(1), 50);
+        EXPECT_FALSE(gather(nullptr, unit, 1));
+        EXPECT_EQ(gather.GetWanted(), 50 - c.given) << c.men << " " << c.combatClass;
+    }
+    EXPECT_EQ(receiver->GetCount(), 29);
+}
