@@ -54,6 +54,11 @@ public:
     CKepFloat GetTotalDepth(int32_t headCount, bool fullWidth) const;
     // 0.5 + 0.5 x the timing base held to 0..1; the planning aids scale durations by it.
     CKepFloat GetTimingFactor() const;
+    // The share of a force in the formation that can fire towards a side (0 ahead, 1 and 2 the
+    // flanks, 3 behind), and how exposed it is to fire from that side: the two factors of the
+    // side's row.
+    CKepFloat GetFiringShareToSide(int32_t side) const { return GetFirstFactor(side); }
+    CKepFloat GetExposureToSide(int32_t side) const { return GetSecondFactor(side); }
     // The factors of a quadrant row 0-3; 0 for any other row.
     CKepFloat GetFirstFactor(int32_t row) const;
     CKepFloat GetSecondFactor(int32_t row) const;
