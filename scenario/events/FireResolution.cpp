@@ -45,15 +45,6 @@ KSDateTime Now() {
     return Scenario() ? Scenario()->GetCurrentTime() : KSDateTime();
 }
 
-// Large forces bring only part of their weight to bear: all below 200 men, half from 2000 on.
-CKepFloat SizeFactor(int32_t men) {
-    if (men >= kLargeForce)
-        return F(2048);
-    if (men >= kSmallForce)
-        return FixedInterpolate(FixedRatio(men, kLargeForce), F(2744), kOne, 1);
-    return kOne;
-}
-
 const EstabFormationEffects* EffectsOf(const ScenRealForce& force) {
     return Scenario() ? Scenario()->GetFormationEffects(force.GetFormation()) : nullptr;
 }
@@ -127,6 +118,19 @@ void LoseWeapons(ScenRealForce& force, const EstabWeapon& weapon, int32_t used) 
 }
 } // namespace
 
+CKepFloat FireResolution::GetSizeFactor(int32_t men) {
+    if (men >= kLargeForce)
+        return F(2048);
+    if (men >= kSmallForce)
+        return FixedInterpolate(FixedRatio(men, kLargeForce), F(2744), kOne, 1);
+    return kOne;
+}
+
+CKepFloat FireResolution::GetDensityFactor(int32_t areaPerMan) {
+    return areaPerMan <= kCrowdedArea ? kOne
+                                      : FixedInterpolate(FixedRatio(kCrowdedArea, areaPerMan), F(1024), kOne);
+}
+
 FireResolution::FireResolution(ScenRealForce& firer, ScenRealForce* target, const Orders& orders)
     : m_firer(firer), m_target(target), m_orders(orders) {}
 
@@ -163,7 +167,7 @@ FireResolution::Outcome FireResolution::Perform() {
         status != kRoutRoutRecovery && m_orders.taskType != kTaskAssault)
         outcome.reactToSide = firerSide;
     const int32_t men = m_firer.GetCount();
-    m_share *= SizeFactor(men);
+    m_share *= GetSizeFactor(men);
     m_firer.BuildFiringWeaponList(m_weapons, m_share);
     m_men = ToInt(CKepFloat(men) * m_share);
     if (m_weapons.empty() || m_men == 0) {
@@ -176,7 +180,7 @@ FireResolution::Outcome FireResolution::Perform() {
         m_targetSide = m_target->GetRelativeSide(m_firer);
         const EstabFormationEffects* targetEffects = EffectsOf(*m_target);
         m_exposure = (targetEffects ? targetEffects->GetExposureToSide(m_targetSide) : kOne) *
-                     SizeFactor(m_target->GetCount());
+                     GetSizeFactor(m_target->GetCount());
         MeasureSpan(firerSide, m_targetSide);
         m_target->FillDirectFireRecord(m_record);
     } else {

@@ -46,6 +46,11 @@ public:
     // The face of a vehicle hit from the side (0 ahead to 3 behind) at the range: 0 front, 1 side,
     // 2 rear, by one draw.
     static int32_t ChooseHitAspect(int32_t side, int32_t range);
+    // The share of a force's weight its size lets it bring to bear: all below 200 men, half from
+    // 2000 on.
+    static CKepFloat GetSizeFactor(int32_t men);
+    // How much of a burst finds men standing so many square metres apart: all up to 30.
+    static CKepFloat GetDensityFactor(int32_t areaPerMan);
 
     // The working records, for a look after the minute.
     const DirectFireRecord& GetRecord() const { return m_record; }
