@@ -1,6 +1,7 @@
 #include "scenario/events/FireResolution.h"
 
 #include "ai/planning/ForceRating.h"
+#include "ai/plans/PlanDoctrine.h"
 #include "data/estab/EstabAmmo.h"
 #include "data/estab/EstabForce.h"
 #include "data/estab/EstabFormationEffects.h"
@@ -9,8 +10,10 @@
 #include "foundation/KSAnimationObjects.h"
 #include "foundation/KSRandom.h"
 #include "scenario/core/ReportGenerators.h"
+#include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/events/ScenEvent.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTaskCodes.h"
@@ -543,4 +546,46 @@ void FireResolution::HandleDestruction() {
         ReportForceDestroyed(*m_target);
     if (recentlySeen)
         record->UpdateFromObservation(kOne);
+}
+
+// A suppressed force reacts less readily and more slowly; a green, shaken one more slowly too.
+std::optional<FireResolution::Reaction> FireResolution::ChooseReaction(int32_t side) const {
+    if (m_firer.FindChangeFormationEvent() || m_firer.FindChangeFacingEvent())
+        return std::nullopt;
+    const CKepFloat suppression = m_firer.GetSuppression();
+    const ScenCommander* commander = m_firer.GetCommander();
+    const CKepFloat leadership =
+        FixedInterpolate(commander ? commander->GetRating5() : F(2048), F(2048), F(6144));
+    const auto delayOf = [&](KSDuration time) {
+        return KSDuration(ToInt(
+            ((CKepFloat(time.GetMinutes()) * FixedInterpolate(m_firer.ReadTraining(), F(3072), F(5120), 1)) *
+             FixedInterpolate(m_firer.ReadCohesion(), F(3072), F(5120), 1)) *
+            (kOne + CKepFloat(2) * suppression)));
+    };
+    Reaction reaction;
+    if (m_orders.taskType == kTaskMove && m_firer.GetRoutStatus() == kRoutNormal) {
+        const CKepFloat chance = (kOne - std::min(kOne, CKepFloat(5) * suppression)) * leadership;
+        if (KSRandom::Next() > chance)
+            return std::nullopt;
+        const EstabForce* estab = m_firer.GetEstabForce();
+        reaction.changeFormation = true;
+        reaction.formation = PlanDoctrine::ForEstabTaskType(m_orders.taskType, estab)
+                                 .ChooseFormationByDirection(m_firer, side >= 0 && side <= 3 ? side : -1, 0);
+        if (reaction.formation == m_firer.GetFormation())
+            return std::nullopt;
+        reaction.delay = delayOf(m_firer.GetReorgDuration());
+        return reaction;
+    }
+    const CKepFloat chance = (kOne - std::min(kOne, CKepFloat(4) * suppression)) * leadership;
+    if (KSRandom::Next() > chance)
+        return std::nullopt;
+    const KSPoint<int32_t> towards = m_target ? m_target->GetLocation() : m_orders.aimPoint;
+    const KSPoint<int32_t> own = m_firer.GetLocation();
+    if (!m_target && towards == own)
+        return std::nullopt;
+    reaction.facing = towards == own ? m_firer.GetFacing() - kFixedPi : own.BearingTo(towards);
+    if (reaction.facing == m_firer.GetFacing())
+        return std::nullopt;
+    reaction.delay = delayOf(m_firer.GetRestDuration());
+    return reaction;
 }

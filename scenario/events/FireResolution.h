@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CKepFloat.h"
+#include "foundation/KSDuration.h"
 #include "foundation/KSGeometry.h"
 #include "scenario/forces/DirectFireRecord.h"
 #include "scenario/forces/ScenCombatLists.h"
@@ -36,9 +37,22 @@ public:
         std::optional<int32_t> reactToSide;
     };
 
+    // How the firer turns to fire better: a new formation or a new facing, after a delay.
+    struct Reaction {
+        bool changeFormation = false;
+        int32_t formation = 0;
+        CKepFloat facing;
+        KSDuration delay;
+    };
+
     FireResolution(ScenRealForce& firer, ScenRealForce* target, const Orders& orders);
 
     Outcome Perform();
+
+    // Whether the firer, whose formation lets too little of it fire towards the side, changes
+    // formation (on a Move task, not routing) or facing, and how soon; at most one draw. None while
+    // a change is pending.
+    std::optional<Reaction> ChooseReaction(int32_t side) const;
 
     // The distance within which firer and target are in contact: the sum of their footprint
     // extents, 99999 without a target.

@@ -446,6 +446,21 @@ CPtr<ScenEvent> ScenRealForce::FindReassessTaskEvent() const {
     return found;
 }
 
+CPtr<ScenEvent> ScenRealForce::FindFirstPendingEvent(int32_t type) const {
+    for (const CKepIDPtr<ScenEvent>& entry : m_pendingEvents)
+        if (ScenEvent* event = entry.Get(); event && event->GetEventType() == type)
+            return event;
+    return nullptr;
+}
+
+CPtr<ScenEvent> ScenRealForce::FindChangeFacingEvent() const {
+    return FindFirstPendingEvent(ScenEvent::kTypeChangeFacing);
+}
+
+CPtr<ScenEvent> ScenRealForce::FindChangeFormationEvent() const {
+    return FindFirstPendingEvent(ScenEvent::kTypeChangeFormation);
+}
+
 CKepFloat ScenRealForce::GetRatingComponentA() const {
     const EstabForce* force = GetEstabForce();
     if (!force)

@@ -211,6 +211,9 @@ public:
     void RemovePendingEvent(ScenEvent* event);
     // The last pending reassessment of the force's task; null when none is pending.
     CPtr<ScenEvent> FindReassessTaskEvent() const;
+    // The first pending change of facing, and of formation; null when none is pending.
+    CPtr<ScenEvent> FindChangeFacingEvent() const;
+    CPtr<ScenEvent> FindChangeFormationEvent() const;
 
     // Staff load and effectiveness.
     // How many units the force's staff can command well, a whole number.
@@ -415,6 +418,7 @@ private:
     // formation; 1.0 without terrain.
     CKepFloat GetCoverFactor(int32_t use) const;
     void HoldCountersAtCap();
+    CPtr<ScenEvent> FindFirstPendingEvent(int32_t type) const;
     void LeavePlans(ScenSide* side);
     ScenRealForce* FindReformBase(const ScenForceGroup& group) const;
     KSPoint<int32_t> ChooseReformPoint(const ScenForceGroup& group, const ScenRealForce* base) const;

@@ -1,4 +1,5 @@
 #include "scenario/events/FireResolution.h"
+#include "scenario/forces/TaskType.h"
 #include "data/estab/EstabFormationEffects.h"
 #include "tests/fixtures/CombatFixture.h"
 
@@ -240,4 +241,36 @@ TEST_F(FireExchangeTest, TheExchangeEndsWithOneForceDestroyed) {
     bool destroyed = false;
     const std::vector<std::string> trace = Exchange(777, 600, destroyed);
     EXPECT_TRUE(destroyed) << trace.back();
+}
+
+TEST_F(FireResolutionTest, AFirerThatCannotFireTowardsItsTargetTurnsToFaceIt) {
+    ScenRealForce* firer = AddForce(AddTemplate(40), 40, ours, {5000, 5000});
+    firer->SetFormation(kFormationRoadColumn);
+    ScenRealForce* target = AddForce(AddTemplate(100), 100, theirs, {6000, 5000});
+    FireResolution::Orders orders = At(*target);
+    orders.taskType = kTaskFire;
+    const FireResolution fire(*firer, target, orders);
+    const std::optional<FireResolution::Reaction> reaction = fire.ChooseReaction(1);
+    ASSERT_TRUE(reaction);
+    EXPECT_FALSE(reaction->changeFormation);
+    EXPECT_EQ(reaction->facing, firer->GetLocation().BearingTo(target->GetLocation()));
+    // Three minutes for 40 men, training 0.5 and full cohesion: 3 x 1.0 x 0.75.
+    EXPECT_EQ(reaction->delay.GetMinutes(), 2);
+    // On a Move task the formation would change, but the doctrine keeps the one the force has.
+    orders.taskType = kTaskMove;
+    EXPECT_FALSE(FireResolution(*firer, target, orders).ChooseReaction(1));
+    // A change already pending is left to come.
+    firer->AddPendingEvent(fixture.AddEvent(ScenEvent::kTypeChangeFacing));
+    orders.taskType = kTaskFire;
+    EXPECT_FALSE(FireResolution(*firer, target, orders).ChooseReaction(1));
+}
+
+TEST_F(FireResolutionTest, TheFirstPendingChangeIsFound) {
+    ScenRealForce* force = AddForce(AddTemplate(40), 40);
+    FixtureEvent* first = fixture.AddEvent(ScenEvent::kTypeChangeFacing);
+    force->AddPendingEvent(fixture.AddEvent(ScenEvent::kTypeChangeFormation));
+    force->AddPendingEvent(first);
+    force->AddPendingEvent(fixture.AddEvent(ScenEvent::kTypeChangeFacing));
+    EXPECT_EQ(force->FindChangeFacingEvent().Get(), first);
+    EXPECT_EQ(force->FindChangeFormationEvent()->GetEventType(), ScenEvent::kTypeChangeFormation);
 }

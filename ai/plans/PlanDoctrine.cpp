@@ -1,0 +1,13 @@
+#include "ai/plans/PlanDoctrine.h"
+
+#include "scenario/forces/ScenRealForce.h"
+
+// Every task type is planned by the same doctrine until the doctrines of the kinds exist.
+const PlanDoctrine& PlanDoctrine::ForEstabTaskType(int32_t, const EstabForce*) {
+    static const PlanDoctrine doctrine;
+    return doctrine;
+}
+
+int32_t PlanDoctrine::ChooseFormationByDirection(const ScenRealForce& force, int32_t, int32_t) const {
+    return force.GetFormation();
+}

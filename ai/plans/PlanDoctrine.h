@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+class EstabForce;
+class ScenRealForce;
+
+// The rules by which a formation's task is split into sub-tasks, its formation chosen and its
+// routes planned, one stateless object per kind of task.
+class PlanDoctrine {
+public:
+    PlanDoctrine() = default;
+    virtual ~PlanDoctrine() = default;
+    PlanDoctrine(const PlanDoctrine&) = delete;
+    PlanDoctrine& operator=(const PlanDoctrine&) = delete;
+
+    // The doctrine the template assigns to the task type.
+    static const PlanDoctrine& ForEstabTaskType(int32_t taskType, const EstabForce* estab);
+
+    // The formation the doctrine wants for the force against a threat from a side 0-3 (-1 for
+    // none). Until the doctrines choose formations, a force keeps the one it has.
+    virtual int32_t ChooseFormationByDirection(const ScenRealForce& force, int32_t side, int32_t flag) const;
+};
