@@ -146,25 +146,26 @@ Exposure MeasureExposure(const ScenUnitHoldings<EstabEquipment>& lines, int32_t 
     exposure.onFoot = std::max(personnel - exposure.inOpenTop - exposure.inClosed, 0);
     return exposure;
 }
+
+// Counts and men add to what the record holds; the men on foot replace it.
+template <class Record>
+void AddExposure(Record& record, const Exposure& exposure) {
+    record.menOnFoot = exposure.onFoot;
+    record.menInOpenTopVehicles += exposure.inOpenTop;
+    record.menInClosedVehicles += exposure.inClosed;
+    record.openTopVehicles += exposure.openTopVehicles;
+    record.closedVehicles += exposure.closedVehicles;
+}
 } // namespace
 
 void ScenRealForce::FillIndirectFireRecord(ForceInArea& record) const {
     const Exposure exposure = MeasureExposure(m_equipment, GetCount(), IsUnengaged());
-    record.menOnFoot = exposure.onFoot;
-    record.menInOpenTopVehicles += exposure.inOpenTop;
-    record.menInClosedVehicles += exposure.inClosed;
-    record.openTopVehicles += exposure.openTopVehicles;
-    record.closedVehicles += exposure.closedVehicles;
+    AddExposure(record, exposure);
     record.vehicleSize += exposure.vehicleSize;
 }
 
 void ScenRealForce::FillDirectFireRecord(DirectFireRecord& record) const {
-    const Exposure exposure = MeasureExposure(m_equipment, GetCount(), IsUnengaged());
-    record.menOnFoot = exposure.onFoot;
-    record.menInOpenTopVehicles += exposure.inOpenTop;
-    record.menInClosedVehicles += exposure.inClosed;
-    record.openTopVehicles += exposure.openTopVehicles;
-    record.closedVehicles += exposure.closedVehicles;
+    AddExposure(record, MeasureExposure(m_equipment, GetCount(), IsUnengaged()));
 }
 
 void ScenRealForce::GetExposedExtent(int32_t ownFormation, int32_t otherFormation,
