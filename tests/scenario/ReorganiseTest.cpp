@@ -1,5 +1,6 @@
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "scenario/forces/TransferPersEquipAndSuppliesFunction.h"
@@ -18,13 +19,19 @@ protected:
         return force;
     }
 
-    // Gives the force an op plan whose group is the force with every unit below it.
-    ScenForceGroup* GiveOpPlan(ScenRealForce* force) {
+    // A group of the force with every unit below it.
+    ScenForceGroup* GroupOfSubtree(ScenRealForce* force) {
         auto* group = fixture.Add<ScenForceGroup>();
         group->SetForceAlone(force);
         for (const auto& subUnit : force->GetSubUnits())
             group->RemoveDetachment(subUnit.Get());
         group->RebuildDirectSubUnits();
+        return group;
+    }
+
+    // Gives the force an op plan whose group is the force with every unit below it.
+    ScenForceGroup* GiveOpPlan(ScenRealForce* force) {
+        ScenForceGroup* group = GroupOfSubtree(force);
         auto* plan = fixture.Add<ScenOpPlan>();
         plan->SetForce(force);
         plan->SetForceGroup(group);
@@ -83,6 +90,27 @@ TEST_F(ReorganiseTest, ADestroyedCompanyLeavesItsSuperiorsPlansAndItsUnitsLoseIt
     EXPECT_EQ(company->GetCurrentSuperior(), nullptr);
     EXPECT_EQ(platoon->GetCurrentSuperior(), nullptr);
     EXPECT_TRUE(battalion->IsOnMap());
+}
+
+// The battalion's current mission counts on the company: its groups let go of it, and its mission
+// task, which the company alone carried out, is deleted.
+TEST_F(ReorganiseTest, ADestroyedCompanyLeavesTheMissionsOfItsSuperior) {
+    ScenRealForce* battalion = AddUnder(nullptr, 100, kCombatHQ);
+    ScenRealForce* company = AddUnder(battalion, 0);
+    AddUnder(battalion, 100);
+    GiveOpPlan(battalion);
+    ScenMissionPlan* mission = fixture.AddMissionPlan(kTaskAttack, kTaskAttack);
+    mission->SetStatus(ScenMissionPlan::kCurrent);
+    mission->SetCoreForceGroup(GroupOfSubtree(battalion));
+    mission->SetTotalForceGroup(GroupOfSubtree(battalion));
+    mission->GetMissionTask()->GetForceGroup()->SetForceAlone(company);
+    mission->GetMissionTask()->SetEndMinutes(ScenarioFixture::AtMinute(600));
+    battalion->GetOpPlan()->AddMissionPlan(mission);
+    company->Reorganise();
+    EXPECT_FALSE(mission->GetTotalForceGroup()->Contains(company));
+    EXPECT_FALSE(mission->GetCoreForceGroup()->Contains(company));
+    EXPECT_EQ(mission->GetMissionTask(), nullptr);
+    EXPECT_TRUE(battalion->GetOpPlan()->HasMissionPlan(mission));
 }
 
 TEST_F(ReorganiseTest, MergingWeighsMoraleByMenWithABonus) {
