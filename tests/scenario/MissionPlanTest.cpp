@@ -734,6 +734,13 @@ TEST_F(MissionPlanCrossingTest, ABlownCrossingTakesOnlyPlansToBuildIt) {
     EXPECT_TRUE(bridge->HasConstructPlan(plan));
 }
 
+TEST_F(MissionPlanCrossingTest, ADeletedCrossingLeavesItsPlansWithoutOne) {
+    Aim(kTaskConstructBridge, 4, 3);
+    plan->PlaceObjective();
+    bridge->Delete();
+    EXPECT_EQ(plan->GetCrossingPoint(), nullptr);
+}
+
 TEST_F(MissionPlanCrossingTest, ADeletedPlanLeavesItsCrossingsList) {
     Aim(kTaskSecureBridge, 4, 3);
     plan->PlaceObjective();
