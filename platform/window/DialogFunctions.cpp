@@ -91,11 +91,10 @@ void InitializeDialog(HWND dialog, const platform::DialogTemplate& dialogTemplat
 }
 
 // Where the focus goes when the dialog gets it: back to the control that had it, else the first tab
-// stop.
+// stop; a dialog without one keeps the focus itself, so that its keys come as key messages.
 void RestoreFocus(HWND dialog, const DialogState& state) {
     HWND target = IsWindow(state.focus) && IsChild(dialog, state.focus) ? state.focus : FirstTabStop(dialog);
-    if (target)
-        SetFocus(target);
+    SetFocus(target ? target : dialog);
 }
 
 LRESULT DialogProcedureAnswer(HWND dialog, UINT message, INT_PTR answer) {

@@ -313,6 +313,22 @@ TEST_F(DialogTest, UnknownControlClassAndFontAreLeftOutWithoutHarm) {
     EXPECT_NE(GetDlgItem(window, IDOK), nullptr);
 }
 
+// With no control to take it, the focus stays with the dialog, and keys come as key messages, not as
+// the system keys of a window without focus.
+TEST_F(DialogTest, ADialogWithoutTabStopsKeepsTheFocusItself) {
+    platform::DialogTemplate dialog = OptionsDialog(WS_VISIBLE);
+    dialog.items.resize(1);
+    HWND window = Modeless(dialog);
+    EXPECT_EQ(GetFocus(), window);
+    log.commands.clear();
+    InputInjector::PressKey(VK_ESCAPE);
+    MSG message{};
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+        if (!IsDialogMessage(window, &message))
+            DispatchMessage(&message);
+    EXPECT_TRUE(Commanded(IDCANCEL, BN_CLICKED)) << "Escape reached the dialog manager as a key";
+}
+
 // Tab controls and track bars are drawn by no one here: they hold their text and style until a
 // library replaces them.
 TEST_F(DialogTest, TabControlsAndTrackBarsKeepTheirTextAndStyle) {
