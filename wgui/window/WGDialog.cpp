@@ -16,9 +16,13 @@ bool WGDialog::DoModal() {
     return m_host && m_host->DoModal() == IDOK;
 }
 
+// A dialog made again keeps the drawn controls of its first making.
 bool WGDialog::Create(UINT resourceId, CWnd* parent) {
+    const bool converted = m_host && m_host->GetHook()->HasReplacedControls();
     delete m_host;
     m_host = new WGDialogHost(this, resourceId, parent, true);
+    if (converted)
+        m_host->GetHook()->SetControlsReplaced();
     if (m_host->Create(resourceId, parent))
         return true;
     delete m_host;

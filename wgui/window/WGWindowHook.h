@@ -38,8 +38,12 @@ public:
     // TRUE when the message was handled, with *result its answer; the host then does nothing more.
     virtual BOOL HookWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
-    // Converts the hooked window's Win32 controls into the drawn window, once.
+    // Converts the hooked window's Win32 controls into the drawn window, once; a window made again
+    // from the template later only loses its Win32 controls.
     void ReplaceWin32Controls();
+    bool HasReplacedControls() const { return m_controlsReplaced; }
+    // For a new hook of a drawn window whose template was converted before.
+    void SetControlsReplaced() { m_controlsReplaced = true; }
     void Invalidate();
     // The next paint redraws every control.
     void InvalidateComplete();
