@@ -63,13 +63,14 @@ void WGSavedWindowParams::SetParamsToWindow(CWnd* window) const {
     window->SendMessage(WM_SETFONT, font, TRUE);
     const CPoint position = CentredPosition(window);
     window->MoveWindow(position.x, position.y, m_width, m_height, FALSE);
+    // Every child gets the font; children beyond the stored rectangles keep their place.
     auto rect = m_childRects.begin();
     ForEachWin32Child(window->GetSafeHwnd(), [&](HWND child) {
-        if (rect == m_childRects.end())
-            return false;
         ::SendMessage(child, WM_SETFONT, font, TRUE);
-        ::MoveWindow(child, rect->left, rect->top, rect->Width(), rect->Height(), FALSE);
-        ++rect;
+        if (rect != m_childRects.end()) {
+            ::MoveWindow(child, rect->left, rect->top, rect->Width(), rect->Height(), FALSE);
+            ++rect;
+        }
         return true;
     });
 }
