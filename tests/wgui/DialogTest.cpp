@@ -1,8 +1,15 @@
 #include "WindowTestSupport.h"
 
 #include "tests/fixtures/ModalDialogDriver.h"
+#include "tests/fixtures/TempDir.h"
 #include "wgui/controls/WGButtonControl.h"
+#include "wgui/layout/WGFontCache.h"
+#include "wgui/layout/WGSavedWindowParamSet.h"
+#include "wgui/replacement/WGControlReplacement.h"
 #include "wgui/window/WGWindowHook.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -71,6 +78,7 @@ protected:
     }
 
     ModalDialogDriver driver;
+    TempDir folder;
 };
 
 TEST_F(DialogTest, DrawnOkAndCancelButtonsCloseAModalDialog) {
@@ -176,6 +184,41 @@ TEST_F(DialogTest, CreatingAgainDiscardsTheOpenDialog) {
     EXPECT_FALSE(IsWindow(first));
     EXPECT_NE(dialog.GetWindow()->GetSafeHwnd(), first);
     EXPECT_EQ(dialog.destructions, 0) << "the old host went before its window";
+}
+
+// The layout saved for the template sizes, fonts and centres the dialog and places its controls
+// before they are converted.
+TEST_F(DialogTest, TheSavedLayoutShapesTheDialogBeforeItsConversion) {
+    WGSavedWindowParams layout;
+    layout.SetSize(300, 200);
+    LOGFONTA font{};
+    font.lfHeight = -11;
+    std::strcpy(font.lfFaceName, "Arial");
+    layout.SetFont(font);
+    layout.SetChildRects({CRect(20, 150, 90, 175), CRect(100, 150, 170, 175)});
+    const std::string path = folder.File("CR.wnd");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const unsigned char id[4] = {kTemplate & 0xFF, kTemplate >> 8, 0, 0};
+    const unsigned char end[4] = {0xFE, 0xFF, 0xFF, 0xFF};
+    std::fwrite(id, 1, 4, file);
+    ASSERT_TRUE(layout.SaveParams(file));
+    std::fwrite(end, 1, 4, file);
+    std::fclose(file);
+    WGSavedWindowParamSet set;
+    ASSERT_TRUE(set.Load(path.c_str()));
+    WGControlReplacement::RegisterSavedWindowParams(&set);
+    ScriptedDialog dialog;
+    ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
+    WGControlReplacement::RegisterSavedWindowParams(nullptr);
+    Pump();
+    CRect rect;
+    ::GetWindowRect(dialog.GetWindow()->GetSafeHwnd(), &rect);
+    EXPECT_EQ(rect, CRect(362, 284, 662, 484));
+    EXPECT_EQ(dialog.GetControlRect(), CRect(0, 0, 300, 200));
+    EXPECT_EQ(dialog.GetControl(IDOK)->GetControlRect(), CRect(20, 150, 90, 175));
+    EXPECT_EQ(dialog.GetControl(IDCANCEL)->GetControlRect(), CRect(100, 150, 170, 175));
+    EXPECT_EQ(reinterpret_cast<HFONT>(dialog.GetWindow()->SendMessage(WM_GETFONT)),
+              static_cast<HFONT>(WGFontCache::GetFont(font)->GetSafeHandle()));
 }
 
 TEST_F(DialogTest, AMissingTemplateMakesNoDialog) {
