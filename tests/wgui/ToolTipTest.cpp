@@ -1,8 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include "platform/testing/ScreenCapture.h"
-
-#include <cstring>
+#include "wgui/window/WGWindowHook.h"
 
 namespace {
 
@@ -19,15 +18,7 @@ protected:
     }
 
     // The tooltip window the hook made for the dialog.
-    HWND Tip() {
-        for (HWND window = GetTopWindow(nullptr); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
-            char className[32] = {};
-            GetClassName(window, className, sizeof className);
-            if (::GetWindow(window, GW_OWNER) == Window() && std::strcmp(className, "WGToolTip") == 0)
-                return window;
-        }
-        return nullptr;
-    }
+    HWND Tip() { return dialog.GetWindowHook()->GetToolTip().GetSafeHwnd(); }
     bool Shown() { return IsWindowVisible(Tip()) != FALSE; }
     std::string Text() {
         char text[64] = {};
@@ -51,7 +42,11 @@ protected:
 
 TEST_F(ToolTipTest, ATipShowsHalfASecondAfterThePointerCameToItsControl) {
     ASSERT_NE(Tip(), nullptr);
+    EXPECT_EQ(::GetWindow(Tip(), GW_OWNER), Window());
     EXPECT_EQ(GetWindowLong(Tip(), GWL_EXSTYLE) & WS_EX_TOPMOST, WS_EX_TOPMOST);
+    char className[16] = {};
+    GetClassName(Tip(), className, sizeof className);
+    EXPECT_STREQ(className, "WGToolTip");
     const POINT pointer = At(withTip, 5, 7);
     MoveTo(pointer);
     Advance(499);

@@ -2,6 +2,8 @@
 
 #include "wgui/layout/WGLayoutStream.h"
 
+#include <utility>
+
 WGSavedWindowParamSet::WGSavedWindowParamSet() = default;
 
 WGSavedWindowParamSet::~WGSavedWindowParamSet() = default;
@@ -76,4 +78,8 @@ bool WGSavedWindowParamSet::LoadParamsForWindow(UINT id, CWnd* window) const {
 const WGSavedWindowParams* WGSavedWindowParamSet::Find(UINT id) const {
     const auto found = m_records.find(id);
     return found == m_records.end() ? nullptr : found->second.get();
+}
+
+WGSavedWindowParams* WGSavedWindowParamSet::Find(UINT id) {
+    return const_cast<WGSavedWindowParams*>(std::as_const(*this).Find(id));
 }

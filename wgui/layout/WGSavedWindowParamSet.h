@@ -39,6 +39,7 @@ public:
 
     // Null when the set has no record for the id.
     const WGSavedWindowParams* Find(UINT id) const;
+    WGSavedWindowParams* Find(UINT id);
     std::size_t GetCount() const { return m_records.size(); }
 
 private:

@@ -34,6 +34,8 @@ public:
     void SetDialogResourceID(UINT id) { m_dialogResourceId = id; }
     void EnableZoomAppearance(bool enable) { m_zoomPending = enable; }
     bool IsZoomPending() const { return m_zoomPending; }
+    // The hooked window's tooltip; without a window until the hooked window is made.
+    WGToolTip& GetToolTip() { return m_toolTip; }
 
     // TRUE when the message was handled, with *result its answer; the host then does nothing more.
     virtual BOOL HookWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
