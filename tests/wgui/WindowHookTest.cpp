@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include "platform/testing/ScreenCapture.h"
 #include "wgui/controls/WGButtonControl.h"
 #include "wgui/controls/WGNotification.h"
 #include "wgui/skin/WGCursor.h"
@@ -189,6 +190,24 @@ TEST_F(WindowHookTest, DraggingTheCaptionMovesTheWindowPressingTheFrameDoesNothi
     Pump();
     EXPECT_EQ(WindowRect(), CRect(before.left + 30, before.top + 20, before.right + 30, before.bottom + 20));
     EXPECT_EQ(TakeLog(), Log{});
+}
+
+// The picture is brought up to date control by control, and only the changed control's part of the
+// window is painted again from it.
+TEST_F(WindowHookTest, AChangedControlIsPaintedAgainInItsPartOfTheWindowOnly) {
+    WGButtonControl* button = WGButtonControl::New(CRect(70, 50, 120, 70), &dialog, "Go", 9);
+    Pump();
+    const POINT centre = At(button, 25, 10);
+    const COLORREF released = platform::test::ScreenCapture::ScreenPixel(centre.x, centre.y);
+    button->OnLButtonDown(CPoint(1, 1));
+    CRect update;
+    ASSERT_TRUE(GetUpdateRect(Window(), &update, FALSE));
+    EXPECT_EQ(update, CRect(73, 69, 123, 89));
+    Pump();
+    EXPECT_NE(platform::test::ScreenCapture::ScreenPixel(centre.x, centre.y), released);
+    dialog.ModifyNonClientFlags(0, 0);
+    ASSERT_TRUE(GetUpdateRect(Window(), &update, FALSE));
+    EXPECT_EQ(update, CRect(0, 0, dialog.GetControlSize().cx, dialog.GetControlSize().cy)) << "all of it";
 }
 
 TEST_F(WindowHookTest, ATopLevelWindowZoomsInOnItsFirstPaintOnly) {

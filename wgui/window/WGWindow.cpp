@@ -47,8 +47,19 @@ CPoint WGWindow::GetPositionInScreen() {
 }
 
 void WGWindow::Invalidate() {
-    if (m_hook)
+    if (!m_hook)
+        return;
+    if (m_invalidatedChild)
+        m_hook->InvalidateArea(
+            CRect(m_invalidatedChild->GetPositionInWindow(), m_invalidatedChild->GetControlSize()));
+    else
         m_hook->Invalidate();
+}
+
+void WGWindow::InvalidateControl(WGControl* control) {
+    m_invalidatedChild = control;
+    WGContainerControl::InvalidateControl(control);
+    m_invalidatedChild = nullptr;
 }
 
 HICON WGWindow::GetCursor() {

@@ -33,6 +33,9 @@ public:
     void Notify_ControlDestroyed(WGControl* control) override;
     void Notify_ControlVisibilityChanged(WGControl* control) override;
     void Notify_WantFocus(WGControl* control) override;
+    // Only the control's part of the real window is invalidated, so that the paint copies no more of
+    // the picture than changed.
+    void InvalidateControl(WGControl* control) override;
 
     // The hook's events, in window coordinates.
     void Delegate_OnLButtonDown(CPoint point);
@@ -64,6 +67,8 @@ private:
     void LeaveHoverControl();
 
     WGWindowHook* m_hook = nullptr;
+    // The child being invalidated while the container's invalidation runs.
+    WGControl* m_invalidatedChild = nullptr;
     WGControl* m_capturedControl = nullptr;
     WGControl* m_hoverControl = nullptr;
     WGControl* m_focusControl = nullptr;

@@ -174,6 +174,11 @@ void WGWindowHook::Invalidate() {
         m_hookedWindow->InvalidateRect(nullptr, TRUE);
 }
 
+void WGWindowHook::InvalidateArea(const CRect& area) {
+    if (m_hookedWindow && m_hookedWindow->GetSafeHwnd())
+        m_hookedWindow->InvalidateRect(&area, TRUE);
+}
+
 void WGWindowHook::InvalidateComplete() {
     m_imageValid = false;
     Invalidate();

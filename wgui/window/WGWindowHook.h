@@ -47,6 +47,8 @@ public:
     // For a new hook of a drawn window whose template was converted before.
     void SetControlsReplaced() { m_controlsReplaced = true; }
     void Invalidate();
+    // A part of the window, in client coordinates.
+    void InvalidateArea(const CRect& area);
     // The next paint redraws every control.
     void InvalidateComplete();
     CPoint GetPositionInScreen();
