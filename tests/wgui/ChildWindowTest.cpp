@@ -5,6 +5,8 @@
 #include "wgui/window/WGChildWindow.h"
 #include "wgui/window/WGWindowHook.h"
 
+#include <filesystem>
+
 namespace {
 
 using platform::test::InputInjector;
@@ -69,6 +71,10 @@ TEST_F(ChildWindowTest, APanelHasNoFrameNoZoomAndShowsItsPicture) {
     const COLORREF parentGrey = platform::test::ScreenCapture::ScreenPixel(105, 115);
     EXPECT_NE(platform::test::ScreenCapture::ScreenPixel(112, 122), parentGrey);
     EXPECT_NE(platform::test::ScreenCapture::ScreenPixel(200, 170), parentGrey);
+    const std::filesystem::path folder(CORVANE_SCREENSHOT_DIR);
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::test::ScreenCapture::SaveWindow(parent.GetSafeHwnd(),
+                                                          (folder / "child_window.png").string()));
 }
 
 // Keys come only as messages to the panel's own window, while it has the focus.
