@@ -99,25 +99,22 @@ void WorkBesideTheProgram() {
     (void)moved;
 }
 
-void BM_CompletePicture(benchmark::State& state) {
+// Each iteration invalidates, as invalidate(panel) does, and paints.
+template <class Invalidate>
+void BM_Paint(benchmark::State& state, Invalidate invalidate) {
     WorkBesideTheProgram();
     Panel panel;
     for (auto _ : state) {
-        panel.Hook()->InvalidateComplete();
+        invalidate(panel);
         panel.Paint();
     }
 }
-BENCHMARK(BM_CompletePicture)->Unit(benchmark::kMicrosecond);
-
-void BM_OneButtonRepainted(benchmark::State& state) {
-    WorkBesideTheProgram();
-    Panel panel;
-    for (auto _ : state) {
-        panel.Button()->Invalidate();
-        panel.Paint();
-    }
-}
-BENCHMARK(BM_OneButtonRepainted)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Paint, CompletePicture, [](Panel& panel) {
+    panel.Hook()->InvalidateComplete();
+})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Paint, OneButtonRepainted, [](Panel& panel) {
+    panel.Button()->Invalidate();
+})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

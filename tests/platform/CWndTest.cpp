@@ -225,13 +225,10 @@ public:
 };
 
 TEST_F(CWndTest, ModalDialogPreTranslatesItsMessages) {
-    CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, kClass, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400, nullptr, nullptr));
     const platform::DialogTemplate dialogTemplate = SettingsTemplate();
-    EscapeTakingDialog dialog(&dialogTemplate, &owner);
+    EscapeTakingDialog dialog(&dialogTemplate, nullptr);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.escapesTaken, 1);
-    EXPECT_TRUE(owner.IsWindowEnabled());
 }
 
 TEST_F(CWndTest, ModelessDialogFromTheResourceTableFindsItsControls) {

@@ -335,11 +335,26 @@ LRESULT WGWindowHook::OnNcHitTest(CPoint point) {
     }
 }
 
-void WGWindowHook::OnLButtonDown(UINT, CPoint point) {
+bool WGWindowHook::BeginPress(int button, CPoint point) {
     if (m_captureState != kNoButton || !IsInWindow(point))
-        return;
+        return false;
     m_hookedWindow->SetCapture();
-    m_captureState = kLeftButton;
+    m_captureState = button;
+    return true;
+}
+
+// The state is cleared first, so that the capture change the release causes reports nothing.
+bool WGWindowHook::EndPress(int button) {
+    if (m_captureState != button)
+        return false;
+    m_captureState = kNoButton;
+    ::ReleaseCapture();
+    return true;
+}
+
+void WGWindowHook::OnLButtonDown(UINT, CPoint point) {
+    if (!BeginPress(kLeftButton, point))
+        return;
     const CPoint local = Local(point);
     if (TestDoubleClick(local)) {
         InitDoubleClick();
@@ -355,22 +370,15 @@ void WGWindowHook::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 void WGWindowHook::OnLButtonUp(UINT, CPoint point) {
-    if (m_captureState != kLeftButton)
-        return;
-    // Cleared first, so that the capture change the release causes reports nothing.
-    m_captureState = kNoButton;
-    ::ReleaseCapture();
-    m_delegate->Delegate_OnLButtonUp(Local(point));
+    if (EndPress(kLeftButton))
+        m_delegate->Delegate_OnLButtonUp(Local(point));
 }
 
 // There is no right double click.
 void WGWindowHook::OnRButtonDown(UINT, CPoint point) {
     InitDoubleClick();
-    if (m_captureState != kNoButton || !IsInWindow(point))
-        return;
-    m_hookedWindow->SetCapture();
-    m_captureState = kRightButton;
-    m_delegate->Delegate_OnRButtonDown(Local(point));
+    if (BeginPress(kRightButton, point))
+        m_delegate->Delegate_OnRButtonDown(Local(point));
 }
 
 void WGWindowHook::OnRButtonDblClk(UINT flags, CPoint point) {
@@ -378,11 +386,8 @@ void WGWindowHook::OnRButtonDblClk(UINT flags, CPoint point) {
 }
 
 void WGWindowHook::OnRButtonUp(UINT, CPoint point) {
-    if (m_captureState != kRightButton)
-        return;
-    m_captureState = kNoButton;
-    ::ReleaseCapture();
-    m_delegate->Delegate_OnRButtonUp(Local(point));
+    if (EndPress(kRightButton))
+        m_delegate->Delegate_OnRButtonUp(Local(point));
 }
 
 void WGWindowHook::OnMouseMove(UINT, CPoint point) {

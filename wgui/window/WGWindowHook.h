@@ -99,6 +99,11 @@ private:
     // The point relative to the drawn window's top-left.
     CPoint Local(CPoint client) const;
     bool IsInWindow(CPoint client) const;
+    // A press of the button (1 left, 2 right) inside the window takes the system capture; false, with
+    // nothing done, while a button is held or outside the window.
+    bool BeginPress(int button, CPoint point);
+    // The release of the button that took the capture gives it back; false for any other.
+    bool EndPress(int button);
     void PlayZoomIn();
 
     bool m_controlsReplaced = false;
