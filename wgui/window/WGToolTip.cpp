@@ -30,7 +30,7 @@ BOOL WGToolTip::Create(CWnd* parent) {
     [[maybe_unused]] static const bool registered = RegisterToolTipClass();
     if (!CreateEx(WS_EX_TOPMOST, kClassName, "ToolTip", WS_POPUP, CRect(0, 0, 100, 20), parent, 0))
         return FALSE;
-    m_font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    m_font.CreateFont(-12, 0, 0, 0, FW_DONTCARE, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial");
     return TRUE;
 }
