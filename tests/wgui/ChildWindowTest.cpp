@@ -106,6 +106,16 @@ TEST_F(ChildWindowTest, DestroyingTwiceDoesNothingTheSecondTime) {
     EXPECT_TRUE(panel.Create(&parent, CRect(10, 20, 110, 80))) << "and can be made again";
 }
 
+TEST_F(ChildWindowTest, CreatingAgainReplacesTheWindowMadeBefore) {
+    CountingPanel panel;
+    ASSERT_TRUE(panel.Create(&parent, CRect(10, 20, 110, 80)));
+    const HWND first = panel.GetWindow()->GetSafeHwnd();
+    ASSERT_TRUE(panel.Create(&parent, CRect(120, 20, 220, 80)));
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(IsWindow(panel.GetWindow()->GetSafeHwnd()));
+    EXPECT_EQ(panel.initialisations, 2);
+}
+
 TEST_F(ChildWindowTest, AFailedCreateLeavesNothingToDeleteTwice) {
     CWnd gone;
     gone.CreateEx(0, "Static", "gone", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);

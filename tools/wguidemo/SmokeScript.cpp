@@ -42,10 +42,7 @@ POINT Centre(WGControl* control) {
 SmokeScript::SmokeScript(DemoDialog& dialog, std::filesystem::path screenshots)
     : m_dialog(dialog), m_screenshots(std::move(screenshots)) {
     m_steps = {
-        [this] {
-            Screenshot("1-zoomed-in.png");
-            return true;
-        },
+        [this] { return WaitForFirstPaint(); },
         [this] { return PointAtOk(); },
         [this] { return WaitForToolTip(); },
         [this] { return FindSecondTab(); },
@@ -66,7 +63,6 @@ SmokeScript::~SmokeScript() {
     g_running = nullptr;
 }
 
-// Timers come after painting in the queue, so the first tick finds the dialog painted.
 void SmokeScript::Start() {
     g_running = this;
     m_started = m_stepBegan = Clock::now();
@@ -113,6 +109,15 @@ void SmokeScript::Screenshot(const char* name) const {
 void SmokeScript::Click(POINT point) const {
     InputInjector::MoveMouse(point);
     InputInjector::Click(point);
+}
+
+// The zoom-in plays in the first non-client paint; the client paint follows it.
+bool SmokeScript::WaitForFirstPaint() {
+    const WGWindowHook* hook = m_dialog.GetWindowHook();
+    if (hook->IsZoomPending() || GetUpdateRect(m_dialog.GetWindow()->GetSafeHwnd(), nullptr, FALSE))
+        return false;
+    Screenshot("1-zoomed-in.png");
+    return true;
 }
 
 bool SmokeScript::PointAtOk() {

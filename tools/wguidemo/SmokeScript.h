@@ -40,6 +40,7 @@ private:
     void Click(POINT point) const;
     std::chrono::milliseconds SinceStepBegan() const;
 
+    bool WaitForFirstPaint();
     bool PointAtOk();
     bool WaitForToolTip();
     bool FindSecondTab();

@@ -8,7 +8,9 @@ WGChildWindow::~WGChildWindow() {
     delete m_host;
 }
 
+// A window made again replaces the one made before.
 bool WGChildWindow::Create(CWnd* parent, CRect rect) {
+    Destroy();
     m_host = new WGChildWindowHost(this);
     if (m_host->CreateHostWindow(parent, rect)) {
         OnInitChildWindow();

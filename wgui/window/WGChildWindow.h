@@ -17,8 +17,8 @@ public:
     // Deletes the host (its window goes with it), then the controls.
     ~WGChildWindow() override;
 
-    // The rectangle is in the parent's client coordinates. False, leaving no host, when the window
-    // cannot be made.
+    // The rectangle is in the parent's client coordinates; a window made before is destroyed first.
+    // False, leaving no host, when the window cannot be made.
     bool Create(CWnd* parent, CRect rect);
     // Destroys the window and the host; nothing without a host.
     void Destroy();
