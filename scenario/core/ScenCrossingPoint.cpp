@@ -45,6 +45,15 @@ void ScenCrossingPoint::Serialize(CKepArchive& archive) {
     EnableLineForKind();
 }
 
+// Taking its pending crossing event along comes with the crossing events.
+void ScenCrossingPoint::Delete() {
+    for (const MissionPlanList& plans : m_planLists)
+        for (const CKepIDPtr<ScenMissionPlan>& entry : plans)
+            if (ScenMissionPlan* plan = entry.Get())
+                plan->SetCrossingPoint(nullptr);
+    DeleteFromDatabase();
+}
+
 void ScenCrossingPoint::SetKind(int32_t kind) {
     m_kind = kind;
     EnableLineForKind();

@@ -36,7 +36,8 @@ public:
 
     // After reading and after writing, the line's enabled flag is set from the kind.
     void Serialize(CKepArchive& archive) override;
-    virtual void Delete() { DeleteFromDatabase(); }
+    // Unlinks the plans of its lists from it and leaves the database.
+    virtual void Delete();
 
     int32_t GetKind() const { return m_kind; }
     // Also enables the line for a crossing that stands, disables it for a blown one. The terrain

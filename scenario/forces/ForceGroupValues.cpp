@@ -64,8 +64,7 @@ void ForceGroupValues::AddMember(const ScenRealForce& member, int32_t depth, boo
         return;
     // A routing force shoots and is shot at as a disorganised one: its fire halves and the pressure
     // on it doubles.
-    const int32_t routStatus = member.GetRoutStatus();
-    const int32_t h = routStatus == kRoutRouting || routStatus == kRoutRoutRecovery ? 2 : 1;
+    const int32_t h = IsRoutedStatus(member.GetRoutStatus()) ? 2 : 1;
     if (estab)
         AddTemplate(member, *estab, depth, h);
     personnel += member.GetCount();

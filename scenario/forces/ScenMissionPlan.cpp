@@ -10,6 +10,7 @@
 #include "scenario/core/ScenScenario.h"
 #include "scenario/events/ScenAbandonMissionEvent.h"
 #include "scenario/events/ScenReassessMissionEvent.h"
+#include "scenario/forces/ForceGroupQueries.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -619,6 +620,19 @@ ScenCrossingPoint* ScenMissionPlan::GetCrossingPoint() const {
 
 void ScenMissionPlan::SetCrossingPoint(ScenCrossingPoint* crossing) {
     StoreField(m_crossingPoint, crossing);
+}
+
+ScenRealForce* ScenMissionPlan::GetClosestUnitToCrossing(int32_t range) const {
+    const ScenCrossingPoint* crossing = GetCrossingPoint();
+    const ScenForceGroup* total = GetTotalForceGroup();
+    return crossing && total ? GetClosestUnit(*total, range, crossing->GetMidPoint()) : nullptr;
+}
+
+CKepFloat ScenMissionPlan::GetEngValueNearCrossing(int32_t range) const {
+    const ScenCrossingPoint* crossing = GetCrossingPoint();
+    const ScenForceGroup* total = GetTotalForceGroup();
+    return crossing && total ? GetEngValueWithinRangeOfLoc(*total, range, crossing->GetMidPoint())
+                             : CKepFloat();
 }
 
 // A Hold concerns a crossing only for a force that stays where it is; the bridge tasks always do.

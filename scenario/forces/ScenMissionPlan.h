@@ -156,6 +156,10 @@ public:
     // The bridge or ferry the plan's objective needs; null for none.
     ScenCrossingPoint* GetCrossingPoint() const;
     void SetCrossingPoint(ScenCrossingPoint* crossing);
+    // The member of the total group nearest the crossing's mid point within the range, and the
+    // summed engagement value of those within it; null and 0 without a crossing or a group.
+    ScenRealForce* GetClosestUnitToCrossing(int32_t range) const;
+    CKepFloat GetEngValueNearCrossing(int32_t range) const;
     // Links the plan, when it has none, to the crossing point nearest its objective when the
     // objective concerns one, and registers it in the crossing's list for the objective's type.
     void PlaceObjective();

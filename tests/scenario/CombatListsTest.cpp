@@ -382,15 +382,18 @@ TEST_F(EquipmentLossTest, ItemsWithoutCrewStillEndTheHits) {
     EXPECT_LE(force->GetEquipmentQuantity(rifle), 49);
 }
 
-// A second line of an item loses from itself, not from the first line of the item.
+// A second line of an item loses from itself, not from the first line of the item, and the force
+// counts the change.
 TEST_F(EquipmentLossTest, AnItemIsLostFromTheLineItsSlotCameFrom) {
     WithCrew(rifle, 2);
     Hold(*force, rifle, 1);
     Hold(*force, rifle, 1);
     HitSlots({1}, 2);
+    const int32_t changes = force->GetChangeCounter();
     force->ApplyRandomEquipmentLosses(2);
     EXPECT_EQ(force->GetEquipment()[0].quantity, 1);
     EXPECT_EQ(force->GetEquipment()[1].quantity, 0);
+    EXPECT_GT(force->GetChangeCounter(), changes) << "a save keeps the loss";
     EXPECT_EQ(enemy->GetLossCount(ScenSide::kLossIndirectFire), 0);
 }
 

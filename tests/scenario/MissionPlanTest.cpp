@@ -734,6 +734,13 @@ TEST_F(MissionPlanCrossingTest, ABlownCrossingTakesOnlyPlansToBuildIt) {
     EXPECT_TRUE(bridge->HasConstructPlan(plan));
 }
 
+TEST_F(MissionPlanCrossingTest, ADeletedCrossingLeavesItsPlansWithoutOne) {
+    Aim(kTaskConstructBridge, 4, 3);
+    plan->PlaceObjective();
+    bridge->Delete();
+    EXPECT_EQ(plan->GetCrossingPoint(), nullptr);
+}
+
 TEST_F(MissionPlanCrossingTest, ADeletedPlanLeavesItsCrossingsList) {
     Aim(kTaskSecureBridge, 4, 3);
     plan->PlaceObjective();
@@ -742,4 +749,19 @@ TEST_F(MissionPlanCrossingTest, ADeletedPlanLeavesItsCrossingsList) {
     plan->Delete();
     EXPECT_FALSE(bridge->HasSecurePlan(plan));
     EXPECT_TRUE(bridge->HasSecurePlan(other));
+}
+
+TEST_F(MissionPlanCrossingTest, TheForcesNearItsCrossingAreThoseOfTheTotalGroup) {
+    EXPECT_EQ(plan->GetClosestUnitToCrossing(1000), nullptr) << "no crossing yet";
+    force->SetEstabForce(fixture.AddTemplate({.engagementValue = 30, .personnel = 150}));
+    force->SetCount(150);
+    force->SetLocation(TerrainFixtureMap::CellCentre(4, 4));
+    plan->GetTotalForceGroup()->SetForceAlone(force);
+    Aim(kTaskSecureBridge, 4, 3);
+    plan->PlaceObjective();
+    const int32_t distance = (force->GetLocation() - bridge->GetMidPoint()).GetLength();
+    EXPECT_EQ(plan->GetClosestUnitToCrossing(distance), nullptr);
+    EXPECT_EQ(plan->GetClosestUnitToCrossing(distance + 1), force);
+    EXPECT_EQ(plan->GetEngValueNearCrossing(distance), CKepFloat());
+    EXPECT_EQ(plan->GetEngValueNearCrossing(distance + 1), CKepFloat(30) * force->GetStrengthRatio());
 }
