@@ -1,9 +1,24 @@
 #include "ai/tasks/TaskDoctrine.h"
 
+#include "scenario/forces/ScenTask.h"
+
 // Until the doctrines of the task types exist, one doctrine serves every task.
-const TaskDoctrine& TaskDoctrine::ForTask(const ScenTask&) {
+const TaskDoctrine& TaskDoctrine::ForTask(const ScenTask& task) {
+    return ForTaskType(task.GetTaskType());
+}
+
+const TaskDoctrine& TaskDoctrine::ForTaskType(int32_t) {
     static const TaskDoctrine doctrine;
     return doctrine;
+}
+
+// The base doctrine shows no area around an objective and never holds one.
+int32_t TaskDoctrine::GetSecondaryValue(const ScenTask&) const {
+    return 0;
+}
+
+bool TaskDoctrine::IsObjectiveHeld(const ScenTask&) const {
+    return false;
 }
 
 // The base doctrine knows of no objective, so none is ever reached.

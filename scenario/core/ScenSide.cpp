@@ -1,64 +1,236 @@
 #include "scenario/core/ScenSide.h"
 
+#include "data/estab/EstabForce.h"
+#include "data/estab/EstabLoops.h"
+#include "data/estab/EstabNation.h"
+#include "data/estab/EstabService.h"
 #include "data/estab/EstabSide.h"
+#include "data/map/Map.h"
+#include "foundation/KSImage.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenVictoryCondition.h"
-#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/core/ScenWithdrawalSchedule.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 
+#include <algorithm>
+
 KEP_IMPLEMENT_PERSISTENT(ScenSide, ScenSide::kClassID, kKepDirectPersistentParent)
+
+namespace {
+const std::string kAxisName = "Axis";
+
+// Whole cells of the size that cover the extent, the last one partly.
+int32_t CellsCovering(int32_t extent, int32_t cellSize) {
+    return (extent + cellSize - 1) / cellSize;
+}
+
+// The side whose service, nation and side own the template; null where a link is missing.
+const EstabSide* GetOwningSide(const EstabForce& force) {
+    const EstabService* service = force.GetService();
+    const EstabNation* nation = service ? service->GetNation() : nullptr;
+    return nation ? nation->GetSide() : nullptr;
+}
+
+ScenSide::TemplateList ListForTemplate(const EstabForce& force) {
+    if (force.GetIcon().flag)
+        return ScenSide::kMarkedTemplates;
+    switch (force.GetFigures().branch) {
+    case kBranchArtillery:
+        return ScenSide::kArtilleryTemplates;
+    case kBranchArmour:
+        return ScenSide::kArmourTemplates;
+    case kBranchInfantry:
+        return ScenSide::kInfantryTemplates;
+    default:
+        return ScenSide::kOtherTemplates;
+    }
+}
+} // namespace
 
 ScenSide::ScenSide()
     : m_plannerIntel(std::make_unique<ScenSideIntel>(*this)),
-      m_workIntel(std::make_unique<ScenSideIntel>(*this)) {}
+      m_workIntel(std::make_unique<ScenSideIntel>(*this)) {
+    for (CKepIDPtrVector<EstabForce>& list : m_templateLists)
+        ResolveInCurrentEstablishment(list);
+}
 
 ScenSide::~ScenSide() = default;
 
-void ScenSide::SetEstabSide(EstabSide* side) {
-    m_estabSide = side;
-    Changed();
+void ScenSide::Serialize(CKepArchive& archive) {
+    archive.SerializeStorable(m_estabSide);
+    archive.SerializeStorable(m_topForce);
+    archive.SerializeStorable(m_forces);
+    for (CKepVector<CKepIDPtr<ScenTask>>* list : {&m_tasks, &m_attackTasks, &m_markedTasks, &m_delayTasks})
+        archive.SerializeStorable(*list);
+    for (CKepIDPtrVector<EstabForce>& list : m_templateLists)
+        archive.SerializeStorable(list);
+    archive.SerializeStorable(m_enemySide);
+    archive.SerializeStorable(m_knownEnemies);
+    archive.SerializeStorable(m_controlGrid);
+    archive.SerializeByte(m_controlStartsEmpty);
+    for (int32_t* size : {&m_controlGridWidth, &m_controlGridHeight, &m_intelGridWidth, &m_intelGridHeight})
+        archive.SerializeLong(*size);
+    m_firstPlanningFactor.Serialize(archive);
+    m_secondPlanningFactor.Serialize(archive);
+    archive.SerializeStorable(m_airAvailability);
+    archive.SerializeStorable(m_availableAirSupport);
+    archive.SerializeStorable(m_staffAirSupport);
+    archive.SerializeStorable(m_strikeDelay);
+    archive.SerializeStorable(m_victoryConditions);
+    for (std::array<int32_t, kLossKinds>* figures : {&m_lossValues, &m_lossCounts, &m_lossMaxima})
+        for (int32_t& figure : *figures)
+            archive.SerializeLong(figure);
+    for (int32_t* points :
+         {&m_objectivePointsEarned, &m_objectivePointsHeld, &m_objectivePointsTotal, &m_explicitMaximum})
+        archive.SerializeLong(*points);
+    m_victoryRatioDifference.Serialize(archive);
+    m_secondRatioDifference.Serialize(archive);
+    archive.SerializeAsByte(m_surrenderState);
+    archive.SerializeStorable(m_surrenderCountdown);
+    archive.SerializeByte(m_staffPlanChoice);
+    archive.SerializeStorable(m_currentReinforcementSchedule);
+    archive.SerializeStorable(m_reinforcementSchedules);
+    archive.SerializeStorable(m_currentWithdrawalSchedule);
+    archive.SerializeStorable(m_withdrawalSchedules);
+    archive.SerializeAsByte(m_supplyLevel);
+    archive.SerializeStorable(m_images);
 }
 
-void ScenSide::SetTopForce(ScenRealForce* force) {
-    m_topForce = force;
-    Changed();
-}
-
-void ScenSide::SetEnemySide(ScenSide* side) {
-    m_enemySide = side;
-    Changed();
-}
-
-// Telling the side's observers of a new task comes with the side's task lists.
-void ScenSide::AddTask(ScenTask* task) {
-    m_tasks.emplace_back(task);
-    Changed();
-}
-
-ScenForceGroup* ScenSide::GetFirstCommandForce() const {
-    const ScenTask* first = m_tasks.empty() ? nullptr : m_tasks.front().Get();
-    return first ? first->GetForceGroup() : nullptr;
-}
-
-ScenRealForce* ScenSide::GetTopForceOfFirstCommand() const {
-    const ScenForceGroup* group = GetFirstCommandForce();
-    return group ? group->GetSubject() : nullptr;
-}
-
-// The side keeps no objectives until its victory conditions are built.
-ScenVictoryCondition* ScenSide::FindVictoryCondition(const ScenTask*) const {
-    return nullptr;
+std::vector<ScenSide*> ScenSide::GetScenarioSides() {
+    std::vector<ScenSide*> sides;
+    if (const ScenScenario* scenario = ScenScenario::Get())
+        for (const CKepIDPtr<ScenSide>& entry : scenario->GetSides())
+            if (ScenSide* side = entry.Get())
+                sides.push_back(side);
+    return sides;
 }
 
 EstabSide* ScenSide::GetEstabSide() const {
     return m_estabSide.Get();
 }
 
+void ScenSide::SetEstabSide(EstabSide* side) {
+    StoreField(m_estabSide, side);
+}
+
+// Scenario data always names the establishment side; a damaged file may not, and the side then
+// goes by an empty name.
+const std::string& ScenSide::GetName() const {
+    static const std::string kNoName;
+    const EstabSide* side = GetEstabSide();
+    return side ? side->GetName() : kNoName;
+}
+
+bool ScenSide::IsNotAxis() const {
+    return GetName() != kAxisName;
+}
+
 ScenRealForce* ScenSide::GetTopForce() const {
     return m_topForce.Get();
 }
 
+void ScenSide::SetTopForce(ScenRealForce* force) {
+    StoreField(m_topForce, force);
+}
+
 ScenSide* ScenSide::GetEnemySide() const {
     return m_enemySide.Get();
+}
+
+void ScenSide::SetEnemySide(ScenSide* side) {
+    StoreField(m_enemySide, side);
+}
+
+void ScenSide::AddForce(ScenRealForce* force) {
+    m_forces.emplace_back(force);
+    Changed();
+}
+
+void ScenSide::RemoveForce(const ScenRealForce* force) {
+    EraseFirstReference(m_forces, force);
+    Changed();
+}
+
+void ScenSide::RebuildEstabForceLists() {
+    for (CKepIDPtrVector<EstabForce>& list : m_templateLists)
+        list.clear();
+    if (const EstabSide* side = GetEstabSide())
+        ForEachStored<EstabForce>(side->GetDatabase(), EstabForce::kClassID, [this, side](EstabForce& force) {
+            if (GetOwningSide(force) == side)
+                m_templateLists[static_cast<size_t>(ListForTemplate(force))].emplace_back(&force);
+        });
+    Changed();
+}
+
+void ScenSide::AddKnownEnemy(ScenIntelEnemyForce* record) {
+    m_knownEnemies.emplace_back(record);
+    Changed();
+}
+
+void ScenSide::SetControlCellsStartEmpty(bool empty) {
+    StoreField(m_controlStartsEmpty, empty);
+}
+
+void ScenSide::ResizeControlGrid(const Map& map) {
+    const int32_t width = CellsCovering(map.GetSize().GetCX(), ControlGridLoc::kCellSize);
+    const int32_t height = CellsCovering(map.GetSize().GetCY(), ControlGridLoc::kCellSize);
+    if (width == m_controlGridWidth && height == m_controlGridHeight)
+        return;
+    m_controlGridWidth = width;
+    m_controlGridHeight = height;
+    const ControlCellState start =
+        m_controlStartsEmpty ? ControlCellState::Empty : ControlCellState::EnemySeenBefore;
+    m_controlGrid.assign(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)),
+                         static_cast<uint8_t>(start));
+}
+
+// Without a map the grids keep their size.
+void ScenSide::ResizeIntelGrids() {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const Map* map = scenario ? scenario->GetMap() : nullptr;
+    if (!map)
+        return;
+    const int32_t cellSize = GetGridCellSize();
+    m_intelGridWidth = CellsCovering(map->GetSize().GetCX(), cellSize);
+    m_intelGridHeight = CellsCovering(map->GetSize().GetCY(), cellSize);
+    m_plannerIntel->SetSize(m_intelGridWidth, m_intelGridHeight);
+    m_workIntel->SetSize(m_intelGridWidth, m_intelGridHeight);
+    Changed();
+}
+
+void ScenSide::GetNeighbourCells(const GridLoc& cell, std::vector<GridLoc>& cells) const {
+    const int32_t lastX = std::min(cell.GetX() + 2, m_intelGridWidth);
+    const int32_t lastY = std::min(cell.GetY() + 2, m_intelGridHeight);
+    for (int32_t x = std::max(cell.GetX() - 1, 0); x < lastX; ++x)
+        for (int32_t y = std::max(cell.GetY() - 1, 0); y < lastY; ++y)
+            cells.emplace_back(x, y);
+}
+
+void ScenSide::AddAirAvailability(const ScenAirAvailability& day) {
+    m_airAvailability.push_back(day);
+    Changed();
+}
+
+ScenWithdrawalSchedule* ScenSide::GetCurrentWithdrawalSchedule() const {
+    return m_currentWithdrawalSchedule.Get();
+}
+
+void ScenSide::SetSupplyLevel(int32_t level) {
+    StoreField(m_supplyLevel, level);
+}
+
+CKepFloat ScenSide::GetResupplyFactor() const {
+    struct Factors {
+        int32_t axis;
+        int32_t other;
+    };
+    // 0.75/0.5, 0.95/0.75 and 0.5/0.35 in 20.12.
+    static constexpr std::array<Factors, 3> kFactors{{{3072, 2048}, {3891, 3072}, {2048, 1434}}};
+    if (m_supplyLevel < kSupplyHistorical || m_supplyLevel > kSupplyLess)
+        return CKepFloat();
+    const Factors& factors = kFactors[static_cast<size_t>(m_supplyLevel)];
+    return CKepFloat::FromRaw(IsNotAxis() ? factors.other : factors.axis);
 }
