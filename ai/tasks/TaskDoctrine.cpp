@@ -12,13 +12,21 @@ const TaskDoctrine& TaskDoctrine::ForTaskType(int32_t) {
     return doctrine;
 }
 
-// The base doctrine shows no area around an objective and never holds one.
+// The base doctrine shows no area around an objective.
 int32_t TaskDoctrine::GetSecondaryValue(const ScenTask&) const {
     return 0;
 }
 
+namespace {
+bool g_standInObjectiveHeld = false;
+} // namespace
+
 bool TaskDoctrine::IsObjectiveHeld(const ScenTask&) const {
-    return false;
+    return g_standInObjectiveHeld;
+}
+
+void TaskDoctrine::SetStandInObjectiveHeld(bool held) {
+    g_standInObjectiveHeld = held;
 }
 
 // The base doctrine knows of no objective, so none is ever reached.

@@ -22,6 +22,9 @@ public:
     virtual int32_t GetSecondaryValue(const ScenTask& task) const;
     // Whether the task's objective is held now.
     virtual bool IsObjectiveHeld(const ScenTask& task) const;
+    // Until the doctrines judge the situation at an objective, the one doctrine gives this answer
+    // for every objective: not held unless a test sets it.
+    static void SetStandInObjectiveHeld(bool held);
 
     // Whether the task's force has reached what the task is about.
     virtual bool IsObjectiveReached(const ScenTask& task) const;
