@@ -16,12 +16,8 @@
 #include <vector>
 
 namespace {
-// The coarse-grid cell size is process-wide; every test leaves it as it found it.
 class SideRecordTest : public testing::Test {
 protected:
-    void SetUp() override { m_savedCellSize = GetGridCellSize(); }
-    void TearDown() override { SetGridCellSize(m_savedCellSize); }
-
     // A template of the establishment side under a nation and service of its own.
     EstabForce* AddTemplate(EstabSide* side, int32_t branch, bool marked) {
         auto* nation = fixture.AddEstab<EstabNation>();
@@ -46,9 +42,6 @@ protected:
     }
 
     SidesFixture fixture;
-
-private:
-    int32_t m_savedCellSize = 0;
 };
 
 std::vector<std::pair<int32_t, int32_t>> CellsOf(const std::vector<GridLoc>& cells) {
@@ -92,16 +85,13 @@ TEST_F(SideRecordTest, ANewSideHoldsTheDefaults) {
 }
 
 TEST_F(SideRecordTest, GridsCoverTheMapInTheirCells) {
-    const CKepPtr<Map> map = new Map;
-    map->SetSize({10001, 4000});
+    const ScopedGridMap map(fixture.GetRoot(), {10001, 4000}, 300);
     ScenSide& side = fixture.Axis();
-    side.ResizeControlGrid(*map);
+    side.ResizeControlGrid(map.GetMap());
     EXPECT_EQ(side.GetControlGridWidth(), 11);
     EXPECT_EQ(side.GetControlGridHeight(), 4);
     EXPECT_EQ(side.GetControlGrid(), CKepVector<uint8_t>(44, 1));
 
-    SetGridCellSize(300);
-    ScopedScenarioMap played(fixture.GetRoot(), *map);
     const int32_t changes = side.GetChangeCounter();
     side.ResizeIntelGrids();
     EXPECT_EQ(side.GetChangeCounter(), changes + 1);
@@ -131,10 +121,7 @@ TEST_F(SideRecordTest, ControlGridIsRefilledOnlyWhenTheMapSizeChanges) {
 }
 
 TEST_F(SideRecordTest, NeighbourCellsAreTheBlockAroundTheCellInsideTheGrid) {
-    const CKepPtr<Map> map = new Map;
-    map->SetSize({3000, 1800});
-    SetGridCellSize(600);
-    ScopedScenarioMap played(fixture.GetRoot(), *map);
+    const ScopedGridMap map(fixture.GetRoot(), {3000, 1800}, 600);
     ScenSide& side = fixture.Axis();
     side.ResizeIntelGrids();
     using Cells = std::vector<std::pair<int32_t, int32_t>>;

@@ -253,25 +253,18 @@ TEST_F(SideTasksTest, AnAttackTaskIsNearWithinTheDistanceAndHalfItsFrontage) {
 }
 
 TEST_F(SideTasksTest, CellsNearAnAttackTaskAreFoundAroundThePointsCell) {
-    const CKepPtr<Map> map = new Map;
-    map->SetSize({6000, 6000});
-    const int32_t savedCellSize = GetGridCellSize();
-    SetGridCellSize(600);
-    {
-        ScopedScenarioMap played(fixture.GetRoot(), *map);
-        axis.ResizeIntelGrids();
-        // The centre of cell (3, 3); cells reach 425 from their centres.
-        AddSideTask(axis, kTaskAttack, {2100, 2100});
-        EXPECT_TRUE(axis.IsCellNearAttackTask({2700, 2700}, nullptr));
-        EXPECT_TRUE(axis.IsCellNearAttackTask({1500, 1500}, nullptr));
-        EXPECT_FALSE(axis.IsCellNearAttackTask({3300, 2100}, nullptr));
-        // Cell (3, 3) lies in the block around (4, 4); (2, 2) lies in none.
-        const std::vector<GridLoc> guarded{GridLoc(4, 4)};
-        EXPECT_FALSE(axis.IsCellNearAttackTask({2700, 2700}, &guarded));
-        const std::vector<GridLoc> elsewhere{GridLoc(8, 8)};
-        EXPECT_TRUE(axis.IsCellNearAttackTask({2700, 2700}, &elsewhere));
-    }
-    SetGridCellSize(savedCellSize);
+    const ScopedGridMap map(fixture.GetRoot(), {6000, 6000}, 600);
+    axis.ResizeIntelGrids();
+    // The centre of cell (3, 3); cells reach 425 from their centres.
+    AddSideTask(axis, kTaskAttack, {2100, 2100});
+    EXPECT_TRUE(axis.IsCellNearAttackTask({2700, 2700}, nullptr));
+    EXPECT_TRUE(axis.IsCellNearAttackTask({1500, 1500}, nullptr));
+    EXPECT_FALSE(axis.IsCellNearAttackTask({3300, 2100}, nullptr));
+    // Cell (3, 3) lies in the block around (4, 4); (2, 2) lies in none.
+    const std::vector<GridLoc> guarded{GridLoc(4, 4)};
+    EXPECT_FALSE(axis.IsCellNearAttackTask({2700, 2700}, &guarded));
+    const std::vector<GridLoc> elsewhere{GridLoc(8, 8)};
+    EXPECT_TRUE(axis.IsCellNearAttackTask({2700, 2700}, &elsewhere));
 }
 
 TEST_F(SideTasksTest, MarkedTasksInTheRingAroundTheObjectiveAreCircles) {
