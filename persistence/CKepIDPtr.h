@@ -54,15 +54,3 @@ public:
 
     using CKepIDPtrBase::operator==;
 };
-
-// Erases the first entry of a list of ID pointers that refers to the object, keeping the order of
-// the rest; false when no entry does.
-template <class List, class T>
-bool EraseFirstReference(List& list, const T* object) {
-    for (auto entry = list.begin(); entry != list.end(); ++entry)
-        if (*entry == object) {
-            list.erase(entry);
-            return true;
-        }
-    return false;
-}

@@ -7,6 +7,9 @@
 #include "data/estab/EstabSide.h"
 #include "data/map/Map.h"
 #include "foundation/KSImage.h"
+#include "foundation/KSRandom.h"
+#include "scenario/core/ScenReferenceList.h"
+#include "scenario/core/ScenReinforcementSchedule.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/core/ScenWithdrawalSchedule.h"
@@ -150,8 +153,8 @@ void ScenSide::AddForce(ScenRealForce* force) {
 }
 
 void ScenSide::RemoveForce(const ScenRealForce* force) {
-    EraseFirstReference(m_forces, force);
-    Changed();
+    if (EraseFirstReference(m_forces, force))
+        Changed();
 }
 
 void ScenSide::RebuildEstabForceLists() {
@@ -214,6 +217,45 @@ void ScenSide::AddAirAvailability(const ScenAirAvailability& day) {
     Changed();
 }
 
+void ScenSide::AddReinforcementSchedule(ScenReinforcementSchedule* schedule) {
+    m_reinforcementSchedules.emplace_back(schedule);
+    Changed();
+}
+
+ScenReinforcementSchedule* ScenSide::GetCurrentReinforcementSchedule() const {
+    return m_currentReinforcementSchedule.Get();
+}
+
+void ScenSide::SetCurrentReinforcementSchedule(ScenReinforcementSchedule* schedule) {
+    StoreField(m_currentReinforcementSchedule, schedule);
+}
+
+void ScenSide::GetScheduleKinds(std::vector<int32_t>& kinds) const {
+    for (int32_t kind = 0; kind < kNoReinforcements; ++kind)
+        if (std::any_of(m_reinforcementSchedules.begin(), m_reinforcementSchedules.end(),
+                        [kind](const CKepIDPtr<ScenReinforcementSchedule>& schedule) {
+                            return schedule.Get() && schedule->GetKind() == kind;
+                        }))
+            kinds.push_back(kind);
+    if (std::any_of(m_forces.begin(), m_forces.end(),
+                    [](const CKepIDPtr<ScenRealForce>& force) { return force.Get() && force->IsOnMap(); }))
+        kinds.push_back(kNoReinforcements);
+}
+
+// Both machines of a two-player game make the same choice: with no schedule of the kind neither
+// draws.
+void ScenSide::ChooseReinforcementSchedule(int32_t kind) {
+    std::vector<ScenReinforcementSchedule*> candidates;
+    if (kind != kNoReinforcements)
+        for (const CKepIDPtr<ScenReinforcementSchedule>& entry : m_reinforcementSchedules)
+            if (ScenReinforcementSchedule* schedule = entry.Get(); schedule && schedule->GetKind() == kind)
+                candidates.push_back(schedule);
+    ScenReinforcementSchedule* chosen = nullptr;
+    if (!candidates.empty())
+        chosen = candidates[static_cast<size_t>(RandomInt(static_cast<int32_t>(candidates.size()) - 1))];
+    SetCurrentReinforcementSchedule(chosen);
+}
+
 ScenWithdrawalSchedule* ScenSide::GetCurrentWithdrawalSchedule() const {
     return m_currentWithdrawalSchedule.Get();
 }
@@ -233,4 +275,21 @@ CKepFloat ScenSide::GetResupplyFactor() const {
         return CKepFloat();
     const Factors& factors = kFactors[static_cast<size_t>(m_supplyLevel)];
     return CKepFloat::FromRaw(IsNotAxis() ? factors.other : factors.axis);
+}
+
+// The intelligence grids, the air-support lists and the control grid join the minute pass with
+// the side's minute and day processing; the surrender countdown and the objectives already run in
+// their places.
+void ScenSide::MinuteUpdate() {
+    CountDownSurrenderOffer();
+    Changed();
+    UpdateVictoryConditions();
+}
+
+// Resupply comes with the side's daily passes.
+void ScenSide::DailyResupply() {}
+
+// Until the side weighs what it has seen, it believes the record's present template.
+EstabForce* ScenSide::PickIntelEstabForce(const ScenIntelEnemyForce& record) const {
+    return record.GetEstabForce();
 }

@@ -176,10 +176,21 @@ public:
     const CKepList<KSDateTime>& GetStaffAirSupport() const { return m_staffAirSupport; }
     KSDuration GetStrikeDelay() const { return m_strikeDelay; }
 
-    // Reinforcements and withdrawals.
+    // Reinforcements and withdrawals: the schedules, and the one chosen for the game; null when
+    // none is.
     const CKepVector<CKepIDPtr<ScenReinforcementSchedule>>& GetReinforcementSchedules() const {
         return m_reinforcementSchedules;
     }
+    void AddReinforcementSchedule(ScenReinforcementSchedule* schedule);
+    ScenReinforcementSchedule* GetCurrentReinforcementSchedule() const;
+    void SetCurrentReinforcementSchedule(ScenReinforcementSchedule* schedule);
+    // The choices the game set-up offers, in order: each schedule kind 0-2 the side has, then
+    // kNoReinforcements when a force of the side is on the map.
+    void GetScheduleKinds(std::vector<int32_t>& kinds) const;
+    // Makes a schedule of the kind, drawn at random among those of the kind, the current one;
+    // kNoReinforcements, or a kind the side has no schedule of, leaves none current and draws
+    // nothing.
+    void ChooseReinforcementSchedule(int32_t kind);
     const CKepVector<CKepIDPtr<ScenWithdrawalSchedule>>& GetWithdrawalSchedules() const {
         return m_withdrawalSchedules;
     }
@@ -297,8 +308,24 @@ public:
     void GetEndGameLetter(std::string& letter, std::string& signature) const;
 
     // Surrender. A stored state outside the three counts as none.
+    static constexpr int32_t kSurrenderOfferMinutes = 60;
     int32_t GetSurrenderState() const;
     KSDuration GetSurrenderCountdown() const { return m_surrenderCountdown; }
+    // Against an enemy the computer commands the side surrenders at once and the game ends;
+    // against a human enemy the offer stands for an hour, and a new offer restarts the hour.
+    void OfferSurrender();
+    // The enemy accepts the pending offer: the side surrenders and the game ends. With no offer
+    // pending nothing happens, so that a late or stray acceptance cannot end the battle.
+    void Surrender();
+    // The personnel of the side's command group together with every reinforcement group of its
+    // current schedule: what the side could still field.
+    int32_t GetStrengthWithReinforcements() const;
+
+    // The passes of the game on the side.
+    void MinuteUpdate();
+    void DailyResupply();
+    // The template the side believes the recorded enemy force to have.
+    EstabForce* PickIntelEstabForce(const ScenIntelEnemyForce& record) const;
 
 private:
     static size_t LossIndex(int32_t kind) { return static_cast<size_t>(kind - kLossPersonnel); }
@@ -308,6 +335,8 @@ private:
     // The personnel of the side's command force; 0 without one.
     int32_t GetCommandPersonnel() const;
     void NotifyTaskChange(int32_t code, ScenTask* task);
+    // The countdown of a pending offer, a minute at a time; at its end the battle goes on.
+    void CountDownSurrenderOffer();
 
     ScenEstabPtr<EstabSide> m_estabSide;
     CKepIDPtr<ScenRealForce> m_topForce;

@@ -5,6 +5,7 @@
 
 #include "data/route/KSRouteOutput.h"
 #include "persistence/CKepDatabase.h"
+#include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceStatus.h"

@@ -6,6 +6,7 @@
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabVehicle.h"
 #include "data/estab/EstabWeapon.h"
+#include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/forces/ScenRealForce.h"
 

@@ -4,6 +4,7 @@
 #include "persistence/CKepArchive.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/core/SideReportGenerators.h"
 #include "scenario/core/VictoryLevel.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenTask.h"
@@ -82,6 +83,9 @@ void ScenVictoryCondition::Check() {
     if (!IsTimeBetween(task->GetStartTime() - kOneMinute, now, task->GetEndTime() + kOneMinute))
         return;
     const bool held = TaskDoctrine::ForTask(*task).IsObjectiveHeld(*task);
+    const ScenSide* side = GetSide();
+    if ((m_bonus != 0 || m_pointsPerMinute != 0) && held != m_heldNow && side)
+        ReportObjective(side->GetTopForceOfFirstCommand(), *this, held);
     m_heldNow = held;
     if (m_bonus != 0 && held && now - kOneMinute == task->GetEndTime())
         m_achieved = true;

@@ -23,3 +23,7 @@ bool ScenSideIntel::AnyPointInGrid(const GridLoc& cell, const std::vector<GridLo
 int32_t ScenSideIntel::GetLayer13At(const GridLoc&) const {
     return 0;
 }
+
+void ScenSideIntel::AddFriendlyForce(const ScenRealForce&) {}
+
+void ScenSideIntel::AddEnemyForce(const ScenIntelEnemyForce&) {}
