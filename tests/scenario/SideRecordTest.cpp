@@ -3,7 +3,9 @@
 #include "data/estab/EstabService.h"
 #include "data/estab/EstabSide.h"
 #include "data/map/Map.h"
+#include "foundation/KSRandom.h"
 #include "persistence/CKepPtr.h"
+#include "scenario/core/ScenReinforcementSchedule.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenAirAvailability.h"
 #include "scenario/forces/ScenSideIntel.h"
@@ -185,6 +187,59 @@ TEST_F(SideRecordTest, ResupplyFactorGoesBySupplyLevelAndSide) {
         EXPECT_EQ(fixture.Axis().GetResupplyFactor().GetRaw(), expected.axis);
         EXPECT_EQ(fixture.Coalition().GetResupplyFactor().GetRaw(), expected.other);
     }
+}
+
+TEST_F(SideRecordTest, ScheduleKindsAreThoseOfTheSchedulesThenNoneWithForcesOnTheMap) {
+    ScenSide& side = fixture.Axis();
+    const auto kinds = [&side] {
+        std::vector<int32_t> listed;
+        side.GetScheduleKinds(listed);
+        return listed;
+    };
+    for (const int32_t kind : {0, 0}) {
+        auto* schedule = fixture.Add<ScenReinforcementSchedule>();
+        schedule->SetKind(kind);
+        side.AddReinforcementSchedule(schedule);
+    }
+    EXPECT_EQ(kinds(), std::vector<int32_t>{0});
+    ScenRealForce* force = fixture.AddSideForce(side, {500, 500});
+    EXPECT_EQ(kinds(), (std::vector<int32_t>{0, ScenSide::kNoReinforcements}));
+    force->SetMapStatus(kMapStatusReinforcement);
+    auto* favouring = fixture.Add<ScenReinforcementSchedule>();
+    favouring->SetKind(2);
+    side.AddReinforcementSchedule(favouring);
+    EXPECT_EQ(kinds(), (std::vector<int32_t>{0, 2}));
+}
+
+TEST_F(SideRecordTest, AScheduleOfTheKindIsDrawnAndNoneWithoutOne) {
+    ScenSide& side = fixture.Axis();
+    std::vector<ScenReinforcementSchedule*> standard;
+    for (const int32_t kind : {0, 1, 0, 0}) {
+        auto* schedule = fixture.Add<ScenReinforcementSchedule>();
+        schedule->SetKind(kind);
+        side.AddReinforcementSchedule(schedule);
+        if (kind == 0)
+            standard.push_back(schedule);
+    }
+    KSRandom::Seed(4711);
+    const int32_t drawn = RandomInt(2);
+    const int32_t afterOneDraw = KSRandom::GetState();
+    KSRandom::Seed(4711);
+    side.ChooseReinforcementSchedule(0);
+    EXPECT_EQ(side.GetCurrentReinforcementSchedule(), standard[static_cast<size_t>(drawn)]);
+    EXPECT_EQ(KSRandom::GetState(), afterOneDraw);
+
+    // No schedule of the kind: none is current and nothing is drawn, alike on every machine.
+    const int32_t changes = side.GetChangeCounter();
+    side.ChooseReinforcementSchedule(2);
+    EXPECT_EQ(side.GetCurrentReinforcementSchedule(), nullptr);
+    EXPECT_EQ(KSRandom::GetState(), afterOneDraw);
+    EXPECT_EQ(side.GetChangeCounter(), changes + 1);
+
+    side.ChooseReinforcementSchedule(1);
+    EXPECT_EQ(side.GetCurrentReinforcementSchedule(), side.GetReinforcementSchedules()[1].Get());
+    side.ChooseReinforcementSchedule(ScenSide::kNoReinforcements);
+    EXPECT_EQ(side.GetCurrentReinforcementSchedule(), nullptr);
 }
 
 TEST(AirAvailabilityTest, ANewRecordIsStoredAsThirtyNineWords) {

@@ -2,8 +2,10 @@
 #include "persistence/CKepStreamArchive.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenVictoryCondition.h"
+#include "scenario/core/SideReportGenerators.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenTask.h"
+#include "tests/fixtures/ReportLog.h"
 #include "tests/fixtures/SidesFixture.h"
 
 #include <gtest/gtest.h>
@@ -155,10 +157,39 @@ TEST_F(VictoryConditionTest, TheScenariosFirstMinuteDoesNotScore) {
     EXPECT_EQ(condition->GetMinutesHeld(), KSDuration(5));
 }
 
+TEST_F(VictoryConditionTest, TheCommandsPlayerHearsWhenAnObjectiveIsTakenOrLost) {
+    ScenRealForce* command = fixture.GiveCommand(axis, 100);
+    ReportLog toPlayer(*fixture.GiveHumanPlayer(*command, "Rommel"));
+    ScenVictoryCondition* condition = AddCondition(50, 0);
+    condition->SetName("Hill 112");
+    condition->GetTask()->SetLocation({2500, 1500});
+    held.Set(true);
+    Play(kStart, kStart + 1);
+    EXPECT_TRUE(toPlayer.reports.empty());
+    command->SetReportsToPlayer(true);
+    held.Set(false);
+    Play(kStart + 2, kStart + 2);
+    held.Set(true);
+    Play(kStart + 3, kStart + 4);
+    ASSERT_EQ(toPlayer.reports.size(), 2U);
+    EXPECT_EQ(toPlayer.reports[0].text, "Sir, we have lost the 'Hill 112' objective.");
+    EXPECT_EQ(toPlayer.reports[1].text, "Sir, we have achieved the 'Hill 112' objective.");
+    for (const PostedReport& report : toPlayer.reports) {
+        EXPECT_EQ(report.force, command);
+        EXPECT_EQ(report.type, kReportObjective);
+        EXPECT_EQ(report.value, 2);
+        EXPECT_EQ(report.location, KSPoint<int32_t>(2500, 1500));
+    }
+}
+
 TEST_F(VictoryConditionTest, WithoutPointsAnObjectiveOnlyFollowsTheDoctrine) {
+    ScenRealForce* command = fixture.GiveCommand(axis, 100);
+    command->SetReportsToPlayer(true);
+    ReportLog toPlayer(*fixture.GiveHumanPlayer(*command, "Rommel"));
     ScenVictoryCondition* condition = AddCondition(0, 0);
     held.Set(true);
     Play(0, 40);
+    EXPECT_TRUE(toPlayer.reports.empty());
     EXPECT_TRUE(condition->IsHeldNow());
     EXPECT_FALSE(condition->IsAchieved());
     EXPECT_EQ(condition->GetMinutesHeld(), KSDuration(0));
