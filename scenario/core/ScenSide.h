@@ -254,6 +254,11 @@ public:
     // when q is unset.
     void FindMarkedTaskNear(const KSPoint<int32_t>& p, int32_t innerDistance, int32_t outerDistance,
                             std::vector<KSRouteCircle>& circles, const KSPoint<int32_t>& q) const;
+    // Whether the route passes near a marked-role or attack task of other forces than the force
+    // whose location is p or lies at least the minimum distance from p; any such task when p is
+    // unset.
+    bool IsRouteNearOtherTask(const ScenRealForce* force, const KSRouteOutput& route, int32_t extraRadius,
+                              const KSPoint<int32_t>& p, int32_t minimumDistance) const;
     // Whether the route passes near the destination of a Delay task that does not lie near the
     // route's end.
     bool IsRouteNearDelayTask(const KSRouteOutput& route, int32_t extraRadius, int32_t minimumDistance) const;

@@ -179,6 +179,24 @@ void ScenSide::FindMarkedTaskNear(const KSPoint<int32_t>& p, int32_t innerDistan
         }
 }
 
+bool ScenSide::IsRouteNearOtherTask(const ScenRealForce* force, const KSRouteOutput& route,
+                                    int32_t extraRadius, const KSPoint<int32_t>& p,
+                                    int32_t minimumDistance) const {
+    for (const CKepVector<CKepIDPtr<ScenTask>>* list : {&m_markedTasks, &m_attackTasks})
+        for (const CKepIDPtr<ScenTask>& entry : *list) {
+            const ScenTask* task = entry.Get();
+            const ScenForceGroup* group = task ? task->GetForceGroup() : nullptr;
+            if (!task || (group && group->Contains(force)))
+                continue;
+            const KSPoint<int32_t> location = task->GetLocation();
+            const bool awayFromP =
+                p == kNullLocation || (location != p && !IsNearer(location, p, minimumDistance));
+            if (awayFromP && route.PassesNear(location, GetTaskReach(*task) + extraRadius))
+                return true;
+        }
+    return false;
+}
+
 bool ScenSide::IsRouteNearDelayTask(const KSRouteOutput& route, int32_t extraRadius,
                                     int32_t minimumDistance) const {
     const auto& points = route.GetWayPoints();

@@ -305,3 +305,25 @@ TEST_F(SideTasksTest, ARouteIsNearADelayTaskThatDoesNotLieAtItsEnd) {
     EXPECT_TRUE(axis.IsRouteNearDelayTask(route, 51, 1314));
     EXPECT_FALSE(coalition.IsRouteNearDelayTask(route, 5000, 0));
 }
+
+TEST_F(SideTasksTest, ARouteIsNearTheTaskOfAnotherForceAwayFromThePoint) {
+    ScenTask* attack = AddSideTask(axis, kTaskAttack, {5000, 5000}, 200);
+    attack->SetDepth(200); // reach 100
+    ScenTask* marked = AddSideTask(axis, kTaskMove, {9000, 9000}, 200);
+    marked->SetPlanTaskType(ScenTask::kMarkedPlanTaskType);
+    ScenRealForce* mover = fixture.AddSideForce(axis, {0, 0});
+    KSRouteOutput route;
+    route.GetWayPoints() = {{4000, 5000}, {4850, 5000}, {6000, 6000}};
+    EXPECT_TRUE(axis.IsRouteNearOtherTask(mover, route, 51, kNullLocation, 0));
+    EXPECT_FALSE(axis.IsRouteNearOtherTask(mover, route, 50, kNullLocation, 0));
+    // The mover's own task is no obstacle.
+    ScenRealForce* attacker = attack->GetForceGroup()->GetSubject();
+    EXPECT_FALSE(axis.IsRouteNearOtherTask(attacker, route, 51, kNullLocation, 0));
+    // A task at the point, or nearer to it than the minimum distance, is where the route is going.
+    EXPECT_FALSE(axis.IsRouteNearOtherTask(mover, route, 51, {5000, 5000}, 0));
+    EXPECT_FALSE(axis.IsRouteNearOtherTask(mover, route, 51, {5000, 5500}, 501));
+    EXPECT_TRUE(axis.IsRouteNearOtherTask(mover, route, 51, {5000, 5500}, 500));
+    // The probe-plan task is tested too; its reach is 50.
+    route.GetWayPoints().push_back({8960, 9000});
+    EXPECT_TRUE(axis.IsRouteNearOtherTask(attacker, route, 51, kNullLocation, 0));
+}
