@@ -7,10 +7,12 @@
 #include "persistence/CKepPtr.h"
 #include "scenario/core/ScenReinforcementSchedule.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/forces/ScenAirAvailability.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "tests/fixtures/SidesFixture.h"
 #include "tests/fixtures/StreamBytes.h"
+#include "tests/fixtures/VersionedArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -270,4 +272,96 @@ TEST(AirAvailabilityTest, WordsGoEntryByEntryInWordOrder) {
     const auto read = LoadFromBytes<ScenAirAvailability>(bytes);
     EXPECT_EQ(read.GetEntry(0), day.GetEntry(0));
     EXPECT_EQ(read.GetEntry(2), day.GetEntry(2));
+}
+
+namespace {
+class SideStorageTest : public testing::Test {
+protected:
+    // The stored bytes of a side, field by field, with values unlike the defaults.
+    std::string SideBytes(uint8_t surrenderState, uint8_t supplyLevel) {
+        VersionedArchive bytes(kDataVersion, database);
+        bytes.Reference(EstabSide::kClassID, estabSide->GetObjectID());
+        bytes.Reference(ScenRealForce::kClassID, top->GetObjectID());
+        bytes.Long(1).Reference(ScenRealForce::kClassID, top->GetObjectID());
+        // The task list and the three selections.
+        for (int32_t list = 0; list < 4; ++list)
+            bytes.Long(1).Reference(ScenTask::kClassID, task->GetObjectID());
+        for (int32_t list = 0; list < ScenSide::kTemplateLists; ++list)
+            bytes.Long(0);
+        bytes.Reference(ScenSide::kClassID, enemy->GetObjectID());
+        bytes.Long(0);
+        bytes.Long(3).Byte(0).Byte(4).Byte(2).Byte(0);
+        bytes.Long(3).Long(1).Long(34).Long(14);
+        bytes.Long(6 * 4096).Long(10 * 4096);
+        bytes.Long(1);
+        for (int32_t word = 0; word < 3 * 13; ++word)
+            bytes.Long(word);
+        bytes.Long(1).Long(70000).Long(0).Long(7);
+        bytes.Long(1).Reference(ScenVictoryCondition::kClassID, condition->GetObjectID());
+        for (int32_t figure = 1; figure <= 13; ++figure)
+            bytes.Long(figure * 10);
+        bytes.Long(-2048).Long(1024);
+        bytes.Byte(surrenderState).Long(42).Byte(3);
+        bytes.NoReference().Long(0).NoReference().Long(0);
+        bytes.Byte(supplyLevel).Long(0);
+        return bytes.GetBytes();
+    }
+
+    static constexpr int32_t kDataVersion = 48;
+
+    SidesFixture fixture;
+    CKepDatabase* database = &fixture.GetScenarioDatabase();
+    EstabSide* estabSide = fixture.Axis().GetEstabSide();
+    ScenSide* enemy = &fixture.Coalition();
+    ScenRealForce* top = fixture.AddSideForce(fixture.Axis(), {500, 500});
+    ScenTask* task = fixture.AddTask(kTaskAttack, top);
+    ScenVictoryCondition* condition = fixture.Add<ScenVictoryCondition>();
+};
+} // namespace
+
+TEST_F(SideStorageTest, EveryFieldReadsBackAndIsWrittenAgainByteForByte) {
+    const std::string stored = SideBytes(ScenSide::kSurrenderOffered, ScenSide::kSupplyLess);
+    ScenSide side;
+    ASSERT_TRUE(LoadAtVersion(side, stored, kDataVersion, database));
+    EXPECT_EQ(StoreAtVersion(side, kDataVersion, database), stored);
+    EXPECT_EQ(side.GetName(), "Axis");
+    EXPECT_EQ(side.GetTopForce(), top);
+    EXPECT_EQ(side.GetEnemySide(), enemy);
+    for (const auto* list :
+         {&side.GetTasks(), &side.GetAttackTasks(), &side.GetMarkedTasks(), &side.GetDelayTasks()})
+        EXPECT_EQ(list->front().Get(), task);
+    EXPECT_EQ(side.GetControlGrid(), (CKepVector<uint8_t>{0, 4, 2}));
+    EXPECT_FALSE(side.ControlCellsStartEmpty());
+    EXPECT_EQ(side.GetIntelGridWidth(), 34);
+    EXPECT_EQ(side.GetSecondPlanningFactor(), CKepFloat(10));
+    EXPECT_EQ(side.GetAirAvailability().front().GetWord(2, 12), 38);
+    EXPECT_EQ(side.GetAvailableAirSupport().front(), KSDateTime::FromMinutes(70000));
+    EXPECT_EQ(side.GetStrikeDelay(), KSDuration(7));
+    EXPECT_EQ(side.GetVictoryConditions().front().Get(), condition);
+    EXPECT_EQ(side.GetLossValue(ScenSide::kLossIndirectFire), 30);
+    EXPECT_EQ(side.GetLossCount(ScenSide::kLossPersonnel), 40);
+    EXPECT_EQ(side.GetLossMaximum(ScenSide::kLossVehicles), 80);
+    EXPECT_EQ(side.GetExplicitMaximum(), 130);
+    EXPECT_EQ(side.GetVictoryRatioDifference(), CKepFloat::FromRaw(-2048));
+    EXPECT_EQ(side.GetSurrenderState(), ScenSide::kSurrenderOffered);
+    EXPECT_EQ(side.GetSurrenderCountdown(), KSDuration(42));
+    EXPECT_EQ(side.GetStaffPlanChoice(), 3);
+    EXPECT_EQ(side.GetSupplyLevel(), ScenSide::kSupplyLess);
+}
+
+// A damaged file: the states outside their ranges load, count as none and give no supply, and are
+// written back as they were.
+TEST_F(SideStorageTest, StatesOutsideTheirRangesLoadAndCountAsNone) {
+    const std::string stored = SideBytes(7, 200);
+    ScenSide side;
+    ASSERT_TRUE(LoadAtVersion(side, stored, kDataVersion, database));
+    EXPECT_EQ(side.GetSurrenderState(), ScenSide::kSurrenderNone);
+    EXPECT_EQ(side.GetResupplyFactor(), CKepFloat());
+    EXPECT_EQ(StoreAtVersion(side, kDataVersion, database), stored);
+    // No offer is pending, so none can expire or be accepted.
+    side.Surrender();
+    side.MinuteUpdate();
+    EXPECT_EQ(side.GetSurrenderState(), ScenSide::kSurrenderNone);
+    EXPECT_EQ(side.GetSurrenderCountdown(), KSDuration(0));
+    EXPECT_FALSE(fixture.GetRoot().IsEnded());
 }
