@@ -27,3 +27,7 @@ int32_t HoldVictoryPoints(int64_t points) {
     return static_cast<int32_t>(std::clamp<int64_t>(points, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
+
+std::string FormatOutcome(const EndGameResult& result) {
+    return result.sideName + ": " + result.resultText + " " + std::to_string(result.victoryPercent) + "%";
+}

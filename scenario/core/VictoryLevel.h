@@ -33,6 +33,9 @@ struct EndGameResult {
     int32_t lossCounts[3] = {};
 };
 
+// "<side name>: <result> <percent>%", the side's outcome as a finished run reports it.
+std::string FormatOutcome(const EndGameResult& result);
+
 // Victory points are whole numbers taken from the scenario file; products and sums of them are
 // worked in 64 bits and held to the 32-bit range, so that figures of any size cannot wrap.
 int32_t HoldVictoryPoints(int64_t points);

@@ -1,8 +1,10 @@
 #include "data/estab/EstabVehicle.h"
 #include "data/estab/EstabWeapon.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/VictoryLevel.h"
 #include "tests/fixtures/NotificationLog.h"
+#include "tests/fixtures/SampleBattleFixture.h"
 #include "tests/fixtures/SidesFixture.h"
 
 #include <gtest/gtest.h>
@@ -230,10 +232,12 @@ TEST_F(VictoryTest, TheEndOfGameRecordNamesTheLevelAndTheLosses) {
     EXPECT_EQ(result.lossCounts[0], 45);
     EXPECT_EQ(result.lossCounts[1], 3);
     EXPECT_EQ(result.lossCounts[2], 2);
+    EXPECT_EQ(FormatOutcome(result), "Axis: Marginal Victory 45%");
     coalition.FillEndGameResult(result);
     EXPECT_EQ(result.sideName, "Coalition");
     EXPECT_EQ(result.resultText, "Marginal Defeat");
     EXPECT_EQ(result.victoryPercent, 0);
+    EXPECT_EQ(FormatOutcome(result), "Coalition: Marginal Defeat 0%");
 }
 
 TEST_F(VictoryTest, TheLetterAndSignatureGoByResultAndSide) {
@@ -299,4 +303,25 @@ TEST_F(VictoryTest, TheLetterAndSignatureGoByResultAndSide) {
         EXPECT_EQ(letter, coalitionLetters[4 - level]);
         EXPECT_EQ(signature, "Field Marshall Sir Edwin Pellbrook\nCommander 14th Army Group");
     }
+}
+
+// The fixture battle played to its end: nothing scores until the sides fight, so both draw.
+TEST(FixtureBattleOutcome, PlayedToTheEndBothSidesShowTheirMirroredResult) {
+    SampleBattleFixture battle;
+    battle.Open();
+    ScenScenario& root = battle.GetRoot();
+    ASSERT_TRUE(root.StartGame());
+    while (!root.IsEnded())
+        root.AdvanceMinute();
+    std::vector<std::string> outcomes;
+    for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
+        EndGameResult result;
+        side->FillEndGameResult(result);
+        outcomes.push_back(FormatOutcome(result));
+    }
+    ASSERT_EQ(outcomes.size(), 2U);
+    const ScenSide& first = *root.GetSides()[0].Get();
+    EXPECT_EQ(first.GetResultLevel(), kDecisiveDefeat - first.GetEnemySide()->GetResultLevel());
+    EXPECT_NE(outcomes[0].find(": Draw 0%"), std::string::npos) << outcomes[0];
+    EXPECT_NE(outcomes[1].find(": Draw 0%"), std::string::npos) << outcomes[1];
 }
