@@ -66,7 +66,7 @@ void ScenSide::Serialize(CKepArchive& archive) {
     archive.SerializeStorable(m_estabSide);
     archive.SerializeStorable(m_topForce);
     archive.SerializeStorable(m_forces);
-    for (CKepVector<CKepIDPtr<ScenTask>>* list : {&m_tasks, &m_attackTasks, &m_markedTasks, &m_delayTasks})
+    for (TaskList* list : {&m_tasks, &m_attackTasks, &m_markedTasks, &m_delayTasks})
         archive.SerializeStorable(*list);
     for (CKepIDPtrVector<EstabForce>& list : m_templateLists)
         archive.SerializeStorable(list);

@@ -339,6 +339,10 @@ private:
     void AddLosses(int32_t kind, int64_t count);
     // The personnel of the side's command force; 0 without one.
     int32_t GetCommandPersonnel() const;
+    using TaskList = CKepVector<CKepIDPtr<ScenTask>>;
+    // Each counts one change; removing takes the task's first entry when there is one.
+    void AddToTaskList(TaskList& list, ScenTask* task);
+    void RemoveFromTaskList(TaskList& list, const ScenTask* task);
     void NotifyTaskChange(int32_t code, ScenTask* task);
     // The countdown of a pending offer, a minute at a time; at its end the battle goes on.
     void CountDownSurrenderOffer();

@@ -34,46 +34,48 @@ void ScenSide::NotifyTaskChange(int32_t code, ScenTask* task) {
     Notify(code, &notice);
 }
 
-void ScenSide::AddTask(ScenTask* task) {
-    m_tasks.emplace_back(task);
+void ScenSide::AddToTaskList(TaskList& list, ScenTask* task) {
+    list.emplace_back(task);
     Changed();
+}
+
+void ScenSide::RemoveFromTaskList(TaskList& list, const ScenTask* task) {
+    EraseFirstReference(list, task);
+    Changed();
+}
+
+void ScenSide::AddTask(ScenTask* task) {
+    AddToTaskList(m_tasks, task);
     NotifyTaskChange(kTaskAdded, task);
 }
 
 void ScenSide::RemoveTask(ScenTask* task) {
-    EraseFirstReference(m_tasks, task);
-    Changed();
+    RemoveFromTaskList(m_tasks, task);
     NotifyTaskChange(kTaskRemoved, task);
 }
 
 void ScenSide::AddAttackTask(ScenTask* task) {
-    m_attackTasks.emplace_back(task);
-    Changed();
+    AddToTaskList(m_attackTasks, task);
 }
 
 void ScenSide::RemoveAttackTask(const ScenTask* task) {
-    EraseFirstReference(m_attackTasks, task);
-    Changed();
+    RemoveFromTaskList(m_attackTasks, task);
 }
 
 void ScenSide::AddMarkedTask(ScenTask* task) {
-    m_markedTasks.emplace_back(task);
-    Changed();
+    AddToTaskList(m_markedTasks, task);
 }
 
 void ScenSide::RemoveMarkedTask(const ScenTask* task) {
-    EraseFirstReference(m_markedTasks, task);
-    Changed();
+    RemoveFromTaskList(m_markedTasks, task);
 }
 
 void ScenSide::AddDelayTask(ScenTask* task) {
-    m_delayTasks.emplace_back(task);
-    Changed();
+    AddToTaskList(m_delayTasks, task);
 }
 
 void ScenSide::RemoveDelayTask(const ScenTask* task) {
-    EraseFirstReference(m_delayTasks, task);
-    Changed();
+    RemoveFromTaskList(m_delayTasks, task);
 }
 
 ScenTask* ScenSide::CreateTask(int32_t taskType) {
@@ -165,7 +167,7 @@ void ScenSide::FindMarkedTaskNear(const KSPoint<int32_t>& p, int32_t innerDistan
                                   std::vector<KSRouteCircle>& circles, const KSPoint<int32_t>& q) const {
     if (q == kNullLocation)
         return;
-    for (const CKepVector<CKepIDPtr<ScenTask>>* list : {&m_markedTasks, &m_attackTasks})
+    for (const TaskList* list : {&m_markedTasks, &m_attackTasks})
         for (const CKepIDPtr<ScenTask>& entry : *list) {
             const ScenTask* task = entry.Get();
             if (!task)
@@ -182,7 +184,7 @@ void ScenSide::FindMarkedTaskNear(const KSPoint<int32_t>& p, int32_t innerDistan
 bool ScenSide::IsRouteNearOtherTask(const ScenRealForce* force, const KSRouteOutput& route,
                                     int32_t extraRadius, const KSPoint<int32_t>& p,
                                     int32_t minimumDistance) const {
-    for (const CKepVector<CKepIDPtr<ScenTask>>* list : {&m_markedTasks, &m_attackTasks})
+    for (const TaskList* list : {&m_markedTasks, &m_attackTasks})
         for (const CKepIDPtr<ScenTask>& entry : *list) {
             const ScenTask* task = entry.Get();
             const ScenForceGroup* group = task ? task->GetForceGroup() : nullptr;
