@@ -42,45 +42,38 @@ constexpr EndGameTexts kSignatures{"Field Marshall Konrad Selwig\nCommander Army
 
 // By result level.
 constexpr std::array<EndGameTexts, 5> kLetters{{
-    {"Heartiest Congratulations Commander, you have won a decisive victory!\n  Your operations to defeat the "
-     "enemy in and around Veldmark have been conducted in a masterly fashion. The Marshal has confirmed my "
-     "recommendation for your promotion effective immediately and that you be awarded the Knight's Cross for "
-     "outstanding service.",
+    {"Heartiest Congratulations Commander, you have won a decisive victory!\n  Your operations to defeat "
+     "the enemy in and around Veldmark have been conducted in a masterly fashion. The Marshal has confirmed "
+     "my recommendation for your promotion effective immediately and that you be awarded the Knight's Cross "
+     "for outstanding service.",
      "Heartiest Congratulations Commander, you have won a decisive victory!\n  I was thrilled to hear the "
-     "grand "
-     "news of your smashing victory at Veldmark. On to final victory!  (And by the way, my recommendation "
-     "for "
-     "your well-deserved promotion and Knighthood is on its way to the Palace.)"},
+     "grand news of your smashing victory at Veldmark. On to final victory!  (And by the way, my "
+     "recommendation for your well-deserved promotion and Knighthood is on its way to the Palace.)"},
     {"Congratulations Commander, you have won a marginal victory.\n  The enemy's superiority on this front "
-     "has "
-     "been checked temporarily and we now have an opportunity to regroup. On the basis of your success I "
-     "have "
-     "recommended a promotion for you.",
-     "Congratulations Commander, you have won a marginal victory.\n  The news of your victory at Veldmark is "
-     "heartening. For your persistence and drive in achieving this success I have nominated you for a "
+     "has been checked temporarily and we now have an opportunity to regroup. On the basis of your success "
+     "I have recommended a promotion for you.",
+     "Congratulations Commander, you have won a marginal victory.\n  The news of your victory at Veldmark "
+     "is heartening. For your persistence and drive in achieving this success I have nominated you for a "
      "promotion."},
-    {"The battle has ended in stalemate.\n  The battle has ended in stalemate.  I am relieved that the enemy "
-     "around Veldmark has finally been checked, but I must warn you that some at HQ are beginning to doubt "
-     "whether you are the right man for the job.  Remember, neither you nor I can afford another result such "
-     "as this!",
-     "The battle has ended in stalemate.\n  I cannot conceal my disappointment at the outcome of the battle. "
-     "I "
-     "will continue to resist attempts by our colleagues to interfere with my command but I fear the PM may "
-     "demand action if results do not improve."},
-    {"You have been defeated.\n  You are to report to my HQ immediately to explain how the enemy was able to "
-     "defeat your forces at Veldmark. I have a new and challenging assignment for you. Be sure to pack "
-     "plenty "
-     "of warm clothing!",
-     "You have been defeated.\n  I am formally ordering you to call off the offensive as it has become clear "
-     "that the enemy has succeeded in regaining the initiative around Veldmark. A security Bn in Barbados "
-     "awaits you."},
+    {"The battle has ended in stalemate.\n  The battle has ended in stalemate.  I am relieved that the "
+     "enemy around Veldmark has finally been checked, but I must warn you that some at HQ are beginning to "
+     "doubt whether you are the right man for the job.  Remember, neither you nor I can afford another "
+     "result such as this!",
+     "The battle has ended in stalemate.\n  I cannot conceal my disappointment at the outcome of the "
+     "battle. I will continue to resist attempts by our colleagues to interfere with my command but I fear "
+     "the PM may demand action if results do not improve."},
+    {"You have been defeated.\n  You are to report to my HQ immediately to explain how the enemy was able "
+     "to defeat your forces at Veldmark. I have a new and challenging assignment for you. Be sure to pack "
+     "plenty of warm clothing!",
+     "You have been defeated.\n  I am formally ordering you to call off the offensive as it has become "
+     "clear that the enemy has succeeded in regaining the initiative around Veldmark. A security Bn in "
+     "Barbados awaits you."},
     {"Dumkopf!!!\n  What do you mean the enemy has broken through our positions at Veldmark and is "
-     "continuing "
-     "to advance in strength? Unfortunately, news of the debacle has reached the top and I understand a car "
-     "has been sent for you. I can do nothing in this situation.",
+     "continuing to advance in strength? Unfortunately, news of the debacle has reached the top and I "
+     "understand a car has been sent for you. I can do nothing in this situation.",
      "Fool!!!\n  I have just been informed by General Harrowby of the true extent of the debacle you have "
-     "perpetrated in your pathetic attempt at Veldmark. I understand there is a junior position available in "
-     "the Reyjavik fish cannery. Pack your bags!!!"},
+     "perpetrated in your pathetic attempt at Veldmark. I understand there is a junior position available "
+     "in the Reyjavik fish cannery. Pack your bags!!!"},
 }};
 } // namespace
 
