@@ -3,6 +3,7 @@
 #include "foundation/GridLoc.h"
 
 #include <cstdint>
+#include <vector>
 
 class ScenIntelEnemyForce;
 class ScenRealForce;
@@ -17,6 +18,16 @@ public:
     ScenSideIntel(const ScenSideIntel&) = delete;
     ScenSideIntel& operator=(const ScenSideIntel&) = delete;
 
+    int32_t GetWidth() const { return m_width; }
+    int32_t GetHeight() const { return m_height; }
+    // The grid's extent in cells. The layers come with the stamping of forces into the grid.
+    void SetSize(int32_t width, int32_t height);
+    // Whether cell a lies in the block of 3 x 3 cells around cell b, as far as that block lies in
+    // the grid.
+    bool ContainsCell(const GridLoc& a, const GridLoc& b) const;
+    // Whether the cell lies in that block around any cell of the list.
+    bool AnyPointInGrid(const GridLoc& cell, const std::vector<GridLoc>& cells) const;
+
     ScenSide& GetSide() const { return *m_side; }
     // The enemy's fire reach at a cell; 0 where the side knows of none.
     int32_t GetLayer13At(const GridLoc& cell) const;
@@ -27,13 +38,12 @@ public:
     // A cell for the force within the reach of its place, kept the distance from it; the force's
     // own cell until the grid's layers are read for the choice.
     GridLoc ChooseCell(const ScenRealForce& force, int32_t reach, int32_t distance) const;
-    // The grid's size in cells.
-    int32_t GetWidth() const { return 0; }
-    int32_t GetHeight() const { return 0; }
     // Stamps an own force, or a record of an enemy force, into the grid.
     void AddFriendlyForce(const ScenRealForce& force);
     void AddEnemyForce(const ScenIntelEnemyForce& record);
 
 private:
     ScenSide* m_side;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
 };
