@@ -1,6 +1,6 @@
 #include "scenario/events/FireResolution.h"
-#include "scenario/forces/TaskType.h"
 #include "data/estab/EstabFormationEffects.h"
+#include "scenario/forces/TaskType.h"
 #include "tests/fixtures/CombatFixture.h"
 
 #include <sstream>
