@@ -1,9 +1,22 @@
 #pragma once
 
+#include "foundation/KSDateTime.h"
+#include "foundation/KSGeometry.h"
+#include "persistence/CKepVector.h"
+#include "scenario/events/BossTaskVersion.h"
+
+#include <cstdint>
+
+class ScenHumanPlayer;
+class ScenMissionPlan;
 class ScenRealForce;
+class ScenTask;
 
 // A real force's plan scheduler: turns its op plan and mission plans into scheduled tasks and runs
 // the per-minute pass of its current task. Owned by the force.
+//
+// Until the staff's planning exists every force holds its position: a force on the map without a
+// task is given a Hold task where it stands, and its task events defend in place.
 class ScenPlanScheduling {
 public:
     explicit ScenPlanScheduling(ScenRealForce& force) : m_force(&force) {}
@@ -12,6 +25,24 @@ public:
 
     ScenRealForce& GetForce() const { return *m_force; }
 
+    // The pass of one of the force's tasks after its task event acted: the doctrine makes the
+    // task's next event.
+    void Update(ScenTask& task);
+    // Rebuilds the force's tasks from its op plan and mission plans. Retime and the order flag
+    // travel with the orders it sends down.
+    void Replan(int32_t retime, int32_t orderFlag);
+    // Gives the force a mission of the task type through its op plan, at the location or, for the
+    // null location, where the force stands.
+    void UpdateTaskTimes(ScenMissionPlan* plan, const KSDateTime& time, int32_t taskType,
+                         const KSPoint<int32_t>& location);
+    // Takes in orders: of the kind (the side's tasks, the player's plan, a superior's tasks), the
+    // tasks with their revisions when given, from the superior or the player; then replans.
+    void ApplyOrders(int32_t kind, const CKepVector<BossTaskVersion>* versions, ScenRealForce* superior,
+                     ScenHumanPlayer* player, int32_t retime, int32_t orderFlag);
+
 private:
+    // A force on the map without a task holds where it stands, from its first task event on.
+    void HoldPosition();
+
     ScenRealForce* m_force;
 };
