@@ -1,6 +1,7 @@
 #include "scenario/events/ScenEvent.h"
 
 #include "foundation/FixedMath.h"
+#include "scenario/core/ScenScenario.h"
 
 KEP_IMPLEMENT_ABSTRACT_PERSISTENT(ScenEvent, ScenEvent::kClassID, kKepDirectPersistentParent)
 
@@ -16,6 +17,15 @@ void ScenEvent::Remove() {
 void ScenEvent::SetTime(const KSDateTime& time) {
     m_time = time;
     Changed();
+}
+
+void ScenEvent::Reschedule(const KSDateTime& time) {
+    ScenScenario* scenario = ScenScenario::Get();
+    if (scenario)
+        scenario->UnscheduleEvent(this);
+    SetTime(time);
+    if (scenario)
+        scenario->ScheduleEvent(this);
 }
 
 CKepFloat ScenEvent::GetOrderKey() const {

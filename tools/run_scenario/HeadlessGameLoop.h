@@ -24,6 +24,8 @@ public:
     // 42 for up to 39 real forces, 7 more for each further 40.
     static int32_t ComputeStepsPerMinute(int32_t realForces);
     int32_t GetStepsPerMinute() const { return m_stepsPerMinute; }
+    // The sub-step running now, 1 to the steps per minute; 0 between minutes.
+    int32_t GetSubStep() const { return m_subStep; }
     // Every sub-step of the next minute, the clock moving on at its end; fewer when the game ends
     // during the minute.
     void PlayMinute();
