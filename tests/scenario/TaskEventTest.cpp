@@ -19,7 +19,7 @@ namespace {
 const KSDuration kOneMinute(1);
 
 class TaskEventTest : public ::testing::Test {
-protected:
+public:
     // A force of the movement class with a task whose group is the force alone.
     ScenTask* AddForceWithTask(int32_t movementClass = kMovementFoot, int32_t objectID = -1) {
         EstabForce::Figures figures;

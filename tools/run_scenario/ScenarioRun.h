@@ -4,9 +4,11 @@
 #include "tools/run_scenario/HeadlessGameLoop.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 class Map;
 class ScenHeadlessDocument;
