@@ -147,4 +147,17 @@ TEST_F(ScrollBarSliderTest, NoSelectedNotchDrawsNoThumb) {
     EXPECT_EQ(thumbPixels(), 0);
 }
 
+// The slider's picture is drawn with white left out: what lay below shows around the groove.
+TEST_F(ScrollBarSliderTest, TheSlidersWhiteIsTransparent) {
+    auto* slider = Make<WGSliderControl>(CRect(0, 0, 100, 11), &root);
+    slider->SetNotchCount(2);
+    ControlPicture picture(100, 11);
+    picture.Fill(RGB(255, 0, 255));
+    picture.DrawControl(*slider);
+    EXPECT_EQ(picture.Pixel(50, 0), RGB(255, 0, 255)) << "above the groove";
+    EXPECT_EQ(picture.Pixel(50, 10), RGB(255, 0, 255)) << "below it";
+    EXPECT_NE(picture.Pixel(50, 5), RGB(255, 0, 255)) << "the groove";
+    EXPECT_EQ(picture.Pixel(5, 0), RGB(32, 32, 16)) << "the selected notch's thumb";
+}
+
 } // namespace

@@ -35,7 +35,12 @@ public:
         notifications.push_back({code, sender});
     }
     void Invalidate() override { ++invalidations; }
-    // As the window does: it keeps the focus control.
+    // As the window does: it keeps the focus control, and forgets it when it goes.
+    void Notify_ControlDestroyed(WGControl* control) override {
+        if (focus && focus->IsContainedIn(control))
+            focus = nullptr;
+        WGContainerControl::Notify_ControlDestroyed(control);
+    }
     void Notify_WantFocus(WGControl* control) override {
         if (control == focus)
             return;

@@ -256,9 +256,9 @@ SkinCanvas SkinPainter::CheckBox(UINT id) {
 
 SkinCanvas SkinPainter::ArrowCursor() {
     static const std::vector<std::string> kArrow = {
-        "X",         "XX",        "X.X",        "X..X",        "X...X",        "X....X",   "X.....X",
-        "X......X",  "X.......X", "X........X", "X.........X", "X......XXXXX", "X...X..X", "X..XX..X",
-        "X.X  X..X", "XX   X..X", "X     X..X", "      X..X",  "       XX",
+        "X",        "XX",       "X.X",       "X..X",       "X...X",       "X....X",
+        "X.....X",  "X......X", "X.......X", "X........X", "X.....XXXXX", "X..X..X",
+        "X.X X..X", "XX  X..X", "X    X..X", "     X..X",  "      XX",
     };
     SkinCanvas canvas(WGSkin::kCursorSize, WGSkin::kCursorSize, kMagenta);
     canvas.Stamp(WGSkin::kArrowHotspot.x, WGSkin::kArrowHotspot.y, kArrow, 'X', kBlack, '.', kWhite);

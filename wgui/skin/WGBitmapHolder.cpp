@@ -2,6 +2,7 @@
 
 #include "platform/framework/AfxResources.h"
 #include "platform/window/User.h"
+#include "wgui/image/BetterBitmap.h"
 #include "wgui/image/MaskedImage.h"
 #include "wgui/image/MaskedImageDC.h"
 
@@ -45,11 +46,26 @@ bool WGBitmapHolder::IsLoaded() const {
 }
 
 void WGBitmapHolder::LoadResourceBitmap(CBitmap* bitmap, UINT id) {
-    // The platform's LoadBitmap already answers a device-dependent bitmap at the screen's depth, so
-    // every later copy of it is a plain blit.
     const LPCTSTR name = MAKEINTRESOURCE(static_cast<WORD>(id));
-    if (const HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP))
-        bitmap->Attach(::LoadBitmap(module, name));
+    const HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP);
+    CBitmap loaded;
+    BITMAP size{};
+    if (!module || !loaded.Attach(::LoadBitmap(module, name)) || !loaded.GetBitmap(&size))
+        return;
+    // Kept at the screen's depth, so that every later copy is a plain blit.
+    CDC source;
+    CDC target;
+    source.CreateCompatibleDC(nullptr);
+    target.CreateCompatibleDC(nullptr);
+    BetterBitmap copy;
+    if (!copy.CreateCompatible(&target, size.bmWidth, size.bmHeight))
+        return;
+    CBitmap* sourceBefore = source.SelectObject(&loaded);
+    CBitmap* targetBefore = target.SelectObject(&copy);
+    target.BitBlt(0, 0, size.bmWidth, size.bmHeight, &source, 0, 0, SRCCOPY);
+    source.SelectObject(sourceBefore);
+    target.SelectObject(targetBefore);
+    bitmap->Attach(copy.Detach());
 }
 
 WGBitmapHolderDC::WGBitmapHolderDC(WGBitmapHolder* holder) : m_holder(holder) {

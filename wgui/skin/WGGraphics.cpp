@@ -78,7 +78,8 @@ private:
     std::map<UINT, CBitmap> m_bitmaps;
 };
 
-// The skin objects live as long as the library.
+// The skin objects live as long as the library and delete their bitmaps when it unloads.
+
 PlainBitmaps g_plain;
 WGSizableBitmap g_scrollTrack(WGSkin::kScrollTrack, 14, 0, true);
 WGSizableBitmap g_scrollThumb(WGSkin::kScrollThumb, 10, 8, true);
