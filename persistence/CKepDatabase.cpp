@@ -2,10 +2,13 @@
 
 #include "persistence/CKepClassRegistry.h"
 #include "persistence/CKepDatabaseArchive.h"
+#include "persistence/KepFileSystem.h"
+#include "persistence/KepJournal.h"
 #include "persistence/KepTrace.h"
 
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 namespace {
 constexpr int32_t kNoNode = CKepCacheEntry::kNoNode;
@@ -31,8 +34,12 @@ bool CKepDatabase::Open(const std::string& path, int mode) {
         return false;
     }
     m_fileName = path;
+    m_path = KepAbsolutePath(path);
     m_readOnly = mode == kReadOnly;
-    const bool opened = mode == kReadOnly ? m_dataFile.OpenReadOnly(path) : m_dataFile.OpenReadWrite(path);
+    if (!RecoverUnfinishedSave())
+        return false;
+    const bool opened =
+        mode == kReadOnly ? m_dataFile.OpenReadOnly(m_path) : m_dataFile.OpenReadWrite(m_path);
     if (!opened)
         return false;
     // A damaged header can claim far more nodes than the file holds; trusting it would size the
@@ -43,13 +50,69 @@ bool CKepDatabase::Open(const std::string& path, int mode) {
         m_dataFile.Close();
         return false;
     }
+    if (!m_readOnly)
+        RemoveStaleSibling();
     m_nodeDataSize = m_dataFile.GetNodeDataSize();
     m_lastNode = m_dataFile.GetNodeCount() - 1;
     ReadMetaData();
+    // Nodes are read when asked for, as the file then is.
+    m_dataFile.GetStream().DropReadBuffer();
     m_indexLoaded = false;
     if (GetFormatVersion() <= KepFileHeader::kSeparateIndexFormat)
         EnsureIndexLoaded();
     return IsOpen();
+}
+
+// A complete journal beside the file belongs to a commit that was cut short: the file is put back
+// as it was before it. One cut short itself never let its commit touch the file, and one whose save
+// counters are not the file's belongs to a file since replaced (by SaveAs, or from elsewhere):
+// applying either would destroy the file, so both are only removed. Nothing is touched while
+// another program holds the file's save lock.
+bool CKepDatabase::RecoverUnfinishedSave() {
+    const KepJournal journal(m_path);
+    if (!KepFileExists(journal.GetPath()) || !KepFileExists(m_path))
+        return true;
+    KepFileStream file;
+    const bool writable = file.Open(m_path, KepFileStream::Mode::kReadWrite);
+    const KepSaveLock lock(file);
+    if (writable && !lock.IsHeld()) {
+        KepTrace("KEP ERROR: The Kep file \"%s\" is being saved by another program.\n", m_fileName.c_str());
+        return false;
+    }
+    const auto removeJournal = [&journal](const char* why) {
+        if (!journal.Remove())
+            KepTrace("Couldn't remove the journal \"%s\"\n", journal.GetPath().c_str());
+        else
+            KepTrace("Removed the journal \"%s\", %s\n", journal.GetPath().c_str(), why);
+        return true;
+    };
+    int32_t counterBefore = 0;
+    int32_t counterAfter = 0;
+    const KepJournal::State state = journal.Inspect(counterBefore, counterAfter);
+    if (state != KepJournal::State::kComplete)
+        return !writable || removeJournal("which a crash cut short before its save began");
+    if (!writable) {
+        KepTrace("KEP ERROR: The Kep file \"%s\" has an unfinished save that can't be undone without writing "
+                 "to it\n",
+                 m_fileName.c_str());
+        return false;
+    }
+    uint8_t counterBytes[4] = {};
+    int32_t counter = 0;
+    if (!file.Read(24, counterBytes, sizeof counterBytes)) {
+        KepTrace("Couldn't read the Kep file-header\n");
+        return false;
+    }
+    KepDecodeWords(counterBytes, 1, &counter);
+    if (counter != counterBefore && counter != counterAfter)
+        return removeJournal("which belongs to another state of the file");
+    if (!journal.RollBackFromFile(file) || !journal.Remove()) {
+        KepTrace("KEP ERROR: Couldn't undo the unfinished save of the Kep file \"%s\"\n", m_fileName.c_str());
+        return false;
+    }
+    KepSyncFolderOf(m_path);
+    KepTrace("Undid the unfinished save of the Kep file \"%s\"\n", m_fileName.c_str());
+    return true;
 }
 
 bool CKepDatabase::Close() {
@@ -57,6 +120,7 @@ bool CKepDatabase::Close() {
         m_pendingFrees.clear();
         m_dataFile.Close();
     }
+    m_pendingRollback.reset();
     EmptyCache();
     return true;
 }
@@ -84,19 +148,13 @@ void CKepDatabase::EmptyCache() {
     m_freeNodePointer = -1;
     m_lastNode = -1;
     m_indexLoaded = true;
+    m_storedIndexMatches = false;
     released.clear();
 }
 
 void CKepDatabase::ReadMetaData() {
-    if (!m_dataFile.SeekMetaData())
-        return;
-    for (;;) {
-        CPtr<CKepBlob> blob = new CKepBlob;
-        int32_t key = 0;
-        if (!m_dataFile.ReadMetaDataEntry(key, *blob))
-            break;
-        m_metaData.try_emplace(key, blob);
-    }
+    for (auto& [key, blob] : m_dataFile.ReadMetaData())
+        m_metaData.try_emplace(key, std::move(blob));
 }
 
 CKepBlob* CKepDatabase::GetMetaData(int32_t key) const {
@@ -105,6 +163,8 @@ CKepBlob* CKepDatabase::GetMetaData(int32_t key) const {
 }
 
 void CKepDatabase::SetMetaData(int32_t key, CKepBlob& blob) {
+    // An index set from outside need not match the tables.
+    m_storedIndexMatches = m_storedIndexMatches && key != kIndexKey;
     CPtr<CKepBlob>& stored = m_metaData[key];
     if (!stored)
         stored = new CKepBlob;
@@ -229,17 +289,24 @@ void CKepDatabase::DropObject(int32_t classID, int32_t objectID) {
 // ---------------------------------------------------------------------------------------------
 // Changing
 
-void CKepDatabase::RaiseNextObjectID(int32_t objectID) {
+bool CKepDatabase::RaiseNextObjectID(int32_t objectID) {
+    if (objectID == std::numeric_limits<int32_t>::max())
+        return false;
     if (objectID >= m_nextObjectID)
         m_nextObjectID = objectID + 1;
+    return true;
 }
 
 void CKepDatabase::Add(CKepPersistent* object) {
     EnsureIndexLoaded();
-    if (object->GetObjectID() == CKepPersistent::kNoObjectID)
-        object->SetObjectID(m_nextObjectID++);
-    else
-        RaiseNextObjectID(object->GetObjectID());
+    const int32_t objectID =
+        object->GetObjectID() == CKepPersistent::kNoObjectID ? m_nextObjectID : object->GetObjectID();
+    if (!RaiseNextObjectID(objectID)) {
+        KepTrace("KEP ERROR: Object %d of class %s can't be added: no object could be numbered after it\n",
+                 objectID, ClassName(object->GetClassID()));
+        return;
+    }
+    object->SetObjectID(objectID);
     CKepCacheEntry* entry = LookupEntry(object->GetClassID(), object->GetObjectID());
     if (!entry)
         return;

@@ -126,10 +126,15 @@ void CKepDatabaseWriteArchive::SerializeObjectPointer(CKepPersistent*& object) {
     WriteObjectIdentity(object->GetClassID(), objectID);
 }
 
-bool CKepDatabaseWriteArchive::Run() {
+const std::vector<uint8_t>& CKepDatabaseWriteArchive::SerializeObject() {
     m_buffer.clear();
     m_buffer.reserve(16);
     m_object->Serialize(*this);
+    return m_buffer;
+}
+
+bool CKepDatabaseWriteArchive::Run() {
+    SerializeObject();
     m_failed = !m_ownDatabase->WriteChain(m_object->GetClassID(), m_object->GetObjectID(), m_buffer.data(),
                                           m_buffer.size());
     m_buffer = {};

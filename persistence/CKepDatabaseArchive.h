@@ -55,6 +55,8 @@ public:
     void SerializeBytes(void* data, size_t length) override;
     void SerializeObjectPointer(CKepPersistent*& object) override;
     bool Run() override;
+    // The object's serialised bytes, without writing them.
+    const std::vector<uint8_t>& SerializeObject();
 
     bool HasFailed() const { return m_failed; }
 

@@ -1,10 +1,9 @@
 #include "persistence/CKepFile.h"
 
-#include "persistence/CKepBlob.h"
-#include "persistence/CKepException.h"
-#include "persistence/CKepStreamArchive.h"
 #include "persistence/KepTrace.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -13,20 +12,26 @@ constexpr char kMagic[4] = {'K', 'E', 'P', '\0'};
 constexpr size_t kHeaderWords = 7;
 constexpr size_t kNodeHeaderWords = 4;
 constexpr size_t kIndexRecordWords = 3;
-
-KepWriteFailureHook& WriteFailureHook() {
-    static KepWriteFailureHook hook;
-    return hook;
-}
+// How much of the node area a scan of node headers reads at a time.
+constexpr int64_t kScanBytes = int64_t{1} << 20;
 } // namespace
 
+// On little-endian machines the words are stored as they lie in memory.
 void KepEncodeWords(const int32_t* words, size_t count, uint8_t* bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, words, 4 * count);
+        return;
+    }
     for (size_t i = 0; i < count; ++i)
         for (size_t b = 0; b < 4; ++b)
             bytes[4 * i + b] = static_cast<uint8_t>(static_cast<uint32_t>(words[i]) >> (8 * b));
 }
 
 void KepDecodeWords(const uint8_t* bytes, size_t count, int32_t* words) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(words, bytes, 4 * count);
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         uint32_t word = 0;
         for (size_t b = 0; b < 4; ++b)
@@ -35,27 +40,16 @@ void KepDecodeWords(const uint8_t* bytes, size_t count, int32_t* words) {
     }
 }
 
-KepWriteFailureHook SetKepWriteFailureHook(KepWriteFailureHook hook) {
-    KepWriteFailureHook previous = std::move(WriteFailureHook());
-    WriteFailureHook() = std::move(hook);
-    return previous;
+void KepEncodeNodeHeader(const KepNodeHeader& header, uint8_t* bytes) {
+    const int32_t words[kNodeHeaderWords] = {header.classID, header.objectID, header.nextNode,
+                                             header.chunkNumber};
+    KepEncodeWords(words, kNodeHeaderWords, bytes);
 }
 
-std::streamsize KepFileBuffer::xsputn(const char* data, std::streamsize length) {
-    const KepWriteFailureHook& hook = WriteFailureHook();
-    if (hook && hook())
-        return 0;
-    return std::filebuf::xsputn(data, length);
-}
-
-bool CKepFile::Open(const std::string& path, std::ios::openmode mode) {
-    m_buffer.close();
-    m_stream.clear();
-    if (!m_buffer.open(path, mode | std::ios::binary)) {
-        m_stream.setstate(std::ios::failbit);
-        return false;
-    }
-    return true;
+KepNodeHeader KepDecodeNodeHeader(const uint8_t* bytes) {
+    int32_t words[kNodeHeaderWords];
+    KepDecodeWords(bytes, kNodeHeaderWords, words);
+    return {words[0], words[1], words[2], words[3]};
 }
 
 bool CKepFile::Create(const std::string& path, int32_t nodeDataSize) {
@@ -63,7 +57,7 @@ bool CKepFile::Create(const std::string& path, int32_t nodeDataSize) {
     m_header.nodeHeaderSize = KepFileHeader::kNodeHeaderSize;
     m_header.nodeDataSize = nodeDataSize;
     if (nodeDataSize <= 0 || nodeDataSize > kMaxNodeDataSize ||
-        !Open(path, std::ios::in | std::ios::out | std::ios::trunc)) {
+        !m_stream.Open(path, KepFileStream::Mode::kCreate)) {
         KepTrace("Couldn't create Kep file \"%s\"\n", path.c_str());
         return false;
     }
@@ -71,46 +65,36 @@ bool CKepFile::Create(const std::string& path, int32_t nodeDataSize) {
 }
 
 bool CKepFile::OpenReadWrite(const std::string& path) {
-    return OpenWithHeader(path, std::ios::in | std::ios::out, "read/write",
+    return OpenWithHeader(path, KepFileStream::Mode::kReadWrite, "read/write",
                           "Couldn't read the file-header\n");
 }
 
 bool CKepFile::OpenReadOnly(const std::string& path) {
-    return OpenWithHeader(path, std::ios::in, "read-only", "Couldn't read the Kep file-header\n");
+    return OpenWithHeader(path, KepFileStream::Mode::kReadOnly, "read-only",
+                          "Couldn't read the Kep file-header\n");
 }
 
-bool CKepFile::OpenWithHeader(const std::string& path, std::ios::openmode mode, const char* modeName,
+bool CKepFile::OpenWithHeader(const std::string& path, KepFileStream::Mode mode, const char* modeName,
                               const char* headerFailure) {
-    if (!Open(path, mode)) {
+    if (!m_stream.Open(path, mode)) {
         KepTrace("Couldn't open open Kep file \"%s\" as %s\n", path.c_str(), modeName);
         return false;
     }
     if (!ReadHeader()) {
         KepTrace("%s", headerFailure);
-        m_buffer.close();
-        return false;
-    }
-    return true;
-}
-
-bool CKepFile::SwitchTo(const std::string& path) {
-    if (!Open(path, std::ios::in | std::ios::out)) {
-        KepTrace("Couldn't open open Kep file \"%s\" as read/write\n", path.c_str());
+        m_stream.Close();
         return false;
     }
     return true;
 }
 
 bool CKepFile::ReadHeader() {
-    if (!SeekTo(0))
-        return false;
     // The fourth byte is preset so that a short read fails the comparison.
     char magic[4] = {0, 0, 0, '!'};
-    m_stream.read(magic, sizeof magic);
-    if (!m_stream || std::memcmp(magic, kMagic, sizeof magic) != 0)
+    if (!m_stream.Read(0, magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0)
         return false;
     int32_t words[kHeaderWords];
-    if (!ReadWords(words, kHeaderWords))
+    if (!ReadWords(sizeof magic, words, kHeaderWords))
         return false;
     KepFileHeader header;
     header.headerSize = words[0];
@@ -122,11 +106,17 @@ bool CKepFile::ReadHeader() {
     header.nodeCount = words[6];
     const KepFileHeader previous = m_header;
     m_header = header;
-    if (!HeaderIsSound() || !SeekTo(m_header.headerSize)) {
+    if (!HeaderIsSound()) {
         m_header = previous;
         return false;
     }
     return true;
+}
+
+bool CKepFile::HeaderOnDiskMatches() {
+    m_stream.DropReadBuffer();
+    int32_t words[2];
+    return ReadWords(24, words, 2) && words[0] == m_header.saveCounter && words[1] == m_header.nodeCount;
 }
 
 bool CKepFile::HeaderIsSound() const {
@@ -135,152 +125,109 @@ bool CKepFile::HeaderIsSound() const {
            m_header.nodeDataSize <= kMaxNodeDataSize && m_header.nodeCount >= 0;
 }
 
-bool CKepFile::WriteHeader() {
+std::vector<uint8_t> CKepFile::EncodeHeader() {
     m_header.formatVersion = KepFileHeader::kCurrentFormat;
     const int32_t words[kHeaderWords] = {
         m_header.headerSize,  m_header.nodeHeaderSize, m_header.nodeDataSize, m_header.formatVersion,
         m_header.dataVersion, m_header.saveCounter,    m_header.nodeCount};
-    m_stream.clear();
-    if (!SeekTo(0) || !m_stream.write(kMagic, sizeof kMagic) || !WriteWords(words, kHeaderWords)) {
-        KepTrace("Couldn't write the Kep file-header\n");
-        return false;
-    }
-    return true;
+    std::vector<uint8_t> bytes(kMagic, kMagic + sizeof kMagic);
+    bytes.resize(KepFileHeader::kHeaderSize);
+    KepEncodeWords(words, kHeaderWords, bytes.data() + sizeof kMagic);
+    return bytes;
 }
 
 bool CKepFile::Close() {
-    if (!m_buffer.is_open())
-        return true;
-    m_stream.clear();
-    if (!m_buffer.close()) {
+    if (m_stream.IsOpen() && !m_stream.Close()) {
         KepTrace("Failed to close the Kep-file!\n");
         return false;
     }
     return true;
 }
 
-bool CKepFile::Flush() {
-    m_stream.flush();
-    return m_stream.good();
-}
-
 int64_t CKepFile::NodePosition(int32_t node) const {
-    return int64_t{m_header.headerSize} +
-           int64_t{node} * (int64_t{m_header.nodeHeaderSize} + int64_t{m_header.nodeDataSize});
+    return int64_t{m_header.headerSize} + int64_t{node} * NodeSize();
 }
 
 bool CKepFile::HoldsClaimedNodes() {
-    const std::streampos here = m_buffer.pubseekoff(0, std::ios::cur, std::ios::in);
-    const std::streamoff end = m_buffer.pubseekoff(0, std::ios::end, std::ios::in);
-    m_buffer.pubseekpos(here, std::ios::in);
-    return end >= 0 && static_cast<int64_t>(end) >= MetaDataPosition();
+    const int64_t size = m_stream.GetSize();
+    return size >= 0 && size >= MetaDataPosition();
 }
 
-int64_t CKepFile::MetaDataPosition() const {
-    return NodePosition(m_header.nodeCount);
-}
-
-bool CKepFile::SeekTo(int64_t position) {
-    m_stream.clear();
-    m_stream.seekg(position);
-    m_stream.seekp(position);
-    return !m_stream.fail();
-}
-
-bool CKepFile::ReadWords(int32_t* words, size_t count) {
+bool CKepFile::ReadWords(int64_t offset, int32_t* words, size_t count) {
     std::vector<uint8_t> bytes(4 * count);
-    m_stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!m_stream)
+    if (!m_stream.Read(offset, bytes.data(), bytes.size()))
         return false;
     KepDecodeWords(bytes.data(), count, words);
     return true;
 }
 
-bool CKepFile::WriteWords(const int32_t* words, size_t count) {
-    std::vector<uint8_t> bytes(4 * count);
-    KepEncodeWords(words, count, bytes.data());
-    m_stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return !m_stream.fail();
-}
-
-bool CKepFile::SeekNode(int32_t node) {
-    if (node < 0 || !SeekTo(NodePosition(node))) {
+bool CKepFile::ReadNodeHeader(int32_t node, KepNodeHeader& header) {
+    if (node < 0) {
         KepTrace("Can't seek to node %d\n", node);
         return false;
     }
-    return true;
-}
-
-bool CKepFile::ReadNodeHeader(int32_t node, KepNodeHeader& header) {
-    if (!SeekNode(node))
-        return false;
-    int32_t words[kNodeHeaderWords];
-    if (!ReadWords(words, kNodeHeaderWords)) {
+    uint8_t bytes[KepNodeHeader::kSize];
+    if (!m_stream.Read(NodePosition(node), bytes, sizeof bytes)) {
         KepTrace("Failed reading the node-header of node %d\n", node);
         return false;
     }
-    header = {words[0], words[1], words[2], words[3]};
-    return true;
-}
-
-bool CKepFile::WriteNodeHeader(int32_t node, const KepNodeHeader& header) {
-    if (!SeekNode(node))
-        return false;
-    const int32_t words[kNodeHeaderWords] = {header.classID, header.objectID, header.nextNode,
-                                             header.chunkNumber};
-    if (!WriteWords(words, kNodeHeaderWords)) {
-        KepTrace("Failed writing the node-header of node %d\n", node);
-        return false;
-    }
+    header = KepDecodeNodeHeader(bytes);
     return true;
 }
 
 bool CKepFile::ReadNode(int32_t node, KepNodeHeader& header, uint8_t* data) {
     if (!ReadNodeHeader(node, header))
         return false;
-    if (!SeekTo(NodePosition(node) + m_header.nodeHeaderSize)) {
-        KepTrace("Can't seek to the data portion of node %d\n", node);
-        return false;
-    }
-    m_stream.read(reinterpret_cast<char*>(data), m_header.nodeDataSize);
-    if (!m_stream) {
+    if (!m_stream.Read(NodePosition(node) + m_header.nodeHeaderSize, data,
+                       static_cast<size_t>(m_header.nodeDataSize))) {
         KepTrace("Failed reading node %d from the Kep data-file\n", node);
         return false;
     }
     return true;
 }
 
-bool CKepFile::WriteNode(int32_t node, const KepNodeHeader& header, const uint8_t* data, int32_t length) {
-    if (node < 0 || node > m_header.nodeCount || length < 0 || length > m_header.nodeDataSize) {
-        KepTrace("Can't seek to node %d\n", node);
+bool CKepFile::ReadWholeNode(int32_t node, KepNodeHeader& header, std::vector<uint8_t>& bytes) {
+    bytes.resize(static_cast<size_t>(NodeSize()));
+    if (node < 0 || !m_stream.Read(NodePosition(node), bytes.data(), bytes.size())) {
+        KepTrace("Failed reading node %d from the Kep data-file\n", node);
         return false;
     }
-    if (!WriteNodeHeader(node, header))
-        return false;
-    const bool appending = node == m_header.nodeCount;
-    if (!SeekTo(NodePosition(node) + m_header.nodeHeaderSize)) {
-        KepTrace("Failed writing node %d to Kep data-file\n", node);
-        return false;
+    header = KepDecodeNodeHeader(bytes.data());
+    return true;
+}
+
+bool CKepFile::ScanNodeHeaders(int32_t count,
+                               const std::function<bool(int32_t, const KepNodeHeader&)>& visit) {
+    const int64_t nodeSize = NodeSize();
+    // Nodes so large that a piece would hold few of them are read one header at a time.
+    const int64_t nodesPerPiece = kScanBytes / nodeSize;
+    std::vector<uint8_t> piece;
+    for (int32_t first = 0; first < count;) {
+        KepNodeHeader header;
+        if (nodesPerPiece < 4) {
+            if (!ReadNodeHeader(first, header))
+                return false;
+            if (!visit(first++, header))
+                return true;
+            continue;
+        }
+        const int32_t nodes = static_cast<int32_t>(std::min<int64_t>(nodesPerPiece, count - first));
+        piece.resize(static_cast<size_t>((nodes - 1) * nodeSize + KepNodeHeader::kSize));
+        if (!m_stream.ReadOnce(NodePosition(first), piece.data(), piece.size())) {
+            KepTrace("Failed reading the node-header of node %d\n", first);
+            return false;
+        }
+        for (int32_t i = 0; i < nodes; ++i)
+            if (!visit(first + i, KepDecodeNodeHeader(piece.data() + i * nodeSize)))
+                return true;
+        first += nodes;
     }
-    m_stream.write(reinterpret_cast<const char*>(data), length);
-    if (appending) {
-        const std::vector<char> padding(static_cast<size_t>(m_header.nodeDataSize - length), '\0');
-        m_stream.write(padding.data(), static_cast<std::streamsize>(padding.size()));
-    }
-    if (m_stream.fail()) {
-        KepTrace("Failed writing node %d to Kep data-file\n", node);
-        return false;
-    }
-    if (appending)
-        ++m_header.nodeCount;
     return true;
 }
 
 bool CKepFile::ReadIndexRecord(int32_t node, KepIndexRecord& record) {
-    if (!SeekNode(node))
-        return false;
     int32_t words[kIndexRecordWords];
-    if (!ReadWords(words, kIndexRecordWords)) {
+    if (node < 0 || !ReadWords(NodePosition(node), words, kIndexRecordWords)) {
         KepTrace("Failed reading node %d to the Kep index-file\n", node);
         return false;
     }
@@ -288,45 +235,45 @@ bool CKepFile::ReadIndexRecord(int32_t node, KepIndexRecord& record) {
     return true;
 }
 
-bool CKepFile::SeekMetaData() {
+std::vector<std::pair<int32_t, CPtr<CKepBlob>>> CKepFile::ReadMetaData() {
+    std::vector<std::pair<int32_t, CPtr<CKepBlob>>> entries;
     if (m_header.formatVersion <= KepFileHeader::kSeparateIndexFormat)
-        return true;
-    if (!SeekTo(MetaDataPosition())) {
-        KepTrace("Can't seek to the start of the meta data\n");
-        return false;
-    }
-    return true;
-}
-
-bool CKepFile::ReadMetaDataEntry(int32_t& key, CKepBlob& blob) {
-    if (m_header.formatVersion <= KepFileHeader::kSeparateIndexFormat)
-        return false;
-    try {
-        CKepStreamReadArchive archive(m_stream);
-        archive.SerializeLong(key);
-        if (key == kEndMarker) {
-            m_stream.clear();
-            return false;
+        return entries;
+    const int64_t end = m_stream.GetSize();
+    for (int64_t position = MetaDataPosition();;) {
+        int32_t words[2];
+        if (!ReadWords(position, words, 1) || words[0] == kEndMarker)
+            break;
+        const int32_t key = words[0];
+        // A size beyond the bytes that remain is damage, not a reason to allocate.
+        if (!ReadWords(position + 4, words + 1, 1) || words[1] < 0 || words[1] > end - position - 8) {
+            KepTrace("Meta data ends in an entry that cannot be read\n");
+            break;
         }
-        archive.SerializeStorable(blob);
-        return true;
-    } catch (const CKepBadDataException& error) {
-        KepTrace("Meta data ends in an entry that cannot be read: %s\n", error.what());
-        m_stream.clear();
-        return false;
+        CPtr<CKepBlob> blob = new CKepBlob;
+        if (!blob->Resize(words[1]) ||
+            (words[1] > 0 && !m_stream.Read(position + 8, blob->GetData(), static_cast<size_t>(words[1])))) {
+            KepTrace("Meta data ends in an entry that cannot be read\n");
+            break;
+        }
+        entries.emplace_back(key, blob);
+        position += 8 + int64_t{words[1]};
     }
+    return entries;
 }
 
-bool CKepFile::WriteMetaDataEntry(int32_t key, CKepBlob& blob) {
-    CKepStreamWriteArchive archive(m_stream);
-    archive.SerializeLong(key);
-    archive.SerializeStorable(blob);
-    return !m_stream.fail();
-}
-
-bool CKepFile::WriteEndMarker() {
-    CKepStreamWriteArchive archive(m_stream);
-    int32_t marker = kEndMarker;
-    archive.SerializeLong(marker);
-    return !m_stream.fail();
+std::vector<uint8_t> CKepFile::EncodeMetaData(const std::map<int32_t, CPtr<CKepBlob>>& entries) {
+    std::vector<uint8_t> bytes;
+    const auto appendWord = [&bytes](int32_t word) {
+        uint8_t encoded[4];
+        KepEncodeWords(&word, 1, encoded);
+        bytes.insert(bytes.end(), encoded, encoded + 4);
+    };
+    for (const auto& [key, blob] : entries) {
+        appendWord(key);
+        appendWord(blob->GetSize());
+        bytes.insert(bytes.end(), blob->GetData(), blob->GetData() + blob->GetSize());
+    }
+    appendWord(kEndMarker);
+    return bytes;
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "persistence/CKepBlob.h"
+#include "persistence/CKepPtr.h"
+#include "persistence/KepFileStream.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <istream>
+#include <map>
 #include <string>
-
-class CKepBlob;
+#include <utility>
+#include <vector>
 
 // The 32-byte header at the start of every database file.
 struct KepFileHeader {
@@ -35,6 +38,8 @@ struct KepNodeHeader {
     int32_t nextNode = kEndOfChain;
     int32_t chunkNumber = -1;
 
+    static constexpr int32_t kSize = 16;
+
     static KepNodeHeader Free(int32_t nextFree) { return {0, -1, nextFree, -1}; }
     bool IsFree() const { return classID == 0 && objectID == -1; }
     bool operator==(const KepNodeHeader&) const = default;
@@ -43,6 +48,14 @@ struct KepNodeHeader {
 // Words as the files hold them: 32-bit little-endian.
 void KepEncodeWords(const int32_t* words, size_t count, uint8_t* bytes);
 void KepDecodeWords(const uint8_t* bytes, size_t count, int32_t* words);
+void KepEncodeNodeHeader(const KepNodeHeader& header, uint8_t* bytes);
+KepNodeHeader KepDecodeNodeHeader(const uint8_t* bytes);
+
+// The value after another of a counter that runs through every 32-bit value, wrapping from the
+// largest to the smallest.
+inline int32_t KepNextCounterValue(int32_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value) + 1u);
+}
 
 // One index record: the object (class ID, object ID) whose chain starts at first node. The first
 // record of an index holds {0, -1, free-node pointer}.
@@ -54,19 +67,8 @@ struct KepIndexRecord {
     int32_t firstNode = -1;
 };
 
-// Asked before every write to a database file; answering true makes that write fail. Lets tests
-// interrupt a save at every point; an empty hook lets every write through.
-using KepWriteFailureHook = std::function<bool()>;
-KepWriteFailureHook SetKepWriteFailureHook(KepWriteFailureHook hook);
-
-// The file buffer of database files: a plain file buffer whose writes can be made to fail.
-class KepFileBuffer : public std::filebuf {
-protected:
-    std::streamsize xsputn(const char* data, std::streamsize length) override;
-};
-
-// A database file: the stream and its header. Every operation reports failure through the trace
-// and a false result.
+// A database file: its stream and its header. Every operation reports failure through the trace
+// and a false result. Positions follow the header's sizes.
 class CKepFile {
 public:
     // The value that ends the meta-data area (bytes 00 00 00 08).
@@ -82,50 +84,51 @@ public:
     bool Create(const std::string& path, int32_t nodeDataSize);
     bool OpenReadWrite(const std::string& path);
     bool OpenReadOnly(const std::string& path);
-    // Points the stream at another file for reading and writing, keeping the header in memory.
-    bool SwitchTo(const std::string& path);
     bool ReadHeader();
-    // Whether the file is long enough for every node its header claims; the position stays.
+    // Whether the header in the file (read afresh) has the save counter and node count of the one
+    // in memory, so that nobody else has saved the file since.
+    bool HeaderOnDiskMatches();
+    // Whether the file is long enough for every node its header claims.
     bool HoldsClaimedNodes();
-    bool WriteHeader();
     bool Close();
-    bool IsOpen() const { return m_buffer.is_open(); }
-    bool IsGood() const { return m_stream.good(); }
-    bool Flush();
+    bool IsOpen() const { return m_stream.IsOpen(); }
+    bool Sync() { return m_stream.Sync(); }
 
-    bool SeekNode(int32_t node);
     bool ReadNodeHeader(int32_t node, KepNodeHeader& header);
-    bool WriteNodeHeader(int32_t node, const KepNodeHeader& header);
     // Reads the header and node data size bytes of data.
     bool ReadNode(int32_t node, KepNodeHeader& header, uint8_t* data);
-    // Writes the header and length bytes; a node appended at the end is zero-padded to full size.
-    bool WriteNode(int32_t node, const KepNodeHeader& header, const uint8_t* data, int32_t length);
+    // Reads the whole node as the file holds it, and its header.
+    bool ReadWholeNode(int32_t node, KepNodeHeader& header, std::vector<uint8_t>& bytes);
+    // Hands the headers of nodes 0 to count - 1 to visit in node order, reading the file front to
+    // back in large pieces; stops early when visit answers false. False when a read failed.
+    bool ScanNodeHeaders(int32_t count, const std::function<bool(int32_t, const KepNodeHeader&)>& visit);
     bool ReadIndexRecord(int32_t node, KepIndexRecord& record);
+    // The meta-data entries in file order, up to the end marker or the first entry that cannot be
+    // read whole.
+    std::vector<std::pair<int32_t, CPtr<CKepBlob>>> ReadMetaData();
 
-    bool SeekMetaData();
-    // False at the end marker or when no whole entry can be read.
-    bool ReadMetaDataEntry(int32_t& key, CKepBlob& blob);
-    bool WriteMetaDataEntry(int32_t key, CKepBlob& blob);
-    bool WriteEndMarker();
+    // The header's bytes as written: format 2 whatever the header held.
+    std::vector<uint8_t> EncodeHeader();
+    // The meta-data area's bytes: the entries in ascending key order, then the end marker.
+    static std::vector<uint8_t> EncodeMetaData(const std::map<int32_t, CPtr<CKepBlob>>& entries);
 
+    int64_t NodePosition(int32_t node) const;
+    int64_t MetaDataPosition() const { return NodePosition(m_header.nodeCount); }
+    int32_t NodeSize() const { return m_header.nodeHeaderSize + m_header.nodeDataSize; }
+
+    KepFileStream& GetStream() { return m_stream; }
     KepFileHeader& GetHeader() { return m_header; }
     const KepFileHeader& GetHeader() const { return m_header; }
     int32_t GetNodeDataSize() const { return m_header.nodeDataSize; }
     int32_t GetNodeCount() const { return m_header.nodeCount; }
 
 private:
-    bool Open(const std::string& path, std::ios::openmode mode);
-    bool OpenWithHeader(const std::string& path, std::ios::openmode mode, const char* modeName,
+    bool OpenWithHeader(const std::string& path, KepFileStream::Mode mode, const char* modeName,
                         const char* headerFailure);
     bool HeaderIsSound() const;
-    int64_t NodePosition(int32_t node) const;
-    int64_t MetaDataPosition() const;
-    bool SeekTo(int64_t position);
-    bool ReadWords(int32_t* words, size_t count);
-    bool WriteWords(const int32_t* words, size_t count);
+    bool ReadWords(int64_t offset, int32_t* words, size_t count);
 
-    KepFileBuffer m_buffer;
-    std::iostream m_stream{&m_buffer};
+    KepFileStream m_stream;
     KepFileHeader m_header;
 };
 

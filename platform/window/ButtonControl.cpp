@@ -1,10 +1,12 @@
 #include "platform/base/Rects.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiShapes.h"
 #include "platform/graphics/GdiText.h"
 #include "platform/window/ControlSupport.h"
 #include "platform/window/StandardClasses.h"
 #include "platform/window/WindowText.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace user {
@@ -18,6 +20,7 @@ struct ButtonState : ControlBase {
 };
 
 constexpr int kBoxSize = 13;
+constexpr int kRadioSize = 12;
 
 DWORD ButtonType(HWND window) {
     return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & BS_TYPEMASK;
@@ -31,36 +34,62 @@ bool IsRadioButton(DWORD type) {
     return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
 
-void DrawCheckMark(HDC dc, const RECT& box) {
-    const HPEN pen = CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT));
-    const HGDIOBJ previous = SelectObject(dc, pen);
-    MoveToEx(dc, box.left + 3, box.top + 6, nullptr);
-    LineTo(dc, box.left + 5, box.top + 9);
-    LineTo(dc, box.left + 10, box.top + 3);
-    SelectObject(dc, previous);
-    DeleteObject(pen);
-}
+// Pictures drawn pixel by pixel, a character per pixel: each character names a colour (a system
+// colour index), '.' leaves the pixel as it is.
+struct PixelColour {
+    char mark;
+    int colourIndex;
+};
 
-void DrawRadioMark(HDC dc, const RECT& box, bool checked) {
-    const HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    const HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    Ellipse(dc, box.left, box.top, box.right, box.bottom);
-    if (checked) {
-        SelectObject(dc, GetStockObject(BLACK_BRUSH));
-        Ellipse(dc, box.left + 4, box.top + 4, box.right - 4, box.bottom - 4);
+void PaintPixels(HDC dc, POINT origin, std::initializer_list<const char*> rows,
+                 std::initializer_list<PixelColour> colours) {
+    int y = origin.y;
+    for (const char* row : rows) {
+        for (int x = 0; row[x]; ++x)
+            for (const PixelColour& colour : colours)
+                if (row[x] == colour.mark)
+                    SetPixelV(dc, origin.x + x, y, GetSysColor(colour.colourIndex));
+        ++y;
     }
-    SelectObject(dc, previousBrush);
-    SelectObject(dc, previousPen);
 }
 
-void DrawFocus(HDC dc, RECT area) {
-    const HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    const HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    SetROP2(dc, R2_NOT);
-    Rectangle(dc, area.left, area.top, area.right, area.bottom);
-    SetROP2(dc, R2_COPYPEN);
-    SelectObject(dc, previousBrush);
-    SelectObject(dc, previousPen);
+// The classic check mark, three pixels thick.
+void DrawCheckMark(HDC dc, const RECT& box, int colourIndex) {
+    PaintPixels(dc, POINT{box.left + 3, box.top + 3},
+                {"......x", ".....xx", "x...xxx", "xx.xxx.", "xxxxx..", ".xxx...", "..x...."},
+                {{'x', colourIndex}});
+}
+
+// A sunken square: shadow and highlight outside, dark shadow and light inside, the well within.
+void DrawCheckBox(HDC dc, const RECT& box, const ButtonState& state, bool enabled) {
+    RECT well = box;
+    DrawEdge(dc, &well, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    FillRect(dc, &well, GetSysColorBrush(state.pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW));
+    if (state.check == BST_CHECKED)
+        DrawCheckMark(dc, box, enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+}
+
+// A sunken circle twelve pixels across: the outer ring in shadow (upper left) and highlight (lower
+// right), the inner ring in dark shadow and light, the well, and the dot when checked.
+void DrawRadioMark(HDC dc, const RECT& box, const ButtonState& state, bool enabled) {
+    const POINT origin{box.left, box.top};
+    const int well = state.pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW;
+    PaintPixels(dc, origin,
+                {"....ssss....", "..ssddddss..", ".sddwwwwddh.", ".sdwwwwwwlh.", "sdwwwwwwwwlh",
+                 "sdwwwwwwwwlh", "sdwwwwwwwwlh", "sdwwwwwwwwlh", ".sdwwwwwwlh.", ".hllwwwwllh.",
+                 "..hhllllhh..", "....hhhh...."},
+                {{'s', COLOR_3DSHADOW},
+                 {'d', COLOR_3DDKSHADOW},
+                 {'h', COLOR_3DHILIGHT},
+                 {'l', COLOR_3DLIGHT},
+                 {'w', well}});
+    if (state.check == BST_CHECKED)
+        PaintPixels(dc, POINT{origin.x + 4, origin.y + 4}, {".xx.", "xxxx", "xxxx", ".xx."},
+                    {{'x', enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT}});
+}
+
+void DrawFocus(HDC dc, const RECT& area) {
+    DrawFocusRect(dc, &area);
 }
 
 void PaintPushButton(HWND window, HDC dc, RECT area, const ButtonState& state, DWORD type) {
@@ -71,9 +100,9 @@ void PaintPushButton(HWND window, HDC dc, RECT area, const ButtonState& state, D
     DrawEdge(dc, &area, state.pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
     if (state.pushed)
         OffsetRect(&area, 1, 1);
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    const std::string text = platform::WindowText(window);
-    DrawText(dc, text.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    DrawControlText(dc, platform::WindowText(window), area, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                    IsWindowEnabled(window) != FALSE);
     if (GetFocus() == window) {
         InflateRect(&area, -2, -2);
         DrawFocus(dc, area);
@@ -81,20 +110,17 @@ void PaintPushButton(HWND window, HDC dc, RECT area, const ButtonState& state, D
 }
 
 void PaintCheckOrRadio(HWND window, HDC dc, const RECT& client, const ButtonState& state, DWORD type) {
-    const int top = (client.top + client.bottom - kBoxSize) / 2;
-    RECT box{client.left, top, client.left + kBoxSize, top + kBoxSize};
-    if (IsRadioButton(type)) {
-        DrawRadioMark(dc, box, state.check == BST_CHECKED);
-    } else {
-        FillRect(dc, &box, GetSysColorBrush(state.pushed ? COLOR_BTNFACE : COLOR_WINDOW));
-        RECT inner = box;
-        DrawEdge(dc, &inner, EDGE_SUNKEN, BF_RECT);
-        if (state.check == BST_CHECKED)
-            DrawCheckMark(dc, box);
-    }
-    RECT label{box.right + 4, client.top, client.right, client.bottom};
+    const bool enabled = IsWindowEnabled(window) != FALSE;
+    const int size = IsRadioButton(type) ? kRadioSize : kBoxSize;
+    const int top = (client.top + client.bottom - size) / 2;
+    const RECT box{client.left, top, client.left + size, top + size};
+    if (IsRadioButton(type))
+        DrawRadioMark(dc, box, state, enabled);
+    else
+        DrawCheckBox(dc, box, state, enabled);
+    RECT label{client.left + kBoxSize + 4, client.top, client.right, client.bottom};
     const std::string text = platform::WindowText(window);
-    DrawText(dc, text.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    DrawControlText(dc, text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
     if (GetFocus() == window && !text.empty()) {
         RECT bounds = label;
         DrawText(dc, text.c_str(), -1, &bounds, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
@@ -115,7 +141,8 @@ void PaintGroupBox(HWND window, HDC dc, const RECT& client) {
         return;
     RECT label{client.left + 6, client.top, client.left + 10 + extent.cx, client.top + extent.cy};
     FillRect(dc, &label, GetSysColorBrush(COLOR_BTNFACE));
-    TextOut(dc, label.left + 2, label.top, text.c_str(), static_cast<int>(text.size()));
+    label.left += 2;
+    DrawControlText(dc, text, label, DT_LEFT | DT_TOP | DT_SINGLELINE, IsWindowEnabled(window) != FALSE);
 }
 
 // A group box draws nothing behind its frame, so a new label has its parent repaint what the old one

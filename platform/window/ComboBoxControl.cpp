@@ -175,13 +175,22 @@ void Paint(HWND combo) {
     });
 }
 
+// The usual resource form gives the combo box WS_VSCROLL: the bar belongs to its open list, not to
+// the field. Taken off before the frame is laid out, so the field keeps its whole width.
+void GiveBarToList(HWND combo) {
+    const auto style = static_cast<DWORD>(GetWindowLong(combo, GWL_STYLE));
+    if (style & WS_VSCROLL)
+        SetWindowLong(combo, GWL_STYLE, static_cast<LONG>(style & ~WS_VSCROLL));
+}
+
 void CreateList(HWND combo, const CREATESTRUCT& create) {
     ComboState& state = StateOf(combo);
     state.dropHeight = create.cy;
     const DWORD sort = (create.style & CBS_SORT) ? LBS_SORT : 0;
+    const DWORD bar = create.style & WS_VSCROLL;
     HWND owner = GetAncestor(combo, GA_ROOT);
-    state.list = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER | sort, 0, 0, 0, 0,
-                                owner ? owner : combo, nullptr, nullptr, nullptr);
+    state.list = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER | sort | bar, 0, 0, 0,
+                                0, owner ? owner : combo, nullptr, nullptr, nullptr);
     SetWindowLongPtr(state.list, kComboIndex, reinterpret_cast<LONG_PTR>(combo));
 }
 
@@ -247,6 +256,14 @@ std::optional<LRESULT> ComboMessage(HWND combo, UINT message, WPARAM wParam, LPA
 // closes the list.
 void PressInList(HWND list, HWND combo, LPARAM point) {
     const POINT at{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    // The list keeps the mouse, so a press on its own scroll bar comes here: the bar takes it.
+    POINT screen = at;
+    ClientToScreen(list, &screen);
+    const LPARAM screenPoint = MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
+    if (SendMessage(list, WM_NCHITTEST, 0, screenPoint) == HTVSCROLL) {
+        DefWindowProc(list, WM_NCLBUTTONDOWN, HTVSCROLL, screenPoint);
+        return;
+    }
     RECT client{};
     GetClientRect(list, &client);
     const bool inside = PtInRect(&client, at) != FALSE;
@@ -270,6 +287,9 @@ LRESULT ComboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam
     if (const std::optional<LRESULT> answer = ComboMessage(combo, message, wParam, lParam))
         return *answer;
     switch (message) {
+    case WM_NCCREATE:
+        GiveBarToList(combo);
+        return DefWindowProc(combo, message, wParam, lParam);
     case WM_CREATE:
         CreateList(combo, *reinterpret_cast<const CREATESTRUCT*>(lParam));
         FitFieldHeight(combo);
@@ -290,6 +310,24 @@ LRESULT ComboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_KEYDOWN:
         KeyDown(combo, wParam);
+        return 0;
+    case WM_CHAR: {
+        // The first letters of an item pick it, open or closed.
+        const LRESULT before = SendList(combo, LB_GETCURSEL);
+        SendList(combo, WM_CHAR, wParam, lParam);
+        if (SendList(combo, LB_GETCURSEL) != before) {
+            InvalidateRect(combo, nullptr, TRUE);
+            NotifyParent(combo, CBN_SELCHANGE);
+        }
+        return 0;
+    }
+    case WM_MOUSEWHEEL:
+        // Open, the wheel scrolls the list; closed, it steps through the items.
+        if (StateOf(combo).dropped)
+            SendList(combo, message, wParam, lParam);
+        else
+            Choose(combo, static_cast<int>(SendList(combo, LB_GETCURSEL)) -
+                              GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
         return 0;
     case WM_SETFOCUS:
         InvalidateRect(combo, nullptr, TRUE);

@@ -1,6 +1,8 @@
 #include "platform/window/ControlSupport.h"
 
+#include "platform/base/Rects.h"
 #include "platform/graphics/GdiShapes.h"
+#include "platform/graphics/GdiText.h"
 
 namespace user {
 
@@ -31,6 +33,21 @@ void PaintControl(HWND control, UINT colourMessage, HFONT font,
     painter(dc, client);
     SelectObject(dc, previousFont);
     EndPaint(control, &paint);
+}
+
+void DrawControlText(HDC dc, const std::string& text, RECT area, UINT format, bool enabled) {
+    if (enabled) {
+        DrawText(dc, text.c_str(), -1, &area, format);
+        return;
+    }
+    const COLORREF previous = GetTextColor(dc);
+    RECT raised = area;
+    OffsetRect(&raised, 1, 1);
+    SetTextColor(dc, GetSysColor(COLOR_3DHILIGHT));
+    DrawText(dc, text.c_str(), -1, &raised, format);
+    SetTextColor(dc, GetSysColor(COLOR_3DSHADOW));
+    DrawText(dc, text.c_str(), -1, &area, format);
+    SetTextColor(dc, previous);
 }
 
 void RegisterControlClass(const char* name, WNDPROC procedure, UINT style, int cursorId, int extraBytes) {

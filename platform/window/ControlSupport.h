@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace user {
 
@@ -90,6 +91,10 @@ enum class ControlBackground { Fill, Leave };
 void PaintControl(HWND control, UINT colourMessage, HFONT font,
                   const std::function<void(HDC, const RECT&)>& painter,
                   ControlBackground background = ControlBackground::Fill);
+
+// DrawText in the DC's text colour; a disabled control's text is embossed instead, the highlight one
+// pixel down and right under the shadow colour.
+void DrawControlText(HDC dc, const std::string& text, RECT area, UINT format, bool enabled);
 
 // Registers a standard class; the classes are registered once when the library loads.
 void RegisterControlClass(const char* name, WNDPROC procedure, UINT style, int cursorId, int extraBytes);

@@ -5,6 +5,7 @@
 #include "platform/graphics/HandleTable.h"
 #include "platform/window/Activation.h"
 #include "platform/window/Cursors.h"
+#include "platform/window/FramePress.h"
 #include "platform/window/Invalidation.h"
 #include "platform/window/MessageSender.h"
 #include "platform/window/MouseInput.h"
@@ -106,6 +107,20 @@ LRESULT SystemCommand(Window& window, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// The caption starts a move; the close button and the frame's scroll bars follow the mouse.
+LRESULT NonClientPress(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const int hitTest = static_cast<int>(wParam);
+    if (hitTest == HTCAPTION) {
+        if (message == WM_NCLBUTTONDOWN)
+            Send(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        return 0;
+    }
+    if (FramePress::Begin(window, hitTest, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) &&
+        !window.IsGone())
+        MouseInput::Instance().BeginFramePress(window, hitTest);
+    return 0;
+}
+
 LPCTSTR NonClientCursor(int hitTest) {
     switch (hitTest) {
     case HTLEFT:
@@ -200,9 +215,8 @@ LRESULT DefaultProcedure::Handle(Window& window, UINT message, WPARAM wParam, LP
     case WM_SYSCOMMAND:
         return SystemCommand(window, wParam, lParam);
     case WM_NCLBUTTONDOWN:
-        if (wParam == static_cast<WPARAM>(HTCAPTION))
-            Send(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
-        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        return NonClientPress(window, message, wParam, lParam);
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (HIWORD(static_cast<DWORD_PTR>(lParam)) & KF_ALTDOWN))
             Send(window, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -1,4 +1,5 @@
 #include "platform/base/Rects.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiShapes.h"
 #include "platform/window/User.h"
 
@@ -35,5 +36,28 @@ BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags) {
         DrawRing(dc, ring, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
     if (flags & BF_ADJUST)
         *rect = ring;
+    return TRUE;
+}
+
+BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+    if (!dc || !rect || rect->right <= rect->left || rect->bottom <= rect->top)
+        return FALSE;
+    // A dot where the distance from the top-left corner is even; each outline pixel once.
+    const auto dot = [dc, rect](LONG x, LONG y) {
+        if ((x - rect->left + y - rect->top) % 2 == 0)
+            PatBlt(dc, x, y, 1, 1, DSTINVERT);
+    };
+    const LONG right = rect->right - 1;
+    const LONG bottom = rect->bottom - 1;
+    for (LONG x = rect->left; x <= right; ++x) {
+        dot(x, rect->top);
+        if (bottom != rect->top)
+            dot(x, bottom);
+    }
+    for (LONG y = rect->top + 1; y < bottom; ++y) {
+        dot(rect->left, y);
+        if (right != rect->left)
+            dot(right, y);
+    }
     return TRUE;
 }

@@ -17,6 +17,9 @@ namespace {
 constexpr int kDefaultLimit = 30000;
 constexpr int kLargestLimit = 0x7FFFFFFE;
 constexpr int kMargin = 1;
+// The caret's blink: the platform's default caret blink time, on a timer of the control's own.
+constexpr UINT_PTR kCaretTimer = 1;
+constexpr UINT kCaretBlinkTime = 530;
 
 // The text itself is the window text; the selection runs from the anchor to the caret.
 struct EditState : ControlBase {
@@ -25,6 +28,8 @@ struct EditState : ControlBase {
     int limit = kDefaultLimit;
     // Pixels of text scrolled out on the left so that the caret shows.
     int scroll = 0;
+    // The caret's half of the blink: shown, or off.
+    bool caretShown = true;
 };
 
 DWORD StyleOf(HWND window) {
@@ -75,6 +80,13 @@ void ScrollToCaret(HWND window, const std::string& text) {
         state.scroll = caretX - visible;
 }
 
+// The caret shows at once and blinks from there, so it never hides while the user types or moves it.
+void RestartBlink(HWND window) {
+    ControlState<EditState>(window).caretShown = true;
+    if (GetFocus() == window)
+        SetTimer(window, kCaretTimer, kCaretBlinkTime, nullptr);
+}
+
 void SetSelection(HWND window, int anchor, int caret) {
     EditState& state = ControlState<EditState>(window);
     const std::string text = platform::WindowText(window);
@@ -82,7 +94,46 @@ void SetSelection(HWND window, int anchor, int caret) {
     state.anchor = std::clamp(anchor, 0, length);
     state.caret = std::clamp(caret, 0, length);
     ScrollToCaret(window, text);
+    RestartBlink(window);
     InvalidateRect(window, nullptr, FALSE);
+}
+
+bool IsWordCharacter(char character) {
+    return character != ' ' && character != '\t';
+}
+
+// A double click selects the word under the pointer (or the spaces there).
+void SelectWordAt(HWND window, int position) {
+    const std::string text = platform::WindowText(window);
+    const int length = static_cast<int>(text.size());
+    if (length == 0)
+        return;
+    const int at = std::min(position, length - 1);
+    const bool word = IsWordCharacter(text[static_cast<std::size_t>(at)]);
+    int start = at;
+    while (start > 0 && IsWordCharacter(text[static_cast<std::size_t>(start - 1)]) == word)
+        --start;
+    int end = at;
+    while (end < length && IsWordCharacter(text[static_cast<std::size_t>(end)]) == word)
+        ++end;
+    SetSelection(window, start, end);
+}
+
+void MoveCaret(HWND window, int caret);
+
+// A press puts the caret (Shift extends the selection) and keeps the mouse: dragging selects.
+void Press(HWND window, int x) {
+    if (GetFocus() != window)
+        SetFocus(window);
+    MoveCaret(window, PositionAt(window, platform::WindowText(window), x));
+    SetCapture(window);
+}
+
+void DragTo(HWND window, int x) {
+    if (GetCapture() != window)
+        return;
+    const EditState& state = ControlState<EditState>(window);
+    SetSelection(window, state.anchor, PositionAt(window, platform::WindowText(window), x));
 }
 
 // Puts the new text in place of the selection within the limit; the caret ends after it.
@@ -204,10 +255,17 @@ void KeyDown(HWND window, WPARAM key) {
     }
 }
 
+// A field the user cannot change shows on the static colour, as a label does; a disabled one in grey.
+UINT ColourMessage(HWND window) {
+    return (StyleOf(window) & ES_READONLY) || !IsWindowEnabled(window) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+}
+
 void Paint(HWND window) {
     const EditState& state = ControlState<EditState>(window);
-    PaintControl(window, WM_CTLCOLOREDIT, state.font, [&](HDC dc, const RECT& client) {
+    PaintControl(window, ColourMessage(window), state.font, [&](HDC dc, const RECT& client) {
         const std::string text = platform::WindowText(window);
+        if (!IsWindowEnabled(window))
+            SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
         TEXTMETRIC metrics{};
         GetTextMetrics(dc, &metrics);
         const int top = std::max(0, (client.bottom - metrics.tmHeight) / 2);
@@ -223,7 +281,7 @@ void Paint(HWND window) {
             SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
             TextOut(dc, selection.left, top, text.c_str() + start, end - start);
         }
-        if (focused) {
+        if (focused && state.caretShown) {
             const int caretX = x + WidthTo(window, text, state.caret);
             const RECT caret{caretX, top, caretX + 1, top + metrics.tmHeight};
             FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
@@ -313,17 +371,36 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         KeyDown(window, wParam);
         return 0;
-    case WM_LBUTTONDOWN: {
-        if (GetFocus() != window)
-            SetFocus(window);
-        const int position = PositionAt(window, platform::WindowText(window), GET_X_LPARAM(lParam));
-        MoveCaret(window, position);
+    case WM_LBUTTONDOWN:
+        Press(window, GET_X_LPARAM(lParam));
         return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+        SelectWordAt(window, PositionAt(window, platform::WindowText(window), GET_X_LPARAM(lParam)));
+        return 0;
+    case WM_MOUSEMOVE:
+        DragTo(window, GET_X_LPARAM(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == window)
+            ReleaseCapture();
+        return 0;
+    case WM_TIMER:
+        if (wParam == kCaretTimer) {
+            ControlState<EditState>(window).caretShown = !ControlState<EditState>(window).caretShown;
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        if (message == WM_SETFOCUS)
+            RestartBlink(window);
+        else
+            KillTimer(window, kCaretTimer);
         InvalidateRect(window, nullptr, FALSE);
         NotifyParent(window, message == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
+        return 0;
+    case WM_ENABLE:
+        InvalidateRect(window, nullptr, TRUE);
         return 0;
     case EM_GETSEL:
     case EM_SETSEL:

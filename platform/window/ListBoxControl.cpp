@@ -1,3 +1,4 @@
+#include "platform/base/Clock.h"
 #include "platform/graphics/GdiShapes.h"
 #include "platform/graphics/GdiText.h"
 #include "platform/window/ControlSupport.h"
@@ -21,6 +22,11 @@ struct ListBoxState : ControlBase {
     std::vector<ListItem> items;
     int selection = -1;
     int top = 0;
+    // Made with WS_VSCROLL: the frame's bar shows while not every item fits.
+    bool hasBar = false;
+    // The typed letters that find an item, and when the last came.
+    std::string search;
+    DWORD searchTime = 0;
 };
 
 int Count(const ListBoxState& state) {
@@ -67,10 +73,7 @@ bool EqualNoCase(const std::string& a, const std::string& b, std::size_t length)
 
 // LB_FINDSTRING(EXACT): from the item after start, wrapping round; a prefix or the whole text, without
 // regard to case.
-LRESULT Find(const ListBoxState& state, WPARAM start, LPARAM text, bool exact) {
-    if (!text)
-        return LB_ERR;
-    const std::string wanted(reinterpret_cast<LPCTSTR>(text));
+LRESULT Find(const ListBoxState& state, WPARAM start, const std::string& wanted, bool exact) {
     const int count = Count(state);
     const int first = IsIndex(state, start) ? static_cast<int>(start) + 1 : 0;
     for (int step = 0; step < count; ++step) {
@@ -84,14 +87,68 @@ LRESULT Find(const ListBoxState& state, WPARAM start, LPARAM text, bool exact) {
     return LB_ERR;
 }
 
+// The items and the bar show the list as it now is.
+void Refresh(HWND window, const ListBoxState& state) {
+    InvalidateRect(window, nullptr, TRUE);
+    if (!state.hasBar)
+        return;
+    const bool keepsBar = GetWindowLong(window, GWL_STYLE) & LBS_DISABLENOSCROLL;
+    const SCROLLINFO bar{sizeof(SCROLLINFO),
+                         SIF_RANGE | SIF_PAGE | SIF_POS | (keepsBar ? SIF_DISABLENOSCROLL : 0),
+                         0,
+                         Count(state) - 1,
+                         static_cast<UINT>(VisibleRows(window)),
+                         state.top,
+                         0};
+    SetScrollInfo(window, SB_VERT, &bar, TRUE);
+}
+
+// The first item shown, kept so that the last page is full.
+void SetTop(HWND window, ListBoxState& state, int top) {
+    state.top = std::clamp(top, 0, std::max(0, Count(state) - VisibleRows(window)));
+    Refresh(window, state);
+}
+
 void ShowSelection(HWND window, ListBoxState& state) {
     const int rows = VisibleRows(window);
-    if (state.selection >= 0 && state.selection < state.top)
-        state.top = state.selection;
-    else if (state.selection >= state.top + rows)
-        state.top = state.selection - rows + 1;
-    state.top = std::clamp(state.top, 0, std::max(0, Count(state) - rows));
-    InvalidateRect(window, nullptr, TRUE);
+    int top = state.top;
+    if (state.selection >= 0 && state.selection < top)
+        top = state.selection;
+    else if (state.selection >= top + rows)
+        top = state.selection - rows + 1;
+    SetTop(window, state, top);
+}
+
+// WM_VSCROLL from the list's own bar.
+void Scroll(HWND window, WPARAM request) {
+    ListBoxState& state = ControlState<ListBoxState>(window);
+    const int rows = VisibleRows(window);
+    switch (LOWORD(request)) {
+    case SB_LINEUP:
+        SetTop(window, state, state.top - 1);
+        break;
+    case SB_LINEDOWN:
+        SetTop(window, state, state.top + 1);
+        break;
+    case SB_PAGEUP:
+        SetTop(window, state, state.top - rows);
+        break;
+    case SB_PAGEDOWN:
+        SetTop(window, state, state.top + rows);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        SetTop(window, state, HIWORD(request));
+        break;
+    case SB_TOP:
+        SetTop(window, state, 0);
+        break;
+    case SB_BOTTOM:
+        SetTop(window, state, Count(state));
+        break;
+    default:
+        break;
+    }
 }
 
 void Select(HWND window, int index, bool notify) {
@@ -115,7 +172,7 @@ LRESULT Insert(HWND window, int index, LPARAM text, bool sorted) {
     state.items.insert(state.items.begin() + index, std::move(item));
     if (state.selection >= index)
         ++state.selection;
-    InvalidateRect(window, nullptr, TRUE);
+    Refresh(window, state);
     return index;
 }
 
@@ -188,6 +245,26 @@ void KeyDown(HWND window, WPARAM key) {
     Select(window, target, true);
 }
 
+// Typing finds an item by its first letters: letters typed within a moment of each other make one
+// prefix; the same letter again steps on to the next item that starts with it.
+void TypeToFind(HWND window, char character) {
+    constexpr DWORD kSearchPause = 1000;
+    ListBoxState& state = ControlState<ListBoxState>(window);
+    const DWORD now = GetTickCount();
+    if (now - state.searchTime > kSearchPause)
+        state.search.clear();
+    state.searchTime = now;
+    state.search += character;
+    const bool sameLetter = std::all_of(state.search.begin(), state.search.end(),
+                                        [&](char typed) { return UpperCase(typed) == UpperCase(character); });
+    const std::string wanted = sameLetter ? std::string(1, character) : state.search;
+    // A longer prefix may still be the selected item's; a single letter moves on from it.
+    const int from = sameLetter ? state.selection : state.selection - 1;
+    const LRESULT found = Find(state, static_cast<WPARAM>(static_cast<INT_PTR>(from)), wanted, false);
+    if (found != LB_ERR)
+        Select(window, static_cast<int>(found), true);
+}
+
 LRESULT TextMessage(const ListBoxState& state, UINT message, WPARAM index, LPARAM buffer) {
     if (!IsIndex(state, index))
         return LB_ERR;
@@ -211,8 +288,7 @@ LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_RESETCONTENT:
         state.items.clear();
         state.selection = -1;
-        state.top = 0;
-        InvalidateRect(window, nullptr, TRUE);
+        SetTop(window, state, 0);
         return 0;
     case LB_GETCOUNT:
         return Count(state);
@@ -233,14 +309,14 @@ LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return LB_OKAY;
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
-        return Find(state, wParam, lParam, message == LB_FINDSTRINGEXACT);
+        return lParam ? Find(state, wParam, reinterpret_cast<LPCTSTR>(lParam), message == LB_FINDSTRINGEXACT)
+                      : LB_ERR;
     case LB_GETTOPINDEX:
         return state.top;
     case LB_SETTOPINDEX:
         if (!IsIndex(state, wParam))
             return LB_ERR;
-        state.top = std::min(static_cast<int>(wParam), std::max(0, Count(state) - VisibleRows(window)));
-        InvalidateRect(window, nullptr, TRUE);
+        SetTop(window, state, static_cast<int>(wParam));
         return LB_OKAY;
     default:
         // A list message this control does not keep (LB_SETSEL, LB_GETITEMHEIGHT...) changes nothing.
@@ -271,15 +347,28 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         if (IndexAt(window, lParam) >= 0 && (GetWindowLong(window, GWL_STYLE) & LBS_NOTIFY))
             NotifyParent(window, LBN_DBLCLK);
         return 0;
+    case WM_CREATE:
+        ControlState<ListBoxState>(window).hasBar =
+            reinterpret_cast<const CREATESTRUCT*>(lParam)->style & WS_VSCROLL;
+        Refresh(window, ControlState<ListBoxState>(window));
+        return 0;
+    case WM_SIZE:
+        SetTop(window, ControlState<ListBoxState>(window), ControlState<ListBoxState>(window).top);
+        return 0;
+    case WM_VSCROLL:
+        Scroll(window, wParam);
+        return 0;
     case WM_MOUSEWHEEL: {
         ListBoxState& state = ControlState<ListBoxState>(window);
-        const int rows = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
-        state.top = std::clamp(state.top - rows, 0, std::max(0, Count(state) - VisibleRows(window)));
-        InvalidateRect(window, nullptr, TRUE);
+        SetTop(window, state, state.top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
         return 0;
     }
     case WM_KEYDOWN:
         KeyDown(window, wParam);
+        return 0;
+    case WM_CHAR:
+        if (static_cast<unsigned char>(wParam) > ' ')
+            TypeToFind(window, static_cast<char>(wParam));
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;

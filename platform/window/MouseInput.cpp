@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/ThreadId.h"
 #include "platform/window/Activation.h"
+#include "platform/window/FramePress.h"
 #include "platform/window/HookChain.h"
 #include "platform/window/KeyStates.h"
 #include "platform/window/MessageSender.h"
@@ -175,6 +176,10 @@ void MouseInput::Convert(const QueuedInput& input, std::deque<PendingInput>& rea
         ContinueDrag(input);
         return;
     }
+    if (m_framePress) {
+        ContinueFramePress(input);
+        return;
+    }
     if (event.kind == Kind::Wheel) {
         Activation& activation = Activation::Instance();
         Window* target = activation.Focus() ? activation.Focus() : activation.Active();
@@ -303,11 +308,32 @@ void MouseInput::ContinueDrag(const QueuedInput& input) {
     }
 }
 
+void MouseInput::BeginFramePress(Window& window, int hitTest) {
+    m_framePress = FramePart{window.handle, hitTest};
+}
+
+void MouseInput::ContinueFramePress(const QueuedInput& input) {
+    Window* window = Resolve(m_framePress->window);
+    const platform::InputEvent& event = input.event;
+    const int part = m_framePress->hitTest;
+    const bool released = event.kind == Kind::ButtonUp && event.button == MouseButton::Left;
+    if (released)
+        m_framePress.reset();
+    if (!window)
+        return;
+    if (released)
+        FramePress::Release(*window, part, event.point);
+    else if (event.kind == Kind::MouseMove)
+        FramePress::Move(*window, part, event.point);
+}
+
 void MouseInput::WindowGoesAway(Window& window) {
     if (Window* capture = Capture(); capture && (capture == &window || capture->IsDescendantOf(window)))
         ReleaseCapture();
     if (m_drag && m_drag->window == window.handle)
         m_drag.reset();
+    if (m_framePress && m_framePress->window == window.handle)
+        m_framePress.reset();
 }
 
 void MouseInput::Reset() {
@@ -315,6 +341,7 @@ void MouseInput::Reset() {
     m_tracking = Tracking{};
     m_lastPress = Press{};
     m_drag.reset();
+    m_framePress.reset();
     m_lastWindow = nullptr;
     m_lastHitTest = HTNOWHERE;
 }

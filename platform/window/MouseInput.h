@@ -3,7 +3,8 @@
 // The mouse side of input: which window a device event goes to and as which message (capture,
 // hit-testing with HTTRANSPARENT and disabled windows, client and non-client messages, double
 // clicks), what happens when the message is taken (the WH_MOUSE hooks, activation by click,
-// WM_SETCURSOR), the capture, leave tracking and the caption drag that DefWindowProc starts.
+// WM_SETCURSOR), the capture, leave tracking, and the caption drag and frame presses that
+// DefWindowProc starts.
 
 #include "platform/window/InputQueue.h"
 #include "platform/window/PendingInput.h"
@@ -38,6 +39,8 @@ public:
     bool Track(TRACKMOUSEEVENT& track);
     // The pointer was at `grab` (screen coordinates) when the drag began.
     void BeginMoveDrag(Window& window, POINT grab);
+    // The mouse follows a press on a frame part (FramePress.h) until the left button comes up.
+    void BeginFramePress(Window& window, int hitTest);
     void WindowGoesAway(Window& window);
     void Reset();
 
@@ -58,16 +61,22 @@ private:
         HWND window = nullptr;
         POINT grab{0, 0};
     };
+    struct FramePart {
+        HWND window = nullptr;
+        int hitTest = HTNOWHERE;
+    };
 
     UINT MessageFor(const QueuedInput& input, Window& target, bool client);
     bool IsDoubleClick(const QueuedInput& input, Window& target, bool client) const;
     void UpdateTracking(const Window* target, int hitTest);
     void ContinueDrag(const QueuedInput& input);
+    void ContinueFramePress(const QueuedInput& input);
 
     HWND m_capture = nullptr;
     Tracking m_tracking;
     Press m_lastPress;
     std::optional<Drag> m_drag;
+    std::optional<FramePart> m_framePress;
     // Where the pointer was last found.
     HWND m_lastWindow = nullptr;
     int m_lastHitTest = HTNOWHERE;

@@ -6,6 +6,7 @@
 #include "platform/graphics/GdiText.h"
 #include "platform/graphics/HandleTable.h"
 #include "platform/window/DisplayContexts.h"
+#include "platform/window/FrameScrollBars.h"
 #include "platform/window/NonClient.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/UserInput.h"
@@ -134,9 +135,8 @@ void PaintEdge(const FramePen& pen, const FrameLayout& layout) {
     }
 }
 
-void PaintScrollAreas(const FramePen& pen, const FrameLayout& layout) {
-    pen.Fill(layout.verticalScroll, COLOR_SCROLLBAR);
-    pen.Fill(layout.horizontalScroll, COLOR_SCROLLBAR);
+void PaintScrollBars(HDC dc, const FramePen& pen, Window& window, const FrameLayout& layout) {
+    FrameScrollBars::Paint(dc, window, layout);
     if (gdi::HasArea(layout.verticalScroll) && gdi::HasArea(layout.horizontalScroll))
         pen.Fill(RECT{layout.verticalScroll.left, layout.horizontalScroll.top, layout.verticalScroll.right,
                       layout.horizontalScroll.bottom},
@@ -180,7 +180,7 @@ void NonClientPainter::Paint(Window& window) {
         PaintFrame(pen, layout, window);
         PaintCaption(dc, pen, layout, window);
         PaintEdge(pen, layout);
-        PaintScrollAreas(pen, layout);
+        PaintScrollBars(dc, pen, window, layout);
     }
     DisplayContexts::Close(dc);
 }

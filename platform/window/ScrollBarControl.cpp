@@ -1,11 +1,11 @@
-#include "platform/base/Rects.h"
 #include "platform/graphics/GdiShapes.h"
-#include "platform/window/ArrowButton.h"
 #include "platform/window/ControlSupport.h"
+#include "platform/window/FrameScrollBars.h"
+#include "platform/window/ScrollBarModel.h"
 #include "platform/window/StandardClasses.h"
+#include "platform/window/WindowTable.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
@@ -19,186 +19,65 @@ namespace user {
 
 namespace {
 
-// The parts of the bar along its length, in the order they lie.
-enum class Part { None, LineUp, PageUp, Thumb, PageDown, LineDown };
-
-// A thumb is never drawn thinner than this, however large the range.
-constexpr int kMinimumThumb = 8;
-
+// A scroll bar control starts with an empty range, as on the platform.
 struct ScrollBarState : ControlBase {
-    // A scroll bar control starts with an empty range, as on the platform.
-    int minimum = 0;
-    int maximum = 0;
-    UINT page = 0;
-    int position = 0;
-    int trackPosition = 0;
-    Part pressed = Part::None;
-    // Where along the thumb the drag took hold of it.
-    int grip = 0;
+    ScrollBarModel model;
 };
 
-// Lengths along the bar, in client pixels from its top (or left) end.
-struct Layout {
-    int trackStart = 0;
-    int trackEnd = 0;
-    int thumbStart = 0;
-    int thumbSize = 0;
-    int travel = 0;
-};
-
-ScrollBarState& StateOf(HWND bar) {
-    return ControlState<ScrollBarState>(bar);
+ScrollBarModel& ModelOf(HWND bar) {
+    return ControlState<ScrollBarState>(bar).model;
 }
 
 bool IsVertical(HWND bar) {
     return (GetWindowLong(bar, GWL_STYLE) & SBS_VERT) != 0;
 }
 
-int HighestPosition(const ScrollBarState& state) {
-    return std::max(state.minimum, state.maximum - std::max(static_cast<int>(state.page) - 1, 0));
-}
-
-int Clamped(const ScrollBarState& state, int position) {
-    return std::clamp(position, state.minimum, HighestPosition(state));
-}
-
-// Scaled with rounding; the product may pass the range of int.
-int Scale(int value, int numerator, int denominator) {
-    return static_cast<int>((static_cast<std::int64_t>(value) * numerator + denominator / 2) / denominator);
-}
-
-Layout LayoutOf(HWND bar, const ScrollBarState& state, int position) {
+ScrollBarPlace PlaceOf(HWND bar) {
     RECT client{};
     GetClientRect(bar, &client);
-    const bool vertical = IsVertical(bar);
-    const int length = vertical ? client.bottom : client.right;
-    const int thickness = vertical ? client.right : client.bottom;
-    const int arrow = std::min(thickness, length / 2);
-    Layout layout{arrow, length - arrow};
-    const int track = layout.trackEnd - layout.trackStart;
-    const int positions = HighestPosition(state) - state.minimum;
-    if (positions <= 0 || track <= 0)
-        return layout;
-    const int span = state.maximum - state.minimum + 1;
-    const int size = state.page ? Scale(track, static_cast<int>(state.page), span) : thickness;
-    layout.thumbSize = std::min(track, std::max(kMinimumThumb, size));
-    layout.travel = track - layout.thumbSize;
-    layout.thumbStart = layout.trackStart + Scale(position - state.minimum, layout.travel, positions);
-    return layout;
+    return ScrollBarPlace{client, IsVertical(bar)};
 }
 
-Layout CurrentLayout(HWND bar) {
-    const ScrollBarState& state = StateOf(bar);
-    return LayoutOf(bar, state, state.pressed == Part::Thumb ? state.trackPosition : state.position);
+POINT PointOf(LPARAM point) {
+    return POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
 }
 
-int AlongBar(HWND bar, LPARAM point) {
-    return IsVertical(bar) ? GET_Y_LPARAM(point) : GET_X_LPARAM(point);
-}
-
-Part PartAt(const Layout& layout, int along) {
-    if (along < layout.trackStart)
-        return Part::LineUp;
-    if (along >= layout.trackEnd)
-        return Part::LineDown;
-    if (layout.thumbSize == 0)
-        return Part::None;
-    if (along < layout.thumbStart)
-        return Part::PageUp;
-    return along < layout.thumbStart + layout.thumbSize ? Part::Thumb : Part::PageDown;
-}
-
-// The position the thumb stands for when its top (left) edge is at thumbStart.
-int PositionAt(const ScrollBarState& state, const Layout& layout, int thumbStart) {
-    if (layout.travel <= 0)
-        return state.minimum;
-    const int offset = std::clamp(thumbStart - layout.trackStart, 0, layout.travel);
-    return state.minimum + Scale(offset, HighestPosition(state) - state.minimum, layout.travel);
-}
-
-void NotifyScroll(HWND bar, WORD code, int position = 0) {
+void Notify(HWND bar, const ScrollNotice& notice) {
     SendMessage(GetParent(bar), IsVertical(bar) ? WM_VSCROLL : WM_HSCROLL,
-                MAKEWPARAM(code, static_cast<WORD>(position)), reinterpret_cast<LPARAM>(bar));
-}
-
-WORD CodeOf(Part part) {
-    switch (part) {
-    case Part::LineUp:
-        return SB_LINEUP;
-    case Part::PageUp:
-        return SB_PAGEUP;
-    case Part::PageDown:
-        return SB_PAGEDOWN;
-    default:
-        return SB_LINEDOWN;
-    }
+                MAKEWPARAM(notice.code, static_cast<WORD>(notice.position)), reinterpret_cast<LPARAM>(bar));
 }
 
 void Press(HWND bar, LPARAM point) {
-    ScrollBarState& state = StateOf(bar);
-    const Layout layout = CurrentLayout(bar);
-    const int along = AlongBar(bar, point);
-    const Part part = PartAt(layout, along);
-    if (part == Part::None)
+    const std::optional<ScrollNotice> notice = ModelOf(bar).Press(PlaceOf(bar), PointOf(point));
+    if (!ModelOf(bar).IsPressed())
         return;
-    state.pressed = part;
     SetCapture(bar);
     InvalidateRect(bar, nullptr, TRUE);
-    if (part == Part::Thumb) {
-        state.trackPosition = state.position;
-        state.grip = along - layout.thumbStart;
-        return;
-    }
-    NotifyScroll(bar, CodeOf(part));
+    if (notice)
+        Notify(bar, *notice);
 }
 
 void Drag(HWND bar, LPARAM point) {
-    ScrollBarState& state = StateOf(bar);
-    if (state.pressed != Part::Thumb)
-        return;
-    const int position = PositionAt(state, CurrentLayout(bar), AlongBar(bar, point) - state.grip);
-    if (position == state.trackPosition)
-        return;
-    state.trackPosition = position;
-    InvalidateRect(bar, nullptr, TRUE);
-    NotifyScroll(bar, SB_THUMBTRACK, position);
+    if (const std::optional<ScrollNotice> notice = ModelOf(bar).Drag(PlaceOf(bar), PointOf(point))) {
+        InvalidateRect(bar, nullptr, TRUE);
+        Notify(bar, *notice);
+    }
 }
 
 void Release(HWND bar) {
-    ScrollBarState& state = StateOf(bar);
-    const Part pressed = state.pressed;
-    if (pressed == Part::None)
+    const std::vector<ScrollNotice> notices = ModelOf(bar).Release();
+    if (notices.empty())
         return;
-    state.pressed = Part::None;
     if (GetCapture() == bar)
         ReleaseCapture();
     InvalidateRect(bar, nullptr, TRUE);
-    if (pressed == Part::Thumb)
-        NotifyScroll(bar, SB_THUMBPOSITION, state.trackPosition);
-    NotifyScroll(bar, SB_ENDSCROLL);
-}
-
-// The client rectangle between two lengths along the bar.
-RECT Band(HWND bar, const RECT& client, int start, int end) {
-    return IsVertical(bar) ? RECT{client.left, start, client.right, end}
-                           : RECT{start, client.top, end, client.bottom};
+    for (const ScrollNotice& notice : notices)
+        Notify(bar, notice);
 }
 
 void Paint(HWND bar) {
-    const ScrollBarState& state = StateOf(bar);
-    PaintControl(bar, WM_CTLCOLORSCROLLBAR, state.font, [&](HDC dc, const RECT& client) {
-        const Layout layout = CurrentLayout(bar);
-        const bool vertical = IsVertical(bar);
-        DrawArrowButton(dc, Band(bar, client, 0, layout.trackStart),
-                        vertical ? ArrowDirection::Up : ArrowDirection::Left, state.pressed == Part::LineUp);
-        DrawArrowButton(dc, Band(bar, client, layout.trackEnd, vertical ? client.bottom : client.right),
-                        vertical ? ArrowDirection::Down : ArrowDirection::Right,
-                        state.pressed == Part::LineDown);
-        if (layout.thumbSize == 0)
-            return;
-        RECT thumb = Band(bar, client, layout.thumbStart, layout.thumbStart + layout.thumbSize);
-        FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
-        DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+    PaintControl(bar, WM_CTLCOLORSCROLLBAR, ControlState<ScrollBarState>(bar).font, [&](HDC dc, const RECT&) {
+        ModelOf(bar).Paint(dc, PlaceOf(bar), IsWindowEnabled(bar) != FALSE);
     });
 }
 
@@ -207,70 +86,54 @@ void Redraw(HWND bar, BOOL redraw) {
         InvalidateRect(bar, nullptr, TRUE);
 }
 
-LRESULT SetInfo(HWND bar, const SCROLLINFO* info, BOOL redraw) {
-    ScrollBarState& state = StateOf(bar);
-    if (!info)
-        return state.position;
-    if (info->fMask & SIF_RANGE) {
-        state.minimum = info->nMin;
-        state.maximum = std::max(info->nMin, info->nMax);
-    }
-    if (info->fMask & SIF_PAGE)
-        state.page = info->nPage;
-    state.page = std::min(state.page, static_cast<UINT>(state.maximum - state.minimum + 1));
-    state.position = Clamped(state, (info->fMask & SIF_POS) ? info->nPos : state.position);
-    Redraw(bar, redraw);
-    return state.position;
-}
-
-LRESULT GetInfo(HWND bar, SCROLLINFO* info) {
-    const ScrollBarState& state = StateOf(bar);
-    if (!info || !(info->fMask & SIF_ALL))
-        return FALSE;
-    if (info->fMask & SIF_RANGE) {
-        info->nMin = state.minimum;
-        info->nMax = state.maximum;
-    }
-    if (info->fMask & SIF_PAGE)
-        info->nPage = state.page;
-    if (info->fMask & SIF_POS)
-        info->nPos = state.position;
-    if (info->fMask & SIF_TRACKPOS)
-        info->nTrackPos = state.pressed == Part::Thumb ? state.trackPosition : state.position;
-    return TRUE;
-}
-
 LRESULT ScrollMessage(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
-    ScrollBarState& state = StateOf(bar);
-    const int before = state.position;
+    ScrollBarModel& model = ModelOf(bar);
     switch (message) {
-    case SBM_SETPOS:
-        state.position = Clamped(state, static_cast<int>(wParam));
+    case SBM_SETPOS: {
+        const int before = model.SetPosition(static_cast<int>(wParam));
         Redraw(bar, static_cast<BOOL>(lParam));
         return before;
+    }
     case SBM_GETPOS:
-        return state.position;
+        return model.Position();
     case SBM_SETRANGE: {
-        const SCROLLINFO range = RangeInfo(static_cast<int>(wParam), static_cast<int>(lParam));
-        SetInfo(bar, &range, TRUE);
-        return state.position != before ? before : 0;
+        const int before = model.Position();
+        model.SetInfo(RangeInfo(static_cast<int>(wParam), static_cast<int>(lParam)));
+        Redraw(bar, TRUE);
+        return model.Position() != before ? before : 0;
     }
     case SBM_GETRANGE:
         if (wParam)
-            *reinterpret_cast<LPINT>(wParam) = state.minimum;
+            *reinterpret_cast<LPINT>(wParam) = model.Minimum();
         if (lParam)
-            *reinterpret_cast<LPINT>(lParam) = state.maximum;
+            *reinterpret_cast<LPINT>(lParam) = model.Maximum();
         return 0;
-    case SBM_SETSCROLLINFO:
-        return SetInfo(bar, reinterpret_cast<LPCSCROLLINFO>(lParam), static_cast<BOOL>(wParam));
-    default: // SBM_GETSCROLLINFO
-        return GetInfo(bar, reinterpret_cast<LPSCROLLINFO>(lParam));
+    case SBM_SETSCROLLINFO: {
+        const auto* info = reinterpret_cast<LPCSCROLLINFO>(lParam);
+        if (!info)
+            return model.Position();
+        const int position = model.SetInfo(*info);
+        Redraw(bar, static_cast<BOOL>(wParam));
+        return position;
+    }
+    default: { // SBM_GETSCROLLINFO
+        auto* info = reinterpret_cast<LPSCROLLINFO>(lParam);
+        return info && model.GetInfo(*info) ? TRUE : FALSE;
+    }
     }
 }
 
 bool IsScrollMessage(UINT message) {
     return (message >= SBM_SETPOS && message <= SBM_GETRANGE) || message == SBM_SETSCROLLINFO ||
            message == SBM_GETSCROLLINFO;
+}
+
+// The window whose frame bar the call names; null for SB_CTL and windows that are not there.
+std::shared_ptr<Window> FrameBarOwner(HWND window, int bar) {
+    if (bar != SB_VERT && bar != SB_HORZ)
+        return nullptr;
+    std::shared_ptr<Window> found = Lookup(window);
+    return found && !found->IsGone() && !found->IsDesktop() ? found : nullptr;
 }
 
 } // namespace
@@ -297,10 +160,13 @@ LRESULT ScrollBarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         Release(bar);
         return 0;
+    case WM_ENABLE:
+        InvalidateRect(bar, nullptr, TRUE);
+        return 0;
     case WM_CAPTURECHANGED:
         // Taken away mid-press: the press ends without a message.
-        if (reinterpret_cast<HWND>(lParam) != bar && StateOf(bar).pressed != Part::None) {
-            StateOf(bar).pressed = Part::None;
+        if (reinterpret_cast<HWND>(lParam) != bar && ModelOf(bar).IsPressed()) {
+            ModelOf(bar).CancelPress();
             InvalidateRect(bar, nullptr, TRUE);
         }
         return 0;
@@ -311,37 +177,58 @@ LRESULT ScrollBarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace user
 
+using user::FrameBarOwner;
+using user::FrameScrollBars;
+
 int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) {
-    return bar == SB_CTL
-               ? static_cast<int>(SendMessage(window, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw),
-                                              reinterpret_cast<LPARAM>(info)))
-               : 0;
+    if (bar == SB_CTL)
+        return static_cast<int>(SendMessage(window, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw),
+                                            reinterpret_cast<LPARAM>(info)));
+    const auto owner = FrameBarOwner(window, bar);
+    return owner && info ? FrameScrollBars::SetInfo(*owner, bar, *info, redraw != FALSE) : 0;
 }
 
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
-    return bar == SB_CTL
-               ? static_cast<BOOL>(SendMessage(window, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)))
-               : FALSE;
+    if (bar == SB_CTL)
+        return static_cast<BOOL>(SendMessage(window, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
+    const auto owner = FrameBarOwner(window, bar);
+    return owner && info && FrameScrollBars::ModelOf(*owner, bar)->GetInfo(*info) ? TRUE : FALSE;
 }
 
 BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw) {
+    if (!IsWindow(window) || (bar != SB_CTL && !FrameBarOwner(window, bar)))
+        return FALSE;
     const SCROLLINFO range = RangeInfo(minimum, maximum);
-    return bar == SB_CTL && IsWindow(window) ? (SetScrollInfo(window, bar, &range, redraw), TRUE) : FALSE;
+    SetScrollInfo(window, bar, &range, redraw);
+    return TRUE;
 }
 
 BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum) {
-    if (bar != SB_CTL || !IsWindow(window))
+    SCROLLINFO range{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
+    if (!IsWindow(window) || !GetScrollInfo(window, bar, &range))
         return FALSE;
-    SendMessage(window, SBM_GETRANGE, reinterpret_cast<WPARAM>(minimum), reinterpret_cast<LPARAM>(maximum));
+    if (minimum)
+        *minimum = range.nMin;
+    if (maximum)
+        *maximum = range.nMax;
     return TRUE;
 }
 
 int SetScrollPos(HWND window, int bar, int position, BOOL redraw) {
-    return bar == SB_CTL ? static_cast<int>(SendMessage(window, SBM_SETPOS, static_cast<WPARAM>(position),
-                                                        static_cast<LPARAM>(redraw)))
-                         : 0;
+    const SCROLLINFO before{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, GetScrollPos(window, bar), 0};
+    const SCROLLINFO moved{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, position, 0};
+    SetScrollInfo(window, bar, &moved, redraw);
+    return before.nPos;
 }
 
 int GetScrollPos(HWND window, int bar) {
-    return bar == SB_CTL ? static_cast<int>(SendMessage(window, SBM_GETPOS, 0, 0)) : 0;
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
+    return GetScrollInfo(window, bar, &info) ? info.nPos : 0;
+}
+
+BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
+    const auto owner = FrameBarOwner(window, bar);
+    if (owner)
+        FrameScrollBars::Show(*owner, bar, show != FALSE);
+    return owner ? TRUE : FALSE;
 }

@@ -26,10 +26,9 @@ UINT TextFormat(DWORD style) {
 void Paint(HWND window) {
     PaintControl(window, WM_CTLCOLORSTATIC, ControlState<StaticState>(window).font,
                  [&](HDC dc, const RECT& client) {
-                     const std::string text = platform::WindowText(window);
-                     RECT area = client;
-                     DrawText(dc, text.c_str(), -1, &area,
-                              TextFormat(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE))));
+                     DrawControlText(dc, platform::WindowText(window), client,
+                                     TextFormat(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE))),
+                                     IsWindowEnabled(window) != FALSE);
                  });
 }
 
@@ -46,6 +45,9 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return (GetWindowLong(window, GWL_STYLE) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
+    case WM_ENABLE:
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
     default:
         break;
     }

@@ -104,6 +104,8 @@ constexpr UINT BF_RECT = 0x000F;
 constexpr UINT BF_ADJUST = 0x2000;
 // Only whole rectangles (BF_RECT); BF_ADJUST shrinks rect by the border drawn.
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
+// The focus mark: every other pixel of the rectangle's outline inverted, so a second call takes it away.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
 
 // --- Edit styles, messages and notifications.
 constexpr DWORD ES_LEFT = 0x0000;
@@ -129,6 +131,7 @@ constexpr WORD EN_MAXTEXT = 0x0501;
 // --- List box styles, messages, results and notifications.
 constexpr DWORD LBS_NOTIFY = 0x0001;
 constexpr DWORD LBS_SORT = 0x0002;
+constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
 constexpr DWORD LBS_STANDARD = 0x00A00003;
 
 constexpr UINT LB_ADDSTRING = 0x0180;
@@ -221,6 +224,7 @@ constexpr WORD SB_ENDSCROLL = 8;
 constexpr UINT SIF_RANGE = 0x0001;
 constexpr UINT SIF_PAGE = 0x0002;
 constexpr UINT SIF_POS = 0x0004;
+constexpr UINT SIF_DISABLENOSCROLL = 0x0008;
 constexpr UINT SIF_TRACKPOS = 0x0010;
 constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
 
@@ -237,7 +241,9 @@ using LPSCROLLINFO = SCROLLINFO*;
 using LPCSCROLLINFO = const SCROLLINFO*;
 using LPINT = int*;
 
-// Only a scroll bar control's own bar (SB_CTL) is offered; the others answer 0 (FALSE).
+// SB_CTL is a scroll bar control's own bar; SB_VERT and SB_HORZ the bars of a window's frame
+// (WS_VSCROLL, WS_HSCROLL), which a range that leaves nothing to scroll hides unless
+// SIF_DISABLENOSCROLL keeps it, disabled.
 int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
 BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
@@ -245,6 +251,8 @@ BOOL GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum);
 // SetScrollPos answers the position before.
 int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
 int GetScrollPos(HWND window, int bar);
+// SB_VERT or SB_HORZ: adds or removes the frame's bar.
+BOOL ShowScrollBar(HWND window, int bar, BOOL show);
 
 // --- Dialog styles, messages and values.
 constexpr DWORD DS_SETFONT = 0x0040;

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/Region.h"
+#include "platform/window/ScrollBarModel.h"
 #include "platform/window/UserWindows.h"
 
 #include <cstddef>
@@ -69,6 +70,9 @@ public:
     bool captionActive = false;
     // The frame part held down by the mouse (HTCLOSE, HTVSCROLL...), HTNOWHERE when none.
     int framePress = 0;
+    // The bars of WS_VSCROLL and WS_HSCROLL.
+    ScrollBarModel verticalBar;
+    ScrollBarModel horizontalBar;
     PaintState paint;
     // Top-level windows only: what they and their children paint.
     std::shared_ptr<gdi::BitmapObject> backing;

@@ -187,6 +187,44 @@ TEST_F(CorruptDatabaseTest, HeaderClaimingMoreThanTheFileHoldsIsRefusedAtOpen) {
     }
 }
 
+// Bytes this process has read from files so far, as the kernel counts them.
+int64_t BytesReadByThisProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    int64_t value = 0;
+    while (io >> field >> value)
+        if (field == "rchar:")
+            return value;
+    return -1;
+}
+
+// A header claiming far more nodes than were ever written, in a file that is long but mostly a hole:
+// the rebuild of its index must stop at the first node that cannot be, not read every claimed one.
+TEST(SparseDatabaseFile, IndexRebuildStopsAtTheFirstImpossibleNode) {
+    TempDir dir;
+    const std::string path = dir.File("sparse.kep");
+    {
+        CKepDatabase writer;
+        writer.Add(new TestRecord(1));
+        writer.Add(new TestRecord(2));
+        ASSERT_TRUE(writer.SaveAs(path, 48, 128));
+    }
+    constexpr int32_t kClaimedNodes = 400000;
+    kepbytes::PatchWord(path, 28, kClaimedNodes);
+    std::filesystem::resize_file(path, static_cast<uintmax_t>(kepbytes::MetaOffset(kClaimedNodes)));
+    TraceCapture trace;
+    CKepDatabase database;
+    ASSERT_TRUE(database.Open(path, CKepDatabase::kReadOnly));
+    const int64_t readBefore = BytesReadByThisProcess();
+    ASSERT_GE(readBefore, 0);
+    EXPECT_EQ(database.GetObjectCount(TestRecord::kClassID), 0);
+    EXPECT_FALSE(database.IsOpen());
+    // Node 2 holds what was the meta data, node 3 is the first of the hole.
+    EXPECT_TRUE(trace.Contains("Node 3 has an ObjectID but no ClassID!\n"))
+        << testing::PrintToString(trace.lines);
+    EXPECT_LT(BytesReadByThisProcess() - readBefore, 2 << 20);
+}
+
 TEST_F(CorruptDatabaseTest, FlippedBitsAndBytesFailQuietly) {
     TraceCapture quiet;
     // Every byte once with one bit flipped, the bit moving along with the position, and once set

@@ -1,14 +1,24 @@
-// A save interrupted at any write must leave a file that opens with every object as it was before
-// the save or as the save meant to leave it, and that passes the integrity check.
+// A save that fails at any file operation, or whose process is killed at any of them, leaves the
+// file holding one whole state: the old one, or the new one once the save has answered true or got
+// past the point where it can no longer be undone. The file passes the integrity check either way.
 #include "persistence/CKepDatabase.h"
 #include "tests/fixtures/DatabaseFileBytes.h"
+#include "tests/fixtures/FileHookScope.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/TestObjects.h"
+#include "tests/fixtures/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+namespace fs = std::filesystem;
 
 namespace {
 struct ObjectState {
@@ -17,10 +27,16 @@ struct ObjectState {
     bool operator==(const ObjectState&) const = default;
 };
 
-// Object IDs 1-4 are records, 5-8 payloads of one to several nodes.
-constexpr int32_t kRecords = 4;
-constexpr int32_t kPayloads = 4;
+using States = std::vector<std::optional<ObjectState>>;
+using Save = std::function<bool(CKepDatabase&)>;
 
+// Object IDs 1-12 are records, 13-16 payloads of one to several nodes, 17 and 18 added by the
+// changes.
+constexpr int32_t kRecords = 12;
+constexpr int32_t kPayloads = 4;
+constexpr int32_t kObjectIDs = kRecords + kPayloads + 2;
+
+// Record 4 is removed again by a commit, so the file has a free node.
 void WriteOriginal(const std::string& path) {
     CKepDatabase database;
     for (int32_t i = 1; i <= kRecords; ++i)
@@ -28,17 +44,20 @@ void WriteOriginal(const std::string& path) {
     for (int32_t i = 1; i <= kPayloads; ++i)
         database.Add(new TestPayload(static_cast<size_t>(100 * i * i), static_cast<uint8_t>(i)));
     ASSERT_TRUE(database.SaveAs(path, 48, 128));
+    database.Remove(TestRecord::kClassID, 4);
+    ASSERT_TRUE(database.Commit());
 }
 
-// Changes values, grows and shrinks payloads, removes one object and adds two.
+// Changes every third record, grows one payload and shrinks another, removes one object and adds
+// two, the second so large that the node area grows over the old meta data.
 void ApplyChanges(CKepDatabase& database) {
-    for (int32_t id = 1; id <= kRecords; id += 2)
+    for (int32_t id = 3; id <= kRecords; id += 3)
         static_cast<TestRecord*>(database.LoadByID(TestRecord::kClassID, id))->SetValue(-id);
-    static_cast<TestPayload*>(database.LoadByID(TestPayload::kClassID, 5))->Resize(900, 0x55);
-    static_cast<TestPayload*>(database.LoadByID(TestPayload::kClassID, 8))->Resize(10, 0x66);
+    static_cast<TestPayload*>(database.LoadByID(TestPayload::kClassID, kRecords + 1))->Resize(900, 0x55);
+    static_cast<TestPayload*>(database.LoadByID(TestPayload::kClassID, kRecords + 4))->Resize(10, 0x66);
     database.Remove(TestRecord::kClassID, 2);
     database.Add(new TestRecord(99, "added"));
-    database.Add(new TestPayload(500, 0x77));
+    database.Add(new TestPayload(2500, 0x77));
 }
 
 std::optional<ObjectState> StateOf(CKepDatabase& database, int32_t objectID) {
@@ -49,92 +68,323 @@ std::optional<ObjectState> StateOf(CKepDatabase& database, int32_t objectID) {
     return std::nullopt;
 }
 
-std::vector<std::optional<ObjectState>> StatesInFile(const std::string& path) {
+// The states the file holds, opened as any reader opens it (undoing an unfinished commit first).
+States StatesInFile(const std::string& path) {
     CKepDatabase database;
     EXPECT_TRUE(database.Open(path, CKepDatabase::kReadOnly));
     EXPECT_TRUE(database.CheckIntegrity());
-    std::vector<std::optional<ObjectState>> states;
-    for (int32_t id = 1; id <= kRecords + kPayloads + 2; ++id)
+    EXPECT_FALSE(fs::exists(path + "-journal"));
+    States states;
+    for (int32_t id = 1; id <= kObjectIDs; ++id)
         states.push_back(StateOf(database, id));
     return states;
+}
+
+// Copies the file and its journal, if there is one, into another folder: what a crash at this
+// moment would leave, to be opened without disturbing the database that made it.
+std::string Snapshot(const std::string& path, const TempDir& into) {
+    const std::string copy = into.File(fs::path(path).filename().string());
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    fs::remove(copy + "-journal");
+    if (fs::exists(path + "-journal"))
+        fs::copy_file(path + "-journal", copy + "-journal");
+    return copy;
+}
+
+const char* NameOf(KepFileOperation operation) {
+    switch (operation) {
+    case KepFileOperation::kOpen:
+        return "open";
+    case KepFileOperation::kRead:
+        return "read";
+    case KepFileOperation::kSeek:
+        return "seek";
+    case KepFileOperation::kWrite:
+        return "write";
+    case KepFileOperation::kSync:
+        return "sync";
+    case KepFileOperation::kTruncate:
+        return "truncate";
+    case KepFileOperation::kClose:
+        return "close";
+    case KepFileOperation::kRename:
+        return "rename";
+    case KepFileOperation::kRemove:
+        return "remove";
+    case KepFileOperation::kSyncFolder:
+        return "folder sync";
+    }
+    return "?";
 }
 
 class CrashSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteOriginal(original);
-        std::filesystem::copy_file(original, work);
-        {
+        originalBytes = kepbytes::ReadFileBytes(original);
+        before = StatesInFile(original);
+        for (const auto& [save, operations] :
+             {std::pair{commit, &commitOperations}, {saveAs, &saveAsOperations}}) {
+            StartFromTheOriginal();
             CKepDatabase database;
             ASSERT_TRUE(database.Open(work, CKepDatabase::kReadWrite));
             ApplyChanges(database);
-            SetKepWriteFailureHook([this] { return ++writes, false; });
-            ASSERT_TRUE(database.Commit());
-            SetKepWriteFailureHook({});
+            FileOperationLog log;
+            ASSERT_TRUE(save(database));
+            *operations = log.seen;
+            database.Close();
+            // Both saves leave the same objects.
+            if (after.empty())
+                after = StatesInFile(work);
+            EXPECT_EQ(StatesInFile(work), after);
         }
-        before = StatesInFile(original);
-        after = StatesInFile(work);
         ASSERT_NE(before, after);
-        ASSERT_GT(writes, 20);
     }
 
-    void TearDown() override { SetKepWriteFailureHook({}); }
+    void StartFromTheOriginal() {
+        fs::copy_file(original, work, fs::copy_options::overwrite_existing);
+        fs::remove(work + "-journal");
+        fs::remove(work + ".saving");
+    }
+
+    static int CountOf(const std::vector<FileOperationSeen>& operations, KepFileOperation operation) {
+        int count = 0;
+        for (const FileOperationSeen& seen : operations)
+            count += seen.operation == operation;
+        return count;
+    }
+
+    // Runs the save in a child process that is killed just before its file operation number step
+    // (or finishes when there are fewer); answers the states the file is left with.
+    States StatesAfterAKill(const Save& save, size_t step) {
+        StartFromTheOriginal();
+        const pid_t child = fork();
+        if (child == 0) {
+            CKepDatabase database;
+            if (!database.Open(work, CKepDatabase::kReadWrite))
+                _exit(2);
+            ApplyChanges(database);
+            size_t seen = 0;
+            SetKepFileHook([&seen, step](const KepFileEvent&) {
+                if (seen++ == step)
+                    std::raise(SIGKILL);
+                return false;
+            });
+            _exit(save(database) ? 0 : 3);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
+                    (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            << "status " << status;
+        return StatesInFile(work);
+    }
+
+    // Every kill point in turn: the file holds the old state up to some point and the new one from
+    // there on.
+    void ExpectEveryKillLeavesOneWholeState(const Save& save,
+                                            const std::vector<FileOperationSeen>& operations) {
+        std::optional<size_t> firstNew;
+        for (size_t step = 0; step <= operations.size(); ++step) {
+            SCOPED_TRACE(testing::Message()
+                         << "killed before operation " << step << " of " << operations.size()
+                         << (step < operations.size() ? NameOf(operations[step].operation) : ""));
+            const States states = StatesAfterAKill(save, step);
+            if (states == after) {
+                firstNew = firstNew.value_or(step);
+            } else {
+                EXPECT_EQ(states, before);
+                EXPECT_FALSE(firstNew) << "the old state came back after the new one from " << *firstNew;
+            }
+        }
+        EXPECT_TRUE(firstNew);
+        EXPECT_GT(firstNew.value_or(0), operations.size() / 2);
+    }
 
     TempDir folder;
     const std::string original = folder.File("original.crs");
     const std::string work = folder.File("work.crs");
-    int writes = 0;
-    std::vector<std::optional<ObjectState>> before;
-    std::vector<std::optional<ObjectState>> after;
+    const Save commit = [](CKepDatabase& database) { return database.Commit(); };
+    const Save saveAs = [this](CKepDatabase& database) { return database.SaveAs(work, 48, 128); };
+    std::vector<uint8_t> originalBytes;
+    std::vector<FileOperationSeen> commitOperations;
+    std::vector<FileOperationSeen> saveAsOperations;
+    States before;
+    States after;
 };
 
-TEST_F(CrashSafetyTest, EveryInterruptedCommitLeavesTheOldFileWhole) {
-    const std::vector<uint8_t> originalBytes = kepbytes::ReadFileBytes(original);
-    for (int failAt = 0; failAt < writes; ++failAt) {
-        SCOPED_TRACE("writes fail from number " + std::to_string(failAt));
-        std::filesystem::copy_file(original, work, std::filesystem::copy_options::overwrite_existing);
-        {
-            CKepDatabase database;
-            ASSERT_TRUE(database.Open(work, CKepDatabase::kReadWrite));
-            ApplyChanges(database);
-            int count = 0;
-            SetKepWriteFailureHook([&count, failAt] { return count++ >= failAt; });
-            EXPECT_FALSE(database.Commit());
-            SetKepWriteFailureHook({});
+// One failing operation, or every one from some point on, of each kind a commit makes. The commit
+// answers false with the old state in the file and in memory (and succeeds once the file system
+// works again), or answers true with the new state in the file.
+TEST_F(CrashSafetyTest, EveryFailingOperationOfACommitLeavesOneWholeState) {
+    TraceCapture quiet;
+    for (const KepFileOperation kind :
+         {KepFileOperation::kRead, KepFileOperation::kSeek, KepFileOperation::kWrite, KepFileOperation::kSync,
+          KepFileOperation::kOpen, KepFileOperation::kClose, KepFileOperation::kRemove,
+          KepFileOperation::kSyncFolder}) {
+        const int count = CountOf(commitOperations, kind);
+        EXPECT_GT(count, 0) << NameOf(kind);
+        int refused = 0;
+        for (const bool fromThereOn : {false, true}) {
+            for (int failing = 0; failing < count; ++failing) {
+                SCOPED_TRACE(testing::Message()
+                             << NameOf(kind) << (fromThereOn ? " from number " : " number ") << failing
+                             << " of " << count << " fails");
+                StartFromTheOriginal();
+                TempDir snapshots;
+                CKepDatabase database;
+                ASSERT_TRUE(database.Open(work, CKepDatabase::kReadWrite));
+                ApplyChanges(database);
+                const int32_t freeNode = database.GetFreeNodePointer();
+                const int32_t lastNode = database.GetLastNode();
+                const int32_t saveCounter = database.GetSaveCounter();
+                TraceCapture trace;
+                bool committed = false;
+                {
+                    int seen = 0;
+                    FileHookScope failures([&](const KepFileEvent& event) {
+                        if (event.operation != kind)
+                            return false;
+                        const int number = seen++;
+                        return fromThereOn ? number >= failing : number == failing;
+                    });
+                    committed = database.Commit();
+                }
+                const std::string snapshot = Snapshot(work, snapshots);
+                if (committed || trace.Contains("did not confirm")) {
+                    // Past the journal's removal only the folder's sync can still fail: the new state
+                    // is in place, but the system did not confirm that it lasts.
+                    EXPECT_TRUE(committed || kind == KepFileOperation::kSyncFolder);
+                    EXPECT_EQ(StatesInFile(snapshot), after);
+                    continue;
+                }
+                ++refused;
+                EXPECT_EQ(database.GetFreeNodePointer(), freeNode);
+                EXPECT_EQ(database.GetLastNode(), lastNode);
+                EXPECT_EQ(database.GetSaveCounter(), saveCounter);
+                EXPECT_EQ(StatesInFile(snapshot), before);
+                EXPECT_EQ(kepbytes::ReadFileBytes(snapshot), originalBytes);
+                EXPECT_TRUE(database.Commit());
+                EXPECT_EQ(StatesInFile(Snapshot(work, snapshots)), after);
+            }
         }
-        EXPECT_EQ(kepbytes::ReadFileBytes(work), originalBytes);
-        EXPECT_EQ(StatesInFile(work), before);
+        EXPECT_GT(refused, 0) << NameOf(kind);
     }
 }
 
-TEST_F(CrashSafetyTest, ACommitThatFailedCanBeRepeatedOnceWritesWorkAgain) {
-    std::filesystem::copy_file(original, work, std::filesystem::copy_options::overwrite_existing);
-    {
-        CKepDatabase database;
-        ASSERT_TRUE(database.Open(work, CKepDatabase::kReadWrite));
-        ApplyChanges(database);
-        int count = 0;
-        SetKepWriteFailureHook([&count, this] { return count++ >= writes / 2; });
-        EXPECT_FALSE(database.Commit());
-        SetKepWriteFailureHook({});
-        EXPECT_TRUE(database.Commit());
-    }
-    EXPECT_EQ(StatesInFile(work), after);
+TEST_F(CrashSafetyTest, AKillAtAnyStepOfACommitLeavesOneWholeState) {
+    ExpectEveryKillLeavesOneWholeState(commit, commitOperations);
 }
 
-TEST_F(CrashSafetyTest, AnInterruptedSaveAsLeavesTheOldFileWhole) {
-    const std::vector<uint8_t> originalBytes = kepbytes::ReadFileBytes(original);
-    std::filesystem::copy_file(original, work, std::filesystem::copy_options::overwrite_existing);
+TEST_F(CrashSafetyTest, AKillAtAnyStepOfASaveAsLeavesOneWholeState) {
+    ExpectEveryKillLeavesOneWholeState(saveAs, saveAsOperations);
+    // The sibling the killed save left is cleared away by the next open for writing.
+    StatesAfterAKill(saveAs, saveAsOperations.size() / 2);
+    ASSERT_TRUE(fs::exists(work + ".saving"));
+    CKepDatabase database;
+    ASSERT_TRUE(database.Open(work, CKepDatabase::kReadWrite));
+    EXPECT_FALSE(fs::exists(work + ".saving"));
+}
+
+// A commit whose undoing failed leaves its journal; a SaveAs over the file replaces file and
+// journal, and a journal of another state of the file is removed at the next open, not applied.
+TEST_F(CrashSafetyTest, SaveAsOverAFileWithAnUnfinishedCommitReplacesItWhole) {
+    StartFromTheOriginal();
     CKepDatabase database;
     ASSERT_TRUE(database.Open(work, CKepDatabase::kReadWrite));
     ApplyChanges(database);
-    int count = 0;
-    SetKepWriteFailureHook([&count] { return count++ >= 5; });
-    EXPECT_FALSE(database.SaveAs(work, 48, 128));
-    SetKepWriteFailureHook({});
-    EXPECT_EQ(kepbytes::ReadFileBytes(work), originalBytes);
-    EXPECT_TRUE(database.SaveAs(work, 48, 128));
+    {
+        FileHookScope failWrites([this](const KepFileEvent& event) {
+            return event.operation == KepFileOperation::kWrite && event.path == work;
+        });
+        EXPECT_FALSE(database.Commit());
+    }
+    const std::string journal = work + "-journal";
+    ASSERT_TRUE(fs::exists(journal));
+    const std::vector<uint8_t> journalBytes = kepbytes::ReadFileBytes(journal);
+    ASSERT_TRUE(database.SaveAs(work, 48, 128));
+    EXPECT_FALSE(fs::exists(journal));
     database.Close();
     EXPECT_EQ(StatesInFile(work), after);
+    kepbytes::WriteFileBytes(journal, journalBytes);
+    TraceCapture trace;
+    EXPECT_EQ(StatesInFile(work), after);
+    EXPECT_TRUE(trace.Contains("which belongs to another state of the file"))
+        << testing::PrintToString(trace.lines);
+}
+
+// Where a power cut could lose what was written but not synced: the journal must be durable
+// before the file is touched, and the file before the journal goes.
+TEST_F(CrashSafetyTest, CommitSyncsTheJournalBeforeTheFileAndTheFileBeforeRemovingTheJournal) {
+    const std::string journal = work + "-journal";
+    std::vector<std::string> steps;
+    for (const FileOperationSeen& seen : commitOperations) {
+        const bool ofJournal = seen.path == journal;
+        const bool ofFile = seen.path == work;
+        std::string step;
+        if (seen.operation == KepFileOperation::kWrite && (ofJournal || ofFile))
+            step = ofJournal ? "write journal" : "write file";
+        else if (seen.operation == KepFileOperation::kSync && (ofJournal || ofFile))
+            step = ofJournal ? "sync journal" : "sync file";
+        else if (seen.operation == KepFileOperation::kRemove && ofJournal)
+            step = "remove journal";
+        else if (seen.operation == KepFileOperation::kSyncFolder)
+            step = "sync folder";
+        if (!step.empty() && (steps.empty() || steps.back() != step))
+            steps.push_back(step);
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"write journal", "sync journal", "sync folder", "write file",
+                                               "sync file", "remove journal", "sync folder"}));
+}
+
+TEST_F(CrashSafetyTest, SaveAsSyncsTheNewFileBeforeItReplacesTheOldAndTheFolderAfter) {
+    std::vector<std::string> steps;
+    bool renamed = false;
+    for (const FileOperationSeen& seen : saveAsOperations) {
+        if (seen.operation == KepFileOperation::kWrite || seen.operation == KepFileOperation::kSync) {
+            EXPECT_EQ(seen.path, work + ".saving");
+            const std::string step = seen.operation == KepFileOperation::kWrite ? "write" : "sync";
+            if (steps.empty() || steps.back() != step)
+                steps.push_back(step);
+        } else if (seen.operation == KepFileOperation::kRename) {
+            steps.push_back("rename");
+            renamed = true;
+        } else if (seen.operation == KepFileOperation::kSyncFolder) {
+            steps.push_back("sync folder");
+        } else if (renamed) {
+            // The file stays open under its new name: nothing is opened again after the rename.
+            EXPECT_NE(seen.operation, KepFileOperation::kOpen) << seen.path;
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"write", "sync", "rename", "sync folder"}));
+}
+
+// Three objects of two nodes each; one changes, and the first write to the file fails: the write
+// that frees the changed object's old chain among others.
+TEST(CommitFailure, AFailedWriteWhileOldChainsAreFreedFailsTheCommit) {
+    TempDir folder;
+    const std::string path = folder.File("three.crs");
+    {
+        CKepDatabase database;
+        for (uint8_t fill : {1, 2, 3})
+            database.Add(new TestPayload(200, fill));
+        ASSERT_TRUE(database.SaveAs(path, 48, 128));
+    }
+    const std::vector<uint8_t> original = kepbytes::ReadFileBytes(path);
+    {
+        CKepDatabase database;
+        ASSERT_TRUE(database.Open(path, CKepDatabase::kReadWrite));
+        static_cast<TestPayload*>(database.LoadByID(TestPayload::kClassID, 2))->Resize(220, 9);
+        bool first = true;
+        FileHookScope failFirstWrite([&](const KepFileEvent& event) {
+            return event.operation == KepFileOperation::kWrite && event.path == path &&
+                   std::exchange(first, false);
+        });
+        EXPECT_FALSE(database.Commit());
+    }
+    EXPECT_EQ(kepbytes::ReadFileBytes(path), original);
+    CKepDatabase database;
+    ASSERT_TRUE(database.Open(path, CKepDatabase::kReadOnly));
+    EXPECT_TRUE(database.CheckIntegrity());
 }
 } // namespace

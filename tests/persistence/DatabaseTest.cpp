@@ -147,8 +147,8 @@ TEST_F(DatabaseTest, OpenReadsNeitherTheIndexNorAnyObject) {
 
     // Nor does reading the index read objects: damage done now still shows at the load.
     PatchNodeHeader(path, 1, {0, -1, -1, -1});
-    EXPECT_EQ(ValueOf(db, 1), 10);
     EXPECT_EQ(db.LoadByID(TestRecord::kClassID, 2), nullptr);
+    EXPECT_EQ(ValueOf(db, 1), 10);
 }
 
 // An object reached through a CKepPtr is read in the same pass; if any member of the graph cannot

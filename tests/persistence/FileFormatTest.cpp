@@ -250,4 +250,18 @@ TEST_F(FileFormatTest, SaveCounterRisesByOnePerWriteOut) {
     EXPECT_EQ(reopened.GetNodeDataSize(), 128);
 }
 
+TEST_F(FileFormatTest, SaveCounterWrapsAtItsLargestValue) {
+    {
+        CKepDatabase db;
+        db.Add(new TestRecord(1));
+        ASSERT_TRUE(db.SaveAs(path, 48, 128));
+    }
+    PatchWord(path, 24, 0x7FFFFFFF);
+    CKepDatabase db;
+    ASSERT_TRUE(db.Open(path, CKepDatabase::kReadWrite));
+    ASSERT_TRUE(db.Commit());
+    EXPECT_EQ(HeaderWord(path, 24), INT32_MIN);
+    EXPECT_EQ(db.GetSaveCounter(), INT32_MIN);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "persistence/CKepClassRegistry.h"
 #include "persistence/CKepDatabase.h"
 #include "tests/fixtures/DatabaseFileBytes.h"
+#include "tests/fixtures/FileHookScope.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/TestObjects.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -342,6 +343,9 @@ TEST_F(WriteOutTest, UnusableIndexIsRebuiltOnFirstUse) {
         {"negative node", 40, -1,
          "KEP ERROR: The index places object 2 of class 36 at the invalid node -1\n"},
         {"object twice", 36, 1, "KEP ERROR: The index names object 1 of class 36 twice\n"},
+        // No object could be numbered after it.
+        {"last object ID", 36, 0x7FFFFFFF,
+         "KEP ERROR: The index names object 2147483647 of class 36, after which no object can be numbered\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,6 +407,11 @@ TEST_F(WriteOutTest, RebuildReportsDamagedChainsAndClosesTheFile) {
          {"Found the first node of an object (class ID:37, object ID:1) whose first node has already been "
           "processed\n"}},
         {"object without class", {{3, {0, 2, -1, 1}}}, {"Node 3 has an ObjectID but no ClassID!\n"}},
+        {"last object ID",
+         {{2, {kPayload, 0x7FFFFFFF, 3, 0}}, {3, {kPayload, 0x7FFFFFFF, -1, 1}}},
+         {"Found the first node of an object (class ID:37, object ID:2147483647) after which no object can "
+          "be "
+          "numbered\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -618,7 +627,7 @@ TEST_F(FormatOneTest, CannotBeCommittedButCanBeSavedInTheCurrentFormat) {
     EXPECT_EQ(PayloadSizeOf(db, 9), 200);
 }
 
-// "<file>.saving" taken by a folder: the copy a save writes into cannot be made.
+// "<file>-journal" taken by a folder: the journal a commit writes first cannot be made.
 TEST_F(WriteOutTest, FailedCommitLeavesTheFileAndALaterCommitSavesEverything) {
     {
         CKepDatabase db;
@@ -635,17 +644,17 @@ TEST_F(WriteOutTest, FailedCommitLeavesTheFileAndALaterCommitSavesEverything) {
     db.Remove(kRecord, 2);
     db.Add(new TestRecord(40)); // object 4
 
-    ASSERT_TRUE(fs::create_directory(path + ".saving"));
+    ASSERT_TRUE(fs::create_directory(path + "-journal"));
     for (int attempt = 0; attempt < 2; ++attempt) {
         TraceCapture trace;
         EXPECT_FALSE(db.Commit());
         EXPECT_TRUE(trace.Contains("KEP ERROR: Couldn't save the Kep file \"" + path + "\"\n"));
         EXPECT_EQ(ReadFileBytes(path), original);
     }
-    EXPECT_TRUE(fs::is_directory(path + ".saving"));
+    EXPECT_TRUE(fs::is_directory(path + "-journal"));
     EXPECT_EQ(PayloadSizeOf(db, 3), 10);
 
-    fs::remove(path + ".saving");
+    fs::remove(path + "-journal");
     ASSERT_TRUE(db.Commit());
     // Record 2's node was freed and then reused, as if the failed attempts had not happened.
     const std::vector<uint8_t> bytes = ReadFileBytes(path);
@@ -704,6 +713,202 @@ TEST_F(WriteOutTest, DatabaseOpenedReadOnlyCannotBeCommitted) {
     EXPECT_FALSE(db.Commit());
     EXPECT_TRUE(trace.Contains("opened read-only"));
     EXPECT_EQ(ReadFileBytes(path), original);
+    EXPECT_FALSE(fs::exists(path + ".saving"));
+}
+
+// A commit writes the nodes, index records and header it changes, after their old bytes went into
+// the journal; nothing else of the file is written again.
+TEST_F(WriteOutTest, CommitWritesOnlyWhatChanged) {
+    constexpr int32_t kObjects = 1000;
+    {
+        CKepDatabase db;
+        for (int32_t value = 1; value <= kObjects; ++value)
+            db.Add(new TestRecord(value));
+        ASSERT_TRUE(db.SaveAs(path, 48, 128));
+    }
+    const auto bytesWritten = [](const FileOperationLog& log, const std::string& file) {
+        int64_t bytes = 0;
+        for (const FileOperationSeen& seen : log.seen)
+            bytes += seen.operation == KepFileOperation::kWrite && seen.path == file ? seen.length : 0;
+        return bytes;
+    };
+    CKepDatabase db;
+    ASSERT_TRUE(db.Open(path, CKepDatabase::kReadWrite));
+    {
+        // The record takes its own node again, so its index record stays as it was.
+        Record(db, 500)->SetValue(-500);
+        FileOperationLog log;
+        ASSERT_TRUE(db.Commit());
+        EXPECT_EQ(bytesWritten(log, path), KepFileHeader::kHeaderSize + 144);
+        EXPECT_GT(bytesWritten(log, path + "-journal"), KepFileHeader::kHeaderSize + 144);
+        EXPECT_LT(bytesWritten(log, path + "-journal"), KepFileHeader::kHeaderSize + 144 + 100);
+    }
+    {
+        // One in a hundred, each taking another's node: its node and its index record.
+        for (int32_t id = 1; id <= kObjects; id += 100)
+            Record(db, id)->SetValue(-id);
+        FileOperationLog log;
+        ASSERT_TRUE(db.Commit());
+        EXPECT_LE(bytesWritten(log, path), KepFileHeader::kHeaderSize + 10 * (144 + KepIndexRecord::kSize));
+    }
+    db.Close();
+    ASSERT_TRUE(db.Open(path, CKepDatabase::kReadOnly));
+    EXPECT_TRUE(db.CheckIntegrity());
+    for (int32_t id : {1, 2, 101, 500, 901, 1000})
+        EXPECT_EQ(ValueOf(db, id), id % 100 == 1 || id == 500 ? -id : id);
+}
+
+// A free-node pointer or free chain that does not lead through free nodes only would hand a node
+// to two chains; the commit is refused before anything is written.
+TEST_F(WriteOutTest, CommitRefusesAFreeChainThatIsNotSound) {
+    const std::string base = dir.File("base.crs");
+    // Record 1 in node 0, record 3 in node 1, payload 2 in nodes 2-3; nodes 4, 5 and 6, which held
+    // payload 4, free in that chain order.
+    {
+        CKepDatabase db;
+        db.Add(new TestRecord(10));
+        db.Add(new TestPayload(200, 0x22));
+        db.Add(new TestRecord(30));
+        db.Add(new TestPayload(300, 0x44));
+        ASSERT_TRUE(db.SaveAs(base, 48, 128));
+        db.Remove(kPayload, 4);
+        ASSERT_TRUE(db.Commit());
+        ASSERT_EQ(db.GetFreeNodePointer(), 4);
+    }
+    const int64_t freeNodeWord = MetaOffset(7) + 16;
+    const struct {
+        const char* name;
+        int64_t offset;
+        int32_t value;
+    } cases[] = {
+        {"free-node pointer at a live object", freeNodeWord, 0},
+        {"free-node pointer past the end", freeNodeWord, 7},
+        {"free node that is its own successor", NodeOffset(4) + kNextField, 4},
+        {"free chain running into a live object", NodeOffset(5) + kNextField, 1},
+        {"free chain running in a circle", NodeOffset(6) + kNextField, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::copy_file(base, path, fs::copy_options::overwrite_existing);
+        PatchWord(path, c.offset, c.value);
+        const std::vector<uint8_t> damaged = ReadFileBytes(path);
+        CKepDatabase db;
+        ASSERT_TRUE(db.Open(path, CKepDatabase::kReadWrite));
+        // Record 1 grows to two chunks and payload 2 to five: seven nodes, one more than the three
+        // freed and the three free ones.
+        Record(db, 1)->SetName(std::string(150, 'r'));
+        Payload(db, 2)->Resize(600, 0x55);
+        TraceCapture trace;
+        EXPECT_FALSE(db.Commit());
+        EXPECT_TRUE(trace.Contains("KEP ERROR: The chain of free nodes is damaged"))
+            << testing::PrintToString(trace.lines);
+        EXPECT_EQ(ReadFileBytes(path), damaged);
+        // What is loaded stays as changed, and the unchanged objects still load.
+        EXPECT_EQ(Record(db, 1)->GetName(), std::string(150, 'r'));
+        EXPECT_EQ(ValueOf(db, 3), 30);
+    }
+}
+
+// A relative name is taken from the current folder at Open; a later change of folder must not
+// redirect the save to another file of the same name.
+TEST_F(WriteOutTest, CommitSavesTheFileThatWasOpenedWhateverTheCurrentFolder) {
+    fs::create_directories(dir.Path() / "scenarios");
+    fs::create_directories(dir.Path() / "elsewhere" / "scenarios");
+    const std::string opened = dir.File("scenarios/game.crs");
+    const std::string other = dir.File("elsewhere/scenarios/game.crs");
+    SaveRecords(opened, {1, 2});
+    SaveRecords(other, {7});
+    const std::vector<uint8_t> otherBytes = ReadFileBytes(other);
+    const fs::path folder = fs::current_path();
+    {
+        CKepDatabase db;
+        fs::current_path(dir.Path());
+        ASSERT_TRUE(db.Open("scenarios/game.crs", CKepDatabase::kReadWrite));
+        fs::current_path(dir.Path() / "elsewhere");
+        Record(db, 2)->SetValue(22);
+        EXPECT_TRUE(db.Commit());
+        EXPECT_EQ(db.GetFileName(), "scenarios/game.crs");
+    }
+    fs::current_path(folder);
+    EXPECT_EQ(ReadFileBytes(other), otherBytes);
+    CKepDatabase db;
+    ASSERT_TRUE(db.Open(opened, CKepDatabase::kReadOnly));
+    EXPECT_EQ(ValueOf(db, 1), 1);
+    EXPECT_EQ(ValueOf(db, 2), 22);
+}
+
+// Another file put in the place of the open one, or the open file changed by another save since it
+// was opened: a commit would write this database's nodes over objects it knows nothing of.
+TEST_F(WriteOutTest, CommitRefusesAFileReplacedOrChangedSinceItWasOpened) {
+    const std::string other = dir.File("other.crs");
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "changed");
+        SaveRecords(path, {1, 2});
+        CKepDatabase db;
+        ASSERT_TRUE(db.Open(path, CKepDatabase::kReadWrite));
+        Record(db, 1)->SetValue(11);
+        if (replaced) {
+            SaveRecords(other, {5, 6, 7});
+            fs::rename(other, path);
+        } else {
+            CKepDatabase second;
+            ASSERT_TRUE(second.Open(path, CKepDatabase::kReadWrite));
+            second.Add(new TestRecord(3));
+            ASSERT_TRUE(second.Commit());
+        }
+        const std::vector<uint8_t> before = ReadFileBytes(path);
+        TraceCapture trace;
+        EXPECT_FALSE(db.Commit());
+        EXPECT_TRUE(trace.Contains("since it was opened")) << testing::PrintToString(trace.lines);
+        EXPECT_EQ(ReadFileBytes(path), before);
+    }
+}
+
+// Objects write the newest layout of themselves; a file whose header promises an older one would
+// be read back wrongly. Old files are brought up to date by SaveAs.
+TEST_F(WriteOutTest, CommitRefusesAFileOfAnOlderDataVersion) {
+    for (const int32_t version : {0, 8, CKepDatabase::kCurrentDataVersion - 1,
+                                  CKepDatabase::kCurrentDataVersion, CKepDatabase::kCurrentDataVersion + 2}) {
+        SCOPED_TRACE(version);
+        {
+            CKepDatabase db;
+            db.Add(new TestRecord(1));
+            ASSERT_TRUE(db.SaveAs(path, version, 128));
+        }
+        const std::vector<uint8_t> before = ReadFileBytes(path);
+        CKepDatabase db;
+        ASSERT_TRUE(db.Open(path, CKepDatabase::kReadWrite));
+        Record(db, 1)->SetValue(2);
+        TraceCapture trace;
+        const bool older = version < CKepDatabase::kCurrentDataVersion;
+        EXPECT_EQ(db.Commit(), !older);
+        if (older) {
+            EXPECT_EQ(trace.lines,
+                      Lines{"KEP ERROR: Can't save the Kep file \"" + path + "\" of data version " +
+                            std::to_string(version) + " in place; save it with SaveAs.\n"});
+            EXPECT_EQ(ReadFileBytes(path), before);
+            ASSERT_TRUE(db.SaveAs(path, CKepDatabase::kCurrentDataVersion, 128));
+        }
+        db.Close();
+        ASSERT_TRUE(db.Open(path, CKepDatabase::kReadOnly));
+        EXPECT_EQ(ValueOf(db, 1), 2);
+    }
+}
+
+// A save cut short by a crash leaves its sibling behind; the next open or save clears it away.
+TEST_F(WriteOutTest, StaleSiblingOfAnInterruptedSaveIsRemoved) {
+    SaveRecords(path, {1});
+    const auto leaveSibling = [this] { WriteFileBytes(path + ".saving", {1, 2, 3}); };
+    leaveSibling();
+    CKepDatabase db;
+    ASSERT_TRUE(db.Open(path, CKepDatabase::kReadWrite));
+    EXPECT_FALSE(fs::exists(path + ".saving"));
+    leaveSibling();
+    Record(db, 1)->SetValue(2);
+    ASSERT_TRUE(db.Commit());
+    EXPECT_FALSE(fs::exists(path + ".saving"));
+    leaveSibling();
+    ASSERT_TRUE(db.SaveAs(path, 48, 128));
     EXPECT_FALSE(fs::exists(path + ".saving"));
 }
 

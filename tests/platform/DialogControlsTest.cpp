@@ -1,11 +1,14 @@
 #include "WindowFixture.h"
 
+#include "platform/graphics/Gdi.h"
+#include "platform/graphics/GdiText.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/window/ResourceTable.h"
 #include "tests/fixtures/ModalDialogDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -242,6 +245,120 @@ TEST_F(DialogControlsTest, ArrowKeysMoveAndCheckWithinARadioGroup) {
     SetFocus(Item(kBlueRadio));
     Type(VK_DOWN);
     EXPECT_EQ(GetFocus(), Item(kNeutralRadio));
+}
+
+// The colours found in a control's client area.
+std::set<COLORREF> ColoursIn(HWND control, RECT area) {
+    std::set<COLORREF> colours;
+    for (LONG y = area.top; y < area.bottom; ++y)
+        for (LONG x = area.left; x < area.right; ++x)
+            colours.insert(ScreenCapture::WindowPixel(control, x, y));
+    return colours;
+}
+
+TEST_F(DialogControlsTest, DisabledAndReadOnlyControlsLookSo) {
+    RECT label{};
+    GetClientRect(Item(kSoundCheck), &label);
+    label.left = 17;
+    EXPECT_TRUE(ColoursIn(Item(kSoundCheck), label).contains(GetSysColor(COLOR_BTNTEXT)));
+    EnableWindow(Item(kSoundCheck), FALSE);
+    EnableWindow(Item(kNameLabel), FALSE);
+    Pump();
+    for (int id : {kSoundCheck, kNameLabel}) {
+        RECT text{};
+        GetClientRect(Item(id), &text);
+        if (id == kSoundCheck)
+            text.left = 17;
+        const std::set<COLORREF> colours = ColoursIn(Item(id), text);
+        EXPECT_FALSE(colours.contains(GetSysColor(COLOR_BTNTEXT))) << id;
+        EXPECT_TRUE(colours.contains(GetSysColor(COLOR_3DSHADOW))) << id << ": the text is embossed";
+        EXPECT_TRUE(colours.contains(GetSysColor(COLOR_3DHILIGHT))) << id;
+    }
+    // A field that cannot be changed lies on the dialog's colour.
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kNameEdit), 2, 2), GetSysColor(COLOR_WINDOW));
+    SendMessage(Item(kNameEdit), EM_SETREADONLY, TRUE, 0);
+    Pump();
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kNameEdit), 2, 2), GetSysColor(COLOR_BTNFACE));
+    SendMessage(Item(kNameEdit), EM_SETREADONLY, FALSE, 0);
+    EnableWindow(Item(kNameEdit), FALSE);
+    Pump();
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kNameEdit), 2, 2), GetSysColor(COLOR_BTNFACE));
+}
+
+// Sunken three-dimensional marks and the dotted focus rectangle of the classic look.
+TEST_F(DialogControlsTest, MarksAreSunkenAndTheFocusIsDotted) {
+    RECT client{};
+    GetClientRect(Item(kSoundCheck), &client);
+    const int boxTop = (client.bottom - 13) / 2;
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kSoundCheck), 0, boxTop), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kSoundCheck), 1, boxTop + 1), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kSoundCheck), 12, boxTop + 12), GetSysColor(COLOR_3DHILIGHT));
+    GetClientRect(Item(kBlueRadio), &client);
+    const int radioTop = (client.bottom - 12) / 2;
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kBlueRadio), 4, radioTop), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kBlueRadio), 11, radioTop + 6), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kBlueRadio), 5, radioTop + 5), GetSysColor(COLOR_WINDOWTEXT))
+        << "the checked dot";
+
+    SetFocus(Item(IDCANCEL));
+    Pump();
+    GetClientRect(Item(IDCANCEL), &client);
+    // The focus rectangle lies 4 pixels inside the button: its dots alternate along the top.
+    const int y = 4;
+    const COLORREF first = ScreenCapture::WindowPixel(Item(IDCANCEL), 10, y);
+    const COLORREF second = ScreenCapture::WindowPixel(Item(IDCANCEL), 11, y);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(IDCANCEL), 12, y), first);
+}
+
+// A field selects by dragging and by double-clicking a word, and its caret blinks.
+TEST_F(DialogControlsTest, TheFieldSelectsWithTheMouseAndItsCaretBlinks) {
+    SetDlgItemText(dialog, kNameEdit, "Blue force north");
+    RECT field{};
+    GetWindowRect(Item(kNameEdit), &field);
+    const int middle = (field.top + field.bottom) / 2;
+    InputInjector::PressButton(POINT{field.left + 2, middle});
+    InputInjector::MoveMouse(POINT{field.right + 40, middle});
+    InputInjector::ReleaseButton(POINT{field.right + 40, middle});
+    RunDialog();
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessage(Item(kNameEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 16u);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // "force" lies after "Blue ": double-click its middle.
+    const HDC dc = GetDC(Item(kNameEdit));
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(Item(kNameEdit), WM_GETFONT, 0, 0)));
+    SIZE before{};
+    GetTextExtentPoint32(dc, "Blue fo", 7, &before);
+    ReleaseDC(Item(kNameEdit), dc);
+    InputInjector::DoubleClick(POINT{field.left + 2 + before.cx, middle});
+    RunDialog();
+    SendMessage(Item(kNameEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 5u);
+    EXPECT_EQ(end, 10u);
+
+    // The caret at the end of the text shows, hides after the blink time and shows again.
+    SendMessage(Item(kNameEdit), EM_SETSEL, 16, 16);
+    RunDialog();
+    const auto shows = [&] {
+        const HDC measure = GetDC(Item(kNameEdit));
+        SelectObject(measure, reinterpret_cast<HFONT>(SendMessage(Item(kNameEdit), WM_GETFONT, 0, 0)));
+        SIZE text{};
+        GetTextExtentPoint32(measure, "Blue force north", 16, &text);
+        ReleaseDC(Item(kNameEdit), measure);
+        RECT client{};
+        GetClientRect(Item(kNameEdit), &client);
+        return ScreenCapture::WindowPixel(Item(kNameEdit), 1 + text.cx, client.bottom / 2) ==
+               GetSysColor(COLOR_WINDOWTEXT);
+    };
+    EXPECT_TRUE(shows());
+    platform::test::MessagePump::AdvanceClock(session.Clock(), 530);
+    EXPECT_FALSE(shows());
+    platform::test::MessagePump::AdvanceClock(session.Clock(), 530);
+    EXPECT_TRUE(shows());
 }
 
 } // namespace

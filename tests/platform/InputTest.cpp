@@ -482,4 +482,23 @@ TEST_F(InputTest, TheDesktopsCloseRequestClosesTheActiveWindow) {
     EXPECT_EQ(result.quitCode, 3);
 }
 
+// The caption's close button closes the window when released over it; pulled off first, it does not.
+TEST_F(InputTest, TheCaptionsCloseButtonClosesTheWindow) {
+    const HWND window = MakeWindow(RECT{100, 100, 400, 300}, kPopup | WS_CAPTION | WS_SYSMENU | WS_BORDER);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    // The button's middle: 2 pixels in from the caption's right end, 16 x 14.
+    const POINT button{frame.right - 1 - 2 - 8, frame.top + 1 + 2 + 7};
+    EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(button.x, button.y)), HTCLOSE);
+    InputInjector::PressButton(button);
+    InputInjector::MoveMouse(POINT{button.x - 60, button.y});
+    InputInjector::ReleaseButton(POINT{button.x - 60, button.y});
+    Pump();
+    EXPECT_TRUE(IsWindow(window)) << "released away from the button";
+    InputInjector::Click(button);
+    Pump();
+    EXPECT_EQ(Messages(window, {WM_SYSCOMMAND, WM_CLOSE}), (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE}));
+    EXPECT_FALSE(IsWindow(window));
+}
+
 } // namespace

@@ -128,4 +128,51 @@ TEST_F(ListBoxTest, ListMessagesItDoesNotKeepLeaveTheTopIndexAlone) {
     EXPECT_EQ(Send(LB_SETTOPINDEX, 20), LB_ERR);
 }
 
+// A list made with WS_VSCROLL shows its bar while not every item fits, and the bar scrolls it.
+TEST_F(ListBoxTest, TheListsOwnScrollBarShowsAndScrollsIt) {
+    HWND scrolled = CreateWindowEx(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 150, 10, 120, 80,
+                                   parent, nullptr, nullptr, nullptr);
+    const auto hasBar = [scrolled] { return (GetWindowLong(scrolled, GWL_STYLE) & WS_VSCROLL) != 0; };
+    EXPECT_FALSE(hasBar()) << "nothing to scroll yet";
+    for (int index = 0; index < 20; ++index)
+        SendMessage(scrolled, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(index).c_str()));
+    EXPECT_TRUE(hasBar());
+    const int rows = 80 / RowHeight();
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(scrolled, SB_VERT, &info);
+    EXPECT_EQ(info.nMax, 19);
+    EXPECT_EQ(info.nPage, static_cast<UINT>(rows));
+    Pump();
+    RECT rect{};
+    GetWindowRect(scrolled, &rect);
+    // The down arrow: the bar's bottom square.
+    InputInjector::Click(POINT{rect.right - 8, rect.bottom - 8});
+    Pump();
+    EXPECT_EQ(SendMessage(scrolled, LB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_EQ(GetScrollPos(scrolled, SB_VERT), 1);
+    SendMessage(scrolled, LB_SETCURSEL, 19, 0);
+    EXPECT_EQ(GetScrollPos(scrolled, SB_VERT), 20 - rows) << "the bar follows the list";
+    SendMessage(scrolled, LB_RESETCONTENT, 0, 0);
+    EXPECT_FALSE(hasBar());
+}
+
+// Typing the first letters of an item selects it.
+TEST_F(ListBoxTest, TypedLettersFindTheItem) {
+    for (const char* name : {"Armour", "Artillery", "Bridging", "Engineers", "Infantry"})
+        Send(LB_ADDSTRING, 0, name);
+    SetFocus(list);
+    struct Case {
+        const char* typed;
+        int selected;
+    };
+    // Pauses between the cases start a new search.
+    const Case cases[] = {{"e", 3}, {"a", 0}, {"a", 1}, {"a", 0}, {"art", 1}, {"br", 2}, {"x", 2}};
+    for (const Case& test : cases) {
+        session.Clock().Advance(2000);
+        InputInjector::TypeText(test.typed);
+        Pump();
+        EXPECT_EQ(Send(LB_GETCURSEL), test.selected) << test.typed;
+    }
+}
+
 } // namespace

@@ -153,21 +153,33 @@ TEST_F(MessageBoxTest, MessageBoxScreenshots) {
     std::filesystem::create_directories(folder);
     struct Picture {
         UINT type;
-        const char* file;
+        const char* kind;
     };
-    for (const Picture& picture : {Picture{MB_YESNOCANCEL | MB_ICONQUESTION, "messagebox_question.png"},
-                                   Picture{MB_OK | MB_ICONERROR, "messagebox_error.png"},
-                                   Picture{MB_OKCANCEL | MB_ICONWARNING, "messagebox_warning.png"},
-                                   Picture{MB_OK | MB_ICONINFORMATION, "messagebox_information.png"}}) {
-        bool saved = false;
-        Show("The scenario has changed since it was last saved. Do you want to save the changes before "
-             "closing it?",
-             "Corvane", picture.type, [&](HWND window) {
-                 saved = platform::test::ScreenCapture::SaveWindow(window, (folder / picture.file).string());
-                 // Each of these types has a Cancel button or a lone OK button.
-                 InputInjector::PressKey(VK_ESCAPE, 27);
-             });
-        EXPECT_TRUE(saved) << picture.file;
+    struct Text {
+        const char* text;
+        const char* length;
+    };
+    const Text texts[] = {
+        {"Done.", "short"},
+        {"The scenario has changed since it was last saved. Do you want to save the changes before closing "
+         "it? Changes that are not saved are lost when the scenario closes, and the saved game keeps the "
+         "position of every force as it was at the last save.",
+         "long"},
+    };
+    for (const Picture& picture :
+         {Picture{MB_YESNOCANCEL | MB_ICONQUESTION, "question"}, Picture{MB_OK | MB_ICONERROR, "error"},
+          Picture{MB_OKCANCEL | MB_ICONWARNING, "warning"},
+          Picture{MB_OK | MB_ICONINFORMATION, "information"}}) {
+        for (const Text& text : texts) {
+            const std::string file = std::string("messagebox_") + picture.kind + "_" + text.length + ".png";
+            bool saved = false;
+            Show(text.text, "Corvane", picture.type, [&](HWND window) {
+                saved = platform::test::ScreenCapture::SaveWindow(window, (folder / file).string());
+                // Each of these types has a Cancel button or a lone OK button.
+                InputInjector::PressKey(VK_ESCAPE, 27);
+            });
+            EXPECT_TRUE(saved) << file;
+        }
     }
 }
 

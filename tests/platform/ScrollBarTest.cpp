@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "platform/testing/ScreenCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,6 +19,19 @@ struct Scroll {
     bool operator==(const Scroll&) const = default;
 };
 
+// Range 0..100 with a page of 10.
+constexpr SCROLLINFO kHundredByTen{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 100, 10, 0, 0};
+
+// The scroll messages a window got, each checked to come from the sender (0 for a frame's own bar).
+std::vector<Scroll> ScrollsOf(const std::vector<LoggedMessage>& logged, LPARAM sender) {
+    std::vector<Scroll> scrolls;
+    for (const LoggedMessage& entry : logged) {
+        EXPECT_EQ(entry.lParam, sender);
+        scrolls.push_back(Scroll{LOWORD(entry.wParam), HIWORD(entry.wParam)});
+    }
+    return scrolls;
+}
+
 class ScrollBarTest : public WindowFixture {
 protected:
     ScrollBarTest() {
@@ -24,20 +39,14 @@ protected:
         bar = CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, kBarRect.left,
                              kBarRect.top, kBarRect.right - kBarRect.left, kBarRect.bottom - kBarRect.top,
                              parent, nullptr, nullptr, nullptr);
-        const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 100, 10, 0, 0};
-        SetScrollInfo(bar, SB_CTL, &info, TRUE);
+        SetScrollInfo(bar, SB_CTL, &kHundredByTen, TRUE);
         Pump();
         ClearLog();
     }
 
     // The WM_VSCROLL messages the parent got, each checked to name the bar.
     std::vector<Scroll> Scrolls() const {
-        std::vector<Scroll> scrolls;
-        for (const LoggedMessage& entry : Logged(parent, WM_VSCROLL)) {
-            EXPECT_EQ(reinterpret_cast<HWND>(entry.lParam), bar);
-            scrolls.push_back(Scroll{LOWORD(entry.wParam), HIWORD(entry.wParam)});
-        }
-        return scrolls;
+        return ScrollsOf(Logged(parent, WM_VSCROLL), reinterpret_cast<LPARAM>(bar));
     }
 
     // A point on the bar, y pixels from its top, in screen coordinates (the parent is at the origin).
@@ -73,8 +82,7 @@ TEST_F(ScrollBarTest, RangePageAndPositionAreKeptWithinTheRange) {
     EXPECT_EQ(info.nTrackPos, 0);
     EXPECT_TRUE(SetScrollRange(bar, SB_CTL, 10, 30, FALSE));
     EXPECT_EQ(SendMessage(bar, SBM_GETPOS, 0, 0), 10);
-    // Only a control's own bar is offered.
-    EXPECT_FALSE(SetScrollRange(parent, SB_VERT, 0, 10, TRUE));
+    // A window without a bar of its own in the frame has nothing to tell.
     EXPECT_EQ(GetScrollPos(bar, SB_HORZ), 0);
 }
 
@@ -133,6 +141,66 @@ TEST_F(ScrollBarTest, HorizontalBarSendsHorizontalScrolls) {
     EXPECT_EQ(scrolls[0].wParam, static_cast<WPARAM>(SB_LINERIGHT));
     EXPECT_EQ(reinterpret_cast<HWND>(scrolls[0].lParam), horizontal);
     EXPECT_TRUE(Logged(parent, WM_VSCROLL).empty());
+}
+
+// The bars of WS_VSCROLL and WS_HSCROLL are drawn, hit-tested and driven as the control is, and tell
+// the window itself.
+class FrameScrollBarTest : public WindowFixture {
+protected:
+    FrameScrollBarTest() {
+        window = Create(WS_POPUP | WS_VISIBLE | WS_VSCROLL, RECT{0, 0, 200, 216});
+        SetScrollInfo(window, SB_VERT, &kHundredByTen, TRUE);
+        Pump();
+        ClearLog();
+    }
+
+    std::vector<Scroll> Scrolls() const { return ScrollsOf(Logged(window, WM_VSCROLL), 0); }
+
+    HWND window = nullptr;
+};
+
+TEST_F(FrameScrollBarTest, TheBarIsDrawnHitTestedAndDriven) {
+    EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(190, 100)), HTVSCROLL);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 184);
+
+    // An arrow, the dithered track and the thumb, where a blank strip used to be.
+    const auto shown = [](int x, int y) { return platform::test::ScreenCapture::ScreenPixel(x, y); };
+    EXPECT_EQ(shown(192, 8), GetSysColor(COLOR_BTNTEXT)) << "the up arrow's triangle";
+    EXPECT_NE(shown(190, 120), shown(191, 120)) << "the track's checkerboard";
+    EXPECT_EQ(shown(192, 24), GetSysColor(COLOR_BTNFACE)) << "the thumb at the top";
+
+    InputInjector::Click(POINT{192, 208});
+    InputInjector::Click(POINT{192, 150});
+    Pump();
+    EXPECT_EQ(Scrolls(), (std::vector<Scroll>{
+                             {SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}, {SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+    ClearLog();
+    // The thumb (16..34) dragged half its travel down.
+    InputInjector::PressButton(POINT{192, 20});
+    InputInjector::MoveMouse(POINT{192, 20 + 83});
+    InputInjector::ReleaseButton(POINT{192, 20 + 83});
+    Pump();
+    EXPECT_EQ(Scrolls(),
+              (std::vector<Scroll>{{SB_THUMBTRACK, 46}, {SB_THUMBPOSITION, 46}, {SB_ENDSCROLL, 0}}));
+    SetScrollPos(window, SB_VERT, 46, TRUE);
+    EXPECT_EQ(GetScrollPos(window, SB_VERT), 46);
+}
+
+TEST_F(FrameScrollBarTest, ABarWithNothingToScrollHidesUnlessAskedToStay) {
+    const SCROLLINFO fits{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 5, 10, 0, 0};
+    SetScrollInfo(window, SB_VERT, &fits, TRUE);
+    EXPECT_FALSE(GetWindowLong(window, GWL_STYLE) & WS_VSCROLL);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 200);
+    const SCROLLINFO kept{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 5, 10, 0, 0};
+    SetScrollInfo(window, SB_VERT, &kept, TRUE);
+    EXPECT_TRUE(GetWindowLong(window, GWL_STYLE) & WS_VSCROLL);
+    Pump();
+    EXPECT_EQ(platform::test::ScreenCapture::ScreenPixel(192, 8), GetSysColor(COLOR_3DSHADOW))
+        << "a disabled bar's arrows are greyed";
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class KepFileStream;
+
+// The rollback journal of a commit, kept beside the database as "<database>-journal": the bytes
+// of the database file that the commit overwrites, as they were, and the file's length before it.
+// It is written and made durable before the database is touched and removed once the database
+// holds the new state durably, so while it exists it undoes the commit. A checksum tells a
+// complete journal from one that a crash cut short (which never undid anything: the database was
+// not touched yet).
+class KepJournal {
+public:
+    enum class State { kNone, kIncomplete, kComplete };
+
+    explicit KepJournal(const std::string& databasePath);
+
+    static std::string PathFor(const std::string& databasePath) { return databasePath + "-journal"; }
+    const std::string& GetPath() const { return m_path; }
+
+    // Records original bytes; adjacent ones make one record.
+    void Add(int64_t offset, const uint8_t* bytes, size_t length);
+    // Writes the journal and makes it and its name durable.
+    bool Write(int64_t databaseSize, int32_t saveCounterBefore, int32_t saveCounterAfter);
+    // Puts the recorded bytes and length back into the database and makes them durable.
+    bool RollBack(KepFileStream& database) const;
+    bool Remove() const;
+
+    // What the journal file beside the database holds; when complete, the save counters it was
+    // written between.
+    State Inspect(int32_t& saveCounterBefore, int32_t& saveCounterAfter) const;
+    // Undoes a commit from the journal file, reading it piece by piece.
+    bool RollBackFromFile(KepFileStream& database) const;
+
+private:
+    struct Record {
+        int64_t offset;
+        size_t position;
+        size_t length;
+    };
+
+    std::string m_path;
+    std::vector<Record> m_records;
+    std::vector<uint8_t> m_bytes;
+    int64_t m_databaseSize = 0;
+};
