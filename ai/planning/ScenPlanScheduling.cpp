@@ -18,8 +18,11 @@ void ScenPlanScheduling::Replan(int32_t, int32_t) {
     HoldPosition();
 }
 
-void ScenPlanScheduling::UpdateTaskTimes(ScenMissionPlan*, const KSDateTime&, int32_t,
+// The scheduler builds no missions yet: it keeps the mission it was asked for, and the force holds
+// its position.
+void ScenPlanScheduling::UpdateTaskTimes(ScenMissionPlan*, const KSDateTime&, int32_t taskType,
                                          const KSPoint<int32_t>&) {
+    m_requestedMissionType = taskType;
     HoldPosition();
 }
 
@@ -29,6 +32,8 @@ void ScenPlanScheduling::ApplyOrders(int32_t, const CKepVector<BossTaskVersion>*
                                      ScenHumanPlayer*, int32_t retime, int32_t orderFlag) {
     Replan(retime, orderFlag);
 }
+
+void ScenPlanScheduling::CheckEnemyIntel() {}
 
 void ScenPlanScheduling::HoldPosition() {
     ScenRealForce& force = *m_force;

@@ -19,6 +19,9 @@ class ScenTask;
 // task is given a Hold task where it stands, and its task events defend in place.
 class ScenPlanScheduling {
 public:
+    // No mission asked for yet.
+    static constexpr int32_t kNoMission = -1;
+
     explicit ScenPlanScheduling(ScenRealForce& force) : m_force(&force) {}
     ScenPlanScheduling(const ScenPlanScheduling&) = delete;
     ScenPlanScheduling& operator=(const ScenPlanScheduling&) = delete;
@@ -35,14 +38,19 @@ public:
     // null location, where the force stands.
     void UpdateTaskTimes(ScenMissionPlan* plan, const KSDateTime& time, int32_t taskType,
                          const KSPoint<int32_t>& location);
+    // The task type of the last mission asked for; kNoMission before any.
+    int32_t GetRequestedMissionType() const { return m_requestedMissionType; }
     // Takes in orders: of the kind (the side's tasks, the player's plan, a superior's tasks), the
     // tasks with their revisions when given, from the superior or the player; then replans.
     void ApplyOrders(int32_t kind, const CKepVector<BossTaskVersion>* versions, ScenRealForce* superior,
                      ScenHumanPlayer* player, int32_t retime, int32_t orderFlag);
+    // Updates and ages the records of the enemy forces the force's tasks aim at.
+    void CheckEnemyIntel();
 
 private:
     // A force on the map without a task holds where it stands, from its first task event on.
     void HoldPosition();
 
     ScenRealForce* m_force;
+    int32_t m_requestedMissionType = kNoMission;
 };

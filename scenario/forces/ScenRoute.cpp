@@ -2,10 +2,22 @@
 
 #include "data/map/Map.h"
 #include "data/map/MapMovementTable.h"
+#include "persistence/CKepArchive.h"
 #include "scenario/core/ScenScenario.h"
 
 #include <algorithm>
 #include <optional>
+
+void ScenRoute::Serialize(CKepArchive& archive) {
+    archive.SerializeStorable(m_path);
+    archive.SerializeStorable(m_leaderIndices);
+    archive.SerializeLong(m_leaderIndex);
+    archive.SerializeLong(m_currentIndex);
+    archive.SerializeLong(m_nextIndex);
+    archive.SerializeStorable(m_nextLocation);
+    m_nextHeading.Serialize(archive);
+    m_nextSpeed.Serialize(archive);
+}
 
 namespace {
 struct GridCell {

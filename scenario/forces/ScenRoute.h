@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/route/KSRouteOutput.h"
+#include "foundation/CKepFloat.h"
 #include "foundation/KSGeometry.h"
 #include "persistence/CKepStorable.h"
+#include "persistence/CKepVector.h"
 
 #include <cstdint>
 
@@ -15,6 +18,9 @@ public:
     ScenRoute(const ScenRoute&) = delete;
     ScenRoute& operator=(const ScenRoute&) = delete;
 
+    // Stored inside the owning task.
+    void Serialize(CKepArchive& archive) override;
+
     ScenTask& GetOwner() const { return *m_owner; }
     // Takes over the other route's path for this route's own task.
     void CopyFrom(const ScenRoute& other);
@@ -26,5 +32,15 @@ public:
     static void MovePointToPassableCell(int32_t movementClass, KSPoint<int32_t>& point);
 
 private:
+    KSRouteOutput m_path;
+    // For a follower of a formation, per path point the index on the leader's path it keeps pace
+    // with.
+    CKepVector<int16_t> m_leaderIndices;
+    int32_t m_leaderIndex = -1;
+    int32_t m_currentIndex = 0;
+    int32_t m_nextIndex = 0;
+    KSPoint<int32_t> m_nextLocation = kNullLocation;
+    CKepFloat m_nextHeading;
+    CKepFloat m_nextSpeed;
     ScenTask* m_owner;
 };

@@ -4,3 +4,7 @@
 int32_t ScenSideIntel::GetLayer13At(const GridLoc&) const {
     return 0;
 }
+
+void ScenSideIntel::AddFriendlyForce(const ScenRealForce&) {}
+
+void ScenSideIntel::AddEnemyForce(const ScenIntelEnemyForce&) {}

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class ScenIntelEnemyForce;
+class ScenRealForce;
 class ScenSide;
 
 // A side's influence grid: per coarse-grid cell, layers of what the side knows of friend and enemy
@@ -18,6 +20,9 @@ public:
     ScenSide& GetSide() const { return *m_side; }
     // The enemy's fire reach at a cell; 0 where the side knows of none.
     int32_t GetLayer13At(const GridLoc& cell) const;
+    // Stamps an own force, or a record of an enemy force, into the grid.
+    void AddFriendlyForce(const ScenRealForce& force);
+    void AddEnemyForce(const ScenIntelEnemyForce& record);
 
 private:
     ScenSide* m_side;

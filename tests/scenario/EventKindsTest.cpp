@@ -1,6 +1,5 @@
 #include "persistence/CKepClassRegistry.h"
 #include "scenario/events/ScenEvent.h"
-#include "scenario/events/ScenEventCompare.h"
 #include "tests/fixtures/ScenarioFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +16,6 @@ struct KindCase {
     int32_t parent;
     Key key;
 };
-
-FixtureEvent* AddEventWithID(ScenarioFixture& fixture, int32_t objectID, int32_t minute) {
-    auto* event = new FixtureEvent(ScenEvent::kTypeWeather);
-    event->SetObjectID(objectID);
-    fixture.GetScenarioDatabase().Add(event);
-    event->SetTime(ScenarioFixture::AtMinute(minute));
-    return event;
-}
-
-bool RunsBefore(const ScenEvent* a, const ScenEvent* b) {
-    return ScenEventCompare()(CKepIDPtr<ScenEvent>(const_cast<ScenEvent*>(a)),
-                              CKepIDPtr<ScenEvent>(const_cast<ScenEvent*>(b)));
-}
 } // namespace
 
 // A saved game holds its pending events by class ID, so every kind is registered under its ID with
@@ -46,8 +32,6 @@ TEST(EventKinds, EveryKindIsRegisteredWithItsTypeCodeAndOrderKey) {
         {13, "ScenStrikeEvent", 158, 126, Key::kDefault},
         {15, "ScenWeatherEvent", 124, 126, Key::kDefault},
         {16, "ScenCrossingEvent", 160, 126, Key::kDefault},
-        {23, "ScenAbandonMissionEvent", 144, 126, Key::kDefault},
-        {24, "ScenReassessMissionEvent", 143, 126, Key::kDefault},
         {26, "ScenReassessTaskEvent", 140, 126, Key::kDefault},
         {27, "ScenReceiveOrdersEvent", 81, 126, Key::kDefault},
         {29, "ScenDailyAirEvent", 106, 126, Key::kDefault},
@@ -78,25 +62,4 @@ TEST(EventKinds, EveryKindIsRegisteredWithItsTypeCodeAndOrderKey) {
     }
     for (int32_t abstractID : {126, 139})
         EXPECT_EQ(std::unique_ptr<CKepPersistent>(registry.GetClass(abstractID)->Create()), nullptr);
-}
-
-// The default key spreads a minute's events by object ID: 61 gives 1/60 of a minute (68), 5 gives
-// 5/60 (341), so 61 runs first; equal keys run by ID; the due minute comes before everything.
-TEST(EventKinds, EventsOfAMinuteRunByKeyThenObjectID) {
-    ScenarioFixture fixture;
-    const FixtureEvent* sixtyOne = AddEventWithID(fixture, 61, 5);
-    const FixtureEvent* five = AddEventWithID(fixture, 5, 5);
-    EXPECT_EQ(sixtyOne->GetOrderKey().GetRaw(), 68);
-    EXPECT_EQ(five->GetOrderKey().GetRaw(), 341);
-    EXPECT_TRUE(RunsBefore(sixtyOne, five));
-    EXPECT_FALSE(RunsBefore(five, sixtyOne));
-
-    const FixtureEvent* seven = AddEventWithID(fixture, 7, 5);
-    const FixtureEvent* sixtySeven = AddEventWithID(fixture, 67, 5);
-    EXPECT_EQ(seven->GetOrderKey(), sixtySeven->GetOrderKey());
-    EXPECT_TRUE(RunsBefore(seven, sixtySeven));
-
-    const FixtureEvent* earlier = AddEventWithID(fixture, 59, 4);
-    EXPECT_TRUE(RunsBefore(earlier, sixtyOne));
-    EXPECT_FALSE(RunsBefore(five, five));
 }

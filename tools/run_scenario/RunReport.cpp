@@ -52,7 +52,7 @@ void ForEachSide(const ScenScenario& scenario, Visit visit) {
 std::string FormatClock(const KSDateTime& time) {
     KSDateTimeParts parts;
     time.GetParts(parts);
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", parts.year, parts.month, parts.day,
                   parts.hour, parts.minute);
     return text;
