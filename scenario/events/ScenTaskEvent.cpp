@@ -3,8 +3,11 @@
 #include "ai/planning/ScenPlanScheduling.h"
 #include "foundation/KSAnimationObjects.h"
 #include "persistence/CKepArchive.h"
+#include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 
@@ -70,6 +73,7 @@ void ScenTaskEvent::Execute() {
     KSAnimationObjects* display = KSAnimationObjects::GetCurrent();
     if (display && force->GetAnimationObject())
         display->SyncAdvanceGuard(*force->GetAnimationObject());
+    CheckCasualtyThreshold(*task);
     Perform();
     if (!force->IsOnMap())
         return;
@@ -87,4 +91,21 @@ void ScenTaskEvent::StampTaskEventTime(ScenRealForce& force) const {
         const KSDateTime next = force.GetTimeStamp(ScenRealForce::kLastTaskEvent) + kOneMinute;
         force.SetLastTaskEventTime(KSDateTime::Earlier(Now(), next));
     }
+}
+
+// The mission's boss task tells the player once when its group has lost more men than the task
+// tolerates; the values are those of this minute, however old, never rebuilt for the check.
+void ScenTaskEvent::CheckCasualtyThreshold(const ScenTask& task) {
+    const ScenMissionPlan* plan = task.GetMissionPlan();
+    ScenTask* boss = plan ? plan->GetBossTask() : nullptr;
+    ScenForceGroup* group = boss ? boss->GetForceGroup() : nullptr;
+    if (!group || boss->GetCasualtyReported())
+        return;
+    const CKepFloat base(boss->GetStartStrength());
+    const CKepFloat current(group->GetValues()->personnel);
+    if (!(current < base * (CKepFloat(1) - boss->GetCasualtyLevel())))
+        return;
+    if (ScenRealForce* subject = group->GetSubject())
+        ReportCasualtyThreshold(*subject, *boss);
+    boss->SetCasualtyReported(true);
 }

@@ -45,6 +45,7 @@ protected:
     CKepFloat GetRateOfFireFactor() const;
 
 private:
+    static void CheckCasualtyThreshold(const ScenTask& task);
     // How the force's last task-event time follows this event.
     void StampTaskEventTime(ScenRealForce& force) const;
 

@@ -4,7 +4,6 @@
 // older layouts and of damaged input.
 
 #include "persistence/CKepStreamArchive.h"
-#include "tests/fixtures/VersionedArchives.h"
 
 #include <cstdint>
 #include <sstream>
@@ -42,6 +41,25 @@ private:
     std::ostringstream m_stream{std::ios::binary};
     CKepStreamWriteArchive m_archive;
 };
+
+// Reads stored bytes as a file of the given data version.
+class VersionedReadArchive : public CKepStreamReadArchive {
+public:
+    VersionedReadArchive(std::istream& stream, int32_t version)
+        : CKepStreamReadArchive(stream), m_version(version) {}
+
+    int32_t GetVersion() const override { return m_version; }
+
+private:
+    int32_t m_version;
+};
+
+template <class Object>
+void ReadAtVersion(Object& object, const std::string& bytes, int32_t version) {
+    std::istringstream stream(bytes, std::ios::binary);
+    VersionedReadArchive archive(stream, version);
+    object.Serialize(archive);
+}
 
 // The object's bytes in the newest layout.
 template <class Object>

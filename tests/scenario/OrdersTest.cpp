@@ -5,7 +5,7 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "tests/fixtures/ScenarioFixture.h"
-#include "tests/fixtures/VersionedArchives.h"
+#include "tests/fixtures/VersionedArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -235,64 +235,24 @@ TEST_F(OrdersTest, StoredFormKeepsBothFlagsFromVersion45) {
     event->SetOrderSource(0x102);
     event->AddTask(task);
 
-    const std::string bytes = WriteAtVersion(*event, 48);
-    std::istringstream stream(bytes, std::ios::binary);
-    VersionedReadArchive in(stream, 48);
-    int32_t value = 0;
-    uint8_t byte = 0;
-    in.SerializeLong(value);
-    EXPECT_EQ(value, event->GetTime().GetMinutes());
-    in.SerializeByte(byte);
-    EXPECT_EQ(byte, 2);
-    for (const ScenBaseForce* force : {static_cast<ScenBaseForce*>(hq), static_cast<ScenBaseForce*>(nullptr),
-                                       static_cast<ScenBaseForce*>(company)}) {
-        in.SerializeLong(value);
-        EXPECT_EQ(value, force ? ScenRealForce::kClassID : 0);
-        if (force) {
-            in.SerializeLong(value);
-            EXPECT_EQ(value, force->GetObjectID());
-        }
-    }
-    int32_t count = 0;
-    int32_t classID = 0;
-    int32_t objectID = 0;
-    int32_t version = -1;
-    in.SerializeLong(count);
-    in.SerializeLong(classID);
-    in.SerializeLong(objectID);
-    in.SerializeLong(version);
-    EXPECT_EQ(count, 1);
-    EXPECT_EQ(classID, ScenTask::kClassID);
-    EXPECT_EQ(objectID, task->GetObjectID());
-    EXPECT_EQ(version, 0);
-    uint8_t replan = 0;
-    uint8_t delay = 9;
-    in.SerializeByte(replan);
-    in.SerializeByte(delay);
-    EXPECT_EQ(replan, 1);
-    EXPECT_EQ(delay, 0);
-    EXPECT_EQ(stream.peek(), std::char_traits<char>::eof());
+    CKepDatabase* database = &fixture.GetScenarioDatabase();
+    VersionedArchive expected(48, database);
+    expected.Long(event->GetTime().GetMinutes()).Byte(2);
+    expected.Reference(ScenRealForce::kClassID, hq->GetObjectID()).NoReference();
+    expected.Reference(ScenRealForce::kClassID, company->GetObjectID());
+    expected.Long(1).Reference(ScenTask::kClassID, task->GetObjectID()).Long(0);
+    expected.Byte(1).Byte(0);
+    EXPECT_EQ(StoreAtVersion(*event, 48, database), expected.GetBytes());
 }
 
 // Before version 45 one byte stood for both: 1 set both, anything else cleared both.
 TEST_F(OrdersTest, OlderFilesKeepOneByteForBothFlags) {
     for (const auto& [stored, expected] : {std::pair{1, 1}, std::pair{2, 0}, std::pair{0, 0}}) {
         SCOPED_TRACE(stored);
-        std::ostringstream out(std::ios::binary);
-        VersionedWriteArchive writer(out, 44);
-        int32_t time = 60100;
-        int32_t none = 0;
-        uint8_t source = 2;
-        uint8_t flags = static_cast<uint8_t>(stored);
-        writer.SerializeLong(time);
-        writer.SerializeByte(source);
-        for (int32_t reference = 0; reference < 3; ++reference)
-            writer.SerializeLong(none);
-        writer.SerializeLong(none);
-        writer.SerializeByte(flags);
-
+        VersionedArchive older(44, nullptr);
+        older.Long(60100).Byte(2).NoReference().NoReference().NoReference().Long(0).Byte(stored);
         ScenReceiveOrdersEvent event;
-        ReadAtVersion(event, out.str(), 44);
+        EXPECT_TRUE(LoadAtVersion(event, older.GetBytes(), 44, nullptr));
         EXPECT_EQ(event.GetTime().GetMinutes(), 60100);
         EXPECT_EQ(event.GetOrderSource(), 2);
         EXPECT_EQ(event.GetReplanMode(), expected);
@@ -300,7 +260,7 @@ TEST_F(OrdersTest, OlderFilesKeepOneByteForBothFlags) {
         EXPECT_FALSE(event.IsExecuting());
 
         ScenReceiveOrdersEvent reread;
-        ReadAtVersion(reread, WriteAtVersion(event, 44), 44);
+        EXPECT_TRUE(LoadAtVersion(reread, StoreAtVersion(event, 44, nullptr), 44, nullptr));
         EXPECT_EQ(reread.GetReplanMode(), expected);
         EXPECT_EQ(reread.GetDelayFlag(), expected);
     }

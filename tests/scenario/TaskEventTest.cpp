@@ -1,14 +1,19 @@
 #include "data/estab/EstabCodes.h"
 #include "foundation/KSAnimationObjects.h"
+#include "scenario/core/ScenCommand.h"
+#include "scenario/core/ScenPlayer.h"
 #include "scenario/events/ScenBombardEvent.h"
 #include "scenario/events/ScenDefendEvent.h"
 #include "scenario/events/ScenFireEvent.h"
 #include "scenario/events/ScenMoveEvent.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "tests/fixtures/ReportLog.h"
 #include "tests/fixtures/ScenarioFixture.h"
-#include "tests/fixtures/VersionedArchives.h"
+#include "tests/fixtures/VersionedArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +163,46 @@ TEST_F(TaskEventTest, AnEventWithoutTaskOrForceDoesNothing) {
     EXPECT_TRUE(fixture.GetRoot().GetEventQueue().empty());
 }
 
+// The boss task of a company's mission tolerates a quarter of its 100 men lost: 75 men left is
+// within it, 74 is not and is told once, until the task is given a new base strength.
+TEST_F(TaskEventTest, ABossTaskBeyondItsCasualtyLevelIsReportedOnce) {
+    ScenTask* task = AddForceWithTask();
+    ScenRealForce* force = task->GetSubjectForce();
+    force->SetText2("2nd Company");
+    force->SetReportsToPlayer(true);
+    auto* player = fixture.Add<ScenHumanPlayer>();
+    auto* command = fixture.Add<ScenCommand>();
+    command->SetPlayer(player);
+    force->SetCommand(command);
+    ScenTask* boss = fixture.AddTask(kTaskAttack, force);
+    boss->SetEndMinutes(ScenarioFixture::AtMinute(600));
+    boss->SetCasualtyLevel(CKepFloat::FromRaw(1024));
+    boss->SetStartStrength(100);
+    auto* plan = fixture.Add<ScenMissionPlan>();
+    plan->SetBossTask(boss);
+    task->SetMissionPlan(plan);
+    ReportLog log(*player);
+
+    const auto runWithPersonnel = [&](int32_t personnel) {
+        auto* event = Attach<ScenDefendEvent>(task);
+        fixture.GetRoot().SetCurrentTime(event->GetTime());
+        boss->GetForceGroup()->GetValues()->personnel = personnel;
+        RunInItsMinute(event);
+    };
+    runWithPersonnel(75);
+    EXPECT_TRUE(log.reports.empty());
+    EXPECT_FALSE(boss->GetCasualtyReported());
+    runWithPersonnel(74);
+    runWithPersonnel(60);
+    ASSERT_EQ(log.reports.size(), 1u);
+    EXPECT_EQ(log.reports[0].text,
+              "Sir, '2nd Company' has exceeded the casualty threshold for its Attack task.");
+    EXPECT_TRUE(boss->GetCasualtyReported());
+    boss->SetStartStrength(80);
+    runWithPersonnel(59);
+    EXPECT_EQ(log.reports.size(), 2u);
+}
+
 TEST_F(TaskEventTest, TheForcesIconFollowsItsForceOnlyWithAMapDisplay) {
     ScenTask* task = AddForceWithTask();
     ScenRealForce* force = task->GetSubjectForce();
@@ -231,21 +276,16 @@ TEST_F(TaskEventTest, ExertionOfAMoveByMoveRateAndMovementClass) {
 TEST_F(TaskEventTest, StoredFormIsTheDueTimeTheTaskAndThePhase) {
     ScenTask* task = AddForceWithTask(kMovementFoot, 65);
     auto* event = Attach<ScenFireEvent>(task);
-    const std::string bytes = WriteAtVersion(*event, 48);
-
-    std::istringstream stream(bytes, std::ios::binary);
-    VersionedReadArchive in(stream, 48);
-    int32_t values[4] = {};
-    for (int32_t& value : values)
-        in.SerializeLong(value);
-    EXPECT_EQ(values[0], ScenarioFixture::AtMinute(1).GetMinutes());
-    EXPECT_EQ(values[1], ScenTask::kClassID);
-    EXPECT_EQ(values[2], task->GetObjectID());
-    EXPECT_EQ(values[3], 341);
-    EXPECT_EQ(stream.peek(), std::char_traits<char>::eof());
+    CKepDatabase* database = &fixture.GetScenarioDatabase();
+    VersionedArchive expected(48, database);
+    expected.Long(ScenarioFixture::AtMinute(1).GetMinutes())
+        .Reference(ScenTask::kClassID, task->GetObjectID())
+        .Long(341);
+    const std::string bytes = StoreAtVersion(*event, 48, database);
+    EXPECT_EQ(bytes, expected.GetBytes());
 
     ScenFireEvent reread;
-    ReadAtVersion(reread, bytes, 48);
+    EXPECT_TRUE(LoadAtVersion(reread, bytes, 48, database));
     EXPECT_EQ(reread.GetTime(), event->GetTime());
     EXPECT_EQ(reread.GetOrderKey().GetRaw(), 341);
     EXPECT_FALSE(reread.IsExecuting());
