@@ -31,11 +31,16 @@ bool LoadEveryObject(CKepDatabase& database, const std::filesystem::path& file, 
     std::vector<std::pair<int32_t, int32_t>> objects;
     for (CKepDatabaseIterator entry(database, false); !entry.AtEnd(); entry.Next())
         objects.emplace_back(entry.GetClassID(), entry.GetObjectID());
+    const std::string damaged = file.string() + " is damaged: ";
     for (auto [classID, objectID] : objects) {
-        if (!database.LoadByID(classID, objectID)) {
-            error = file.string() + " is damaged: object " + std::to_string(objectID) + " cannot be read";
-            return false;
+        try {
+            if (database.LoadByID(classID, objectID))
+                continue;
+            error = damaged + "object " + std::to_string(objectID) + " cannot be read";
+        } catch (const std::exception& problem) {
+            error = damaged + problem.what();
         }
+        return false;
     }
     return true;
 }
