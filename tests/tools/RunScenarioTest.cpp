@@ -1,4 +1,5 @@
 #include "foundation/KSSystem.h"
+#include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/TempDir.h"
 #include "tools/run_scenario/ScenarioRun.h"
 
@@ -112,6 +113,12 @@ TEST(RunScenario, ABadArgumentOrFileIsToldInOneLine) {
     const std::string scenario = ReadFile(DataFile("Scenarios/Fixture.crs"));
     WriteFile(folder.File("truncated.crs"), scenario.substr(0, scenario.size() / 2));
     WriteFile(folder.File("empty.crs"), "");
+    // The root's queue claims more events than its bytes hold: the ended byte, the clock and the
+    // day come before the count.
+    const std::string damaged = folder.File("damaged.crs");
+    WriteFile(damaged, scenario);
+    ASSERT_EQ(kepbytes::NodeHeader(kepbytes::ReadFileBytes(damaged), 0)[1], 1);
+    kepbytes::PatchWord(damaged, kepbytes::NodeDataOffset(0) + 9, 0x7fffffff);
     const std::string map = DataFile("Maps/Sample.crm");
     const std::string establishment = DataFile("Estabs/Sample.cre");
     const struct {
@@ -122,6 +129,7 @@ TEST(RunScenario, ABadArgumentOrFileIsToldInOneLine) {
         {{folder.File("missing.crs")}, "run_scenario: cannot open " + folder.File("missing.crs")},
         {{folder.File("truncated.crs")}, "run_scenario: cannot open " + folder.File("truncated.crs")},
         {{folder.File("empty.crs")}, "run_scenario: cannot open " + folder.File("empty.crs")},
+        {{damaged}, "run_scenario: " + damaged + " is damaged: object 1 cannot be read"},
         {{map}, "run_scenario: " + map + " holds no scenario"},
         {{"--map", establishment}, "run_scenario: " + establishment + " holds no map"},
         {{"--estab", map}, "run_scenario: " + map + " holds no establishment"},
