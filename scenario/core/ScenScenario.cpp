@@ -3,6 +3,7 @@
 #include "data/estab/EstabFormationEffects.h"
 #include "data/estab/EstabLoops.h"
 #include "data/map/Map.h"
+#include "data/map/MapMovementTable.h"
 #include "data/map/MapTerrainTable.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenWeatherRegion.h"
@@ -58,6 +59,13 @@ void ScenScenario::SetMap(Map* map) {
 
 MapMovementTable* ScenScenario::GetMovementTable(int32_t movementClass) const {
     return m_terrainTable ? m_terrainTable->GetMovementTable(movementClass) : nullptr;
+}
+
+CKepFloat ScenScenario::GetMovementFactorAt(int32_t movementClass, const KSPoint<int32_t>& point) const {
+    const MapMovementTable* table = GetMovementTable(movementClass);
+    if (!table)
+        return {};
+    return FixedRatio(table->GetAtPoint(point.GetX(), point.GetY()), 100);
 }
 
 const EstabFormationEffects* ScenScenario::GetFormationEffects(int32_t formationType) const {

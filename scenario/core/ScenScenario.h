@@ -2,6 +2,7 @@
 
 #include "foundation/CKepFloat.h"
 #include "foundation/KSDateTime.h"
+#include "foundation/KSGeometry.h"
 #include "foundation/KSInstallList.h"
 #include "persistence/CKepIDPtr.h"
 #include "persistence/CKepPersistent.h"
@@ -54,6 +55,9 @@ public:
     // The movement grid of a movement class; null without a terrain table or for a class that has
     // none.
     MapMovementTable* GetMovementTable(int32_t movementClass) const;
+    // The speed of the class through the point's cell as a fraction of full speed; 0 without a
+    // grid.
+    CKepFloat GetMovementFactorAt(int32_t movementClass, const KSPoint<int32_t>& point) const;
 
     // The record of a formation type; types above In-Situ use the record of Road Column. Null while
     // the establishment has given none.
