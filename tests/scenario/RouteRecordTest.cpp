@@ -112,8 +112,7 @@ TEST_F(RouteRecordTest, ANewRouteIsStoredEmptyWithoutLeaderAndWithoutPendingStep
 }
 
 TEST_F(RouteRecordTest, AStoredRouteReadsBackWhole) {
-    const std::string bytes =
-        RouteBytes().Path(kRoadPoints).Leaders({3, 4, 4, 5, 6}).Progress(2, 1, 3).Get();
+    const std::string bytes = RouteBytes().Path(kRoadPoints).Leaders({3, 4, 4, 5, 6}).Progress(2, 1, 3).Get();
     Load(Route(), bytes);
     EXPECT_EQ(Route().GetPoints(), CKepVector<KSPoint<int32_t>>(kRoadPoints.begin(), kRoadPoints.end()));
     EXPECT_EQ(Route().GetPath(true).GetStatistic(KSRouteOutput::kStepLength), 7);
@@ -151,7 +150,8 @@ TEST_F(RouteRecordTest, ProgressOffThePathIsRepairedOnLoad) {
     };
     for (const Case& each : cases) {
         TraceCapture trace;
-        Load(Route(), RouteBytes().Path(kRoadPoints).Leaders(each.leaders).Progress(0, each.current, each.next).Get());
+        Load(Route(),
+             RouteBytes().Path(kRoadPoints).Leaders(each.leaders).Progress(0, each.current, each.next).Get());
         EXPECT_EQ(Route().GetCurrentIndex(), each.expectedCurrent) << each.current;
         EXPECT_EQ(Route().GetNextIndex(), each.expectedNext) << each.current;
         EXPECT_EQ(Route().GetLeaderIndices().size(), each.expectedLeaders) << each.current;
@@ -244,7 +244,8 @@ TEST_F(RouteRecordTest, RemainingPointsStartAtTheForce) {
 TEST_F(RouteRecordTest, APathDivergesByTheShareOfPointsItDoesNotShare) {
     Load(Route(), RouteBytes().Path(kRoadPoints).Leaders({}).Progress(0, 1, 1).Get());
     const KSRouteOutput same = RouteFixture::MakePath({{50, 350}, {150, 350}, {250, 350}, {350, 350}});
-    const KSRouteOutput half = RouteFixture::MakePath({{50, 350}, {150, 350}, {250, 250}, {350, 250}, {250, 350}});
+    const KSRouteOutput half =
+        RouteFixture::MakePath({{50, 350}, {150, 350}, {250, 250}, {350, 250}, {250, 350}});
     const CKepFloat quarter = CKepFloat::FromRaw(1024);
     EXPECT_FALSE(Route().DivergesFrom(same, 3 * 118, kFixedEpsilon));
     EXPECT_TRUE(Route().DivergesFrom(same, 3 * 118, CKepFloat()));
