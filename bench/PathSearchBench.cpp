@@ -1,10 +1,12 @@
 // The grid path search and the line of sight, which the staff AI runs thousands of times a minute:
 // searches per second for long, short and impossible queries on the sample map at 100 m and 50 m
 // cells and on a synthetic 1000 x 1000 weighted grid, lines of sight per second on the sample map,
-// and, over the same grids and queries, a textbook A* (a standard priority queue and plain cost
-// arrays, the same step costs and estimate) as the baseline. Before the benchmarks run, every
-// query's route cost is checked against the baseline's, and each search benchmark counts the heap
-// allocations it makes per search.
+// and, over the same grids and queries, a textbook A* (a binary heap, a closed set, the same step
+// prices and estimate) that keeps its arrays between searches as the baseline; the same textbook
+// search making its arrays afresh for every search is a second line. Before the benchmarks run,
+// every query's goal cost is checked against the baseline's and every route's price, by the
+// search's own steps, against its goal cost; each search benchmark counts the heap allocations it
+// makes per search.
 #include "data/map/Map.h"
 #include "data/map/MapBuilder.h"
 #include "data/map/MapMovementTable.h"
@@ -20,14 +22,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+#include <functional>
 #include <memory>
 #include <new>
-#include <queue>
 #include <random>
 #include <string>
 #include <vector>
@@ -241,67 +243,93 @@ BenchGrid& GetGrid(GridID id) {
     return *grids[id];
 }
 
-// The textbook A*: a closed flag and a best cost per cell, reset for every search, and a
-// std::priority_queue; the steps priced by the weighted search's own StepCost. Answers the goal's
-// cost, or -1 when it cannot be reached.
-int32_t TextbookSearch(const BenchGrid& grid, const Query& query) {
-    MapTerrainTable& table = grid.GetTable();
-    const KSRouteInput request = grid.MakeRequest(query);
-    MapAStarSearchParams params(table, request);
-    MapAStarSearchState start;
-    if (!params.Start(start))
+// The textbook A* over a grid's queries: a binary heap (std::push_heap / std::pop_heap), a closed
+// set and a best cost per cell; the steps priced by the weighted search's own StepCost, the same
+// estimate. The fair form keeps its arrays between searches and makes them current by a search
+// number, as the search does its own; the allocating form makes them afresh for every search.
+class TextbookSearch {
+public:
+    enum class Arrays { kKept, kAllocated };
+
+    explicit TextbookSearch(Arrays arrays) : m_arrays(arrays) {}
+
+    // The goal's cost, or -1 when it cannot be reached.
+    int32_t Search(const BenchGrid& grid, const Query& query) {
+        MapTerrainTable& table = grid.GetTable();
+        const KSRouteInput request = grid.MakeRequest(query);
+        MapAStarSearchParams params(table, request);
+        MapAStarSearchState start;
+        if (!params.Start(start))
+            return -1;
+        m_columns = table.GetColumns();
+        PrepareArrays(static_cast<size_t>(m_columns) * static_cast<size_t>(table.GetRows()));
+        const int32_t goal = params.GetGoalCell();
+        Improve(start.cell, 0, start.f);
+        while (!m_heap.empty()) {
+            std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<Entry>());
+            const Entry entry = m_heap.back();
+            m_heap.pop_back();
+            if (m_closedRound[IndexOf(entry.cell)] == m_round)
+                continue;
+            m_closedRound[IndexOf(entry.cell)] = m_round;
+            if (entry.cell == goal)
+                return entry.g;
+            const int32_t column = SearchCostGrid::GetColumn(entry.cell);
+            const int32_t row = SearchCostGrid::GetRow(entry.cell);
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    const int32_t next = SearchCostGrid::PackCell(column + dx, row + dy);
+                    int32_t distance = 0;
+                    int32_t cost = 0;
+                    if ((dx == 0 && dy == 0) || !params.StepCost(entry.cell, next, distance, cost) ||
+                        m_closedRound[IndexOf(next)] == m_round)
+                        continue;
+                    const int32_t g = entry.g + cost;
+                    if (m_bestRound[IndexOf(next)] != m_round || g < m_best[IndexOf(next)])
+                        Improve(next, g, g + 10 * MapAStarSearchParams::Estimate(next, goal));
+                }
+        }
         return -1;
-    const int32_t columns = table.GetColumns();
-    const int32_t rows = table.GetRows();
-    const int32_t goal = params.GetGoalCell();
-    std::vector<int32_t> best(static_cast<size_t>(columns) * static_cast<size_t>(rows),
-                              std::numeric_limits<int32_t>::max());
-    std::vector<bool> closed(best.size(), false);
+    }
+
+private:
     struct Entry {
         int32_t f;
         int32_t g;
         int32_t cell;
         bool operator>(const Entry& other) const { return f > other.f; }
     };
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    const auto indexOf = [columns](int32_t cell) {
-        return static_cast<size_t>(SearchCostGrid::GetRow(cell)) * static_cast<size_t>(columns) +
-               static_cast<size_t>(SearchCostGrid::GetColumn(cell));
-    };
-    best[indexOf(start.cell)] = 0;
-    open.push({start.f, 0, start.cell});
-    while (!open.empty()) {
-        const Entry entry = open.top();
-        open.pop();
-        const size_t index = indexOf(entry.cell);
-        if (closed[index])
-            continue;
-        closed[index] = true;
-        if (entry.cell == goal)
-            return entry.g;
-        const int32_t column = SearchCostGrid::GetColumn(entry.cell);
-        const int32_t row = SearchCostGrid::GetRow(entry.cell);
-        for (int32_t dy = -1; dy <= 1; ++dy)
-            for (int32_t dx = -1; dx <= 1; ++dx) {
-                const int32_t nextColumn = column + dx;
-                const int32_t nextRow = row + dy;
-                if ((dx == 0 && dy == 0) || nextColumn < 0 || nextRow < 0 || nextColumn >= columns ||
-                    nextRow >= rows)
-                    continue;
-                const int32_t next = SearchCostGrid::PackCell(nextColumn, nextRow);
-                int32_t distance = 0;
-                int32_t cost = 0;
-                if (closed[indexOf(next)] || !params.StepCost(entry.cell, next, distance, cost))
-                    continue;
-                const int32_t g = entry.g + cost;
-                if (g < best[indexOf(next)]) {
-                    best[indexOf(next)] = g;
-                    open.push({g + 10 * MapAStarSearchParams::Estimate(next, goal), g, next});
-                }
-            }
+
+    void PrepareArrays(size_t cells) {
+        if (m_arrays == Arrays::kAllocated || m_best.size() != cells) {
+            m_best = std::vector<int32_t>(cells);
+            m_bestRound = std::vector<uint32_t>(cells);
+            m_closedRound = std::vector<uint32_t>(cells);
+            m_heap = std::vector<Entry>();
+            m_round = 0;
+        }
+        ++m_round;
+        m_heap.clear();
     }
-    return -1;
-}
+    size_t IndexOf(int32_t cell) const {
+        return static_cast<size_t>(SearchCostGrid::GetRow(cell)) * static_cast<size_t>(m_columns) +
+               static_cast<size_t>(SearchCostGrid::GetColumn(cell));
+    }
+    void Improve(int32_t cell, int32_t g, int32_t f) {
+        m_best[IndexOf(cell)] = g;
+        m_bestRound[IndexOf(cell)] = m_round;
+        m_heap.push_back({f, g, cell});
+        std::push_heap(m_heap.begin(), m_heap.end(), std::greater<Entry>());
+    }
+
+    Arrays m_arrays;
+    int32_t m_columns = 0;
+    std::vector<int32_t> m_best;
+    std::vector<uint32_t> m_bestRound;
+    std::vector<uint32_t> m_closedRound;
+    std::vector<Entry> m_heap;
+    uint32_t m_round = 0;
+};
 
 // The weighted search's cost of the query's route, -1 when it finds none.
 int32_t WeightedSearchCost(const BenchGrid& grid, const Query& query, KSRouteOutput& route) {
@@ -311,6 +339,26 @@ int32_t WeightedSearchCost(const BenchGrid& grid, const Query& query, KSRouteOut
     const int32_t size = grid.GetTable().GetCellSize();
     const int32_t cell = SearchCostGrid::PackCell(query.end.GetX() / size, query.end.GetY() / size);
     return AStarSearchHeadGet(grid.GetTable()).GetCostAt(cell);
+}
+
+// The price of a route by the weighted search's own steps between the cells of its points.
+int32_t PriceOfRoute(const BenchGrid& grid, const Query& query, const KSRouteOutput& route) {
+    const KSRouteInput request = grid.MakeRequest(query);
+    MapAStarSearchParams params(grid.GetTable(), request);
+    MapAStarSearchState start;
+    params.Start(start);
+    const int32_t size = grid.GetTable().GetCellSize();
+    int32_t price = 0;
+    int32_t previous = -1;
+    for (const Point& point : route.GetWayPoints()) {
+        const int32_t cell = SearchCostGrid::PackCell(point.GetX() / size, point.GetY() / size);
+        int32_t distance = 0;
+        int32_t cost = 0;
+        if (previous != -1 && params.StepCost(previous, cell, distance, cost))
+            price += cost;
+        previous = cell;
+    }
+    return price;
 }
 
 // Runs one search per iteration, the queries in turn, and counts the searches and allocations.
@@ -347,12 +395,23 @@ void BM_WeightedSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_WeightedSearch)->Apply(AllGridsAndKinds);
 
+// The baseline.
 void BM_TextbookSearch(benchmark::State& state) {
-    RunSearches(state, [](const BenchGrid& grid, const Query& query, KSRouteOutput&) {
-        return TextbookSearch(grid, query);
+    TextbookSearch textbook(TextbookSearch::Arrays::kKept);
+    RunSearches(state, [&textbook](const BenchGrid& grid, const Query& query, KSRouteOutput&) {
+        return textbook.Search(grid, query);
     });
 }
 BENCHMARK(BM_TextbookSearch)->Apply(AllGridsAndKinds);
+
+// The baseline making its arrays afresh for every search, as a textbook example does.
+void BM_AllocatingTextbookSearch(benchmark::State& state) {
+    TextbookSearch textbook(TextbookSearch::Arrays::kAllocated);
+    RunSearches(state, [&textbook](const BenchGrid& grid, const Query& query, KSRouteOutput&) {
+        return textbook.Search(grid, query);
+    });
+}
+BENCHMARK(BM_AllocatingTextbookSearch)->Apply(AllGridsAndKinds);
 
 // The straight line, else the plain grid search.
 void BM_DirectSearch(benchmark::State& state) {
@@ -396,22 +455,29 @@ void BM_LineOfSight(benchmark::State& state) {
 }
 BENCHMARK(BM_LineOfSight)->Arg(kSample100)->Arg(kSample50);
 
-// Every query's route must cost the same by the search as by the textbook A*.
-bool CheckEqualCosts() {
-    bool equal = true;
+// Every query's goal must cost the same by the search as by the textbook A*, and every route's
+// price by the search's own steps must be its goal's cost.
+bool CheckRoutes() {
+    bool sound = true;
     KSRouteOutput route;
+    TextbookSearch textbook(TextbookSearch::Arrays::kKept);
     for (int32_t id = 0; id < kGridCount; ++id)
         for (int32_t kind = 0; kind < kKindCount; ++kind) {
             const BenchGrid& grid = GetGrid(static_cast<GridID>(id));
-            int32_t mismatches = 0;
-            for (const Query& query : grid.GetQueries(static_cast<QueryKind>(kind)))
-                mismatches += WeightedSearchCost(grid, query, route) != TextbookSearch(grid, query);
-            std::printf("%s, %s: %zu queries, %d route costs differ from the textbook search's\n",
+            int32_t costFaults = 0;
+            int32_t priceFaults = 0;
+            for (const Query& query : grid.GetQueries(static_cast<QueryKind>(kind))) {
+                const int32_t cost = WeightedSearchCost(grid, query, route);
+                priceFaults += cost != -1 && PriceOfRoute(grid, query, route) != cost;
+                costFaults += cost != textbook.Search(grid, query);
+            }
+            std::printf("%s, %s: %zu queries; goal costs unlike the textbook search's: %d; route prices "
+                        "unlike the goal cost: %d\n",
                         kGridNames[id], kKindNames[kind],
-                        grid.GetQueries(static_cast<QueryKind>(kind)).size(), mismatches);
-            equal = equal && mismatches == 0;
+                        grid.GetQueries(static_cast<QueryKind>(kind)).size(), costFaults, priceFaults);
+            sound = sound && costFaults == 0 && priceFaults == 0;
         }
-    return equal;
+    return sound;
 }
 } // namespace
 
@@ -419,7 +485,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (!CheckEqualCosts())
+    if (!CheckRoutes())
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

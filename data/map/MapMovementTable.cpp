@@ -5,6 +5,7 @@
 #include "persistence/CKepException.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 KEP_IMPLEMENT_PERSISTENT(MapMovementTable, MapMovementTable::kClassID, kKepDirectPersistentParent)
@@ -54,6 +55,7 @@ void MapMovementTable::WriteValues(CKepArchive& archive) {
 }
 
 void MapMovementTable::ReadValues(CKepArchive& archive) {
+    m_regions.Drop();
     const uint64_t cellCount = uint64_t{m_columns} * m_rows;
     if (cellCount > kMaxCells)
         throw CKepReadFailedException("a movement grid of " + std::to_string(m_columns) + " x " +
@@ -89,8 +91,13 @@ uint8_t MapMovementTable::GetAtPoint(int32_t x, int32_t y) const {
 }
 
 void MapMovementTable::Set(const uint8_t* values, uint32_t columns, uint32_t rows, int32_t cellSize) {
+    m_regions.Drop();
     m_values.assign(values, values + size_t{columns} * rows);
     m_columns = columns;
     m_rows = rows;
     m_cellSize = cellSize;
+}
+
+const MapMovementRegions& MapMovementTable::GetRegions() const {
+    return m_regions.Get(m_regionsLock, [this] { return std::make_unique<MapMovementRegions>(*this); });
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/map/MapMovementRegions.h"
+#include "foundation/MadeOnce.h"
+#include "foundation/ThreadResource.h"
 #include "persistence/CKepPersistent.h"
 
 #include <cstdint>
@@ -28,6 +31,9 @@ public:
     uint32_t GetColumns() const { return m_columns; }
     uint32_t GetRows() const { return m_rows; }
     const std::vector<uint8_t>& GetValues() const { return m_values; }
+    // The path search's view of the values, worked out on first use after they were set or read;
+    // any thread may ask. Changing the values, like building them, runs while nobody searches.
+    const MapMovementRegions& GetRegions() const;
 
 private:
     void WriteValues(CKepArchive& archive);
@@ -37,4 +43,7 @@ private:
     std::vector<uint8_t> m_values;
     uint32_t m_columns = 0;
     uint32_t m_rows = 0;
+
+    mutable ThreadResource m_regionsLock;
+    MadeOnce<MapMovementRegions> m_regions;
 };

@@ -196,8 +196,7 @@ void MapTerrainTable::Reset() {
 
 void MapTerrainTable::DropDerivedData() {
     ThreadResourceLock lock(m_buildLock);
-    m_readyCaches = nullptr;
-    m_caches.reset();
+    m_caches.Drop();
     m_movementGridA.reset();
     m_movementGridB.reset();
 }
@@ -317,14 +316,7 @@ int32_t MapTerrainTable::GetTerrainCodeAt(const KSPoint<int32_t>& point) const {
 }
 
 const MapTerrainCaches& MapTerrainTable::GetCaches() const {
-    if (const MapTerrainCaches* ready = m_readyCaches.load(std::memory_order_acquire))
-        return *ready;
-    ThreadResourceLock lock(m_buildLock);
-    if (!m_caches) {
-        m_caches = std::make_unique<MapTerrainCaches>(*this);
-        m_readyCaches.store(m_caches.get(), std::memory_order_release);
-    }
-    return *m_caches;
+    return m_caches.Get(m_buildLock, [this] { return std::make_unique<MapTerrainCaches>(*this); });
 }
 
 void MapTerrainTable::PrepareQueries() const {

@@ -6,10 +6,10 @@
 #include "foundation/GridLoc.h"
 #include "foundation/KSDuration.h"
 #include "foundation/KSGeometry.h"
+#include "foundation/MadeOnce.h"
 #include "foundation/ThreadResource.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -214,10 +214,9 @@ private:
     std::unique_ptr<MapMovementTable> m_movementGridA;
     std::unique_ptr<MapMovementTable> m_movementGridB;
 
-    // Guards the making of derived data; the atomic lets ready caches be read without the lock.
+    // Guards the making of derived data.
     mutable ThreadResource m_buildLock;
-    mutable std::unique_ptr<MapTerrainCaches> m_caches;
-    mutable std::atomic<const MapTerrainCaches*> m_readyCaches = nullptr;
+    MadeOnce<MapTerrainCaches> m_caches;
 
     // Guards the finding and making of a thread's search storage, not its use.
     mutable ThreadResource m_searchLock;

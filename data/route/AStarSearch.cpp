@@ -6,12 +6,40 @@
 #include "data/route/MapSearchGrid.h"
 #include "data/route/MapSearchScratch.h"
 #include "data/route/SearchGoalFlood.h"
-#include "data/route/SearchRadixQueue.h"
+
+#include <limits>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 template <class Params>
 AStarSearch<Params>::AStarSearch(const Params& params)
-    : m_params(params), m_openList(params.GetScratch().template GetOpenList<State>()) {
-    m_openList.Clear();
+    : m_params(params), m_costs(m_params.GetCostGrid()), m_grid(m_params.GetSearchGrid()),
+      m_queue(m_params.GetScratch().queue) {
+    m_queue.Clear();
+}
+
+template <class Params>
+template <class Offer>
+void AStarSearch<Params>::ForEachCheaperNeighbour(const SearchCostGrid::Walk& walk, int32_t cell,
+                                                  int32_t cost, Offer offer) {
+    const int32_t index = m_costs.GetPaddedIndex(cell);
+    // Read once for the eight steps: the queue's pushes would otherwise have them read again.
+    const uint8_t* const movement = m_grid.GetPaddedValues();
+    const int32_t* const costsByValue = m_params.GetStepCostsByValue();
+    const auto tryStep = [&](auto stepNumber) {
+        constexpr int32_t kStep = decltype(stepNumber)::value;
+        const int32_t next = index + walk.GetStepOffset(kStep);
+        SearchCostGrid::Record& record = walk.Get(next);
+        const int64_t nextCost =
+            int64_t{cost} + GetStepCost(movement, costsByValue, next, kStep, !walk.IsCurrent(record), cell);
+        if (nextCost < SearchCostGrid::kNoWay && walk.Improves(record, nextCost))
+            offer(record, kStep, static_cast<int32_t>(nextCost), SearchCostGrid::StepFrom(cell, kStep));
+    };
+    [&]<int32_t... Steps>(std::integer_sequence<int32_t, Steps...>) {
+        (tryStep(std::integral_constant<int32_t, Steps>()), ...);
+    }
+    (std::make_integer_sequence<int32_t, 8>());
 }
 
 template <class Params>
@@ -19,49 +47,101 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
     State start;
     if (!m_params.Start(start))
         return false;
-    SearchGoalFlood goalFlood(m_params.GetScratch().goalFlood, m_params.GetSearchGrid(),
-                              m_params.GetCostGrid(), m_params.GetStartCell(), m_params.GetGoalCell());
+    const SearchCostGrid::Walk walk = m_costs.GetWalk();
+    walk.Reach(walk.Get(m_costs.GetPaddedIndex(start.cell)), 0, 0);
+    if (!m_params.MayReachGoal()) {
+        m_queue.Push(0, start.cell);
+        SettleReachableCells(walk);
+        return false;
+    }
+    std::optional<SearchGoalFlood> goalFlood;
+    if (m_params.NeedsGoalFlood())
+        goalFlood.emplace(m_params.GetScratch().goalFlood, m_grid, m_costs, start.cell,
+                          m_params.GetGoalCell());
     Push(start);
-    while (!m_openList.IsEmpty()) {
-        const State node = m_openList.Pop();
-        if (m_params.IsGoal(node)) {
-            m_params.GetCostGrid().TraceRoute(m_params.GetRequest(), result, m_params.IsForward());
+    while (!m_queue.IsEmpty()) {
+        const int32_t cell = m_queue.Pop().cell;
+        SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(cell));
+        if (record.IsSettled())
+            continue;
+        record.Settle();
+        if (m_params.IsGoal(cell)) {
+            PriceWayToGoal(walk, cell);
+            m_costs.TraceRoute(m_params.GetRequest(), result, m_params.IsForward());
             return true;
         }
-        if (m_params.Expand(node, *this) && goalFlood.ProvesUnreachable()) {
-            ReachRemainingCells();
+        ForEachCheaperNeighbour(
+            walk, cell, record.GetCost(),
+            [this, &walk](SearchCostGrid::Record& next, int32_t step, int32_t cost, int32_t nextCell) {
+                const int64_t f = int64_t{cost} + m_params.GetEstimate(nextCell);
+                // A total beyond 32 bits cannot be queued: such a way is no way.
+                if (f > std::numeric_limits<int32_t>::max())
+                    return;
+                walk.Reach(next, cost, step);
+                Push({nextCell, static_cast<int32_t>(f)});
+            });
+        if (goalFlood && goalFlood->ProvesUnreachable()) {
+            SettleReachableCells(walk);
             return false;
         }
     }
     return false;
 }
 
-// A search that cannot reach its goal leaves every cell it can reach at the cell's lowest cost,
-// and no order of visits changes that; only the order among equal estimates, which decides the
-// cells visited before the goal is taken, is the open list's to keep. So the rest goes the
-// quickest way: cheapest cost first from a queue that keeps no order among equal costs, a cell's
-// cost stored as soon as a cheaper way to it is seen, so that no losing way is queued twice.
+// The cells of the goal's way, each reached by the step it keeps, take the costs of that way from
+// the start. Where the estimate can shrink by more than a step costs (the plain search's), a cell
+// of the way may have been reached more cheaply after it passed its cost on, and the way is cheaper
+// than the goal's cost says; elsewhere the costs stay as they are.
 template <class Params>
-void AStarSearch<Params>::ReachRemainingCells() {
-    SearchCostGrid& costs = m_params.GetCostGrid();
-    const MapSearchGrid& grid = m_params.GetSearchGrid();
-    SearchRadixQueue& queue = m_params.GetScratch().exhaustQueue;
-    queue.Clear();
-    const auto offer = [&costs, &queue](int32_t cell, int32_t index, int32_t cost) {
-        if (costs.RelaxIndex(index, cost))
-            queue.Push(static_cast<uint32_t>(cost), cell);
-    };
-    m_openList.Drain(
-        [&](const State& node) { offer(node.cell, grid.GetIndex(node.cell), m_params.GetCost(node)); });
-    while (!queue.IsEmpty()) {
-        const SearchRadixQueue::Entry entry = queue.Pop();
-        const int32_t cost = static_cast<int32_t>(entry.key);
-        // A cheaper way to the cell has been queued since.
-        if (costs.GetCost(grid.GetIndex(entry.cell)) != cost)
+void AStarSearch<Params>::PriceWayToGoal(const SearchCostGrid::Walk& walk, int32_t goalCell) {
+    std::vector<int32_t>& way = m_params.GetScratch().cells;
+    way.assign(1, goalCell);
+    // Each cell's cost exceeds the cost of the cell its step came from, so the walk ends at the
+    // start, the only cell of cost 0.
+    for (int32_t cell = goalCell; walk.Get(m_costs.GetPaddedIndex(cell)).GetCost() > 0;) {
+        const SearchCostGrid::Step& step =
+            SearchCostGrid::kSteps[walk.Get(m_costs.GetPaddedIndex(cell)).GetStep()];
+        cell = SearchCostGrid::PackCell(SearchCostGrid::GetColumn(cell) - step.column,
+                                        SearchCostGrid::GetRow(cell) - step.row);
+        way.push_back(cell);
+    }
+    const uint8_t* const movement = m_grid.GetPaddedValues();
+    const int32_t* const costsByValue = m_params.GetStepCostsByValue();
+    int32_t cost = 0;
+    for (size_t k = way.size() - 1; k-- > 0;) {
+        const int32_t index = m_costs.GetPaddedIndex(way[k]);
+        SearchCostGrid::Record& record = walk.Get(index);
+        cost += GetStepCost(movement, costsByValue, index, record.GetStep(), false, way[k + 1]);
+        walk.Reach(record, cost, record.GetStep());
+        record.Settle();
+    }
+}
+
+// Without an estimate the queue's keys are the costs themselves, so a cell is taken at its lowest
+// cost; a settled cell is opened again when a cheaper way to it turns up, which only a search whose
+// estimate shrinks by more than a step costs can have left behind.
+template <class Params>
+void AStarSearch<Params>::SettleReachableCells(const SearchCostGrid::Walk& walk) {
+    std::vector<int32_t>& openCells = m_params.GetScratch().cells;
+    openCells.clear();
+    m_queue.Drain([&openCells](const SearchBucketQueue::Entry& entry) { openCells.push_back(entry.cell); });
+    for (const int32_t cell : openCells) {
+        const SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(cell));
+        if (!record.IsSettled())
+            m_queue.Push(static_cast<uint32_t>(record.GetCost()), cell);
+    }
+    while (!m_queue.IsEmpty()) {
+        const SearchBucketQueue::Entry entry = m_queue.Pop();
+        SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(entry.cell));
+        if (record.IsSettled() || static_cast<uint32_t>(record.GetCost()) != entry.key)
             continue;
-        m_params.ForEachSuccessor(
-            entry.cell, cost,
-            [&offer](int32_t next, int32_t index, int32_t g, int32_t) { offer(next, index, g); });
+        record.Settle();
+        ForEachCheaperNeighbour(
+            walk, entry.cell, record.GetCost(),
+            [this, &walk](SearchCostGrid::Record& next, int32_t step, int32_t cost, int32_t nextCell) {
+                walk.Reach(next, cost, step);
+                m_queue.Push(static_cast<uint32_t>(cost), nextCell);
+            });
     }
 }
 

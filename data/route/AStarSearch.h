@@ -3,14 +3,14 @@
 #include "data/route/MapAStarSearchParams.h"
 #include "data/route/MapDirectPathSearchParams.h"
 #include "data/route/MapExclusionSearch.h"
-#include "data/route/SearchOpenList.h"
+#include "data/route/SearchBucketQueue.h"
+#include "data/route/SearchCostGrid.h"
 
 #include <type_traits>
 
 class KSRouteInput;
 class KSRouteOutput;
 class MapTerrainTable;
-class SearchCostGrid;
 
 // What a search's expansion hands its successors to.
 template <class Node>
@@ -21,12 +21,18 @@ public:
     virtual void Push(const Node& node) = 0;
 };
 
-// The best-first (A*) engine behind every route: the parameters make the start node, test for the
-// goal and expand a node into its successors; the engine keeps the open list and reads the route
-// back from the cost grid once the goal is taken from it. An engine lives for one search, on the
-// stack of its entry; its open list and cost grid are the calling thread's working storage. Once a
-// flood from the goal shows that the goal is out of reach, the search finishes in the quickest
-// order, which leaves the same costs as any other.
+// The best-first (A*) engine behind every route: the parameters make the start node, price the
+// steps and estimate the rest of the way; the engine keeps the queue, the cheapest estimate first,
+// settles each cell when it takes it from the queue, and reads the route back along the steps that
+// reached the cells once it takes the goal. A cell is queued only when a cheaper way to it is found;
+// with an estimate that never shrinks by more than a step costs, as the weighted searches' does,
+// that never happens to a settled cell, which is then at its lowest cost. An engine lives for one search, on
+// the stack of its entry; its queue and cost grid are the calling thread's working storage.
+//
+// A search that cannot reach its goal, known from the regions of the movement grid before it
+// begins or from a flood from the goal where circles are avoided, ends by settling every cell it
+// can reach at its lowest cost, cheapest first without an estimate, so that the cost grid shows all
+// the reachable cells as a search that ran out of cells would.
 //
 // The entries take the scenario's terrain table, a request and a result, and answer whether a
 // route was written; on failure the result has no points:
@@ -45,17 +51,35 @@ public:
     FindDirectRoute(MapTerrainTable& table, const KSRouteInput& request,
                     KSRouteOutput& result) requires std::is_same_v<Params, MapDirectPathSearchParams>;
 
-    void Push(const State& node) override { m_openList.Push(node); }
+    void Push(const State& node) override { m_queue.Push(static_cast<uint32_t>(node.f), node.cell); }
 
 private:
     explicit AStarSearch(const Params& params);
 
     bool Run(KSRouteOutput& result);
-    // Ends a search that cannot reach its goal.
-    void ReachRemainingCells();
+    // Calls offer (record, step, cost, cell) for every neighbour of a cell of the given cost
+    // that the step into it reaches more cheaply than its record knows, settled or not. Inline: it
+    // is the inner loop of every search.
+    template <class Offer>
+    [[gnu::always_inline]] inline void ForEachCheaperNeighbour(const SearchCostGrid::Walk& walk, int32_t cell,
+                                                               int32_t cost, Offer offer);
+    // The cost of the step of the given number from a cell into the neighbour of the bordered
+    // index; fresh: the search has not reached the neighbour before.
+    [[gnu::always_inline]] int32_t GetStepCost(const uint8_t* movement, const int32_t* costsByValue,
+                                               int32_t index, int32_t step, bool fresh, int32_t fromCell) {
+        return costsByValue ? costsByValue[2 * movement[index] + SearchCostGrid::kSteps[step].diagonal]
+                            : m_params.GetCellStepCost(index, movement[index], step, fresh,
+                                                       SearchCostGrid::StepFrom(fromCell, step));
+    }
+    // The cells of the goal's way take the costs of that way from the start.
+    void PriceWayToGoal(const SearchCostGrid::Walk& walk, int32_t goalCell);
+    // Ends a search that cannot reach its goal, from the cells still queued.
+    void SettleReachableCells(const SearchCostGrid::Walk& walk);
 
     Params m_params;
-    SearchOpenList<State>& m_openList;
+    SearchCostGrid& m_costs;
+    const MapSearchGrid& m_grid;
+    SearchBucketQueue& m_queue;
 };
 
 extern template class AStarSearch<MapDirectPathSearchParams>;

@@ -34,8 +34,8 @@ int32_t StepTowards(int32_t from, int32_t to) {
 
 MapAStarSearchParams::MapAStarSearchParams(MapTerrainTable& table, const KSRouteInput& request)
     : m_table(&table), m_request(&request), m_scratch(&table.GetSearchScratch()),
-      m_costGrid(&m_scratch->costGrid), m_prices(&m_scratch->cellPrices),
-      m_valuePrices(&m_scratch->valuePrices), m_grid(table), m_start(request.GetStart()),
+      m_costGrid(&m_scratch->costGrid), m_cellPrices(&m_scratch->cellPrices),
+      m_valueStepCosts(ValueStepCosts().data()), m_grid(table), m_start(request.GetStart()),
       m_end(request.GetEnd()) {
     if (!request.HasDangerGrid())
         return;
@@ -55,30 +55,23 @@ MapAStarSearchParams::MapAStarSearchParams(MapTerrainTable& table, const KSRoute
 bool MapAStarSearchParams::Start(State& node) {
     m_costGrid->Reset(m_grid.GetColumns(), m_grid.GetRows(), m_grid.GetCellSize());
     m_pricedByValue = !m_request->HasDangerGrid() && m_request->GetCoverMode() != kCoverMode;
-    if (m_pricedByValue)
-        m_valuePrices->fill(0);
-    else
-        m_prices->Reset(m_costGrid->GetCellCount(), 0);
+    if (!m_pricedByValue)
+        m_cellPrices->resize(static_cast<size_t>(m_grid.GetColumns() + 2) *
+                             static_cast<size_t>(m_grid.GetRows() + 2));
     if (m_request->GetCoverMode() == kCoverMode)
         m_coverIndex = CoverIndexOf(m_request->GetMovementKind());
     if (!m_grid.Open(*m_request))
         return false;
     m_goalCell = m_grid.GetCellOf(m_end);
+    m_goalColumn = SearchCostGrid::GetColumn(m_goalCell);
+    m_goalRow = SearchCostGrid::GetRow(m_goalCell);
     m_startCell = m_grid.GetCellOf(m_start);
-    node = {m_startCell, 0};
     const auto passable = [this](int32_t cell) {
         return m_grid.GetMovementAt(SearchCostGrid::GetColumn(cell), SearchCostGrid::GetRow(cell)) != 0;
     };
     if (!passable(m_startCell) || !passable(m_goalCell))
         return false;
-    node.f = 10 * Estimate(m_startCell, m_goalCell);
-    return true;
-}
-
-bool MapAStarSearchParams::IsGoal(const State& node) {
-    if (node.cell != m_goalCell)
-        return false;
-    m_costGrid->Relax(SearchCostGrid::GetColumn(node.cell), SearchCostGrid::GetRow(node.cell), GetCost(node));
+    node = {m_startCell, 10 * Estimate(m_startCell, m_goalCell)};
     return true;
 }
 
@@ -116,11 +109,23 @@ int32_t MapAStarSearchParams::GetGridIndex(int32_t column, int32_t row, int32_t 
     return static_cast<int32_t>(gridRow * gridWidth + gridColumn);
 }
 
+int32_t MapAStarSearchParams::PriceOfSpeed(CKepFloat speed) {
+    return (kFullPrice / std::max(speed, kSlowestSpeed)).GetRaw();
+}
+
+const SearchCostGrid::StepCostTable& MapAStarSearchParams::ValueStepCosts() {
+    static const SearchCostGrid::StepCostTable costs =
+        SearchCostGrid::MakeStepCosts([](int32_t value, bool diagonal) {
+            return Price(diagonal ? kDiagonalLength : kStraightLength, PriceOfSpeed(CKepFloat(value)));
+        });
+    return costs;
+}
+
 int32_t MapAStarSearchParams::PriceCell(int32_t column, int32_t row) const {
-    const int32_t index = m_grid.GetIndex(column, row);
-    if (m_grid.GetMovement(index) == 0)
+    const uint8_t movement = m_grid.GetMovementAt(column, row);
+    if (movement == 0)
         return kImpassable;
-    CKepFloat speed(m_grid.GetMovement(index));
+    CKepFloat speed(movement);
     const KSRouteInput& request = *m_request;
     if (request.HasDangerGrid()) {
         const int32_t cellSize = m_grid.GetCellSize();
@@ -131,8 +136,8 @@ int32_t MapAStarSearchParams::PriceCell(int32_t column, int32_t row) const {
             speed = speed * CKepFloat(request.GetSpeedPercent(threat)) / CKepFloat(100);
     }
     if (request.GetCoverMode() == kCoverMode)
-        if (const MapRegionLayer* layer = m_table->GetTopLayer(index))
+        if (const MapRegionLayer* layer = m_table->GetTopLayer(m_grid.GetIndex(column, row)))
             speed = std::min(speed + kCoverWeight * layer->GetSightLoss(m_coverIndex), kCoverCeiling) /
                     CKepFloat(2);
-    return (kFullPrice / std::max(speed, kSlowestSpeed)).GetRaw();
+    return PriceOfSpeed(speed);
 }

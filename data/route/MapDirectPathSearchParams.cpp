@@ -38,14 +38,27 @@ bool MapDirectPathSearchParams::Start(State& node) {
     // The start cell is not tested, but it must be one the cost grid can hold.
     if (!m_grid.Contains(startColumn, startRow))
         return false;
-    node = {m_startCell, Estimate(startColumn, startRow)};
+    node = {m_startCell, GetEstimate(m_startCell)};
     return true;
 }
 
-bool MapDirectPathSearchParams::IsGoal(const State& node) {
-    if (SearchCostGrid::GetColumn(node.cell) != m_goalColumn ||
-        SearchCostGrid::GetRow(node.cell) != m_goalRow)
+bool MapDirectPathSearchParams::MayReachGoal() const {
+    if (m_startCell == m_goalCell)
+        return true;
+    if (m_grid.GetMovementAt(m_goalColumn, m_goalRow) == 0)
         return false;
-    m_costGrid->Relax(m_goalColumn, m_goalRow, GetCost(node));
-    return true;
+    const uint32_t goalRegion = m_grid.GetRegion(m_grid.GetPaddedIndex(m_goalCell));
+    const int32_t startColumn = SearchCostGrid::GetColumn(m_startCell);
+    const int32_t startRow = SearchCostGrid::GetRow(m_startCell);
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if (m_grid.GetRegion(m_grid.GetPaddedIndex(startColumn + dx, startRow + dy)) == goalRegion)
+                return true;
+    return false;
+}
+
+const SearchCostGrid::StepCostTable& MapDirectPathSearchParams::StepCosts() {
+    static const SearchCostGrid::StepCostTable costs = SearchCostGrid::MakeStepCosts(
+        [](int32_t, bool diagonal) { return diagonal ? kDiagonalCost : kStraightCost; });
+    return costs;
 }

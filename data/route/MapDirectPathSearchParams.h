@@ -3,13 +3,11 @@
 #include "data/route/MapSearchGrid.h"
 #include "data/route/MapSearchState.h"
 #include "data/route/SearchCostGrid.h"
-#include "data/route/SearchExpansion.h"
 #include "foundation/KSGeometry.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <vector>
 
 class KSRouteInput;
@@ -17,8 +15,11 @@ class MapTerrainTable;
 struct MapSearchScratch;
 
 // The plain grid search behind a straight route that is blocked: every passable cell costs the
-// same, 10 per unit of a step's length factor (10 straight, 14 diagonal), so it finds the
-// shortest way round whatever the terrain.
+// same, 10 per unit of a step's length factor (10 straight, 14 diagonal), so it finds a short way
+// round whatever the terrain. Its estimate counts 100 a cell along the longer distance and 50 along
+// the shorter, more than a diagonal step costs, so its routes may cost a few percent more than the
+// shortest (at most 15 / 14 of it), and which route it finds depends on the order in which its
+// queue gives up ties.
 class MapDirectPathSearchParams {
 public:
     using State = MapDirectPathSearchState;
@@ -34,23 +35,27 @@ public:
     // only for a request the grids cannot serve: no movement grid, one of another size, or a start
     // off the grid.
     bool Start(State& node);
-    // The goal cell takes the node's cost.
-    bool IsGoal(const State& node);
-    // Pushes the passable neighbours that the node reaches more cheaply than known so far, once
-    // the node's own cost is stored; false when the node lost to a cheaper way to its cell.
-    template <class Context>
-    bool Expand(const State& node, Context& context) {
-        return ExpandSearchNode(*this, node, context);
-    }
-    // Calls visit (cell, index, g, f) for every neighbour that the cell of cost g can step into.
-    // Kept inline in both of its callers: it is the inner loop of every search.
-    template <class Visit>
-    [[gnu::always_inline]] inline void ForEachSuccessor(int32_t cell, int32_t cost, Visit visit);
+    // False when no way leads to the goal: it cannot be entered, or its region does not touch the
+    // start cell, from which the search steps into any passable neighbour. Valid once Start
+    // succeeded.
+    bool MayReachGoal() const;
+    bool NeedsGoalFlood() const { return false; }
+    bool IsGoal(int32_t cell) const { return cell == m_goalCell; }
 
-    // The node's cost from the start.
-    int32_t GetCost(const State& node) const {
-        return node.f - Estimate(SearchCostGrid::GetColumn(node.cell), SearchCostGrid::GetRow(node.cell));
+    // The costs of the steps into a cell by its movement value, a straight step at 2 x the value and
+    // a diagonal one at 2 x the value + 1, kImpassableStep for a cell that cannot be entered.
+    const int32_t* GetStepCostsByValue() const { return StepCosts().data(); }
+    // Never asked: every cell is priced by its movement value.
+    int32_t GetCellStepCost(int32_t, uint8_t, int32_t, bool, int32_t) const {
+        return SearchCostGrid::kImpassableStep;
     }
+    // 100 x (the longer of the cell distances to the goal + half the shorter).
+    int32_t GetEstimate(int32_t cell) const {
+        const int32_t dx = std::abs(SearchCostGrid::GetColumn(cell) - m_goalColumn);
+        const int32_t dy = std::abs(SearchCostGrid::GetRow(cell) - m_goalRow);
+        return kStraightCost * (std::max(dx, dy) + std::min(dx, dy) / 2);
+    }
+
     bool IsForward() const { return true; }
     const KSRouteInput& GetRequest() const { return *m_request; }
     SearchCostGrid& GetCostGrid() const { return *m_costGrid; }
@@ -60,12 +65,10 @@ public:
     int32_t GetGoalCell() const { return m_goalCell; }
 
 private:
-    // 100 x (the longer of the cell distances + half the shorter).
-    int32_t Estimate(int32_t column, int32_t row) const {
-        const int32_t dx = std::abs(column - m_goalColumn);
-        const int32_t dy = std::abs(row - m_goalRow);
-        return 100 * (std::max(dx, dy) + std::min(dx, dy) / 2);
-    }
+    static constexpr int32_t kStraightCost = 100;
+    static constexpr int32_t kDiagonalCost = 140;
+
+    static const SearchCostGrid::StepCostTable& StepCosts();
 
     const KSRouteInput* m_request;
     MapSearchScratch* m_scratch;
@@ -76,32 +79,3 @@ private:
     int32_t m_goalColumn = 0;
     int32_t m_goalRow = 0;
 };
-
-template <class Visit>
-void MapDirectPathSearchParams::ForEachSuccessor(int32_t cell, int32_t cost, Visit visit) {
-    struct Neighbour {
-        int32_t column;
-        int32_t row;
-        int32_t factor;
-    };
-    static constexpr Neighbour kNeighbours[] = {{-1, -1, 14}, {0, -1, 10}, {1, -1, 14}, {-1, 0, 10},
-                                                {1, 0, 10},   {-1, 1, 14}, {0, 1, 10},  {1, 1, 14}};
-    const int32_t column = SearchCostGrid::GetColumn(cell);
-    const int32_t row = SearchCostGrid::GetRow(cell);
-    for (const Neighbour& neighbour : kNeighbours) {
-        const int32_t nextColumn = column + neighbour.column;
-        const int32_t nextRow = row + neighbour.row;
-        if (!m_grid.Contains(nextColumn, nextRow))
-            continue;
-        const int32_t index = m_grid.GetIndex(nextColumn, nextRow);
-        if (m_grid.GetMovement(index) == 0)
-            continue;
-        const int64_t g = int64_t{cost} + 10 * neighbour.factor;
-        const int64_t f = g + Estimate(nextColumn, nextRow);
-        // A cost beyond 32 bits cannot be stored: such a way is no way.
-        if (f > std::numeric_limits<int32_t>::max())
-            continue;
-        visit(SearchCostGrid::PackCell(nextColumn, nextRow), index, static_cast<int32_t>(g),
-              static_cast<int32_t>(f));
-    }
-}

@@ -21,5 +21,6 @@ bool MapExclusionSearch::Start(State& node) {
             return false;
         GetCostGrid().Relax(column, row, SearchCostGrid::kExcluded);
     }
+    m_excludes = !points.empty();
     return true;
 }

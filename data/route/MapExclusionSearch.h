@@ -15,4 +15,9 @@ public:
     // The weighted search's start, then the circles; false as well when the start or the goal
     // cell lies in a circle.
     bool Start(State& node);
+    // The circles may part what the regions join.
+    bool NeedsGoalFlood() const { return m_excludes; }
+
+private:
+    bool m_excludes = false;
 };

@@ -20,6 +20,7 @@ bool MapSearchGrid::Open(const KSRouteInput& request) {
                  m_rows, m_cellSize);
         return false;
     }
-    m_movement = table->GetValues().data();
+    m_regions = &table->GetRegions();
+    m_movement = m_regions->GetPaddedValues();
     return true;
 }

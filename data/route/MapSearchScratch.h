@@ -1,16 +1,11 @@
 #pragma once
 
-#include "data/route/MapSearchState.h"
-#include "data/route/ResettableCells.h"
+#include "data/route/SearchBucketQueue.h"
 #include "data/route/SearchCostGrid.h"
 #include "data/route/SearchGoalFlood.h"
-#include "data/route/SearchOpenList.h"
-#include "data/route/SearchRadixQueue.h"
 #include "foundation/KSGeometry.h"
 
-#include <array>
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 // The working storage of the path searches of one thread on one terrain table. Each thread that
@@ -18,23 +13,14 @@
 // same time; it is kept between searches so that a search allocates nothing once warmed up.
 struct MapSearchScratch {
     SearchCostGrid costGrid;
-    // The weighted search's price of entering each cell, 0 until it is first needed.
-    ResettableCells cellPrices;
-    // The same by movement value, for a search that prices a cell by that value alone.
-    std::array<int32_t, 256> valuePrices{};
+    // The weighted search's price of entering each cell, by index in the bordered grid, worked out
+    // when a search first reaches the cell.
+    std::vector<int32_t> cellPrices;
     // The cells of the circles an exclusion search avoids.
     std::vector<KSPoint<int32_t>> excludedPoints;
-    SearchOpenList<MapDirectPathSearchState> directOpenList;
-    SearchOpenList<MapAStarSearchState> weightedOpenList;
+    SearchBucketQueue queue;
+    // Cells of passing use: those still queued when a search finds that it cannot reach its goal,
+    // those of the way to the goal.
+    std::vector<int32_t> cells;
     SearchGoalFlood::Storage goalFlood;
-    // The queue of a search that can no longer reach its goal.
-    SearchRadixQueue exhaustQueue;
-
-    template <class Node>
-    SearchOpenList<Node>& GetOpenList() {
-        if constexpr (std::is_same_v<Node, MapDirectPathSearchState>)
-            return directOpenList;
-        else
-            return weightedOpenList;
-    }
 };

@@ -7,15 +7,6 @@
 #include <algorithm>
 
 namespace {
-struct Offset {
-    int32_t column;
-    int32_t row;
-};
-
-// The order in which the trace-back looks at a cell's neighbours: straight before diagonal, the
-// row above before the row below, the column to the left before the column to the right.
-constexpr Offset kTraceOrder[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-
 KSPoint<int32_t> Clamped(const KSRouteInput& request, KSPoint<int32_t> point) {
     if (const Map* map = request.GetMap())
         map->ClampPoint(point);
@@ -26,52 +17,82 @@ KSPoint<int32_t> Clamped(const KSRouteInput& request, KSPoint<int32_t> point) {
 void SearchCostGrid::Resize(int32_t columns, int32_t rows, int32_t cellSize) {
     columns = std::max(columns, 0);
     rows = std::max(rows, 0);
-    if (columns == m_columns && rows == m_rows && cellSize == m_cellSize &&
-        m_costs.GetCount() == static_cast<size_t>(columns) * static_cast<size_t>(rows))
+    const size_t records = static_cast<size_t>(columns + 2) * static_cast<size_t>(rows + 2);
+    if (columns == m_columns && rows == m_rows && cellSize == m_cellSize && m_records.size() == records)
         return;
     m_columns = columns;
     m_rows = rows;
     m_cellSize = cellSize;
-    m_costs.Reset(static_cast<size_t>(columns) * static_cast<size_t>(rows), kUnreached);
+    m_records.assign(records, Record());
+    m_search = kFirstSearch;
 }
 
 void SearchCostGrid::Reset(int32_t columns, int32_t rows, int32_t cellSize) {
     Resize(columns, rows, cellSize);
-    m_costs.Reset(m_costs.GetCount(), kUnreached);
+    m_search += kFirstSearch;
+    // After some 134 million searches the numbers come round again: no record may keep an old one.
+    if (m_search == 0) {
+        std::fill(m_records.begin(), m_records.end(), Record());
+        m_search = kFirstSearch;
+    }
+}
+
+const SearchCostGrid::Record* SearchCostGrid::FindCurrent(int32_t column, int32_t row) const {
+    if (!IsOnGrid(column, row))
+        return nullptr;
+    const Record& record = m_records[static_cast<size_t>(GetPaddedIndex(column, row))];
+    return (record.m_bits & kSearchMask) == m_search ? &record : nullptr;
+}
+
+bool SearchCostGrid::Relax(int32_t column, int32_t row, int32_t cost) {
+    if (!IsOnGrid(column, row))
+        return false;
+    const Walk walk = GetWalk();
+    Record& record = walk.Touch(GetPaddedIndex(column, row));
+    if (record.IsExcluded() || (record.IsSettled() && record.GetCost() <= cost))
+        return false;
+    if (cost == kExcluded) {
+        walk.Exclude(record);
+    } else {
+        walk.Reach(record, cost, 0);
+        record.Settle();
+    }
+    return true;
+}
+
+bool SearchCostGrid::RelaxIndex(int32_t index, int32_t cost) {
+    return m_columns > 0 && index >= 0 && Relax(index % m_columns, index / m_columns, cost);
+}
+
+int32_t SearchCostGrid::GetCost(int32_t index) const {
+    if (m_columns <= 0 || index < 0)
+        return kUnreached;
+    return GetVisibleCost(FindCurrent(index % m_columns, index / m_columns));
 }
 
 int32_t SearchCostGrid::GetCostAt(int32_t cell) const {
-    const int32_t column = GetColumn(cell);
-    const int32_t row = GetRow(cell);
-    return IsOnGrid(column, row) ? GetCost(row * m_columns + column) : kUnreached;
+    return GetVisibleCost(FindCurrent(GetColumn(cell), GetRow(cell)));
 }
 
 bool SearchCostGrid::IsVisited(int32_t column, int32_t row) const {
-    return IsOnGrid(column, row) && GetCost(row * m_columns + column) != kUnreached;
+    const Record* record = FindCurrent(column, row);
+    return record && record->IsSettled();
+}
+
+bool SearchCostGrid::IsReached(int32_t column, int32_t row) const {
+    const Record* record = FindCurrent(column, row);
+    return record && !record->IsExcluded() && record->GetCost() != kNoWay;
+}
+
+int32_t SearchCostGrid::GetVisibleCost(const Record* record) {
+    if (!record || !record->IsSettled())
+        return kUnreached;
+    return record->IsExcluded() ? kExcluded : record->GetCost();
 }
 
 KSPoint<int32_t> SearchCostGrid::GetCellCentre(const KSRouteInput& request, int32_t column,
                                                int32_t row) const {
     return Clamped(request, {column * m_cellSize + m_cellSize / 2, row * m_cellSize + m_cellSize / 2});
-}
-
-bool SearchCostGrid::FindLowerNeighbour(int32_t& column, int32_t& row) const {
-    int32_t lowest = GetCostAt(PackCell(column, row));
-    bool found = false;
-    int32_t bestColumn = column;
-    int32_t bestRow = row;
-    for (const Offset& offset : kTraceOrder) {
-        const int32_t cost = GetCostAt(PackCell(column + offset.column, row + offset.row));
-        if (cost >= 0 && cost < lowest) {
-            lowest = cost;
-            bestColumn = column + offset.column;
-            bestRow = row + offset.row;
-            found = true;
-        }
-    }
-    column = bestColumn;
-    row = bestRow;
-    return found;
 }
 
 void SearchCostGrid::TraceRoute(const KSRouteInput& request, KSRouteOutput& result, bool forward) {
@@ -83,10 +104,18 @@ void SearchCostGrid::TraceRoute(const KSRouteInput& request, KSRouteOutput& resu
     int32_t column = goal.GetX() / m_cellSize;
     int32_t row = goal.GetY() / m_cellSize;
     m_trace.push_back(GetCellCentre(request, column, row));
-    // A cell whose cost is not 0 always has a cheaper neighbour on the way back to the start,
-    // because every step costs something; only a damaged grid can lack one, and ends the walk.
-    while (GetCostAt(PackCell(column, row)) != 0 && FindLowerNeighbour(column, row))
+    // Every step costs something, so each cell's way comes from a cheaper settled cell and the walk
+    // ends at the start, the cell of cost 0; a walk that finds otherwise ends where it is.
+    for (int32_t cost = GetVisibleCost(FindCurrent(column, row)); cost > 0;) {
+        const Step& step = kSteps[FindCurrent(column, row)->GetStep()];
+        column -= step.column;
+        row -= step.row;
+        const int32_t previous = cost;
+        cost = GetVisibleCost(FindCurrent(column, row));
+        if (cost < 0 || cost >= previous)
+            break;
         m_trace.push_back(GetCellCentre(request, column, row));
+    }
     CKepVector<KSPoint<int32_t>>& points = result.GetWayPoints();
     if (m_trace.size() == 1) {
         points.assign({request.GetStart(), request.GetEnd()});

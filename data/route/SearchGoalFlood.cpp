@@ -42,14 +42,13 @@ void SearchGoalFlood::Grow() {
 void SearchGoalFlood::Visit(int32_t column, int32_t row) {
     if (!m_grid.Contains(column, row))
         return;
-    const int32_t index = m_grid.GetIndex(column, row);
-    uint32_t& mark = m_storage.marks[static_cast<size_t>(index)];
-    const int32_t cost = m_costs.GetCost(index);
-    if (mark == m_storage.round || m_grid.GetMovement(index) == 0 || cost == SearchCostGrid::kExcluded)
+    uint32_t& mark = m_storage.marks[static_cast<size_t>(m_grid.GetIndex(column, row))];
+    if (mark == m_storage.round || m_grid.GetMovementAt(column, row) == 0 ||
+        m_costs.GetCostAt(SearchCostGrid::PackCell(column, row)) == SearchCostGrid::kExcluded)
         return;
     mark = m_storage.round;
     m_storage.pending.push_back(SearchCostGrid::PackCell(column, row));
-    if (cost >= 0)
+    if (m_costs.IsReached(column, row))
         m_verdict = Verdict::kReachable;
 }
 

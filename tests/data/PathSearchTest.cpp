@@ -1,9 +1,11 @@
+#include "data/map/MapLayerID.h"
 #include "data/map/MapMovementTable.h"
 #include "data/map/MapTerrainTable.h"
 #include "data/route/AStarSearch.h"
 #include "data/route/KSRouteInput.h"
 #include "data/route/KSRouteOutput.h"
 #include "data/route/SearchCostGrid.h"
+#include "tests/fixtures/SearchGridMap.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
 
 #include <gtest/gtest.h>
@@ -167,8 +169,10 @@ TEST_F(PathSearchTest, TheWeightedSearchTakesTheTrackWhereThePlainLineCrossesWoo
     EXPECT_EQ(PointsOf(route), Centres({{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}}));
     EXPECT_EQ(route.GetStatistic(KSRouteOutput::kBaseTime), 1899);
     ASSERT_TRUE(WeightedSearch::FindRoute(table, query, route));
-    EXPECT_EQ(PointsOf(route), Centres({{2, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 6}, {2, 7}}));
-    EXPECT_EQ(route.GetStatistic(KSRouteOutput::kBaseTime), 1675);
+    // 199 and 133 on the track, 150 onto the road, then 4 x 200 over open ground.
+    EXPECT_EQ(PointsOf(route), Centres({{2, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}}));
+    EXPECT_EQ(CostAt(2, 7), 1282);
+    EXPECT_EQ(route.GetStatistic(KSRouteOutput::kBaseTime), 1592);
 }
 
 TEST_F(PathSearchTest, CoverMakesTheWoodsTheQuickWay) {
@@ -191,7 +195,7 @@ TEST_F(PathSearchTest, ARouteAroundTheRiverCrossesAtTheBridge) {
     Between({350, 750}, {650, 750});
     ASSERT_TRUE(WeightedSearch::FindRoute(table, query, route));
     EXPECT_EQ(PointsOf(route),
-              Centres({{3, 7}, {2, 6}, {2, 5}, {3, 4}, {4, 3}, {5, 3}, {6, 4}, {6, 5}, {6, 6}, {6, 7}}));
+              Centres({{3, 7}, {2, 6}, {3, 5}, {3, 4}, {4, 3}, {5, 3}, {6, 4}, {6, 5}, {6, 6}, {6, 7}}));
     EXPECT_EQ(CostAt(6, 7), 3225);
 }
 
@@ -216,8 +220,10 @@ TEST_F(PathSearchTest, AvoidedCirclesAreNeverEntered) {
     query.SetPoints({{{750, 350}, 150}});
     Between({650, 50}, {650, 750});
     ASSERT_TRUE(ExclusionSearch::FindRoute(table, query, route));
+    // Round the east of the circle and into the marsh at 20 %: 500 and 750 a step.
     EXPECT_EQ(PointsOf(route),
-              Centres({{6, 0}, {7, 0}, {8, 1}, {9, 2}, {9, 3}, {9, 4}, {8, 5}, {7, 6}, {6, 7}}));
+              Centres({{6, 0}, {7, 1}, {8, 1}, {9, 2}, {9, 3}, {9, 4}, {8, 5}, {7, 5}, {6, 6}, {6, 7}}));
+    EXPECT_EQ(CostAt(6, 7), 3250);
     for (int32_t row = 2; row <= 4; ++row)
         for (int32_t column = 6; column <= 8; ++column)
             EXPECT_EQ(CostAt(column, row), SearchCostGrid::kExcluded) << column << ", " << row;
@@ -267,6 +273,43 @@ TEST_F(PathSearchTest, AnUnreachableGoalFailsAndLeavesTheReachedCells) {
     EXPECT_EQ(CostAt(0, 7), 1000);
 }
 
+// Without the bridge and the ferry the river parts the map: the search knows at once that the east
+// is out of reach and settles the 32 cells of the west. The crossing built again joins them.
+TEST_F(PathSearchTest, CrossingsThatOpenOrCloseReachTheSearch) {
+    const auto setCrossings = [this](int32_t percent) {
+        for (const int32_t column : {4, 5}) {
+            table.SetCellFeature(3 * TerrainFixtureMap::kColumns + column, MapLayerID::kMediumBridge,
+                                 percent);
+            table.SetCellFeature(6 * TerrainFixtureMap::kColumns + column, MapLayerID::kFerry, percent);
+        }
+        table.DropMovementGrids();
+        query.SetMovementTable(table.GetMovementTable(1));
+    };
+    Between({150, 150}, {850, 150});
+    setCrossings(0);
+    EXPECT_FALSE(WeightedSearch::FindRoute(table, query, route));
+    EXPECT_EQ(CountVisited(), 32);
+    // 133 down the track, 150 onto the road, 300 off it and 3 x 200 over open ground.
+    EXPECT_EQ(CostAt(3, 7), 1183) << "a settled cell at its lowest cost";
+    setCrossings(100);
+    EXPECT_TRUE(WeightedSearch::FindRoute(table, query, route));
+}
+
+// The same grid given other values has other regions.
+TEST(PathSearchRegionsTest, AGridGivenNewValuesIsSearchedByThem) {
+    SearchGridMap grid(5, 3);
+    std::vector<uint8_t> speeds = {50, 50, 0, 50, 50, 50, 50, 0, 50, 50, 50, 50, 0, 50, 50};
+    grid.SetSpeeds(speeds);
+    const KSRouteInput request =
+        grid.MakeRequest(SearchGridMap::CellCentre(0, 1), SearchGridMap::CellCentre(4, 1));
+    KSRouteOutput route;
+    EXPECT_FALSE(WeightedSearch::FindRoute(grid.GetTable(), request, route));
+    speeds[7] = 100;
+    grid.SetSpeeds(speeds);
+    ASSERT_TRUE(WeightedSearch::FindRoute(grid.GetTable(), request, route));
+    EXPECT_EQ(AStarSearchHeadGet(grid.GetTable()).GetCostAt(SearchCostGrid::PackCell(4, 1)), 700);
+}
+
 TEST_F(PathSearchTest, TheStraightLineEntryKeepsTheLastSearchsCosts) {
     Between({250, 150}, {750, 150});
     ASSERT_TRUE(WeightedSearch::FindRoute(table, query, route));
@@ -289,57 +332,22 @@ TEST_F(PathSearchTest, AQueryTheGridsCannotServeFindsNoRoute) {
     EXPECT_TRUE(route.GetWayPoints().empty());
 }
 
-// The trace-back on grids of hand-set costs: of two neighbours with the same lowest cost it
-// takes the earlier in its order, straight before diagonal, up before down, left before right.
-TEST_F(PathSearchTest, TheTraceBackBreaksTiesInItsOrder) {
-    struct Case {
-        const char* tie;
-        int32_t columns;
-        int32_t rows;
-        std::vector<int32_t> costs;
-        KSPoint<int32_t> start;
-        KSPoint<int32_t> end;
-        KSPoint<int32_t> through;
-    };
-    const Case cases[] = {
-        {"up before down",
-         3,
-         4,
-         {-1, 0, -1, -1, 100, -1, -1, 200, -1, -1, 100, -1},
-         {150, 50},
-         {150, 250},
-         {150, 150}},
-        {"left before right",
-         4,
-         3,
-         {-1, -1, -1, -1, 0, 100, 200, 100, -1, -1, -1, -1},
-         {50, 150},
-         {250, 150},
-         {150, 150}},
-        {"straight before diagonal",
-         3,
-         4,
-         {-1, 0, -1, -1, 100, -1, -1, 200, -1, 100, -1, -1},
-         {150, 50},
-         {150, 250},
-         {150, 150}},
-    };
-    for (const Case& c : cases) {
-        MapMovementTable movement;
-        const std::vector<uint8_t> values(static_cast<size_t>(c.columns * c.rows), 50);
-        movement.Set(values.data(), static_cast<uint32_t>(c.columns), static_cast<uint32_t>(c.rows), 100);
-        KSRouteInput request;
-        request.SetMovementTable(&movement);
-        request.SetStart(c.start);
-        request.SetEnd(c.end);
-        SearchCostGrid grid;
-        grid.Reset(c.columns, c.rows, 100);
-        for (int32_t index = 0; index < c.columns * c.rows; ++index)
-            if (c.costs[static_cast<size_t>(index)] >= 0)
-                grid.RelaxIndex(index, c.costs[static_cast<size_t>(index)]);
-        grid.TraceRoute(request, route, true);
-        EXPECT_EQ(PointsOf(route), (Points{c.start, c.through, c.end})) << c.tie;
-    }
+// Every cell keeps the step that gave it its cost, and the route follows those steps back: its
+// price is the goal's cost. Read back by the lowest neighbouring cost instead, the route would go
+// through (1, 0), the cheapest neighbour of the goal, and enter the slow cell diagonally: 1600.
+TEST(PathSearchTraceTest, TheRouteFollowsTheStepsThatGaveEachCellItsCost) {
+    SearchGridMap grid(3, 2);
+    grid.SetSpeeds({100, 100, 100, 100, 100, 10});
+    const KSRouteInput request =
+        grid.MakeRequest(SearchGridMap::CellCentre(0, 0), SearchGridMap::CellCentre(2, 1));
+    KSRouteOutput route;
+    ASSERT_TRUE(WeightedSearch::FindRoute(grid.GetTable(), request, route));
+    const SearchCostGrid& costs = AStarSearchHeadGet(grid.GetTable());
+    EXPECT_EQ(costs.GetCostAt(SearchCostGrid::PackCell(1, 0)), 100);
+    EXPECT_EQ(costs.GetCostAt(SearchCostGrid::PackCell(1, 1)), 150);
+    // 150 diagonally, then 10 x 1000 / 10 into the slow cell.
+    EXPECT_EQ(costs.GetCostAt(SearchCostGrid::PackCell(2, 1)), 1150);
+    EXPECT_EQ(PointsOf(route), (Points{{50, 50}, {150, 150}, {250, 150}}));
 }
 
 TEST(SearchCostGridTest, ACostIsReplacedOnlyByALowerOneAndExclusionByNone) {
@@ -363,7 +371,8 @@ TEST(SearchCostGridTest, ACostIsReplacedOnlyByALowerOneAndExclusionByNone) {
     EXPECT_EQ(grid.GetCost(5), SearchCostGrid::kUnreached) << "a new size keeps nothing";
 }
 
-// Every kind of search, and lines of sight, on two threads at once give what they give on one.
+// Every kind of search, and lines of sight, on two threads at once give what they give on one,
+// also while the threads first ask for the regions of the movement grid.
 TEST_F(PathSearchTest, SearchesOnTwoThreadsFindTheRoutesOfOneThread) {
     const std::vector<uint16_t> danger = {0, 0, 1000, 0, 0, 300, 0, 0, 0, 0, 0, 0};
     using Search = std::function<bool(const KSRouteInput&, KSRouteOutput&)>;
@@ -422,6 +431,10 @@ TEST_F(PathSearchTest, SearchesOnTwoThreadsFindTheRoutesOfOneThread) {
     std::vector<Outcome> alone;
     for (const Job& job : jobs)
         alone.push_back(run(job));
+    // The threads start on a movement grid whose regions are not yet worked out.
+    table.DropMovementGrids();
+    for (Job& job : jobs)
+        job.query.SetMovementTable(table.GetMovementTable(1));
 
     constexpr int32_t kRounds = 200;
     std::vector<std::vector<Outcome>> together(2);
