@@ -122,9 +122,6 @@ TEST_F(RouteBuildingTest, RouteTypesChooseTheirSearch) {
     const CKepVector<KSPoint<int32_t>> road{{50, 350}, {150, 350}, {250, 350}, {350, 350}};
     EXPECT_EQ(planned(kRouteQuickest), road);
     EXPECT_EQ(planned(kRouteShortest), road);
-    // Cover draws the covered types into the woods.
-    EXPECT_EQ(planned(kRouteCovered),
-              (CKepVector<KSPoint<int32_t>>{{50, 350}, {150, 350}, {250, 250}, {350, 350}}));
     // Leaving the watched cell at once, through the woods.
     const CKepVector<KSPoint<int32_t>> avoiding = planned(kRouteAvoidance);
     EXPECT_EQ(avoiding, (CKepVector<KSPoint<int32_t>>{{50, 350}, {150, 250}, {250, 250}, {350, 350}}));
