@@ -23,6 +23,8 @@ public:
 
     ScenCommand() = default;
 
+    virtual void Delete() { DeleteFromDatabase(); }
+
     ScenRealForce* GetForce() const;
     void SetForce(ScenRealForce* force);
     ScenSide* GetSide() const;

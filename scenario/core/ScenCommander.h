@@ -19,6 +19,8 @@ public:
 
     ScenCommander() = default;
 
+    virtual void Delete() { DeleteFromDatabase(); }
+
     // An index into the rank table of the service of the commander's force; compared unsigned.
     int32_t GetRank() const { return m_rank; }
     void SetRank(int32_t rank);

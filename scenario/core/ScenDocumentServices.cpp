@@ -9,6 +9,10 @@ constinit KSInstallList<ScenDocumentServices> g_current;
 CKepDatabase* CurrentEstablishment(const CKepDatabaseSource&) {
     return GetCurrentEstablishmentDatabase();
 }
+
+CKepDatabase* CurrentMap(const CKepDatabaseSource&) {
+    return GetCurrentMapDatabase();
+}
 } // namespace
 
 ScenDocumentServices::ScenDocumentServices() {
@@ -56,4 +60,8 @@ void CountCurrentDocumentEvent(int32_t kind) {
 
 void ResolveInCurrentEstablishment(CKepDatabaseSource& source) {
     source.SetFunction(&CurrentEstablishment);
+}
+
+void ResolveInCurrentMap(CKepDatabaseSource& source) {
+    source.SetFunction(&CurrentMap);
 }

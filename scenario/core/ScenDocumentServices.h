@@ -7,6 +7,7 @@
 class CKepDatabase;
 class CKepDatabaseSource;
 class KSSubject;
+class ScenForceGroup;
 class ScenHumanPlayer;
 
 // What the simulation needs of the document that holds the open scenario: whether it is a game or
@@ -37,6 +38,9 @@ public:
     virtual ScenHumanPlayer* GetLocalPlayer() const = 0;
     // Counts one event of a kind 0-6 in the test file's statistics.
     virtual void CountEvent(int32_t kind) = 0;
+    // Brings the local player's game plan into line with the forces of his plan: tasks of forces
+    // that left the group go.
+    virtual void PruneGamePlan(ScenForceGroup* group) = 0;
 
 private:
     KSInstallList<ScenDocumentServices>::Entry m_installed;
@@ -55,3 +59,5 @@ void CountCurrentDocumentEvent(int32_t kind);
 // Makes an ID pointer find its object in the current document's establishment database, whatever
 // database the pointer was read from: a scenario names the templates of its forces by ID.
 void ResolveInCurrentEstablishment(CKepDatabaseSource& source);
+// The same for the current document's map database: crossing points name the lines of the map.
+void ResolveInCurrentMap(CKepDatabaseSource& source);

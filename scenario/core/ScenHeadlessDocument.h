@@ -20,6 +20,8 @@ public:
     KSSubject& GetSubject() override { return m_subject; }
     ScenHumanPlayer* GetLocalPlayer() const override { return nullptr; }
     void CountEvent(int32_t kind) override;
+    // Nobody plays here, so there is no game plan.
+    void PruneGamePlan(ScenForceGroup*) override {}
 
     // How many events of a kind 0-6 were counted; 0 for any other kind.
     int32_t GetEventCount(int32_t kind) const;

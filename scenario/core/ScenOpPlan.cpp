@@ -1,6 +1,7 @@
 #include "scenario/core/ScenOpPlan.h"
 
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 
 KEP_IMPLEMENT_PERSISTENT(ScenOpPlan, ScenOpPlan::kClassID, kKepDirectPersistentParent)
@@ -12,6 +13,12 @@ void ScenOpPlan::SetForce(ScenRealForce* force) {
 
 void ScenOpPlan::SetForceGroup(ScenForceGroup* group) {
     m_forceGroup = group;
+    Changed();
+}
+
+void ScenOpPlan::AddMissionPlan(ScenMissionPlan* plan) {
+    m_missionPlans.emplace_back(plan);
+    plan->SetOpPlan(this);
     Changed();
 }
 

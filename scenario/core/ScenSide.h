@@ -10,8 +10,12 @@
 #include <cstdint>
 #include <memory>
 
+class EstabForce;
 class EstabSide;
+class Map;
 class ScenForceGroup;
+class ScenIntelEnemyForce;
+class ScenReinforcementSchedule;
 class ScenRealForce;
 class ScenSideIntel;
 class ScenTask;
@@ -38,6 +42,27 @@ public:
     ScenSide* GetEnemySide() const;
     void SetEnemySide(ScenSide* side);
 
+    // Every real force of the side.
+    const CKepVector<CKepIDPtr<ScenRealForce>>& GetForces() const { return m_forces; }
+    void AddForce(ScenRealForce* force);
+    // A force not listed leaves the list as it is.
+    void RemoveForce(const ScenRealForce* force);
+
+    // The reinforcement schedules, and the one chosen for the game; null when none is.
+    const CKepVector<CKepIDPtr<ScenReinforcementSchedule>>& GetReinforcementSchedules() const {
+        return m_reinforcementSchedules;
+    }
+    void AddReinforcementSchedule(ScenReinforcementSchedule* schedule);
+    ScenReinforcementSchedule* GetCurrentReinforcementSchedule() const;
+    void SetCurrentReinforcementSchedule(ScenReinforcementSchedule* schedule);
+
+    // The control grid, a byte per square kilometre of the map. Sized to the map, each cell
+    // starting empty; a map of the same size keeps the cells.
+    const CKepVector<uint8_t>& GetControlGrid() const { return m_controlGrid; }
+    int32_t GetControlGridWidth() const { return m_controlGridWidth; }
+    int32_t GetControlGridHeight() const { return m_controlGridHeight; }
+    void ResizeControlGrid(const Map& map);
+
     // Every task of the side in the order added; the first is the side's command task.
     const CKepVector<CKepIDPtr<ScenTask>>& GetTasks() const { return m_tasks; }
     void AddTask(ScenTask* task);
@@ -53,11 +78,28 @@ public:
     // The side's objective whose task is the task; null when none is.
     ScenVictoryCondition* FindVictoryCondition(const ScenTask* task) const;
 
+    // The passes of the game on the side.
+    // Files the establishment's templates of the side by branch.
+    void RebuildEstabForceLists();
+    void ResetLossCounts();
+    void UpdateVictoryRatio();
+    void MinuteUpdate();
+    void DailyResupply();
+    // The template the side believes the recorded enemy force to have.
+    EstabForce* PickIntelEstabForce(const ScenIntelEnemyForce& record) const;
+
 private:
     ScenEstabPtr<EstabSide> m_estabSide;
     CKepIDPtr<ScenRealForce> m_topForce;
+    CKepVector<CKepIDPtr<ScenRealForce>> m_forces;
     CKepVector<CKepIDPtr<ScenTask>> m_tasks;
     CKepIDPtr<ScenSide> m_enemySide;
+    CKepVector<uint8_t> m_controlGrid;
+    bool m_controlStartsEmpty = true;
+    int32_t m_controlGridWidth = 0;
+    int32_t m_controlGridHeight = 0;
+    CKepIDPtr<ScenReinforcementSchedule> m_currentReinforcementSchedule;
+    CKepVector<CKepIDPtr<ScenReinforcementSchedule>> m_reinforcementSchedules;
     std::unique_ptr<ScenSideIntel> m_plannerIntel;
     std::unique_ptr<ScenSideIntel> m_workIntel;
 };

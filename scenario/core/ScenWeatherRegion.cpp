@@ -13,6 +13,15 @@ void ScenWeatherRegion::GetWeatherNow(HourlyWeather& weather) const {
     weather = HourlyWeather();
 }
 
+void ScenWeatherRegion::GetWeatherAt(const KSDateTime&, HourlyWeather& weather) const {
+    weather = HourlyWeather();
+}
+
+// The region keeps no days yet, so there is nothing to make.
+void ScenWeatherRegion::GenerateWeather(int32_t) {}
+
+void ScenWeatherRegion::UpdateMoonPhase(const KSDateTime&) {}
+
 int32_t ScenWeatherRegion::GetWeatherIndex(const HourlyWeather&) const {
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CKepFloat.h"
+#include "foundation/KSDateTime.h"
 #include "persistence/CKepPersistent.h"
 #include "scenario/core/HourlyWeather.h"
 
@@ -18,8 +19,13 @@ public:
 
     ScenWeatherRegion() = default;
 
-    // The hourly record of the current game time.
+    // The hourly record of the current game time, and of any time.
     void GetWeatherNow(HourlyWeather& weather) const;
+    void GetWeatherAt(const KSDateTime& time, HourlyWeather& weather) const;
+    // Makes the region's days for the game under a weather setting (3 historical).
+    void GenerateWeather(int32_t weatherSetting);
+    // The moon of the night that follows the time.
+    void UpdateMoonPhase(const KSDateTime& time);
     // 0-5, the map's visibility row of the record's weather.
     int32_t GetWeatherIndex(const HourlyWeather& weather) const;
     // 0-6, the map's light row of the record's light.

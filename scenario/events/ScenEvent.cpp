@@ -1,6 +1,8 @@
 #include "scenario/events/ScenEvent.h"
 
 #include "foundation/FixedMath.h"
+#include "persistence/CKepArchive.h"
+#include "scenario/core/ScenScenario.h"
 
 KEP_IMPLEMENT_ABSTRACT_PERSISTENT(ScenEvent, ScenEvent::kClassID, kKepDirectPersistentParent)
 
@@ -8,9 +10,22 @@ namespace {
 constexpr int32_t kMinuteParts = 60;
 } // namespace
 
-// Taking the event out of the scenario's queue first comes with the queue.
+void ScenEvent::Serialize(CKepArchive& archive) {
+    archive.SerializeStorable(m_time);
+}
+
+// The queue holds the event by reference only: it leaves the queue before the database lets go of
+// it. While the queue is being verified, every queued event is loaded around the removal.
 void ScenEvent::Remove() {
+    ScenScenario* scenario = ScenScenario::Get();
+    const bool verifying = scenario && ScenScenario::IsVerifyingEventQueue();
+    if (verifying)
+        scenario->LoadQueuedEvents();
+    if (scenario)
+        scenario->UnscheduleEvent(this);
     DeleteFromDatabase();
+    if (verifying)
+        scenario->LoadQueuedEvents();
 }
 
 void ScenEvent::SetTime(const KSDateTime& time) {

@@ -37,7 +37,9 @@ public:
         kTypeRoutRecovery = 34,
     };
 
-    // Takes the event out of its database.
+    // The due time; the executing flag is not stored, so a loaded event is not running.
+    void Serialize(CKepArchive& archive) override;
+    // Takes the event off the scenario's queue and out of its database.
     virtual void Remove();
     virtual int32_t GetEventType() const = 0;
     virtual void Execute() = 0;

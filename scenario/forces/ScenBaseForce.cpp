@@ -5,6 +5,7 @@
 #include "data/map/MapTerrainTable.h"
 #include "foundation/FixedMath.h"
 #include "foundation/GridLoc.h"
+#include "persistence/CKepArchive.h"
 #include "scenario/core/ScenDocumentServices.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenWeatherRegion.h"
@@ -42,6 +43,27 @@ int32_t StepTowards(int32_t current, int32_t target) {
 ScenBaseForce::ScenBaseForce() = default;
 
 ScenBaseForce::~ScenBaseForce() = default;
+
+void ScenBaseForce::Serialize(CKepArchive& archive) {
+    archive.SerializeStorable(m_estabForce);
+    archive.SerializeAsByte(m_mapStatus);
+    archive.SerializeStorable(m_location);
+    m_facing.Serialize(archive);
+    m_speed.Serialize(archive);
+    archive.SerializeAsByte(m_deployment);
+    archive.SerializeAsByte(m_formation);
+    archive.SerializeLong(m_frontage);
+    archive.SerializeLong(m_depth);
+    archive.SerializeAsByte(m_spareState);
+    archive.SerializeAsByte(m_routStatus);
+    m_baseEffectiveness.Serialize(archive);
+    archive.SerializeLong(m_personnel);
+    for (CKepFloat* value :
+         {&m_personnelRatio, &m_cohesion, &m_fatiguePoints, &m_morale, &m_experience, &m_training, &m_fitness,
+          &m_aggro, &m_stubbornness, &m_afvRatio, &m_otherVehicleRatio, &m_gunRatio, &m_smallArmsRatio,
+          &m_ammoRatio, &m_fuelLevel, &m_basicsLevel})
+        value->Serialize(archive);
+}
 
 void ScenBaseForce::Delete() {
     Notify(kForceDeleted, this);
@@ -340,6 +362,15 @@ int32_t ScenBaseForce::GetDirectionOctantTo(const ScenBaseForce& other) const {
 
 int32_t ScenBaseForce::GetFootprintExtent() const {
     return m_formation == kFormationRoadColumn ? m_depth / 3 : (m_frontage + m_depth) / 4;
+}
+
+KSRect<int32_t> ScenBaseForce::GetFootprintBounds() const {
+    const int32_t x = m_location.GetX();
+    const int32_t y = m_location.GetY();
+    const bool facingAlongY = FixedAbs(FixedCos(m_facing)) > FixedAbs(FixedSin(m_facing));
+    const int32_t across = (facingAlongY ? m_frontage : m_depth) / 2;
+    const int32_t along = (facingAlongY ? m_depth : m_frontage) / 2;
+    return {x - across, y - along, x + across, y + along};
 }
 
 void ScenBaseForce::UpdateFootprint(int32_t formation, bool inTheOpen) {

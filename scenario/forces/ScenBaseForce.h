@@ -54,6 +54,9 @@ public:
 
     ~ScenBaseForce() override;
 
+    // The part every force kind stores first. The animation object and the display-changed flag
+    // are not stored.
+    void Serialize(CKepArchive& archive) override;
     // Tells the observers, then leaves the database.
     virtual void Delete();
     virtual bool IsRealForce() const { return false; }
@@ -219,6 +222,9 @@ public:
     int32_t GetDirectionOctantTo(const ScenBaseForce& other) const;
     // Depth / 3 in a road column, else (frontage + depth) / 4.
     int32_t GetFootprintExtent() const;
+    // The rectangle of the footprint around the location: frontage across and depth along the
+    // axis nearer the facing.
+    KSRect<int32_t> GetFootprintBounds() const;
     // Moves frontage and depth towards the extent of the formation for the force's personnel. In
     // the open a formation takes its full depth; cover around the force takes that away.
     void UpdateFootprint(int32_t formation, bool inTheOpen);

@@ -19,6 +19,8 @@ public:
     ScenIntelEnemyForce() = default;
 
     bool IsIntelForce() const override { return true; }
+    // Whether the side knows which force the record stands for, and so its name.
+    bool IsIdentified() const { return false; }
     char* CopyName(char* buffer, size_t size) const override;
     std::string GetName() const override { return {}; }
     std::string GetFullName() const override { return {}; }

@@ -1,5 +1,6 @@
 #include "scenario/forces/ScenMissionPlan.h"
 
+#include "scenario/core/ScenCrossingPoint.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
@@ -32,6 +33,18 @@ bool ScenMissionPlan::IsObjectiveTaskOwn() const {
     const ScenRealForce* force = opPlan ? opPlan->GetForce() : nullptr;
     return objective && force && objective->GetAssigner() == force;
 }
+
+ScenCrossingPoint* ScenMissionPlan::GetCrossingPoint() const {
+    return m_crossingPoint.Get();
+}
+
+void ScenMissionPlan::SetCrossingPoint(ScenCrossingPoint* crossing) {
+    StoreField(m_crossingPoint, crossing);
+}
+
+// Finding the crossing at the end of the objective's route comes with the mission plans'
+// objectives and the crossing points' plan lists.
+void ScenMissionPlan::PlaceObjective() {}
 
 ScenTask* ScenMissionPlan::GetBossTask() const {
     return m_bossTask.Get();

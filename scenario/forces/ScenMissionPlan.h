@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class ScenCrossingPoint;
 class ScenOpPlan;
 class ScenTask;
 
@@ -34,10 +35,17 @@ public:
     // Whether the objective task was given by the force whose plan this is.
     bool IsObjectiveTaskOwn() const;
 
+    // The bridge or ferry the plan's objective needs; null for none.
+    ScenCrossingPoint* GetCrossingPoint() const;
+    void SetCrossingPoint(ScenCrossingPoint* crossing);
+    // Links the plan to the crossing point its objective task ends at, when it needs one.
+    void PlaceObjective();
+
 private:
     CKepIDPtr<ScenTask> m_bossTask;
     CKepIDPtr<ScenTask> m_objectiveTask;
     CKepIDPtr<ScenTask> m_missionTask;
     int32_t m_status = kFuture;
     CKepIDPtr<ScenOpPlan> m_opPlan;
+    CKepIDPtr<ScenCrossingPoint> m_crossingPoint;
 };

@@ -13,6 +13,7 @@
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenEvent.h"
+#include "scenario/forces/ForceGroupWalk.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -285,9 +286,13 @@ KSDateTime ScenRealForce::GetLastUnderFireTime() const {
     return latest;
 }
 
+void ScenRealForce::SetTimeStamp(TimeStamp stamp, const KSDateTime& time) {
+    StoreField(m_timeStamps[stamp], time);
+}
+
 void ScenRealForce::StampNow(TimeStamp stamp) {
     const ScenScenario* scenario = ScenScenario::Get();
-    StoreField(m_timeStamps[stamp], scenario ? scenario->GetCurrentTime() : KSDateTime());
+    SetTimeStamp(stamp, scenario ? scenario->GetCurrentTime() : KSDateTime());
 }
 
 void ScenRealForce::SetCommander(ScenCommander* commander) {
@@ -434,6 +439,14 @@ void ScenRealForce::RemovePendingEvent(ScenEvent* event) {
     Changed();
 }
 
+CPtr<ScenEvent> ScenRealForce::FindReassessTaskEvent() const {
+    CPtr<ScenEvent> found;
+    for (const CKepIDPtr<ScenEvent>& entry : m_pendingEvents)
+        if (ScenEvent* event = entry.Get(); event && event->GetEventType() == ScenEvent::kTypeReassessTask)
+            found = event;
+    return found;
+}
+
 CKepFloat ScenRealForce::GetRatingComponentA() const {
     const EstabForce* force = GetEstabForce();
     if (!force)
@@ -450,17 +463,30 @@ CKepFloat ScenRealForce::GetRatingComponentA() const {
     return CKepFloat(ToInt(capacity));
 }
 
-// The members are the direct sub-units of the op plan's group until groups walk their members.
+// The members are the units of the op plan's group below the force itself.
 CKepFloat ScenRealForce::GetRatingComponentC() const {
     const ScenOpPlan* plan = GetOpPlan();
     const ScenForceGroup* group = plan ? plan->GetForceGroup() : nullptr;
     if (!GetEstabForce() || !group)
         return {};
-    CKepFloat load;
-    for (const CKepIDPtr<ScenRealForce>& member : group->GetDirectSubUnits())
-        if (const ScenRealForce* loaded = member.Get())
-            load += GetStaffLoadWeight(*loaded);
-    return load;
+    class StaffLoad : public ForceGroupProcessFunction {
+    public:
+        explicit StaffLoad(const ScenRealForce& staff) : m_staff(staff) {}
+
+        bool operator()(ScenRealForce*, ScenRealForce* unit, int32_t depth) override {
+            if (depth > 0)
+                m_load += m_staff.GetStaffLoadWeight(*unit);
+            return false;
+        }
+
+        CKepFloat GetLoad() const { return m_load; }
+
+    private:
+        const ScenRealForce& m_staff;
+        CKepFloat m_load;
+    } load(*this);
+    ForceGroupWalk(*group, load, false, nullptr);
+    return load.GetLoad();
 }
 
 // A member costs the staff more the further it stands from the force in the tree, the higher its

@@ -3,6 +3,7 @@
 #include "foundation/CKepFloat.h"
 #include "foundation/KSDateTime.h"
 #include "persistence/CKepIDPtr.h"
+#include "persistence/CKepPtr.h"
 #include "persistence/CKepVector.h"
 #include "scenario/forces/ScenBaseForce.h"
 
@@ -72,6 +73,12 @@ public:
 
     ScenRealForce();
     ~ScenRealForce() override;
+
+    // The base part, then the force's own fields; older data versions lack some of them.
+    void Serialize(CKepArchive& archive) override;
+    // Unlinks the force from everything that refers to it and deletes what depends on it, its
+    // whole subtree included, before it leaves the database.
+    void Delete() override;
 
     bool IsRealForce() const override { return true; }
     char* CopyName(char* buffer, size_t size) const override;
@@ -144,6 +151,7 @@ public:
 
     // Time stamps: each setter stamps the scenario's current time.
     KSDateTime GetTimeStamp(TimeStamp stamp) const { return m_timeStamps[stamp]; }
+    void SetTimeStamp(TimeStamp stamp, const KSDateTime& time);
     KSDateTime GetLastEngagedTime() const { return m_timeStamps[kLastEngaged]; }
     KSDateTime GetLastStrikeTime() const { return m_timeStamps[kLastStrike]; }
     KSDateTime GetLastBombardTime() const { return m_timeStamps[kLastBombard]; }
@@ -191,6 +199,8 @@ public:
     const CKepVector<CKepIDPtr<ScenEvent>>& GetPendingEvents() const { return m_pendingEvents; }
     void AddPendingEvent(ScenEvent* event);
     void RemovePendingEvent(ScenEvent* event);
+    // The last pending reassessment of the force's task; null when none is pending.
+    CPtr<ScenEvent> FindReassessTaskEvent() const;
 
     // Staff load and effectiveness.
     // How many units the force's staff can command well, a whole number.
@@ -211,6 +221,8 @@ public:
     void ClearEquipment();
     void AddAmmo(const ScenUnitAmmo& line);
     void ClearAmmo();
+    // The template's equipment and ammunition as the force's lines, with the strengths recounted.
+    void InitFromEstab();
     // Store in the first line of the item; nothing without one. Counted as a change, so that a
     // save writes it.
     void SetEquipmentValue(const EstabEquipment* item, int32_t quantity);
@@ -264,6 +276,10 @@ public:
 
 private:
     struct SightTarget;
+
+    void DeletePendingEvents();
+    void DeleteSubUnits();
+    void LeaveParent();
 
     void StampNow(TimeStamp stamp);
     void RetireCurrentEvent();

@@ -123,6 +123,20 @@ void ScenRealForce::ClearAmmo() {
     Changed();
 }
 
+// Bringing the holdings into line with the men, the supplies and the weapons left comes with the
+// force state update.
+void ScenRealForce::InitFromEstab() {
+    ClearEquipment();
+    ClearAmmo();
+    if (const EstabForce* force = GetEstabForce()) {
+        for (const ScenUnitEquipment& line : force->GetEquipment())
+            AddEquipment(line);
+        for (const ScenUnitAmmo& line : force->GetAmmo())
+            AddAmmo(line);
+    }
+    ComputeStrengths();
+}
+
 void ScenRealForce::SetEquipmentValue(const EstabEquipment* item, int32_t quantity) {
     m_equipment.SetValue(item, quantity);
     Changed();

@@ -23,3 +23,7 @@ int32_t ScenSideIntel::ReadAt(int32_t layer, const GridLoc& cell) const {
         return 0;
     return m_layers[static_cast<size_t>(layer)][static_cast<size_t>(cell.GetX() + cell.GetY() * m_width)];
 }
+
+void ScenSideIntel::AddFriendlyForce(const ScenRealForce&) {}
+
+void ScenSideIntel::AddEnemyForce(const ScenIntelEnemyForce&) {}

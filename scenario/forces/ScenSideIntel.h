@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class ScenIntelEnemyForce;
+class ScenRealForce;
 class ScenSide;
 
 // A side's influence grid: per coarse-grid cell, layers of what the side knows of friend and enemy
@@ -36,6 +38,9 @@ public:
     int32_t GetLayer4At(const GridLoc& cell) const { return ReadAt(kOwnCountLayer, cell); }
     // The enemy's fire reach at a cell; 0 where the side knows of none.
     int32_t GetLayer13At(const GridLoc& cell) const { return ReadAt(kEnemyFireReachLayer, cell); }
+    // Stamps an own force, or a record of an enemy force, into the grid.
+    void AddFriendlyForce(const ScenRealForce& force);
+    void AddEnemyForce(const ScenIntelEnemyForce& record);
 
 private:
     int32_t ReadAt(int32_t layer, const GridLoc& cell) const;

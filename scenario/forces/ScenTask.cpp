@@ -4,6 +4,8 @@
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCodes.h"
+#include "persistence/CKepArchive.h"
+#include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenEvent.h"
@@ -23,16 +25,13 @@ KEP_IMPLEMENT_PERSISTENT(ScenTask, ScenTask::kClassID, kKepDirectPersistentParen
 
 namespace {
 const KSDuration kOneMinute(1);
+// The data versions that brought fields of the record.
+constexpr int32_t kDirectSupportVersion = 41;
+constexpr int32_t kFollowsFormationVersion = 43;
+constexpr int32_t kTypeCopyVersion = 48;
 // The default level of a task is the middle of its table's middle band.
 constexpr int kMiddleBand = 2;
 
-template <class T>
-void RemoveFirst(CKepVector<CKepIDPtr<T>>& list, const T* object) {
-    const auto entry =
-        std::find_if(list.begin(), list.end(), [object](const CKepIDPtr<T>& item) { return item == object; });
-    if (entry != list.end())
-        list.erase(entry);
-}
 } // namespace
 
 ScenTask::ScenTask()
@@ -42,6 +41,64 @@ ScenTask::ScenTask()
       m_supplyLevel(kTaskSupplyBands.GetMidValue(kMiddleBand)) {}
 
 ScenTask::~ScenTask() = default;
+
+void ScenTask::Serialize(CKepArchive& archive) {
+    const int32_t version = archive.GetVersion();
+    archive.SerializeAsByte(m_status);
+    archive.SerializeStorable(m_missionPlan);
+    archive.SerializeStorable(m_startTime);
+    archive.SerializeStorable(m_endTime);
+    archive.SerializeStorable(m_hHour);
+    archive.SerializeStorable(m_previousTask);
+    archive.SerializeStorable(m_nextTask);
+    archive.SerializeAsByte(m_changeLevel);
+    archive.SerializeStorable(m_changeTime);
+    archive.SerializeLong(m_changeRevision);
+    archive.SerializeStorable(m_assigner);
+    archive.SerializeStorable(m_forceGroup);
+    archive.SerializeAsByte(m_type);
+    archive.SerializeAsByte(m_planTaskType);
+    if (version >= kTypeCopyVersion) {
+        archive.SerializeAsByte(m_typeCopy);
+        archive.SerializeByte(m_rebuildBridge);
+    } else if (!archive.IsStoring()) {
+        m_typeCopy = m_type;
+        m_rebuildBridge = false;
+    }
+    archive.SerializeStorable(m_points);
+    archive.SerializeStorable(m_formUpPoint);
+    archive.SerializeStorable(m_point2);
+    archive.SerializeStorable(m_point3);
+    archive.SerializeStorable(m_objective);
+    archive.SerializeStorable(*m_route);
+    archive.SerializeStorable(m_formation);
+    archive.SerializeAsByte(m_formationType);
+    archive.SerializeStorable(m_roleInSuperFormation);
+    if (version >= kFollowsFormationVersion)
+        archive.SerializeByte(m_followsSuperFormation);
+    archive.SerializeLong(m_frontage);
+    archive.SerializeLong(m_depth);
+    m_facing.Serialize(archive);
+    archive.SerializeByte(m_autoFacing);
+    archive.SerializeByte(m_fullDepth);
+    for (CKepFloat* level : {&m_aggression, &m_casualtyLevel, &m_supplyLevel})
+        level->Serialize(archive);
+    archive.SerializeAsByte(m_moveRate);
+    archive.SerializeAsByte(m_routeType);
+    archive.SerializeAsByte(m_rateOfFire);
+    if (version >= kDirectSupportVersion)
+        archive.SerializeByte(m_artyDirectSupportOnly);
+    archive.SerializeStorable(m_event);
+    m_priority.Serialize(archive);
+    archive.SerializeLong(m_startStrength);
+    archive.SerializeByte(m_fireMissionActive);
+    archive.SerializeStorable(m_fireMissionTime);
+    archive.SerializeByte(m_rebuildFormation);
+    archive.SerializeStorable(m_bossPlans);
+    archive.SerializeStorable(m_receiveOrdersEvents);
+    archive.SerializeAsByte(m_taskClass);
+    archive.SerializeByte(m_casualtyReported);
+}
 
 // Leaving the sides' task lists, and taking an owned formation along, come with the side lists.
 void ScenTask::Delete() {
@@ -321,7 +378,7 @@ void ScenTask::AddBossPlan(ScenMissionPlan* plan) {
 }
 
 void ScenTask::RemoveBossPlan(ScenMissionPlan* plan) {
-    RemoveFirst(m_bossPlans, plan);
+    EraseFirstReference(m_bossPlans, plan);
     Changed();
 }
 
@@ -331,7 +388,7 @@ void ScenTask::AddReceiveOrdersEvent(ScenReceiveOrdersEvent* event) {
 }
 
 void ScenTask::RemoveReceiveOrdersEvent(ScenReceiveOrdersEvent* event) {
-    RemoveFirst(m_receiveOrdersEvents, event);
+    EraseFirstReference(m_receiveOrdersEvents, event);
     Changed();
 }
 

@@ -71,6 +71,10 @@ public:
     ScenTask();
     ~ScenTask() override;
 
+    // The order's fields with its route in place; files of older data versions lack some of them.
+    // The observers, the selection, the game task and the caches are not stored.
+    void Serialize(CKepArchive& archive) override;
+
     // Tells the observers, then leaves the database.
     virtual void Delete();
 

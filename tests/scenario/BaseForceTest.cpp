@@ -27,6 +27,7 @@ public:
     KSSubject& GetSubject() override { return m_subject; }
     ScenHumanPlayer* GetLocalPlayer() const override { return nullptr; }
     void CountEvent(int32_t) override {}
+    void PruneGamePlan(ScenForceGroup*) override {}
 
 private:
     KSSubject m_subject;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 class RealForceTest : public ::testing::Test {
@@ -25,19 +26,15 @@ protected:
         return fixture.AddTemplate(figures);
     }
 
-    ScenRealForce* AddUnder(ScenRealForce* parent, EstabForce* estab) {
-        ScenRealForce* force = fixture.AddForce(estab, 100);
-        if (parent)
-            parent->TransferSubUnit(force, true);
-        return force;
-    }
-
-    // Gives the force an op plan whose group commands the members.
-    void CommandMembers(ScenRealForce* force, std::initializer_list<ScenRealForce*> members) {
+    // Gives the force an op plan whose group is the force with the members (and what lies below
+    // them) and none of its other sub-units.
+    void CommandMembers(ScenRealForce* force, const std::vector<ScenRealForce*>& members) {
         auto* plan = fixture.Add<ScenOpPlan>();
         auto* group = fixture.Add<ScenForceGroup>();
+        group->SetForceAlone(force);
         for (ScenRealForce* member : members)
-            group->AddAttachment(member);
+            if (!group->RemoveDetachment(member))
+                group->AddAttachment(member);
         group->RebuildDirectSubUnits();
         plan->SetForceGroup(group);
         force->SetOpPlan(plan);
@@ -193,8 +190,8 @@ TEST_F(RealForceTest, TransferMovesASubUnitBetweenParents) {
 
 TEST_F(RealForceTest, AncestryFollowsParentLinks) {
     auto* division = fixture.Add<ScenRealForce>();
-    auto* battalion = AddUnder(division, nullptr);
-    auto* company = AddUnder(battalion, nullptr);
+    auto* battalion = fixture.AddForceUnder(division, nullptr);
+    auto* company = fixture.AddForceUnder(battalion, nullptr);
     EXPECT_TRUE(division->IsAncestorOf(company));
     EXPECT_TRUE(battalion->IsAncestorOf(company));
     EXPECT_FALSE(company->IsAncestorOf(division));
@@ -205,14 +202,15 @@ TEST_F(RealForceTest, AncestryFollowsParentLinks) {
 TEST_F(RealForceTest, ACycleOfParentsEndsTheWalks) {
     EstabForce* line = AddTemplate(kEchelonCompany, kCombatLine);
     auto* a = fixture.AddForce(line);
-    auto* b = AddUnder(a, line);
-    a->TransferSubUnit(b, true);
+    auto* b = fixture.AddForceUnder(a, line);
     b->TransferSubUnit(a, true);
     auto* outsider = fixture.AddForce(line);
     EXPECT_FALSE(outsider->IsAncestorOf(a));
-    CommandMembers(outsider, {a, b});
-    // Neither member's chain reaches the outsider: 3.0 each, doubled for the same echelon.
-    EXPECT_EQ(outsider->GetRatingComponentC(), CKepFloat(12));
+    EXPECT_TRUE(a->IsAncestorOf(a));
+    // The staff walks a's group down the cycle to 101 levels: b (1.0 doubled for the same echelon)
+    // on the 51 odd levels, a itself (2.0 doubled) on the 50 even ones.
+    CommandMembers(a, {b});
+    EXPECT_EQ(a->GetRatingComponentC(), CKepFloat(51 * 2 + 50 * 4));
 }
 
 TEST_F(RealForceTest, StaffLoadWeighsMembersByTreeDistanceEchelonAndClass) {
@@ -222,20 +220,20 @@ TEST_F(RealForceTest, StaffLoadWeighsMembersByTreeDistanceEchelonAndClass) {
     EstabForce* platoon = AddTemplate(kEchelonPlatoon, kCombatLine);
     EstabForce* battalion = AddTemplate(kEchelonBattalion, kCombatLine);
     auto* regiment = fixture.AddForce(AddTemplate(kEchelonBrigade, kCombatHQ));
-    auto* headquarters = AddUnder(regiment, hq);
-    auto* own = AddUnder(headquarters, company);
-    auto* otherBattalion = AddUnder(regiment, battalion);
-    auto* cousin = AddUnder(otherBattalion, company);
+    auto* headquarters = fixture.AddForceUnder(regiment, hq);
+    auto* own = fixture.AddForceUnder(headquarters, company);
+    auto* otherBattalion = fixture.AddForceUnder(regiment, battalion);
+    auto* cousin = fixture.AddForceUnder(otherBattalion, company);
     auto* stranger = fixture.AddForce(company);
-    auto* ownPlatoon = AddUnder(own, platoon);
-    auto* ownSupport = AddUnder(headquarters, supportCompany);
-    auto* ownBattalion = AddUnder(headquarters, battalion);
+    auto* ownPlatoon = fixture.AddForceUnder(fixture.AddForceUnder(headquarters, company), platoon);
+    auto* ownSupport = fixture.AddForceUnder(headquarters, supportCompany);
+    auto* ownBattalion = fixture.AddForceUnder(headquarters, battalion);
 
     const std::pair<ScenRealForce*, CKepFloat> cases[] = {
         {own, CKepFloat(1)},
         {cousin, CKepFloat(2)},
         {stranger, CKepFloat(3)},
-        // Two echelons below halves; a platoon of its own company is further down the tree.
+        // Two echelons below halves; a platoon of one of its companies is further down the tree.
         {ownPlatoon, CKepFloat(1)},
         {ownSupport, CKepFloat::FromRaw(2048)},
         // The same echelon doubles.
@@ -245,8 +243,13 @@ TEST_F(RealForceTest, StaffLoadWeighsMembersByTreeDistanceEchelonAndClass) {
         CommandMembers(headquarters, {member});
         EXPECT_EQ(headquarters->GetRatingComponentC(), weight) << member->GetObjectID();
     }
-    CommandMembers(headquarters, {own, AddUnder(headquarters, company), AddUnder(headquarters, company)});
+    CommandMembers(headquarters, {own, fixture.AddForceUnder(headquarters, company),
+                                  fixture.AddForceUnder(headquarters, company)});
     EXPECT_EQ(headquarters->GetRatingComponentC(), CKepFloat(3));
+    // The members are counted through the group: a company's platoon below it counts too, the
+    // headquarters itself does not.
+    fixture.AddForceUnder(own, platoon);
+    EXPECT_EQ(headquarters->GetRatingComponentC(), CKepFloat(4));
 }
 
 TEST_F(RealForceTest, StaffCapacityScalesTheTemplatesByConditionAndCommander) {
@@ -285,18 +288,15 @@ TEST_F(RealForceTest, OverloadedStaffLowersTheEffectiveness) {
     commander->SetRating4(CKepFloat());
     force->SetCommander(commander);
     ASSERT_EQ(force->GetRatingComponentA(), CKepFloat(4));
+    std::vector<ScenRealForce*> companies;
     const std::pair<int32_t, CKepFloat> cases[] = {{4, CKepFloat(1)},
                                                    {6, CKepFloat::FromRaw(3072)},
                                                    {8, CKepFloat::FromRaw(2048)},
                                                    {10, CKepFloat::FromRaw(2048)}};
     for (const auto& [members, effectiveness] : cases) {
-        auto* plan = fixture.Add<ScenOpPlan>();
-        auto* group = fixture.Add<ScenForceGroup>();
-        for (int32_t member = 0; member < members; ++member)
-            group->AddAttachment(AddUnder(force, company));
-        group->RebuildDirectSubUnits();
-        plan->SetForceGroup(group);
-        force->SetOpPlan(plan);
+        while (static_cast<int32_t>(companies.size()) < members)
+            companies.push_back(fixture.AddForceUnder(force, company));
+        CommandMembers(force, companies);
         ASSERT_EQ(force->GetRatingComponentC(), CKepFloat(members));
         EXPECT_EQ(force->GetEffectiveness(), effectiveness) << members;
     }

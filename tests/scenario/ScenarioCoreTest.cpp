@@ -7,20 +7,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-// A game document with a person at this machine.
-class LocalPlayerDocument : public ScenHeadlessDocument {
-public:
-    explicit LocalPlayerDocument(ScenHumanPlayer* player)
-        : ScenHeadlessDocument(nullptr, nullptr), m_player(player) {}
-
-    ScenHumanPlayer* GetLocalPlayer() const override { return m_player; }
-
-private:
-    ScenHumanPlayer* m_player;
-};
-} // namespace
-
 TEST(ScenarioCore, ScenarioIsCurrentWhileItLives) {
     EXPECT_EQ(ScenScenario::Get(), nullptr);
     {

@@ -1,4 +1,4 @@
-// Runs in a real X server (xvfb-run): the SDL2 back end shows a window, its picture is taken, and
+// Runs in a real X server (Xvfb): the SDL2 back end shows a window, its picture is taken, and
 // the program quits; a covered window is shown again when uncovered; the desktop's close button ends
 // the program; the pointer takes the program's shapes; clipboard text travels through the desktop; a
 // sound plays through SDL's mixing into a file.
@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -53,7 +54,8 @@ SDL_Window* BackendWindow() {
 // Pumps until the condition holds, for at most two seconds: the X server answers in its own time.
 template <class Condition>
 bool PumpUntil(Condition condition) {
-    for (int wait = 0; wait < 200; ++wait) {
+    // Generous: the X server answers in its own time, and a loaded machine can take seconds.
+    for (int wait = 0; wait < 1000; ++wait) {
         platform::test::MessagePump::UntilIdle();
         if (condition())
             return true;
@@ -62,11 +64,25 @@ bool PumpUntil(Condition condition) {
     return false;
 }
 
+// Notices when a window other than the program's has been exposed, whoever pumps the events.
+struct CoverWatch {
+    Uint32 programWindowID;
+    std::atomic<bool> exposed{false};
+
+    static int Notice(void* self, SDL_Event* event) {
+        auto& watch = *static_cast<CoverWatch*>(self);
+        if (event->type == SDL_WINDOWEVENT && event->window.windowID != watch.programWindowID &&
+            event->window.event == SDL_WINDOWEVENT_EXPOSED)
+            watch.exposed = true;
+        return 0;
+    }
+};
+
 class SdlBackendSmokeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         backend = platform::SdlBackend::Create();
-        ASSERT_NE(backend, nullptr) << "no display: run under xvfb-run";
+        ASSERT_NE(backend, nullptr) << "no display: run under tests/fixtures/with_xvfb.sh";
         platform::SetBackend(backend);
     }
     void TearDown() override { platform::SetBackend(nullptr); }
@@ -115,14 +131,16 @@ TEST_F(SdlBackendSmokeTest, AnUncoveredWindowIsShownAgain) {
     int height = 0;
     SDL_GetWindowPosition(shown, &x, &y);
     SDL_GetWindowSize(shown, &width, &height);
+    // The cover is mapped in the X server's own time: only once it has been drawn does taking it
+    // away uncover anything.
+    CoverWatch watch{SDL_GetWindowID(shown)};
+    SDL_AddEventWatch(&CoverWatch::Notice, &watch);
     SDL_Window* cover =
         SDL_CreateWindow("Cover", x, y, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
     ASSERT_NE(cover, nullptr);
-    // The cover is mapped in the X server's own time.
-    for (int wait = 0; wait < 20; ++wait) {
-        platform::test::MessagePump::UntilIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const bool covered = PumpUntil([&] { return watch.exposed.load(); });
+    SDL_DelEventWatch(&CoverWatch::Notice, &watch);
+    ASSERT_TRUE(covered) << "the cover was never shown";
     const int before = backend->PresentCount();
     SDL_DestroyWindow(cover);
     EXPECT_TRUE(PumpUntil([&] { return backend->PresentCount() > before; })) << "no repaint after uncovering";
@@ -175,7 +193,7 @@ TEST(SdlSoundSmokeTest, MixesAPlayingBufferIntoTheSoundOutput) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
     const std::shared_ptr<platform::SdlBackend> backend = platform::SdlBackend::Create();
-    ASSERT_NE(backend, nullptr) << "no display: run under xvfb-run";
+    ASSERT_NE(backend, nullptr) << "no display: run under tests/fixtures/with_xvfb.sh";
     platform::SetBackend(backend);
     LPDIRECTSOUND device = nullptr;
     ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
@@ -215,7 +233,7 @@ TEST(SdlSoundSmokeTest, MixesAPlayingBufferIntoTheSoundOutput) {
 
 TEST(SdlClipboardSmokeTest, ClipboardTextTravelsThroughTheDesktop) {
     const std::shared_ptr<platform::SdlBackend> backend = platform::SdlBackend::Create();
-    ASSERT_NE(backend, nullptr) << "no display: run under xvfb-run";
+    ASSERT_NE(backend, nullptr) << "no display: run under tests/fixtures/with_xvfb.sh";
     // The euro sign and the accented letter take the desktop's UTF-8 both ways.
     backend->SetClipboardText("Caf\xE9 \x80 5");
     EXPECT_EQ(backend->ClipboardText(), "Caf\xE9 \x80 5");

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "persistence/CKepIDPtr.h"
+#include "scenario/events/ScenEvent.h"
+
+#include <cstdint>
+
+class ScenRealForce;
+
+// The moment a force looks again at its current task. While pending it stands in the force's list
+// of pending events, where the force finds it.
+class ScenReassessTaskEvent : public ScenEvent {
+    KEP_DECLARE_PERSISTENT(ScenReassessTaskEvent)
+
+public:
+    static constexpr int32_t kClassID = 140;
+
+    ScenReassessTaskEvent() = default;
+
+    // The event part, then the force.
+    void Serialize(CKepArchive& archive) override;
+    // Leaves the force's pending events first.
+    void Remove() override;
+    int32_t GetEventType() const override { return kTypeReassessTask; }
+    void Execute() override;
+
+    // Null when unset or not loadable.
+    ScenRealForce* GetForce() const;
+    // Moves the event to the force's pending events, out of those of the force it had.
+    void SetForce(ScenRealForce* force);
+
+private:
+    CKepIDPtr<ScenRealForce> m_force;
+};

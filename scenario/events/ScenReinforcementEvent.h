@@ -1,0 +1,43 @@
+#pragma once
+
+#include "persistence/CKepIDPtr.h"
+#include "scenario/events/ScenEvent.h"
+
+#include <cstdint>
+
+class ScenForceGroup;
+class ScenReinforcement;
+
+// The arrival of a reinforcement: at a random minute of its window the arriving group is placed on
+// the map around the arrival point. It runs after every other event of its minute.
+class ScenReinforcementEvent : public ScenEvent {
+    KEP_DECLARE_PERSISTENT(ScenReinforcementEvent)
+
+public:
+    static constexpr int32_t kClassID = 101;
+    static constexpr CKepFloat kOrderKey = CKepFloat(2);
+
+    ScenReinforcementEvent() = default;
+
+    // The event part, then the reinforcement and the arriving group.
+    void Serialize(CKepArchive& archive) override;
+    // The arriving group goes with the event.
+    void Remove() override;
+    int32_t GetEventType() const override { return kTypeReinforcement; }
+    void Execute() override;
+    CKepFloat GetOrderKey() const override { return kOrderKey; }
+
+    // Null when unset or not loadable.
+    ScenReinforcement* GetReinforcement() const;
+    ScenForceGroup* GetGroup() const;
+
+    // Takes a minute of the reinforcement's window and builds the arriving group in the event's
+    // database.
+    void Initialise(ScenReinforcement* reinforcement);
+    // Places the group on the map and does nothing else: the arrivals at the start of the game.
+    void PlaceNow();
+
+private:
+    CKepIDPtr<ScenReinforcement> m_reinforcement;
+    CKepIDPtr<ScenForceGroup> m_group;
+};
