@@ -177,8 +177,9 @@ TEST(FormationFootprint, IsTheFormationsFootprintNarrowedInCover) {
         int32_t depth = -1;
         GetFormationFootprint(frontage, depth, each.type, kMen, each.at, each.open);
         EXPECT_EQ(depth, each.depth) << each.type << " " << each.at.GetX();
-        if (each.open && each.depth == openDepth)
+        if (each.open && each.depth == openDepth) {
             EXPECT_EQ(frontage, openFrontage);
+        }
     }
     int32_t frontage = -1;
     int32_t depth = -1;
