@@ -2,6 +2,8 @@
 
 #include "foundation/KSDateTime.h"
 
+#include <cstdint>
+
 // The summed strengths of a force group's members for the staff AI, rebuilt at most once a game
 // minute; the zero date-time marks it stale.
 class ForceGroupValues {
@@ -11,6 +13,9 @@ public:
     const KSDateTime& GetStamp() const { return m_stamp; }
     void SetStamp(const KSDateTime& stamp) { m_stamp = stamp; }
     void MarkStale() { m_stamp.SetMinutes(0); }
+
+    // The group's units, counted once the group sums up its members.
+    int32_t unitCount = 0;
 
 private:
     KSDateTime m_stamp;

@@ -4,6 +4,7 @@
 #include "data/estab/EstabForce.h"
 #include "data/map/MapMovementTable.h"
 #include "data/map/MapTerrainTable.h"
+#include "scenario/core/ScenCrossingPoint.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenWeatherRegion.h"
@@ -110,7 +111,7 @@ CKepFloat ScenRoute::GetEstabSpeed(int32_t moveRate) const {
 
 bool ScenRoute::NextMove(int32_t& code, CKepPtr<ScenCrossingPoint>& crossing) {
     code = kStepReady;
-    (void)crossing; // TEMP
+    crossing = nullptr;
     const ScenRealForce* force = GetForce();
     if (!force) {
         code = kStepNone;
@@ -380,7 +381,7 @@ int32_t ScenRoute::GetFormationDepthSteps() const {
     const ScenRealForce* force = objective->GetSubjectForce();
     int32_t frontage = 0;
     int32_t depth = 0;
-    GetFormationFootprint(frontage, depth, objective->GetFormationType(), values ? 0 : 0 /*TEMP*/,
+    GetFormationFootprint(frontage, depth, objective->GetFormationType(), values ? values->unitCount : 0,
                           force ? force->GetLocation() : kNullLocation, true);
     return ToInt(CKepFloat(depth) * kDepthShare);
 }
