@@ -13,3 +13,6 @@ void ScenPlanScheduling::ApplyOrders(int32_t, ScenRealForce*, ScenHumanPlayer*, 
                                      int32_t) {}
 
 void ScenPlanScheduling::CheckEnemyIntel() {}
+
+// The formation is chosen with the staff's doctrines; until then the force keeps its own.
+void ScenPlanScheduling::UpdateForceFormation() {}

@@ -35,6 +35,9 @@ public:
                      int32_t value1, int32_t value2);
     // Updates and ages the records of the enemy forces the force's tasks aim at.
     void CheckEnemyIntel();
+    // Sets the force's formation for its current task: near its objective it leaves the road
+    // column.
+    void UpdateForceFormation();
 
 private:
     ScenRealForce* m_force;

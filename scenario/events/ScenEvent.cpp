@@ -34,5 +34,9 @@ void ScenEvent::SetTime(const KSDateTime& time) {
 }
 
 CKepFloat ScenEvent::GetOrderKey() const {
-    return FixedRatio(GetObjectID() % kMinuteParts, kMinuteParts);
+    return GetMinutePhase(GetObjectID());
+}
+
+CKepFloat ScenEvent::GetMinutePhase(int32_t objectID) {
+    return FixedRatio(objectID % kMinuteParts, kMinuteParts);
 }

@@ -46,6 +46,8 @@ public:
     virtual void SetTime(const KSDateTime& time);
     // Orders the events of one minute: by default (object ID mod 60) / 60 of the minute.
     virtual CKepFloat GetOrderKey() const;
+    // The part of the minute that an object ID stands for: (ID mod 60) / 60, truncated.
+    static CKepFloat GetMinutePhase(int32_t objectID);
 
     KSDateTime GetTime() const { return m_time; }
     bool IsExecuting() const { return m_executing != 0; }

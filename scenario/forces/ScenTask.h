@@ -249,6 +249,8 @@ public:
     // The task of the mission plan the force carries out last before this one; null for a plan's
     // own working copies.
     ScenTask* FindPreviousPlanTask(const ScenRealForce* force) const;
+    // Whether the force, in good order, stands closer to the task's location than half its depth.
+    bool IsForceNearLocation() const;
     // Whether the force can go on with the task this minute; when not, the reason (the route's
     // step result, 4 for no move). The crossing the move must pass comes back in crossing.
     bool CheckExecutable(int32_t& reason, CKepPtr<ScenCrossingPoint>& crossing, int32_t& needed,

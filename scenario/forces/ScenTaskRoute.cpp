@@ -1,4 +1,5 @@
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenRoute.h"
@@ -78,6 +79,12 @@ KSPoint<int32_t> ScenTask::GetStartPoint() const {
 
 ScenTask* ScenTask::FindPreviousPlanTask(const ScenRealForce*) const {
     return nullptr;
+}
+
+bool ScenTask::IsForceNearLocation() const {
+    const ScenRealForce* force = GetSubjectForce();
+    return force && IsInGoodOrder(force->GetRoutStatus()) &&
+           (force->GetLocation() - GetLocation()).IsShorterThan(force->GetDepth() / 2);
 }
 
 // The fleeing force's next fallback point, the threats ahead of a retreating force and the fuel
