@@ -1,6 +1,7 @@
 #include "ai/planning/DeploymentState.h"
 #include "ai/planning/FormationType.h"
 #include "data/map/MapMovementTable.h"
+#include "foundation/KSRandom.h"
 #include "persistence/CKepStreamArchive.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenWeatherRegion.h"
@@ -227,8 +228,8 @@ TEST_F(MoveEventTest, StoredFormReadsBack) {
 
 // On the fixture map with the bridge as the only crossing, a company on the west bank ordered to
 // the far bank plans over the bridge whatever its route type, then marches there minute by minute
-// through its move events, never standing on ground it cannot enter, and its route ends with the
-// march.
+// through its move events, never standing on ground it cannot enter and drawing no random number,
+// and its route ends with the march.
 TEST(MoveEventMarch, AcrossTheRiverByTheBridgeForEveryRouteType) {
     for (const int32_t routeType :
          {kRouteQuickest, kRouteCovered, kRouteAvoidance, kRouteSafest, kRouteShortest, kRouteUnspecified}) {
@@ -239,6 +240,7 @@ TEST(MoveEventMarch, AcrossTheRiverByTheBridgeForEveryRouteType) {
             fixture.AddMovingForce(fixture.AddTemplate(kMovementFoot, CKepFloat(6), CKepFloat(4)),
                                    TerrainFixtureMap::CellCentre(1, 5), {destination}, kTaskMove);
         ScenRealForce* force = task->GetSubjectForce();
+        KSRandom::Seed(routeType + 1);
         task->SetRouteType(routeType);
         task->PlanRoute();
         ASSERT_TRUE(task->HasRoute());
@@ -259,6 +261,7 @@ TEST(MoveEventMarch, AcrossTheRiverByTheBridgeForEveryRouteType) {
                 << force->GetLocation().GetX() << " " << force->GetLocation().GetY();
         }
         EXPECT_GT(minutes, 0);
+        EXPECT_EQ(KSRandom::GetState(), routeType + 1);
         EXPECT_EQ(force->GetLocation(), destination);
         EXPECT_FALSE(task->HasRoute());
     }
