@@ -53,6 +53,9 @@ void AddEnemyReach(KSRouteInput& request, const ScenRealForce& force, const Forc
     request.SetOption4(intel.GetWidth());
     request.SetDangerCellSize(GetGridCellSize());
     request.SetRate(std::max(reach.strength, 1), avoidance);
+    request.SetControlGrid(side->GetControlGrid().data());
+    request.SetOption5(side->GetControlGridWidth());
+    request.SetControlCellSize(ControlGridLoc::kCellSize);
     const EstabSide* estabSide = side->GetEstabSide();
     if (!estabSide)
         return;

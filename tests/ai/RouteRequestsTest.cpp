@@ -126,6 +126,11 @@ TEST_F(RouteRequestsTest, AvoidancePricesTheEnemysReachAgainstTheForcesFire) {
         EXPECT_EQ(request.GetDangerCellSize(), GetGridCellSize());
         EXPECT_EQ(request.GetRate(), each.rate) << each.targetClass << " " << each.branch;
         EXPECT_EQ(request.GetControlSurcharge(), each.surcharge) << each.targetClass;
+        // The fixture map fits in one square kilometre.
+        ASSERT_NE(request.GetControlGrid(), nullptr);
+        EXPECT_EQ(request.GetControlGrid(), side->GetControlGrid().data());
+        EXPECT_EQ(request.GetControlWidth(), 1);
+        EXPECT_EQ(request.GetControlCellSize(), 1000);
     }
 }
 
