@@ -6,6 +6,7 @@
 #include "foundation/GridLoc.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
 
@@ -42,12 +43,25 @@ EnemyReach ReachOfForce(const ScenRealForce& force, CKepFloat factor) {
             Strength(estab, force.GetWeaponValueA(row, 0), effectiveness, factor)};
 }
 
-void AddEnemyReach(KSRouteInput& request, const ScenRealForce& force, const ForceGroupValues*,
+// A group with armour fears the enemy's anti-armour fire. It pushes through with its fire at close
+// range, led as well as its men are fit and steady; a few units share the way, so each counts for
+// a share of the group's fire, and beyond four units a fifth.
+EnemyReach ReachOfGroup(const ScenRealForce& force, const ForceGroupValues& values, CKepFloat factor) {
+    const EstabForce* estab = force.GetEstabForce();
+    const int32_t row = FireRow(estab);
+    const bool armoured = values.GetRatioClass() == 1;
+    const int32_t fire = armoured ? values.GetRangeValueB(row, 0) : values.GetRangeValueA(row, 0);
+    const int32_t sharing = values.unitCount >= 4 ? 5 : std::max(values.unitCount, 1);
+    return {armoured ? ScenSideIntel::kEnemyArmourFireReachLayer : ScenSideIntel::kEnemyFireReachLayer,
+            Strength(estab, fire, factor, values.effectiveness) / sharing};
+}
+
+void AddEnemyReach(KSRouteInput& request, const ScenRealForce& force, const ForceGroupValues* values,
                    CKepFloat factor, CKepFloat avoidance) {
     const ScenSide* side = force.GetSide();
     if (!side)
         return;
-    const EnemyReach reach = ReachOfForce(force, factor);
+    const EnemyReach reach = values ? ReachOfGroup(force, *values, factor) : ReachOfForce(force, factor);
     ScenSideIntel& intel = side->GetPlannerIntel();
     request.SetOption3(intel.GetLayer(reach.layer));
     request.SetOption4(intel.GetWidth());

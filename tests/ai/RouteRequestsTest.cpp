@@ -7,6 +7,7 @@
 #include "data/route/KSRouteInput.h"
 #include "foundation/GridLoc.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "tests/fixtures/RouteFixture.h"
@@ -131,6 +132,45 @@ TEST_F(RouteRequestsTest, AvoidancePricesTheEnemysReachAgainstTheForcesFire) {
         EXPECT_EQ(request.GetControlGrid(), side->GetControlGrid().data());
         EXPECT_EQ(request.GetControlWidth(), 1);
         EXPECT_EQ(request.GetControlCellSize(), 1000);
+    }
+}
+
+// A group's values take the force's place: the group's close-range fire, anti-armour reach feared
+// when it has an armoured vehicle for every 60 men, times its effectiveness, artillery's fire before
+// deploying halved, and shared by its units (by two or three of them, and a fifth for four or more).
+TEST_F(RouteRequestsTest, AGroupPushesThroughWithItsFireSharedByItsUnits) {
+    struct Case {
+        int32_t afvHeld;
+        int32_t branch;
+        int32_t units;
+        int32_t layer;
+        int32_t rate;
+    };
+    const Case cases[] = {
+        {0, kBranchInfantry, 1, ScenSideIntel::kEnemyFireReachLayer, 200},
+        {0, kBranchInfantry, 3, ScenSideIntel::kEnemyFireReachLayer, 66},
+        {0, kBranchInfantry, 4, ScenSideIntel::kEnemyFireReachLayer, 40},
+        {0, kBranchInfantry, 10, ScenSideIntel::kEnemyFireReachLayer, 40},
+        {2, kBranchArmour, 1, ScenSideIntel::kEnemyArmourFireReachLayer, 120},
+        {1, kBranchArmour, 1, ScenSideIntel::kEnemyFireReachLayer, 200},
+        {0, kBranchArtillery, 2, ScenSideIntel::kEnemyFireReachLayer, 25},
+    };
+    for (const Case& each : cases) {
+        GiveFire(kTargetSoft, each.branch);
+        ForceGroupValues values;
+        values.personnel = 100;
+        values.afvHeld = each.afvHeld;
+        values.unitCount = each.units;
+        values.effectiveness = CKepFloat::FromRaw(2048);
+        values.antiPersonnel[0][0] = 200;
+        values.antiPersonnel[1][0] = 400;
+        values.antiArmour[0][0] = 120;
+        values.antiArmour[1][0] = 240;
+        KSRouteInput request;
+        PrepareRouteSearch(request, *force, {150, 150}, {850, 650}, &values, CKepFloat(1), CKepFloat(1), 0, 0,
+                           nullptr);
+        EXPECT_EQ(request.GetDangerGrid(), side->GetPlannerIntel().GetLayer(each.layer)) << each.afvHeld;
+        EXPECT_EQ(request.GetRate(), each.rate) << each.branch << " " << each.units;
     }
 }
 
