@@ -77,8 +77,24 @@ KSPoint<int32_t> ScenTask::GetStartPoint() const {
     return previous->GetLocation();
 }
 
-ScenTask* ScenTask::FindPreviousPlanTask(const ScenRealForce*) const {
-    return nullptr;
+// The plan's task of the force that ends last before this one starts; the plan's working copies
+// have none.
+ScenTask* ScenTask::FindPreviousPlanTask(const ScenRealForce* force) const {
+    const ScenMissionPlan* plan = GetMissionPlan();
+    if (IsPlanWorkingCopy() || !plan)
+        return nullptr;
+    ScenTask* previous = nullptr;
+    KSDateTime latestEnd = KSDateTime::FromMinutes(0);
+    for (const CKepIDPtr<ScenTask>& entry : plan->GetPlanTasks()) {
+        ScenTask* task = entry.Get();
+        const ScenForceGroup* group = task ? task->GetForceGroup() : nullptr;
+        if (!group || task->GetEndTime() > m_startTime || task->GetEndTime() <= latestEnd ||
+            !group->Contains(force))
+            continue;
+        previous = task;
+        latestEnd = task->GetEndTime();
+    }
+    return previous;
 }
 
 bool ScenTask::IsForceNearLocation() const {

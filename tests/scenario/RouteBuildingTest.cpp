@@ -2,6 +2,7 @@
 #include "data/map/MapMovementTable.h"
 #include "data/route/KSRouteOutput.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenSideIntel.h"
@@ -209,4 +210,46 @@ TEST_F(RouteBuildingTest, LeaderIndexIsThePointOfTheOtherPathNearestTheUnit) {
         route.SetLeaderIndex(*leader, {150, 250});
         EXPECT_EQ(route.GetLeaderIndex(), ScenRoute::kNoLeaderIndex) << kind;
     }
+}
+
+// A task that starts later begins where the force's task of the plan that ends last before it
+// leaves the force: of the plan's tasks of this force, the latest to end by this task's start.
+TEST_F(RouteBuildingTest, ALaterTaskStartsWhereThePlansPreviousTaskEnds) {
+    ScenTask* task = AddTask({50, 350}, {{350, 350}});
+    ScenRealForce* force = task->GetSubjectForce();
+    task->SetStartMinutes(ScenarioFixture::AtMinute(60));
+    auto* plan = fixture.scenario.Add<ScenMissionPlan>();
+    plan->SetMissionTask(fixture.scenario.AddTask(kTaskMove));
+    auto planTask = [&](int32_t endMinute, ScenRealForce* member, const Points& points) {
+        ScenTask* previous = AddTask(member ? member->GetLocation() : KSPoint<int32_t>{50, 150}, points);
+        if (member)
+            previous->GetForceGroup()->SetForceAlone(member);
+        previous->SetEndMinutes(ScenarioFixture::AtMinute(endMinute));
+        plan->AddTask(previous);
+        return previous;
+    };
+    ScenTask* earlier = planTask(20, force, {{150, 250}});
+    ScenTask* last = planTask(40, force, {{250, 250}});
+    planTask(30, force, {{150, 150}});
+    planTask(50, nullptr, {{50, 250}});
+    planTask(70, force, {{350, 150}});
+    plan->AddTask(task);
+    EXPECT_EQ(task->FindPreviousPlanTask(force), last);
+    EXPECT_EQ(task->GetStartPoint(), (KSPoint<int32_t>{250, 250}));
+    KSRouteOutput path;
+    ASSERT_TRUE(task->GetRoute().BuildFromForce(path, CKepFloat(), 0, 0));
+    EXPECT_EQ(path.GetWayPoints().front(), (KSPoint<int32_t>{250, 250}));
+
+    last->SetPoints({});
+    EXPECT_EQ(task->GetStartPoint(), kNullLocation);
+    // The plan's own working copies, and its mission task, start where the force stands.
+    task->SetTaskClass(1);
+    EXPECT_EQ(task->FindPreviousPlanTask(force), nullptr);
+    EXPECT_EQ(task->GetStartPoint(), force->GetLocation());
+    task->SetTaskClass(0);
+    plan->SetMissionTask(task);
+    EXPECT_EQ(task->GetStartPoint(), force->GetLocation());
+    // Nothing of the plan ends before the first task starts.
+    earlier->SetStartMinutes(ScenarioFixture::AtMinute(10));
+    EXPECT_EQ(earlier->FindPreviousPlanTask(force), nullptr);
 }
