@@ -1,6 +1,19 @@
 #include "scenario/forces/ScenSideIntel.h"
 
+#include <algorithm>
 #include <utility>
+
+bool ScenSideIntel::ContainsCell(const GridLoc& a, const GridLoc& b) const {
+    const auto inBlock = [](int32_t value, int32_t centre, int32_t extent) {
+        return value >= std::max(centre - 1, 0) && value < std::min(centre + 2, extent);
+    };
+    return inBlock(a.GetX(), b.GetX(), m_width) && inBlock(a.GetY(), b.GetY(), m_height);
+}
+
+bool ScenSideIntel::AnyPointInGrid(const GridLoc& cell, const std::vector<GridLoc>& cells) const {
+    return std::any_of(cells.begin(), cells.end(),
+                       [this, &cell](const GridLoc& other) { return ContainsCell(cell, other); });
+}
 
 // The layers fill once the side stamps its forces and its picture of the enemy into them.
 void ScenSideIntel::SetSize(int32_t width, int32_t height) {

@@ -26,6 +26,12 @@ public:
     ScenSideIntel(const ScenSideIntel&) = delete;
     ScenSideIntel& operator=(const ScenSideIntel&) = delete;
 
+    // Whether cell a lies in the block of 3 x 3 cells around cell b, as far as that block lies in
+    // the grid.
+    bool ContainsCell(const GridLoc& a, const GridLoc& b) const;
+    // Whether the cell lies in that block around any cell of the list.
+    bool AnyPointInGrid(const GridLoc& cell, const std::vector<GridLoc>& cells) const;
+
     ScenSide& GetSide() const { return *m_side; }
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
