@@ -75,3 +75,6 @@ void ScenPlanScheduling::HoldPosition() {
     force.SetCurrentTask(task);
     TaskDoctrine::ScheduleDefendEvent(*task);
 }
+
+// The formation is chosen with the staff's doctrines; until then the force keeps its own.
+void ScenPlanScheduling::UpdateForceFormation() {}

@@ -49,6 +49,9 @@ public:
                      ScenHumanPlayer* player, int32_t retime, int32_t orderFlag);
     // Updates and ages the records of the enemy forces the force's tasks aim at.
     void CheckEnemyIntel();
+    // Sets the force's formation for its current task: near its objective it leaves the road
+    // column.
+    void UpdateForceFormation();
 
 private:
     // A force on the map without a task holds where it stands, from its first task event on.

@@ -147,6 +147,7 @@ public:
     CKepFloat GetSupplyFactor() const { return m_supplyFactor; }
     // Where the force falls back to, and where and when its rout or retreat began.
     KSPoint<int32_t> GetFallbackPoint() const { return m_fallbackPoint; }
+    void SetFallbackPoint(const KSPoint<int32_t>& point) { StoreField(m_fallbackPoint, point); }
     KSPoint<int32_t> GetRoutStartPoint() const { return m_routStartPoint; }
     KSDateTime GetRoutStartTime() const { return m_routStartTime; }
     CKepFloat GetSuppression() const { return m_suppression; }
