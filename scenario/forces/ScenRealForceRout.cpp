@@ -73,11 +73,6 @@ CKepFloat ThreatScore(const ScenSideIntel& grid, bool hard, const KSPoint<int32_
 }
 } // namespace
 
-void ScenRealForce::SetFallbackPoint(const KSPoint<int32_t>& point) {
-    m_fallbackPoint = point;
-    Changed();
-}
-
 void ScenRealForce::MarkRoutStart() {
     m_routStartTime = Now();
     m_routStartPoint = GetLocation();

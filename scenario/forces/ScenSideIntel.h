@@ -2,6 +2,7 @@
 
 #include "foundation/GridLoc.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,14 +15,20 @@ class ScenSide;
 // filled during the current minute.
 class ScenSideIntel {
 public:
+    static constexpr int32_t kLayerCount = 16;
+    // Personnel with every vehicle and gun of the side's own forces: how crowded a cell is.
+    static constexpr int32_t kOwnCountLayer = 4;
+    // The reach of the known enemy's anti-personnel and anti-armour fire.
+    static constexpr int32_t kEnemyFireReachLayer = 13;
+    static constexpr int32_t kEnemyArmourFireReachLayer = 14;
+    // The known enemy's armour and its threat.
+    static constexpr int32_t kEnemyArmourLayer = 11;
+    static constexpr int32_t kEnemyThreatLayer = 15;
+
     explicit ScenSideIntel(ScenSide& side) : m_side(&side) {}
     ScenSideIntel(const ScenSideIntel&) = delete;
     ScenSideIntel& operator=(const ScenSideIntel&) = delete;
 
-    int32_t GetWidth() const { return m_width; }
-    int32_t GetHeight() const { return m_height; }
-    // The grid's extent in cells. The layers come with the stamping of forces into the grid.
-    void SetSize(int32_t width, int32_t height);
     // Whether cell a lies in the block of 3 x 3 cells around cell b, as far as that block lies in
     // the grid.
     bool ContainsCell(const GridLoc& a, const GridLoc& b) const;
@@ -29,12 +36,21 @@ public:
     bool AnyPointInGrid(const GridLoc& cell, const std::vector<GridLoc>& cells) const;
 
     ScenSide& GetSide() const { return *m_side; }
+    int32_t GetWidth() const { return m_width; }
+    int32_t GetHeight() const { return m_height; }
+    // Sixteen cleared layers of width x height cells, cell (x, y) at x + y x width.
+    void SetSize(int32_t width, int32_t height);
+    // The cells of a layer 0-15; null for any other index.
+    uint16_t* GetLayer(int32_t index);
+    const uint16_t* GetLayer(int32_t index) const;
+    // Cell reads; 0 for a cell outside the grid.
+    int32_t GetLayer4At(const GridLoc& cell) const { return ReadAt(kOwnCountLayer, cell); }
     // The enemy's fire reach at a cell; 0 where the side knows of none.
-    int32_t GetLayer13At(const GridLoc& cell) const;
+    int32_t GetLayer13At(const GridLoc& cell) const { return ReadAt(kEnemyFireReachLayer, cell); }
     // The enemy's anti-armour fire reach, the enemy armour and the enemy threat at a cell.
-    int32_t GetLayer14At(const GridLoc& cell) const;
-    int32_t GetLayer11At(const GridLoc& cell) const;
-    int32_t GetLayer15At(const GridLoc& cell) const;
+    int32_t GetLayer14At(const GridLoc& cell) const { return ReadAt(kEnemyArmourFireReachLayer, cell); }
+    int32_t GetLayer11At(const GridLoc& cell) const { return ReadAt(kEnemyArmourLayer, cell); }
+    int32_t GetLayer15At(const GridLoc& cell) const { return ReadAt(kEnemyThreatLayer, cell); }
     // A cell for the force within the reach of its place, kept the distance from it; the force's
     // own cell until the grid's layers are read for the choice.
     GridLoc ChooseCell(const ScenRealForce& force, int32_t reach, int32_t distance) const;
@@ -43,7 +59,10 @@ public:
     void AddEnemyForce(const ScenIntelEnemyForce& record);
 
 private:
+    int32_t ReadAt(int32_t layer, const GridLoc& cell) const;
+
     ScenSide* m_side;
     int32_t m_width = 0;
     int32_t m_height = 0;
+    std::array<std::vector<uint16_t>, kLayerCount> m_layers;
 };
