@@ -1,10 +1,14 @@
 #pragma once
 
+#include "foundation/CKepFloat.h"
+#include "scenario/events/PendingEventForce.h"
 #include "scenario/events/ScenEvent.h"
 
 #include <cstdint>
 
-// A force turning to face a new direction.
+class ScenRealForce;
+
+// A force turning to face a new direction. While pending it stands in the force's list of pending events.
 class ScenChangeFacingEvent : public ScenEvent {
     KEP_DECLARE_PERSISTENT(ScenChangeFacingEvent)
 
@@ -13,7 +17,23 @@ public:
 
     ScenChangeFacingEvent() = default;
 
+    // The event part, then the force and the facing.
+    void Serialize(CKepArchive& archive) override;
+    // Leaves the force's pending events first.
+    void Remove() override;
     int32_t GetEventType() const override { return kTypeChangeFacing; }
     // The turn comes with the facing rules.
     void Execute() override {}
+
+    // Null when unset or not loadable.
+    ScenRealForce* GetForce() const { return m_force.Get(); }
+    // Moves the event to the force's pending events, out of those of the force it had.
+    void SetForce(ScenRealForce* force);
+    // The facing the force takes.
+    CKepFloat GetFacing() const { return m_facing; }
+    void SetFacing(CKepFloat value);
+
+private:
+    PendingEventForce m_force;
+    CKepFloat m_facing;
 };

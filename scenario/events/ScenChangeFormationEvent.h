@@ -1,10 +1,13 @@
 #pragma once
 
+#include "scenario/events/PendingEventForce.h"
 #include "scenario/events/ScenEvent.h"
 
 #include <cstdint>
 
-// A force taking up a new formation.
+class ScenRealForce;
+
+// A force taking up a new formation. While pending it stands in the force's list of pending events.
 class ScenChangeFormationEvent : public ScenEvent {
     KEP_DECLARE_PERSISTENT(ScenChangeFormationEvent)
 
@@ -13,7 +16,23 @@ public:
 
     ScenChangeFormationEvent() = default;
 
+    // The event part, then the force and the formation.
+    void Serialize(CKepArchive& archive) override;
+    // Leaves the force's pending events first.
+    void Remove() override;
     int32_t GetEventType() const override { return kTypeChangeFormation; }
     // The change comes with the formation rules.
     void Execute() override {}
+
+    // Null when unset or not loadable.
+    ScenRealForce* GetForce() const { return m_force.Get(); }
+    // Moves the event to the force's pending events, out of those of the force it had.
+    void SetForce(ScenRealForce* force);
+    // The formation the force takes; only its low 8 bits are stored.
+    int32_t GetFormation() const { return m_formation; }
+    void SetFormation(int32_t value);
+
+private:
+    PendingEventForce m_force;
+    int32_t m_formation = 0;
 };

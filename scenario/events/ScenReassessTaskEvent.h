@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/CKepIDPtr.h"
+#include "scenario/events/PendingEventForce.h"
 #include "scenario/events/ScenEvent.h"
 
 #include <cstdint>
@@ -25,10 +25,10 @@ public:
     void Execute() override;
 
     // Null when unset or not loadable.
-    ScenRealForce* GetForce() const;
+    ScenRealForce* GetForce() const { return m_force.Get(); }
     // Moves the event to the force's pending events, out of those of the force it had.
     void SetForce(ScenRealForce* force);
 
 private:
-    CKepIDPtr<ScenRealForce> m_force;
+    PendingEventForce m_force;
 };

@@ -6,6 +6,7 @@
 #include "data/estab/EstabNation.h"
 #include "data/estab/EstabService.h"
 #include "foundation/FixedMath.h"
+#include "foundation/KSAnimationObjects.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenDocumentServices.h"
@@ -312,6 +313,16 @@ ScenIntelEnemyForce* ScenRealForce::GetIntelRecord() const {
 
 void ScenRealForce::SetIntelRecord(ScenIntelEnemyForce* record) {
     StoreField(m_intelRecord, record);
+}
+
+void ScenRealForce::SetAnimationState(int32_t state) const {
+    KSAnimationObjects* display = KSAnimationObjects::GetCurrent();
+    if (!display)
+        return;
+    if (GameAnimForce* own = GetAnimationObject())
+        display->SetDisplayState(*own, state);
+    if (const ScenIntelEnemyForce* record = GetIntelRecord(); record && record->GetAnimationObject())
+        display->SetDisplayState(*record->GetAnimationObject(), state);
 }
 
 ScenOpPlan* ScenRealForce::GetOpPlan() const {

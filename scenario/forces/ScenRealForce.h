@@ -186,6 +186,8 @@ public:
     void SetCommand(ScenCommand* command);
     ScenIntelEnemyForce* GetIntelRecord() const;
     void SetIntelRecord(ScenIntelEnemyForce* record);
+    // Shows the state 0-4 on the force's map icon and on the icon the enemy keeps of it.
+    void SetAnimationState(int32_t state) const;
     ScenOpPlan* GetOpPlan() const;
     void SetOpPlan(ScenOpPlan* opPlan);
     ScenRealForce* GetCurrentSuperior() const;

@@ -1,10 +1,16 @@
 #include "scenario/events/FireResolution.h"
 #include "data/estab/EstabFormationEffects.h"
+#include "persistence/CKepStreamArchive.h"
+#include "scenario/events/ScenChangeFacingEvent.h"
+#include "scenario/events/ScenFireEvent.h"
+#include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/CombatFixture.h"
 
+#include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 class FireResolutionTest : public CombatFixture {
@@ -176,7 +182,9 @@ protected:
         Hold(*rifles, antiTank, 2);
         Hold(*rifles, rounds, 20000);
         Hold(*rifles, shells, 60);
+        ScenTask* riflesTask = fixture.AddTask(kTaskFire, rifles);
         ScenRealForce* tanks = AddForce(tanksTemplate, 40, theirs, {5000, 4300});
+        ScenTask* tanksTask = fixture.AddTask(kTaskFire, tanks);
         tanks->SetFacing(kFixedPi);
         Hold(*tanks, tank, 10);
         Hold(*tanks, rounds, 200000);
@@ -186,13 +194,24 @@ protected:
         oneDestroyed = false;
         for (int32_t minute = 1; minute <= minutes && !oneDestroyed; ++minute) {
             fixture.SetNow(minute);
-            FireResolution(*rifles, tanks, At(*tanks)).Perform();
+            ScheduleFire(*riflesTask, *tanks)->Execute();
             if (tanks->IsOnMap())
-                FireResolution(*tanks, rifles, At(*rifles)).Perform();
+                ScheduleFire(*tanksTask, *rifles)->Execute();
             trace.push_back(Describe(*rifles) + " | " + Describe(*tanks));
             oneDestroyed = !rifles->IsOnMap() || !tanks->IsOnMap();
         }
         return trace;
+    }
+
+    // A fire event of the task at the target by the creation contract.
+    ScenFireEvent* ScheduleFire(ScenTask& task, ScenRealForce& target) {
+        auto* event = fixture.Add<ScenFireEvent>();
+        event->AttachToForce(task);
+        event->SetTarget(&target);
+        event->SetAimPoint(target.GetLocation());
+        event->SetFireFactor(CKepFloat(1));
+        fixture.GetRoot().ScheduleEvent(event);
+        return event;
     }
 
     std::string Describe(const ScenRealForce& force) const {
@@ -265,6 +284,31 @@ TEST_F(FireResolutionTest, AFirerThatCannotFireTowardsItsTargetTurnsToFaceIt) {
     EXPECT_FALSE(FireResolution(*firer, target, orders).ChooseReaction(1));
 }
 
+// A column can fire only ahead; its target stands on its flank.
+TEST_F(FireResolutionTest, TheFireEventQueuesTheFirersTurnTowardsItsTarget) {
+    auto* column = fixture.AddEstab<EstabFormationEffects>();
+    EstabFormationEffects::Figures figures;
+    figures.formationType = kFormationRoadColumn;
+    figures.firstFactors = {CKepFloat(1), Raw(1024), Raw(1024), Raw(1024)};
+    column->SetFigures(figures);
+    fixture.GetRoot().TakeFormationEffects(fixture.GetEstablishment());
+    ScenRealForce* firer = AddForce(AddTemplate(40), 40, ours, {5000, 5000});
+    firer->SetFormation(kFormationRoadColumn);
+    ScenRealForce* target = AddForce(AddTemplate(100), 100, theirs, {5000, 6000});
+    auto* event = fixture.Add<ScenFireEvent>();
+    event->AttachToForce(*fixture.AddTask(kTaskFire, firer));
+    event->SetTarget(target);
+    event->SetAimPoint(target->GetLocation());
+    event->Execute();
+    auto* turn = dynamic_cast<ScenChangeFacingEvent*>(firer->FindChangeFacingEvent().Get());
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->GetForce(), firer);
+    EXPECT_EQ(turn->GetFacing(), firer->GetLocation().BearingTo(target->GetLocation()));
+    EXPECT_EQ(turn->GetTime().GetMinutes(), fixture.GetRoot().GetCurrentTime().GetMinutes() + 2);
+    turn->Remove();
+    EXPECT_FALSE(firer->FindChangeFacingEvent());
+}
+
 TEST_F(FireResolutionTest, TheFirstPendingChangeIsFound) {
     ScenRealForce* force = AddForce(AddTemplate(40), 40);
     FixtureEvent* first = fixture.AddEvent(ScenEvent::kTypeChangeFacing);
@@ -273,4 +317,33 @@ TEST_F(FireResolutionTest, TheFirstPendingChangeIsFound) {
     force->AddPendingEvent(fixture.AddEvent(ScenEvent::kTypeChangeFacing));
     EXPECT_EQ(force->FindChangeFacingEvent().Get(), first);
     EXPECT_EQ(force->FindChangeFormationEvent()->GetEventType(), ScenEvent::kTypeChangeFormation);
+}
+
+TEST_F(FireResolutionTest, TheFireEventsStoredFormReadsBack) {
+    ScenRealForce* firer = AddForce(AddTemplate(100), 100, ours, {1000, 1000});
+    ScenRealForce* target = AddForce(AddTemplate(100), 100, theirs, {1000, 2000});
+    ScenTask* task = fixture.AddTask(kTaskFire, firer);
+    auto* event = fixture.Add<ScenFireEvent>();
+    EXPECT_EQ(event->GetFireFactor(), CKepFloat(1));
+    event->AttachToForce(*task);
+    event->SetTarget(target);
+    event->SetAimPoint({123, 456});
+    event->SetFireFactor(Raw(5000));
+    std::ostringstream out(std::ios::binary);
+    CKepStreamWriteArchive writer(out);
+    event->Serialize(writer);
+    const std::string bytes = out.str();
+    ASSERT_EQ(bytes.size(), 9 * sizeof(int32_t));
+    std::vector<int32_t> words(9);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    EXPECT_EQ(words, (std::vector<int32_t>{event->GetTime().GetMinutes(), ScenTask::kClassID,
+                                           task->GetObjectID(), event->GetOrderKey().GetRaw(),
+                                           ScenRealForce::kClassID, target->GetObjectID(), 123, 456, 5000}));
+
+    ScenFireEvent loaded;
+    std::istringstream in(bytes, std::ios::binary);
+    CKepStreamReadArchive reader(in);
+    loaded.Serialize(reader);
+    EXPECT_EQ(loaded.GetAimPoint(), (KSPoint<int32_t>{123, 456}));
+    EXPECT_EQ(loaded.GetFireFactor(), Raw(5000));
 }

@@ -275,7 +275,7 @@ TEST_F(TaskEventTest, ExertionOfAMoveByMoveRateAndMovementClass) {
 
 TEST_F(TaskEventTest, StoredFormIsTheDueTimeTheTaskAndThePhase) {
     ScenTask* task = AddForceWithTask(kMovementFoot, 65);
-    auto* event = Attach<ScenFireEvent>(task);
+    auto* event = Attach<ScenDefendEvent>(task);
     CKepDatabase* database = &fixture.GetScenarioDatabase();
     VersionedArchive expected(48, database);
     expected.Long(ScenarioFixture::AtMinute(1).GetMinutes())
@@ -284,7 +284,7 @@ TEST_F(TaskEventTest, StoredFormIsTheDueTimeTheTaskAndThePhase) {
     const std::string bytes = StoreAtVersion(*event, 48, database);
     EXPECT_EQ(bytes, expected.GetBytes());
 
-    ScenFireEvent reread;
+    ScenDefendEvent reread;
     EXPECT_TRUE(LoadAtVersion(reread, bytes, 48, database));
     EXPECT_EQ(reread.GetTime(), event->GetTime());
     EXPECT_EQ(reread.GetOrderKey().GetRaw(), 341);
