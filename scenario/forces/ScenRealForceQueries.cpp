@@ -24,8 +24,6 @@ constexpr int32_t kLongRange = 5000;
 const KSDuration kEngagedAfterFire(10);
 // On-call readiness counts engagements from this long before the start at the earliest.
 const KSDuration kOnCallLookBack(180);
-// The furthest one sees in full light and clear weather.
-constexpr CKepFloat kClearVisibility = CKepFloat(9999);
 // A dug-in observer looks out from a little further than its footprint.
 constexpr int32_t kDugInSightExtent = 50;
 constexpr int32_t kPointTargetExtent = 150;
@@ -304,12 +302,5 @@ int32_t ScenRealForce::GetObserverExtent() const {
 
 int32_t ScenRealForce::GetWeatherVisibilityFactor() const {
     const ScenScenario* scenario = ScenScenario::Get();
-    const Map* map = scenario ? scenario->GetMap() : nullptr;
-    if (!map)
-        return 0;
-    int32_t weatherIndex = 0;
-    int32_t lightIndex = 0;
-    GetWeatherIndices(GetWeatherRegion(), weatherIndex, lightIndex);
-    return ToInt((kClearVisibility * map->GetWeatherFactor(lightIndex)) *
-                 map->GetVisibilityFactor(weatherIndex));
+    return scenario ? scenario->GetVisibilityRange() : 0;
 }
