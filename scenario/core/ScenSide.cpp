@@ -118,6 +118,11 @@ EstabForce* ScenSide::PickIntelEstabForce(const ScenIntelEnemyForce& record) con
     return record.GetEstabForce();
 }
 
+void ScenSide::AddKnownEnemy(ScenIntelEnemyForce* record) {
+    m_knownEnemies.emplace_back(record);
+    Changed();
+}
+
 EstabSide* ScenSide::GetEstabSide() const {
     return m_estabSide.Get();
 }

@@ -48,6 +48,9 @@ public:
     // A force not listed leaves the list as it is.
     void RemoveForce(const ScenRealForce* force);
 
+    const CKepVector<CKepIDPtr<ScenIntelEnemyForce>>& GetKnownEnemies() const { return m_knownEnemies; }
+    void AddKnownEnemy(ScenIntelEnemyForce* record);
+
     // The reinforcement schedules, and the one chosen for the game; null when none is.
     const CKepVector<CKepIDPtr<ScenReinforcementSchedule>>& GetReinforcementSchedules() const {
         return m_reinforcementSchedules;
@@ -94,6 +97,7 @@ private:
     CKepVector<CKepIDPtr<ScenRealForce>> m_forces;
     CKepVector<CKepIDPtr<ScenTask>> m_tasks;
     CKepIDPtr<ScenSide> m_enemySide;
+    CKepVector<CKepIDPtr<ScenIntelEnemyForce>> m_knownEnemies;
     CKepVector<uint8_t> m_controlGrid;
     bool m_controlStartsEmpty = true;
     int32_t m_controlGridWidth = 0;

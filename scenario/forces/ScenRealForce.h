@@ -269,6 +269,10 @@ public:
     ScenSideIntel* GetLinkedSideWorkIntel() const;
     bool CanSeeForce(const ScenRealForce& target) const;
     CKepFloat GetVisibilityTo(const ScenRealForce& target) const;
+    // The visibility of the target as if it stood at the point with a footprint of the extent.
+    CKepFloat GetVisibilityTo(const ScenRealForce& target, const KSPoint<int32_t>& at, int32_t extent) const;
+    // The footprint's extent, and a little more when dug in.
+    int32_t GetObserverExtent() const;
     bool CanSeePoint(const KSPoint<int32_t>& point) const;
     // How far one sees now, in metres.
     int32_t GetWeatherVisibilityFactor() const;
@@ -291,8 +295,6 @@ private:
     const MapTerrainTable* PrepareSight(const SightTarget& target, MapSightRequest& request) const;
     bool CanSee(const SightTarget& target) const;
     SightTarget AsSightTarget() const;
-    // The footprint's extent, and a little more when dug in.
-    int32_t GetObserverExtent() const;
 
     CKepIDPtr<ScenIntelEnemyForce> m_intelRecord;
     bool m_reportsToPlayer = false;

@@ -266,8 +266,15 @@ bool ScenRealForce::CanSeeForce(const ScenRealForce& target) const {
 }
 
 CKepFloat ScenRealForce::GetVisibilityTo(const ScenRealForce& target) const {
+    return GetVisibilityTo(target, target.GetLocation(), target.GetFootprintExtent());
+}
+
+CKepFloat ScenRealForce::GetVisibilityTo(const ScenRealForce& target, const KSPoint<int32_t>& at,
+                                         int32_t extent) const {
     MapSightRequest request;
-    const SightTarget seen = target.AsSightTarget();
+    SightTarget seen = target.AsSightTarget();
+    seen.location = at;
+    seen.extent = extent;
     const MapTerrainTable* terrain = PrepareSight(seen, request);
     return terrain ? terrain->ComputeLineOfSight(request, GetObserverExtent(), seen.extent) : CKepFloat();
 }
