@@ -1,0 +1,89 @@
+#include "scenario/forces/ForceGroupQueries.h"
+
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenRealForce.h"
+
+namespace {
+constexpr CKepFloat kRoutingShare = CKepFloat::FromRaw(CKepFloat::kOne / 2);
+
+const EstabForce::Figures* FiguresOf(const ScenRealForce* force) {
+    const EstabForce* estab = force ? force->GetEstabForce() : nullptr;
+    return estab ? &estab->GetFigures() : nullptr;
+}
+} // namespace
+
+bool GetClosestUnitFunction::operator()(ScenRealForce*, ScenRealForce* unit, int32_t) {
+    const KSSize<int32_t> offset = point - unit->GetLocation();
+    if (!offset.IsShorterThan(range))
+        return false;
+    const int32_t distance = offset.GetLength();
+    if (distance < bestDistance) {
+        bestDistance = distance;
+        closest = unit;
+    }
+    return false;
+}
+
+bool GetEngValueWithinRangeOfLocFunction::operator()(ScenRealForce*, ScenRealForce* unit, int32_t) {
+    const CKepFloat value(unit->GetStrengthC());
+    if (value <= CKepFloat() || !(point - unit->GetLocation()).IsShorterThan(range))
+        return false;
+    const int32_t routStatus = unit->GetRoutStatus();
+    const CKepFloat share =
+        routStatus == kRoutRouting || routStatus == kRoutRoutRecovery ? kRoutingShare : CKepFloat(1);
+    total += value * unit->GetStrengthRatio() * share;
+    return false;
+}
+
+bool VerifyPartOfFunction::operator()(ScenRealForce*, ScenRealForce* unit, int32_t) {
+    if (other->Contains(unit)) {
+        ScenForceGroup alone;
+        alone.SetForceAlone(unit);
+        result->Merge(alone);
+    }
+    return false;
+}
+
+ScenRealForce* GetClosestUnit(const ScenForceGroup& group, int32_t range, const KSPoint<int32_t>& point) {
+    GetClosestUnitFunction visitor(point, range);
+    ForceGroupWalk(group, visitor, false, nullptr);
+    return visitor.closest;
+}
+
+CKepFloat GetEngValueWithinRangeOfLoc(const ScenForceGroup& group, int32_t range,
+                                      const KSPoint<int32_t>& point) {
+    GetEngValueWithinRangeOfLocFunction visitor(point, range);
+    ForceGroupWalk(group, visitor, false, nullptr);
+    return visitor.total;
+}
+
+int32_t VerifyPartOf(ScenForceGroup& a, const ScenForceGroup& b) {
+    if (!b.Contains(a.GetSubject())) {
+        a.Clear();
+        return 2;
+    }
+    ScenForceGroup result;
+    VerifyPartOfFunction visitor(b, result);
+    ForceGroupWalk(a, visitor, false, nullptr);
+    const int32_t answer = !result.GetSubject() ? 2 : result == a ? 0 : 1;
+    result.CopyTo(a);
+    return answer;
+}
+
+void CollectOnMapForces(const ScenForceGroup& group, std::vector<CKepPtr<ScenRealForce>>& forces) {
+    for (const auto& entry : group.GetDirectSubUnits()) {
+        ScenRealForce* unit = entry.Get();
+        const EstabForce::Figures* figures = FiguresOf(unit);
+        if (figures && unit->IsOnMap() && figures->combatClass == kCombatHQ &&
+            figures->branch != kBranchArtillery)
+            forces.emplace_back(unit);
+    }
+}
+
+bool CompareGroupsByEchelon(const CKepPtr<ScenForceGroup>& a, const CKepPtr<ScenForceGroup>& b) {
+    const EstabForce::Figures* first = a ? FiguresOf(a->GetSubject()) : nullptr;
+    const EstabForce::Figures* second = b ? FiguresOf(b->GetSubject()) : nullptr;
+    return first && second && first->echelon > second->echelon;
+}

@@ -1,0 +1,118 @@
+#include "scenario/forces/ForceGroupQueries.h"
+#include "data/estab/EstabCodes.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "tests/fixtures/ScenarioFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+// A battalion headquarters with three companies: a and b line companies, h a headquarters company
+// (h artillery in one test).
+class ForceGroupQueriesTest : public ::testing::Test {
+protected:
+    ForceGroupQueriesTest()
+        : headquarters(fixture.AddTemplate(
+              {.echelon = kEchelonBattalion, .combatClass = kCombatHQ, .engagementValue = 100})),
+          company(fixture.AddTemplate(
+              {.echelon = kEchelonCompany, .combatClass = kCombatLine, .engagementValue = 100})),
+          staff(fixture.AddTemplate({.echelon = kEchelonCompany, .combatClass = kCombatHQ})),
+          top(fixture.AddForceUnder(nullptr, headquarters)), a(fixture.AddForceUnder(top, company)),
+          b(fixture.AddForceUnder(top, company)), h(fixture.AddForceUnder(top, staff)) {
+        top->SetLocation({0, 0});
+        a->SetLocation({1000, 0});
+        b->SetLocation({0, 1000});
+        h->SetLocation({0, 2000});
+        for (ScenRealForce* force : {top, a, b, h})
+            force->SetCount(force->GetEstabForce()->GetFigures().personnel);
+    }
+
+    // The force with everything below it.
+    ScenForceGroup* GroupOf(ScenRealForce* subject) {
+        auto* group = fixture.Add<ScenForceGroup>();
+        group->SetForceAlone(subject);
+        for (const CKepIDPtr<ScenRealForce>& subUnit : subject->GetSubUnits())
+            group->RemoveDetachment(subUnit.Get());
+        group->RebuildDirectSubUnits();
+        return group;
+    }
+
+    ScenarioFixture fixture;
+    EstabForce* headquarters;
+    EstabForce* company;
+    EstabForce* staff;
+    ScenRealForce* top;
+    ScenRealForce* a;
+    ScenRealForce* b;
+    ScenRealForce* h;
+};
+
+// Strictly nearer than the range; the first walked wins a tie.
+TEST_F(ForceGroupQueriesTest, TheClosestUnitIsTheFirstOfTheNearestWithinTheRange) {
+    const ScenForceGroup& group = *GroupOf(top);
+    EXPECT_EQ(GetClosestUnit(group, 5000, {900, 100}), a);
+    EXPECT_EQ(GetClosestUnit(group, 5000, {500, 500}), top);
+    EXPECT_EQ(GetClosestUnit(group, 5000, {1000, 1000}), a);
+    EXPECT_EQ(GetClosestUnit(group, 1000, {0, 3000}), nullptr);
+    EXPECT_EQ(GetClosestUnit(group, 1001, {0, 3000}), h);
+}
+
+TEST_F(ForceGroupQueriesTest, EngagementValueCountsRoutingUnitsHalfAndNothingAtTheRange) {
+    // Full effectiveness: every rating 1.0.
+    for (ScenRealForce* force : {top, a, b}) {
+        force->SetExperience(CKepFloat(1));
+        force->SetTraining(CKepFloat(1));
+    }
+    const ScenForceGroup& group = *GroupOf(top);
+    EXPECT_EQ(GetEngValueWithinRangeOfLoc(group, 1001, {0, 0}), CKepFloat(300));
+    EXPECT_EQ(GetEngValueWithinRangeOfLoc(group, 1000, {0, 0}), CKepFloat(100));
+    b->SetRoutStatus(kRoutRouting);
+    EXPECT_EQ(GetEngValueWithinRangeOfLoc(group, 1001, {0, 0}), CKepFloat(250));
+}
+
+TEST_F(ForceGroupQueriesTest, VerifyPartOfKeepsWhatTheOtherGroupHolds) {
+    ScenForceGroup& whole = *GroupOf(top);
+    ScenForceGroup same;
+    whole.CopyTo(same);
+    EXPECT_EQ(VerifyPartOf(same, whole), 0);
+    EXPECT_TRUE(same == whole);
+
+    ScenForceGroup part;
+    part.SetForceAlone(top);
+    part.RemoveDetachment(a);
+    part.RebuildDirectSubUnits();
+    ScenForceGroup checked;
+    whole.CopyTo(checked);
+    EXPECT_EQ(VerifyPartOf(checked, part), 1);
+    EXPECT_TRUE(checked.Contains(a));
+
+    ScenForceGroup onlyA;
+    onlyA.SetForceAlone(a);
+    EXPECT_EQ(VerifyPartOf(checked, onlyA), 2);
+    EXPECT_EQ(checked.GetSubject(), nullptr);
+}
+
+TEST_F(ForceGroupQueriesTest, OnMapHeadquartersThatAreNotArtilleryAreCollected) {
+    std::vector<CKepPtr<ScenRealForce>> forces;
+    CollectOnMapForces(*GroupOf(top), forces);
+    EXPECT_EQ(forces, (std::vector<CKepPtr<ScenRealForce>>{CKepPtr<ScenRealForce>(h)}));
+    EstabForce::Figures figures = staff->GetFigures();
+    figures.branch = kBranchArtillery;
+    staff->SetFigures(figures);
+    forces.clear();
+    CollectOnMapForces(*GroupOf(top), forces);
+    EXPECT_TRUE(forces.empty());
+}
+
+TEST_F(ForceGroupQueriesTest, SmallerFormationsSortFirstAndEqualEchelonsNeither) {
+    const CKepPtr<ScenForceGroup> battalion(GroupOf(top));
+    const CKepPtr<ScenForceGroup> first(GroupOf(a));
+    const CKepPtr<ScenForceGroup> second(GroupOf(b));
+    EXPECT_TRUE(CompareGroupsByEchelon(first, battalion));
+    EXPECT_FALSE(CompareGroupsByEchelon(battalion, first));
+    EXPECT_FALSE(CompareGroupsByEchelon(first, second));
+    EXPECT_FALSE(CompareGroupsByEchelon(second, first));
+}
+} // namespace
