@@ -107,8 +107,12 @@ void ScenSide::ResetLossCounts() {}
 
 void ScenSide::UpdateVictoryRatio() {}
 
-// The side's minute pass comes with its intelligence grids and air support.
-void ScenSide::MinuteUpdate() {}
+// The expiry of air support comes with the side's air lists.
+void ScenSide::MinuteUpdate() {
+    SwapIntelGrids();
+    Changed();
+    UpdateControlGrid();
+}
 
 // Resupply comes with the side's daily passes.
 void ScenSide::DailyResupply() {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/KSGeometry.h"
 #include "foundation/KSSubject.h"
 #include "foundation/ToolSelectable.h"
 #include "persistence/CKepIDPtr.h"
@@ -7,6 +8,7 @@
 #include "persistence/CKepVector.h"
 #include "scenario/core/ScenEstabPtr.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -65,6 +67,11 @@ public:
     int32_t GetControlGridWidth() const { return m_controlGridWidth; }
     int32_t GetControlGridHeight() const { return m_controlGridHeight; }
     void ResizeControlGrid(const Map& map);
+    // The state of the control cell holding the point (a ControlCellState); a point off the map
+    // counts as the nearest cell on it. Empty without a grid.
+    int32_t GetCellState(const KSPoint<int32_t>& point) const;
+    // Ages the cells, then marks the known enemies and the side's own forces on the map.
+    void UpdateControlGrid();
 
     // Every task of the side in the order added; the first is the side's command task.
     const CKepVector<CKepIDPtr<ScenTask>>& GetTasks() const { return m_tasks; }
@@ -86,12 +93,19 @@ public:
     void RebuildEstabForceLists();
     void ResetLossCounts();
     void UpdateVictoryRatio();
+    // Swaps the influence grids (the planners read what was stamped during the minute before) and
+    // renews the control grid.
     void MinuteUpdate();
     void DailyResupply();
     // The template the side believes the recorded enemy force to have.
     EstabForce* PickIntelEstabForce(const ScenIntelEnemyForce& record) const;
 
 private:
+    // The work grid becomes the planners' grid; the old planners' grid, cleared, the work grid.
+    void SwapIntelGrids();
+    // The control cell holding the point, or the nearest one.
+    size_t ControlCellIndex(const KSPoint<int32_t>& point) const;
+
     ScenEstabPtr<EstabSide> m_estabSide;
     CKepIDPtr<ScenRealForce> m_topForce;
     CKepVector<CKepIDPtr<ScenRealForce>> m_forces;

@@ -200,3 +200,44 @@ TEST(IntelMergeTest, PointsInARowTwoCellsApartMeltIntoOne) {
     EXPECT_EQ(apart.size(), 3U);
 }
 } // namespace
+
+namespace {
+// The control grid (1000-unit cells) of a side: its own forces mark cells friendly, known enemies
+// seen now, both together contested; a minute later friendly cells are empty again and enemies are
+// seen before. A point off the map reads the nearest cell.
+TEST_F(IntelGridTest, TheMinutePassAgesAndMarksTheControlGrid) {
+    ScenRealForce* own = AddSideForce(Own(), AddFiringTemplate(0), {500, 500});
+    AddSideForce(Own(), AddFiringTemplate(0), {2500, 2500});
+    ScenIntelEnemyForce* record = AddRecord(AddSideForce(Enemy(), AddFiringTemplate(0), {2600, 2400}));
+    Own().AddKnownEnemy(record);
+    Own().ResizeControlGrid(GetGround().GetMap());
+    Own().MinuteUpdate();
+    using State = ControlCellState;
+    EXPECT_EQ(Own().GetCellState({500, 500}), static_cast<int32_t>(State::Friendly));
+    EXPECT_EQ(Own().GetCellState({-300, 10}), static_cast<int32_t>(State::Friendly));
+    EXPECT_EQ(Own().GetCellState({2100, 2900}), static_cast<int32_t>(State::Contested));
+    EXPECT_EQ(Own().GetCellState({5900, 5900}), static_cast<int32_t>(State::Empty));
+    EXPECT_EQ(Own().GetCellState({99999, 99999}), static_cast<int32_t>(State::Empty));
+
+    own->SetMapStatus(kMapStatusDestroyed);
+    record->SetLocation({4500, 4500});
+    Own().MinuteUpdate();
+    EXPECT_EQ(Own().GetCellState({500, 500}), static_cast<int32_t>(State::Empty));
+    EXPECT_EQ(Own().GetCellState({4500, 4500}), static_cast<int32_t>(State::EnemySeenNow));
+    EXPECT_EQ(Own().GetCellState({2500, 2500}), static_cast<int32_t>(State::Contested));
+    record->SetMapStatus(kMapStatusInactive);
+    Own().MinuteUpdate();
+    EXPECT_EQ(Own().GetCellState({4500, 4500}), static_cast<int32_t>(State::EnemySeenBefore));
+}
+
+// What was stamped into the work grid is what the planners read after the minute pass; the new
+// work grid starts empty.
+TEST_F(IntelGridTest, TheMinutePassHandsTheWorkGridToThePlanners) {
+    OwnGrid().AddFriendlyForce(*AddSideForce(Own(), AddFiringTemplate(0), CellCentre(4, 4)));
+    Own().MinuteUpdate();
+    EXPECT_EQ(Own().GetPlannerIntel().GetLayer3At(GridLoc(4, 4)), 100);
+    EXPECT_EQ(Own().GetWorkIntel().GetLayer3At(GridLoc(4, 4)), 0);
+    Own().MinuteUpdate();
+    EXPECT_EQ(Own().GetPlannerIntel().GetLayer3At(GridLoc(4, 4)), 0);
+}
+} // namespace
