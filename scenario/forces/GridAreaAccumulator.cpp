@@ -4,6 +4,7 @@
 #include "data/map/MapTerrainTable.h"
 #include "foundation/FixedMath.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/forces/IntelStrengthSummary.h"
 #include "scenario/forces/ScenSideIntel.h"
 
 #include <algorithm>
@@ -19,8 +20,6 @@ constexpr int32_t kHeightStep = 4;
 constexpr CKepFloat kLookingDown = CKepFloat::FromRaw(4915);
 constexpr CKepFloat kLookingUp = CKepFloat::FromRaw(3277);
 constexpr CKepFloat kFarFactor = CKepFloat::FromRaw(3072);
-constexpr int32_t kDeployed = 2;
-constexpr int32_t kUnspecifiedFormation = 11;
 
 // A measure weighed by the record's condition: a measure above 1 is scaled, but never below 1.
 int32_t Weighed(int32_t value, CKepFloat effectiveness) {
@@ -45,6 +44,7 @@ GridAreaAccumulator& GridAreaAccumulator::Instance() {
 
 void GridAreaAccumulator::BuildDisc(int32_t cellSize, int32_t radius) {
     m_disc.clear();
+    m_ground.Clear();
     m_cellSize = cellSize;
     if (cellSize < 1)
         return;
@@ -133,12 +133,26 @@ void GridAreaAccumulator::Accumulate(ScenSideIntel& grid, const ScenBaseForce& r
     const int32_t observerHeight = table->GetTerrainCodeAt(location) + kObserverHeight;
     const int32_t radius = ScenSideIntel::GetFootprintRadius(record.GetFootprintExtent());
     const int32_t footprintReach = m_cellSize * radius;
-    const auto addFull = [&grid, &rows](const GridLoc& cell) {
-        grid.AddAt(ScenSideIntel::kReachFireA, cell, static_cast<uint16_t>(rows.fireA[0]));
-        grid.AddAt(ScenSideIntel::kReachFireB, cell, static_cast<uint16_t>(rows.fireB[0]));
-        grid.AddAt(ScenSideIntel::kReachArmour, cell, static_cast<uint16_t>(rows.armour));
+    uint16_t* reachA = grid.GetLayer(ScenSideIntel::kReachFireA);
+    uint16_t* reachB = grid.GetLayer(ScenSideIntel::kReachFireB);
+    uint16_t* reachArmour = grid.GetLayer(ScenSideIntel::kReachArmour);
+    if (!reachA)
+        return;
+    const auto add = [&grid, reachA, reachB, reachArmour](const GridLoc& cell, uint32_t a, uint32_t b,
+                                                          uint32_t armour) {
+        const size_t at = static_cast<size_t>(cell.GetX()) +
+                          static_cast<size_t>(cell.GetY()) * static_cast<size_t>(grid.GetWidth());
+        reachA[at] = SaturatedAdd(reachA[at], a);
+        reachB[at] = SaturatedAdd(reachB[at], b);
+        reachArmour[at] = SaturatedAdd(reachArmour[at], armour);
     };
-    addFull(centre);
+    // The footprint's cells take the nearest band in full, as plain 16-bit values.
+    const auto addFull = [&add, &rows](const GridLoc& cell) {
+        add(cell, static_cast<uint16_t>(rows.fireA[0]), static_cast<uint16_t>(rows.fireB[0]),
+            static_cast<uint16_t>(rows.armour));
+    };
+    if (grid.IsCellInGrid(centre))
+        addFull(centre);
     m_disc.front().height = observerHeight;
     m_disc.front().attenuation = 0;
     // A visibility of 0 metres would leave no divisor: sight then fades within a metre.
@@ -146,7 +160,9 @@ void GridAreaAccumulator::Accumulate(ScenSideIntel& grid, const ScenBaseForce& r
     for (size_t index = 1; index < m_disc.size(); ++index) {
         Cell& entry = m_disc[index];
         const GridLoc cell(centre.GetX() + entry.dx, centre.GetY() + entry.dy);
-        if (!grid.IsCellInGrid(cell) || entry.distance <= footprintReach) {
+        const GridGroundCache::Ground* ground =
+            grid.IsCellInGrid(cell) ? m_ground.Find(*table, cell) : nullptr;
+        if (!ground || entry.distance <= footprintReach) {
             // Cells off the grid see nothing through them and hide nothing behind them.
             entry.height = observerHeight;
             entry.attenuation = 0;
@@ -154,9 +170,8 @@ void GridAreaAccumulator::Accumulate(ScenSideIntel& grid, const ScenBaseForce& r
                 addFull(cell);
             continue;
         }
-        entry.attenuation =
-            (table->GetGridCellSightLoss(cell) * CKepFloat(m_cellSize) / CKepFloat(100)).GetRaw();
-        entry.height = table->GetGridCellAltitude(cell);
+        entry.attenuation = ground->attenuation.GetRaw();
+        entry.height = ground->height;
         const int32_t beyond = std::max(entry.distance - footprintReach, 0);
         if (beyond > kReachBeyondFootprint)
             continue;
@@ -167,10 +182,9 @@ void GridAreaAccumulator::Accumulate(ScenSideIntel& grid, const ScenBaseForce& r
                                        : observerHeight - entry.height <= -kHeightStep ? kLookingUp
                                                                                        : CKepFloat(1);
         const size_t band = static_cast<size_t>(RangeBand(beyond));
-        const CKepFloat factor = FixedInterpolate(sight, kFarFactor, CKepFloat(1)) * heightFactor *
-                                 table->GetGridCellTerrainFactor(0, cell, kDeployed, kUnspecifiedFormation);
-        grid.AddAt(ScenSideIntel::kReachFireA, cell, Reaching(rows.fireA[band], factor));
-        grid.AddAt(ScenSideIntel::kReachFireB, cell, Reaching(rows.fireB[band], factor));
-        grid.AddAt(ScenSideIntel::kReachArmour, cell, Reaching(rows.armour, factor));
+        const CKepFloat factor =
+            FixedInterpolate(sight, kFarFactor, CKepFloat(1)) * heightFactor * ground->openness;
+        add(cell, Reaching(rows.fireA[band], factor), Reaching(rows.fireB[band], factor),
+            Reaching(rows.armour, factor));
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/GridLoc.h"
+#include "scenario/forces/GridGroundCache.h"
 #include "scenario/forces/ScenBaseForce.h"
 
 #include <cstdint>
@@ -45,6 +47,10 @@ public:
     // the ground at the cell and the heights, and nothing where the ground hides the cell.
     // Nothing without the scenario's terrain table.
     void Accumulate(ScenSideIntel& grid, const ScenBaseForce& record);
+    // The ground of a cell of the table's coarse grid, as the stamps read it; null off the grid.
+    const GridGroundCache::Ground* FindGround(const MapTerrainTable& table, const GridLoc& cell) {
+        return m_ground.Find(table, cell);
+    }
 
 private:
     GridAreaAccumulator() = default;
@@ -57,4 +63,5 @@ private:
 
     int32_t m_cellSize = 0;
     std::vector<Cell> m_disc;
+    GridGroundCache m_ground;
 };

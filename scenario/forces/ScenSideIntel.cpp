@@ -18,8 +18,6 @@ constexpr int32_t kHalfDiagonalRaw = 2908;
 constexpr int32_t kLatticeStep = 3;
 // Points closer than this many cells in both directions melt together.
 constexpr int32_t kMergeDistance = 4;
-constexpr int32_t kDeployed = 2;
-constexpr int32_t kUnspecifiedFormation = 11;
 
 // Each stamp adds at least 1, so that a weak force still shows.
 uint32_t AtLeastOne(int32_t value) {
@@ -297,9 +295,9 @@ int32_t ScenSideIntel::EvaluateReach(int32_t layer, const GridLoc& cell, int32_t
         return 0;
     int32_t sum = 0;
     VisitSquare(cell, range, [this, layer, table, &sum](const GridLoc& square) {
+        const GridGroundCache::Ground* ground = GridAreaAccumulator::Instance().FindGround(*table, square);
         const CKepFloat openness =
-            std::clamp(table->GetGridCellTerrainFactor(0, square, kDeployed, kUnspecifiedFormation),
-                       CKepFloat(), CKepFloat(1));
+            ground ? std::clamp(ground->openness, CKepFloat(), CKepFloat(1)) : CKepFloat();
         const CKepFloat product = CKepFloat(GetLayerAt(layer, square)) * openness;
         if (product >= CKepFloat(1))
             sum += ToInt(product);
