@@ -19,7 +19,8 @@
 namespace {
 // The picture of the fixture battle's ground stamped with the reach of the enemy's fire.
 constexpr int32_t kPixelsPerCell = 4;
-constexpr char kPicturePath[] = "intel-reach.png";
+// Beside the test program's build files, for a person to look at.
+const std::string kPicturePath = std::string(PICTURE_DIR) + "/intel-reach.png";
 
 uint64_t PlayBattle(int32_t seed, int32_t minutes) {
     KSRandom::Seed(seed);
