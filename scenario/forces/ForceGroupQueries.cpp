@@ -2,10 +2,20 @@
 
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
+#include "foundation/FixedMath.h"
+#include "foundation/KSRandom.h"
+#include "scenario/core/ScenCommander.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
 
+#include <algorithm>
+
 namespace {
+constexpr CKepFloat kWeightPerLevel = CKepFloat::FromRaw(1229);
+constexpr CKepFloat kMostWeightLost = CKepFloat::FromRaw(3277);
+// How fast a unit's weight falls per level: from half to one and a half times the step.
+constexpr CKepFloat kSlowestFall = CKepFloat::FromRaw(CKepFloat::kOne / 2);
+constexpr CKepFloat kFastestFall = CKepFloat::FromRaw(CKepFloat::kOne * 3 / 2);
 constexpr CKepFloat kRoutingShare = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 
 const EstabForce::Figures* FiguresOf(const ScenRealForce* force) {
@@ -13,6 +23,16 @@ const EstabForce::Figures* FiguresOf(const ScenRealForce* force) {
     return estab ? &estab->GetFigures() : nullptr;
 }
 } // namespace
+
+CKepFloat GetSupportWeight(const ScenRealForce& unit, int32_t distance) {
+    if (distance == 0)
+        return CKepFloat(1);
+    const ScenCommander* commander = unit.GetCommander();
+    const CKepFloat rating = commander ? commander->GetRating5() : CKepFloat();
+    const int32_t mode = KSRandom::Next() < kSlowestFall ? 1 : 0;
+    const CKepFloat fall = FixedInterpolate(rating, kSlowestFall, kFastestFall, mode);
+    return CKepFloat(1) - std::min(kWeightPerLevel * CKepFloat(distance) * fall, kMostWeightLost);
+}
 
 bool GetClosestUnitFunction::operator()(ScenRealForce*, ScenRealForce* unit, int32_t) {
     const KSSize<int32_t> offset = point - unit->GetLocation();

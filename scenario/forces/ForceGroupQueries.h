@@ -52,6 +52,18 @@ public:
     ScenForceGroup* result;
 };
 
+// A unit that can give on-call fire support: how much its fire counts for the supported force,
+// 1.0 in the force's own group, less further up the chain of command.
+struct SupportUnitEntry {
+    CKepPtr<ScenRealForce> force;
+    bool allocated = false;
+    CKepFloat weight;
+};
+
+// The weight of a supporting unit so many levels up the chain of command: its commander's fifth
+// rating, turned round on one draw in two, decides how fast it falls, never below 0.2.
+CKepFloat GetSupportWeight(const ScenRealForce& unit, int32_t distance);
+
 ScenRealForce* GetClosestUnit(const ScenForceGroup& group, int32_t range, const KSPoint<int32_t>& point);
 CKepFloat GetEngValueWithinRangeOfLoc(const ScenForceGroup& group, int32_t range,
                                       const KSPoint<int32_t>& point);

@@ -279,6 +279,10 @@ KSDateTime ScenRealForce::GetLastUnderFireTime() const {
     return latest;
 }
 
+KSDateTime ScenRealForce::GetLastIndirectFireTime() const {
+    return KSDateTime::Later(m_timeStamps[kLastStrike], m_timeStamps[kLastBombard]);
+}
+
 void ScenRealForce::SetTimeStamp(TimeStamp stamp, const KSDateTime& time) {
     StoreField(m_timeStamps[stamp], time);
 }

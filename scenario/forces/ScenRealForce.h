@@ -156,6 +156,8 @@ public:
     KSDateTime GetLastBombardTime() const { return m_timeStamps[kLastBombard]; }
     // The latest time the force came under strike, bombardment or fire of either kind.
     KSDateTime GetLastUnderFireTime() const;
+    // The later of the last strike and the last bombardment.
+    KSDateTime GetLastIndirectFireTime() const;
     void SetLastMoveTime() { StampNow(kLastMove); }
     void SetLastEngagedTime() { StampNow(kLastEngaged); }
     void SetLastTaskEventTime() { StampNow(kLastTaskEvent); }
