@@ -116,3 +116,45 @@ TEST_F(ForceGroupQueriesTest, SmallerFormationsSortFirstAndEqualEchelonsNeither)
     EXPECT_FALSE(CompareGroupsByEchelon(second, first));
 }
 } // namespace
+
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TargetedSuperGridCache.h"
+#include "scenario/forces/TaskType.h"
+
+namespace {
+// Companies a and b attack the same objective, h probes another; only units on the map count, and
+// an objective is listed once.
+TEST_F(ForceGroupQueriesTest, AttackingUnitsAddTheirObjectivesCellOnce) {
+    const auto give = [this](ScenRealForce* unit, int32_t type, const KSPoint<int32_t>& objective) {
+        ScenMissionPlan* plan = fixture.AddMissionPlan(-1, type);
+        plan->GetMissionTask()->SetLocation(objective);
+        ScenTask* task = fixture.AddTask(type, unit);
+        task->SetMissionPlan(plan);
+        unit->SetCurrentTask(task);
+    };
+    give(a, kTaskAttack, {5000, 5000});
+    give(b, kTaskAttack, {5010, 5010});
+    give(h, kTaskProbe, {9000, 1000});
+    give(top, kTaskDefend, {0, 0});
+    std::vector<GridLoc> cells{GridLoc(1, 1)};
+    GetTargetedEnemySuperGridsFunction visitor(cells);
+    ForceGroupWalk(*GroupOf(top), visitor, false, nullptr);
+    EXPECT_EQ(cells, (std::vector<GridLoc>{GridLoc(1, 1), GridLoc(KSPoint<int32_t>{5000, 5000}),
+                                           GridLoc(KSPoint<int32_t>{9000, 1000})}));
+    h->SetMapStatus(kMapStatusReinforcement);
+    cells.clear();
+    ForceGroupWalk(*GroupOf(top), visitor, false, nullptr);
+    EXPECT_EQ(cells.size(), 1U);
+}
+
+TEST(TargetedSuperGridCacheTest, ADoctrinesOwnCacheTakesItsReachAndCells) {
+    TargetedSuperGridCache cache;
+    EXPECT_EQ(cache.GetComputedAt(), KSDateTime::FromMinutes(0));
+    cache.SetReach(2500);
+    cache.SetCells({GridLoc(2, 3), GridLoc(4, 5)});
+    EXPECT_EQ(cache.GetReach(), 2500);
+    EXPECT_EQ(cache.GetCells().size(), 2U);
+    EXPECT_FALSE(cache.IsAlongRoute());
+}
+} // namespace
