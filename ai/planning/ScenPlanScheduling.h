@@ -8,6 +8,7 @@
 class ScenHumanPlayer;
 class ScenMissionPlan;
 class ScenRealForce;
+class ScenTask;
 
 // A real force's plan scheduler: turns its op plan and mission plans into scheduled tasks and runs
 // the per-minute pass of its current task. Owned by the force.
@@ -22,6 +23,9 @@ public:
 
     ScenRealForce& GetForce() const { return *m_force; }
 
+    // A new task of the type for the force under the plan (or none), of the task class, with a
+    // group of its own that is the force alone; both are stored in the force's database.
+    ScenTask* CreateTask(ScenRealForce* force, int32_t taskType, ScenMissionPlan* plan, int32_t taskClass);
     // Gives the force a mission of the task type through its op plan, at the location or, for the
     // null location, where the force stands.
     void UpdateTaskTimes(ScenMissionPlan* plan, const KSDateTime& time, int32_t taskType,

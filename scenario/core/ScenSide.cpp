@@ -1,6 +1,8 @@
 #include "scenario/core/ScenSide.h"
 
 #include "data/estab/EstabSide.h"
+#include "data/estab/EstabVehicle.h"
+#include "data/estab/EstabWeapon.h"
 #include "data/map/Map.h"
 #include "foundation/GridLoc.h"
 #include "scenario/core/ScenReferenceList.h"
@@ -34,6 +36,26 @@ void ScenSide::SetTopForce(ScenRealForce* force) {
 
 void ScenSide::SetEnemySide(ScenSide* side) {
     m_enemySide = side;
+    Changed();
+}
+
+void ScenSide::AddEquipmentLoss(const EstabEquipment* item, int32_t n) {
+    const auto isIndirectFire = [](const EstabEquipment* equipment) {
+        const auto* weapon = dynamic_cast<const EstabWeapon*>(equipment);
+        return weapon && weapon->IsIndirectFireType();
+    };
+    if (const auto* vehicle = dynamic_cast<const EstabVehicle*>(item)) {
+        const int32_t type = vehicle->GetVehicleFigures().vehicleType;
+        if (type == kVehicleSelfPropelledArtillery) {
+            for (const EstabSubEquipment& carried : vehicle->GetSubEquipment())
+                if (isIndirectFire(carried.item.Get()))
+                    m_lossCounts[kLossIndirectFire - 1] += n * carried.quantity;
+        } else if (vehicle->IsCombatVehicleType()) {
+            m_lossCounts[kLossVehicles - 1] += n;
+        }
+    } else if (isIndirectFire(item)) {
+        m_lossCounts[kLossIndirectFire - 1] += n;
+    }
     Changed();
 }
 
@@ -102,8 +124,10 @@ ScenVictoryCondition* ScenSide::FindVictoryCondition(const ScenTask*) const {
 // The side files no templates until it keeps its template lists.
 void ScenSide::RebuildEstabForceLists() {}
 
-// The side keeps no loss tallies until its victory accounting is built.
-void ScenSide::ResetLossCounts() {}
+void ScenSide::ResetLossCounts() {
+    m_lossCounts.fill(0);
+    Changed();
+}
 
 void ScenSide::UpdateVictoryRatio() {}
 

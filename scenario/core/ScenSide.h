@@ -8,10 +8,12 @@
 #include "persistence/CKepVector.h"
 #include "scenario/core/ScenEstabPtr.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+class EstabEquipment;
 class EstabForce;
 class EstabSide;
 class Map;
@@ -88,6 +90,13 @@ public:
     // The side's objective whose task is the task; null when none is.
     ScenVictoryCondition* FindVictoryCondition(const ScenTask* task) const;
 
+    // The losses this side has inflicted, by kind: 1 personnel, 2 combat vehicles, 3 indirect-fire
+    // weapons (also those of self-propelled artillery).
+    enum LossKind : int32_t { kLossPersonnel = 1, kLossVehicles = 2, kLossIndirectFire = 3 };
+    int32_t GetLossCount(int32_t kind) const { return m_lossCounts[static_cast<size_t>(kind - 1)]; }
+    // Credits the side with n items of the equipment lost by the enemy.
+    void AddEquipmentLoss(const EstabEquipment* item, int32_t n);
+
     // The passes of the game on the side.
     // Files the establishment's templates of the side by branch.
     void RebuildEstabForceLists();
@@ -120,4 +129,5 @@ private:
     CKepVector<CKepIDPtr<ScenReinforcementSchedule>> m_reinforcementSchedules;
     std::unique_ptr<ScenSideIntel> m_plannerIntel;
     std::unique_ptr<ScenSideIntel> m_workIntel;
+    std::array<int32_t, 3> m_lossCounts{};
 };

@@ -11,12 +11,12 @@
 #include <algorithm>
 
 namespace {
+constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 constexpr CKepFloat kWeightPerLevel = CKepFloat::FromRaw(1229);
 constexpr CKepFloat kMostWeightLost = CKepFloat::FromRaw(3277);
 // How fast a unit's weight falls per level: from half to one and a half times the step.
 constexpr CKepFloat kSlowestFall = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 constexpr CKepFloat kFastestFall = CKepFloat::FromRaw(CKepFloat::kOne * 3 / 2);
-constexpr CKepFloat kRoutingShare = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 
 const EstabForce::Figures* FiguresOf(const ScenRealForce* force) {
     const EstabForce* estab = force ? force->GetEstabForce() : nullptr;
@@ -24,22 +24,11 @@ const EstabForce::Figures* FiguresOf(const ScenRealForce* force) {
 }
 } // namespace
 
-CKepFloat GetSupportWeight(const ScenRealForce& unit, int32_t distance) {
-    if (distance == 0)
-        return CKepFloat(1);
-    const ScenCommander* commander = unit.GetCommander();
-    const CKepFloat rating = commander ? commander->GetRating5() : CKepFloat();
-    const int32_t mode = KSRandom::Next() < kSlowestFall ? 1 : 0;
-    const CKepFloat fall = FixedInterpolate(rating, kSlowestFall, kFastestFall, mode);
-    return CKepFloat(1) - std::min(kWeightPerLevel * CKepFloat(distance) * fall, kMostWeightLost);
-}
-
 bool GetClosestUnitFunction::operator()(ScenRealForce*, ScenRealForce* unit, int32_t) {
     const KSSize<int32_t> offset = point - unit->GetLocation();
     if (!offset.IsShorterThan(range))
         return false;
-    const int32_t distance = offset.GetLength();
-    if (distance < bestDistance) {
+    if (const int32_t distance = offset.GetLength(); distance < bestDistance) {
         bestDistance = distance;
         closest = unit;
     }
@@ -50,19 +39,8 @@ bool GetEngValueWithinRangeOfLocFunction::operator()(ScenRealForce*, ScenRealFor
     const CKepFloat value(unit->GetStrengthC());
     if (value <= CKepFloat() || !(point - unit->GetLocation()).IsShorterThan(range))
         return false;
-    const int32_t routStatus = unit->GetRoutStatus();
-    const CKepFloat share =
-        routStatus == kRoutRouting || routStatus == kRoutRoutRecovery ? kRoutingShare : CKepFloat(1);
+    const CKepFloat share = IsRoutedStatus(unit->GetRoutStatus()) ? kHalf : CKepFloat(1);
     total += value * unit->GetStrengthRatio() * share;
-    return false;
-}
-
-bool VerifyPartOfFunction::operator()(ScenRealForce*, ScenRealForce* unit, int32_t) {
-    if (other->Contains(unit)) {
-        ScenForceGroup alone;
-        alone.SetForceAlone(unit);
-        result->Merge(alone);
-    }
     return false;
 }
 
@@ -77,6 +55,25 @@ CKepFloat GetEngValueWithinRangeOfLoc(const ScenForceGroup& group, int32_t range
     GetEngValueWithinRangeOfLocFunction visitor(point, range);
     ForceGroupWalk(group, visitor, false, nullptr);
     return visitor.total;
+}
+
+CKepFloat GetSupportWeight(const ScenRealForce& unit, int32_t distance) {
+    if (distance == 0)
+        return CKepFloat(1);
+    const ScenCommander* commander = unit.GetCommander();
+    const CKepFloat rating = commander ? commander->GetRating5() : CKepFloat();
+    const int32_t mode = KSRandom::Next() < kSlowestFall ? 1 : 0;
+    const CKepFloat fall = FixedInterpolate(rating, kSlowestFall, kFastestFall, mode);
+    return CKepFloat(1) - std::min(kWeightPerLevel * CKepFloat(distance) * fall, kMostWeightLost);
+}
+
+bool VerifyPartOfFunction::operator()(ScenRealForce*, ScenRealForce* unit, int32_t) {
+    if (other->Contains(unit)) {
+        ScenForceGroup alone;
+        alone.SetForceAlone(unit);
+        result->Merge(alone);
+    }
+    return false;
 }
 
 int32_t VerifyPartOf(ScenForceGroup& a, const ScenForceGroup& b) {

@@ -1,5 +1,6 @@
 #pragma once
 
+// Questions the planners ask of a force group by walking it.
 #include "foundation/CKepFloat.h"
 #include "foundation/KSGeometry.h"
 #include "persistence/CKepPtr.h"
@@ -11,29 +12,29 @@
 class ScenForceGroup;
 class ScenRealForce;
 
-// Questions about force groups that the planners ask by walking a group: which unit is nearest
-// to a point, how much fighting power stands near a point, which units of one group another holds,
-// which headquarters stand on the map.
-
-// Keeps the unit nearest to the point among those nearer than the range; the first one walked wins
-// a tie.
+// The member nearest the point within the range; the first visited wins a tie.
 class GetClosestUnitFunction : public ForceGroupProcessFunction {
 public:
+    // No member this far away or further is ever the nearest.
+    static constexpr int32_t kNoDistance = 99999;
+
     GetClosestUnitFunction(const KSPoint<int32_t>& point, int32_t range) : point(point), range(range) {}
+
     bool operator()(ScenRealForce* parent, ScenRealForce* unit, int32_t depth) override;
 
     ScenRealForce* closest = nullptr;
     KSPoint<int32_t> point;
     int32_t range;
-    int32_t bestDistance = 99999;
+    int32_t bestDistance = kNoDistance;
 };
 
-// Sums the engagement value, weighed by effectiveness, of the units nearer than the range; a
-// routing unit counts half.
+// The engagement value of the members within the range of the point, weighed by their
+// effectiveness; a routing member counts half.
 class GetEngValueWithinRangeOfLocFunction : public ForceGroupProcessFunction {
 public:
     GetEngValueWithinRangeOfLocFunction(const KSPoint<int32_t>& point, int32_t range)
         : point(point), range(range) {}
+
     bool operator()(ScenRealForce* parent, ScenRealForce* unit, int32_t depth) override;
 
     CKepFloat total;
@@ -64,7 +65,9 @@ struct SupportUnitEntry {
 // rating, turned round on one draw in two, decides how fast it falls, never below 0.2.
 CKepFloat GetSupportWeight(const ScenRealForce& unit, int32_t distance);
 
+// The group's member nearest the point among those closer than the range, or null.
 ScenRealForce* GetClosestUnit(const ScenForceGroup& group, int32_t range, const KSPoint<int32_t>& point);
+// The summed engagement value of the group's members closer to the point than the range.
 CKepFloat GetEngValueWithinRangeOfLoc(const ScenForceGroup& group, int32_t range,
                                       const KSPoint<int32_t>& point);
 // Restricts group a to the units that b holds: 0 when a keeps all of them, 1 when it lost some,

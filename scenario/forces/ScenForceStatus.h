@@ -28,6 +28,10 @@ enum ScenRoutStatus : int32_t {
 };
 inline constexpr KSNameTable<6> kRoutStatusNames{
     {"Normal", "Halted", "Retreating", "Routing", "Retreat Recovery", "Rout Recovery"}};
+// A routed force, and one recovering from the rout, fights as a disorganised one.
+inline constexpr bool IsRoutedStatus(int32_t routStatus) {
+    return routStatus == kRoutRouting || routStatus == kRoutRoutRecovery;
+}
 
 // How a real force reacts to what happens around it.
 enum ScenReactionStatus : int32_t {

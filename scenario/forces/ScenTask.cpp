@@ -232,6 +232,12 @@ ScenForceFormation* ScenTask::GetFormation() const {
     return m_formation.Get();
 }
 
+// Releasing the roles that the old formation gave the forces of the task's boss plans comes with
+// the formation layouts.
+void ScenTask::SetFormation(ScenForceFormation* formation) {
+    StoreField(m_formation, formation);
+}
+
 ScenFormationSubGroup* ScenTask::GetRoleInSuperFormation() const {
     return m_roleInSuperFormation.Get();
 }

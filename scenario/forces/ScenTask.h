@@ -123,6 +123,7 @@ public:
     // Counts a change only when the objective is another object.
     void SetObjectiveObject(CKepPersistent* object);
     ScenForceFormation* GetFormation() const;
+    void SetFormation(ScenForceFormation* formation);
     ScenFormationSubGroup* GetRoleInSuperFormation() const;
     bool FollowsSuperFormation() const { return m_followsSuperFormation; }
     // A role makes the task follow its leader's route; clearing it stops that only when the old

@@ -43,6 +43,8 @@ TEST(ScenarioClassLayout, EveryStoredClassIsRegisteredUnderItsID) {
         {128, "ScenWeatherRegion", -1, true},
         {139, "ScenTaskEvent", 126, false},
         {140, "ScenReassessTaskEvent", 126, true},
+        {143, "ScenReassessMissionEvent", 126, true},
+        {144, "ScenAbandonMissionEvent", 126, true},
         {150, "ScenDailySupplyEvent", 126, true},
         {169, "ScenVictoryCondition", -1, true},
         {171, "ScenForceGroup", -1, true},

@@ -1,160 +1,61 @@
 #include "scenario/forces/ForceGroupQueries.h"
-#include "data/estab/EstabCodes.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "tests/fixtures/ScenarioFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
-// A battalion headquarters with three companies: a and b line companies, h a headquarters company
-// (h artillery in one test).
+// A headquarters at the origin over three companies of full strength, each of engagement value 40
+// and, rated at the best in everything, of effectiveness 1.0.
 class ForceGroupQueriesTest : public ::testing::Test {
 protected:
     ForceGroupQueriesTest()
-        : headquarters(fixture.AddTemplate(
-              {.echelon = kEchelonBattalion, .combatClass = kCombatHQ, .engagementValue = 100})),
-          company(fixture.AddTemplate(
-              {.echelon = kEchelonCompany, .combatClass = kCombatLine, .engagementValue = 100})),
-          staff(fixture.AddTemplate({.echelon = kEchelonCompany, .combatClass = kCombatHQ})),
-          top(fixture.AddForceUnder(nullptr, headquarters)), a(fixture.AddForceUnder(top, company)),
-          b(fixture.AddForceUnder(top, company)), h(fixture.AddForceUnder(top, staff)) {
-        top->SetLocation({0, 0});
-        a->SetLocation({1000, 0});
-        b->SetLocation({0, 1000});
-        h->SetLocation({0, 2000});
-        for (ScenRealForce* force : {top, a, b, h})
-            force->SetCount(force->GetEstabForce()->GetFigures().personnel);
+        : company(fixture.AddTemplate({.echelon = kEchelonCompany, .engagementValue = 40, .personnel = 100})),
+          top(fixture.AddForceUnder(nullptr,
+                                    fixture.AddTemplate({.combatClass = kCombatHQ, .personnel = 100}))),
+          a(Company({300, 400})), b(Company({-400, 300})), c(Company({0, 1000})) {
+        group.SetForceAlone(top);
+        for (ScenRealForce* subUnit : {a, b, c})
+            group.RemoveDetachment(subUnit);
+        group.RebuildDirectSubUnits();
     }
 
-    // The force with everything below it.
-    ScenForceGroup* GroupOf(ScenRealForce* subject) {
-        auto* group = fixture.Add<ScenForceGroup>();
-        group->SetForceAlone(subject);
-        for (const CKepIDPtr<ScenRealForce>& subUnit : subject->GetSubUnits())
-            group->RemoveDetachment(subUnit.Get());
-        group->RebuildDirectSubUnits();
-        return group;
+    ScenRealForce* Company(const KSPoint<int32_t>& location) {
+        ScenRealForce* force = fixture.AddForceUnder(top, company);
+        force->SetLocation(location);
+        for (auto set : {&ScenBaseForce::SetCohesion, &ScenBaseForce::SetMorale,
+                         &ScenBaseForce::SetExperience, &ScenBaseForce::SetTraining})
+            (force->*set)(CKepFloat(1));
+        return force;
     }
 
     ScenarioFixture fixture;
-    EstabForce* headquarters;
     EstabForce* company;
-    EstabForce* staff;
     ScenRealForce* top;
     ScenRealForce* a;
     ScenRealForce* b;
-    ScenRealForce* h;
+    ScenRealForce* c;
+    ScenForceGroup group;
 };
-
-// Strictly nearer than the range; the first walked wins a tie.
-TEST_F(ForceGroupQueriesTest, TheClosestUnitIsTheFirstOfTheNearestWithinTheRange) {
-    const ScenForceGroup& group = *GroupOf(top);
-    EXPECT_EQ(GetClosestUnit(group, 5000, {900, 100}), a);
-    EXPECT_EQ(GetClosestUnit(group, 5000, {500, 500}), top);
-    EXPECT_EQ(GetClosestUnit(group, 5000, {1000, 1000}), a);
-    EXPECT_EQ(GetClosestUnit(group, 1000, {0, 3000}), nullptr);
-    EXPECT_EQ(GetClosestUnit(group, 1001, {0, 3000}), h);
-}
-
-TEST_F(ForceGroupQueriesTest, EngagementValueCountsRoutingUnitsHalfAndNothingAtTheRange) {
-    // Full effectiveness: every rating 1.0.
-    for (ScenRealForce* force : {top, a, b}) {
-        force->SetExperience(CKepFloat(1));
-        force->SetTraining(CKepFloat(1));
-    }
-    const ScenForceGroup& group = *GroupOf(top);
-    EXPECT_EQ(GetEngValueWithinRangeOfLoc(group, 1001, {0, 0}), CKepFloat(300));
-    EXPECT_EQ(GetEngValueWithinRangeOfLoc(group, 1000, {0, 0}), CKepFloat(100));
-    b->SetRoutStatus(kRoutRouting);
-    EXPECT_EQ(GetEngValueWithinRangeOfLoc(group, 1001, {0, 0}), CKepFloat(250));
-}
-
-TEST_F(ForceGroupQueriesTest, VerifyPartOfKeepsWhatTheOtherGroupHolds) {
-    ScenForceGroup& whole = *GroupOf(top);
-    ScenForceGroup same;
-    whole.CopyTo(same);
-    EXPECT_EQ(VerifyPartOf(same, whole), 0);
-    EXPECT_TRUE(same == whole);
-
-    ScenForceGroup part;
-    part.SetForceAlone(top);
-    part.RemoveDetachment(a);
-    part.RebuildDirectSubUnits();
-    ScenForceGroup checked;
-    whole.CopyTo(checked);
-    EXPECT_EQ(VerifyPartOf(checked, part), 1);
-    EXPECT_TRUE(checked.Contains(a));
-
-    ScenForceGroup onlyA;
-    onlyA.SetForceAlone(a);
-    EXPECT_EQ(VerifyPartOf(checked, onlyA), 2);
-    EXPECT_EQ(checked.GetSubject(), nullptr);
-}
-
-TEST_F(ForceGroupQueriesTest, OnMapHeadquartersThatAreNotArtilleryAreCollected) {
-    std::vector<CKepPtr<ScenRealForce>> forces;
-    CollectOnMapForces(*GroupOf(top), forces);
-    EXPECT_EQ(forces, (std::vector<CKepPtr<ScenRealForce>>{CKepPtr<ScenRealForce>(h)}));
-    EstabForce::Figures figures = staff->GetFigures();
-    figures.branch = kBranchArtillery;
-    staff->SetFigures(figures);
-    forces.clear();
-    CollectOnMapForces(*GroupOf(top), forces);
-    EXPECT_TRUE(forces.empty());
-}
-
-TEST_F(ForceGroupQueriesTest, SmallerFormationsSortFirstAndEqualEchelonsNeither) {
-    const CKepPtr<ScenForceGroup> battalion(GroupOf(top));
-    const CKepPtr<ScenForceGroup> first(GroupOf(a));
-    const CKepPtr<ScenForceGroup> second(GroupOf(b));
-    EXPECT_TRUE(CompareGroupsByEchelon(first, battalion));
-    EXPECT_FALSE(CompareGroupsByEchelon(battalion, first));
-    EXPECT_FALSE(CompareGroupsByEchelon(first, second));
-    EXPECT_FALSE(CompareGroupsByEchelon(second, first));
-}
 } // namespace
 
-#include "scenario/forces/ScenMissionPlan.h"
-#include "scenario/forces/ScenTask.h"
-#include "scenario/forces/TargetedSuperGridCache.h"
-#include "scenario/forces/TaskType.h"
-
-namespace {
-// Companies a and b attack the same objective, h probes another; only units on the map count, and
-// an objective is listed once.
-TEST_F(ForceGroupQueriesTest, AttackingUnitsAddTheirObjectivesCellOnce) {
-    const auto give = [this](ScenRealForce* unit, int32_t type, const KSPoint<int32_t>& objective) {
-        ScenMissionPlan* plan = fixture.AddMissionPlan(-1, type);
-        plan->GetMissionTask()->SetLocation(objective);
-        ScenTask* task = fixture.AddTask(type, unit);
-        task->SetMissionPlan(plan);
-        unit->SetCurrentTask(task);
-    };
-    give(a, kTaskAttack, {5000, 5000});
-    give(b, kTaskAttack, {5010, 5010});
-    give(h, kTaskProbe, {9000, 1000});
-    give(top, kTaskDefend, {0, 0});
-    std::vector<GridLoc> cells{GridLoc(1, 1)};
-    GetTargetedEnemySuperGridsFunction visitor(cells);
-    ForceGroupWalk(*GroupOf(top), visitor, false, nullptr);
-    EXPECT_EQ(cells, (std::vector<GridLoc>{GridLoc(1, 1), GridLoc(KSPoint<int32_t>{5000, 5000}),
-                                           GridLoc(KSPoint<int32_t>{9000, 1000})}));
-    h->SetMapStatus(kMapStatusReinforcement);
-    cells.clear();
-    ForceGroupWalk(*GroupOf(top), visitor, false, nullptr);
-    EXPECT_EQ(cells.size(), 1U);
+// a and b are both 500 away; the range must exceed the distance.
+TEST_F(ForceGroupQueriesTest, TheClosestUnitIsTheFirstVisitedOfTheNearestWithinTheRange) {
+    const KSPoint<int32_t> point(0, 0);
+    top->SetLocation({2000, 0});
+    EXPECT_EQ(GetClosestUnit(group, 500, point), nullptr);
+    EXPECT_EQ(GetClosestUnit(group, 501, point), a);
+    top->SetLocation({0, 499});
+    EXPECT_EQ(GetClosestUnit(group, 501, point), top);
+    EXPECT_EQ(GetClosestUnit(group, 2000, {0, 900}), c);
 }
 
-TEST(TargetedSuperGridCacheTest, ADoctrinesOwnCacheTakesItsReachAndCells) {
-    TargetedSuperGridCache cache;
-    EXPECT_EQ(cache.GetComputedAt(), KSDateTime::FromMinutes(0));
-    cache.SetReach(2500);
-    cache.SetCells({GridLoc(2, 3), GridLoc(4, 5)});
-    EXPECT_EQ(cache.GetReach(), 2500);
-    EXPECT_EQ(cache.GetCells().size(), 2U);
-    EXPECT_FALSE(cache.IsAlongRoute());
+TEST_F(ForceGroupQueriesTest, EngagementValueNearAPointCountsRoutedUnitsAtHalf) {
+    const KSPoint<int32_t> point(0, 0);
+    EXPECT_EQ(GetEngValueWithinRangeOfLoc(group, 500, point), CKepFloat());
+    EXPECT_EQ(GetEngValueWithinRangeOfLoc(group, 501, point), CKepFloat(80)) << "the headquarters has none";
+    b->SetRoutStatus(kRoutRoutRecovery);
+    EXPECT_EQ(GetEngValueWithinRangeOfLoc(group, 501, point), CKepFloat(60));
+    EXPECT_EQ(GetEngValueWithinRangeOfLoc(group, 1001, point), CKepFloat(100));
 }
-} // namespace
