@@ -89,9 +89,8 @@ int32_t GridAreaAccumulator::FindCell(int32_t dx, int32_t dy) const {
 void GridAreaAccumulator::GetThreatRows(const ScenBaseForce& record, ThreatRows& rows) {
     record.GetWeaponValuesA(1, rows.fireA);
     record.GetWeaponValuesB(1, rows.fireB);
-    const int32_t routStatus = record.GetRoutStatus();
     CKepFloat effectiveness = record.GetEffectiveness();
-    if (routStatus == kRoutRetreating || routStatus == kRoutRetreatRecovery)
+    if (IsRetreatingStatus(record.GetRoutStatus()))
         effectiveness = effectiveness / CKepFloat(2);
     for (auto* row : {&rows.fireA, &rows.fireB})
         for (int16_t& value : *row)

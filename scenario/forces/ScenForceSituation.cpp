@@ -71,12 +71,12 @@ void ScenForceSituation::CountGuard(const ScenRealForce& subject) {
     ++guardCount;
     const int32_t rout = subject.GetRoutStatus();
     const int32_t reaction = subject.GetReactionStatus();
-    if (rout == kRoutRouting || rout == kRoutRoutRecovery) {
+    if (IsRoutedStatus(rout)) {
         ++routingCount;
     } else if (reaction == kReactionWithdrawing) {
         ++withdrawingCount;
         return;
-    } else if (rout == kRoutRetreating || rout == kRoutRetreatRecovery) {
+    } else if (IsRetreatingStatus(rout)) {
         ++retreatingCount;
     } else if (reaction == kReactionBunkeringDown) {
         ++bunkeringCount;

@@ -29,14 +29,6 @@ uint32_t EffectiveShare(int32_t value, CKepFloat effectiveness, int32_t divisor)
     return AtLeastOne(ToInt(CKepFloat(value) * effectiveness) / divisor);
 }
 
-bool IsRouting(int32_t routStatus) {
-    return routStatus == kRoutRouting || routStatus == kRoutRoutRecovery;
-}
-
-bool IsRetreating(int32_t routStatus) {
-    return routStatus == kRoutRetreating || routStatus == kRoutRetreatRecovery;
-}
-
 // The effectiveness a force stamps with: half when it is falling back in the given way.
 CKepFloat StampEffectiveness(const ScenBaseForce& force, bool halved) {
     const CKepFloat effectiveness = force.GetEffectiveness();
@@ -126,7 +118,7 @@ void ScenSideIntel::AddFriendlyForce(ScenRealForce& force) {
         return;
     force.ComputeStrengths();
     const ScenBaseForce& base = force;
-    const CKepFloat effectiveness = StampEffectiveness(base, IsRouting(force.GetRoutStatus()));
+    const CKepFloat effectiveness = StampEffectiveness(base, IsRoutedStatus(force.GetRoutStatus()));
     const int32_t side = 2 * GetFootprintRadius(force.GetFootprintExtent()) + 1;
     const int32_t n = side * side;
     const std::array<LayerShare, 5> shares{{
@@ -141,10 +133,10 @@ void ScenSideIntel::AddFriendlyForce(ScenRealForce& force) {
 
 void ScenSideIntel::AddEnemyForce(ScenIntelEnemyForce& record) {
     record.Refresh();
-    if (!record.IsOnMap() || IsRouting(record.GetRoutStatus()))
+    if (!record.IsOnMap() || IsRoutedStatus(record.GetRoutStatus()))
         return;
     GridAreaAccumulator::Instance().Accumulate(*this, record);
-    const CKepFloat effectiveness = StampEffectiveness(record, IsRetreating(record.GetRoutStatus()));
+    const CKepFloat effectiveness = StampEffectiveness(record, IsRetreatingStatus(record.GetRoutStatus()));
     const int32_t side = 2 * GetFootprintRadius(record.GetFootprintExtent()) + 1;
     const int32_t n = side * side;
     std::array<LayerShare, 8> shares{};
