@@ -36,18 +36,6 @@ bool IsOfType(const ScenTask* task, int32_t taskType) {
     return task && task->GetTaskType() == taskType;
 }
 
-// The current weather's indices; a scenario without a region in force sees as in full light.
-void GetWeatherIndices(const ScenWeatherRegion* region, int32_t& weatherIndex, int32_t& lightIndex) {
-    weatherIndex = 0;
-    lightIndex = ScenWeatherRegion::kFullLightIndex;
-    if (!region)
-        return;
-    HourlyWeather weather;
-    region->GetWeatherNow(weather);
-    weatherIndex = region->GetWeatherIndex(weather);
-    lightIndex = region->GetLightIndex(weather);
-}
-
 KSDateTime Now() {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetCurrentTime() : KSDateTime();
@@ -251,7 +239,7 @@ const MapTerrainTable* ScenRealForce::PrepareSight(const SightTarget& target,
         return nullptr;
     request.observer = GetLocation();
     request.target = target.location;
-    GetWeatherIndices(GetWeatherRegion(), request.weatherIndex, request.lightIndex);
+    scenario->GetWeatherIndicesNow(request.weatherIndex, request.lightIndex);
     // The role goes where the request keeps the activity, the activity where it keeps the
     // exposure: the order in which the forces have always filled it.
     request.activity = target.combatRole;

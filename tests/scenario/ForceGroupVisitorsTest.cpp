@@ -30,14 +30,7 @@ protected:
     }
 
     // The force with everything below it.
-    ScenForceGroup* GroupOf(ScenRealForce* subject) {
-        auto* group = fixture.Add<ScenForceGroup>();
-        group->SetForceAlone(subject);
-        for (const CKepIDPtr<ScenRealForce>& subUnit : subject->GetSubUnits())
-            group->RemoveDetachment(subUnit.Get());
-        group->RebuildDirectSubUnits();
-        return group;
-    }
+    ScenForceGroup* GroupOf(ScenRealForce* subject) { return fixture.AddWholeGroup(subject); }
 
     ScenarioFixture fixture;
     EstabForce* headquarters;
