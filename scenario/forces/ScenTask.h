@@ -65,6 +65,8 @@ public:
 
     // The plan task type of a task that has no role in a mission plan.
     static constexpr int32_t kNoPlanTaskType = 15;
+    // The plan role whose tasks the sides list for the planners.
+    static constexpr int32_t kMarkedPlanTaskType = 2;
 
     ScenTask();
     ~ScenTask() override;
@@ -133,14 +135,18 @@ public:
     // Also the current event of the task's force when this is the force's current task.
     void SetTaskEvent(ScenEvent* event);
 
-    // The type and the plan role, stored as given.
+    // The type and the plan role. Setting either keeps the task in step with the sides' lists: it
+    // leaves them on every side and joins those of its force's side.
     int32_t GetTaskType() const { return m_type; }
     void SetTaskType(int32_t type);
     int32_t GetPlanTaskType() const { return m_planTaskType; }
     void SetPlanTaskType(int32_t planTaskType);
+    // Lists the task with its force's side when it has the marked plan role.
+    void RegisterMarkedTask();
     int32_t GetTypeCopy() const { return m_typeCopy; }
     bool IsAttackType() const;
     bool IsDelayTask() const { return m_type == kTaskDelay; }
+    bool IsMarkedPlanTask() const { return m_planTaskType == kMarkedPlanTaskType; }
     int32_t GetTaskClass() const { return m_taskClass; }
     void SetTaskClass(int32_t taskClass);
 
@@ -153,6 +159,9 @@ public:
     void SetFrontage(int32_t frontage);
     int32_t GetDepth() const { return m_depth; }
     void SetDepth(int32_t depth);
+    // The footprint as the order gives it, 0 where the formation is to decide.
+    int32_t GetStoredFrontage() const { return m_frontage; }
+    int32_t GetStoredDepth() const { return m_depth; }
     CKepFloat GetFacing() const { return m_facing; }
     void SetFacing(CKepFloat facing);
     bool GetAutoFacing() const { return m_autoFacing; }
@@ -205,6 +214,8 @@ public:
     // Way points. Each point set is put on ground a foot force can enter.
     // The last way point; the null location without any.
     KSPoint<int32_t> GetLocation() const;
+    // Where the task ends: for a Delay task the end of its route, else its location.
+    KSPoint<int32_t> GetDestination() const;
     KSPoint<int32_t> GetFirstWayPoint() const;
     // The null location for an index outside the list.
     KSPoint<int32_t> GetPoint(int32_t index) const;
@@ -244,6 +255,10 @@ public:
     bool IsObjectiveReached() const;
 
 private:
+    // Takes the task out of the attack, Delay and marked lists of every side, as far as its type
+    // and plan role put it there; and files it in those of its force's side.
+    void LeaveSideLists() const;
+    void JoinSideLists();
     // Puts a way point on ground a foot force can enter.
     static void MoveToPassable(KSPoint<int32_t>& point);
     static KSDateTime Now();
