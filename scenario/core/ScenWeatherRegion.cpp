@@ -2,6 +2,12 @@
 
 KEP_IMPLEMENT_PERSISTENT(ScenWeatherRegion, ScenWeatherRegion::kClassID, kKepDirectPersistentParent)
 
+namespace {
+// Base types of an hour's weather.
+constexpr int32_t kClearSkies = 0;
+constexpr int32_t kSnow = 3;
+} // namespace
+
 // Until the region holds its days, every hour is a clear one in full light.
 void ScenWeatherRegion::GetWeatherNow(HourlyWeather& weather) const {
     weather = HourlyWeather();
@@ -22,4 +28,16 @@ int32_t ScenWeatherRegion::GetWeatherIndex(const HourlyWeather&) const {
 
 int32_t ScenWeatherRegion::GetLightIndex(const HourlyWeather&) const {
     return kFullLightIndex;
+}
+
+bool ScenWeatherRegion::IsClearDaylightNow() const {
+    HourlyWeather weather;
+    GetWeatherNow(weather);
+    return GetLightIndex(weather) == kFullLightIndex &&
+           (weather.baseType == kClearSkies || weather.baseType == kSnow);
+}
+
+// Until the region holds its days, no hour slows a march.
+CKepFloat ScenWeatherRegion::GetMovementFactorAt(int32_t) const {
+    return CKepFloat(1);
 }

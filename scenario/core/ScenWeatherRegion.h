@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CKepFloat.h"
 #include "foundation/KSDateTime.h"
 #include "persistence/CKepPersistent.h"
 #include "scenario/core/HourlyWeather.h"
@@ -29,4 +30,9 @@ public:
     int32_t GetWeatherIndex(const HourlyWeather& weather) const;
     // 0-6, the map's light row of the record's light.
     int32_t GetLightIndex(const HourlyWeather& weather) const;
+    // Full daylight under clear skies or snow: the hour in which a moving force holds together
+    // worst and rallies slowest.
+    bool IsClearDaylightNow() const;
+    // The share of full speed that the current hour leaves to a movement column 0-5.
+    CKepFloat GetMovementFactorAt(int32_t column) const;
 };

@@ -37,6 +37,15 @@ inline constexpr bool IsRetreatingStatus(int32_t routStatus) {
     return routStatus == kRoutRetreating || routStatus == kRoutRetreatRecovery;
 }
 
+// Normal or Halted: the force still obeys its task.
+constexpr bool IsInGoodOrder(int32_t routStatus) {
+    return routStatus == kRoutNormal || routStatus == kRoutHalted;
+}
+// Retreating or Routing: the force makes for its fallback point.
+constexpr bool IsFleeing(int32_t routStatus) {
+    return routStatus == kRoutRetreating || routStatus == kRoutRouting;
+}
+
 // How a real force reacts to what happens around it.
 enum ScenReactionStatus : int32_t {
     kReactionNone = 0,

@@ -147,6 +147,7 @@ public:
     CKepFloat GetSupplyFactor() const { return m_supplyFactor; }
     // Where the force falls back to, and where and when its rout or retreat began.
     KSPoint<int32_t> GetFallbackPoint() const { return m_fallbackPoint; }
+    void SetFallbackPoint(const KSPoint<int32_t>& point) { StoreField(m_fallbackPoint, point); }
     KSPoint<int32_t> GetRoutStartPoint() const { return m_routStartPoint; }
     KSDateTime GetRoutStartTime() const { return m_routStartTime; }
     CKepFloat GetSuppression() const { return m_suppression; }
@@ -177,11 +178,14 @@ public:
     void SetLastMoveTime() { StampNow(kLastMove); }
     void SetLastEngagedTime() { StampNow(kLastEngaged); }
     void SetLastTaskEventTime() { StampNow(kLastTaskEvent); }
+    void SetLastTaskEventTime(const KSDateTime& time) { StoreField(m_timeStamps[kLastTaskEvent], time); }
     void SetLastStrikeTime() { StampNow(kLastStrike); }
     void SetLastBombardTime() { StampNow(kLastBombard); }
     void SetLastFireTimeA() { StampNow(kLastFireA); }
     void SetLastFireTimeB() { StampNow(kLastFireB); }
     void SetArrivalTime() { StampNow(kArrival); }
+    // When the force came onto the map: at the start, or when it arrived as a reinforcement.
+    KSDateTime GetArrivalTime() const { return m_timeStamps[kArrival]; }
 
     // Links. Each getter is null when the link is unset or cannot be loaded.
     void SetCommander(ScenCommander* commander);

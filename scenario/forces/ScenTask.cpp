@@ -537,7 +537,7 @@ void ScenTask::CopyFrom(const ScenTask& other) {
     m_formUpPoint = other.m_formUpPoint;
     m_point2 = other.m_point2;
     m_point3 = other.m_point3;
-    m_route->CopyFrom(*other.m_route);
+    *m_route = *other.m_route;
     m_formation = other.m_formation;
     m_formationType = other.m_formationType;
     m_frontage = other.m_frontage;

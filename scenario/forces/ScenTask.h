@@ -9,6 +9,7 @@
 #include "foundation/ToolSelectable.h"
 #include "persistence/CKepIDPtr.h"
 #include "persistence/CKepPersistent.h"
+#include "persistence/CKepPtr.h"
 #include "persistence/CKepVector.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 class ForceGroupValues;
+class ScenCrossingPoint;
 class ScenEvent;
 class ScenForceFormation;
 class ScenForceGroup;
@@ -148,6 +150,8 @@ public:
     bool IsDelayTask() const { return m_type == kTaskDelay; }
     bool IsMarkedPlanTask() const { return m_planTaskType == kMarkedPlanTaskType; }
     int32_t GetTaskClass() const { return m_taskClass; }
+    // Classes 1 and 2: the working copies a mission plan makes of its tasks.
+    bool IsPlanWorkingCopy() const { return m_taskClass == 1 || m_taskClass == 2; }
     void SetTaskClass(int32_t taskClass);
 
     // Plain settings.
@@ -237,6 +241,32 @@ public:
     void SetThirdPoint(const KSPoint<int32_t>& point);
 
     ScenRoute& GetRoute() const { return *m_route; }
+    // Plans the route by the route type: Shortest straight where it can, the others weighing the
+    // enemy's reach (Avoidance, Safest and any other type) and cover (Covered, Safest).
+    void PlanRoute();
+    void PlanRouteWith(CKepFloat avoidance, int32_t cover);
+    bool HasRoute() const;
+    void ClearRoute();
+    // Works out the step of this minute; where the force gets.
+    KSPoint<int32_t> GetRouteNextLocation();
+    // The step last worked out, as it stands.
+    KSPoint<int32_t> GetPendingStepEnd() const;
+    CKepFloat GetRouteNextHeading() const;
+    CKepFloat GetRouteNextSpeed() const;
+    // Makes the step the force's progress; returns the task's change count.
+    int32_t CommitRouteStep();
+    // Where the force starts the task: where its previous task of the mission plan leaves it (the
+    // null location when that one has no points), else where it stands.
+    KSPoint<int32_t> GetStartPoint() const;
+    // The task of the mission plan the force carries out last before this one; null for a plan's
+    // own working copies.
+    ScenTask* FindPreviousPlanTask(const ScenRealForce* force) const;
+    // Whether the force, in good order, stands closer to the task's location than half its depth.
+    bool IsForceNearLocation() const;
+    // Whether the force can go on with the task this minute; when not, the reason (the route's
+    // step result, 4 for no move). The crossing the move must pass comes back in crossing.
+    bool CheckExecutable(int32_t& reason, CKepPtr<ScenCrossingPoint>& crossing, int32_t& needed,
+                         int32_t moveRate);
 
     // A working copy of the other task, with a fresh order history. Its chain links, role, event,
     // boss plans, pending orders and game task stay.

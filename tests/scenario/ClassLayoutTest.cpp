@@ -41,6 +41,7 @@ TEST(ScenarioClassLayout, EveryStoredClassIsRegisteredUnderItsID) {
         {124, "ScenWeatherEvent", 126, true},
         {126, "ScenEvent", -1, false},
         {128, "ScenWeatherRegion", -1, true},
+        {130, "ScenMoveEvent", 139, true},
         {139, "ScenTaskEvent", 126, false},
         {140, "ScenReassessTaskEvent", 126, true},
         {143, "ScenReassessMissionEvent", 126, true},
