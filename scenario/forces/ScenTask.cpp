@@ -4,6 +4,7 @@
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCodes.h"
+#include "foundation/FixedMath.h"
 #include "persistence/CKepArchive.h"
 #include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenScenario.h"
@@ -604,4 +605,8 @@ ScenVictoryCondition* ScenTask::FindVictoryCondition() const {
 
 bool ScenTask::IsObjectiveReached() const {
     return TaskDoctrine::ForTask(*this).IsObjectiveReached(*this);
+}
+
+CKepFloat ScenTask::GetSectorAngle(int32_t octant) {
+    return kFixedPi / CKepFloat(8) - CKepFloat(octant) * kFixedPi / CKepFloat(4);
 }

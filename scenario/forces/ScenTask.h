@@ -284,6 +284,10 @@ public:
     ScenVictoryCondition* FindVictoryCondition() const;
     bool IsObjectiveReached() const;
 
+    // The angle of octant 0-7 (0 between north and north-west, turning clockwise with map y growing
+    // southward): pi/8 - octant x pi/4, 20.12 radians.
+    static CKepFloat GetSectorAngle(int32_t octant);
+
 private:
     // Takes the task out of the attack, Delay and marked lists of every side, as far as its type
     // and plan role put it there; and files it in those of its force's side.
