@@ -245,7 +245,7 @@ CKepFloat ScenScenario::GetVisibilityFactor() const {
     if (const ScenWeatherRegion* region = GetWeatherRegion()) {
         region->GetWeatherNow(weather);
         weatherIndex = region->GetWeatherIndex(weather);
-        lightIndex = region->GetLightIndex(weather);
+        lightIndex = region->GetLightIndex(weather, region->GetMoonPhase());
     }
     return m_map->GetVisibilityFactor(weatherIndex) * m_map->GetWeatherFactor(lightIndex);
 }

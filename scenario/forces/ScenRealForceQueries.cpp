@@ -47,7 +47,7 @@ void GetWeatherIndices(const ScenWeatherRegion* region, int32_t& weatherIndex, i
     HourlyWeather weather;
     region->GetWeatherNow(weather);
     weatherIndex = region->GetWeatherIndex(weather);
-    lightIndex = region->GetLightIndex(weather);
+    lightIndex = region->GetLightIndex(weather, region->GetMoonPhase());
 }
 
 KSDateTime Now() {
