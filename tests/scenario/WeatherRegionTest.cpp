@@ -3,6 +3,7 @@
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenWeatherRegion.h"
 #include "scenario/core/WeatherDraws.h"
+#include "scenario/events/ScenWeatherEvent.h"
 #include "tests/fixtures/ScenarioFixture.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
 #include "tests/fixtures/VersionedArchive.h"
@@ -474,4 +475,32 @@ TEST_F(WeatherRegionTest, DamagedBytesAreHeldToTheirRanges) {
     VersionedArchive huge(46, nullptr);
     huge.Long(100000).Byte(0);
     EXPECT_THROW(LoadAtVersion(days, huge.GetBytes(), 46, nullptr), CKepException);
+}
+
+// Every region takes up the moon of the event's day, and the next event comes an hour after this
+// one's own time, with or without regions.
+TEST_F(WeatherRegionTest, TheWeatherEventRefreshesTheMoonAndKeepsTheHourlyChain) {
+    for (int32_t regions : {2, 0}) {
+        SCOPED_TRACE(regions);
+        ScenarioFixture local;
+        std::vector<ScenWeatherRegion*> added;
+        for (int32_t index = 0; index < regions; ++index) {
+            auto* region = local.Add<ScenWeatherRegion>();
+            ScenDailyWeather day;
+            day.SetMoonPhase(3 + index);
+            region->AddDay(day);
+            local.GetRoot().AddWeatherRegion(region);
+            added.push_back(region);
+        }
+        auto* event = local.Add<ScenWeatherEvent>();
+        event->SetTime(ScenarioFixture::AtMinute(60));
+        local.GetRoot().SetCurrentTime(ScenarioFixture::AtMinute(62));
+        event->Execute();
+        for (int32_t index = 0; index < regions; ++index)
+            EXPECT_EQ(added[static_cast<size_t>(index)]->GetMoonPhase(), 3 + index);
+        ASSERT_EQ(local.GetRoot().GetEventQueue().size(), 1U);
+        const ScenEvent* next = local.GetRoot().GetEventQueue().begin()->Get();
+        EXPECT_EQ(next->GetEventType(), ScenEvent::kTypeWeather);
+        EXPECT_EQ(next->GetTime(), ScenarioFixture::AtMinute(120));
+    }
 }
