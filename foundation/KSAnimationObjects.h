@@ -26,6 +26,17 @@ public:
     virtual void AddFiring(GameAnimForce* firer, const KSPoint<int32_t>& target, int32_t widthKind,
                            int32_t kind) = 0;
 
+    // What the simulation asks of a force's map icon. A display that draws no force icons has
+    // nothing to update, so each does nothing unless the display takes it over.
+    // Takes position, visibility and sub-icons from the icon's force.
+    virtual void UpdateFromForce(GameAnimForce&) {}
+    // Display state 0 to 4.
+    virtual void SetDisplayState(GameAnimForce&, int32_t) {}
+    // Rebuilds the icon from its force at the force's position.
+    virtual void Reset(GameAnimForce&) {}
+    // An advance guard's icon takes its force's display state, position and facing.
+    virtual void SyncAdvanceGuard(GameAnimForce&) {}
+
 private:
     KSInstallList<KSAnimationObjects>::Entry m_installed;
 };

@@ -1,15 +1,59 @@
 #include "ai/planning/ScenPlanScheduling.h"
 
-// The scheduler builds no missions or tasks yet: it keeps the mission it was asked for, and the
-// force holds its position.
+#include "ai/planning/FormationType.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "persistence/CKepDatabase.h"
+#include "persistence/CKepPtr.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
+
+void ScenPlanScheduling::Update(ScenTask& task) {
+    TaskDoctrine::ForTask(task).PerformAction(task);
+}
+
+void ScenPlanScheduling::Replan(int32_t, int32_t) {
+    HoldPosition();
+}
+
+// The scheduler builds no missions yet: it keeps the mission it was asked for, and the force holds
+// its position.
 void ScenPlanScheduling::UpdateTaskTimes(ScenMissionPlan*, const KSDateTime&, int32_t taskType,
                                          const KSPoint<int32_t>&) {
     m_requestedMissionType = taskType;
+    HoldPosition();
 }
 
-void ScenPlanScheduling::Replan(int32_t, int32_t) {}
-
-void ScenPlanScheduling::ApplyOrders(int32_t, ScenRealForce*, ScenHumanPlayer*, ScenRealForce*, int32_t,
-                                     int32_t) {}
+// The orders themselves wait for the staff's planning; tasks that cannot be loaded would be passed
+// over there.
+void ScenPlanScheduling::ApplyOrders(int32_t, const CKepVector<BossTaskVersion>*, ScenRealForce*,
+                                     ScenHumanPlayer*, int32_t retime, int32_t orderFlag) {
+    Replan(retime, orderFlag);
+}
 
 void ScenPlanScheduling::CheckEnemyIntel() {}
+
+void ScenPlanScheduling::HoldPosition() {
+    ScenRealForce& force = *m_force;
+    CKepDatabase* database = force.GetDatabase();
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!force.IsOnMap() || force.GetCurrentTask() || !database || !scenario)
+        return;
+    CKepPtr<ScenTask> task = new ScenTask;
+    database->Add(task);
+    CKepPtr<ScenForceGroup> group = new ScenForceGroup;
+    database->Add(group);
+    task->SetForceGroup(group);
+    group->SetForceAlone(&force);
+    task->SetTaskType(kTaskHold);
+    task->SetAssigner(&force);
+    task->SetLocation(force.GetLocation());
+    task->SetFormationType(kFormationInSitu);
+    task->SetStartMinutes(scenario->GetCurrentTime());
+    task->SetEndMinutes(scenario->GetEndTime());
+    task->SetStatus(kTaskCurrent);
+    force.SetCurrentTask(task);
+    TaskDoctrine::ScheduleDefendEvent(*task);
+}

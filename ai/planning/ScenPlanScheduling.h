@@ -2,15 +2,21 @@
 
 #include "foundation/KSDateTime.h"
 #include "foundation/KSGeometry.h"
+#include "persistence/CKepVector.h"
+#include "scenario/events/BossTaskVersion.h"
 
 #include <cstdint>
 
 class ScenHumanPlayer;
 class ScenMissionPlan;
 class ScenRealForce;
+class ScenTask;
 
 // A real force's plan scheduler: turns its op plan and mission plans into scheduled tasks and runs
 // the per-minute pass of its current task. Owned by the force.
+//
+// Until the staff's planning exists every force holds its position: a force on the map without a
+// task is given a Hold task where it stands, and its task events defend in place.
 class ScenPlanScheduling {
 public:
     // No mission asked for yet.
@@ -22,21 +28,29 @@ public:
 
     ScenRealForce& GetForce() const { return *m_force; }
 
+    // The pass of one of the force's tasks after its task event acted: the doctrine makes the
+    // task's next event.
+    void Update(ScenTask& task);
+    // Rebuilds the force's tasks from its op plan and mission plans. Retime and the order flag
+    // travel with the orders it sends down.
+    void Replan(int32_t retime, int32_t orderFlag);
     // Gives the force a mission of the task type through its op plan, at the location or, for the
     // null location, where the force stands.
     void UpdateTaskTimes(ScenMissionPlan* plan, const KSDateTime& time, int32_t taskType,
                          const KSPoint<int32_t>& location);
     // The task type of the last mission asked for; kNoMission before any.
     int32_t GetRequestedMissionType() const { return m_requestedMissionType; }
-    // Rebuilds and reschedules the force's tasks from its op plan and mission plans.
-    void Replan(int32_t first, int32_t second);
-    // Applies the force's orders again: its own plan, a player's tasks or a source force's.
-    void ApplyOrders(int32_t kind, ScenRealForce* source, ScenHumanPlayer* player, ScenRealForce* other,
-                     int32_t value1, int32_t value2);
+    // Takes in orders: of the kind (the side's tasks, the player's plan, a superior's tasks), the
+    // tasks with their revisions when given, from the superior or the player; then replans.
+    void ApplyOrders(int32_t kind, const CKepVector<BossTaskVersion>* versions, ScenRealForce* superior,
+                     ScenHumanPlayer* player, int32_t retime, int32_t orderFlag);
     // Updates and ages the records of the enemy forces the force's tasks aim at.
     void CheckEnemyIntel();
 
 private:
+    // A force on the map without a task holds where it stands, from its first task event on.
+    void HoldPosition();
+
     ScenRealForce* m_force;
     int32_t m_requestedMissionType = kNoMission;
 };

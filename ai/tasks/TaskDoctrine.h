@@ -16,4 +16,9 @@ public:
 
     // Whether the task's force has reached what the task is about.
     virtual bool IsObjectiveReached(const ScenTask& task) const;
+    // What the force does when its task event comes due: it makes the task's next event.
+    virtual void PerformAction(ScenTask& task) const;
+
+    // Queues the task's next event, a defence of its ground one minute from now.
+    static void ScheduleDefendEvent(ScenTask& task);
 };

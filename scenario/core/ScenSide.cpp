@@ -103,7 +103,15 @@ ScenVictoryCondition* ScenSide::FindVictoryCondition(const ScenTask*) const {
 void ScenSide::RebuildEstabForceLists() {}
 
 // The side keeps no loss tallies until its victory accounting is built.
+// The influence grids keep no cells yet, so there is nothing to size.
+void ScenSide::ResizeIntelGrids() {}
+
 void ScenSide::ResetLossCounts() {}
+
+// Nothing inflicts losses yet, so none are credited.
+int32_t ScenSide::GetLossCount(int32_t) const {
+    return 0;
+}
 
 void ScenSide::UpdateVictoryRatio() {}
 
@@ -116,6 +124,12 @@ void ScenSide::DailyResupply() {}
 // Until the side weighs what it has seen, it believes the record's present template.
 EstabForce* ScenSide::PickIntelEstabForce(const ScenIntelEnemyForce& record) const {
     return record.GetEstabForce();
+}
+
+const std::string& ScenSide::GetName() const {
+    static const std::string kNoName;
+    const EstabSide* side = GetEstabSide();
+    return side ? side->GetName() : kNoName;
 }
 
 EstabSide* ScenSide::GetEstabSide() const {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class EstabForce;
 class EstabSide;
@@ -36,6 +37,8 @@ public:
     // Null when unset or not in the open establishment.
     EstabSide* GetEstabSide() const;
     void SetEstabSide(EstabSide* side);
+    // The establishment side's name; empty without one.
+    const std::string& GetName() const;
     // The side's highest force as the scenario records it.
     ScenRealForce* GetTopForce() const;
     void SetTopForce(ScenRealForce* force);
@@ -62,6 +65,8 @@ public:
     int32_t GetControlGridWidth() const { return m_controlGridWidth; }
     int32_t GetControlGridHeight() const { return m_controlGridHeight; }
     void ResizeControlGrid(const Map& map);
+    // Sizes both influence grids to the scenario's map; done when a game is opened.
+    void ResizeIntelGrids();
 
     // Every task of the side in the order added; the first is the side's command task.
     const CKepVector<CKepIDPtr<ScenTask>>& GetTasks() const { return m_tasks; }
@@ -82,6 +87,9 @@ public:
     // Files the establishment's templates of the side by branch.
     void RebuildEstabForceLists();
     void ResetLossCounts();
+    // The enemy losses of a kind (1 personnel, 2 combat vehicles, 3 indirect-fire weapons)
+    // credited to the side.
+    int32_t GetLossCount(int32_t kind) const;
     void UpdateVictoryRatio();
     void MinuteUpdate();
     void DailyResupply();

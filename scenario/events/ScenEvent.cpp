@@ -33,6 +33,19 @@ void ScenEvent::SetTime(const KSDateTime& time) {
     Changed();
 }
 
+void ScenEvent::Reschedule(const KSDateTime& time) {
+    ScenScenario* scenario = ScenScenario::Get();
+    if (scenario)
+        scenario->UnscheduleEvent(this);
+    SetTime(time);
+    if (scenario)
+        scenario->ScheduleEvent(this);
+}
+
 CKepFloat ScenEvent::GetOrderKey() const {
-    return FixedRatio(GetObjectID() % kMinuteParts, kMinuteParts);
+    return GetMinutePhase(GetObjectID());
+}
+
+CKepFloat ScenEvent::GetMinutePhase(int32_t objectID) {
+    return FixedRatio(objectID % kMinuteParts, kMinuteParts);
 }

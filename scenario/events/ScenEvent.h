@@ -46,8 +46,13 @@ public:
     virtual void SetTime(const KSDateTime& time);
     // Orders the events of one minute: by default (object ID mod 60) / 60 of the minute.
     virtual CKepFloat GetOrderKey() const;
+    // The part of the minute that an object ID stands for: (ID mod 60) / 60, truncated.
+    static CKepFloat GetMinutePhase(int32_t objectID);
 
     KSDateTime GetTime() const { return m_time; }
+    // Moves a queued event to a new time: it leaves the queue, takes the time and is queued again,
+    // keeping its identity.
+    void Reschedule(const KSDateTime& time);
     bool IsExecuting() const { return m_executing != 0; }
     // Set by the game thread while the event runs.
     void SetExecuting(int32_t executing) { m_executing = executing; }

@@ -12,6 +12,9 @@ public:
     void SetStamp(const KSDateTime& stamp) { m_stamp = stamp; }
     void MarkStale() { m_stamp.SetMinutes(0); }
 
+    // The members' personnel; summed once the members are walked for their values.
+    int32_t personnel = 0;
+
 private:
     KSDateTime m_stamp;
 };

@@ -50,6 +50,12 @@ ScenTask* ScenMissionPlan::GetBossTask() const {
     return m_bossTask.Get();
 }
 
+void ScenMissionPlan::SetBossTask(ScenTask* task) {
+    if (task)
+        task->AddBossPlan(this);
+    StoreField(m_bossTask, task);
+}
+
 ScenTask* ScenMissionPlan::GetObjectiveTask() const {
     return m_objectiveTask.Get();
 }

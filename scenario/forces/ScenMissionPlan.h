@@ -25,6 +25,8 @@ public:
     void SetStatus(int32_t status);
     // Each null when unset or not loadable.
     ScenTask* GetBossTask() const;
+    // The task also lists the plan among its boss plans.
+    void SetBossTask(ScenTask* task);
     ScenTask* GetObjectiveTask() const;
     void SetObjectiveTask(ScenTask* task);
     ScenTask* GetMissionTask() const;

@@ -159,11 +159,14 @@ public:
     void SetLastMoveTime() { StampNow(kLastMove); }
     void SetLastEngagedTime() { StampNow(kLastEngaged); }
     void SetLastTaskEventTime() { StampNow(kLastTaskEvent); }
+    void SetLastTaskEventTime(const KSDateTime& time) { StoreField(m_timeStamps[kLastTaskEvent], time); }
     void SetLastStrikeTime() { StampNow(kLastStrike); }
     void SetLastBombardTime() { StampNow(kLastBombard); }
     void SetLastFireTimeA() { StampNow(kLastFireA); }
     void SetLastFireTimeB() { StampNow(kLastFireB); }
     void SetArrivalTime() { StampNow(kArrival); }
+    // When the force came onto the map: at the start, or when it arrived as a reinforcement.
+    KSDateTime GetArrivalTime() const { return m_timeStamps[kArrival]; }
 
     // Links. Each getter is null when the link is unset or cannot be loaded.
     void SetCommander(ScenCommander* commander);

@@ -326,7 +326,7 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
     std::map<int32_t, std::vector<KSDateTime>> queued;
     for (const ScenQueuedEvent& event : root.GetEventQueue())
         queued[event->GetEventType()].push_back(event->GetTime());
-    ASSERT_EQ(queued.size(), 3U);
+    ASSERT_EQ(queued.size(), 4U);
     EXPECT_EQ(queued[ScenEvent::kTypeWeather], std::vector<KSDateTime>{start + KSDuration(59)});
     // 06:00 on the first day: the first supply comes at 03:00 the next morning.
     EXPECT_EQ(queued[ScenEvent::kTypeDailySupply], std::vector<KSDateTime>{start + KSDuration(21 * 60)});
@@ -335,6 +335,9 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
         EXPECT_GE(time, start + KSDuration(14));
         EXPECT_LE(time, start + KSDuration(89));
     }
+    // Every force holds where it stands, defending from the first minute on (the clock stands a
+    // minute before the start while the game starts).
+    EXPECT_EQ(queued[ScenEvent::kTypeDefend], std::vector<KSDateTime>(8, start));
 
     for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
         ScenRealForce* top = side->GetTopForceOfFirstCommand();

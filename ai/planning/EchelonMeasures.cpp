@@ -1,0 +1,42 @@
+#include "ai/planning/EchelonMeasures.h"
+
+#include "data/estab/EstabForce.h"
+#include "scenario/forces/ScenRealForce.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+constexpr std::array<int32_t, kEchelonLevels> kOrdersDelayMinutes{240, 180, 120, 90, 60, 45, 30, 30, 30};
+constexpr std::array<int32_t, kEchelonLevels> kCommandRadius{64000, 32000, 16000, 8000, 4000,
+                                                             2000,  1000,  500,   500};
+constexpr CKepFloat kUnmotorisedReach = CKepFloat::FromRaw(3072);
+
+int32_t HoldEchelon(int32_t echelon) {
+    return std::clamp(echelon, 0, kEchelonLevels - 1);
+}
+
+bool IsMotorised(const ScenRealForce& force) {
+    const EstabForce* estab = force.GetEstabForce();
+    return estab && estab->IsMotorised();
+}
+
+// Three quarters of the distance, in whole metres, when the force is not motorised.
+int32_t ScaleForMovement(int32_t metres, const ScenRealForce& force) {
+    return IsMotorised(force) ? metres : ToInt(CKepFloat(metres) * kUnmotorisedReach);
+}
+} // namespace
+
+int32_t GetForceEchelon(const ScenRealForce& force) {
+    const EstabForce* estab = force.GetEstabForce();
+    return HoldEchelon(estab ? estab->GetFigures().echelon : EstabForce::Figures().echelon);
+}
+
+KSDuration GetEchelonOrdersDelay(int32_t echelon) {
+    return KSDuration(kOrdersDelayMinutes[HoldEchelon(echelon)]);
+}
+
+int32_t GetCommandRadius(const ScenRealForce& first, const ScenRealForce& second) {
+    const int32_t radius = kCommandRadius[GetForceEchelon(first)];
+    return ScaleForMovement(ScaleForMovement(radius, first), second);
+}

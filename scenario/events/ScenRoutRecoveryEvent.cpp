@@ -1,0 +1,3 @@
+#include "scenario/events/ScenRoutRecoveryEvent.h"
+
+KEP_IMPLEMENT_PERSISTENT(ScenRoutRecoveryEvent, ScenRoutRecoveryEvent::kClassID, ScenEvent::kClassID)

@@ -1,0 +1,59 @@
+#include "ai/planning/EchelonMeasures.h"
+#include "data/estab/EstabCodes.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "tests/fixtures/ScenarioFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+ScenRealForce* AddForceOf(ScenarioFixture& fixture, int32_t echelon, int32_t movementClass) {
+    EstabForce::Figures figures;
+    figures.echelon = echelon;
+    figures.movementClass = movementClass;
+    return fixture.AddForce(fixture.AddTemplate(figures));
+}
+} // namespace
+
+TEST(EchelonMeasures, OrdersDelayByEchelonHeldWithinTheTable) {
+    const int32_t minutes[] = {240, 180, 120, 90, 60, 45, 30, 30, 30};
+    for (int32_t echelon = 0; echelon < kEchelonLevels; ++echelon)
+        EXPECT_EQ(GetEchelonOrdersDelay(echelon).GetMinutes(), minutes[echelon]) << echelon;
+    EXPECT_EQ(GetEchelonOrdersDelay(-1).GetMinutes(), 240);
+    EXPECT_EQ(GetEchelonOrdersDelay(9).GetMinutes(), 30);
+    EXPECT_EQ(GetEchelonOrdersDelay(1000).GetMinutes(), 30);
+}
+
+// The radius is the issuer's; each of the two forces that is not motorised takes a quarter off.
+TEST(EchelonMeasures, CommandRadiusByTheIssuersEchelonAndBothForcesMovement) {
+    ScenarioFixture fixture;
+    struct Case {
+        int32_t echelon;
+        int32_t issuerMovement;
+        int32_t receiverMovement;
+        int32_t radius;
+    } const cases[] = {
+        {kEchelonArmyGroup, kMovementTracked, kMovementWheeled, 64000},
+        {kEchelonDivision, kMovementWheeled, kMovementHalfTracked, 8000},
+        {kEchelonDivision, kMovementWheeled, kMovementFoot, 6000},
+        {kEchelonDivision, kMovementHorse, kMovementWheeled, 6000},
+        {kEchelonDivision, kMovementBicycle, kMovementFoot, 4500},
+        {kEchelonPlatoon, kMovementFoot, kMovementFoot, 281},
+        {kEchelonSection, kMovementTracked, kMovementTracked, 500},
+        // A template's echelon outside the table counts as the nearest row.
+        {12, kMovementTracked, kMovementTracked, 500},
+        {-3, kMovementTracked, kMovementTracked, 64000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.echelon);
+        const ScenRealForce* issuer = AddForceOf(fixture, c.echelon, c.issuerMovement);
+        const ScenRealForce* receiver = AddForceOf(fixture, kEchelonCompany, c.receiverMovement);
+        EXPECT_EQ(GetCommandRadius(*issuer, *receiver), c.radius);
+    }
+}
+
+TEST(EchelonMeasures, AForceWithoutATemplateCountsAsAnUnmotorisedBattalion) {
+    ScenarioFixture fixture;
+    const auto* bare = fixture.Add<ScenRealForce>();
+    EXPECT_EQ(GetForceEchelon(*bare), kEchelonBattalion);
+    EXPECT_EQ(GetCommandRadius(*bare, *bare), 1125);
+}

@@ -1,0 +1,60 @@
+#include "tools/run_scenario/RunScenarioOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+const std::filesystem::path kData = "/opt/game";
+
+RunScenarioOptions Parse(const std::vector<std::string>& arguments) {
+    RunScenarioOptions options;
+    std::string error;
+    EXPECT_TRUE(ParseRunScenarioOptions(arguments, kData, options, error)) << error;
+    return options;
+}
+
+std::string Refusal(const std::vector<std::string>& arguments) {
+    RunScenarioOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseRunScenarioOptions(arguments, kData, options, error));
+    return error;
+}
+} // namespace
+
+TEST(RunScenarioOptions, FilesNotNamedAreTheSampleDataBesideTheProgram) {
+    const RunScenarioOptions options = Parse({});
+    EXPECT_EQ(options.scenario, kData / "Scenarios/Fixture.crs");
+    EXPECT_EQ(options.map, kData / "Maps/Sample.crm");
+    EXPECT_EQ(options.establishment, kData / "Estabs/Sample.cre");
+    EXPECT_FALSE(options.minutes);
+    EXPECT_EQ(options.seed, 1);
+    EXPECT_FALSE(options.checksum);
+}
+
+TEST(RunScenarioOptions, OptionsStandBeforeOrAfterTheScenario) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"battle.crs", "--minutes", "180", "--seed", "-7", "--checksum", "--map", "m.crm",
+                                   "--estab", "e.cre"},
+          std::vector<std::string>{"--checksum", "--estab", "e.cre", "--seed", "-7", "--map", "m.crm", "--minutes",
+                                   "180", "battle.crs"}}) {
+        const RunScenarioOptions options = Parse(arguments);
+        EXPECT_EQ(options.scenario, "battle.crs");
+        EXPECT_EQ(options.map, "m.crm");
+        EXPECT_EQ(options.establishment, "e.cre");
+        EXPECT_EQ(options.minutes, 180);
+        EXPECT_EQ(options.seed, -7);
+        EXPECT_TRUE(options.checksum);
+    }
+}
+
+TEST(RunScenarioOptions, ABadArgumentIsToldInOneLine) {
+    EXPECT_EQ(Refusal({"--speed", "3"}), "bad argument: unknown option --speed");
+    EXPECT_EQ(Refusal({"a.crs", "b.crs"}), "bad argument: more than one scenario: b.crs");
+    EXPECT_EQ(Refusal({"--minutes"}), "bad argument: --minutes needs a value");
+    EXPECT_EQ(Refusal({"--minutes", "-5"}), "bad argument: --minutes needs a whole number of minutes, not -5");
+    EXPECT_EQ(Refusal({"--minutes", "1h"}), "bad argument: --minutes needs a whole number of minutes, not 1h");
+    EXPECT_EQ(Refusal({"--seed", "99999999999"}), "bad argument: --seed needs a whole number, not 99999999999");
+    EXPECT_EQ(Refusal({"--map"}), "bad argument: --map needs a value");
+}

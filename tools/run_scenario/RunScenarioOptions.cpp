@@ -1,0 +1,99 @@
+#include "tools/run_scenario/RunScenarioOptions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+// Until the sample scenario exists the fixture scenario stands in for it.
+const char* const kDefaultScenario = "Scenarios/Fixture.crs";
+const char* const kDefaultMap = "Maps/Sample.crm";
+const char* const kDefaultEstablishment = "Estabs/Sample.cre";
+
+bool ParseWhole(const std::string& text, int32_t least, int32_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [rest, problem] = std::from_chars(text.data(), end, value);
+    return problem == std::errc() && rest == end && value >= least;
+}
+
+class Parser {
+public:
+    Parser(const std::vector<std::string>& arguments, RunScenarioOptions& options, std::string& error)
+        : m_arguments(arguments), m_options(options), m_error(error) {}
+
+    bool Parse() {
+        while (m_next < m_arguments.size())
+            if (!ParseOne(m_arguments[m_next++]))
+                return false;
+        return true;
+    }
+
+private:
+    bool ParseOne(const std::string& argument) {
+        if (argument == "--map")
+            return TakeFile(argument, m_options.map);
+        if (argument == "--estab")
+            return TakeFile(argument, m_options.establishment);
+        if (argument == "--checksum") {
+            m_options.checksum = true;
+            return true;
+        }
+        if (argument == "--minutes")
+            return TakeNumber(argument, 0, "a whole number of minutes", m_options.minutes.emplace());
+        if (argument == "--seed")
+            return TakeNumber(argument, std::numeric_limits<int32_t>::min(), "a whole number",
+                              m_options.seed);
+        if (argument.starts_with("-") && argument.size() > 1)
+            return Fail("unknown option " + argument);
+        if (m_scenarioGiven)
+            return Fail("more than one scenario: " + argument);
+        m_scenarioGiven = true;
+        m_options.scenario = argument;
+        return true;
+    }
+
+    bool TakeValue(const std::string& option, std::string& value) {
+        if (m_next == m_arguments.size())
+            return Fail(option + " needs a value");
+        value = m_arguments[m_next++];
+        return true;
+    }
+
+    bool TakeFile(const std::string& option, std::filesystem::path& file) {
+        std::string value;
+        if (!TakeValue(option, value))
+            return false;
+        file = value;
+        return true;
+    }
+
+    bool TakeNumber(const std::string& option, int32_t least, const char* what, int32_t& number) {
+        std::string value;
+        if (!TakeValue(option, value))
+            return false;
+        if (!ParseWhole(value, least, number))
+            return Fail(option + " needs " + what + ", not " + value);
+        return true;
+    }
+
+    bool Fail(const std::string& reason) {
+        m_error = "bad argument: " + reason;
+        return false;
+    }
+
+    const std::vector<std::string>& m_arguments;
+    RunScenarioOptions& m_options;
+    std::string& m_error;
+    size_t m_next = 0;
+    bool m_scenarioGiven = false;
+};
+} // namespace
+
+bool ParseRunScenarioOptions(const std::vector<std::string>& arguments,
+                             const std::filesystem::path& dataFolder, RunScenarioOptions& options,
+                             std::string& error) {
+    options = RunScenarioOptions();
+    options.scenario = dataFolder / kDefaultScenario;
+    options.map = dataFolder / kDefaultMap;
+    options.establishment = dataFolder / kDefaultEstablishment;
+    return Parser(arguments, options, error).Parse();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of run_scenario:
+//   run_scenario [SCENARIO] [--map FILE] [--estab FILE] [--minutes N] [--seed S] [--checksum]
+// with the options before or after the scenario. Files not named are the sample data beside the
+// program.
+struct RunScenarioOptions {
+    std::filesystem::path scenario;
+    std::filesystem::path map;
+    std::filesystem::path establishment;
+    // Stop after this many game minutes; without it the game runs to its end.
+    std::optional<int32_t> minutes;
+    int32_t seed = 1;
+    // Print the checksum of the whole scenario after every minute.
+    bool checksum = false;
+};
+
+// The options of the arguments that follow the program's name, with the data folder beside the
+// program for the files not named. False, with the reason in one line, for a bad argument.
+bool ParseRunScenarioOptions(const std::vector<std::string>& arguments,
+                             const std::filesystem::path& dataFolder, RunScenarioOptions& options,
+                             std::string& error);
