@@ -14,6 +14,7 @@
 class EstabForce;
 class EstabSide;
 class Map;
+class ScenCASArrivalEvent;
 class ScenForceGroup;
 class ScenIntelEnemyForce;
 class ScenReinforcementSchedule;
@@ -93,6 +94,9 @@ public:
     void UpdateVictoryRatio();
     void MinuteUpdate();
     void DailyResupply();
+    // The day's close air support: the arrivals of the day's sorties, and one sortie arriving.
+    void StartDailyAir();
+    void OnCASArrival(ScenCASArrivalEvent* event);
     // The template the side believes the recorded enemy force to have.
     EstabForce* PickIntelEstabForce(const ScenIntelEnemyForce& record) const;
 
