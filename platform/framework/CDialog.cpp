@@ -1,5 +1,7 @@
 #include "platform/framework/CDialog.h"
 
+#include "platform/framework/CWinApp.h"
+#include "platform/window/DialogState.h"
 #include "platform/window/WindowText.h"
 
 #include <string>
@@ -103,34 +105,39 @@ CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_p
 CDialog::CDialog(const platform::DialogTemplate* dialog, CWnd* parent)
     : m_lpDialogTemplate(dialog), m_pParentWnd(parent) {}
 
+// The framework's own modal loop, so that the dialog and its controls pre-translate their messages
+// as in the application's loop (the application's routing when there is one).
 INT_PTR CDialog::DoModal() {
-    HWND parent = ParentHandle(m_pParentWnd);
-    const HHOOK hook = BeginCreation();
-    const INT_PTR result =
-        m_lpDialogTemplate
-            ? ::DialogBoxIndirectParam(nullptr, m_lpDialogTemplate, parent, &FrameworkDialogProcedure, 0)
-            : ::DialogBoxParam(nullptr, MAKEINTRESOURCE(static_cast<WORD>(m_nIDTemplate)), parent,
-                               &FrameworkDialogProcedure, 0);
-    EndCreation(hook);
-    return result;
+    return user::RunModalDialog(
+        ParentHandle(m_pParentWnd),
+        [this](HWND owner) { return CreateFromTemplate(owner) ? m_hWnd : nullptr; },
+        [this](HWND, MSG& message) {
+            CWinApp* application = AfxGetApp();
+            return (application ? application->PreTranslateMessage(&message)
+                                : AfxWalkPreTranslateTree(m_hWnd, &message)) != FALSE;
+        });
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     m_nIDTemplate = templateId;
+    m_lpDialogTemplate = nullptr;
     m_pParentWnd = parent;
-    const HHOOK hook = BeginCreation();
-    HWND window = ::CreateDialogParam(nullptr, MAKEINTRESOURCE(static_cast<WORD>(templateId)),
-                                      ParentHandle(parent), &FrameworkDialogProcedure, 0);
-    EndCreation(hook);
-    return window && window == m_hWnd ? TRUE : FALSE;
+    return CreateFromTemplate(ParentHandle(parent));
 }
 
 BOOL CDialog::CreateIndirect(const platform::DialogTemplate* dialog, CWnd* parent) {
     m_lpDialogTemplate = dialog;
     m_pParentWnd = parent;
+    return CreateFromTemplate(ParentHandle(parent));
+}
+
+BOOL CDialog::CreateFromTemplate(HWND parent) {
     const HHOOK hook = BeginCreation();
     HWND window =
-        ::CreateDialogIndirectParam(nullptr, dialog, ParentHandle(parent), &FrameworkDialogProcedure, 0);
+        m_lpDialogTemplate
+            ? ::CreateDialogIndirectParam(nullptr, m_lpDialogTemplate, parent, &FrameworkDialogProcedure, 0)
+            : ::CreateDialogParam(nullptr, MAKEINTRESOURCE(static_cast<WORD>(m_nIDTemplate)), parent,
+                                  &FrameworkDialogProcedure, 0);
     EndCreation(hook);
     return window && window == m_hWnd ? TRUE : FALSE;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 // The framework's dialog: a CWnd for a dialog made from a template in the resource table. DoModal
-// runs the platform's modal loop (the owner disabled) and answers EndDialog's result; Create makes a
-// modeless dialog. WM_INITDIALOG calls OnInitDialog, which fills the controls through
-// DoDataExchange; IDOK calls OnOK (which reads the controls back and ends the dialog only when they
-// hold valid values), IDCANCEL calls OnCancel.
+// runs the framework's modal loop (the owner disabled; each message offered to PreTranslateMessage as
+// the application's loop offers it, so the dialog's own PreTranslateMessage sees its keys) and
+// answers EndDialog's result; Create makes a modeless dialog. WM_INITDIALOG calls OnInitDialog, which fills
+// the controls through DoDataExchange; IDOK calls OnOK (which reads the controls back and ends the dialog
+// only when they hold valid values), IDCANCEL calls OnCancel.
 //
 // Data exchange: each DDX_ function moves one value between a control and a member, towards the
 // member when m_bSaveAndValidate is set. A text that is no number fails the exchange: UpdateData
@@ -64,10 +65,13 @@ public:
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    // A modeless dialog's keys: Tab, Enter and Escape.
+    // The dialog's keys (IsDialogMessage), for modal and modeless dialogs.
     BOOL PreTranslateMessage(MSG* message) override;
 
 protected:
+    // The dialog window from the template, modeless, with the parent (or owner) given.
+    BOOL CreateFromTemplate(HWND parent);
+
     UINT m_nIDTemplate = 0;
     const platform::DialogTemplate* m_lpDialogTemplate = nullptr;
     CWnd* m_pParentWnd = nullptr;

@@ -77,16 +77,12 @@ int CWinApp::ExitInstance() {
 
 // As the framework routes it: each window from the message's own up its parents (and owners) to the
 // main window, so that a modeless dialog gets its dialog keys; then the main window when the message
-// is for a window outside it.
+// is for a window that neither lies in it nor is owned by it.
 BOOL CWinApp::PreTranslateMessage(MSG* message) {
     const HWND mainWindow = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
-    for (HWND window = message->hwnd; window; window = ::GetParent(window)) {
-        if (CWnd* object = CWnd::FromHandlePermanent(window); object && object->PreTranslateMessage(message))
-            return TRUE;
-        if (window == mainWindow)
-            return FALSE;
-    }
-    return m_pMainWnd && m_pMainWnd->m_hWnd && GetAncestor(message->hwnd, GA_ROOT) != mainWindow
+    if (AfxWalkPreTranslateTree(mainWindow, message))
+        return TRUE;
+    return mainWindow && GetAncestor(message->hwnd, GA_ROOTOWNER) != mainWindow
                ? m_pMainWnd->PreTranslateMessage(message)
                : FALSE;
 }

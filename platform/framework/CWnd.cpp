@@ -498,3 +498,13 @@ LRESULT FrameworkWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     wnd->m_current = previous;
     return result;
 }
+
+BOOL AfxWalkPreTranslateTree(HWND stop, MSG* message) {
+    for (HWND window = message->hwnd; window; window = ::GetParent(window)) {
+        if (CWnd* object = CWnd::FromHandlePermanent(window); object && object->PreTranslateMessage(message))
+            return TRUE;
+        if (window == stop)
+            break;
+    }
+    return FALSE;
+}

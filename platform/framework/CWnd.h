@@ -151,3 +151,7 @@ private:
 };
 
 LRESULT FrameworkWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Offers the message to the PreTranslateMessage of the framework object of its window and of each
+// parent (a popup's owner) in turn, up to and including stop; TRUE when one took it.
+BOOL AfxWalkPreTranslateTree(HWND stop, MSG* message);

@@ -179,6 +179,8 @@ struct LOGFONT {
     BYTE lfPitchAndFamily;
     CHAR lfFaceName[LF_FACESIZE];
 };
+// The platform's 8-bit form, the only one here.
+using LOGFONTA = LOGFONT;
 
 // --- Bitmaps.
 constexpr DWORD BI_RGB = 0;

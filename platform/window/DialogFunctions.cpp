@@ -91,11 +91,10 @@ void InitializeDialog(HWND dialog, const platform::DialogTemplate& dialogTemplat
 }
 
 // Where the focus goes when the dialog gets it: back to the control that had it, else the first tab
-// stop.
+// stop; a dialog without one keeps the focus itself, so that its keys come as key messages.
 void RestoreFocus(HWND dialog, const DialogState& state) {
     HWND target = IsWindow(state.focus) && IsChild(dialog, state.focus) ? state.focus : FirstTabStop(dialog);
-    if (target)
-        SetFocus(target);
+    SetFocus(target ? target : dialog);
 }
 
 LRESULT DialogProcedureAnswer(HWND dialog, UINT message, INT_PTR answer) {
@@ -243,6 +242,9 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const platform::DialogTemplat
     state->font = font;
     state->ownsFont = font != nullptr;
     state->baseUnits = baseUnits;
+    // As the platform does for DS_SETFONT, so that a dialog procedure or a subclass learns its font.
+    if (font)
+        SendMessage(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     user::InitializeDialog(window, *dialog, instance, parameter);
     if (IsWindow(window) && (dialog->style & WS_VISIBLE))
         ShowWindow(window, SW_SHOW);
@@ -266,13 +268,13 @@ HWND CreateDialogParam(HINSTANCE instance, LPCTSTR templateName, HWND parent, DL
     return CreateDialogIndirectParam(instance, dialog.get(), parent, procedure, parameter);
 }
 
-INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const platform::DialogTemplate* dialog, HWND parent,
-                               DLGPROC procedure, LPARAM parameter) {
+INT_PTR user::RunModalDialog(HWND parent, const std::function<HWND(HWND owner)>& create,
+                             const std::function<bool(HWND dialog, MSG& message)>& preTranslate) {
     HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
-    HWND window = CreateDialogIndirectParam(instance, dialog, owner, procedure, parameter);
+    HWND window = create(owner);
     INT_PTR result = -1;
     if (window) {
         DialogState* state = DialogStateOf(window);
@@ -280,7 +282,7 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const platform::DialogTemplat
             ShowWindow(window, SW_SHOW);
         MSG message{};
         while (IsWindow(window) && !state->ended && GetMessage(&message, nullptr, 0, 0) > 0) {
-            if (!IsDialogMessage(window, &message)) {
+            if (!preTranslate(window, message)) {
                 TranslateMessage(&message);
                 DispatchMessage(&message);
             }
@@ -297,6 +299,14 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const platform::DialogTemplat
         DestroyWindow(window);
     }
     return result;
+}
+
+INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const platform::DialogTemplate* dialog, HWND parent,
+                               DLGPROC procedure, LPARAM parameter) {
+    return user::RunModalDialog(
+        parent,
+        [&](HWND owner) { return CreateDialogIndirectParam(instance, dialog, owner, procedure, parameter); },
+        [](HWND window, MSG& message) { return IsDialogMessage(window, &message) != FALSE; });
 }
 
 INT_PTR DialogBoxParam(HINSTANCE instance, LPCTSTR templateName, HWND parent, DLGPROC procedure,

@@ -5,6 +5,8 @@
 
 #include "platform/window/User.h"
 
+#include <functional>
+
 namespace user {
 
 struct DialogState {
@@ -23,6 +25,14 @@ struct DialogState {
 
 // Null for a window that is not a dialog.
 DialogState* DialogStateOf(HWND dialog);
+
+// A modal dialog's run: the owner (the root window of parent) is disabled, create(owner) makes the
+// dialog, which is shown unless it ended while it was made; each message is offered to preTranslate
+// and translated and dispatched unless that answers true, until EndDialog; then the owner is enabled
+// and activated again and the dialog destroyed. EndDialog's result, or -1 when the dialog could not
+// be made or went away.
+INT_PTR RunModalDialog(HWND parent, const std::function<HWND(HWND owner)>& create,
+                       const std::function<bool(HWND dialog, MSG& message)>& preTranslate);
 
 // The dialog base units of a font (the system font for null): the average width of the 52 letters
 // rounded, and the character height.

@@ -14,5 +14,9 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // The open list of a combo box ("ComboLBox"): a list box that picks for its combo box.
 LRESULT ComboListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Common controls the platform does not draw ("SysTabControl32", "msctls_trackbar32"): windows that
+// keep their text, style and font, so that a template can hold them until a library replaces them
+// with controls of its own.
+LRESULT PlainControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace user

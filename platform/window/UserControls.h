@@ -7,7 +7,8 @@
 // are registered when the library loads. They are simply drawn in the classic colours with the font given by
 // WM_SETFONT (the system font until then) and notify their parent as the platform does: WM_COMMAND
 // with the control's id in the low word of wParam, the notification code in the high word and the
-// control in lParam.
+// control in lParam. "SysTabControl32" and "msctls_trackbar32" are registered too, as plain windows
+// that keep their text, style and font and draw nothing.
 //
 // Dialogs come from templates (ResourceTable.h). Dialog units follow the platform's formula from the
 // template font's average character width and height: x pixels = x * width / 4, y pixels =
@@ -288,7 +289,8 @@ struct DialogTemplate;
 }
 
 // --- Dialogs. The name looks along the resource chain when the module is null, else in the module
-// only. Both creators send WM_SETFONT to each control, WM_INITDIALOG (wParam the control that gets
+// only. Both creators send WM_SETFONT with the template's font to the dialog (when the template names
+// one) and to each control, WM_INITDIALOG (wParam the control that gets
 // the focus, lParam the parameter) to the dialog, give the focus to that control when the procedure
 // answers TRUE, and show the dialog when its style has WS_VISIBLE. Null when the template is missing.
 HWND CreateDialogParam(HINSTANCE instance, LPCTSTR templateName, HWND parent, DLGPROC procedure,

@@ -202,6 +202,35 @@ TEST_F(CWndTest, ModalDialogExchangesDataAndRefusesAnInvalidNumber) {
     EXPECT_EQ(dialog.m_hWnd, nullptr);
 }
 
+// Takes the first Escape before the dialog manager sees it; the second cancels the dialog.
+class EscapeTakingDialog : public CDialog {
+public:
+    EscapeTakingDialog(const platform::DialogTemplate* dialog, CWnd* parent) : CDialog(dialog, parent) {}
+
+    int escapesTaken = 0;
+
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        InputInjector::PressKey(VK_ESCAPE);
+        InputInjector::PressKey(VK_ESCAPE);
+        return TRUE;
+    }
+    BOOL PreTranslateMessage(MSG* message) override {
+        if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE && escapesTaken == 0) {
+            ++escapesTaken;
+            return TRUE;
+        }
+        return CDialog::PreTranslateMessage(message);
+    }
+};
+
+TEST_F(CWndTest, ModalDialogPreTranslatesItsMessages) {
+    const platform::DialogTemplate dialogTemplate = SettingsTemplate();
+    EscapeTakingDialog dialog(&dialogTemplate, nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.escapesTaken, 1);
+}
+
 TEST_F(CWndTest, ModelessDialogFromTheResourceTableFindsItsControls) {
     const HINSTANCE module = platform::LibraryModule("cwnd-test");
     platform::ResourceTable::Instance().AddDialog(module, 700, SettingsTemplate());

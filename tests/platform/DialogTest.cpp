@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -310,6 +311,72 @@ TEST_F(DialogTest, UnknownControlClassAndFontAreLeftOutWithoutHarm) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(GetDlgItem(window, 200), nullptr);
     EXPECT_NE(GetDlgItem(window, IDOK), nullptr);
+}
+
+// With no control to take it, the focus stays with the dialog, and keys come as key messages, not as
+// the system keys of a window without focus.
+TEST_F(DialogTest, ADialogWithoutTabStopsKeepsTheFocusItself) {
+    platform::DialogTemplate dialog = OptionsDialog(WS_VISIBLE);
+    dialog.items.resize(1);
+    HWND window = Modeless(dialog);
+    EXPECT_EQ(GetFocus(), window);
+    log.commands.clear();
+    InputInjector::PressKey(VK_ESCAPE);
+    MSG message{};
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+        if (!IsDialogMessage(window, &message))
+            DispatchMessage(&message);
+    EXPECT_TRUE(Commanded(IDCANCEL, BN_CLICKED)) << "Escape reached the dialog manager as a key";
+}
+
+// Tab controls and track bars are drawn by no one here: they hold their text and style until a
+// library replaces them.
+TEST_F(DialogTest, TabControlsAndTrackBarsKeepTheirTextAndStyle) {
+    platform::DialogTemplate dialog = OptionsDialog(WS_VISIBLE);
+    dialog.items.push_back({.id = 201,
+                            .className = "SysTabControl32",
+                            .style = WS_VISIBLE | WS_TABSTOP | 0x40,
+                            .text = "Pages",
+                            .cx = 40,
+                            .cy = 20});
+    dialog.items.push_back({.id = 202,
+                            .className = "msctls_trackbar32",
+                            .style = WS_VISIBLE | 0x11,
+                            .text = "Speed",
+                            .cx = 40,
+                            .cy = 10});
+    HWND window = Modeless(dialog);
+    for (const auto& [id, text, style] : {std::tuple{201, "Pages", WS_VISIBLE | WS_TABSTOP | 0x40},
+                                          std::tuple{202, "Speed", WS_VISIBLE | 0x11}}) {
+        const HWND control = GetDlgItem(window, id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_EQ(ModalDialogDriver::ItemText(window, id), text);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLong(control, GWL_STYLE)), style | WS_CHILD);
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0)),
+                  reinterpret_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0)));
+    }
+}
+
+// The dialog procedure learns the template's font as the controls do, before WM_INITDIALOG.
+INT_PTR FontRecordingDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_SETFONT)
+        dialogLog->commands.push_back(wParam);
+    if (message == WM_INITDIALOG)
+        dialogLog->commands.push_back(SendMessage(dialog, WM_GETFONT, 0, 0) ? 1 : 0);
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+TEST_F(DialogTest, TheDialogIsSentItsTemplateFontBeforeItsInitialisation) {
+    const platform::DialogTemplate dialog = OptionsDialog();
+    HWND window = CreateDialogIndirectParam(nullptr, &dialog, log.owner, &FontRecordingDialogProcedure, 0);
+    ASSERT_EQ(log.commands.size(), 2u);
+    EXPECT_EQ(log.commands[0], static_cast<WPARAM>(SendMessage(window, WM_GETFONT, 0, 0)));
+    EXPECT_EQ(log.commands[1], 1u);
+    platform::DialogTemplate systemFont = dialog;
+    systemFont.style &= ~DS_SETFONT;
+    log.commands.clear();
+    CreateDialogIndirectParam(nullptr, &systemFont, log.owner, &FontRecordingDialogProcedure, 0);
+    EXPECT_EQ(log.commands, std::vector<WPARAM>{0}) << "no font named, none sent";
 }
 
 TEST_F(DialogTest, SmallDialogScreenshot) {

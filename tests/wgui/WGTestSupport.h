@@ -23,6 +23,14 @@ struct Notification {
     bool operator==(const Notification&) const = default;
 };
 
+inline void PrintTo(const CRect& rect, std::ostream* out) {
+    *out << "(" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << ")";
+}
+
+inline void PrintTo(const CPoint& point, std::ostream* out) {
+    *out << "(" << point.x << ", " << point.y << ")";
+}
+
 inline void PrintTo(const Notification& notification, std::ostream* out) {
     *out << "{" << notification.code << ", " << notification.sender << "}";
 }

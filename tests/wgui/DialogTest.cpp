@@ -1,0 +1,236 @@
+#include "WindowTestSupport.h"
+
+#include "tests/fixtures/ModalDialogDriver.h"
+#include "tests/fixtures/TempDir.h"
+#include "wgui/controls/WGButtonControl.h"
+#include "wgui/layout/WGFontCache.h"
+#include "wgui/layout/WGSavedWindowParamSet.h"
+#include "wgui/replacement/WGControlReplacement.h"
+#include "wgui/window/WGWindowHook.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using platform::test::InputInjector;
+using Log = std::vector<std::string>;
+
+constexpr UINT kTemplate = 710;
+constexpr UINT kMissingTemplate = 719;
+
+platform::DialogItemTemplate Button(WORD id, const char* text, short x) {
+    return {.id = id,
+            .className = "Button",
+            .style = WS_VISIBLE | BS_PUSHBUTTON,
+            .text = text,
+            .x = x,
+            .y = 40,
+            .cx = 30,
+            .cy = 12};
+}
+
+// Counts what happens to it; its first ok may be refused, and it may give a logging control the focus.
+class ScriptedDialog : public RecordingDialog {
+public:
+    ScriptedDialog(std::vector<std::string>* log, UINT id = kTemplate)
+        : RecordingDialog(id, nullptr), m_log(log) {}
+    ScriptedDialog() : m_log(nullptr) {}
+
+    void OnInitDialog() override {
+        ++initialisations;
+        if (!focusName)
+            return;
+        auto* focus = new LoggingControl(m_log, focusName);
+        focus->Create(CRect(5, 5, 40, 20), this, "", 0);
+        focus->TakeFocus();
+    }
+    void OnOK(bool& keepOpen) override { keepOpen = ++okCalls <= okRefusals; }
+    void AfterDestroyed() override { ++destructions; }
+
+    const char* focusName = nullptr;
+    int okRefusals = 0;
+    int okCalls = 0;
+    int initialisations = 0;
+    int destructions = 0;
+
+private:
+    std::vector<std::string>* m_log;
+};
+
+int CountControls(const WGContainerControl& container) {
+    int count = 0;
+    DWORD position = container.GetFrontPosition();
+    while (container.GetNextControl(position))
+        ++count;
+    return count;
+}
+
+class DialogTest : public WindowTest {
+protected:
+    DialogTest() {
+        AddTemplate(kTemplate, FramedTemplate({Button(IDOK, "OK", 10), Button(IDCANCEL, "Cancel", 50),
+                                               Button(30, "Other", 90)}));
+    }
+
+    void ClickButton(WGDialog& dialog, UINT id) {
+        InputInjector::Click(ScreenPoint(dialog.GetControl(id), CPoint(4, 4)));
+    }
+
+    ModalDialogDriver driver;
+    TempDir folder;
+};
+
+TEST_F(DialogTest, DrawnOkAndCancelButtonsCloseAModalDialog) {
+    for (const auto& [id, result] : {std::pair{IDOK, true}, std::pair{IDCANCEL, false}}) {
+        ScriptedDialog dialog(&log);
+        driver.Then([&](HWND) { ClickButton(dialog, 30); });
+        driver.Then([&, id = id](HWND) { ClickButton(dialog, static_cast<UINT>(id)); });
+        EXPECT_EQ(dialog.DoModal(), result) << id;
+        const std::string other = "1001 30";
+        const std::string triggered = "1101 " + std::to_string(id);
+        const std::string command = "1001 " + std::to_string(id);
+        EXPECT_EQ(dialog.notifications, (Log{"1101 30", other, triggered, command}));
+        EXPECT_EQ(dialog.okCalls, id == IDOK ? 1 : 0);
+        EXPECT_EQ(dialog.destructions, 1);
+        EXPECT_EQ(dialog.GetWindow()->GetSafeHwnd(), nullptr);
+    }
+}
+
+TEST_F(DialogTest, AnOkThatKeepsTheDialogOpenLetsItRunOn) {
+    ScriptedDialog dialog(&log);
+    dialog.okRefusals = 1;
+    bool openAfterRefusal = false;
+    driver.Then([&](HWND) { dialog.CloseOK(); });
+    driver.Then([&](HWND window) {
+        openAfterRefusal = IsWindowVisible(window) && window == dialog.GetWindow()->GetSafeHwnd();
+        dialog.CloseOK();
+    });
+    EXPECT_TRUE(dialog.DoModal());
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(dialog.okCalls, 2);
+}
+
+// The dialog manager never sees the keys: Escape cancels nothing, the focus control gets its key code
+// and its character. Input is taken in order, so the click on ok comes after the keys.
+TEST_F(DialogTest, EscapeReachesTheFocusControlAndClosesNothing) {
+    ScriptedDialog dialog(&log);
+    dialog.focusName = "field";
+    driver.Then([&](HWND) {
+        InputInjector::PressKey(VK_ESCAPE);
+        ClickButton(dialog, IDOK);
+    });
+    EXPECT_TRUE(dialog.DoModal());
+    EXPECT_EQ(TakeLog(), (Log{"field key 65535", "field key 27"}));
+    EXPECT_EQ(dialog.notifications, (Log{"1101 1", "1001 1"}));
+}
+
+TEST_F(DialogTest, KeysWithoutAFocusControlAreDropped) {
+    ScriptedDialog dialog(&log);
+    driver.Then([&](HWND) {
+        InputInjector::PressKey(VK_ESCAPE);
+        InputInjector::PressKey(VK_RETURN);
+        ClickButton(dialog, IDOK);
+    });
+    EXPECT_TRUE(dialog.DoModal());
+    EXPECT_EQ(dialog.notifications, (Log{"1101 1", "1001 1"}));
+}
+
+// Shown again, the dialog keeps the drawn controls it made the first time, and the template's Win32
+// controls made anew go without doubling them.
+TEST_F(DialogTest, AModalDialogShownAgainKeepsItsControls) {
+    ScriptedDialog dialog(&log);
+    driver.Then([&](HWND) { dialog.CloseCancel(); });
+    EXPECT_FALSE(dialog.DoModal());
+    const int controls = CountControls(dialog);
+    EXPECT_EQ(controls, 3);
+    HWND firstChild = reinterpret_cast<HWND>(1);
+    driver.Then([&](HWND window) {
+        firstChild = ::GetWindow(window, GW_CHILD);
+        ClickButton(dialog, IDOK);
+    });
+    EXPECT_TRUE(dialog.DoModal());
+    EXPECT_EQ(firstChild, nullptr);
+    EXPECT_EQ(CountControls(dialog), controls);
+    EXPECT_EQ(dialog.initialisations, 2);
+}
+
+TEST_F(DialogTest, AModelessDialogClosedCallsAfterDestroyedAndIsMadeAgain) {
+    ScriptedDialog dialog;
+    ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
+    Pump();
+    const HWND first = dialog.GetWindow()->GetSafeHwnd();
+    ClickButton(dialog, IDOK);
+    Pump();
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(dialog.destructions, 1);
+    EXPECT_EQ(dialog.okCalls, 1);
+
+    ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(dialog.GetWindow()->GetSafeHwnd()));
+    EXPECT_EQ(::GetWindow(dialog.GetWindow()->GetSafeHwnd(), GW_CHILD), nullptr);
+    EXPECT_EQ(CountControls(dialog), 3) << "made once";
+    EXPECT_EQ(dialog.initialisations, 2);
+    dialog.CloseCancel();
+    EXPECT_EQ(dialog.destructions, 2);
+}
+
+TEST_F(DialogTest, CreatingAgainDiscardsTheOpenDialog) {
+    ScriptedDialog dialog;
+    ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
+    const HWND first = dialog.GetWindow()->GetSafeHwnd();
+    ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_NE(dialog.GetWindow()->GetSafeHwnd(), first);
+    EXPECT_EQ(dialog.destructions, 0) << "the old host went before its window";
+}
+
+// The layout saved for the template sizes, fonts and centres the dialog and places its controls
+// before they are converted.
+TEST_F(DialogTest, TheSavedLayoutShapesTheDialogBeforeItsConversion) {
+    WGSavedWindowParams layout;
+    layout.SetSize(300, 200);
+    LOGFONTA font{};
+    font.lfHeight = -11;
+    std::strcpy(font.lfFaceName, "Arial");
+    layout.SetFont(font);
+    layout.SetChildRects({CRect(20, 150, 90, 175), CRect(100, 150, 170, 175)});
+    const std::string path = folder.File("CR.wnd");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const unsigned char id[4] = {kTemplate & 0xFF, kTemplate >> 8, 0, 0};
+    const unsigned char end[4] = {0xFE, 0xFF, 0xFF, 0xFF};
+    std::fwrite(id, 1, 4, file);
+    ASSERT_TRUE(layout.SaveParams(file));
+    std::fwrite(end, 1, 4, file);
+    std::fclose(file);
+    WGSavedWindowParamSet set;
+    ASSERT_TRUE(set.Load(path.c_str()));
+    WGControlReplacement::RegisterSavedWindowParams(&set);
+    ScriptedDialog dialog;
+    ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
+    WGControlReplacement::RegisterSavedWindowParams(nullptr);
+    Pump();
+    CRect rect;
+    ::GetWindowRect(dialog.GetWindow()->GetSafeHwnd(), &rect);
+    EXPECT_EQ(rect, CRect(362, 284, 662, 484));
+    EXPECT_EQ(dialog.GetControlRect(), CRect(0, 0, 300, 200));
+    EXPECT_EQ(dialog.GetControl(IDOK)->GetControlRect(), CRect(20, 150, 90, 175));
+    EXPECT_EQ(dialog.GetControl(IDCANCEL)->GetControlRect(), CRect(100, 150, 170, 175));
+    EXPECT_EQ(reinterpret_cast<HFONT>(dialog.GetWindow()->SendMessage(WM_GETFONT)),
+              static_cast<HFONT>(WGFontCache::GetFont(font)->GetSafeHandle()));
+}
+
+TEST_F(DialogTest, AMissingTemplateMakesNoDialog) {
+    ScriptedDialog modal(&log, kMissingTemplate);
+    EXPECT_FALSE(modal.DoModal());
+    EXPECT_EQ(modal.initialisations, 0);
+    ScriptedDialog modeless;
+    EXPECT_FALSE(modeless.Create(kMissingTemplate, nullptr));
+    EXPECT_EQ(modeless.GetWindow(), nullptr);
+    modeless.CloseOK();
+    EXPECT_FALSE(modeless.DoModal());
+    EXPECT_EQ(modeless.destructions, 0);
+}
+
+} // namespace
