@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 KEP_IMPLEMENT_PERSISTENT(ScenWeatherRegion, ScenWeatherRegion::kClassID, kKepDirectPersistentParent)
 
@@ -121,11 +122,15 @@ void ScenWeatherRegion::LocateHour(const KSDateTime& time, int32_t& day, int32_t
 }
 
 const ScenDailyWeather* ScenWeatherRegion::GetDayRecord(const KSDateTime& time) const {
-    if (m_days.empty())
-        return nullptr;
     int32_t day = 0;
     int32_t hour = 0;
     LocateHour(time, day, hour);
+    return DayRecordAt(day);
+}
+
+const ScenDailyWeather* ScenWeatherRegion::DayRecordAt(int32_t day) const {
+    if (m_days.empty())
+        return nullptr;
     return &m_days[std::min(static_cast<size_t>(day), m_days.size() - 1)];
 }
 
@@ -133,7 +138,7 @@ void ScenWeatherRegion::GetWeatherAt(const KSDateTime& time, HourlyWeather& weat
     int32_t day = 0;
     int32_t hour = 0;
     LocateHour(time, day, hour);
-    const ScenDailyWeather* record = GetDayRecord(time);
+    const ScenDailyWeather* record = DayRecordAt(day);
     weather = record ? record->GetHour(hour) : HourlyWeather::ForHour(hour);
 }
 
@@ -267,19 +272,24 @@ void ScenWeatherRegion::DrawPatterns(int32_t weatherSetting) {
     CKepFloat clear = weights[kClearWeight];
     for (size_t day = 1; day < m_days.size(); ++day) {
         ScenDailyWeather& record = m_days[day];
+        const std::array<std::pair<CKepFloat, int32_t>, 4> choices = {{{clear, ScenDailyWeather::kClear},
+                                                                       {rain, ScenDailyWeather::kRain},
+                                                                       {late, ScenDailyWeather::kLateRain},
+                                                                       {fog, ScenDailyWeather::kFog}}};
         CKepFloat x = (clear + rain + late + fog + same) * KSRandom::Next();
-        if (x < clear) {
-            record.ApplyPattern(ScenDailyWeather::kClear);
-        } else if ((x -= clear) < rain) {
-            record.ApplyPattern(ScenDailyWeather::kRain);
-        } else if ((x -= rain) < late) {
-            record.ApplyPattern(ScenDailyWeather::kLateRain);
-        } else if ((x -= late) < fog) {
-            record.ApplyPattern(ScenDailyWeather::kFog);
-        } else {
+        bool drawn = false;
+        for (const auto& [weight, pattern] : choices) {
+            if (x < weight) {
+                record.ApplyPattern(pattern);
+                drawn = true;
+                break;
+            }
+            x -= weight;
+        }
+        // Otherwise the day repeats the weather of the day before under its own stored pattern.
+        if (!drawn)
             for (int32_t hour = 0; hour < HourlyWeather::kHours; ++hour)
                 record.GetHour(hour).baseType = m_days[day - 1].GetHour(hour).baseType;
-        }
         clear = std::max(clear - kClearWeightDecay, CKepFloat());
     }
 }

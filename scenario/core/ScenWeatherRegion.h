@@ -85,6 +85,7 @@ public:
     void GenerateWeather(int32_t weatherSetting);
 
 private:
+    const ScenDailyWeather* DayRecordAt(int32_t day) const;
     void DrawPatterns(int32_t weatherSetting);
     void DrawHours();
     // The hour of the day record's search at or after the time's hour, today or tomorrow.
