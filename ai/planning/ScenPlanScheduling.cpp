@@ -10,6 +10,24 @@
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 
+// Filing a task of class 0 in its plan with an avoiding route comes with the scheduling passes.
+ScenTask* ScenPlanScheduling::CreateTask(ScenRealForce* force, int32_t taskType, ScenMissionPlan* plan,
+                                         int32_t taskClass) {
+    CKepDatabase* database = force->GetDatabase();
+    auto* task = new ScenTask;
+    auto* group = new ScenForceGroup;
+    if (database) {
+        database->Add(task);
+        database->Add(group);
+    }
+    task->SetForceGroup(group);
+    task->SetAssignedForce(force);
+    task->SetTaskType(taskType);
+    task->SetMissionPlan(plan);
+    task->SetTaskClass(taskClass);
+    return task;
+}
+
 void ScenPlanScheduling::Update(ScenTask& task) {
     TaskDoctrine::ForTask(task).PerformAction(task);
 }
@@ -57,3 +75,6 @@ void ScenPlanScheduling::HoldPosition() {
     force.SetCurrentTask(task);
     TaskDoctrine::ScheduleDefendEvent(*task);
 }
+
+// The formation is chosen with the staff's doctrines; until then the force keeps its own.
+void ScenPlanScheduling::UpdateForceFormation() {}

@@ -28,6 +28,9 @@ public:
 
     ScenRealForce& GetForce() const { return *m_force; }
 
+    // A new task of the type for the force under the plan (or none), of the task class, with a
+    // group of its own that is the force alone; both are stored in the force's database.
+    ScenTask* CreateTask(ScenRealForce* force, int32_t taskType, ScenMissionPlan* plan, int32_t taskClass);
     // The pass of one of the force's tasks after its task event acted: the doctrine makes the
     // task's next event.
     void Update(ScenTask& task);
@@ -46,6 +49,9 @@ public:
                      ScenHumanPlayer* player, int32_t retime, int32_t orderFlag);
     // Updates and ages the records of the enemy forces the force's tasks aim at.
     void CheckEnemyIntel();
+    // Sets the force's formation for its current task: near its objective it leaves the road
+    // column.
+    void UpdateForceFormation();
 
 private:
     // A force on the map without a task holds where it stands, from its first task event on.

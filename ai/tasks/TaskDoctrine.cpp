@@ -7,9 +7,30 @@
 #include "scenario/forces/ScenTask.h"
 
 // Until the doctrines of the task types exist, one doctrine serves every task.
-const TaskDoctrine& TaskDoctrine::ForTask(const ScenTask&) {
+const TaskDoctrine& TaskDoctrine::ForTask(const ScenTask& task) {
+    return ForTaskType(task.GetTaskType());
+}
+
+const TaskDoctrine& TaskDoctrine::ForTaskType(int32_t) {
     static const TaskDoctrine doctrine;
     return doctrine;
+}
+
+// The base doctrine shows no area around an objective.
+int32_t TaskDoctrine::GetSecondaryValue(const ScenTask&) const {
+    return 0;
+}
+
+namespace {
+bool g_standInObjectiveHeld = false;
+} // namespace
+
+bool TaskDoctrine::IsObjectiveHeld(const ScenTask&) const {
+    return g_standInObjectiveHeld;
+}
+
+void TaskDoctrine::SetStandInObjectiveHeld(bool held) {
+    g_standInObjectiveHeld = held;
 }
 
 // The base doctrine knows of no objective, so none is ever reached.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class ScenTask;
 
 // The rules by which a force carries out its own task minute by minute, one stateless object per
@@ -13,6 +15,16 @@ public:
 
     // The doctrine that carries out the task.
     static const TaskDoctrine& ForTask(const ScenTask& task);
+    // The doctrine of a task type.
+    static const TaskDoctrine& ForTaskType(int32_t taskType);
+
+    // The radius shown around an objective of the task.
+    virtual int32_t GetSecondaryValue(const ScenTask& task) const;
+    // Whether the task's objective is held now.
+    virtual bool IsObjectiveHeld(const ScenTask& task) const;
+    // Until the doctrines judge the situation at an objective, the one doctrine gives this answer
+    // for every objective: not held unless a test sets it.
+    static void SetStandInObjectiveHeld(bool held);
 
     // Whether the task's force has reached what the task is about.
     virtual bool IsObjectiveReached(const ScenTask& task) const;

@@ -4,6 +4,7 @@
 #include "persistence/CKepArchive.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 KEP_IMPLEMENT_PERSISTENT(EstabFormationEffects, EstabFormationEffects::kClassID, kKepDirectPersistentParent)
@@ -29,6 +30,24 @@ bool IsRow(int32_t row) {
 
 int32_t EstabFormationEffects::GetEffectiveType(int32_t formationType) {
     return formationType > kLastOwnRecordType ? kFormationRoadColumn : formationType;
+}
+
+CKepFloat EstabFormationEffects::GetCohesionLevel(int32_t formationType) {
+    static constexpr std::array<CKepFloat, kLastOwnRecordType + 1> kLevels{
+        CKepFloat::FromRaw(1638), // Mob 0.4
+        CKepFloat::FromRaw(3482), // Road Column 0.85
+        CKepFloat::FromRaw(3686), // Line 0.9
+        CKepFloat::FromRaw(3686), // Successive Lines 0.9
+        CKepFloat::FromRaw(3891), // Square 0.95
+        CKepFloat::FromRaw(3482), // Arrowhead 0.85
+        CKepFloat::FromRaw(3277), // Left Echelon 0.8
+        CKepFloat::FromRaw(3277), // Right Echelon 0.8
+        CKepFloat::FromRaw(3482), // Vee 0.85
+        CKepFloat::FromRaw(3891), // All-round defence 0.95
+        CKepFloat::FromRaw(4096), // In-Situ 1.0
+    };
+    const int32_t type = GetEffectiveType(formationType);
+    return kLevels[static_cast<size_t>(type < 0 ? kFormationRoadColumn : type)];
 }
 
 void EstabFormationEffects::Serialize(CKepArchive& archive) {

@@ -33,6 +33,9 @@ public:
 
     // The formation type whose record serves a force in the given formation.
     static int32_t GetEffectiveType(int32_t formationType);
+    // The cohesion a force drifts towards while it moves in the formation: a mob keeps the least
+    // order, a force staying where it is keeps full cohesion. A fixed table of the game, not stored.
+    static CKepFloat GetCohesionLevel(int32_t formationType);
 
     EstabFormationEffects() = default;
 

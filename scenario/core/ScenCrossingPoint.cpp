@@ -4,6 +4,7 @@
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenDocumentServices.h"
+#include "scenario/core/ScenReferenceList.h"
 #include "scenario/events/ScenEvent.h"
 #include "scenario/forces/ScenMissionPlan.h"
 
@@ -29,9 +30,8 @@ void ScenCrossingPoint::Serialize(CKepArchive& archive) {
     archive.SerializeLong(m_preparation);
     archive.SerializeLong(m_spare);
     archive.SerializeStorable(m_line);
-    archive.SerializeStorable(m_denyPlans);
-    archive.SerializeStorable(m_securePlans);
-    archive.SerializeStorable(m_constructPlans);
+    for (MissionPlanList& plans : m_planLists)
+        archive.SerializeStorable(plans);
     archive.SerializeStorable(m_crossingEvent);
     // A line the map has lost is looked for once more as the first line object of the map; as a
     // rule there is none and the crossing is dropped at the next fit to the map.
@@ -43,6 +43,15 @@ void ScenCrossingPoint::Serialize(CKepArchive& archive) {
         return;
     }
     EnableLineForKind();
+}
+
+// Taking its pending crossing event along comes with the crossing events.
+void ScenCrossingPoint::Delete() {
+    for (const MissionPlanList& plans : m_planLists)
+        for (const CKepIDPtr<ScenMissionPlan>& entry : plans)
+            if (ScenMissionPlan* plan = entry.Get())
+                plan->SetCrossingPoint(nullptr);
+    DeleteFromDatabase();
 }
 
 void ScenCrossingPoint::SetKind(int32_t kind) {
@@ -78,6 +87,25 @@ KSPoint<int32_t> ScenCrossingPoint::GetMidPoint() const {
     const KSPoint<int32_t> first = line->GetPoint(0);
     const KSPoint<int32_t> last = line->GetPoint(line->GetPointCount() - 1);
     return {Middle(first.GetX(), last.GetX()), Middle(first.GetY(), last.GetY())};
+}
+
+bool ScenCrossingPoint::HasMissionPlan(PlanList list, const ScenMissionPlan* plan) const {
+    return HoldsReference(m_planLists[list], plan);
+}
+
+// The crossing event that examines the crossing every minute while plans are registered comes with
+// the crossing events.
+void ScenCrossingPoint::AddMissionPlan(PlanList list, ScenMissionPlan* plan) {
+    if (list != kConstructPlans && m_kind == kKindCrossingPoint)
+        return;
+    m_planLists[list].emplace_back(plan);
+    plan->SetCrossingPoint(this);
+    Changed();
+}
+
+void ScenCrossingPoint::DetachMissionPlan(PlanList list, const ScenMissionPlan* plan) {
+    EraseFirstReference(m_planLists[list], plan);
+    Changed();
 }
 
 void ScenCrossingPoint::EnableLineForKind() {

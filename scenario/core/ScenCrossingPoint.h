@@ -5,6 +5,7 @@
 #include "persistence/CKepPersistent.h"
 #include "persistence/CKepVector.h"
 
+#include <array>
 #include <cstdint>
 
 class MapLine;
@@ -35,7 +36,8 @@ public:
 
     // After reading and after writing, the line's enabled flag is set from the kind.
     void Serialize(CKepArchive& archive) override;
-    virtual void Delete() { DeleteFromDatabase(); }
+    // Unlinks the plans of its lists from it and leaves the database.
+    virtual void Delete();
 
     int32_t GetKind() const { return m_kind; }
     // Also enables the line for a crossing that stands, disables it for a blown one. The terrain
@@ -54,6 +56,27 @@ public:
     // Halfway between the line's first and last points; the null location without a line.
     KSPoint<int32_t> GetMidPoint() const;
 
+    // The mission plans registered here, by what they want of the crossing.
+    enum PlanList : int32_t { kDenyPlans = 0, kSecurePlans = 1, kConstructPlans = 2 };
+    using MissionPlanList = CKepVector<CKepIDPtr<ScenMissionPlan>>;
+    const MissionPlanList& GetMissionPlans(PlanList list) const { return m_planLists[list]; }
+    bool HasMissionPlan(PlanList list, const ScenMissionPlan* plan) const;
+    // Appends the plan and links it to this crossing. Nobody can deny or secure a blown crossing:
+    // those lists take no plan while the kind is 0.
+    void AddMissionPlan(PlanList list, ScenMissionPlan* plan);
+    // Erases the plan's first entry.
+    void DetachMissionPlan(PlanList list, const ScenMissionPlan* plan);
+
+    bool HasDenyPlan(const ScenMissionPlan* plan) const { return HasMissionPlan(kDenyPlans, plan); }
+    bool HasSecurePlan(const ScenMissionPlan* plan) const { return HasMissionPlan(kSecurePlans, plan); }
+    bool HasConstructPlan(const ScenMissionPlan* plan) const { return HasMissionPlan(kConstructPlans, plan); }
+    void AddMissionPlan1(ScenMissionPlan* plan) { AddMissionPlan(kDenyPlans, plan); }
+    void AddMissionPlan2(ScenMissionPlan* plan) { AddMissionPlan(kSecurePlans, plan); }
+    void AddMissionPlan3(ScenMissionPlan* plan) { AddMissionPlan(kConstructPlans, plan); }
+    void DetachMissionPlan1(const ScenMissionPlan* plan) { DetachMissionPlan(kDenyPlans, plan); }
+    void DetachMissionPlan2(const ScenMissionPlan* plan) { DetachMissionPlan(kSecurePlans, plan); }
+    void DetachMissionPlan3(const ScenMissionPlan* plan) { DetachMissionPlan(kConstructPlans, plan); }
+
 private:
     void EnableLineForKind();
 
@@ -61,8 +84,6 @@ private:
     int32_t m_preparation = 0;
     int32_t m_spare = 0;
     CKepIDPtr<MapLine> m_line;
-    CKepVector<CKepIDPtr<ScenMissionPlan>> m_denyPlans;
-    CKepVector<CKepIDPtr<ScenMissionPlan>> m_securePlans;
-    CKepVector<CKepIDPtr<ScenMissionPlan>> m_constructPlans;
+    std::array<MissionPlanList, 3> m_planLists;
     CKepIDPtr<ScenEvent> m_crossingEvent;
 };

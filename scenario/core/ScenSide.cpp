@@ -1,12 +1,18 @@
 #include "scenario/core/ScenSide.h"
 
+#include "data/estab/EstabForce.h"
+#include "data/estab/EstabLoops.h"
+#include "data/estab/EstabNation.h"
+#include "data/estab/EstabService.h"
 #include "data/estab/EstabSide.h"
 #include "data/map/Map.h"
-#include "foundation/GridLoc.h"
+#include "foundation/KSImage.h"
+#include "foundation/KSRandom.h"
 #include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenReinforcementSchedule.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenVictoryCondition.h"
-#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/core/ScenWithdrawalSchedule.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
@@ -16,25 +22,129 @@
 
 KEP_IMPLEMENT_PERSISTENT(ScenSide, ScenSide::kClassID, kKepDirectPersistentParent)
 
+namespace {
+const std::string kAxisName = "Axis";
+
+// Whole cells of the size that cover the extent, the last one partly.
+int32_t CellsCovering(int32_t extent, int32_t cellSize) {
+    return (extent + cellSize - 1) / cellSize;
+}
+
+// The side whose service, nation and side own the template; null where a link is missing.
+const EstabSide* GetOwningSide(const EstabForce& force) {
+    const EstabService* service = force.GetService();
+    const EstabNation* nation = service ? service->GetNation() : nullptr;
+    return nation ? nation->GetSide() : nullptr;
+}
+
+ScenSide::TemplateList ListForTemplate(const EstabForce& force) {
+    if (force.GetIcon().flag)
+        return ScenSide::kMarkedTemplates;
+    switch (force.GetFigures().branch) {
+    case kBranchArtillery:
+        return ScenSide::kArtilleryTemplates;
+    case kBranchArmour:
+        return ScenSide::kArmourTemplates;
+    case kBranchInfantry:
+        return ScenSide::kInfantryTemplates;
+    default:
+        return ScenSide::kOtherTemplates;
+    }
+}
+} // namespace
+
 ScenSide::ScenSide()
     : m_plannerIntel(std::make_unique<ScenSideIntel>(*this)),
-      m_workIntel(std::make_unique<ScenSideIntel>(*this)) {}
+      m_workIntel(std::make_unique<ScenSideIntel>(*this)) {
+    for (CKepIDPtrVector<EstabForce>& list : m_templateLists)
+        ResolveInCurrentEstablishment(list);
+}
 
 ScenSide::~ScenSide() = default;
 
+void ScenSide::Serialize(CKepArchive& archive) {
+    archive.SerializeStorable(m_estabSide);
+    archive.SerializeStorable(m_topForce);
+    archive.SerializeStorable(m_forces);
+    for (TaskList* list : {&m_tasks, &m_attackTasks, &m_markedTasks, &m_delayTasks})
+        archive.SerializeStorable(*list);
+    for (CKepIDPtrVector<EstabForce>& list : m_templateLists)
+        archive.SerializeStorable(list);
+    archive.SerializeStorable(m_enemySide);
+    archive.SerializeStorable(m_knownEnemies);
+    archive.SerializeStorable(m_controlGrid);
+    archive.SerializeByte(m_controlStartsEmpty);
+    for (int32_t* size : {&m_controlGridWidth, &m_controlGridHeight, &m_intelGridWidth, &m_intelGridHeight})
+        archive.SerializeLong(*size);
+    m_firstPlanningFactor.Serialize(archive);
+    m_secondPlanningFactor.Serialize(archive);
+    archive.SerializeStorable(m_airAvailability);
+    archive.SerializeStorable(m_availableAirSupport);
+    archive.SerializeStorable(m_staffAirSupport);
+    archive.SerializeStorable(m_strikeDelay);
+    archive.SerializeStorable(m_victoryConditions);
+    for (std::array<int32_t, kLossKinds>* figures : {&m_lossValues, &m_lossCounts, &m_lossMaxima})
+        for (int32_t& figure : *figures)
+            archive.SerializeLong(figure);
+    for (int32_t* points :
+         {&m_objectivePointsEarned, &m_objectivePointsHeld, &m_objectivePointsTotal, &m_explicitMaximum})
+        archive.SerializeLong(*points);
+    m_victoryRatioDifference.Serialize(archive);
+    m_secondRatioDifference.Serialize(archive);
+    archive.SerializeAsByte(m_surrenderState);
+    archive.SerializeStorable(m_surrenderCountdown);
+    archive.SerializeByte(m_staffPlanChoice);
+    archive.SerializeStorable(m_currentReinforcementSchedule);
+    archive.SerializeStorable(m_reinforcementSchedules);
+    archive.SerializeStorable(m_currentWithdrawalSchedule);
+    archive.SerializeStorable(m_withdrawalSchedules);
+    archive.SerializeAsByte(m_supplyLevel);
+    archive.SerializeStorable(m_images);
+}
+
+std::vector<ScenSide*> ScenSide::GetScenarioSides() {
+    std::vector<ScenSide*> sides;
+    if (const ScenScenario* scenario = ScenScenario::Get())
+        for (const CKepIDPtr<ScenSide>& entry : scenario->GetSides())
+            if (ScenSide* side = entry.Get())
+                sides.push_back(side);
+    return sides;
+}
+
+EstabSide* ScenSide::GetEstabSide() const {
+    return m_estabSide.Get();
+}
+
 void ScenSide::SetEstabSide(EstabSide* side) {
-    m_estabSide = side;
-    Changed();
+    StoreField(m_estabSide, side);
+}
+
+// Scenario data always names the establishment side; a damaged file may not, and the side then
+// goes by an empty name.
+const std::string& ScenSide::GetName() const {
+    static const std::string kNoName;
+    const EstabSide* side = GetEstabSide();
+    return side ? side->GetName() : kNoName;
+}
+
+bool ScenSide::IsNotAxis() const {
+    return GetName() != kAxisName;
+}
+
+ScenRealForce* ScenSide::GetTopForce() const {
+    return m_topForce.Get();
 }
 
 void ScenSide::SetTopForce(ScenRealForce* force) {
-    m_topForce = force;
-    Changed();
+    StoreField(m_topForce, force);
+}
+
+ScenSide* ScenSide::GetEnemySide() const {
+    return m_enemySide.Get();
 }
 
 void ScenSide::SetEnemySide(ScenSide* side) {
-    m_enemySide = side;
-    Changed();
+    StoreField(m_enemySide, side);
 }
 
 void ScenSide::AddForce(ScenRealForce* force) {
@@ -47,27 +157,29 @@ void ScenSide::RemoveForce(const ScenRealForce* force) {
         Changed();
 }
 
-void ScenSide::AddReinforcementSchedule(ScenReinforcementSchedule* schedule) {
-    m_reinforcementSchedules.emplace_back(schedule);
+void ScenSide::RebuildEstabForceLists() {
+    for (CKepIDPtrVector<EstabForce>& list : m_templateLists)
+        list.clear();
+    if (const EstabSide* side = GetEstabSide())
+        ForEachStored<EstabForce>(side->GetDatabase(), EstabForce::kClassID, [this, side](EstabForce& force) {
+            if (GetOwningSide(force) == side)
+                m_templateLists[static_cast<size_t>(ListForTemplate(force))].emplace_back(&force);
+        });
     Changed();
 }
 
-ScenReinforcementSchedule* ScenSide::GetCurrentReinforcementSchedule() const {
-    return m_currentReinforcementSchedule.Get();
-}
-
-void ScenSide::SetCurrentReinforcementSchedule(ScenReinforcementSchedule* schedule) {
-    m_currentReinforcementSchedule = schedule;
+void ScenSide::AddKnownEnemy(ScenIntelEnemyForce* record) {
+    m_knownEnemies.emplace_back(record);
     Changed();
 }
 
-// Sizing the grid is no edit of the side: the scenario's fit to a changed map does it.
+void ScenSide::SetControlCellsStartEmpty(bool empty) {
+    StoreField(m_controlStartsEmpty, empty);
+}
+
 void ScenSide::ResizeControlGrid(const Map& map) {
-    const auto cells = [](int32_t extent) {
-        return (extent + ControlGridLoc::kCellSize - 1) / ControlGridLoc::kCellSize;
-    };
-    const int32_t width = cells(map.GetSize().GetCX());
-    const int32_t height = cells(map.GetSize().GetCY());
+    const int32_t width = CellsCovering(map.GetSize().GetCX(), ControlGridLoc::kCellSize);
+    const int32_t height = CellsCovering(map.GetSize().GetCY(), ControlGridLoc::kCellSize);
     if (width == m_controlGridWidth && height == m_controlGridHeight)
         return;
     m_controlGridWidth = width;
@@ -78,45 +190,101 @@ void ScenSide::ResizeControlGrid(const Map& map) {
                          static_cast<uint8_t>(start));
 }
 
-// Telling the side's observers of a new task comes with the side's task lists.
-void ScenSide::AddTask(ScenTask* task) {
-    m_tasks.emplace_back(task);
+// Without a map the grids keep their size.
+void ScenSide::ResizeIntelGrids() {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const Map* map = scenario ? scenario->GetMap() : nullptr;
+    if (!map)
+        return;
+    const int32_t cellSize = GetGridCellSize();
+    m_intelGridWidth = CellsCovering(map->GetSize().GetCX(), cellSize);
+    m_intelGridHeight = CellsCovering(map->GetSize().GetCY(), cellSize);
+    m_plannerIntel->SetSize(m_intelGridWidth, m_intelGridHeight);
+    m_workIntel->SetSize(m_intelGridWidth, m_intelGridHeight);
     Changed();
 }
 
-ScenForceGroup* ScenSide::GetFirstCommandForce() const {
-    const ScenTask* first = m_tasks.empty() ? nullptr : m_tasks.front().Get();
-    return first ? first->GetForceGroup() : nullptr;
+void ScenSide::GetNeighbourCells(const GridLoc& cell, std::vector<GridLoc>& cells) const {
+    const int32_t lastX = std::min(cell.GetX() + 2, m_intelGridWidth);
+    const int32_t lastY = std::min(cell.GetY() + 2, m_intelGridHeight);
+    for (int32_t x = std::max(cell.GetX() - 1, 0); x < lastX; ++x)
+        for (int32_t y = std::max(cell.GetY() - 1, 0); y < lastY; ++y)
+            cells.emplace_back(x, y);
 }
 
-ScenRealForce* ScenSide::GetTopForceOfFirstCommand() const {
-    const ScenForceGroup* group = GetFirstCommandForce();
-    return group ? group->GetSubject() : nullptr;
+void ScenSide::AddAirAvailability(const ScenAirAvailability& day) {
+    m_airAvailability.push_back(day);
+    Changed();
 }
 
-// The side keeps no objectives until its victory conditions are built.
-ScenVictoryCondition* ScenSide::FindVictoryCondition(const ScenTask*) const {
-    return nullptr;
+void ScenSide::AddReinforcementSchedule(ScenReinforcementSchedule* schedule) {
+    m_reinforcementSchedules.emplace_back(schedule);
+    Changed();
 }
 
-// The side files no templates until it keeps its template lists.
-void ScenSide::RebuildEstabForceLists() {}
-
-// The side keeps no loss tallies until its victory accounting is built.
-// The influence grids keep no cells yet, so there is nothing to size.
-void ScenSide::ResizeIntelGrids() {}
-
-void ScenSide::ResetLossCounts() {}
-
-// Nothing inflicts losses yet, so none are credited.
-int32_t ScenSide::GetLossCount(int32_t) const {
-    return 0;
+ScenReinforcementSchedule* ScenSide::GetCurrentReinforcementSchedule() const {
+    return m_currentReinforcementSchedule.Get();
 }
 
-void ScenSide::UpdateVictoryRatio() {}
+void ScenSide::SetCurrentReinforcementSchedule(ScenReinforcementSchedule* schedule) {
+    StoreField(m_currentReinforcementSchedule, schedule);
+}
 
-// The side's minute pass comes with its intelligence grids and air support.
-void ScenSide::MinuteUpdate() {}
+void ScenSide::GetScheduleKinds(std::vector<int32_t>& kinds) const {
+    for (int32_t kind = 0; kind < kNoReinforcements; ++kind)
+        if (std::any_of(m_reinforcementSchedules.begin(), m_reinforcementSchedules.end(),
+                        [kind](const CKepIDPtr<ScenReinforcementSchedule>& schedule) {
+                            return schedule.Get() && schedule->GetKind() == kind;
+                        }))
+            kinds.push_back(kind);
+    if (std::any_of(m_forces.begin(), m_forces.end(),
+                    [](const CKepIDPtr<ScenRealForce>& force) { return force.Get() && force->IsOnMap(); }))
+        kinds.push_back(kNoReinforcements);
+}
+
+// Both machines of a two-player game make the same choice: with no schedule of the kind neither
+// draws.
+void ScenSide::ChooseReinforcementSchedule(int32_t kind) {
+    std::vector<ScenReinforcementSchedule*> candidates;
+    if (kind != kNoReinforcements)
+        for (const CKepIDPtr<ScenReinforcementSchedule>& entry : m_reinforcementSchedules)
+            if (ScenReinforcementSchedule* schedule = entry.Get(); schedule && schedule->GetKind() == kind)
+                candidates.push_back(schedule);
+    ScenReinforcementSchedule* chosen = nullptr;
+    if (!candidates.empty())
+        chosen = candidates[static_cast<size_t>(RandomInt(static_cast<int32_t>(candidates.size()) - 1))];
+    SetCurrentReinforcementSchedule(chosen);
+}
+
+ScenWithdrawalSchedule* ScenSide::GetCurrentWithdrawalSchedule() const {
+    return m_currentWithdrawalSchedule.Get();
+}
+
+void ScenSide::SetSupplyLevel(int32_t level) {
+    StoreField(m_supplyLevel, level);
+}
+
+CKepFloat ScenSide::GetResupplyFactor() const {
+    struct Factors {
+        int32_t axis;
+        int32_t other;
+    };
+    // 0.75/0.5, 0.95/0.75 and 0.5/0.35 in 20.12.
+    static constexpr std::array<Factors, 3> kFactors{{{3072, 2048}, {3891, 3072}, {2048, 1434}}};
+    if (m_supplyLevel < kSupplyHistorical || m_supplyLevel > kSupplyLess)
+        return CKepFloat();
+    const Factors& factors = kFactors[static_cast<size_t>(m_supplyLevel)];
+    return CKepFloat::FromRaw(IsNotAxis() ? factors.other : factors.axis);
+}
+
+// The intelligence grids, the air-support lists and the control grid join the minute pass with
+// the side's minute and day processing; the surrender countdown and the objectives already run in
+// their places.
+void ScenSide::MinuteUpdate() {
+    CountDownSurrenderOffer();
+    Changed();
+    UpdateVictoryConditions();
+}
 
 // Resupply comes with the side's daily passes.
 void ScenSide::DailyResupply() {}
@@ -129,22 +297,4 @@ void ScenSide::OnCASArrival(ScenCASArrivalEvent*) {}
 // Until the side weighs what it has seen, it believes the record's present template.
 EstabForce* ScenSide::PickIntelEstabForce(const ScenIntelEnemyForce& record) const {
     return record.GetEstabForce();
-}
-
-const std::string& ScenSide::GetName() const {
-    static const std::string kNoName;
-    const EstabSide* side = GetEstabSide();
-    return side ? side->GetName() : kNoName;
-}
-
-EstabSide* ScenSide::GetEstabSide() const {
-    return m_estabSide.Get();
-}
-
-ScenRealForce* ScenSide::GetTopForce() const {
-    return m_topForce.Get();
-}
-
-ScenSide* ScenSide::GetEnemySide() const {
-    return m_enemySide.Get();
 }

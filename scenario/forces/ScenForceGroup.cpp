@@ -397,15 +397,19 @@ void ScenForceGroup::MarkReinforcements(const ScenRealForce& force, int32_t dept
     });
 }
 
-// Summing the members comes with the values record; until then the record only carries the
-// minute it was asked for.
+// Values built in a minute serve every later request in that minute.
 ForceGroupValues* ScenForceGroup::GetValues(bool recompute) {
     const ScenScenario* scenario = ScenScenario::Get();
     const KSDateTime now = scenario ? scenario->GetCurrentTime() : KSDateTime::FromMinutes(0);
     if (!m_values)
         m_values = std::make_unique<ForceGroupValues>();
-    if (recompute || now > m_values->GetStamp())
-        m_values->SetStamp(now);
+    if (!recompute && !(now > m_values->GetStamp()))
+        return m_values.get();
+    m_values->Reset();
+    DetermineForceGroupValuesFunction visitor(*this, *m_values);
+    ForceGroupWalk(*this, visitor, false, nullptr);
+    m_values->Finish();
+    m_values->SetStamp(now);
     return m_values.get();
 }
 

@@ -28,6 +28,19 @@ enum ScenRoutStatus : int32_t {
 };
 inline constexpr KSNameTable<6> kRoutStatusNames{
     {"Normal", "Halted", "Retreating", "Routing", "Retreat Recovery", "Rout Recovery"}};
+// A routed force, and one recovering from the rout, fights as a disorganised one.
+inline constexpr bool IsRoutedStatus(int32_t routStatus) {
+    return routStatus == kRoutRouting || routStatus == kRoutRoutRecovery;
+}
+
+// Normal or Halted: the force still obeys its task.
+constexpr bool IsInGoodOrder(int32_t routStatus) {
+    return routStatus == kRoutNormal || routStatus == kRoutHalted;
+}
+// Retreating or Routing: the force makes for its fallback point.
+constexpr bool IsFleeing(int32_t routStatus) {
+    return routStatus == kRoutRetreating || routStatus == kRoutRouting;
+}
 
 // How a real force reacts to what happens around it.
 enum ScenReactionStatus : int32_t {

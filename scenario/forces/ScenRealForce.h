@@ -14,6 +14,7 @@
 #include <vector>
 
 class EstabVehicle;
+class EstabWeapon;
 class MapTerrainTable;
 class ScenEvent;
 class ScenForceGroup;
@@ -25,7 +26,12 @@ class ScenPlanSlippage;
 class ScenSideIntel;
 class ScenTask;
 class ScenVisibleThreats;
+struct CrewSlot;
+struct FiringWeaponLine;
 struct MapSightRequest;
+struct SingleVehicle;
+struct WeaponEffect;
+struct WeaponQuantity;
 
 // A vehicle of a force's equipment and how many of it the force holds.
 struct ScenVehicleCount {
@@ -141,6 +147,7 @@ public:
     CKepFloat GetSupplyFactor() const { return m_supplyFactor; }
     // Where the force falls back to, and where and when its rout or retreat began.
     KSPoint<int32_t> GetFallbackPoint() const { return m_fallbackPoint; }
+    void SetFallbackPoint(const KSPoint<int32_t>& point) { StoreField(m_fallbackPoint, point); }
     KSPoint<int32_t> GetRoutStartPoint() const { return m_routStartPoint; }
     KSDateTime GetRoutStartTime() const { return m_routStartTime; }
     CKepFloat GetSuppression() const { return m_suppression; }
@@ -156,6 +163,16 @@ public:
     KSDateTime GetLastBombardTime() const { return m_timeStamps[kLastBombard]; }
     // The latest time the force came under strike, bombardment or fire of either kind.
     KSDateTime GetLastUnderFireTime() const;
+    // Anti-personnel (A) and anti-armour (B) fire received, by direction 0-7.
+    const std::array<int16_t, 8>& GetIncomingFireA() const { return m_incomingFireA; }
+    const std::array<int16_t, 8>& GetIncomingFireB() const { return m_incomingFireB; }
+    // Men lost recently, decaying over time.
+    CKepFloat GetRecentCasualties() const { return m_recentCasualties; }
+    // The pressure of fire, bombardment and air attack on the force. None is felt until the
+    // casualty handling measures them.
+    CKepFloat GetFirePressure() const { return {}; }
+    CKepFloat GetBombardPressure() const { return {}; }
+    CKepFloat GetAirPressure() const { return {}; }
     void SetLastMoveTime() { StampNow(kLastMove); }
     void SetLastEngagedTime() { StampNow(kLastEngaged); }
     void SetLastTaskEventTime() { StampNow(kLastTaskEvent); }
@@ -241,6 +258,29 @@ public:
     // Fuel used per minute by an activity (an event type code) at a move rate and speed.
     CKepFloat GetSupplyNeed(int32_t activity, int32_t moveRate, CKepFloat speed) const;
     void CollectVehicles(int32_t selector, std::vector<ScenVehicleCount>& vehicles) const;
+    // Whether a vehicle selector takes vehicles of the kind.
+    static bool SelectsVehicleKind(int32_t selector, int32_t kind);
+
+    // Combat lists, built from the equipment lines in order and from what their items carry, the
+    // counts scaled by the force's quality and state with random rounding. Each appends to the
+    // caller's list. A negative quantity counts as none.
+    // The weapons that fire this minute with the share of the force.
+    void BuildFiringWeaponList(std::vector<FiringWeaponLine>& list, CKepFloat share) const;
+    // How many of the weapons can fire in the force's deployment.
+    int32_t GetWeaponsReadyToFire(const EstabWeapon& weapon, int32_t number) const;
+    // The bombardment weapons with the passes they fire.
+    void BuildBombardWeaponList(std::vector<WeaponEffect>& list) const;
+    // Every weapon with a range in the fire mode (1 vehicles, 2 personnel, 3 bombardment); draws
+    // nothing.
+    void CollectWeapons(int32_t fireMode, std::vector<WeaponQuantity>& list) const;
+    // The combat vehicles exposed to direct fire, one record each.
+    void ListExposedVehicles(std::vector<SingleVehicle>& list, CKepFloat exposure) const;
+    // Every vehicle of the selected kinds, one record each.
+    void ListVehiclesOfKind(int32_t selector, std::vector<SingleVehicle>& list) const;
+    // A slot for every two crew men of every item but the combat vehicles, at least one per item.
+    void ListCrewSlots(std::vector<CrewSlot>& list) const;
+    // Loses items with the men who crewed them; the enemy side counts each item lost.
+    void ApplyRandomEquipmentLosses(int32_t menLost);
 
     // Queries on task, command, sighting and weather.
     bool IsDoingTaskType(int32_t taskType) const;

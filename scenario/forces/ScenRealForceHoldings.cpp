@@ -34,21 +34,6 @@ bool IsFightingActivity(int32_t activity) {
            activity == ScenEvent::kTypeStrike;
 }
 
-bool IsSelected(int32_t kind, int32_t selector) {
-    switch (selector) {
-    case ScenRealForce::kCombatVehicles:
-        return kind >= kVehicleTank && kind <= kVehicleOther;
-    case ScenRealForce::kSoftVehicles:
-        return kind >= kVehicleTruck && kind <= kVehicleConstruction;
-    case ScenRealForce::kLightVehicles:
-        return kind >= kVehicleTruck && kind <= kVehicleMotorCycle;
-    case ScenRealForce::kAllVehicles:
-        return true;
-    default:
-        return kind == selector;
-    }
-}
-
 // A weapon that can bombard and names the ammunition it bombards with; null for anything else.
 const EstabAmmo* BombardAmmo(const EstabWeapon& weapon) {
     const EstabFireEntry& entry = weapon.GetFireEntry(kFireBombard);
@@ -281,10 +266,25 @@ CKepFloat ScenRealForce::SumVehicleFuelUse(const std::vector<ScenVehicleCount>& 
     return sum;
 }
 
+bool ScenRealForce::SelectsVehicleKind(int32_t selector, int32_t kind) {
+    switch (selector) {
+    case kCombatVehicles:
+        return kind >= kVehicleTank && kind <= kVehicleOther;
+    case kSoftVehicles:
+        return kind >= kVehicleTruck && kind <= kVehicleConstruction;
+    case kLightVehicles:
+        return kind >= kVehicleTruck && kind <= kVehicleMotorCycle;
+    case kAllVehicles:
+        return true;
+    default:
+        return kind == selector;
+    }
+}
+
 void ScenRealForce::CollectVehicles(int32_t selector, std::vector<ScenVehicleCount>& vehicles) const {
     for (const ScenUnitEquipment& line : m_equipment) {
         auto* vehicle = dynamic_cast<EstabVehicle*>(line.item.Get());
-        if (vehicle && IsSelected(vehicle->GetVehicleFigures().vehicleType, selector))
+        if (vehicle && SelectsVehicleKind(selector, vehicle->GetVehicleFigures().vehicleType))
             vehicles.push_back({vehicle, line.quantity});
     }
 }

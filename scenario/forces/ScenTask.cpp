@@ -232,6 +232,12 @@ ScenForceFormation* ScenTask::GetFormation() const {
     return m_formation.Get();
 }
 
+// Releasing the roles that the old formation gave the forces of the task's boss plans comes with
+// the formation layouts.
+void ScenTask::SetFormation(ScenForceFormation* formation) {
+    StoreField(m_formation, formation);
+}
+
 ScenFormationSubGroup* ScenTask::GetRoleInSuperFormation() const {
     return m_roleInSuperFormation.Get();
 }
@@ -255,13 +261,50 @@ void ScenTask::SetTaskEvent(ScenEvent* event) {
         force->SetCurrentEvent(event);
 }
 
-// Filing the task in its side's lists by type comes with the side lists.
 void ScenTask::SetTaskType(int32_t type) {
-    StoreField(m_type, type);
+    LeaveSideLists();
+    m_type = type;
+    JoinSideLists();
+    Changed();
 }
 
 void ScenTask::SetPlanTaskType(int32_t planTaskType) {
-    StoreField(m_planTaskType, planTaskType);
+    if (IsMarkedPlanTask())
+        for (ScenSide* side : ScenSide::GetScenarioSides())
+            side->RemoveMarkedTask(this);
+    m_planTaskType = planTaskType;
+    RegisterMarkedTask();
+    Changed();
+}
+
+void ScenTask::RegisterMarkedTask() {
+    if (ScenSide* side = GetSide(); side && IsMarkedPlanTask())
+        side->AddMarkedTask(this);
+}
+
+void ScenTask::LeaveSideLists() const {
+    const bool listedByType = IsAttackType() || IsDelayTask();
+    if (!listedByType && !IsMarkedPlanTask())
+        return;
+    for (ScenSide* side : ScenSide::GetScenarioSides()) {
+        if (listedByType) {
+            side->RemoveAttackTask(this);
+            side->RemoveDelayTask(this);
+        }
+        if (IsMarkedPlanTask())
+            side->RemoveMarkedTask(this);
+    }
+}
+
+void ScenTask::JoinSideLists() {
+    ScenSide* side = GetSide();
+    if (!side)
+        return;
+    if (IsAttackType())
+        side->AddAttackTask(this);
+    else if (IsDelayTask())
+        side->AddDelayTask(this);
+    RegisterMarkedTask();
 }
 
 bool ScenTask::IsAttackType() const {
@@ -400,6 +443,12 @@ KSPoint<int32_t> ScenTask::GetLocation() const {
     return m_points.empty() ? kNullLocation : m_points.back();
 }
 
+// The route's path comes with route building; until a route has one, a Delay task ends at its
+// location too.
+KSPoint<int32_t> ScenTask::GetDestination() const {
+    return GetLocation();
+}
+
 KSPoint<int32_t> ScenTask::GetFirstWayPoint() const {
     return m_points.empty() ? kNullLocation : m_points.front();
 }
@@ -464,9 +513,9 @@ void ScenTask::SetThirdPoint(const KSPoint<int32_t>& point) {
     StoreField(m_point3, point);
 }
 
-// Taking the task out of its side's lists before and filing it again after come with the side
-// lists. The copy counts as one change, so that a save writes it.
+// The copy counts as one change, so that a save writes it.
 void ScenTask::CopyFrom(const ScenTask& other) {
+    LeaveSideLists();
     m_status = other.m_status;
     m_missionPlan = other.m_missionPlan;
     m_startTime = other.m_startTime;
@@ -488,7 +537,7 @@ void ScenTask::CopyFrom(const ScenTask& other) {
     m_formUpPoint = other.m_formUpPoint;
     m_point2 = other.m_point2;
     m_point3 = other.m_point3;
-    m_route->CopyFrom(*other.m_route);
+    *m_route = *other.m_route;
     m_formation = other.m_formation;
     m_formationType = other.m_formationType;
     m_frontage = other.m_frontage;
@@ -510,6 +559,7 @@ void ScenTask::CopyFrom(const ScenTask& other) {
     m_rebuildFormation = other.m_rebuildFormation;
     m_taskClass = other.m_taskClass;
     m_casualtyReported = false;
+    JoinSideLists();
     Changed();
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/ToolSelectable.h"
 #include "persistence/CKepIDPtr.h"
 #include "persistence/CKepPersistent.h"
+#include "persistence/CKepPtr.h"
 #include "persistence/CKepVector.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 class ForceGroupValues;
+class ScenCrossingPoint;
 class ScenEvent;
 class ScenForceFormation;
 class ScenForceGroup;
@@ -65,6 +67,8 @@ public:
 
     // The plan task type of a task that has no role in a mission plan.
     static constexpr int32_t kNoPlanTaskType = 15;
+    // The plan role whose tasks the sides list for the planners.
+    static constexpr int32_t kMarkedPlanTaskType = 2;
 
     ScenTask();
     ~ScenTask() override;
@@ -123,6 +127,7 @@ public:
     // Counts a change only when the objective is another object.
     void SetObjectiveObject(CKepPersistent* object);
     ScenForceFormation* GetFormation() const;
+    void SetFormation(ScenForceFormation* formation);
     ScenFormationSubGroup* GetRoleInSuperFormation() const;
     bool FollowsSuperFormation() const { return m_followsSuperFormation; }
     // A role makes the task follow its leader's route; clearing it stops that only when the old
@@ -132,15 +137,21 @@ public:
     // Also the current event of the task's force when this is the force's current task.
     void SetTaskEvent(ScenEvent* event);
 
-    // The type and the plan role, stored as given.
+    // The type and the plan role. Setting either keeps the task in step with the sides' lists: it
+    // leaves them on every side and joins those of its force's side.
     int32_t GetTaskType() const { return m_type; }
     void SetTaskType(int32_t type);
     int32_t GetPlanTaskType() const { return m_planTaskType; }
     void SetPlanTaskType(int32_t planTaskType);
+    // Lists the task with its force's side when it has the marked plan role.
+    void RegisterMarkedTask();
     int32_t GetTypeCopy() const { return m_typeCopy; }
     bool IsAttackType() const;
     bool IsDelayTask() const { return m_type == kTaskDelay; }
+    bool IsMarkedPlanTask() const { return m_planTaskType == kMarkedPlanTaskType; }
     int32_t GetTaskClass() const { return m_taskClass; }
+    // Classes 1 and 2: the working copies a mission plan makes of its tasks.
+    bool IsPlanWorkingCopy() const { return m_taskClass == 1 || m_taskClass == 2; }
     void SetTaskClass(int32_t taskClass);
 
     // Plain settings.
@@ -152,6 +163,9 @@ public:
     void SetFrontage(int32_t frontage);
     int32_t GetDepth() const { return m_depth; }
     void SetDepth(int32_t depth);
+    // The footprint as the order gives it, 0 where the formation is to decide.
+    int32_t GetStoredFrontage() const { return m_frontage; }
+    int32_t GetStoredDepth() const { return m_depth; }
     CKepFloat GetFacing() const { return m_facing; }
     void SetFacing(CKepFloat facing);
     bool GetAutoFacing() const { return m_autoFacing; }
@@ -204,6 +218,8 @@ public:
     // Way points. Each point set is put on ground a foot force can enter.
     // The last way point; the null location without any.
     KSPoint<int32_t> GetLocation() const;
+    // Where the task ends: for a Delay task the end of its route, else its location.
+    KSPoint<int32_t> GetDestination() const;
     KSPoint<int32_t> GetFirstWayPoint() const;
     // The null location for an index outside the list.
     KSPoint<int32_t> GetPoint(int32_t index) const;
@@ -225,6 +241,32 @@ public:
     void SetThirdPoint(const KSPoint<int32_t>& point);
 
     ScenRoute& GetRoute() const { return *m_route; }
+    // Plans the route by the route type: Shortest straight where it can, the others weighing the
+    // enemy's reach (Avoidance, Safest and any other type) and cover (Covered, Safest).
+    void PlanRoute();
+    void PlanRouteWith(CKepFloat avoidance, int32_t cover);
+    bool HasRoute() const;
+    void ClearRoute();
+    // Works out the step of this minute; where the force gets.
+    KSPoint<int32_t> GetRouteNextLocation();
+    // The step last worked out, as it stands.
+    KSPoint<int32_t> GetPendingStepEnd() const;
+    CKepFloat GetRouteNextHeading() const;
+    CKepFloat GetRouteNextSpeed() const;
+    // Makes the step the force's progress; returns the task's change count.
+    int32_t CommitRouteStep();
+    // Where the force starts the task: where its previous task of the mission plan leaves it (the
+    // null location when that one has no points), else where it stands.
+    KSPoint<int32_t> GetStartPoint() const;
+    // The task of the mission plan the force carries out last before this one; null for a plan's
+    // own working copies.
+    ScenTask* FindPreviousPlanTask(const ScenRealForce* force) const;
+    // Whether the force, in good order, stands closer to the task's location than half its depth.
+    bool IsForceNearLocation() const;
+    // Whether the force can go on with the task this minute; when not, the reason (the route's
+    // step result, 4 for no move). The crossing the move must pass comes back in crossing.
+    bool CheckExecutable(int32_t& reason, CKepPtr<ScenCrossingPoint>& crossing, int32_t& needed,
+                         int32_t moveRate);
 
     // A working copy of the other task, with a fresh order history. Its chain links, role, event,
     // boss plans, pending orders and game task stay.
@@ -243,6 +285,10 @@ public:
     bool IsObjectiveReached() const;
 
 private:
+    // Takes the task out of the attack, Delay and marked lists of every side, as far as its type
+    // and plan role put it there; and files it in those of its force's side.
+    void LeaveSideLists() const;
+    void JoinSideLists();
     // Puts a way point on ground a foot force can enter.
     static void MoveToPassable(KSPoint<int32_t>& point);
     static KSDateTime Now();

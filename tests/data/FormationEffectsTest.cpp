@@ -176,3 +176,17 @@ TEST_F(SampleFormationEffects, FootprintOfEveryFormationType) {
         EXPECT_EQ(effects->GetTotalFrontage(c.headCount, false).ToDouble(), c.halfWidthFrontage);
     }
 }
+
+// Moving forces drift towards their formation's cohesion: a mob keeps the least order, a force in
+// place its full cohesion; the types without a record of their own take the road column's.
+TEST(FormationEffectsCohesion, EachFormationHasTheLevelItDriftsTo) {
+    const CKepFloat mob = EstabFormationEffects::GetCohesionLevel(kFormationMob);
+    for (int32_t type = kFormationRoadColumn; type <= kFormationInSitu; ++type) {
+        EXPECT_GT(EstabFormationEffects::GetCohesionLevel(type), mob) << type;
+        EXPECT_LE(EstabFormationEffects::GetCohesionLevel(type), CKepFloat(1)) << type;
+    }
+    EXPECT_EQ(EstabFormationEffects::GetCohesionLevel(kFormationInSitu), CKepFloat(1));
+    for (const int32_t type : {kFormationUnspecified, kFormationNone})
+        EXPECT_EQ(EstabFormationEffects::GetCohesionLevel(type),
+                  EstabFormationEffects::GetCohesionLevel(kFormationRoadColumn));
+}

@@ -32,6 +32,8 @@ TEST(EventKinds, EveryKindIsRegisteredWithItsTypeCodeAndOrderKey) {
         {13, "ScenStrikeEvent", 158, 126, Key::kDefault},
         {15, "ScenWeatherEvent", 124, 126, Key::kDefault},
         {16, "ScenCrossingEvent", 160, 126, Key::kDefault},
+        {23, "ScenAbandonMissionEvent", 144, 126, Key::kDefault},
+        {24, "ScenReassessMissionEvent", 143, 126, Key::kDefault},
         {26, "ScenReassessTaskEvent", 140, 126, Key::kDefault},
         {27, "ScenReceiveOrdersEvent", 81, 126, Key::kDefault},
         {29, "ScenDailyAirEvent", 106, 126, Key::kDefault},

@@ -92,6 +92,20 @@ TEST_F(EventQueueTest, RemovingAnEventTakesItOffTheQueueAndOutOfTheDatabase) {
     EXPECT_EQ(fixture.GetScenarioDatabase().LoadByID(FixtureEvent::kClassID, 10), nullptr);
 }
 
+// A queued event moved to a later minute takes its place there as the same object.
+TEST_F(EventQueueTest, ARescheduledEventKeepsItsIdentityAtItsNewPlace) {
+    FixtureEvent* event = AddEventWithID(10);
+    root.ScheduleEvent(event);
+    root.ScheduleEvent(AddEventWithID(30));
+    root.ScheduleEvent(AddEventWithID(5, 1));
+    const int32_t changes = event->GetChangeCounter();
+    event->Reschedule(ScenarioFixture::AtMinute(2));
+    EXPECT_EQ(QueuedIDs(), (std::vector<int32_t>{30, 5, 10}));
+    EXPECT_EQ(event->GetTime(), ScenarioFixture::AtMinute(2));
+    EXPECT_EQ(event->GetChangeCounter(), changes + 1);
+    EXPECT_EQ(fixture.GetScenarioDatabase().LoadByID(FixtureEvent::kClassID, 10), event);
+}
+
 // The stored order is only a list: reading inserts each event again at its place.
 TEST_F(EventQueueTest, AQueueReadBackTakesTheOrderOfItsEvents) {
     AddEventWithID(61);

@@ -1,5 +1,6 @@
 #include "data/estab/EstabCodes.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ForceGroupWalk.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -275,6 +276,42 @@ TEST_F(ForceGroupTest, TheKindSurvivesCopyingAndStorageAsOneByte) {
     EXPECT_EQ(loaded.GetKind(), ScenForceGroup::kKindReinforcement);
     EXPECT_EQ(loaded, copy);
     EXPECT_EQ(ListOf(loaded.GetAttachments()), Forces{o1});
+}
+
+// The values sum what the walk visits: here the battalion without company b.
+TEST_F(ForceGroupTest, TheValuesAreRebuiltAtMostOnceAGameMinute) {
+    ScenForceGroup* group = GroupOf(top);
+    group->AddDetachment(b);
+    group->RebuildDirectSubUnits();
+    const ForceGroupValues* values = group->GetValues();
+    EXPECT_EQ(values->unitCount, 6);
+    EXPECT_EQ(values->lineCount, 5);
+    EXPECT_EQ(values->hqCount, 0);
+    EXPECT_EQ(values->personnel, 600);
+    EXPECT_EQ(values->stamp, ScenarioFixture::AtMinute(0));
+
+    a->SetCount(40);
+    EXPECT_EQ(group->GetValues(), values);
+    EXPECT_EQ(values->personnel, 600) << "a second request in the minute walks nobody";
+    EXPECT_EQ(group->GetValues(true)->personnel, 540);
+
+    a->SetCount(100);
+    fixture.SetNow(1);
+    EXPECT_EQ(group->GetValues()->personnel, 600);
+    EXPECT_EQ(values->stamp, ScenarioFixture::AtMinute(1));
+
+    group->Merge(*GroupOf(other));
+    EXPECT_EQ(group->GetValues()->unitCount, 8) << "a change of members makes the values stale";
+}
+
+// A static member counts in a group headed by a static force only.
+TEST_F(ForceGroupTest, StaticMembersCountUnderAStaticSubject) {
+    EstabForce* fort = fixture.AddTemplate({.echelon = kEchelonCompany, .combatClass = kCombatStatic});
+    ScenRealForce* bunker = fixture.AddForceUnder(c, fort);
+    EXPECT_EQ(GroupOf(c)->GetValues()->unitCount, 1);
+    ScenRealForce* fortress = fixture.AddForceUnder(nullptr, fort);
+    fortress->TransferSubUnit(bunker, true);
+    EXPECT_EQ(GroupOf(fortress)->GetValues()->unitCount, 2);
 }
 
 namespace {

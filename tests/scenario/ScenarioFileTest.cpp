@@ -1,6 +1,9 @@
 #include "data/estab/EstabForce.h"
 #include "data/estab/EstabLoops.h"
 #include "persistence/CKepDatabase.h"
+#include "scenario/core/ScenCommand.h"
+#include "scenario/core/ScenCommander.h"
+#include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -63,6 +66,14 @@ TEST(ScenarioFile, TheFixtureScenarioIsListedByClassNameAndReadsBack) {
     ASSERT_NE(headquarters->GetEstabForce(), nullptr);
     EXPECT_EQ(headquarters->GetEstabForce()->GetName(), "Battalion Headquarters");
     EXPECT_EQ(headquarters->GetCount(), headquarters->GetEstabForce()->GetFigures().personnel);
+    // So do its commander, op plan and command.
+    ASSERT_NE(headquarters->GetCommander(), nullptr);
+    EXPECT_NE(headquarters->GetCommander()->GetRating1(), CKepFloat());
+    ASSERT_NE(headquarters->GetOpPlan(), nullptr);
+    EXPECT_EQ(headquarters->GetOpPlan()->GetForce(), headquarters);
+    ASSERT_NE(headquarters->GetCommand(), nullptr);
+    EXPECT_EQ(headquarters->GetCommand()->GetForce(), headquarters);
+    EXPECT_EQ(headquarters->GetSubUnits().front()->GetCommand(), headquarters->GetCommand());
     int32_t tasksOfTheBattalion = 0;
     ForEachStored<ScenTask>(&database, ScenTask::kClassID, [&](ScenTask& task) {
         const ScenForceGroup* group = task.GetForceGroup();

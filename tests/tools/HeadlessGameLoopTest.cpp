@@ -1,5 +1,8 @@
-#include "tests/fixtures/ScenarioFixture.h"
 #include "tools/run_scenario/HeadlessGameLoop.h"
+#include "foundation/KSRandom.h"
+#include "tests/fixtures/SampleBattleFixture.h"
+#include "tests/fixtures/ScenarioFixture.h"
+#include "tools/run_scenario/ScenarioChecksum.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +23,8 @@ public:
     RecordingEvent(const HeadlessGameLoop& loop, std::vector<Run>& runs) : m_loop(loop), m_runs(runs) {}
 
     void Execute() override {
-        const int32_t minute = ScenScenario::Get()->GetCurrentTime().GetMinutes() - ScenarioFixture::kStartMinute;
+        const int32_t minute =
+            ScenScenario::Get()->GetCurrentTime().GetMinutes() - ScenarioFixture::kStartMinute;
         m_runs.push_back({GetObjectID(), minute, m_loop.GetSubStep()});
     }
 
@@ -55,8 +59,8 @@ protected:
 } // namespace
 
 TEST(HeadlessGameLoopSteps, MoreForcesCutTheMinuteIntoMoreSubSteps) {
-    for (const auto& [forces, steps] : {std::pair{0, 42}, std::pair{39, 42}, std::pair{40, 49}, std::pair{80, 56},
-                                        std::pair{200, 77}})
+    for (const auto& [forces, steps] :
+         {std::pair{0, 42}, std::pair{39, 42}, std::pair{40, 49}, std::pair{80, 56}, std::pair{200, 77}})
         EXPECT_EQ(HeadlessGameLoop::ComputeStepsPerMinute(forces), steps) << forces;
 }
 
@@ -93,4 +97,37 @@ TEST_F(HeadlessGameLoopTest, AMinutesEventsRunByKeyAndTheLateOnesLast) {
     EXPECT_EQ(fixture.GetRoot().GetEventQueue().size(), 1u);
     EXPECT_EQ(fixture.GetRoot().GetCurrentTime(), ScenarioFixture::AtMinute(1));
     EXPECT_TRUE(warnings.str().empty());
+}
+
+namespace {
+// The fixture battle started with the seed and played for the minutes, with the checksum of every
+// minute.
+std::vector<uint64_t> PlayFixtureBattle(int32_t seed, int32_t minutes, int64_t& eventsRun) {
+    SampleBattleFixture battle;
+    battle.Open();
+    KSRandom::Seed(seed);
+    battle.GetRoot().StartGame();
+    std::ostringstream warnings;
+    HeadlessGameLoop loop(battle.GetRoot(), battle.GetScenarioDatabase(), warnings);
+    std::vector<uint64_t> checksums;
+    for (int32_t minute = 0; minute < minutes; ++minute) {
+        loop.PlayMinute();
+        checksums.push_back(ComputeScenarioChecksum(battle.GetScenarioDatabase()));
+    }
+    eventsRun = loop.GetEventsRun();
+    return checksums;
+}
+} // namespace
+
+// Eight forces holding their ground each act once a minute; two games from one seed agree on every
+// minute's state.
+TEST(HeadlessGameLoopBattle, TheFixtureBattleReplaysBitForBit) {
+    int64_t firstEvents = 0;
+    int64_t secondEvents = 0;
+    const std::vector<uint64_t> first = PlayFixtureBattle(5, 240, firstEvents);
+    const std::vector<uint64_t> second = PlayFixtureBattle(5, 240, secondEvents);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(firstEvents, secondEvents);
+    EXPECT_GE(firstEvents, 8 * 240);
+    EXPECT_NE(first.front(), first.back());
 }

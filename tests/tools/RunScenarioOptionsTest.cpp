@@ -35,10 +35,10 @@ TEST(RunScenarioOptions, FilesNotNamedAreTheSampleDataBesideTheProgram) {
 
 TEST(RunScenarioOptions, OptionsStandBeforeOrAfterTheScenario) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"battle.crs", "--minutes", "180", "--seed", "-7", "--checksum", "--map", "m.crm",
-                                   "--estab", "e.cre"},
-          std::vector<std::string>{"--checksum", "--estab", "e.cre", "--seed", "-7", "--map", "m.crm", "--minutes",
-                                   "180", "battle.crs"}}) {
+         {std::vector<std::string>{"battle.crs", "--minutes", "180", "--seed", "-7", "--checksum", "--map",
+                                   "m.crm", "--estab", "e.cre"},
+          std::vector<std::string>{"--checksum", "--estab", "e.cre", "--seed", "-7", "--map", "m.crm",
+                                   "--minutes", "180", "battle.crs"}}) {
         const RunScenarioOptions options = Parse(arguments);
         EXPECT_EQ(options.scenario, "battle.crs");
         EXPECT_EQ(options.map, "m.crm");
@@ -53,8 +53,11 @@ TEST(RunScenarioOptions, ABadArgumentIsToldInOneLine) {
     EXPECT_EQ(Refusal({"--speed", "3"}), "bad argument: unknown option --speed");
     EXPECT_EQ(Refusal({"a.crs", "b.crs"}), "bad argument: more than one scenario: b.crs");
     EXPECT_EQ(Refusal({"--minutes"}), "bad argument: --minutes needs a value");
-    EXPECT_EQ(Refusal({"--minutes", "-5"}), "bad argument: --minutes needs a whole number of minutes, not -5");
-    EXPECT_EQ(Refusal({"--minutes", "1h"}), "bad argument: --minutes needs a whole number of minutes, not 1h");
-    EXPECT_EQ(Refusal({"--seed", "99999999999"}), "bad argument: --seed needs a whole number, not 99999999999");
+    EXPECT_EQ(Refusal({"--minutes", "-5"}),
+              "bad argument: --minutes needs a whole number of minutes, not -5");
+    EXPECT_EQ(Refusal({"--minutes", "1h"}),
+              "bad argument: --minutes needs a whole number of minutes, not 1h");
+    EXPECT_EQ(Refusal({"--seed", "99999999999"}),
+              "bad argument: --seed needs a whole number, not 99999999999");
     EXPECT_EQ(Refusal({"--map"}), "bad argument: --map needs a value");
 }

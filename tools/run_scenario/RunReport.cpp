@@ -3,6 +3,7 @@
 #include "data/estab/EstabLoops.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/core/VictoryLevel.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenRealForce.h"
 
@@ -66,6 +67,14 @@ void PrintHourLine(std::ostream& out, const ScenScenario& scenario, int64_t even
             << " destroyed " << tally.destroyed;
     });
     out << " events " << eventsInHour << '\n';
+}
+
+void PrintOutcomeLines(std::ostream& out, const ScenScenario& scenario) {
+    ForEachSide(scenario, [&](const ScenSide& side) {
+        EndGameResult result;
+        side.FillEndGameResult(result);
+        out << "Outcome: " << FormatOutcome(result) << '\n';
+    });
 }
 
 void PrintLossLines(std::ostream& out, const ScenScenario& scenario) {

@@ -16,6 +16,8 @@ std::string FormatClock(const KSDateTime& time);
 // engaged within the last 10 minutes), routed (rout status 3 or 5) and destroyed, then the events
 // run in the hour.
 void PrintHourLine(std::ostream& out, const ScenScenario& scenario, int64_t eventsInHour);
+// One line per side with its result level and victory percent, as the end-of-game dialog shows them.
+void PrintOutcomeLines(std::ostream& out, const ScenScenario& scenario);
 // One line per side with the enemy losses of the three kinds credited to it.
 void PrintLossLines(std::ostream& out, const ScenScenario& scenario);
 // "end" and the clock when the game ended; "Stopped:" and the clock when the run was cut short.

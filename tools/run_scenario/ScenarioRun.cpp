@@ -1,5 +1,6 @@
 #include "tools/run_scenario/ScenarioRun.h"
 
+#include "data/estab/EstabSide.h"
 #include "data/map/Map.h"
 #include "foundation/KSRandom.h"
 #include "persistence/CKepDatabase.h"
@@ -30,13 +31,22 @@ bool LoadEveryObject(CKepDatabase& database, const std::filesystem::path& file, 
     std::vector<std::pair<int32_t, int32_t>> objects;
     for (CKepDatabaseIterator entry(database, false); !entry.AtEnd(); entry.Next())
         objects.emplace_back(entry.GetClassID(), entry.GetObjectID());
+    const std::string damaged = file.string() + " is damaged: ";
     for (auto [classID, objectID] : objects) {
-        if (!database.LoadByID(classID, objectID)) {
-            error = file.string() + " is damaged: object " + std::to_string(objectID) + " cannot be read";
-            return false;
+        try {
+            if (database.LoadByID(classID, objectID))
+                continue;
+            error = damaged + "object " + std::to_string(objectID) + " cannot be read";
+        } catch (const std::exception& problem) {
+            error = damaged + problem.what();
         }
+        return false;
     }
     return true;
+}
+
+bool OpenWhole(CKepDatabase& database, const std::filesystem::path& file, std::string& error) {
+    return OpenReadOnly(database, file, error) && LoadEveryObject(database, file, error);
 }
 
 template <class Root>
@@ -70,15 +80,17 @@ std::unique_ptr<ScenarioRun> ScenarioRun::Open(const RunScenarioOptions& options
 }
 
 bool ScenarioRun::OpenDatabases(const RunScenarioOptions& options, std::string& error) {
-    if (!OpenReadOnly(m_establishment, options.establishment, error) ||
-        !OpenReadOnly(m_map, options.map, error))
+    if (!OpenWhole(m_establishment, options.establishment, error) || !OpenWhole(m_map, options.map, error))
         return false;
+    if (m_establishment.GetObjectCount(EstabSide::kClassID) == 0) {
+        error = options.establishment.string() + " holds no establishment";
+        return false;
+    }
     m_mapRoot = LoadRoot<Map>(m_map, options.map, "map", error);
     if (!m_mapRoot)
         return false;
     m_document = std::make_unique<ScenHeadlessDocument>(&m_establishment, &m_map);
-    if (!OpenReadOnly(m_scenario, options.scenario, error) ||
-        !LoadEveryObject(m_scenario, options.scenario, error))
+    if (!OpenWhole(m_scenario, options.scenario, error))
         return false;
     m_root = LoadRoot<ScenScenario>(m_scenario, options.scenario, "scenario", error);
     return m_root != nullptr;
@@ -118,6 +130,7 @@ void Play(ScenarioRun& run, const RunScenarioOptions& options, std::ostream& out
     }
     if (scenario.IsEnded())
         scenario.UpdateAllVictoryRatios();
+    PrintOutcomeLines(out, scenario);
     PrintLossLines(out, scenario);
     PrintFinishLine(out, scenario);
 }

@@ -1,0 +1,28 @@
+#include "ai/planning/FormationFootprint.h"
+
+#include "data/estab/EstabFormationEffects.h"
+#include "data/map/MapTerrainTable.h"
+#include "scenario/core/ScenScenario.h"
+
+namespace {
+void MeasureFootprint(const EstabFormationEffects& effects, int32_t headCount, bool open, int32_t& frontage,
+                      int32_t& depth) {
+    frontage = ToInt(effects.GetTotalFrontage(headCount, open));
+    depth = ToInt(effects.GetTotalDepth(headCount, open));
+}
+} // namespace
+
+void GetFormationFootprint(int32_t& frontage, int32_t& depth, int32_t formationType, int32_t headCount,
+                           const KSPoint<int32_t>& at, bool open) {
+    frontage = depth = 0;
+    const ScenScenario* scenario = ScenScenario::Get();
+    const EstabFormationEffects* effects = scenario ? scenario->GetFormationEffects(formationType) : nullptr;
+    if (!effects)
+        return;
+    MeasureFootprint(*effects, headCount, open, frontage, depth);
+    if (!open || at == kNullLocation)
+        return;
+    const MapTerrainTable* terrain = scenario->GetTerrainTable();
+    if (terrain && terrain->IsCoverArea(at, (frontage + depth) / 4))
+        MeasureFootprint(*effects, headCount, false, frontage, depth);
+}

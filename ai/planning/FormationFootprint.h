@@ -1,0 +1,12 @@
+#pragma once
+
+#include "foundation/KSGeometry.h"
+
+#include <cstdint>
+
+// The frontage and depth in whole metres of a head count standing in a formation (types above
+// In-Situ as a road column), from the current scenario's formation effects; 0 without them. Asked
+// for open ground at a point (not the null location), a force whose footprint lies in cover takes
+// the narrower footprint of broken ground.
+void GetFormationFootprint(int32_t& frontage, int32_t& depth, int32_t formationType, int32_t headCount,
+                           const KSPoint<int32_t>& at, bool open);

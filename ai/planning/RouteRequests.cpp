@@ -1,0 +1,104 @@
+#include "ai/planning/RouteRequests.h"
+
+#include "data/estab/EstabForce.h"
+#include "data/estab/EstabSide.h"
+#include "data/map/MapTerrainTable.h"
+#include "foundation/GridLoc.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
+
+#include <algorithm>
+
+namespace {
+// The enemy's reach that threatens the force most, and the strength with which it can push
+// through it.
+struct EnemyReach {
+    int32_t layer = ScenSideIntel::kEnemyFireReachLayer;
+    int32_t strength = 0;
+};
+
+// Artillery counts its fire before it deploys, and only half of it; everyone else its deployed
+// fire.
+int32_t FireRow(const EstabForce* estab) {
+    return estab && estab->GetFigures().branch == kBranchArtillery ? 0 : 1;
+}
+
+int32_t Strength(const EstabForce* estab, int32_t value, CKepFloat first, CKepFloat second) {
+    const int32_t strength = ToInt(CKepFloat(value) * first * second);
+    return FireRow(estab) == 0 ? strength / 2 : strength;
+}
+
+// A hard force fears the enemy's anti-armour fire, any other its anti-personnel fire.
+EnemyReach ReachOfForce(const ScenRealForce& force, CKepFloat factor) {
+    const EstabForce* estab = force.GetEstabForce();
+    const int32_t row = FireRow(estab);
+    const CKepFloat effectiveness = force.GetStrengthRatio();
+    if (estab && estab->GetFigures().targetClass == kTargetHard)
+        return {ScenSideIntel::kEnemyArmourFireReachLayer,
+                Strength(estab, force.GetWeaponValueB(row, 0), effectiveness, factor)};
+    return {ScenSideIntel::kEnemyFireReachLayer,
+            Strength(estab, force.GetWeaponValueA(row, 0), effectiveness, factor)};
+}
+
+// A group with armour fears the enemy's anti-armour fire. It pushes through with its fire at close
+// range, led as well as its men are fit and steady; a few units share the way, so each counts for
+// a share of the group's fire, and beyond four units a fifth.
+EnemyReach ReachOfGroup(const ScenRealForce& force, const ForceGroupValues& values, CKepFloat factor) {
+    const EstabForce* estab = force.GetEstabForce();
+    const int32_t row = FireRow(estab);
+    const bool armoured = values.GetRatioClass() == 1;
+    const int32_t fire = armoured ? values.GetRangeValueB(row, 0) : values.GetRangeValueA(row, 0);
+    const int32_t sharing = values.unitCount >= 4 ? 5 : std::max(values.unitCount, 1);
+    return {armoured ? ScenSideIntel::kEnemyArmourFireReachLayer : ScenSideIntel::kEnemyFireReachLayer,
+            Strength(estab, fire, factor, values.effectiveness) / sharing};
+}
+
+void AddEnemyReach(KSRouteInput& request, const ScenRealForce& force, const ForceGroupValues* values,
+                   CKepFloat factor, CKepFloat avoidance) {
+    const ScenSide* side = force.GetSide();
+    if (!side)
+        return;
+    const EnemyReach reach = values ? ReachOfGroup(force, *values, factor) : ReachOfForce(force, factor);
+    ScenSideIntel& intel = side->GetPlannerIntel();
+    request.SetOption3(intel.GetLayer(reach.layer));
+    request.SetOption4(intel.GetWidth());
+    request.SetDangerCellSize(GetGridCellSize());
+    request.SetRate(std::max(reach.strength, 1), avoidance);
+    request.SetControlGrid(side->GetControlGrid().data());
+    request.SetOption5(side->GetControlGridWidth());
+    request.SetControlCellSize(ControlGridLoc::kCellSize);
+    const EstabSide* estabSide = side->GetEstabSide();
+    if (!estabSide)
+        return;
+    const EstabSide::Figures& figures = estabSide->GetFigures();
+    request.SetControlSurcharge(reach.layer == ScenSideIntel::kEnemyArmourFireReachLayer
+                                    ? figures.hardInfluenceThreshold
+                                    : figures.softInfluenceThreshold);
+}
+} // namespace
+
+int32_t PrepareRouteSearch(KSRouteInput& request, const ScenRealForce& force, const KSPoint<int32_t>& from,
+                           const KSPoint<int32_t>& to, const ForceGroupValues* values, CKepFloat factor,
+                           CKepFloat avoidance, int32_t coverMode, int32_t option,
+                           const std::vector<KSRouteCircle>* circles) {
+    const int32_t movementClass = force.GetEstabForceType();
+    request.SetStart(from);
+    request.SetEnd(to);
+    if (const ScenScenario* scenario = ScenScenario::Get()) {
+        request.SetMovementTable(scenario->GetMovementTable(movementClass));
+        if (const MapTerrainTable* terrain = scenario->GetTerrainTable())
+            request.SetStepLength(terrain->GetCellSize());
+        request.SetMap(scenario->GetMap());
+    }
+    if (avoidance > CKepFloat())
+        AddEnemyReach(request, force, values, factor, avoidance);
+    request.SetOptionFlag(coverMode);
+    request.SetOption1(coverMode == 1 ? force.GetCombatRole() : 0);
+    if (circles)
+        request.SetPoints(*circles);
+    request.SetOption2(option);
+    return movementClass;
+}

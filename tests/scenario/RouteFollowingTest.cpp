@@ -1,0 +1,274 @@
+#include "ai/planning/ScenFormationSubGroup.h"
+#include "data/route/KSRouteOutput.h"
+#include "foundation/KSRandom.h"
+#include "scenario/core/ScenCrossingPoint.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenRoute.h"
+#include "scenario/forces/ScenSideIntel.h"
+#include "scenario/forces/ScenTask.h"
+#include "tests/fixtures/RouteFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+using Points = std::vector<KSPoint<int32_t>>;
+
+constexpr CKepFloat Raw(int32_t raw) {
+    return CKepFloat::FromRaw(raw);
+}
+
+// Forces on the road in row 3 of the standard fixture map, which foot soldiers march at full speed
+// in road column.
+class RouteFollowingTest : public ::testing::Test {
+protected:
+    ScenTask* AddTask(EstabForce* estab, const KSPoint<int32_t>& at, const Points& points) {
+        ScenTask* task = fixture.AddMovingForce(estab, at, points, kTaskMove);
+        task->GetSubjectForce()->SetFormation(kFormationRoadColumn);
+        return task;
+    }
+
+    ScenTask* AddRoadMarch(int32_t movementClass, CKepFloat maxSpeed, CKepFloat normalSpeed) {
+        ScenTask* task =
+            AddTask(fixture.AddTemplate(movementClass, maxSpeed, normalSpeed), {50, 350}, {{850, 350}});
+        task->GetRoute().SetPath(road);
+        return task;
+    }
+
+    // The step of the force's next minute: its speed, and where it ends.
+    struct Step {
+        int32_t code;
+        CKepFloat speed;
+        KSPoint<int32_t> end;
+        int32_t nextIndex;
+    };
+    static Step Advance(ScenTask* task, int32_t limit = ScenRoute::kNoStepLimit) {
+        ScenRoute& route = task->GetRoute();
+        const int32_t code = route.Advance(limit);
+        return {code, route.GetNextSpeed(), route.GetPendingStepEnd(), route.GetNextIndex()};
+    }
+
+    RouteFixture fixture;
+    const KSRouteOutput road =
+        RouteFixture::MakePath({{50, 350}, {150, 350}, {250, 350}, {350, 350}, {450, 350}});
+};
+} // namespace
+
+// The template's speed at the move rate, held to 6 km/h at Max and 4 otherwise while engaged
+// (forces on foot always are), times 1.4 retreating and 1.8 routing, which also moves at Max.
+TEST_F(RouteFollowingTest, SpeedsFollowRateEngagementAndFlight) {
+    struct Case {
+        int32_t movementClass;
+        CKepFloat maxSpeed;
+        CKepFloat normalSpeed;
+        int32_t moveRate;
+        int32_t routStatus;
+        CKepFloat expected;
+        int32_t metres;
+    };
+    const Case cases[] = {
+        {kMovementFoot, CKepFloat(5), CKepFloat(3), kMoveRateNormal, kRoutNormal, CKepFloat(3), 50},
+        {kMovementFoot, CKepFloat(5), CKepFloat(3), kMoveRateNormal, kRoutRouting, Raw(36865), 150},
+        {kMovementFoot, CKepFloat(5), CKepFloat(3), kMoveRateNormal, kRoutRetreating, Raw(28670), 116},
+        {kMovementFoot, CKepFloat(10), CKepFloat(8), kMoveRateMax, kRoutNormal, CKepFloat(6), 100},
+        {kMovementFoot, CKepFloat(10), CKepFloat(8), kMoveRateNormal, kRoutNormal, CKepFloat(4), 66},
+        // A tracked force out of the fight keeps its speed; the road lets it go at 86 per cent.
+        {kMovementTracked, CKepFloat(10), CKepFloat(8), kMoveRateNormal, kRoutNormal, Raw(28176), 114},
+    };
+    for (const Case& each : cases) {
+        ScenTask* task = AddRoadMarch(each.movementClass, each.maxSpeed, each.normalSpeed);
+        task->SetMoveRate(each.moveRate);
+        task->GetSubjectForce()->SetRoutStatus(each.routStatus);
+        const Step step = Advance(task);
+        EXPECT_EQ(step.code, ScenRoute::kStepReady);
+        EXPECT_EQ(step.speed, each.expected) << each.routStatus << " " << each.moveRate;
+        EXPECT_EQ(step.end, (KSPoint<int32_t>{50 + each.metres, 350}))
+            << each.routStatus << " " << each.moveRate;
+    }
+}
+
+// Men and vehicles of other forces in the cell slow a force beyond 400 of them (800 more give 0.7),
+// and so does any enemy in the cell (0.75).
+TEST_F(RouteFollowingTest, CrowdingAndTheEnemySlowAForce) {
+    ScenTask* task = AddRoadMarch(kMovementFoot, CKepFloat(5), CKepFloat(3));
+    ScenRealForce* force = task->GetSubjectForce();
+    ScenSide* side = fixture.AddSide();
+    ScenSide* enemy = fixture.AddSide();
+    side->SetEnemySide(enemy);
+    force->SetSide(side);
+    ScenSideIntel& intel = side->GetPlannerIntel();
+    uint16_t& crowd = intel.GetLayer(ScenSideIntel::kOwnCountLayer)[0 + 1 * intel.GetWidth()];
+    uint16_t& enemies =
+        enemy->GetPlannerIntel().GetLayer(ScenSideIntel::kOwnCountLayer)[0 + 1 * intel.GetWidth()];
+    struct Case {
+        int32_t others;
+        int32_t enemies;
+        CKepFloat expected;
+    };
+    const Case cases[] = {
+        {400, 0, CKepFloat(3)},
+        {800, 0, Raw(12288 * 2867 / 4096)},
+        {0, 1, Raw(12288 * 3072 / 4096)},
+        {800, 50, Raw(8601 * 3072 / 4096)},
+    };
+    for (const Case& each : cases) {
+        crowd = static_cast<uint16_t>(force->GetCount() + each.others);
+        enemies = static_cast<uint16_t>(each.enemies);
+        EXPECT_EQ(Advance(task).speed, each.expected) << each.others << " " << each.enemies;
+    }
+}
+
+TEST_F(RouteFollowingTest, TheSlowestForceStillMovesAMetre) {
+    ScenTask* task = AddRoadMarch(kMovementFoot, Raw(20), Raw(20));
+    const Step step = Advance(task);
+    EXPECT_EQ(step.code, ScenRoute::kStepReady);
+    EXPECT_EQ(step.end, (KSPoint<int32_t>{51, 350}));
+    // The limit of a formation shortens the step.
+    task->GetRoute().SetPath(road);
+    EXPECT_EQ(Advance(AddRoadMarch(kMovementFoot, CKepFloat(5), CKepFloat(3)), 30).end,
+              (KSPoint<int32_t>{80, 350}));
+}
+
+// The walk goes from point to point; passing the last point but one ends the step there, and a
+// step that would end on ground the force cannot enter ends on the next point instead.
+TEST_F(RouteFollowingTest, StepsEndOnPointsWhereTheGroundSaysSo) {
+    ScenTask* task = AddRoadMarch(kMovementFoot, CKepFloat(5), CKepFloat(3));
+    task->GetSubjectForce()->SetRoutStatus(kRoutRouting);
+    task->GetRoute().SetPath(RouteFixture::MakePath({{50, 350}, {150, 350}, {250, 350}}));
+    Step step = Advance(task);
+    EXPECT_EQ(step.end, (KSPoint<int32_t>{150, 350}));
+    EXPECT_EQ(step.nextIndex, 2);
+    EXPECT_EQ(task->GetRoute().GetNextHeading(), CKepFloat::FromRaw(-6433));
+
+    // Routing at 10.8 km/h over open ground at half speed takes the force 90 metres, into the
+    // river: it stops on the far bank's point instead.
+    ScenTask* swimmer =
+        AddTask(fixture.AddTemplate(kMovementFoot, CKepFloat(10), CKepFloat(3)), {350, 250}, {{850, 250}});
+    swimmer->GetSubjectForce()->SetRoutStatus(kRoutRouting);
+    swimmer->GetRoute().SetPath(RouteFixture::MakePath({{350, 250}, {650, 250}, {750, 250}}));
+    swimmer->GetSubjectForce()->SetFormation(kFormationNone);
+    step = Advance(swimmer);
+    EXPECT_EQ(step.speed, Raw(22119));
+    EXPECT_EQ(step.end, (KSPoint<int32_t>{650, 250}));
+    EXPECT_EQ(step.nextIndex, 2);
+}
+
+// Committing the step makes it the force's progress; an ordinary route ends when the force stands
+// on its last point.
+TEST_F(RouteFollowingTest, CommittingStepsWalksThePathToItsEnd) {
+    ScenTask* task = AddRoadMarch(kMovementFoot, CKepFloat(5), CKepFloat(3));
+    task->SetLocation({450, 350});
+    ScenRealForce* force = task->GetSubjectForce();
+    int32_t minutes = 0;
+    int32_t code = 0;
+    CKepPtr<ScenCrossingPoint> crossing;
+    while (task->CheckExecutable(code, crossing, code, task->GetMoveRate()) && minutes < 20) {
+        force->SetLocation(task->GetPendingStepEnd());
+        const int32_t changes = task->GetChangeCounter();
+        EXPECT_EQ(task->CommitRouteStep(), changes + 1);
+        ++minutes;
+    }
+    EXPECT_EQ(code, ScenRoute::kStepNone);
+    EXPECT_EQ(force->GetLocation(), (KSPoint<int32_t>{450, 350}));
+    EXPECT_FALSE(task->HasRoute());
+    // 250 metres of road at 50 metres a minute; on the bridge cells, at 40 per cent, 19 metres a
+    // minute, stopping once on the last point but one.
+    EXPECT_EQ(minutes, 5 + 3 + 6);
+}
+
+TEST_F(RouteFollowingTest, NoMoveWithoutPathForceOrGround) {
+    int32_t code = 0;
+    CKepPtr<ScenCrossingPoint> crossing;
+    ScenTask* arrived =
+        AddTask(fixture.AddTemplate(kMovementFoot, CKepFloat(5), CKepFloat(3)), {450, 350}, {{450, 350}});
+    arrived->GetRoute().SetPath(road);
+    EXPECT_FALSE(arrived->GetRoute().NextMove(code, crossing));
+    EXPECT_EQ(code, ScenRoute::kStepNone);
+    EXPECT_EQ(arrived->GetRouteNextLocation(), (KSPoint<int32_t>{450, 350}));
+
+    ScenTask* pathless =
+        AddTask(fixture.AddTemplate(kMovementFoot, CKepFloat(5), CKepFloat(3)), {50, 350}, {{450, 350}});
+    EXPECT_FALSE(pathless->GetRoute().NextMove(code, crossing));
+    EXPECT_EQ(code, ScenRoute::kStepNone);
+    EXPECT_EQ(pathless->GetRouteNextLocation(), (KSPoint<int32_t>{50, 350}));
+
+    ScenTask* orphan = fixture.scenario.AddTask(kTaskMove);
+    orphan->SetLocation({850, 350});
+    orphan->GetRoute().SetPath(road);
+    EXPECT_FALSE(orphan->GetRoute().NextMove(code, crossing));
+    EXPECT_EQ(code, ScenRoute::kStepNone);
+    EXPECT_EQ(orphan->GetRoute().Advance(ScenRoute::kNoStepLimit), ScenRoute::kStepNone);
+    const int32_t changes = orphan->CommitRouteStep();
+    EXPECT_EQ(changes, orphan->GetChangeCounter());
+    EXPECT_EQ(orphan->GetRouteNextLocation(), kNullLocation);
+
+    // Air and sea forces have no ground to walk: the step leaves everything where it was.
+    ScenTask* flying = AddRoadMarch(kMovementAir, CKepFloat(200), CKepFloat(200));
+    EXPECT_FALSE(flying->GetRoute().NextMove(code, crossing));
+    EXPECT_EQ(code, ScenRoute::kStepNone);
+    EXPECT_EQ(flying->GetPendingStepEnd(), kNullLocation);
+    EXPECT_EQ(flying->GetRoute().GetCurrentIndex(), 0);
+}
+
+// A fleeing force makes for its fallback point; standing on it, it has nothing to compute.
+TEST_F(RouteFollowingTest, FleeingForcesStepTowardsTheirFallbackPoint) {
+    ScenTask* task = AddRoadMarch(kMovementFoot, CKepFloat(5), CKepFloat(3));
+    ScenRealForce* force = task->GetSubjectForce();
+    force->SetRoutStatus(kRoutRetreating);
+    force->SetFallbackPoint({50, 150});
+    int32_t code = 0;
+    CKepPtr<ScenCrossingPoint> crossing;
+    ASSERT_TRUE(task->GetRoute().NextMove(code, crossing));
+    EXPECT_EQ(task->GetRoute().GetPoints().back(), (KSPoint<int32_t>{50, 150}));
+    EXPECT_EQ(task->GetPendingStepEnd().GetX(), 50);
+    EXPECT_LT(task->GetPendingStepEnd().GetY(), 350);
+    force->SetLocation({50, 150});
+    EXPECT_TRUE(task->GetRoute().NextMove(code, crossing));
+    EXPECT_EQ(code, ScenRoute::kStepReady);
+}
+
+// A unit keeping station in a formation keeps its route at the end of the path; its step there
+// never reads past the last point.
+TEST_F(RouteFollowingTest, AFormationRouteStaysAtItsEnd) {
+    ScenTask* task = AddRoadMarch(kMovementFoot, CKepFloat(5), CKepFloat(3));
+    task->SetRoleInSuperFormation(fixture.scenario.Add<ScenFormationSubGroup>());
+    task->GetSubjectForce()->SetRoutStatus(kRoutRouting);
+    ScenRealForce* force = task->GetSubjectForce();
+    for (int32_t minute = 0; minute < 4; ++minute) {
+        ASSERT_EQ(task->GetRoute().Advance(ScenRoute::kNoStepLimit), ScenRoute::kStepReady);
+        force->SetLocation(task->GetPendingStepEnd());
+        force->SetRoutStatus(kRoutNormal);
+        task->CommitRouteStep();
+        force->SetRoutStatus(kRoutRouting);
+    }
+    EXPECT_EQ(force->GetLocation(), (KSPoint<int32_t>{450, 350}));
+    EXPECT_EQ(task->GetRoute().GetCurrentIndex(), 5);
+    ASSERT_EQ(task->GetRoute().Advance(ScenRoute::kNoStepLimit), ScenRoute::kStepReady);
+    EXPECT_EQ(task->GetPendingStepEnd(), (KSPoint<int32_t>{450, 350}));
+    EXPECT_EQ(task->GetRoute().GetNextIndex(), 5);
+}
+
+// Planning and moving are worked out without chance.
+TEST_F(RouteFollowingTest, PlanningAndMovingDrawNoRandomNumber) {
+    KSRandom::Seed(12345);
+    ScenTask* task =
+        AddTask(fixture.AddTemplate(kMovementFoot, CKepFloat(5), CKepFloat(3)), {50, 150}, {{850, 150}});
+    ScenRealForce* force = task->GetSubjectForce();
+    int32_t code = 0;
+    CKepPtr<ScenCrossingPoint> crossing;
+    for (const int32_t routeType :
+         {kRouteQuickest, kRouteCovered, kRouteAvoidance, kRouteSafest, kRouteShortest}) {
+        task->SetRouteType(routeType);
+        task->PlanRoute();
+        for (int32_t minute = 0; minute < 5 && task->CheckExecutable(code, crossing, code, 0); ++minute) {
+            force->SetLocation(task->GetPendingStepEnd());
+            task->CommitRouteStep();
+        }
+    }
+    force->SetRoutStatus(kRoutRouting);
+    task->PlanRoute();
+    task->GetRoute().NextMove(code, crossing);
+    EXPECT_EQ(KSRandom::GetState(), 12345);
+}

@@ -1,0 +1,147 @@
+#include "foundation/KSSystem.h"
+#include "tests/fixtures/DatabaseFileBytes.h"
+#include "tests/fixtures/TempDir.h"
+#include "tools/run_scenario/ScenarioRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+// What the program printed and answered, run on the sample data beside the test programs.
+struct Outcome {
+    int exitCode = 0;
+    std::vector<std::string> lines;
+    std::vector<std::string> errors;
+};
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+Outcome RunProgram(const std::vector<std::string>& arguments) {
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome outcome;
+    outcome.exitCode = RunScenario(arguments, KSSystem::GetProgramFolder(), out, err);
+    outcome.lines = SplitLines(out.str());
+    outcome.errors = SplitLines(err.str());
+    return outcome;
+}
+
+std::string DataFile(const char* name) {
+    return (KSSystem::GetProgramFolder() / name).string();
+}
+
+std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines, const std::string& start) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.starts_with(start))
+            found.push_back(line);
+    return found;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An hour's line: the clock, each side's tallies, the events of the hour.
+const std::regex
+    kHourLine(R"(\d{4}-\d\d-\d\d \d\d:00( [^:]*: contact \d+ routed \d+ destroyed \d+){2} events \d+)");
+} // namespace
+
+// Three hours of the fixture battle: the three hourly lines, the losses credited to each side and
+// where the run was stopped. Nothing is written back into the scenario.
+TEST(RunScenario, PlaysTheMinutesAskedForAndTellsWhereItStopped) {
+    const std::string scenario = DataFile("Scenarios/Fixture.crs");
+    const std::string before = ReadFile(scenario);
+    const Outcome outcome = RunProgram({scenario, "--minutes", "180"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.errors.empty());
+    ASSERT_EQ(outcome.lines.size(), 8u);
+    const char* hours[] = {"1951-05-15 07:00 ", "1951-05-15 08:00 ", "1951-05-15 09:00 "};
+    for (size_t hour = 0; hour < 3; ++hour) {
+        EXPECT_TRUE(outcome.lines[hour].starts_with(hours[hour])) << outcome.lines[hour];
+        EXPECT_TRUE(std::regex_match(outcome.lines[hour], kHourLine)) << outcome.lines[hour];
+    }
+    EXPECT_EQ(LinesStartingWith(outcome.lines, "Losses: ").size(), 2u);
+    EXPECT_EQ(outcome.lines.back(), "Stopped: 1951-05-15 09:00");
+    EXPECT_EQ(ReadFile(scenario), before);
+}
+
+// The battle runs a day and a half; its last minute, 18:00 on the second day, is played. Each
+// side's outcome comes before the losses; with nothing scored on either side both are a draw.
+TEST(RunScenario, PlaysToTheEndWithoutALimit) {
+    const Outcome outcome = RunProgram({"--seed", "3"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.lines.back(), "end 1951-05-16 18:01");
+    ASSERT_EQ(outcome.lines.size(), 36u + 2u + 2u + 1u);
+    EXPECT_EQ(outcome.lines[36], "Outcome: Axis: Draw 0%");
+    EXPECT_EQ(outcome.lines[37], "Outcome: Coalition: Draw 0%");
+    EXPECT_TRUE(outcome.lines[38].starts_with("Losses: Axis:")) << outcome.lines[38];
+}
+
+// The same seed replays the battle bit for bit: every minute's checksum agrees between two runs.
+TEST(RunScenario, TheSameSeedReplaysTheBattleBitForBit) {
+    const std::vector<std::string> arguments{"--checksum", "--seed", "11", "--minutes", "240"};
+    const Outcome first = RunProgram(arguments);
+    const Outcome second = RunProgram(arguments);
+    ASSERT_EQ(first.exitCode, 0);
+    const std::vector<std::string> checksums = LinesStartingWith(first.lines, "checksum ");
+    ASSERT_EQ(checksums.size(), 240u);
+    EXPECT_TRUE(std::regex_match(checksums.front(), std::regex(R"(checksum 1951-05-15 06:01 [0-9a-f]{16})")));
+    EXPECT_EQ(checksums.back().substr(0, 26), "checksum 1951-05-15 10:00 ");
+    EXPECT_EQ(first.lines, second.lines);
+
+    const Outcome otherSeed = RunProgram({"--checksum", "--seed", "12", "--minutes", "240"});
+    EXPECT_NE(LinesStartingWith(otherSeed.lines, "checksum ").back(), checksums.back());
+}
+
+// Whatever is wrong with the command line or the files, one line says what, and the exit code is 1.
+TEST(RunScenario, ABadArgumentOrFileIsToldInOneLine) {
+    TempDir folder;
+    const std::string scenario = ReadFile(DataFile("Scenarios/Fixture.crs"));
+    WriteFile(folder.File("truncated.crs"), scenario.substr(0, scenario.size() / 2));
+    WriteFile(folder.File("empty.crs"), "");
+    // The root's queue claims more events than its bytes hold: the ended byte, the clock and the
+    // day come before the count.
+    const std::string damaged = folder.File("damaged.crs");
+    WriteFile(damaged, scenario);
+    ASSERT_EQ(kepbytes::NodeHeader(kepbytes::ReadFileBytes(damaged), 0)[1], 1);
+    kepbytes::PatchWord(damaged, kepbytes::NodeDataOffset(0) + 9, 0x7fffffff);
+    const std::string map = DataFile("Maps/Sample.crm");
+    const std::string establishment = DataFile("Estabs/Sample.cre");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"--minutes", "x"}, "run_scenario: bad argument: --minutes needs a whole number of minutes, not x"},
+        {{folder.File("missing.crs")}, "run_scenario: cannot open " + folder.File("missing.crs")},
+        {{folder.File("truncated.crs")}, "run_scenario: cannot open " + folder.File("truncated.crs")},
+        {{folder.File("empty.crs")}, "run_scenario: cannot open " + folder.File("empty.crs")},
+        {{damaged}, "run_scenario: " + damaged + " is damaged: object 1 cannot be read"},
+        {{map}, "run_scenario: " + map + " holds no scenario"},
+        {{"--map", establishment}, "run_scenario: " + establishment + " holds no map"},
+        {{"--estab", map}, "run_scenario: " + map + " holds no establishment"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunProgram(c.arguments);
+        EXPECT_EQ(outcome.exitCode, 1) << c.error;
+        EXPECT_TRUE(outcome.lines.empty()) << c.error;
+        EXPECT_EQ(outcome.errors, std::vector<std::string>{c.error});
+    }
+}
