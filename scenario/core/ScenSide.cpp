@@ -289,11 +289,6 @@ void ScenSide::MinuteUpdate() {
 // Resupply comes with the side's daily passes.
 void ScenSide::DailyResupply() {}
 
-// The day's sorties and the flights they bring come with the side's air-support lists.
-void ScenSide::StartDailyAir() {}
-
-void ScenSide::OnCASArrival(ScenCASArrivalEvent*) {}
-
 // Until the side weighs what it has seen, it believes the record's present template.
 EstabForce* ScenSide::PickIntelEstabForce(const ScenIntelEnemyForce& record) const {
     return record.GetEstabForce();

@@ -1,6 +1,7 @@
 #include "scenario/core/ScenStrikeRequest.h"
 
 #include "persistence/CKepArchive.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 
 KEP_IMPLEMENT_PERSISTENT(ScenStrikeRequest, ScenStrikeRequest::kClassID, kKepDirectPersistentParent)
@@ -50,4 +51,15 @@ void ScenStrikeRequest::SetStaffFlag(bool staff) {
 bool ScenStrikeRequest::IsValid() const {
     return m_airAvailabilityIndex >= 0 && m_airAvailabilityIndex < kAirAvailabilityEntries &&
            (m_strikeKind == kCloseAirSupport || m_strikeKind == kSorties);
+}
+
+ScenStrikeEvent* ScenStrikeRequest::CheckDue() {
+    ScenSide* side = GetSide();
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!side || !scenario)
+        return nullptr;
+    const KSDateTime earliest = scenario->GetCurrentTime() + side->GetStrikeDelay();
+    if (m_time < earliest)
+        SetTime(earliest);
+    return side->ExecuteStrikeRequest(this);
 }

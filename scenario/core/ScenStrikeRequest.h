@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class ScenSide;
+class ScenStrikeEvent;
 
 // A side's call for an air strike on a map point: the player's from the map, the staff's from
 // the doctrines. The side turns it into a strike event from its flights or its sorties of the day.
@@ -45,6 +46,9 @@ public:
     // A request names a strike only with an index 0-2 and a kind 2 or 3; a damaged one strikes
     // nothing.
     bool IsValid() const;
+    // A request is never due before the side's strike delay has passed from now; the side then
+    // makes the strike event it can, null when it can make none.
+    ScenStrikeEvent* CheckDue();
 
 private:
     CKepIDPtr<ScenSide> m_side;

@@ -18,6 +18,7 @@
 namespace {
 constexpr int32_t kDays = 3;
 constexpr int32_t kMinutesPerDay = 1440;
+constexpr int32_t kArrivalsPerDay = 2;
 
 // The events of a kind that were queued at some time during the run, each once.
 class QueuedEvents {
@@ -44,11 +45,13 @@ private:
 
 // Three game days of the fixture battle from 06:00 on the first: the weather turns every hour from
 // 06:59, each side starts its air day at the start and every midnight, the sides are resupplied at
-// 03:00 each morning, and forces that hold their ground dig in.
+// 03:00 each morning, the day's close air support arrives from 07:00 to 17:30, and forces that hold
+// their ground dig in.
 TEST(ThreeDayBattle, DailyEventsKeepTheirRhythm) {
     FixtureScenarioOptions options;
     options.days = kDays;
     options.dailyAirEvents = true;
+    options.closeSupportArrivals = kArrivalsPerDay;
     SampleBattleFixture battle(options);
     battle.Open();
     ScenScenario& root = battle.GetRoot();
@@ -75,6 +78,16 @@ TEST(ThreeDayBattle, DailyEventsKeepTheirRhythm) {
     EXPECT_EQ(queued.TimesOf(ScenEvent::kTypeDailySupply),
               (std::vector<int32_t>{start + 21 * 60, start + 45 * 60, start + 69 * 60}));
     EXPECT_EQ(root.GetDay(), 4);
+
+    // Each side's arrivals of the three days with records, none on the fourth.
+    const std::vector<int32_t> arrivals = queued.TimesOf(ScenEvent::kTypeCASArrival);
+    EXPECT_EQ(arrivals.size(), static_cast<size_t>(kDays * kArrivalsPerDay * 2));
+    const int32_t firstMidnight = start - 6 * 60;
+    for (int32_t time : arrivals) {
+        const int32_t ofDay = (time - firstMidnight) % kMinutesPerDay;
+        EXPECT_GE(ofDay, 7 * 60) << time;
+        EXPECT_LE(ofDay, 17 * 60 + 30) << time;
+    }
 
     int32_t dugIn = 0;
     for (const CKepIDPtr<ScenSide>& side : root.GetSides())

@@ -272,6 +272,13 @@ ScenScenario* BuildFixtureScenario(CKepDatabase& scenario, CKepDatabase& establi
         sides[index] = SideBuilder(scenario, establishment, map, kSides[index]).Build(*root);
     sides[0]->SetEnemySide(sides[1]);
     sides[1]->SetEnemySide(sides[0]);
+    if (options.closeSupportArrivals > 0) {
+        ScenAirAvailability day;
+        day.SetWord(0, ScenAirAvailability::kCloseSupportArrivals, options.closeSupportArrivals);
+        for (ScenSide* side : sides)
+            for (int32_t index = 0; index < options.days; ++index)
+                side->AddAirAvailability(day);
+    }
     if (options.dailyAirEvents)
         for (ScenSide* side : sides) {
             auto* event = AddObject<ScenDailyAirEvent>(scenario);

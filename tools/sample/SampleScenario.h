@@ -22,6 +22,9 @@ struct FixtureScenarioOptions {
     // 0 keeps the day and a half.
     int32_t days = 0;
     bool dailyAirEvents = false;
+    // Each side's close-air-support arrivals on each of the days; 0 leaves the sides without air
+    // availability.
+    int32_t closeSupportArrivals = 0;
 };
 
 // Builds the scenario into an empty database; its root is the database's first object. The
