@@ -244,7 +244,7 @@ void ScenScenario::GetWeatherIndicesNow(int32_t& weatherIndex, int32_t& lightInd
     HourlyWeather weather;
     region->GetWeatherNow(weather);
     weatherIndex = region->GetWeatherIndex(weather);
-    lightIndex = region->GetLightIndex(weather);
+    lightIndex = region->GetLightIndex(weather, region->GetMoonPhase());
 }
 
 // Without a map nothing limits sight.

@@ -34,10 +34,13 @@ class GameAnimRealForceHandler;
 class KSImage;
 class KSRouteOutput;
 class Map;
+class ScenCASArrivalEvent;
 class ScenForceGroup;
 class ScenIntelEnemyForce;
 class ScenRealForce;
 class ScenReinforcementSchedule;
+class ScenStrikeEvent;
+class ScenStrikeRequest;
 class ScenSideIntel;
 class ScenTask;
 class ScenVictoryCondition;
@@ -336,6 +339,17 @@ public:
     // read what was stamped during the minute before) and renews the control grid.
     void MinuteUpdate();
     void DailyResupply();
+    // The day's close air support: the arrivals of the day's sorties, and one sortie arriving.
+    void StartDailyAir();
+    // One sortie arriving at a random minute from first to half an hour before last.
+    void ScheduleCASArrival(const KSDateTime& first, const KSDateTime& last);
+    void OnCASArrival(ScenCASArrivalEvent* event);
+    // A due strike request becomes a strike event of as many aircraft as the side can spare, or
+    // of none (null): flights of the player's or the staff's list, or sorties of the day.
+    ScenStrikeEvent* ExecuteStrikeRequest(ScenStrikeRequest* request);
+    ScenStrikeEvent* CreateStrikeEvent(ScenStrikeRequest* request, const KSDateTime& time,
+                                       const KSPoint<int32_t>& target, int32_t size, int32_t type,
+                                       int32_t count, const KSDuration& passInterval);
     // The template the side believes the recorded enemy force to have.
     EstabForce* PickIntelEstabForce(const ScenIntelEnemyForce& record) const;
 
@@ -357,6 +371,10 @@ private:
     void NotifyTaskChange(int32_t code, ScenTask* task);
     // The countdown of a pending offer, a minute at a time; at its end the battle goes on.
     void CountDownSurrenderOffer();
+    // The air availability of the scenario's current day; null outside the side's days.
+    const ScenAirAvailability* GetAirAvailabilityToday() const;
+    // Sorties of the day's entry still to be flown for the player's or the staff's requests.
+    int32_t GetSortiesLeft(int32_t entry, bool staff) const;
 
     ScenEstabPtr<EstabSide> m_estabSide;
     CKepIDPtr<ScenRealForce> m_topForce;
