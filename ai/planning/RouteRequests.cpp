@@ -16,7 +16,7 @@ namespace {
 // The enemy's reach that threatens the force most, and the strength with which it can push
 // through it.
 struct EnemyReach {
-    int32_t layer = ScenSideIntel::kEnemyFireReachLayer;
+    int32_t layer = ScenSideIntel::kReachFireA;
     int32_t strength = 0;
 };
 
@@ -37,9 +37,9 @@ EnemyReach ReachOfForce(const ScenRealForce& force, CKepFloat factor) {
     const int32_t row = FireRow(estab);
     const CKepFloat effectiveness = force.GetStrengthRatio();
     if (estab && estab->GetFigures().targetClass == kTargetHard)
-        return {ScenSideIntel::kEnemyArmourFireReachLayer,
+        return {ScenSideIntel::kReachFireB,
                 Strength(estab, force.GetWeaponValueB(row, 0), effectiveness, factor)};
-    return {ScenSideIntel::kEnemyFireReachLayer,
+    return {ScenSideIntel::kReachFireA,
             Strength(estab, force.GetWeaponValueA(row, 0), effectiveness, factor)};
 }
 
@@ -52,7 +52,7 @@ EnemyReach ReachOfGroup(const ScenRealForce& force, const ForceGroupValues& valu
     const bool armoured = values.GetRatioClass() == 1;
     const int32_t fire = armoured ? values.GetRangeValueB(row, 0) : values.GetRangeValueA(row, 0);
     const int32_t sharing = values.unitCount >= 4 ? 5 : std::max(values.unitCount, 1);
-    return {armoured ? ScenSideIntel::kEnemyArmourFireReachLayer : ScenSideIntel::kEnemyFireReachLayer,
+    return {armoured ? ScenSideIntel::kReachFireB : ScenSideIntel::kReachFireA,
             Strength(estab, fire, factor, values.effectiveness) / sharing};
 }
 
@@ -74,9 +74,8 @@ void AddEnemyReach(KSRouteInput& request, const ScenRealForce& force, const Forc
     if (!estabSide)
         return;
     const EstabSide::Figures& figures = estabSide->GetFigures();
-    request.SetControlSurcharge(reach.layer == ScenSideIntel::kEnemyArmourFireReachLayer
-                                    ? figures.hardInfluenceThreshold
-                                    : figures.softInfluenceThreshold);
+    request.SetControlSurcharge(reach.layer == ScenSideIntel::kReachFireB ? figures.hardInfluenceThreshold
+                                                                          : figures.softInfluenceThreshold);
 }
 } // namespace
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "persistence/CKepIDPtr.h"
 #include "scenario/events/ScenEvent.h"
 
 #include <cstdint>
 
-// The day's air support of the sides, planned each morning.
+class ScenSide;
+
+// The start of a scenario day for one side: the day's number, the side's resupply and its close
+// air support of the day; then the same for the next midnight. The scenario file holds each
+// side's first one.
 class ScenDailyAirEvent : public ScenEvent {
     KEP_DECLARE_PERSISTENT(ScenDailyAirEvent)
 
@@ -13,7 +18,17 @@ public:
 
     ScenDailyAirEvent() = default;
 
+    // The due time, the side and the day.
+    void Serialize(CKepArchive& archive) override;
     int32_t GetEventType() const override { return kTypeDailyAir; }
-    // The day's sorties come with the daily air pass.
-    void Execute() override {}
+    void Execute() override;
+
+    ScenSide* GetSide() const;
+    void SetSide(ScenSide* side);
+    int32_t GetDay() const { return m_day; }
+    void SetDay(int32_t day);
+
+private:
+    CKepIDPtr<ScenSide> m_side;
+    int32_t m_day = 0;
 };

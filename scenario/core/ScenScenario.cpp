@@ -235,19 +235,37 @@ KSDateTime ScenScenario::FindSunTime(int32_t sunState) const {
     return m_currentTime + kOneDay;
 }
 
-// Without a region in force the weather is clear in full light; without a map nothing limits sight.
+void ScenScenario::GetWeatherIndicesNow(int32_t& weatherIndex, int32_t& lightIndex) const {
+    weatherIndex = 0;
+    lightIndex = ScenWeatherRegion::kFullLightIndex;
+    const ScenWeatherRegion* region = GetWeatherRegion();
+    if (!region)
+        return;
+    HourlyWeather weather;
+    region->GetWeatherNow(weather);
+    weatherIndex = region->GetWeatherIndex(weather);
+    lightIndex = region->GetLightIndex(weather, region->GetMoonPhase());
+}
+
+// Without a map nothing limits sight.
 CKepFloat ScenScenario::GetVisibilityFactor() const {
     if (!m_map)
         return CKepFloat(1);
-    HourlyWeather weather;
     int32_t weatherIndex = 0;
-    int32_t lightIndex = ScenWeatherRegion::kFullLightIndex;
-    if (const ScenWeatherRegion* region = GetWeatherRegion()) {
-        region->GetWeatherNow(weather);
-        weatherIndex = region->GetWeatherIndex(weather);
-        lightIndex = region->GetLightIndex(weather);
-    }
+    int32_t lightIndex = 0;
+    GetWeatherIndicesNow(weatherIndex, lightIndex);
     return m_map->GetVisibilityFactor(weatherIndex) * m_map->GetWeatherFactor(lightIndex);
+}
+
+int32_t ScenScenario::GetVisibilityRange() const {
+    if (!m_map)
+        return 0;
+    int32_t weatherIndex = 0;
+    int32_t lightIndex = 0;
+    GetWeatherIndicesNow(weatherIndex, lightIndex);
+    constexpr CKepFloat kClearVisibility = CKepFloat(9999);
+    return ToInt((kClearVisibility * m_map->GetWeatherFactor(lightIndex)) *
+                 m_map->GetVisibilityFactor(weatherIndex));
 }
 
 MapMovementTable* ScenScenario::GetMovementTable(int32_t movementClass) const {

@@ -124,6 +124,11 @@ public:
     KSDateTime GetSunSettingTime() const;
     // How far one sees now against clear daylight: the weather's visibility times the light's.
     CKepFloat GetVisibilityFactor() const;
+    // The weather and light indices of the region in force now: clear weather in full light
+    // without one.
+    void GetWeatherIndicesNow(int32_t& weatherIndex, int32_t& lightIndex) const;
+    // How far one sees now, in whole metres; 0 without a map.
+    int32_t GetVisibilityRange() const;
 
     // The map and the ground.
     Map* GetMap() const { return m_map; }

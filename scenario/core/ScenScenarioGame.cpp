@@ -237,7 +237,7 @@ void ScenScenario::InitialiseForces() {
         if (ScenSideIntel* own = force.GetSideWorkIntel())
             own->AddFriendlyForce(force);
         ScenSideIntel* enemy = force.GetLinkedSideWorkIntel();
-        const ScenIntelEnemyForce* record = force.GetIntelRecord();
+        ScenIntelEnemyForce* record = force.GetIntelRecord();
         if (enemy && record)
             enemy->AddEnemyForce(*record);
     });

@@ -19,6 +19,7 @@
 #include "scenario/forces/ScenAirAvailability.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,10 +34,13 @@ class GameAnimRealForceHandler;
 class KSImage;
 class KSRouteOutput;
 class Map;
+class ScenCASArrivalEvent;
 class ScenForceGroup;
 class ScenIntelEnemyForce;
 class ScenRealForce;
 class ScenReinforcementSchedule;
+class ScenStrikeEvent;
+class ScenStrikeRequest;
 class ScenSideIntel;
 class ScenTask;
 class ScenVictoryCondition;
@@ -149,6 +153,11 @@ public:
     // Sizes the grid to the map; every cell takes the start state. A map of the same size keeps
     // the cells. Sizing is no edit of the side: the scenario's fit to a changed map does it.
     void ResizeControlGrid(const Map& map);
+    // The state of the control cell holding the point (a ControlCellState); a point off the map
+    // counts as the nearest cell on it. Empty without a grid.
+    int32_t GetCellState(const KSPoint<int32_t>& point) const;
+    // Ages the cells, then marks the known enemies and the side's own forces on the map.
+    void UpdateControlGrid();
 
     // The grid the planners read, and the one filled during the current minute.
     ScenSideIntel& GetPlannerIntel() const { return *m_plannerIntel; }
@@ -329,13 +338,29 @@ public:
     // current schedule: what the side could still field.
     int32_t GetStrengthWithReinforcements() const;
 
-    // The passes of the game on the side.
+    // The passes of the game on the side. The minute pass swaps the influence grids (the planners
+    // read what was stamped during the minute before) and renews the control grid.
     void MinuteUpdate();
     void DailyResupply();
+    // The day's close air support: the arrivals of the day's sorties, and one sortie arriving.
+    void StartDailyAir();
+    // One sortie arriving at a random minute from first to half an hour before last.
+    void ScheduleCASArrival(const KSDateTime& first, const KSDateTime& last);
+    void OnCASArrival(ScenCASArrivalEvent* event);
+    // A due strike request becomes a strike event of as many aircraft as the side can spare, or
+    // of none (null): flights of the player's or the staff's list, or sorties of the day.
+    ScenStrikeEvent* ExecuteStrikeRequest(ScenStrikeRequest* request);
+    ScenStrikeEvent* CreateStrikeEvent(ScenStrikeRequest* request, const KSDateTime& time,
+                                       const KSPoint<int32_t>& target, int32_t size, int32_t type,
+                                       int32_t count, const KSDuration& passInterval);
     // The template the side believes the recorded enemy force to have.
     EstabForce* PickIntelEstabForce(const ScenIntelEnemyForce& record) const;
 
 private:
+    // The work grid becomes the planners' grid; the old planners' grid, cleared, the work grid.
+    void SwapIntelGrids();
+    // The control cell holding the point, or the nearest one.
+    size_t ControlCellIndex(const KSPoint<int32_t>& point) const;
     static size_t LossIndex(int32_t kind) { return static_cast<size_t>(kind - kLossPersonnel); }
     int32_t GetLossPoints(int32_t kind) const;
     // Tallies held to the 32-bit range.
@@ -349,6 +374,10 @@ private:
     void NotifyTaskChange(int32_t code, ScenTask* task);
     // The countdown of a pending offer, a minute at a time; at its end the battle goes on.
     void CountDownSurrenderOffer();
+    // The air availability of the scenario's current day; null outside the side's days.
+    const ScenAirAvailability* GetAirAvailabilityToday() const;
+    // Sorties of the day's entry still to be flown for the player's or the staff's requests.
+    int32_t GetSortiesLeft(int32_t entry, bool staff) const;
 
     ScenEstabPtr<EstabSide> m_estabSide;
     CKepIDPtr<ScenRealForce> m_topForce;

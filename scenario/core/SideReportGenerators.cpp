@@ -56,6 +56,13 @@ void ReportSurrenderExpired(const ScenRealForce* top) {
                          "Sir, your offer to surrender has been ignored.  The battle will continue.");
 }
 
+void ReportAirstrikeAvailable(const ScenSide* side) {
+    const ScenRealForce* top = side ? side->GetTopForce() : nullptr;
+    if (top)
+        PostReport(top->GetHumanPlayer(), nullptr, kReportAirstrikeAvailable, kValueGood, kNoLocation,
+                   "Sir, We have an airstrike available.");
+}
+
 void ReportObjective(ScenRealForce* command, const ScenVictoryCondition& condition, bool achieved) {
     if (!command || !command->ReportsToPlayer())
         return;

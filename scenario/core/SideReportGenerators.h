@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class ScenRealForce;
+class ScenSide;
 class ScenVictoryCondition;
 
 // The reports a side's own record gives its players: a surrender offer and its expiry, told to
@@ -10,6 +11,7 @@ class ScenVictoryCondition;
 
 // The report types these post.
 enum SideReportType : int32_t {
+    kReportAirstrikeAvailable = 1,
     // To the enemy's player: an offer to surrender, or its expiry.
     kReportEnemySurrenderOffer = 17,
     // To the offering side's player: his offer received, or ignored.
@@ -22,5 +24,7 @@ enum SideReportType : int32_t {
 // computer commands the offering side.
 void ReportSurrenderOffered(const ScenRealForce* top);
 void ReportSurrenderExpired(const ScenRealForce* top);
+// Told to the player of the side's top force when a flight of close air support reaches him.
+void ReportAirstrikeAvailable(const ScenSide* side);
 // Told to the player of the side's command force when that force reports to its player.
 void ReportObjective(ScenRealForce* command, const ScenVictoryCondition& condition, bool achieved);

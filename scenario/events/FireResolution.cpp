@@ -32,7 +32,6 @@ constexpr int32_t kNoTargetReach = 99999;
 constexpr int32_t kPointTargetSize = 300;
 constexpr int32_t kVehicleShotWeight = 20;
 constexpr int32_t kCloseRange = 25;
-constexpr int32_t kStaleSightingAge = 2;
 constexpr int32_t kEngagedDistance = 500;
 const KSDuration kRecentSighting(5);
 // The factor of the minute's men that takes part by the force's size.
@@ -521,10 +520,10 @@ void FireResolution::Suppress() {
 void FireResolution::MarkEngaged() {
     if (m_target->GetSide() == m_firer.GetSide())
         return;
-    const ScenIntelEnemyForce* record = m_target->GetIntelRecord();
+    ScenIntelEnemyForce* record = m_target->GetIntelRecord();
     if (!record)
         return;
-    if (record->GetAgeState() == kStaleSightingAge ||
+    if (record->GetAgeState() == IntelAgeState::Expired ||
         (record->GetLocation() - m_firer.GetLocation()).GetLength() >= kEngagedDistance)
         m_target->SetEngagedFlag(1);
 }

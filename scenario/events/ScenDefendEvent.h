@@ -1,10 +1,15 @@
 #pragma once
 
+#include "foundation/KSDuration.h"
 #include "scenario/events/ScenTaskEvent.h"
 
 #include <cstdint>
 
-// A force standing its ground this minute under its task: it rests while it defends.
+class ScenRealForce;
+
+// A force standing its ground this minute under its task: it improves its posture step by step
+// towards dug-in positions, leaves lasting works in its map cell and recovers cohesion, resting
+// while it defends.
 class ScenDefendEvent : public ScenTaskEvent {
     KEP_DECLARE_PERSISTENT(ScenDefendEvent)
 
@@ -18,7 +23,17 @@ public:
     int32_t GetEventType() const override { return kTypeDefend; }
     CKepFloat GetExertion() const override { return kExertion; }
 
+    // The time the force needs to go from a posture of Taking Cover to Dug In one step up: the
+    // step's base time by its training, its fatigue, the ground for guns, and a quarter of it
+    // where the cell already holds works of that level.
+    static KSDuration GetDigInTime(const ScenRealForce& force, int32_t posture);
+    // The cohesion a minute of standing gives back, by task, weather, recent attack, commander,
+    // effectiveness and training.
+    void RecoverCohesion(ScenRealForce& force) const;
+
 protected:
-    // Digging in and the defence's own work come with the defend event's rules.
-    void Perform() override {}
+    void Perform() override;
+
+private:
+    static void ImprovePosture(ScenRealForce& force);
 };

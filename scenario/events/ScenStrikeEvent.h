@@ -1,10 +1,17 @@
 #pragma once
 
+#include "foundation/KSDuration.h"
+#include "foundation/KSGeometry.h"
+#include "persistence/CKepIDPtr.h"
 #include "scenario/events/ScenEvent.h"
 
 #include <cstdint>
 
-// An air strike on a target point.
+class ScenSide;
+class ScenStrikeRequest;
+
+// One air strike on a map point, made by a side from a strike request that fell due: its size,
+// its type and its aircraft decide the bomb load and the square it falls on.
 class ScenStrikeEvent : public ScenEvent {
     KEP_DECLARE_PERSISTENT(ScenStrikeEvent)
 
@@ -13,7 +20,37 @@ public:
 
     ScenStrikeEvent() = default;
 
+    // The event part; the request and the side; the target point; size and type as one byte
+    // each; the aircraft; the pass interval.
+    void Serialize(CKepArchive& archive) override;
     int32_t GetEventType() const override { return kTypeStrike; }
-    // The strike's passes come with air strikes.
+    // The bombs fall with the combat effects on forces.
     void Execute() override {}
+    CKepFloat GetExertion() const { return CKepFloat(1); }
+
+    ScenStrikeRequest* GetStrikeRequest() const;
+    void SetStrikeRequest(ScenStrikeRequest* request);
+    ScenSide* GetSide() const;
+    void SetSide(ScenSide* side);
+    KSPoint<int32_t> GetTargetPoint() const { return m_target; }
+    void SetTargetPoint(const KSPoint<int32_t>& target);
+    // 0-2, from one bomb per pass to sixteen.
+    int32_t GetStrikeSize() const { return m_strikeSize; }
+    void SetStrikeSize(int32_t size);
+    // 3 flies several passes; others one.
+    int32_t GetStrikeType() const { return m_strikeType; }
+    void SetStrikeType(int32_t type);
+    int32_t GetStrikeCount() const { return m_aircraft; }
+    void SetStrikeCount(int32_t aircraft);
+    KSDuration GetPassInterval() const { return m_passInterval; }
+    void SetPassInterval(const KSDuration& interval);
+
+private:
+    CKepIDPtr<ScenStrikeRequest> m_request;
+    CKepIDPtr<ScenSide> m_side;
+    KSPoint<int32_t> m_target{0, 0};
+    int32_t m_strikeSize = 0;
+    int32_t m_strikeType = 2;
+    int32_t m_aircraft = 1;
+    KSDuration m_passInterval = KSDuration(0);
 };

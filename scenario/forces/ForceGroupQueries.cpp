@@ -1,9 +1,27 @@
 #include "scenario/forces/ForceGroupQueries.h"
 
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
+#include "foundation/FixedMath.h"
+#include "foundation/KSRandom.h"
+#include "scenario/core/ScenCommander.h"
+#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
+
+#include <algorithm>
 
 namespace {
 constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
+constexpr CKepFloat kWeightPerLevel = CKepFloat::FromRaw(1229);
+constexpr CKepFloat kMostWeightLost = CKepFloat::FromRaw(3277);
+// How fast a unit's weight falls per level: from half to one and a half times the step.
+constexpr CKepFloat kSlowestFall = CKepFloat::FromRaw(CKepFloat::kOne / 2);
+constexpr CKepFloat kFastestFall = CKepFloat::FromRaw(CKepFloat::kOne * 3 / 2);
+
+const EstabForce::Figures* FiguresOf(const ScenRealForce* force) {
+    const EstabForce* estab = force ? force->GetEstabForce() : nullptr;
+    return estab ? &estab->GetFigures() : nullptr;
+}
 } // namespace
 
 bool GetClosestUnitFunction::operator()(ScenRealForce*, ScenRealForce* unit, int32_t) {
@@ -37,4 +55,52 @@ CKepFloat GetEngValueWithinRangeOfLoc(const ScenForceGroup& group, int32_t range
     GetEngValueWithinRangeOfLocFunction visitor(point, range);
     ForceGroupWalk(group, visitor, false, nullptr);
     return visitor.total;
+}
+
+CKepFloat GetSupportWeight(const ScenRealForce& unit, int32_t distance) {
+    if (distance == 0)
+        return CKepFloat(1);
+    const ScenCommander* commander = unit.GetCommander();
+    const CKepFloat rating = commander ? commander->GetRating5() : CKepFloat();
+    const int32_t mode = KSRandom::Next() < kSlowestFall ? 1 : 0;
+    const CKepFloat fall = FixedInterpolate(rating, kSlowestFall, kFastestFall, mode);
+    return CKepFloat(1) - std::min(kWeightPerLevel * CKepFloat(distance) * fall, kMostWeightLost);
+}
+
+bool VerifyPartOfFunction::operator()(ScenRealForce*, ScenRealForce* unit, int32_t) {
+    if (other->Contains(unit)) {
+        ScenForceGroup alone;
+        alone.SetForceAlone(unit);
+        result->Merge(alone);
+    }
+    return false;
+}
+
+int32_t VerifyPartOf(ScenForceGroup& a, const ScenForceGroup& b) {
+    if (!b.Contains(a.GetSubject())) {
+        a.Clear();
+        return 2;
+    }
+    ScenForceGroup result;
+    VerifyPartOfFunction visitor(b, result);
+    ForceGroupWalk(a, visitor, false, nullptr);
+    const int32_t answer = !result.GetSubject() ? 2 : result == a ? 0 : 1;
+    result.CopyTo(a);
+    return answer;
+}
+
+void CollectOnMapForces(const ScenForceGroup& group, std::vector<CKepPtr<ScenRealForce>>& forces) {
+    for (const auto& entry : group.GetDirectSubUnits()) {
+        ScenRealForce* unit = entry.Get();
+        const EstabForce::Figures* figures = FiguresOf(unit);
+        if (figures && unit->IsOnMap() && figures->combatClass == kCombatHQ &&
+            figures->branch != kBranchArtillery)
+            forces.emplace_back(unit);
+    }
+}
+
+bool CompareGroupsByEchelon(const CKepPtr<ScenForceGroup>& a, const CKepPtr<ScenForceGroup>& b) {
+    const EstabForce::Figures* first = a ? FiguresOf(a->GetSubject()) : nullptr;
+    const EstabForce::Figures* second = b ? FiguresOf(b->GetSubject()) : nullptr;
+    return first && second && first->echelon > second->echelon;
 }

@@ -1,19 +1,50 @@
 #include "scenario/forces/GridAreaAccumulator.h"
 
+#include "data/estab/RangeBand.h"
+#include "data/map/MapTerrainTable.h"
 #include "foundation/FixedMath.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/forces/IntelStrengthSummary.h"
+#include "scenario/forces/ScenSideIntel.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+// Fire reaches this far beyond the footprint.
+constexpr int32_t kReachBeyondFootprint = 3000;
+// The observer looks out from a little above the ground.
+constexpr int32_t kObserverHeight = 2;
+// Height differences that count as looking down or up.
+constexpr int32_t kHeightStep = 4;
+constexpr CKepFloat kLookingDown = CKepFloat::FromRaw(4915);
+constexpr CKepFloat kLookingUp = CKepFloat::FromRaw(3277);
+constexpr CKepFloat kFarFactor = CKepFloat::FromRaw(3072);
+
+// A measure weighed by the record's condition: a measure above 1 is scaled, but never below 1.
+int32_t Weighed(int32_t value, CKepFloat effectiveness) {
+    if (value <= 1)
+        return value;
+    const CKepFloat product = CKepFloat(value) * effectiveness;
+    return product < CKepFloat(2) ? 1 : ToInt(product);
+}
+
+// A measure at a cell beyond the footprint: scaled, at least 1, nothing for nothing.
+uint32_t Reaching(int32_t value, CKepFloat factor) {
+    if (value == 0)
+        return 0;
+    return static_cast<uint32_t>(std::max(1, ToInt(CKepFloat(value) * factor)));
+}
+} // namespace
 
 GridAreaAccumulator& GridAreaAccumulator::Instance() {
     static GridAreaAccumulator instance;
     return instance;
 }
 
-// Cells of equal distance keep the order in which the square was scanned, so that every machine
-// builds the same disc.
 void GridAreaAccumulator::BuildDisc(int32_t cellSize, int32_t radius) {
     m_disc.clear();
+    m_ground.Clear();
     m_cellSize = cellSize;
     if (cellSize < 1)
         return;
@@ -25,8 +56,13 @@ void GridAreaAccumulator::BuildDisc(int32_t cellSize, int32_t radius) {
                 m_disc.push_back({dx, dy, distance, 0, 0, 0});
         }
     }
-    std::stable_sort(m_disc.begin(), m_disc.end(),
-                     [](const Cell& a, const Cell& b) { return a.distance < b.distance; });
+    // Equally distant cells by row, then column: which of them count as inside the footprint
+    // depends on their order.
+    std::sort(m_disc.begin(), m_disc.end(), [](const Cell& a, const Cell& b) {
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        return a.dy != b.dy ? a.dy < b.dy : a.dx < b.dx;
+    });
     for (Cell& cell : m_disc) {
         const int32_t absX = std::abs(cell.dx);
         const int32_t absY = std::abs(cell.dy);
@@ -48,4 +84,106 @@ int32_t GridAreaAccumulator::FindCell(int32_t dx, int32_t dy) const {
     const auto found = std::find_if(m_disc.begin(), m_disc.end(),
                                     [dx, dy](const Cell& cell) { return cell.dx == dx && cell.dy == dy; });
     return found == m_disc.end() ? -1 : static_cast<int32_t>(found - m_disc.begin());
+}
+
+void GridAreaAccumulator::GetThreatRows(const ScenBaseForce& record, ThreatRows& rows) {
+    record.GetWeaponValuesA(1, rows.fireA);
+    record.GetWeaponValuesB(1, rows.fireB);
+    CKepFloat effectiveness = record.GetEffectiveness();
+    if (IsRetreatingStatus(record.GetRoutStatus()))
+        effectiveness = effectiveness / CKepFloat(2);
+    for (auto* row : {&rows.fireA, &rows.fireB})
+        for (int16_t& value : *row)
+            value = static_cast<int16_t>(Weighed(value, effectiveness));
+    rows.armour = static_cast<int16_t>(Weighed(record.GetStrengthA(), effectiveness));
+}
+
+CKepFloat GridAreaAccumulator::TraceSight(const Cell& cell, int32_t footprintRadius, int32_t observerHeight,
+                                          CKepFloat fade) const {
+    int32_t parent = cell.parent;
+    if (parent <= footprintRadius)
+        return CKepFloat(1);
+    const CKepFloat slope =
+        CKepFloat(cell.height - observerHeight) / CKepFloat(cell.distance + m_cellSize / 2);
+    CKepFloat sight =
+        CKepFloat(1) - fade * CKepFloat(m_disc[static_cast<size_t>(parent)].distance) / CKepFloat(100);
+    while (parent > footprintRadius) {
+        const Cell& between = m_disc[static_cast<size_t>(parent)];
+        // Ground that rises above the line from the observer to the cell hides it.
+        if (between.height > observerHeight + ToInt(CKepFloat(between.distance) * slope))
+            return CKepFloat();
+        sight -= CKepFloat::FromRaw(between.attenuation);
+        if (sight <= CKepFloat())
+            return sight;
+        parent = between.parent;
+    }
+    return sight;
+}
+
+void GridAreaAccumulator::Accumulate(ScenSideIntel& grid, const ScenBaseForce& record) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+    if (!table || m_disc.empty())
+        return;
+    ThreatRows rows;
+    GetThreatRows(record, rows);
+    const KSPoint<int32_t> location = record.GetLocation();
+    const GridLoc centre(location);
+    const int32_t observerHeight = table->GetTerrainCodeAt(location) + kObserverHeight;
+    const int32_t radius = ScenSideIntel::GetFootprintRadius(record.GetFootprintExtent());
+    const int32_t footprintReach = m_cellSize * radius;
+    uint16_t* reachA = grid.GetLayer(ScenSideIntel::kReachFireA);
+    uint16_t* reachB = grid.GetLayer(ScenSideIntel::kReachFireB);
+    uint16_t* reachArmour = grid.GetLayer(ScenSideIntel::kReachArmour);
+    if (!reachA)
+        return;
+    const auto add = [&grid, reachA, reachB, reachArmour](const GridLoc& cell, uint32_t a, uint32_t b,
+                                                          uint32_t armour) {
+        const size_t at = static_cast<size_t>(cell.GetX()) +
+                          static_cast<size_t>(cell.GetY()) * static_cast<size_t>(grid.GetWidth());
+        reachA[at] = SaturatedAdd(reachA[at], a);
+        reachB[at] = SaturatedAdd(reachB[at], b);
+        reachArmour[at] = SaturatedAdd(reachArmour[at], armour);
+    };
+    // The footprint's cells take the nearest band in full, as plain 16-bit values.
+    const auto addFull = [&add, &rows](const GridLoc& cell) {
+        add(cell, static_cast<uint16_t>(rows.fireA[0]), static_cast<uint16_t>(rows.fireB[0]),
+            static_cast<uint16_t>(rows.armour));
+    };
+    if (grid.IsCellInGrid(centre))
+        addFull(centre);
+    m_disc.front().height = observerHeight;
+    m_disc.front().attenuation = 0;
+    // A visibility of 0 metres would leave no divisor: sight then fades within a metre.
+    const CKepFloat fade = CKepFloat(m_cellSize) / CKepFloat(std::max(scenario->GetVisibilityRange(), 1));
+    for (size_t index = 1; index < m_disc.size(); ++index) {
+        Cell& entry = m_disc[index];
+        const GridLoc cell(centre.GetX() + entry.dx, centre.GetY() + entry.dy);
+        const GridGroundCache::Ground* ground =
+            grid.IsCellInGrid(cell) ? m_ground.Find(*table, cell) : nullptr;
+        if (!ground || entry.distance <= footprintReach) {
+            // Cells off the grid see nothing through them and hide nothing behind them.
+            entry.height = observerHeight;
+            entry.attenuation = 0;
+            if (grid.IsCellInGrid(cell))
+                addFull(cell);
+            continue;
+        }
+        entry.attenuation = ground->attenuation.GetRaw();
+        entry.height = ground->height;
+        const int32_t beyond = std::max(entry.distance - footprintReach, 0);
+        if (beyond > kReachBeyondFootprint)
+            continue;
+        const CKepFloat sight = TraceSight(entry, radius, observerHeight, fade);
+        if (sight <= CKepFloat())
+            continue;
+        const CKepFloat heightFactor = observerHeight - entry.height >= kHeightStep    ? kLookingDown
+                                       : observerHeight - entry.height <= -kHeightStep ? kLookingUp
+                                                                                       : CKepFloat(1);
+        const size_t band = static_cast<size_t>(RangeBand(beyond));
+        const CKepFloat factor =
+            FixedInterpolate(sight, kFarFactor, CKepFloat(1)) * heightFactor * ground->openness;
+        add(cell, Reaching(rows.fireA[band], factor), Reaching(rows.fireB[band], factor),
+            Reaching(rows.armour, factor));
+    }
 }

@@ -6,6 +6,7 @@
 #include "foundation/FixedMath.h"
 #include "foundation/GridLoc.h"
 #include "persistence/CKepArchive.h"
+#include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenDocumentServices.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenWeatherRegion.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr CKepFloat kLowestMorale = CKepFloat::FromRaw(205);
 constexpr CKepFloat kThousand = CKepFloat(1000);
 constexpr CKepFloat kMostFatiguePoints = CKepFloat(900);
+// About 22.5 degrees: the directions are sectors centred on the eight points of the compass.
+constexpr CKepFloat kHalfSector = CKepFloat::FromRaw(1608);
 // The rows of the template's fire tables: row 1 holds the deployed values the symbol shows.
 constexpr int32_t kDeployedRow = 1;
 
@@ -352,6 +355,22 @@ int32_t ScenBaseForce::GetRelativeSide(const ScenBaseForce& other) const {
 int32_t ScenBaseForce::OctantOfAngle(CKepFloat angle) {
     const KSPolarCoord<CKepFloat> unit(angle, CKepFloat(1));
     return FixedOctant(unit.ToPointX(), unit.ToPointY());
+}
+
+int32_t ScenBaseForce::HeadingOctant(const KSPoint<int32_t>& start, const KSPoint<int32_t>& destination,
+                                     CKepFloat facing) {
+    const CKepFloat heading = start == destination ? facing : start.BearingTo(destination);
+    return (OctantOfAngle(heading - kHalfSector) + 7) % 8;
+}
+
+int32_t ScenBaseForce::FacingOctant(CKepFloat facing) {
+    return OctantOfAngle(facing - kHalfSector);
+}
+
+KSColor ScenBaseForce::CommandColour(const ScenCommand* command, bool primary) {
+    if (!command)
+        return KSColor(primary ? KSColor::kWhite : KSColor::kBlack);
+    return primary ? command->GetFirstColour() : command->GetSecondColour();
 }
 
 int32_t ScenBaseForce::GetDirectionOctantTo(const ScenBaseForce& other) const {

@@ -240,6 +240,13 @@ protected:
 
     // The direction sector 0-7 of the unit vector at an angle.
     static int32_t OctantOfAngle(CKepFloat angle);
+    // The sector a force heads in: from the start towards the destination, or its facing when it
+    // stands.
+    static int32_t HeadingOctant(const KSPoint<int32_t>& start, const KSPoint<int32_t>& destination,
+                                 CKepFloat facing);
+    static int32_t FacingOctant(CKepFloat facing);
+    // The command's colours; white on black without a command.
+    static KSColor CommandColour(const ScenCommand* command, bool primary);
 
 private:
     // The template's value times a ratio, cut to a whole number.

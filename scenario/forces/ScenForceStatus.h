@@ -32,6 +32,10 @@ inline constexpr KSNameTable<6> kRoutStatusNames{
 inline constexpr bool IsRoutedStatus(int32_t routStatus) {
     return routStatus == kRoutRouting || routStatus == kRoutRoutRecovery;
 }
+// A force falling back in order, or recovering from it.
+inline constexpr bool IsRetreatingStatus(int32_t routStatus) {
+    return routStatus == kRoutRetreating || routStatus == kRoutRetreatRecovery;
+}
 
 // Normal or Halted: the force still obeys its task.
 constexpr bool IsInGoodOrder(int32_t routStatus) {

@@ -40,8 +40,6 @@ constexpr CKepFloat kMostCapacityFactor = CKepFloat::FromRaw(CKepFloat::kOne * 3
 // The efficiency of a commander the force does not have: a new commander's.
 constexpr CKepFloat kNoCommanderEfficiency = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
-// About 22.5 degrees: the directions are sectors centred on the eight points of the compass.
-constexpr CKepFloat kHalfSector = CKepFloat::FromRaw(1608);
 
 bool IsFireEventType(int32_t type) {
     return type == 0 || type == ScenEvent::kTypeBombard || type == ScenEvent::kTypeFire;
@@ -191,24 +189,19 @@ KSPoint<int32_t> ScenRealForce::GetDestination() const {
 
 // Heading towards a fire event's aim point comes with the fire event.
 int32_t ScenRealForce::GetHeadingDirection() const {
-    const KSPoint<int32_t> location = GetLocationPoint();
-    const KSPoint<int32_t> destination = GetDestination();
-    const CKepFloat heading = location == destination ? GetFacing() : location.BearingTo(destination);
-    return (OctantOfAngle(heading - kHalfSector) + 7) % 8;
+    return HeadingOctant(GetLocationPoint(), GetDestination(), GetFacing());
 }
 
 KSColor ScenRealForce::GetPrimaryColour() const {
-    const ScenCommand* command = GetCommand();
-    return command ? command->GetFirstColour() : KSColor(KSColor::kWhite);
+    return CommandColour(GetCommand(), true);
 }
 
 KSColor ScenRealForce::GetSecondaryColour() const {
-    const ScenCommand* command = GetCommand();
-    return command ? command->GetSecondColour() : KSColor(KSColor::kBlack);
+    return CommandColour(GetCommand(), false);
 }
 
 int32_t ScenRealForce::GetFacingDirection() const {
-    return OctantOfAngle(GetFacing() - kHalfSector);
+    return FacingOctant(GetFacing());
 }
 
 int32_t ScenRealForce::GetSuperiorTaskType() const {
@@ -285,6 +278,10 @@ KSDateTime ScenRealForce::GetLastUnderFireTime() const {
     for (TimeStamp stamp : {kLastBombard, kLastFireA, kLastFireB})
         latest = KSDateTime::Later(latest, m_timeStamps[stamp]);
     return latest;
+}
+
+KSDateTime ScenRealForce::GetLastIndirectFireTime() const {
+    return KSDateTime::Later(m_timeStamps[kLastStrike], m_timeStamps[kLastBombard]);
 }
 
 void ScenRealForce::SetTimeStamp(TimeStamp stamp, const KSDateTime& time) {

@@ -168,6 +168,8 @@ public:
     KSDateTime GetLastBombardTime() const { return m_timeStamps[kLastBombard]; }
     // The latest time the force came under strike, bombardment or fire of either kind.
     KSDateTime GetLastUnderFireTime() const;
+    // The later of the last strike and the last bombardment.
+    KSDateTime GetLastIndirectFireTime() const;
     void SetLastMoveTime() { StampNow(kLastMove); }
     void SetLastEngagedTime() { StampNow(kLastEngaged); }
     void SetLastTaskEventTime() { StampNow(kLastTaskEvent); }
@@ -313,6 +315,10 @@ public:
     ScenSideIntel* GetLinkedSideWorkIntel() const;
     bool CanSeeForce(const ScenRealForce& target) const;
     CKepFloat GetVisibilityTo(const ScenRealForce& target) const;
+    // The visibility of the target as if it stood at the point with a footprint of the extent.
+    CKepFloat GetVisibilityTo(const ScenRealForce& target, const KSPoint<int32_t>& at, int32_t extent) const;
+    // The footprint's extent, and a little more when dug in.
+    int32_t GetObserverExtent() const;
     bool CanSeePoint(const KSPoint<int32_t>& point) const;
     // How far one sees now, in metres.
     int32_t GetWeatherVisibilityFactor() const;
@@ -428,7 +434,7 @@ private:
     ScenRealForce* FindReformBase(const ScenForceGroup& group) const;
     KSPoint<int32_t> ChooseReformPoint(const ScenForceGroup& group, const ScenRealForce* base) const;
     // Whether one of the seen enemies stands close ahead of the force in the direction.
-    bool IsSectorBlocked(const std::vector<ScenIntelEnemyForce*>& seen, CKepFloat angle) const;
+    bool IsSectorBlocked(const std::vector<CKepPtr<ScenIntelEnemyForce>>& seen, CKepFloat angle) const;
     void RetireCurrentEvent();
     CKepFloat GetStaffLoadWeight(const ScenRealForce& member) const;
     void ComputeBombardRatio();
@@ -441,8 +447,6 @@ private:
     const MapTerrainTable* PrepareSight(const SightTarget& target, MapSightRequest& request) const;
     bool CanSee(const SightTarget& target) const;
     SightTarget AsSightTarget() const;
-    // The footprint's extent, and a little more when dug in.
-    int32_t GetObserverExtent() const;
 
     CKepIDPtr<ScenIntelEnemyForce> m_intelRecord;
     bool m_reportsToPlayer = false;

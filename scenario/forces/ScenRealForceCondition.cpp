@@ -254,7 +254,7 @@ bool ScenRealForce::RollRecovery(CKepFloat rating) {
     return KSRandom::Next() >= fatigue * J(rating, F(3072), F(5120));
 }
 
-// Armour reads the enemy armour near it, every other branch the enemy threat.
+// Armour reads the enemy personnel in its cell, every other branch the reach of enemy fire at armour.
 CKepFloat ScenRealForce::GetThreatPenalty() const {
     const EstabForce* estab = GetEstabForce();
     const ScenSide* side = GetSide();

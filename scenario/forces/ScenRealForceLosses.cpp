@@ -264,7 +264,7 @@ ScenRealForce::SurrenderResult ScenRealForce::CheckSurrender(CKepFloat fraction)
         else
             ReportForceSurrendered(*this);
     } else if (record) {
-        record->SetIdentified();
+        record->SetIdentified(true);
         record->UpdateFromObservation(CKepFloat::FromRaw(3686));
     }
     UpdateState();

@@ -24,8 +24,6 @@ constexpr int32_t kLongRange = 5000;
 const KSDuration kEngagedAfterFire(10);
 // On-call readiness counts engagements from this long before the start at the earliest.
 const KSDuration kOnCallLookBack(180);
-// The furthest one sees in full light and clear weather.
-constexpr CKepFloat kClearVisibility = CKepFloat(9999);
 // A dug-in observer looks out from a little further than its footprint.
 constexpr int32_t kDugInSightExtent = 50;
 constexpr int32_t kPointTargetExtent = 150;
@@ -36,18 +34,6 @@ ScenMissionPlan* MissionPlanOf(const ScenTask* task) {
 
 bool IsOfType(const ScenTask* task, int32_t taskType) {
     return task && task->GetTaskType() == taskType;
-}
-
-// The current weather's indices; a scenario without a region in force sees as in full light.
-void GetWeatherIndices(const ScenWeatherRegion* region, int32_t& weatherIndex, int32_t& lightIndex) {
-    weatherIndex = 0;
-    lightIndex = ScenWeatherRegion::kFullLightIndex;
-    if (!region)
-        return;
-    HourlyWeather weather;
-    region->GetWeatherNow(weather);
-    weatherIndex = region->GetWeatherIndex(weather);
-    lightIndex = region->GetLightIndex(weather);
 }
 } // namespace
 
@@ -248,7 +234,7 @@ const MapTerrainTable* ScenRealForce::PrepareSight(const SightTarget& target,
         return nullptr;
     request.observer = GetLocation();
     request.target = target.location;
-    GetWeatherIndices(GetWeatherRegion(), request.weatherIndex, request.lightIndex);
+    scenario->GetWeatherIndicesNow(request.weatherIndex, request.lightIndex);
     // The role goes where the request keeps the activity, the activity where it keeps the
     // exposure: the order in which the forces have always filled it.
     request.activity = target.combatRole;
@@ -263,8 +249,15 @@ bool ScenRealForce::CanSeeForce(const ScenRealForce& target) const {
 }
 
 CKepFloat ScenRealForce::GetVisibilityTo(const ScenRealForce& target) const {
+    return GetVisibilityTo(target, target.GetLocation(), target.GetFootprintExtent());
+}
+
+CKepFloat ScenRealForce::GetVisibilityTo(const ScenRealForce& target, const KSPoint<int32_t>& at,
+                                         int32_t extent) const {
     MapSightRequest request;
-    const SightTarget seen = target.AsSightTarget();
+    SightTarget seen = target.AsSightTarget();
+    seen.location = at;
+    seen.extent = extent;
     const MapTerrainTable* terrain = PrepareSight(seen, request);
     return terrain ? terrain->ComputeLineOfSight(request, GetObserverExtent(), seen.extent) : CKepFloat();
 }
@@ -299,12 +292,5 @@ int32_t ScenRealForce::GetObserverExtent() const {
 
 int32_t ScenRealForce::GetWeatherVisibilityFactor() const {
     const ScenScenario* scenario = ScenScenario::Get();
-    const Map* map = scenario ? scenario->GetMap() : nullptr;
-    if (!map)
-        return 0;
-    int32_t weatherIndex = 0;
-    int32_t lightIndex = 0;
-    GetWeatherIndices(GetWeatherRegion(), weatherIndex, lightIndex);
-    return ToInt((kClearVisibility * map->GetWeatherFactor(lightIndex)) *
-                 map->GetVisibilityFactor(weatherIndex));
+    return scenario ? scenario->GetVisibilityRange() : 0;
 }

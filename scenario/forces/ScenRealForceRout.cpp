@@ -117,7 +117,7 @@ bool ScenRealForce::PrepareRoutMove() {
         }
         std::stable_sort(entries.begin(), entries.end(),
                          [](const SectorEntry& a, const SectorEntry& b) { return a.score < b.score; });
-        std::vector<ScenIntelEnemyForce*> seen;
+        std::vector<CKepPtr<ScenIntelEnemyForce>> seen;
         GetVisibleThreats().GetSeenThreats(seen);
         for (const SectorEntry& entry : entries) {
             const CKepFloat angle = ScenTask::GetSectorAngle(entry.sector);
@@ -149,10 +149,14 @@ CKepFloat ScenRealForce::GetRoutSectorScore(int32_t sector) const {
            FirePressure(hard ? m_incomingFireB : m_incomingFireA, sector);
 }
 
-bool ScenRealForce::IsSectorBlocked(const std::vector<ScenIntelEnemyForce*>& seen, CKepFloat angle) const {
+bool ScenRealForce::IsSectorBlocked(const std::vector<CKepPtr<ScenIntelEnemyForce>>& seen,
+                                    CKepFloat angle) const {
     const KSPolarCoord<int32_t> probe(angle, kAheadProbe);
     const KSPoint<int32_t> location = GetLocation();
-    for (const ScenIntelEnemyForce* enemy : seen) {
+    for (const CKepPtr<ScenIntelEnemyForce>& entry : seen) {
+        const ScenIntelEnemyForce* enemy = entry.Get();
+        if (!enemy)
+            continue;
         const KSPoint<int32_t> at = enemy->GetLocation();
         const int32_t distance = (at - location).GetLength();
         const int64_t ahead = int64_t{probe.GetDX()} * (at.GetX() - location.GetX()) +

@@ -1,68 +1,177 @@
 #pragma once
 
+#include "foundation/CKepFloat.h"
 #include "foundation/GridLoc.h"
+#include "foundation/KSGeometry.h"
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <vector>
 
+class IntelStrengthSummary;
+class ScenBaseForce;
 class ScenIntelEnemyForce;
 class ScenRealForce;
 class ScenSide;
 
-// A side's influence grid: per coarse-grid cell, layers of what the side knows of friend and enemy
-// (strengths, fire reach, enemy fire). Each side keeps two, the one its planners read and the one
-// filled during the current minute.
+// A side's influence grid: per coarse-grid cell, sixteen layers of 16-bit values of what the side
+// knows of friend and enemy. Layers 0-4 hold the own forces, 5-12 the enemy as the side's records
+// picture it, 13-15 how far the known enemy's fire and armour reach over the ground. Each side keeps
+// two, the one its planners read and the one filled during the current minute, and swaps them every
+// minute. Sums stop at the largest 16-bit value.
 class ScenSideIntel {
 public:
     static constexpr int32_t kLayerCount = 16;
-    // Personnel with every vehicle and gun of the side's own forces: how crowded a cell is.
-    static constexpr int32_t kOwnCountLayer = 4;
-    // The reach of the known enemy's anti-personnel and anti-armour fire.
-    static constexpr int32_t kEnemyFireReachLayer = 13;
-    static constexpr int32_t kEnemyArmourFireReachLayer = 14;
-    // The known enemy's armour and its threat.
-    static constexpr int32_t kEnemyArmourLayer = 11;
-    static constexpr int32_t kEnemyThreatLayer = 15;
+    enum Layer : int32_t {
+        kOwnFireA,
+        kOwnFireB,
+        kOwnArmour,
+        kOwnPersonnel,
+        kOwnTotal,
+        kEnemyFireA,
+        kEnemyFireB,
+        kEnemyArmour,
+        kEnemyAfvs,
+        kEnemyOtherVehicles,
+        kEnemyGuns,
+        kEnemyPersonnel,
+        kEnemyTotal,
+        kReachFireA,
+        kReachFireB,
+        kReachArmour,
+    };
+    // The end of a cell list when all of it counts.
+    static constexpr size_t kWholeList = std::numeric_limits<size_t>::max();
 
     explicit ScenSideIntel(ScenSide& side) : m_side(&side) {}
+    virtual ~ScenSideIntel() = default;
     ScenSideIntel(const ScenSideIntel&) = delete;
     ScenSideIntel& operator=(const ScenSideIntel&) = delete;
-
-    // Whether cell a lies in the block of 3 x 3 cells around cell b, as far as that block lies in
-    // the grid.
-    bool ContainsCell(const GridLoc& a, const GridLoc& b) const;
-    // Whether the cell lies in that block around any cell of the list.
-    bool AnyPointInGrid(const GridLoc& cell, const std::vector<GridLoc>& cells) const;
 
     ScenSide& GetSide() const { return *m_side; }
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
-    // Sixteen cleared layers of width x height cells, cell (x, y) at x + y x width.
+    // New, cleared layers of the extent in cells; an extent below 1 leaves the grid empty.
     void SetSize(int32_t width, int32_t height);
-    // The cells of a layer 0-15; null for any other index.
+    void Clear();
+    // The layer's cells, row by row; null for an index outside 0-15.
     uint16_t* GetLayer(int32_t index);
     const uint16_t* GetLayer(int32_t index) const;
-    // Cell reads; 0 for a cell outside the grid.
-    int32_t GetLayer4At(const GridLoc& cell) const { return ReadAt(kOwnCountLayer, cell); }
-    // The enemy's fire reach at a cell; 0 where the side knows of none.
-    int32_t GetLayer13At(const GridLoc& cell) const { return ReadAt(kEnemyFireReachLayer, cell); }
-    // The enemy's anti-armour fire reach, the enemy armour and the enemy threat at a cell.
-    int32_t GetLayer14At(const GridLoc& cell) const { return ReadAt(kEnemyArmourFireReachLayer, cell); }
-    int32_t GetLayer11At(const GridLoc& cell) const { return ReadAt(kEnemyArmourLayer, cell); }
-    int32_t GetLayer15At(const GridLoc& cell) const { return ReadAt(kEnemyThreatLayer, cell); }
+    bool IsCellInGrid(const GridLoc& cell) const;
+    // A layer's value at a cell of the grid; 0 off the grid.
+    uint16_t GetLayerAt(int32_t layer, const GridLoc& cell) const;
+    uint16_t GetLayer3At(const GridLoc& cell) const { return GetLayerAt(kOwnPersonnel, cell); }
+    uint16_t GetLayer4At(const GridLoc& cell) const { return GetLayerAt(kOwnTotal, cell); }
+    uint16_t GetLayer5At(const GridLoc& cell) const { return GetLayerAt(kEnemyFireA, cell); }
+    uint16_t GetLayer6At(const GridLoc& cell) const { return GetLayerAt(kEnemyFireB, cell); }
+    uint16_t GetLayer8At(const GridLoc& cell) const { return GetLayerAt(kEnemyAfvs, cell); }
+    uint16_t GetLayer11At(const GridLoc& cell) const { return GetLayerAt(kEnemyPersonnel, cell); }
+    uint16_t GetLayer12At(const GridLoc& cell) const { return GetLayerAt(kEnemyTotal, cell); }
+    uint16_t GetLayer13At(const GridLoc& cell) const { return GetLayerAt(kReachFireA, cell); }
+    uint16_t GetLayer14At(const GridLoc& cell) const { return GetLayerAt(kReachFireB, cell); }
+    uint16_t GetLayer15At(const GridLoc& cell) const { return GetLayerAt(kReachArmour, cell); }
+    // Adds to a cell of the grid, stopping at the largest 16-bit value.
+    void AddAt(int32_t layer, const GridLoc& cell, uint32_t value);
+
+    // The footprint of a force of the extent in metres: its radius in cells around the force's cell
+    // and the share of the force each cell of the square gets, 1 / (2r + 1)^2.
+    static void GetFootprintShare(int32_t extent, int32_t& radius, CKepFloat& share);
+    static int32_t GetFootprintRadius(int32_t extent);
+
     // A cell for the force within the reach of its place, kept the distance from it; the force's
-    // own cell until the grid's layers are read for the choice.
+    // own cell until the cells are priced for the choice.
     GridLoc ChooseCell(const ScenRealForce& force, int32_t reach, int32_t distance) const;
-    // Stamps an own force, or a record of an enemy force, into the grid.
-    void AddFriendlyForce(const ScenRealForce& force);
-    void AddEnemyForce(const ScenIntelEnemyForce& record);
+
+    // Stamps an own force into the own layers. Nothing for a force off the map.
+    void AddFriendlyForce(ScenRealForce& force);
+    // Refreshes the side's record of an enemy force and stamps it into the enemy layers and the
+    // reach of its fire. Nothing for a record that is off the map, routing or in rout recovery.
+    void AddEnemyForce(ScenIntelEnemyForce& record);
+
+    // Cell tests. A cell is near another when it lies in the block of 3 x 3 around it, as far as
+    // that block lies in the grid.
+    bool ContainsCell(const GridLoc& target, const GridLoc& centre) const;
+    bool AnyPointInGrid(const GridLoc& cell, const std::vector<GridLoc>& cells,
+                        size_t end = kWholeList) const;
+
+    // Strength summaries. The block sums leave out cells near a cell of the list before its end.
+    void AddCell(const GridLoc& cell, IntelStrengthSummary& summary) const;
+    void SumAtPoints(const std::vector<GridLoc>& cells, IntelStrengthSummary& summary) const;
+    void SumAtCell(const GridLoc& cell, IntelStrengthSummary& summary,
+                   const std::vector<GridLoc>* cells = nullptr, size_t end = kWholeList) const;
+    // Clears the summary first. Disjoint: a cell in the blocks of two list cells counts once.
+    void SumAlongPoints(const std::vector<GridLoc>& cells, IntelStrengthSummary& summary,
+                        bool disjoint) const;
+    // The own layers at each cell, into the slots that match them.
+    void SumAtCells(const std::vector<GridLoc>& cells, IntelStrengthSummary& summary) const;
+    void SumAroundPoints(const GridLoc& cell, IntelStrengthSummary& summary,
+                         const std::vector<GridLoc>* cells = nullptr, size_t end = kWholeList) const;
+
+    // One layer summed over the block of 3 x 3: own total, enemy fire at personnel and armour,
+    // enemy total.
+    int32_t FindPeakAround(const GridLoc& cell, const std::vector<GridLoc>* cells = nullptr,
+                           size_t end = kWholeList) const;
+    int32_t SumLayer5Around(const GridLoc& cell, const std::vector<GridLoc>* cells = nullptr,
+                            size_t end = kWholeList) const;
+    int32_t SumLayer6Around(const GridLoc& cell, const std::vector<GridLoc>* cells = nullptr,
+                            size_t end = kWholeList) const;
+    int32_t SumAround(const GridLoc& cell, const std::vector<GridLoc>* cells = nullptr,
+                      size_t end = kWholeList) const;
+    // Own, respectively enemy, personnel over the square reaching the range around the cell.
+    int32_t ScanCellsA(const GridLoc& cell, int32_t range) const;
+    int32_t ScanCellsB(const GridLoc& cell, int32_t range) const;
+    // The reach of enemy fire at personnel, respectively armour, over that square, weighed by how
+    // open each cell is; a cell adds only whole units.
+    int32_t EvaluatePathA(const GridLoc& cell, int32_t range) const;
+    int32_t EvaluatePathB(const GridLoc& cell, int32_t range) const;
+
+    // Cells of the square reaching the range that hold own forces, leaving out those nearer than
+    // the minimum distance (0: none).
+    void CollectStrongCellsInRange(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells,
+                                   int32_t minimumDistance) const;
+    // Every third cell of the square around the centre whose block holds own forces; spread: not
+    // near a cell already found.
+    void CollectFriendlyPointsInRange(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells,
+                                      bool spread) const;
+    // The same every three cells along a path, from the start distance up to the maximum distance
+    // (0: no limit), sorted by row and column, without repeats.
+    void CollectPointsAlongRoute2(const std::vector<KSPoint<int32_t>>& path, int32_t range,
+                                  std::vector<GridLoc>& cells, int32_t startDistance,
+                                  int32_t maximumDistance) const;
+    // Melts cells within three cells of each other in both directions into their midpoints.
+    static void MergeNearPoints(std::vector<GridLoc>& cells);
+    // About 0.71 of a cell's side, in metres.
+    static int32_t CellHalfDiagonal();
 
 private:
-    int32_t ReadAt(int32_t layer, const GridLoc& cell) const;
+    size_t IndexOf(const GridLoc& cell) const;
+    // Calls visit(index) for each cell of the block of 3 x 3 that is near no listed cell.
+    template <class Visit>
+    void VisitBlock(const GridLoc& cell, const std::vector<GridLoc>* cells, size_t end, Visit visit) const;
+    int32_t SumLayerAround(int32_t layer, const GridLoc& cell, const std::vector<GridLoc>* cells,
+                           size_t end) const;
+    // Calls visit(cell) for each cell of the square reaching the range around the cell: k cells to
+    // the left and above, k - 1 to the right and below.
+    template <class Visit>
+    void VisitSquare(const GridLoc& cell, int32_t range, Visit visit) const;
+    int32_t SumLayerInRange(int32_t layer, const GridLoc& cell, int32_t range) const;
+    int32_t EvaluateReach(int32_t layer, const GridLoc& cell, int32_t range) const;
+    // Adds each value of a force's share to its layer in every cell of the footprint square.
+    struct LayerShare {
+        int32_t layer;
+        uint32_t value;
+    };
+    void StampFootprint(const ScenBaseForce& force, std::span<const LayerShare> shares);
+    // The lattice collection around the centre, by a block sum.
+    template <class BlockSum>
+    void CollectLattice(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells, bool spread,
+                        BlockSum blockSum) const;
 
     ScenSide* m_side;
     int32_t m_width = 0;
     int32_t m_height = 0;
-    std::array<std::vector<uint16_t>, kLayerCount> m_layers;
+    // The sixteen layers one after the other.
+    std::vector<uint16_t> m_cells;
 };

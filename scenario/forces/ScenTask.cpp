@@ -4,6 +4,7 @@
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCodes.h"
+#include "foundation/FixedMath.h"
 #include "persistence/CKepArchive.h"
 #include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenScenario.h"
@@ -606,6 +607,6 @@ bool ScenTask::IsObjectiveReached() const {
     return TaskDoctrine::ForTask(*this).IsObjectiveReached(*this);
 }
 
-CKepFloat ScenTask::GetSectorAngle(int32_t sector) {
-    return kFixedPi / CKepFloat(8) - CKepFloat(sector) * (kFixedPi / CKepFloat(4));
+CKepFloat ScenTask::GetSectorAngle(int32_t octant) {
+    return kFixedPi / CKepFloat(8) - CKepFloat(octant) * kFixedPi / CKepFloat(4);
 }

@@ -276,8 +276,6 @@ public:
 
     // The subject force of the group; null without one.
     ScenRealForce* GetSubjectForce() const;
-    // The bearing of octant s from the base bearing: pi/8 - s x pi/4.
-    static CKepFloat GetSectorAngle(int32_t sector);
     ScenSide* GetSide() const;
     // Null without a group.
     ForceGroupValues* GetForceGroupValues(bool recompute) const;
@@ -285,6 +283,10 @@ public:
     bool IsChained() const;
     ScenVictoryCondition* FindVictoryCondition() const;
     bool IsObjectiveReached() const;
+
+    // The angle of octant 0-7 (0 between north and north-west, turning clockwise with map y growing
+    // southward): pi/8 - octant x pi/4, 20.12 radians.
+    static CKepFloat GetSectorAngle(int32_t octant);
 
 private:
     // Takes the task out of the attack, Delay and marked lists of every side, as far as its type

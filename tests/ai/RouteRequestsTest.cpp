@@ -110,12 +110,11 @@ TEST_F(RouteRequestsTest, AvoidancePricesTheEnemysReachAgainstTheForcesFire) {
         int32_t surcharge;
     };
     const Case cases[] = {
-        {kTargetSoft, kBranchInfantry, CKepFloat(1), ScenSideIntel::kEnemyFireReachLayer, 40, 30},
-        {kTargetHard, kBranchArmour, CKepFloat(1), ScenSideIntel::kEnemyArmourFireReachLayer, 24, 70},
-        {kTargetMixed, kBranchArtillery, CKepFloat(1), ScenSideIntel::kEnemyFireReachLayer, 10, 30},
-        {kTargetHard, kBranchArtillery, CKepFloat(2), ScenSideIntel::kEnemyArmourFireReachLayer, 3, 70},
-        {kTargetSoft, kBranchInfantry, CKepFloat::FromRaw(1024), ScenSideIntel::kEnemyFireReachLayer, 160,
-         30},
+        {kTargetSoft, kBranchInfantry, CKepFloat(1), ScenSideIntel::kReachFireA, 40, 30},
+        {kTargetHard, kBranchArmour, CKepFloat(1), ScenSideIntel::kReachFireB, 24, 70},
+        {kTargetMixed, kBranchArtillery, CKepFloat(1), ScenSideIntel::kReachFireA, 10, 30},
+        {kTargetHard, kBranchArtillery, CKepFloat(2), ScenSideIntel::kReachFireB, 3, 70},
+        {kTargetSoft, kBranchInfantry, CKepFloat::FromRaw(1024), ScenSideIntel::kReachFireA, 160, 30},
     };
     for (const Case& each : cases) {
         GiveFire(each.targetClass, each.branch);
@@ -147,13 +146,13 @@ TEST_F(RouteRequestsTest, AGroupPushesThroughWithItsFireSharedByItsUnits) {
         int32_t rate;
     };
     const Case cases[] = {
-        {0, kBranchInfantry, 1, ScenSideIntel::kEnemyFireReachLayer, 200},
-        {0, kBranchInfantry, 3, ScenSideIntel::kEnemyFireReachLayer, 66},
-        {0, kBranchInfantry, 4, ScenSideIntel::kEnemyFireReachLayer, 40},
-        {0, kBranchInfantry, 10, ScenSideIntel::kEnemyFireReachLayer, 40},
-        {2, kBranchArmour, 1, ScenSideIntel::kEnemyArmourFireReachLayer, 120},
-        {1, kBranchArmour, 1, ScenSideIntel::kEnemyFireReachLayer, 200},
-        {0, kBranchArtillery, 2, ScenSideIntel::kEnemyFireReachLayer, 25},
+        {0, kBranchInfantry, 1, ScenSideIntel::kReachFireA, 200},
+        {0, kBranchInfantry, 3, ScenSideIntel::kReachFireA, 66},
+        {0, kBranchInfantry, 4, ScenSideIntel::kReachFireA, 40},
+        {0, kBranchInfantry, 10, ScenSideIntel::kReachFireA, 40},
+        {2, kBranchArmour, 1, ScenSideIntel::kReachFireB, 120},
+        {1, kBranchArmour, 1, ScenSideIntel::kReachFireA, 200},
+        {0, kBranchArtillery, 2, ScenSideIntel::kReachFireA, 25},
     };
     for (const Case& each : cases) {
         GiveFire(kTargetSoft, each.branch);

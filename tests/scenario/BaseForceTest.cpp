@@ -323,7 +323,7 @@ TEST_F(BaseForceTest, DeletionIsHeardAndMapStatusOnlyInTheEditor) {
     EXPECT_EQ(fixture.GetScenarioDatabase().LoadByID(ScenRealForce::kClassID, id), nullptr);
 }
 
-TEST_F(BaseForceTest, AnIntelligenceRecordAnswersWithNullsAndZeros) {
+TEST_F(BaseForceTest, AnUnknownIntelligenceRecordAnswersWithNullsAndZeros) {
     auto* record = fixture.Add<ScenIntelEnemyForce>();
     record->SetLocation({150, 250});
     EXPECT_TRUE(record->IsIntelForce());
@@ -332,10 +332,12 @@ TEST_F(BaseForceTest, AnIntelligenceRecordAnswersWithNullsAndZeros) {
     char buffer[4] = "abc";
     EXPECT_STREQ(record->CopyName(buffer, sizeof(buffer)), "");
     EXPECT_EQ(record->GetSide(), nullptr);
-    EXPECT_EQ(record->GetTaskType(), kTaskBlank);
+    // A record that knows nothing believes the force defends.
+    EXPECT_EQ(record->GetTaskType(), kTaskDefend);
     EXPECT_EQ(record->GetAfvCount(), 0);
     EXPECT_EQ(record->GetSuperiorInCommand(), nullptr);
-    // An intelligence record keeps the location it is given.
-    EXPECT_EQ(record->GetLocationPoint(), (KSPoint<int32_t>{150, 250}));
+    // The believed location; the location of the last refresh is none yet.
+    EXPECT_EQ(record->GetDestination(), (KSPoint<int32_t>{150, 250}));
+    EXPECT_EQ(record->GetLocationPoint(), kNullLocation);
     EXPECT_EQ(record->GetDisplayName(), "");
 }

@@ -34,14 +34,7 @@ protected:
           other(fixture.AddForceUnder(nullptr, company)), o1(fixture.AddForceUnder(other, platoon)) {}
 
     // The force with everything below it.
-    ScenForceGroup* GroupOf(ScenRealForce* subject) {
-        auto* group = fixture.Add<ScenForceGroup>();
-        group->SetForceAlone(subject);
-        for (const CKepIDPtr<ScenRealForce>& subUnit : subject->GetSubUnits())
-            group->RemoveDetachment(subUnit.Get());
-        group->RebuildDirectSubUnits();
-        return group;
-    }
+    ScenForceGroup* GroupOf(ScenRealForce* subject) { return fixture.AddWholeGroup(subject); }
 
     static std::vector<ScenRealForce*> ListOf(const ScenForceGroup::ForceList& list) {
         std::vector<ScenRealForce*> forces;

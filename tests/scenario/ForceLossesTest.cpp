@@ -167,6 +167,7 @@ TEST_F(ForceLossesTest, PressuresOfAForceWithoutMenAreTwenty) {
 TEST_F(ForceLossesTest, SurrenderOfPartIdentifiesTheForceAndOfAllDestroysIt) {
     ScenRealForce* force = AddCompany(120);
     auto* record = fixture.Add<ScenIntelEnemyForce>();
+    record->SetRealForce(force);
     force->SetIntelRecord(record);
     EXPECT_EQ(force->CheckSurrender(Raw(410)), ScenRealForce::kSurrenderedPart);
     EXPECT_TRUE(record->IsIdentified());

@@ -111,7 +111,7 @@ TEST_F(RouteBuildingTest, RouteTypesChooseTheirSearch) {
     ScenSide* side = fixture.AddSide();
     ScenTask* task = AddTask({50, 350}, {{350, 350}});
     task->GetSubjectForce()->SetSide(side);
-    uint16_t* reach = side->GetPlannerIntel().GetLayer(ScenSideIntel::kEnemyFireReachLayer);
+    uint16_t* reach = side->GetPlannerIntel().GetLayer(ScenSideIntel::kReachFireA);
     // The coarse cell of the force and the road west of the bridge.
     reach[0 + 1 * side->GetPlannerIntel().GetWidth()] = 5000;
     auto planned = [&](int32_t routeType) {

@@ -99,9 +99,8 @@ TEST_F(RouteFollowingTest, CrowdingAndTheEnemySlowAForce) {
     side->SetEnemySide(enemy);
     force->SetSide(side);
     ScenSideIntel& intel = side->GetPlannerIntel();
-    uint16_t& crowd = intel.GetLayer(ScenSideIntel::kOwnCountLayer)[0 + 1 * intel.GetWidth()];
-    uint16_t& enemies =
-        enemy->GetPlannerIntel().GetLayer(ScenSideIntel::kOwnCountLayer)[0 + 1 * intel.GetWidth()];
+    uint16_t& crowd = intel.GetLayer(ScenSideIntel::kOwnTotal)[0 + 1 * intel.GetWidth()];
+    uint16_t& enemies = enemy->GetPlannerIntel().GetLayer(ScenSideIntel::kOwnTotal)[0 + 1 * intel.GetWidth()];
     struct Case {
         int32_t others;
         int32_t enemies;

@@ -62,7 +62,7 @@ TEST(ScenarioCore, ANewCommanderIsAverageInEverything) {
     EXPECT_EQ(commander->GetRank(), 0);
 }
 
-TEST(ScenarioCore, AWeatherRegionWithoutDaysIsClearInFullLight) {
+TEST(ScenarioCore, AWeatherRegionWithoutDaysIsClearInTheAfternoon) {
     ScenarioFixture fixture;
     const auto* region = fixture.Add<ScenWeatherRegion>();
     HourlyWeather weather;
@@ -70,5 +70,5 @@ TEST(ScenarioCore, AWeatherRegionWithoutDaysIsClearInFullLight) {
     region->GetWeatherNow(weather);
     EXPECT_EQ(weather.baseType, 0);
     EXPECT_EQ(region->GetWeatherIndex(weather), 0);
-    EXPECT_EQ(region->GetLightIndex(weather), 6);
+    EXPECT_EQ(region->GetLightIndex(weather, region->GetMoonPhase()), 6);
 }

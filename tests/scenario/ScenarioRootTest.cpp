@@ -83,12 +83,14 @@ TEST_F(ScenarioRootTest, TheDayCountCountsTheMidnightsFromTheStartsDay) {
     EXPECT_EQ(root.GetDayCount(), 0);
 }
 
-TEST_F(ScenarioRootTest, WithoutAHighSunTheDayAheadIsTheAnswer) {
-    const KSDateTime dayAhead = root.GetCurrentTime() + KSDuration(24 * 60);
-    EXPECT_EQ(root.GetHighSunTime(), dayAhead);
+// A region without days follows the fixed cycle of the sun: at 16:00 the sun is high and sets
+// from 18:00.
+TEST_F(ScenarioRootTest, WithoutARegionTheDayAheadIsTheAnswer) {
+    const KSDateTime now = root.GetCurrentTime();
+    EXPECT_EQ(root.GetHighSunTime(), now + KSDuration(24 * 60));
     root.SetWeatherRegion(fixture.Add<ScenWeatherRegion>());
-    EXPECT_EQ(root.GetHighSunTime(), dayAhead);
-    EXPECT_EQ(root.GetSunSettingTime(), dayAhead);
+    EXPECT_EQ(root.GetHighSunTime(), now);
+    EXPECT_EQ(root.GetSunSettingTime(), now + KSDuration(2 * 60));
 }
 
 // Footprints lie frontage across and depth along the axis nearer the facing; touching edges do not

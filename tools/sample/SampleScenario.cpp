@@ -9,6 +9,7 @@
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenCommander.h"
+#include "scenario/core/ScenDailyAirEvent.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
@@ -30,6 +31,7 @@ constexpr int32_t kNodeDataSize = 128;
 // 15 May 1951, 06:00, for a day and a half.
 constexpr KSDateTimeParts kStart{1951, 5, 15, 6, 0, 0};
 constexpr int32_t kLengthMinutes = 36 * 60;
+constexpr int32_t kMinutesPerDay = 1440;
 
 struct ForceSpec {
     const char* name;
@@ -248,7 +250,8 @@ private:
 };
 } // namespace
 
-ScenScenario* BuildFixtureScenario(CKepDatabase& scenario, CKepDatabase& establishment, const Map& map) {
+ScenScenario* BuildFixtureScenario(CKepDatabase& scenario, CKepDatabase& establishment, const Map& map,
+                                   const FixtureScenarioOptions& options) {
     auto* root = AddObject<ScenScenario>(scenario);
     root->SetName("Fixture");
     root->SetText(2, "Two battalions meet at the river Lanne: the Drovanian Rifles attack across it, the "
@@ -256,17 +259,34 @@ ScenScenario* BuildFixtureScenario(CKepDatabase& scenario, CKepDatabase& establi
     KSDateTime start;
     start.SetFromParts(kStart);
     root->SetStartTime(start);
-    root->SetEndTime(start + KSDuration(kLengthMinutes));
+    root->SetEndTime(start + KSDuration(options.days > 0 ? options.days * kMinutesPerDay : kLengthMinutes));
     root->SetCurrentTime(start);
     root->SetOption1(CKepFloat(1));
     auto* region = AddObject<ScenWeatherRegion>(scenario);
     root->AddWeatherRegion(region);
     root->SetWeatherRegion(region);
+    for (int32_t day = 0; day < options.days; ++day)
+        region->AddDay(ScenDailyWeather());
     ScenSide* sides[2] = {};
     for (size_t index = 0; index < 2; ++index)
         sides[index] = SideBuilder(scenario, establishment, map, kSides[index]).Build(*root);
     sides[0]->SetEnemySide(sides[1]);
     sides[1]->SetEnemySide(sides[0]);
+    if (options.closeSupportArrivals > 0) {
+        ScenAirAvailability day;
+        day.SetWord(0, ScenAirAvailability::kCloseSupportArrivals, options.closeSupportArrivals);
+        for (ScenSide* side : sides)
+            for (int32_t index = 0; index < options.days; ++index)
+                side->AddAirAvailability(day);
+    }
+    if (options.dailyAirEvents)
+        for (ScenSide* side : sides) {
+            auto* event = AddObject<ScenDailyAirEvent>(scenario);
+            event->SetTime(start);
+            event->SetSide(side);
+            event->SetDay(1);
+            root->ScheduleEvent(event);
+        }
     return root;
 }
 

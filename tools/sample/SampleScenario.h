@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CKepDatabase;
@@ -15,9 +16,21 @@ class ScenScenario;
 // The forces stand in proportion to the map's extent, so a smaller map gives the same battle at a
 // smaller scale.
 
+// What a longer battle adds to the fixture: its length in whole days, with a weather day for each,
+// and each side's first daily air event at the start.
+struct FixtureScenarioOptions {
+    // 0 keeps the day and a half.
+    int32_t days = 0;
+    bool dailyAirEvents = false;
+    // Each side's close-air-support arrivals on each of the days; 0 leaves the sides without air
+    // availability.
+    int32_t closeSupportArrivals = 0;
+};
+
 // Builds the scenario into an empty database; its root is the database's first object. The
 // establishment must hold the sample's templates.
-ScenScenario* BuildFixtureScenario(CKepDatabase& scenario, CKepDatabase& establishment, const Map& map);
+ScenScenario* BuildFixtureScenario(CKepDatabase& scenario, CKepDatabase& establishment, const Map& map,
+                                   const FixtureScenarioOptions& options = {});
 
 // Builds the scenario and writes it as a scenario file; false when the file cannot be written.
 bool WriteFixtureScenario(const std::string& path, CKepDatabase& establishment, const Map& map);

@@ -1,0 +1,98 @@
+// The intelligence picture of the fixture battle (sample map, 100 m terrain cells, 300 m grid
+// cells), its order of battle filled up to about 100 forces by copies of its companies spread
+// around them: the fire-reach stamp of one enemy record, and one game minute of stamping for both
+// sides with the sides' minute passes.
+#include "foundation/KSRandom.h"
+#include "persistence/CKepDatabase.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/GridAreaAccumulator.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
+#include "tests/fixtures/IntelBattle.h"
+#include "tests/fixtures/SampleBattleFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr size_t kForcesPerSide = 50;
+constexpr int32_t kSpread = 1500;
+
+// Copies of the side's forces on the map, each a little away from its original, until the side
+// has its share of the order of battle.
+void FillSide(ScenScenario& root, ScenSide& side) {
+    std::vector<ScenRealForce*> originals;
+    for (const CKepIDPtr<ScenRealForce>& force : side.GetForces())
+        if (force->IsOnMap())
+            originals.push_back(force.Get());
+    for (size_t copy = 0; side.GetForces().size() < kForcesPerSide && !originals.empty(); ++copy) {
+        const ScenRealForce& original = *originals[copy % originals.size()];
+        auto* force = new ScenRealForce;
+        root.GetDatabase()->Add(force);
+        force->SetEstabForce(original.GetEstabForce());
+        force->SetSide(&side);
+        force->SetMapStatus(kMapStatusOnMap);
+        const int32_t ring = static_cast<int32_t>(copy / originals.size()) + 1;
+        const int32_t dx = (copy % 2 == 0 ? 1 : -1) * (ring * 37 % kSpread);
+        const int32_t dy = (copy % 3 == 0 ? 1 : -1) * (ring * 53 % kSpread);
+        force->SetLocation({original.GetLocation().GetX() + dx, original.GetLocation().GetY() + dy});
+        force->SetCount(original.GetCount());
+        force->InitFromEstab();
+        side.AddForce(force);
+    }
+}
+
+struct Battle {
+    Battle() {
+        KSRandom::Seed(2024);
+        fixture.Open();
+        for (const CKepIDPtr<ScenSide>& side : fixture.GetRoot().GetSides())
+            FillSide(fixture.GetRoot(), *side.Get());
+        intel = std::make_unique<IntelBattle>(fixture.GetRoot());
+        intel->PlayMinute();
+    }
+
+    SampleBattleFixture fixture;
+    std::unique_ptr<IntelBattle> intel;
+};
+
+Battle& TheBattle() {
+    static Battle battle;
+    return battle;
+}
+
+void BM_AccumulateOneRecord(benchmark::State& state) {
+    Battle& battle = TheBattle();
+    ScenSide& side = battle.intel->GetSide(0);
+    ScenIntelEnemyForce& record = *side.GetKnownEnemies().front().Get();
+    ScenSideIntel& grid = side.GetWorkIntel();
+    for (auto _ : state) {
+        GridAreaAccumulator::Instance().Accumulate(grid, record);
+        grid.Clear();
+    }
+}
+BENCHMARK(BM_AccumulateOneRecord);
+
+void BM_StampOneMinute(benchmark::State& state) {
+    Battle& battle = TheBattle();
+    ScenScenario& root = battle.fixture.GetRoot();
+    for (auto _ : state) {
+        battle.intel->StampForces();
+        for (const CKepIDPtr<ScenSide>& side : root.GetSides())
+            side->MinuteUpdate();
+    }
+    size_t forces = 0;
+    for (const CKepIDPtr<ScenSide>& side : root.GetSides())
+        forces += side->GetForces().size();
+    state.counters["forces"] = static_cast<double>(forces);
+}
+BENCHMARK(BM_StampOneMinute)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,99 @@
+#include "scenario/forces/ScenVisibleThreats.h"
+
+#include "data/map/MapTerrainTable.h"
+#include "foundation/KSRandom.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
+#include "scenario/forces/ScenRealForce.h"
+
+#include <algorithm>
+
+namespace {
+// Once the light has changed, each update re-evaluates with this chance.
+constexpr CKepFloat kLightChangeChance = CKepFloat::FromRaw(410);
+} // namespace
+
+void ScenVisibleThreats::Update(int32_t range) {
+    RefreshMembers(range);
+    const bool lightChanged = CheckLightChange();
+    const bool ownerMoved = CheckOwnerMoved();
+    if (lightChanged || ownerMoved) {
+        m_lightChangePending = false;
+        for (ScenUnitThreat& threat : m_threats)
+            threat.Reset();
+    }
+    for (ScenUnitThreat& threat : m_threats)
+        threat.UpdateLevel();
+    m_threats.sort([](const ScenUnitThreat& a, const ScenUnitThreat& b) { return a.IsMoreThreatening(b); });
+    m_force->Changed();
+}
+
+bool ScenVisibleThreats::Qualifies(ScenIntelEnemyForce& record, int32_t range) const {
+    const ScenRealForce* real = record.GetRealForce();
+    return real && record.GetAgeState() == IntelAgeState::Fresh && real->IsOnMap() &&
+           (record.GetLocation() - m_referencePoint).IsShorterThan(range);
+}
+
+bool ScenVisibleThreats::IsMember(const ScenIntelEnemyForce& record) const {
+    return std::any_of(m_threats.begin(), m_threats.end(),
+                       [&record](const ScenUnitThreat& threat) { return threat.GetForce() == &record; });
+}
+
+void ScenVisibleThreats::RefreshMembers(int32_t range) {
+    const ScenSide* side = m_force->GetSide();
+    if (!side) {
+        m_threats.clear();
+        return;
+    }
+    const auto& known = side->GetKnownEnemies();
+    m_threats.remove_if([&](const ScenUnitThreat& threat) {
+        ScenIntelEnemyForce* record = threat.GetForce();
+        const bool listed = record && std::any_of(known.begin(), known.end(),
+                                                  [record](const CKepIDPtr<ScenIntelEnemyForce>& entry) {
+                                                      return entry.Get() == record;
+                                                  });
+        return !listed || !Qualifies(*record, range);
+    });
+    for (const CKepIDPtr<ScenIntelEnemyForce>& entry : known) {
+        ScenIntelEnemyForce* record = entry.Get();
+        if (record && Qualifies(*record, range) && !IsMember(*record))
+            m_threats.emplace_back(m_force, record);
+    }
+}
+
+bool ScenVisibleThreats::CheckLightChange() {
+    if (!m_lightChangePending) {
+        int32_t weatherIndex = 0;
+        int32_t lightIndex = kInitialLightIndex;
+        if (const ScenScenario* scenario = ScenScenario::Get())
+            scenario->GetWeatherIndicesNow(weatherIndex, lightIndex);
+        if (lightIndex != m_lightIndex) {
+            m_lightChangePending = true;
+            m_lightIndex = lightIndex;
+        }
+    }
+    return m_lightChangePending && RandomFixed(CKepFloat(1)) < kLightChangeChance;
+}
+
+// The null reference point falls into the first cell, like any point there.
+bool ScenVisibleThreats::CheckOwnerMoved() {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+    const int32_t cellSize = table ? table->GetCellSize() : 0;
+    if (cellSize < 1)
+        return false;
+    const KSPoint<int32_t> location = m_force->GetLocation();
+    if (m_referencePoint.GetX() / cellSize == location.GetX() / cellSize &&
+        m_referencePoint.GetY() / cellSize == location.GetY() / cellSize)
+        return false;
+    m_referencePoint = location;
+    return true;
+}
+
+void ScenVisibleThreats::GetSeenThreats(std::vector<CKepPtr<ScenIntelEnemyForce>>& seen) const {
+    seen.clear();
+    for (const ScenUnitThreat& threat : m_threats)
+        if (threat.RollThreat())
+            seen.emplace_back(threat.GetForce());
+}

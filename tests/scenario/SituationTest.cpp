@@ -1,0 +1,117 @@
+#include "foundation/KSRandom.h"
+#include "scenario/core/ScenCommander.h"
+#include "scenario/forces/ForceGroupQueries.h"
+#include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/ScenarioFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+namespace {
+class SituationTest : public ::testing::Test {
+protected:
+    ScenRealForce* Guard(int32_t routStatus, int32_t reaction) {
+        ScenRealForce* force = fixture.AddForce(fixture.AddTemplate({}), 100);
+        force->SetRoutStatus(routStatus);
+        force->SetReactionStatus(reaction);
+        return force;
+    }
+
+    ScenarioFixture fixture;
+    ScenForceSituation situation{*fixture.AddTask(kTaskAttack)};
+};
+
+// Four guards, one routing and one halted: (3.0 + 2.0) / 12.0.
+TEST_F(SituationTest, TheDisorderRatioWeighsTheDisorderedGuards) {
+    for (const auto& [rout, reaction] :
+         {std::pair{kRoutRouting, kReactionNone}, std::pair{kRoutHalted, kReactionNone},
+          std::pair{kRoutNormal, kReactionNone}, std::pair{kRoutNormal, kReactionResting}})
+        situation.CountGuard(*Guard(rout, reaction));
+    situation.FinishDisorder();
+    EXPECT_EQ(situation.guardCount, 4);
+    EXPECT_EQ(situation.disorderedCount, 2);
+    EXPECT_EQ(situation.disorderRatio, CKepFloat::FromRaw(1706));
+    EXPECT_EQ(situation.restingCount, 1);
+}
+
+// A withdrawing or bunkering guard is counted once; a retreating one may also be resting.
+TEST_F(SituationTest, EachGuardIsClassedByTheFirstRuleThatApplies) {
+    situation.CountGuard(*Guard(kRoutNormal, kReactionWithdrawing));
+    situation.CountGuard(*Guard(kRoutHalted, kReactionBunkeringDown));
+    situation.CountGuard(*Guard(kRoutRetreatRecovery, kReactionReorging));
+    situation.CountGuard(*Guard(kRoutRoutRecovery, kReactionWithdrawing));
+    situation.FinishDisorder();
+    EXPECT_EQ(std::tuple(situation.withdrawingCount, situation.bunkeringCount, situation.haltedCount,
+                         situation.retreatingCount, situation.routingCount, situation.reorgingCount,
+                         situation.restingCount),
+              std::tuple(1, 1, 0, 1, 1, 1, 0));
+    // (2.75 + 2.25 + 2.5 + 3.0) / 12.0, held at 1.0 at most.
+    EXPECT_EQ(situation.disorderRatio, CKepFloat::FromRaw(3584));
+}
+
+TEST_F(SituationTest, AResetKeepsTheTaskAndTheMinute) {
+    situation.SetComputedAt(ScenarioFixture::AtMinute(5));
+    situation.groupUnderFireB = true;
+    situation.groupTakingLosses = true;
+    EXPECT_TRUE(situation.IsInContactHere());
+    situation.Reset();
+    EXPECT_FALSE(situation.IsNearContactHere());
+    EXPECT_TRUE(situation.subjectMovedRecently);
+    EXPECT_EQ(situation.forceRating, CKepFloat::FromRaw(2048));
+    EXPECT_EQ(situation.GetComputedAt(), ScenarioFixture::AtMinute(5));
+    EXPECT_EQ(situation.latestAttackEnd, ScenarioFixture::AtMinute(-1));
+}
+
+// 1 of 50 is no loss (fewer than two men); 3 of 100 is. No men: neither test passes.
+TEST(SituationTestsTest, LossesAndCombatPowerNeedEnoughOfBoth) {
+    EXPECT_FALSE(ScenForceSituation::IsTakingLosses(CKepFloat(1), 50));
+    EXPECT_TRUE(ScenForceSituation::IsTakingLosses(CKepFloat(3), 100));
+    EXPECT_FALSE(ScenForceSituation::IsTakingLosses(CKepFloat(3), 0));
+    EXPECT_TRUE(ScenForceSituation::HasCombatPower(6, 100));
+    EXPECT_FALSE(ScenForceSituation::HasCombatPower(5, 10));
+    EXPECT_FALSE(ScenForceSituation::HasCombatPower(50, 0));
+}
+
+// A pressure of 0.05 gives a chance of 1.0; under an assault 0.75, so some draws fail.
+TEST(SituationTestsTest, APressureOfOneTwentiethAlwaysPassesButNotUnderAnAssault) {
+    KSRandom::Seed(3);
+    int32_t assaultPasses = 0;
+    for (int32_t draw = 0; draw < 400; ++draw) {
+        ASSERT_TRUE(ScenForceSituation::TestFirePressure(CKepFloat::FromRaw(205), false));
+        assaultPasses += ScenForceSituation::TestFirePressure(CKepFloat::FromRaw(205), true) ? 1 : 0;
+    }
+    EXPECT_GT(assaultPasses, 250);
+    EXPECT_LT(assaultPasses, 350);
+}
+
+TEST_F(SituationTest, IndirectFireCountsForOneMinuteAndNotFromTheFuture) {
+    ScenRealForce* force = Guard(kRoutNormal, kReactionNone);
+    EXPECT_FALSE(WasRecentlyUnderIndirectFire(*force));
+    force->SetTimeStamp(ScenRealForce::kLastFireA, ScenarioFixture::AtMinute(0));
+    EXPECT_FALSE(WasRecentlyUnderIndirectFire(*force));
+    force->SetTimeStamp(ScenRealForce::kLastBombard, ScenarioFixture::AtMinute(-1));
+    EXPECT_TRUE(WasRecentlyUnderIndirectFire(*force));
+    force->SetTimeStamp(ScenRealForce::kLastStrike, ScenarioFixture::AtMinute(3));
+    EXPECT_FALSE(WasRecentlyUnderIndirectFire(*force));
+}
+
+// Two levels up the chain a unit weighs from 0.2 (the cap of 0.8 lost) to 0.7, by its commander's
+// rating turned round on one draw in two.
+TEST_F(SituationTest, SupportWeightsFallWithTheChainOfCommand) {
+    ScenRealForce* unit = Guard(kRoutNormal, kReactionNone);
+    auto* commander = fixture.Add<ScenCommander>();
+    commander->SetRating5(CKepFloat(1));
+    unit->SetCommander(commander);
+    EXPECT_EQ(GetSupportWeight(*unit, 0), CKepFloat(1));
+    std::set<int32_t> weights;
+    KSRandom::Seed(5);
+    for (int32_t draw = 0; draw < 40; ++draw)
+        weights.insert(GetSupportWeight(*unit, 2).GetRaw());
+    EXPECT_EQ(weights, (std::set<int32_t>{819, 2867}));
+}
+} // namespace

@@ -1,0 +1,128 @@
+#include "ai/plans/ScenUnitThreat.h"
+#include "foundation/KSRandom.h"
+#include "scenario/forces/ScenVisibleThreats.h"
+#include "tests/fixtures/VersionedArchive.h"
+#include "tests/scenario/IntelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+// An own force in the middle of the ground and the own side's records of enemy forces around it.
+class VisibleThreatsTest : public ::testing::Test, public IntelFixture {
+protected:
+    VisibleThreatsTest() {
+        GetGround().GetMap().SetVisibilityFactor(0, CKepFloat(1));
+        Play();
+        KSRandom::Seed(11);
+        m_force = AddSideForce(Own(), AddFiringTemplate(100), {3000, 3000});
+    }
+
+    // A fresh record, known to the own side, of an enemy force at the point.
+    ScenIntelEnemyForce* KnownEnemyAt(const KSPoint<int32_t>& at) {
+        ScenIntelEnemyForce* record = AddRecord(AddSideForce(Enemy(), AddFiringTemplate(100), at));
+        Own().AddKnownEnemy(record);
+        return record;
+    }
+
+    ScenRealForce* m_force;
+};
+
+// Footprints that touch give 1.0 in any weather; beyond the visibility 0, never rolled.
+TEST_F(VisibleThreatsTest, TheLevelTellsContactSightAndNothing) {
+    ScenUnitThreat touching(m_force, KnownEnemyAt({3300, 3000}));
+    touching.UpdateLevel();
+    EXPECT_EQ(touching.GetLevel(), CKepFloat(1));
+
+    GetGround().GetMap().SetVisibilityFactor(0, CKepFloat::FromRaw(410));
+    ASSERT_EQ(m_force->GetWeatherVisibilityFactor(), 1000);
+    ScenUnitThreat far(m_force, KnownEnemyAt({4100, 3000}));
+    far.UpdateLevel();
+    EXPECT_EQ(far.GetLevel(), CKepFloat());
+    const int32_t state = KSRandom::GetState();
+    for (int32_t roll = 0; roll < 20; ++roll)
+        EXPECT_FALSE(far.RollThreat());
+    EXPECT_EQ(KSRandom::GetState(), state);
+}
+
+// The level is recomputed only when the enemy's record changes terrain cell; a reset record always
+// recomputes, also for an enemy in the map's first cell.
+TEST_F(VisibleThreatsTest, TheLevelKeepsUntilTheEnemyChangesCell) {
+    ScenIntelEnemyForce* record = KnownEnemyAt({3300, 3000});
+    ScenUnitThreat threat(m_force, record);
+    threat.UpdateLevel();
+    ASSERT_EQ(threat.GetLevel(), CKepFloat(1));
+    // The real force goes far away; the record only moves within its cell.
+    record->GetRealForce()->SetLocation({9000, 3000});
+    record->SetLocation({3340, 3060});
+    threat.UpdateLevel();
+    EXPECT_EQ(threat.GetLevel(), CKepFloat(1));
+    record->SetLocation({3420, 3060});
+    threat.UpdateLevel();
+    EXPECT_LT(threat.GetLevel(), CKepFloat(1));
+
+    m_force->SetLocation({60, 60});
+    ScenIntelEnemyForce* corner = KnownEnemyAt({50, 50});
+    ScenUnitThreat first(m_force, corner);
+    first.Reset();
+    first.UpdateLevel();
+    EXPECT_EQ(first.GetLevel(), CKepFloat(1));
+    EXPECT_EQ(first.GetLastPosition(), (KSPoint<int32_t>{50, 50}));
+}
+
+TEST_F(VisibleThreatsTest, ThreatsWithALevelComeFirstAndNearestFirst) {
+    ScenUnitThreat near(m_force, KnownEnemyAt({3300, 3000}));
+    ScenUnitThreat nearer(m_force, KnownEnemyAt({3200, 3000}));
+    ScenUnitThreat none(m_force, KnownEnemyAt({3100, 3000}));
+    near.UpdateLevel();
+    nearer.UpdateLevel();
+    EXPECT_TRUE(nearer.IsMoreThreatening(near));
+    EXPECT_FALSE(near.IsMoreThreatening(nearer));
+    EXPECT_TRUE(near.IsMoreThreatening(none));
+    EXPECT_FALSE(none.IsMoreThreatening(near));
+}
+
+TEST_F(VisibleThreatsTest, TheStoredFormIsTheReferencesTheLevelAndThePosition) {
+    ScenUnitThreat threat(m_force, KnownEnemyAt({3300, 3000}));
+    threat.UpdateLevel();
+    VersionedArchive out(48, &GetScenarioDatabase());
+    threat.Serialize(out);
+    EXPECT_EQ(out.GetBytes().size(), 8U + 8U + 4U + 8U);
+    ScenUnitThreat copy;
+    VersionedArchive in(out.GetBytes(), 48, &GetScenarioDatabase());
+    copy.Serialize(in);
+    EXPECT_EQ(copy.GetForce(), threat.GetForce());
+    EXPECT_EQ(copy.GetThreatenedForce(), m_force);
+    EXPECT_EQ(copy.GetLevel(), CKepFloat(1));
+    EXPECT_EQ(copy.GetLastPosition(), threat.GetLastPosition());
+}
+
+// A force whose side knows no fresh enemy in range has no threats and draws nothing for them; an
+// enemy exactly at the range stays out.
+TEST_F(VisibleThreatsTest, OnlyFreshRecordsNearerThanTheRangeBecomeThreats) {
+    ScenVisibleThreats& threats = m_force->GetVisibleThreats();
+    threats.Update(2000);
+    KnownEnemyAt({3000 + 2000, 3000});
+    threats.Update(2000);
+    EXPECT_TRUE(threats.GetThreatList().empty());
+    const int32_t state = KSRandom::GetState();
+    std::vector<CKepPtr<ScenIntelEnemyForce>> seen;
+    threats.GetSeenThreats(seen);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(KSRandom::GetState(), state);
+
+    ScenIntelEnemyForce* touching = KnownEnemyAt({3200, 3000});
+    threats.Update(2000);
+    threats.Update(2000);
+    ASSERT_EQ(threats.GetThreatList().size(), 1U);
+    EXPECT_EQ(threats.GetThreatList().front().GetLevel(), CKepFloat(1));
+    threats.GetSeenThreats(seen);
+    EXPECT_EQ(seen, (std::vector<CKepPtr<ScenIntelEnemyForce>>{CKepPtr<ScenIntelEnemyForce>(touching)}));
+
+    // Gone stale two hours later, the record leaves the list although it is still close.
+    SetNow(360);
+    threats.Update(2000);
+    EXPECT_TRUE(threats.GetThreatList().empty());
+}
+} // namespace
