@@ -1,9 +1,12 @@
 #include "ai/tasks/TaskDoctrine.h"
 
+#include "ai/tasks/ReassessVerdict.h"
+
 #include "persistence/CKepDatabase.h"
 #include "persistence/CKepPtr.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/events/ScenDefendEvent.h"
+#include "scenario/events/ScenRoutRecoveryEvent.h"
 #include "scenario/forces/ScenTask.h"
 
 // Until the doctrines of the task types exist, one doctrine serves every task.
@@ -23,6 +26,7 @@ int32_t TaskDoctrine::GetSecondaryValue(const ScenTask&) const {
 
 namespace {
 bool g_standInObjectiveHeld = false;
+int32_t g_standInFallBackVerdict = kReassessContinue;
 } // namespace
 
 bool TaskDoctrine::IsObjectiveHeld(const ScenTask&) const {
@@ -52,4 +56,24 @@ void TaskDoctrine::ScheduleDefendEvent(ScenTask& task) {
     database->Add(event);
     event->AttachToForce(task);
     scenario->ScheduleEvent(event);
+}
+
+void TaskDoctrine::ScheduleRoutRecoveryEvent(ScenTask& task, KSDuration recovery) {
+    CKepDatabase* database = task.GetDatabase();
+    ScenScenario* scenario = ScenScenario::Get();
+    if (!database || !scenario)
+        return;
+    CKepPtr<ScenRoutRecoveryEvent> event = new ScenRoutRecoveryEvent;
+    database->Add(event);
+    event->SetForce(task.GetSubjectForce());
+    event->SetTime(scenario->GetCurrentTime() + recovery);
+    scenario->ScheduleEvent(event);
+}
+
+int32_t TaskDoctrine::FallBackAlongRoute(ScenTask&, int32_t) {
+    return g_standInFallBackVerdict;
+}
+
+void TaskDoctrine::SetStandInFallBackVerdict(int32_t verdict) {
+    g_standInFallBackVerdict = verdict;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KSDuration.h"
+
 #include <cstdint>
 
 class ScenTask;
@@ -33,4 +35,12 @@ public:
 
     // Queues the task's next event, a defence of its ground one minute from now.
     static void ScheduleDefendEvent(ScenTask& task);
+    // Queues the rally of the task's force after the recovery time.
+    static void ScheduleRoutRecoveryEvent(ScenTask& task, KSDuration recovery);
+    // A force rallying early on its route falls back a little along it and defends there, unless it
+    // has come further than the highest route index; answers the ReassessVerdict.
+    static int32_t FallBackAlongRoute(ScenTask& task, int32_t highestRouteIndex);
+    // Until the withdrawal doctrines exist, the fall-back gives this verdict: carry on unless a
+    // test sets another.
+    static void SetStandInFallBackVerdict(int32_t verdict);
 };
