@@ -153,29 +153,30 @@ CKepFloat FireResolution::GetHeightFactor() const {
     return own > aimed ? F(4915) : own < aimed ? F(3277) : kOne;
 }
 
-FireResolution::Outcome FireResolution::Perform() {
-    Outcome outcome;
+std::optional<int32_t> FireResolution::TakeAim() {
     m_height = GetHeightFactor();
     if (m_target && !m_target->IsOnMap())
         m_target = nullptr;
     if (m_target)
         m_height *= RoutFactor(m_target->GetRoutStatus());
     m_firer.SetLastEngagedTime();
-    const int32_t firerSide = m_target ? m_firer.GetRelativeSide(*m_target) : 0;
+    m_firerSide = m_target ? m_firer.GetRelativeSide(*m_target) : 0;
     const EstabFormationEffects* effects = EffectsOf(m_firer);
-    m_share = effects ? effects->GetFiringShareToSide(firerSide) : kOne;
+    m_share = effects ? effects->GetFiringShareToSide(m_firerSide) : kOne;
     const int32_t status = m_firer.GetRoutStatus();
     if (m_share < F(2048) && status != kRoutRetreating && status != kRoutRouting &&
         status != kRoutRoutRecovery && m_orders.taskType != kTaskAssault)
-        outcome.reactToSide = firerSide;
+        return m_firerSide;
+    return std::nullopt;
+}
+
+bool FireResolution::Fire() {
     const int32_t men = m_firer.GetCount();
     m_share *= GetSizeFactor(men);
     m_firer.BuildFiringWeaponList(m_weapons, m_share);
     m_men = ToInt(CKepFloat(men) * m_share);
-    if (m_weapons.empty() || m_men == 0) {
-        outcome.idle = true;
-        return outcome;
-    }
+    if (m_weapons.empty() || m_men == 0)
+        return false;
     m_effectiveness = static_cast<const ScenBaseForce&>(m_firer).GetEffectiveness();
     m_postureFactor = PostureFactor(m_firer.GetDeployment());
     if (m_target) {
@@ -183,7 +184,7 @@ FireResolution::Outcome FireResolution::Perform() {
         const EstabFormationEffects* targetEffects = EffectsOf(*m_target);
         m_exposure = (targetEffects ? targetEffects->GetExposureToSide(m_targetSide) : kOne) *
                      GetSizeFactor(m_target->GetCount());
-        MeasureSpan(firerSide, m_targetSide);
+        MeasureSpan(m_firerSide, m_targetSide);
         m_target->FillDirectFireRecord(m_record);
     } else {
         MeasureSpan(0, 0);
@@ -212,7 +213,7 @@ FireResolution::Outcome FireResolution::Perform() {
         MarkEngaged();
         HandleDestruction();
     }
-    return outcome;
+    return true;
 }
 
 void FireResolution::MeasureSpan(int32_t firerSide, int32_t targetSide) {

@@ -28,15 +28,6 @@ public:
         CKepFloat fireFactor = CKepFloat(1);
     };
 
-    // What the firer saw of the minute.
-    struct Outcome {
-        // Nothing could fire: the firer's icon shows it idle.
-        bool idle = false;
-        // The side 0-3 the target lies at, when the firer's formation lets too little of it fire
-        // that way and it is free to react.
-        std::optional<int32_t> reactToSide;
-    };
-
     // How the firer turns to fire better: a new formation or a new facing, after a delay.
     struct Reaction {
         bool changeFormation = false;
@@ -47,7 +38,14 @@ public:
 
     FireResolution(ScenRealForce& firer, ScenRealForce* target, const Orders& orders);
 
-    Outcome Perform();
+    // The minute up to the firer's look at its target: the height and rout factors, the firer's
+    // engaged stamp and the share of it that can fire towards the target. Answers the side 0-3
+    // the target lies at when the firer's formation lets too little of it fire that way and it is
+    // free to react (a reaction is chosen before any shot is drawn).
+    std::optional<int32_t> TakeAim();
+    // The rest of the minute after TakeAim: the weapons and men that fire, the fire at vehicles and
+    // men, and what it does to the target. False when nothing could fire: the firer stands idle.
+    bool Fire();
 
     // Whether the firer, whose formation lets too little of it fire towards the side, changes
     // formation (on a Move task, not routing) or facing, and how soon; at most one draw. None while
@@ -102,6 +100,7 @@ private:
     CKepFloat m_height = CKepFloat(1);
     CKepFloat m_share;
     int32_t m_men = 0;
+    int32_t m_firerSide = 0;
     int32_t m_targetSide = 0;
     CKepFloat m_exposure;
     CKepFloat m_effectiveness;

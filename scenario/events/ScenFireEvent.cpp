@@ -65,11 +65,10 @@ void ScenFireEvent::Perform() {
     orders.fireFactor = m_fireFactor;
     ScenRealForce& firer = *GetForce();
     FireResolution fire(firer, GetTarget(), orders);
-    const FireResolution::Outcome outcome = fire.Perform();
-    if (outcome.idle)
+    if (const std::optional<int32_t> side = fire.TakeAim())
+        ReactToFire(fire, *side);
+    if (!fire.Fire())
         firer.SetAnimationState(kIdleAnimationState);
-    if (outcome.reactToSide)
-        ReactToFire(fire, *outcome.reactToSide);
 }
 
 void ScenFireEvent::ReactToFire(const FireResolution& fire, int32_t side) {

@@ -7,6 +7,7 @@
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/CombatFixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -35,6 +36,12 @@ protected:
         force->SetExperience(CKepFloat(1));
         force->SetTraining(CKepFloat(1));
         return force;
+    }
+
+    // The whole minute as the fire event runs it, without its reaction: whether anything fired.
+    static bool FireMinute(FireResolution& fire) {
+        fire.TakeAim();
+        return fire.Fire();
     }
 
     static FireResolution::Orders At(const ScenRealForce& target) {
@@ -83,7 +90,7 @@ TEST_F(FireResolutionTest, AWeaponShortOfMenFiresWithTheirShare) {
     ScenRealForce* tanks = AddForce(AddTemplate(40, kTargetHard), 40, theirs, {5000, 4500});
     Hold(*tanks, tank, 10);
     FireResolution fire(*crew, tanks, At(*tanks));
-    fire.Perform();
+    FireMinute(fire);
     EXPECT_EQ(crew->GetAmmoQuantity(shell), 97);
     EXPECT_EQ(fire.GetFiringMen(), 0);
     EXPECT_TRUE(fire.GetRecord().firedAtVehicles);
@@ -100,7 +107,7 @@ TEST_F(FireResolutionTest, FireAtAPointSpendsAmmunitionAndHurtsNoOne) {
     FireResolution::Orders orders;
     orders.aimPoint = bystander->GetLocation();
     FireResolution fire(*company, nullptr, orders);
-    fire.Perform();
+    FireMinute(fire);
     EXPECT_LT(company->GetAmmoQuantity(round), 10000);
     EXPECT_TRUE(fire.GetRecord().firedAtPersonnel);
     EXPECT_EQ(bystander->GetCount(), 100);
@@ -111,7 +118,7 @@ TEST_F(FireResolutionTest, AFirerWithoutWeaponsIsIdle) {
     ScenRealForce* unarmed = AddForce(AddTemplate(100), 100, ours, {5000, 5000});
     ScenRealForce* target = AddForce(AddTemplate(100), 100, theirs, {5000, 4800});
     FireResolution fire(*unarmed, target, At(*target));
-    EXPECT_TRUE(fire.Perform().idle);
+    EXPECT_FALSE(FireMinute(fire));
     EXPECT_EQ(target->GetCount(), 100);
     EXPECT_EQ(unarmed->GetLastEngagedTime(), fixture.GetRoot().GetCurrentTime());
 }
@@ -141,7 +148,7 @@ TEST_F(FireResolutionTest, NoExposedVehicleMeansNoFireAtVehiclesButMenAreStillFi
     target->SetFormation(kFormationLine);
     Hold(*target, AddVehicle(kVehicleTank, 4), 2);
     FireResolution fire(*firer, target, At(*target));
-    fire.Perform();
+    FireMinute(fire);
     EXPECT_FALSE(fire.GetRecord().firedAtVehicles);
     EXPECT_EQ(firer->GetAmmoQuantity(shell), 100);
     EXPECT_TRUE(fire.GetRecord().firedAtPersonnel);
@@ -284,29 +291,50 @@ TEST_F(FireResolutionTest, AFirerThatCannotFireTowardsItsTargetTurnsToFaceIt) {
     EXPECT_FALSE(FireResolution(*firer, target, orders).ChooseReaction(1));
 }
 
-// A column can fire only ahead; its target stands on its flank.
-TEST_F(FireResolutionTest, TheFireEventQueuesTheFirersTurnTowardsItsTarget) {
+// A column can fire only ahead; its target stands on its flank. The turn's chance, at suppression
+// 0.125, is 1.0 - 4 x 0.125 = 0.5, and its draw is the first of the minute: the fire that follows
+// draws after it.
+TEST_F(FireResolutionTest, TheFireEventQueuesTheFirersTurnTowardsItsTargetBeforeItFires) {
     auto* column = fixture.AddEstab<EstabFormationEffects>();
     EstabFormationEffects::Figures figures;
     figures.formationType = kFormationRoadColumn;
     figures.firstFactors = {CKepFloat(1), Raw(1024), Raw(1024), Raw(1024)};
     column->SetFigures(figures);
     fixture.GetRoot().TakeFormationEffects(fixture.GetEstablishment());
-    ScenRealForce* firer = AddForce(AddTemplate(40), 40, ours, {5000, 5000});
-    firer->SetFormation(kFormationRoadColumn);
-    ScenRealForce* target = AddForce(AddTemplate(100), 100, theirs, {5000, 6000});
-    auto* event = fixture.Add<ScenFireEvent>();
-    event->AttachToForce(*fixture.AddTask(kTaskFire, firer));
-    event->SetTarget(target);
-    event->SetAimPoint(target->GetLocation());
-    event->Execute();
-    auto* turn = dynamic_cast<ScenChangeFacingEvent*>(firer->FindChangeFacingEvent().Get());
-    ASSERT_NE(turn, nullptr);
-    EXPECT_EQ(turn->GetForce(), firer);
-    EXPECT_EQ(turn->GetFacing(), firer->GetLocation().BearingTo(target->GetLocation()));
-    EXPECT_EQ(turn->GetTime().GetMinutes(), fixture.GetRoot().GetCurrentTime().GetMinutes() + 2);
-    turn->Remove();
-    EXPECT_FALSE(firer->FindChangeFacingEvent());
+    auto* round = fixture.AddEstab<EstabAmmo>();
+    EstabWeapon* rifle =
+        AddGun(kWeaponSmallArm, 1, kFireAntiPersonnel, 1500, CKepFloat(1), CKepFloat(), CKepFloat(5), round);
+    constexpr int32_t kChance = 2048;
+    for (const bool turns : {true, false}) {
+        ScenRealForce* firer = AddForce(AddTemplate(40), 40, ours, {5000, 5000});
+        firer->SetFormation(kFormationRoadColumn);
+        firer->SetCombatState(Raw(512));
+        Hold(*firer, rifle, 40);
+        Hold(*firer, round, 1000);
+        ScenRealForce* target = AddForce(AddTemplate(100), 100, theirs, {5000, 6000});
+        auto* event = fixture.Add<ScenFireEvent>();
+        event->AttachToForce(*fixture.AddTask(kTaskFire, firer));
+        event->SetTarget(target);
+        event->SetAimPoint(target->GetLocation());
+        // The first draw decides, and every later draw of the minute would decide otherwise.
+        ASSERT_TRUE(draws.SetFirstStateWhoseDraws(16, [turns](const std::vector<int32_t>& next) {
+            return (next[0] <= kChance) == turns &&
+                   std::all_of(next.begin() + 1, next.end(),
+                               [turns](int32_t raw) { return (raw <= kChance) != turns; });
+        }));
+        event->Execute();
+        EXPECT_LT(firer->GetAmmoQuantity(round), 1000) << turns;
+        auto* turn = dynamic_cast<ScenChangeFacingEvent*>(firer->FindChangeFacingEvent().Get());
+        ASSERT_EQ(turn != nullptr, turns) << turns;
+        if (!turn)
+            continue;
+        EXPECT_EQ(turn->GetForce(), firer);
+        EXPECT_EQ(turn->GetFacing(), firer->GetLocation().BearingTo(target->GetLocation()));
+        // Three minutes for 40 men x 1.0 for training 0.5 x 0.75 for full cohesion x 1.25.
+        EXPECT_EQ(turn->GetTime().GetMinutes(), fixture.GetRoot().GetCurrentTime().GetMinutes() + 2);
+        turn->Remove();
+        EXPECT_FALSE(firer->FindChangeFacingEvent());
+    }
 }
 
 TEST_F(FireResolutionTest, TheFirstPendingChangeIsFound) {
