@@ -1,18 +1,27 @@
 // A minute of direct fire of an infantry battalion (about 500 men with rifles, machine guns,
-// mortars and anti-tank guns) at a tank company and at an infantry company on the fixture map. The
-// target's men and equipment are made up before each minute, so every minute is fought at strength.
+// mortars and anti-tank guns) at a tank company and at an infantry company on the fixture map: the
+// fire event's own action under the battalion's Fire task, without the task's pass that follows
+// every task event. The target's men and equipment are made up before each minute, so every minute
+// is fought at strength.
 #include "data/estab/EstabAmmo.h"
 #include "data/estab/EstabVehicle.h"
 #include "data/estab/EstabWeapon.h"
 #include "scenario/core/ScenSide.h"
-#include "scenario/events/FireResolution.h"
+#include "scenario/events/ScenFireEvent.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/TaskType.h"
 #include "tests/fixtures/ScenarioFixture.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
+// The fire event whose action the benchmark runs on its own.
+class FireMinute : public ScenFireEvent {
+public:
+    using ScenFireEvent::Perform;
+};
+
 class FireBattle {
 public:
     FireBattle() : m_inUse(m_fixture.GetRoot(), m_terrain.GetMap()) {
@@ -40,6 +49,8 @@ public:
         m_tanks = AddForce(40, kTargetHard, theirs, TerrainFixtureMap::CellCentre(8, 5));
         m_infantry = AddForce(120, kTargetSoft, theirs, TerrainFixtureMap::CellCentre(8, 5));
         m_infantry->SetCount(120);
+        m_event = m_fixture.Add<FireMinute>();
+        m_event->AttachToForce(*m_fixture.AddTask(kTaskFire, m_battalion));
     }
 
     // One minute of the battalion's fire at the target, made up to strength first.
@@ -50,9 +61,9 @@ public:
         target.SetCount(&target == m_tanks ? 40 : 120);
         target.SetEquipmentValue(m_tank, 10);
         target.SetEquipmentValue(m_rifle, 110);
-        FireResolution::Orders orders;
-        orders.aimPoint = target.GetLocation();
-        FireResolution(*m_battalion, &target, orders).Perform();
+        m_event->SetTarget(&target);
+        m_event->SetAimPoint(target.GetLocation());
+        m_event->Perform();
     }
 
     ScenRealForce& GetTanks() { return *m_tanks; }
@@ -103,6 +114,7 @@ private:
     ScenRealForce* m_battalion = nullptr;
     ScenRealForce* m_tanks = nullptr;
     ScenRealForce* m_infantry = nullptr;
+    FireMinute* m_event = nullptr;
 };
 
 void BM_BattalionFiresAtTankCompany(benchmark::State& state) {
