@@ -47,27 +47,33 @@ void TaskDoctrine::PerformAction(ScenTask& task) const {
     ScheduleDefendEvent(task);
 }
 
-void TaskDoctrine::ScheduleDefendEvent(ScenTask& task) {
+namespace {
+// Makes an event of the class in the task's database, lets the set-up give it its force and time,
+// and queues it.
+template <class Event, class SetUp>
+void QueueNewEvent(ScenTask& task, const SetUp& setUp) {
     CKepDatabase* database = task.GetDatabase();
     ScenScenario* scenario = ScenScenario::Get();
     if (!database || !scenario)
         return;
-    CKepPtr<ScenDefendEvent> event = new ScenDefendEvent;
+    CKepPtr<Event> event = new Event;
     database->Add(event);
-    event->AttachToForce(task);
+    setUp(*event, *scenario);
     scenario->ScheduleEvent(event);
+}
+} // namespace
+
+void TaskDoctrine::ScheduleDefendEvent(ScenTask& task) {
+    QueueNewEvent<ScenDefendEvent>(
+        task, [&task](ScenDefendEvent& event, const ScenScenario&) { event.AttachToForce(task); });
 }
 
 void TaskDoctrine::ScheduleRoutRecoveryEvent(ScenTask& task, KSDuration recovery) {
-    CKepDatabase* database = task.GetDatabase();
-    ScenScenario* scenario = ScenScenario::Get();
-    if (!database || !scenario)
-        return;
-    CKepPtr<ScenRoutRecoveryEvent> event = new ScenRoutRecoveryEvent;
-    database->Add(event);
-    event->SetForce(task.GetSubjectForce());
-    event->SetTime(scenario->GetCurrentTime() + recovery);
-    scenario->ScheduleEvent(event);
+    QueueNewEvent<ScenRoutRecoveryEvent>(
+        task, [&task, recovery](ScenRoutRecoveryEvent& event, const ScenScenario& scenario) {
+            event.SetForce(task.GetSubjectForce());
+            event.SetTime(scenario.GetCurrentTime() + recovery);
+        });
 }
 
 int32_t TaskDoctrine::FallBackAlongRoute(ScenTask&, int32_t) {
