@@ -47,33 +47,27 @@ void TaskDoctrine::PerformAction(ScenTask& task) const {
     ScheduleDefendEvent(task);
 }
 
-namespace {
-// Makes an event of the class in the task's database, lets the set-up give it its force and time,
-// and queues it.
-template <class Event, class SetUp>
-void QueueNewEvent(ScenTask& task, const SetUp& setUp) {
+void TaskDoctrine::ScheduleDefendEvent(ScenTask& task) {
     CKepDatabase* database = task.GetDatabase();
     ScenScenario* scenario = ScenScenario::Get();
     if (!database || !scenario)
         return;
-    CKepPtr<Event> event = new Event;
+    CKepPtr<ScenDefendEvent> event = new ScenDefendEvent;
     database->Add(event);
-    setUp(*event, *scenario);
+    event->AttachToForce(task);
     scenario->ScheduleEvent(event);
-}
-} // namespace
-
-void TaskDoctrine::ScheduleDefendEvent(ScenTask& task) {
-    QueueNewEvent<ScenDefendEvent>(
-        task, [&task](ScenDefendEvent& event, const ScenScenario&) { event.AttachToForce(task); });
 }
 
 void TaskDoctrine::ScheduleRoutRecoveryEvent(ScenTask& task, KSDuration recovery) {
-    QueueNewEvent<ScenRoutRecoveryEvent>(
-        task, [&task, recovery](ScenRoutRecoveryEvent& event, const ScenScenario& scenario) {
-            event.SetForce(task.GetSubjectForce());
-            event.SetTime(scenario.GetCurrentTime() + recovery);
-        });
+    CKepDatabase* database = task.GetDatabase();
+    ScenScenario* scenario = ScenScenario::Get();
+    if (!database || !scenario)
+        return;
+    CKepPtr<ScenRoutRecoveryEvent> event = new ScenRoutRecoveryEvent;
+    database->Add(event);
+    event->SetForce(task.GetSubjectForce());
+    event->SetTime(scenario->GetCurrentTime() + recovery);
+    scenario->ScheduleEvent(event);
 }
 
 int32_t TaskDoctrine::FallBackAlongRoute(ScenTask&, int32_t) {
