@@ -26,6 +26,7 @@ int32_t TaskDoctrine::GetSecondaryValue(const ScenTask&) const {
 
 namespace {
 bool g_standInObjectiveHeld = false;
+constexpr int32_t kLeastReassessDelay = 15;
 int32_t g_standInFallBackVerdict = kReassessContinue;
 } // namespace
 
@@ -76,4 +77,9 @@ int32_t TaskDoctrine::FallBackAlongRoute(ScenTask&, int32_t) {
 
 void TaskDoctrine::SetStandInFallBackVerdict(int32_t verdict) {
     g_standInFallBackVerdict = verdict;
+}
+
+// Until the ratings of force and commander weigh in, every force waits the least delay.
+KSDuration ComputeReassessDelay(const ScenRealForce&, int32_t) {
+    return KSDuration(kLeastReassessDelay);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class ScenRealForce;
 class ScenTask;
 
 // The rules by which a force carries out its own task minute by minute, one stateless object per
@@ -44,3 +45,6 @@ public:
     // test sets another.
     static void SetStandInFallBackVerdict(int32_t verdict);
 };
+
+// How long a force waits before it looks at its task again, by the kind of reassessment.
+KSDuration ComputeReassessDelay(const ScenRealForce& force, int32_t mode);

@@ -1,7 +1,6 @@
 #include "scenario/events/ScenRoutRecoveryEvent.h"
 
 #include "ai/planning/ScenPlanScheduling.h"
-#include "ai/tasks/ReassessDelay.h"
 #include "ai/tasks/ReassessVerdict.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "persistence/CKepArchive.h"
