@@ -1,3 +1,4 @@
+#include "foundation/KSObserver.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -7,6 +8,28 @@
 #include "tests/fixtures/CombatFixture.h"
 
 namespace {
+// Whoever hears that a force is being reorganised asks another force to give up all its men, as a
+// clean-up that makes a force surrender would; records the men it has left.
+class SurrenderWhileReorganising : public KSObserver {
+public:
+    SurrenderWhileReorganising(KSSubject& subject, ScenRealForce& other) : m_other(other) {
+        subject.Attach(this);
+    }
+
+    void ReceiveNotification(int32_t code, void*) override {
+        if (code != kForceReorganised)
+            return;
+        m_other.CheckSurrender(CKepFloat(1));
+        menLeft = m_other.GetCount();
+    }
+
+    int32_t menLeft = -1;
+
+private:
+    static constexpr int32_t kForceReorganised = 91002;
+    ScenRealForce& m_other;
+};
+
 class ReorganiseTest : public CombatFixture {
 protected:
     // A force of a template of 100 men under the parent, serving it.
@@ -166,4 +189,20 @@ TEST_F(ReorganiseTest, StaticUnitsAndLoneMenGiveNoOne) {
         EXPECT_EQ(gather.GetWanted(), 50 - c.given) << c.men << " " << c.combatClass;
     }
     EXPECT_EQ(receiver->GetCount(), 29);
+}
+
+// Inside a reorganisation a surrender always leaves the last man, so it cannot start another one; a
+// lone man does not surrender at all. Outside one, the whole force surrenders.
+TEST_F(ReorganiseTest, ASurrenderDuringAReorganisationLeavesTheLastMan) {
+    for (const int32_t men : {10, 1}) {
+        ScenRealForce* destroyed = AddUnder(nullptr, 0);
+        ScenRealForce* other = AddForce(AddTemplate(10), men);
+        SurrenderWhileReorganising cleanUp(*destroyed, *other);
+        destroyed->Reorganise();
+        EXPECT_EQ(cleanUp.menLeft, 1) << men;
+        EXPECT_EQ(other->GetMapStatus(), kMapStatusOnMap) << men;
+    }
+    ScenRealForce* other = AddForce(AddTemplate(10), 10);
+    EXPECT_EQ(other->CheckSurrender(CKepFloat(1)), ScenRealForce::kSurrenderedWhole);
+    EXPECT_EQ(other->GetCount(), 0);
 }
