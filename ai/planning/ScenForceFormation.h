@@ -36,6 +36,8 @@ public:
     virtual void Delete();
 
     int32_t GetType() const { return m_type; }
+    // Each build takes the type from its task.
+    void SetType(int32_t type);
     // The sub-groups in the order they were made.
     const SubGroupList& GetSubGroups() const { return m_subGroups; }
     // Appends the sub-group and makes this formation its owner.
@@ -94,7 +96,6 @@ public:
 
 private:
     static size_t RateIndex(int32_t moveRate) { return moveRate == 0 ? 0 : 1; }
-    void SetType(int32_t type);
     void SetSizes(int32_t frontage, int32_t columnLength, int32_t depth);
     void DeleteSubGroups();
     void DetachTasksOf(ScenRealForce& force);
