@@ -25,6 +25,12 @@ constexpr int32_t kBuildChanges = 2;
 constexpr CKepFloat kOpenGroundShare = CKepFloat::FromRaw(3072);
 constexpr CKepFloat kLeastScale = CKepFloat::FromRaw(2048);
 
+// Tasks that hold ground put their sub-groups on ground they can hold.
+bool HoldsGround(int32_t taskType) {
+    return taskType == kTaskSecure || taskType == kTaskSecureBridge || taskType == kTaskOnCallSupport ||
+           taskType == kTaskDefend || taskType == kTaskDenyBridge;
+}
+
 bool KeepsItsPlace(int32_t taskType) {
     return taskType != kTaskMove && taskType != kTaskAssault && taskType != kTaskReorg;
 }
@@ -205,6 +211,40 @@ void ScenForceFormation::Build(ScenTask& task) {
     }
     for (int32_t change = 0; change < kBuildChanges; ++change)
         Changed();
+}
+
+bool ScenForceFormation::LayOutForTask(ScenTask& task) {
+    ScenForceFormation* formation = task.GetFormation();
+    const bool fresh = formation == nullptr;
+    if (fresh) {
+        formation = new ScenForceFormation;
+        if (CKepDatabase* database = task.GetDatabase())
+            database->Add(formation);
+        task.SetFormation(formation);
+    } else if (!task.GetRebuildFormation()) {
+        return false;
+    }
+    formation->Build(task);
+    if (HoldsGround(task.GetTaskType()))
+        formation->RefineSubGroupPositions(task);
+    return true;
+}
+
+void ScenForceFormation::RemoveFromTask(ScenTask& task) {
+    const CPtr<ScenForceFormation> formation = task.GetFormation();
+    if (!formation)
+        return;
+    task.SetFormation(nullptr);
+    formation->Delete();
+}
+
+ScenFormationSubGroup* ScenForceFormation::FindSubGroup(const ScenRealForce* force) const {
+    for (const CKepIDPtr<ScenFormationSubGroup>& entry : m_subGroups) {
+        ScenFormationSubGroup* subGroup = entry.Get();
+        if (subGroup && force && subGroup->GetSubject() == force)
+            return subGroup;
+    }
+    return nullptr;
 }
 
 // Units that march to the task's location take a path there unless they have one; a group that

@@ -58,6 +58,15 @@ public:
 
     // Lays the formation out for the task, which must refer to it and have a group with a head.
     void Build(ScenTask& task);
+    // What the plan pass does with the formation of a task it puts into execution, for a task whose
+    // group has direct sub-units and a formation type other than None: makes, links and builds the
+    // formation when the task has none, rebuilds it when the task asks for it, and for the task
+    // types that hold ground moves the places onto suitable ground. True when it built.
+    static bool LayOutForTask(ScenTask& task);
+    // Detaches and deletes the task's formation: a task without formation, or without sub-units.
+    static void RemoveFromTask(ScenTask& task);
+    // The sub-group headed by the force; null when none is.
+    ScenFormationSubGroup* FindSubGroup(const ScenRealForce* force) const;
     // The In-Situ layout: one sub-group per sub-unit, where it stands.
     void MakeSubGroups(const ScenTask& task);
     // Spreads (and, for sub-groups on open ground, squeezes) the laid-out width and height to the

@@ -322,3 +322,27 @@ TEST_F(FormationBuildTest, FillerMakersAddOneSubGroupAndOneSlotEach) {
         EXPECT_EQ(subGroup.GetOffset().GetAngle(), index < 2 ? kFixedPi : CKepFloat());
     }
 }
+
+// The plan pass's one call: a new formation is made, linked and built; a built one is rebuilt only
+// when the task asks; removing it detaches and deletes it.
+TEST_F(FormationBuildTest, ThePlanPassMakesBuildsAndRemovesATasksFormation) {
+    ScenRealForce* head = battalion.AddBattalion(3);
+    ScenTask* task = battalion.AddFormationTask(head, kFormationLine, kTaskDefend);
+    task->SetFormation(nullptr);
+    EXPECT_TRUE(ScenForceFormation::LayOutForTask(*task));
+    const CPtr<ScenForceFormation> formation = task->GetFormation();
+    ASSERT_NE(formation, nullptr);
+    EXPECT_NE(formation->GetDatabase(), nullptr);
+    EXPECT_EQ(formation->GetType(), kFormationLine);
+    EXPECT_NE(formation->FindSubGroup(battalion.companies[1]), nullptr);
+    EXPECT_EQ(formation->FindSubGroup(head), nullptr);
+    EXPECT_FALSE(ScenForceFormation::LayOutForTask(*task));
+    task->SetRebuildFormation(true);
+    task->SetFormationType(kFormationRoadColumn);
+    EXPECT_TRUE(ScenForceFormation::LayOutForTask(*task));
+    EXPECT_EQ(task->GetFormation(), formation);
+    EXPECT_EQ(formation->GetType(), kFormationRoadColumn);
+    ScenForceFormation::RemoveFromTask(*task);
+    EXPECT_EQ(task->GetFormation(), nullptr);
+    EXPECT_EQ(formation->GetDatabase(), nullptr);
+}
