@@ -236,3 +236,51 @@ TEST_F(FormationPositionsTest, RefinedPlacesStayInTheFormationsFrame) {
         EXPECT_EQ(onAnchor.GetHeadPolar().GetRadius(), 0);
     }
 }
+
+// With a guard short, each layout that must choose a leader (or a side) draws exactly once, and the
+// draw decides: below one half the first named leads.
+TEST_F(FormationPositionsTest, ALeaderIsDrawnOnceWhereGuardsAreMissing) {
+    struct Case {
+        int32_t type;
+        int32_t first;
+        int32_t second;
+        int32_t leaderRole;
+    };
+    for (const Case& c : {Case{kFormationLeftEchelon, kRoleLeftGuard, kRoleRearGuard, kRoleAdvanceGuard},
+                          Case{kFormationRightEchelon, kRoleRightGuard, kRoleRearGuard, kRoleAdvanceGuard},
+                          Case{kFormationSquare, kRoleLeftGuard, kRoleRightGuard, kRoleCentreGuard},
+                          Case{kFormationVee, kRoleLeftGuard, kRoleRightGuard, kRoleCentreGuard}}) {
+        for (const int32_t draw : {1000, 3000}) {
+            slots.clear();
+            slots.reserve(4);
+            formation().SetType(c.type);
+            FormationWeights& first = AddSlot(c.first, 100, 80, OffsetOf(-200, 0));
+            FormationWeights& second = AddSlot(c.second, 100, 60, OffsetOf(-300, 100));
+            RandomDraws draws;
+            RandomDraws::SetNextDraw(draw);
+            formation().PositionByType(slots, *task);
+            EXPECT_EQ(draws.GetCount(), 1) << "type " << c.type;
+            FormationWeights& leader = draw < 2048 ? first : second;
+            EXPECT_EQ(leader.roleId, c.leaderRole) << "type " << c.type << " draw " << draw;
+            EXPECT_EQ(Role(leader), c.leaderRole);
+            EXPECT_EQ(X(leader), 0);
+        }
+    }
+}
+
+// A lone line guard becomes the Centre Guard, and a draw puts it left or right of the head's gap.
+TEST_F(FormationPositionsTest, ALoneLineGuardIsDrawnToASide) {
+    formation().SetType(kFormationLine);
+    for (const int32_t draw : {1000, 3000}) {
+        slots.clear();
+        slots.reserve(2);
+        FormationWeights& guard = AddSlot(kRoleRightGuard, 100, 80);
+        RandomDraws draws;
+        RandomDraws::SetNextDraw(draw);
+        formation().PositionByType(slots, *task);
+        EXPECT_EQ(draws.GetCount(), 1);
+        EXPECT_EQ(Role(guard), kRoleCentreGuard);
+        EXPECT_EQ(X(guard) < 0, draw < 2048);
+        EXPECT_NEAR(Y(guard), 0, 2) << "a head without icon flag stands its guards on the anchor line";
+    }
+}
