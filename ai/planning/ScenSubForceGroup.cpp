@@ -8,6 +8,7 @@
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -61,8 +62,9 @@ CKepFloat KeyScore(int64_t weighted, int32_t need, int32_t want, const Formation
     return Quotient(weighted, ScaledWhole(slot.parent->measures.Get(key), share));
 }
 
+// A formation without extent measures distances in metres, as if it were one metre wide.
 CKepFloat DistanceFactor(int32_t distance, int32_t extent) {
-    return Quotient(distance, extent);
+    return Quotient(distance, std::max(extent, 1));
 }
 } // namespace
 

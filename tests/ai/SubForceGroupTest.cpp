@@ -103,3 +103,19 @@ TEST_F(SubForceGroupTest, ASlotRefusesWhatWouldWorsenItsFit) {
     EXPECT_FALSE(subs[0]->WouldWorsenSlot(slots, 1000, target));
     EXPECT_TRUE(subs[1]->WouldWorsenSlot(slots, 1000, target));
 }
+
+// The distance to the slot counts against the main extent; an extent of 0 counts as 1 metre.
+TEST_F(SubForceGroupTest, DistanceWeighsAgainstTheMainExtent) {
+    ScenSubForceGroup& sub = AddCompany(60);
+    record.measures[0].value = 400;
+    slots.front().SetProportions({1024, 0, 0, 0, 0, 0, 0});
+    slots.front().point = {300, 200};
+    const auto scoreAt = [&](int32_t extent) {
+        sub.ScoreAllSlots(slots, extent, *task);
+        return sub.GetSlotScore(&slots.front()).GetRaw();
+    };
+    // (11468 + 4.0 x 100 / 1000) / 11.
+    EXPECT_EQ(scoreAt(1000), (11468 + 4 * 409) / 11);
+    EXPECT_EQ(scoreAt(0), scoreAt(1));
+    EXPECT_EQ(scoreAt(0), (11468 + 4 * 100 * 4096) / 11);
+}
