@@ -190,6 +190,26 @@ KSPolarCoord<int32_t> Behind(int32_t distance) {
     return {kFixedPi, distance};
 }
 
+// The Main Guard closes up ahead of the head element and the Advance Guard ahead of it, with a gap
+// between them; the column's length up to the Advance Guard's front.
+int32_t PlaceColumnGuards(const FormationWeights* advance, const FormationWeights* main,
+                          const HeadElement& head, int32_t gap) {
+    int32_t column = head.Half();
+    if (main) {
+        const ColumnStep step = StepBeyondHead(head, *main);
+        column += step.length;
+        main->SetOffset(Ahead(step.distance));
+    }
+    if (advance) {
+        ColumnStep step = StepBeyondHead(head, *advance);
+        if (main)
+            step = {Depth(advance), Depth(advance) / 2 + column};
+        column += step.length + gap;
+        advance->SetOffset(Ahead(step.distance + gap));
+    }
+    return column;
+}
+
 // One guard leads at the front of the head element; the role id it then takes.
 void Lead(FormationWeights& leader, const HeadElement& head, int32_t role) {
     Promote(leader, role);
@@ -205,6 +225,38 @@ void LeadAndFollow(FormationWeights& leader, const FormationWeights& follower, c
 
 bool DrawsEven() {
     return KSRandom::Next() < kEvenChance;
+}
+
+// Flank guards of equal depth stay where the layout put them; of unequal ones both keep their x
+// and take the line y, the shallower half their difference further ahead, so that their fronts
+// are level.
+void LevelFlanks(const FormationWeights& left, const FormationWeights& right, int32_t y) {
+    const int32_t leftDepth = Depth(&left);
+    const int32_t rightDepth = Depth(&right);
+    if (leftDepth == rightDepth)
+        return;
+    const int32_t step = std::abs(leftDepth - rightDepth) / 2;
+    MoveAlongY(left, leftDepth < rightDepth ? y - step : y);
+    MoveAlongY(right, rightDepth < leftDepth ? y - step : y);
+}
+
+// One or two of three guards: a lone guard leads; of two, the fixed leader leads when it is one of
+// them, else one draw picks the first below one half and the second otherwise.
+void LeadOneOrTwo(FormationWeights* fixed, FormationWeights* first, FormationWeights* second,
+                  const HeadElement& head, int32_t role) {
+    const std::vector<FormationWeights*> present = Present({fixed, first, second});
+    if (present.size() == 1) {
+        Lead(*present.front(), head, role);
+        return;
+    }
+    FormationWeights* leader = fixed;
+    FormationWeights* follower = first ? first : second;
+    if (!fixed) {
+        const bool firstLeads = DrawsEven();
+        leader = firstLeads ? first : second;
+        follower = firstLeads ? second : first;
+    }
+    LeadAndFollow(*leader, *follower, head, role);
 }
 
 int32_t CountBehindFillers(const Slots& slots, int32_t roleId) {
@@ -253,24 +305,10 @@ void ScenForceFormation::PositionByType(Slots& slots, const ScenTask& task) {
 
 void ScenForceFormation::PositionRoadColumn(Slots& slots, const ScenTask& task) {
     const HeadElement head = OwnHeadElement(m_type, task);
-    int32_t column = head.Half();
     FormationWeights* advance = FindSlot(slots, kRoleAdvanceGuard);
-    const FormationWeights* main = FindSlot(slots, kRoleMainGuard);
-    if (main) {
-        const ColumnStep step = StepBeyondHead(head, *main);
-        column += step.length;
-        main->SetOffset(Ahead(step.distance));
-    }
-    if (advance) {
-        ColumnStep step = StepBeyondHead(head, *advance);
-        if (main)
-            step = {Depth(advance), Depth(advance) / 2 + column};
-        column += step.length;
-        advance->SetOffset(Ahead(step.distance));
-    }
-    StoreField(m_columnLength, column);
-    const size_t guards =
-        Present({advance, const_cast<FormationWeights*>(main), FindSlot(slots, kRoleRearGuard)}).size();
+    FormationWeights* main = FindSlot(slots, kRoleMainGuard);
+    StoreField(m_columnLength, PlaceColumnGuards(advance, main, head, 0));
+    const size_t guards = Present({advance, main, FindSlot(slots, kRoleRearGuard)}).size();
     int32_t cursor = head.Half();
     if (slots.size() > guards)
         StackFillersBehind(slots, cursor);
@@ -282,24 +320,10 @@ void ScenForceFormation::PositionSuccessiveLines(Slots& slots, const ScenTask& t
     HeadElement head = OwnHeadElement(m_type, task);
     if (GetCombatClassOf(head.groupHead) == kCombatHQ)
         head.depth += kSuccessiveLinesHqDepth;
-    const int32_t spacing = TaskOrGroupDepth(m_type, task) / 5;
-    int32_t column = head.Half();
     FormationWeights* advance = FindSlot(slots, kRoleAdvanceGuard);
     FormationWeights* main = FindSlot(slots, kRoleMainGuard);
     FormationWeights* rear = FindSlot(slots, kRoleRearGuard);
-    if (main) {
-        const ColumnStep step = StepBeyondHead(head, *main);
-        column += step.length;
-        main->SetOffset(Ahead(step.distance));
-    }
-    if (advance) {
-        ColumnStep step = StepBeyondHead(head, *advance);
-        if (main)
-            step = {Depth(advance), Depth(advance) / 2 + column};
-        column += step.length + spacing;
-        advance->SetOffset(Ahead(step.distance + spacing));
-    }
-    StoreField(m_columnLength, column);
+    StoreField(m_columnLength, PlaceColumnGuards(advance, main, head, TaskOrGroupDepth(m_type, task) / 5));
     if (rear)
         rear->SetOffset(Behind(head.Half() + Depth(rear) / 2));
     if (slots.size() > Present({advance, main, rear}).size())
@@ -312,28 +336,12 @@ void ScenForceFormation::PositionArrowhead(Slots& slots, const ScenTask& task) c
     FormationWeights* right = FindSlot(slots, kRoleRightGuard);
     FormationWeights* advance = FindSlot(slots, kRoleAdvanceGuard);
     const std::vector<FormationWeights*> guards = Present({left, right, advance});
-    if (guards.size() == 1) {
-        Lead(*guards.front(), head, kRoleAdvanceGuard);
-    } else if (guards.size() == 2) {
-        FormationWeights* leader = advance;
-        FormationWeights* follower = left ? left : right;
-        if (!advance) {
-            const bool rightLeads = !DrawsEven();
-            leader = rightLeads ? right : left;
-            follower = rightLeads ? left : right;
-        }
-        LeadAndFollow(*leader, *follower, head, kRoleAdvanceGuard);
+    if (guards.size() == 1 || guards.size() == 2) {
+        LeadOneOrTwo(advance, left, right, head, kRoleAdvanceGuard);
     } else if (guards.size() == 3) {
         const int32_t front = -(head.Leading(*advance) + head.Half());
         SetPlace(*advance, 0, front);
-        const int32_t leftDepth = Depth(left);
-        const int32_t rightDepth = Depth(right);
-        if (leftDepth != rightDepth) {
-            const int32_t y = front + Depth(advance) / 2;
-            const int32_t step = std::abs(leftDepth - rightDepth) / 2;
-            MoveAlongY(*left, leftDepth < rightDepth ? y - step : y);
-            MoveAlongY(*right, rightDepth < leftDepth ? y - step : y);
-        }
+        LevelFlanks(*left, *right, front + Depth(advance) / 2);
     }
     int32_t cursor = head.Half();
     if (slots.size() > guards.size())
@@ -348,17 +356,8 @@ void ScenForceFormation::PositionEchelon(Slots& slots, const ScenTask& task) con
         FindSlot(slots, m_type == kFormationRightEchelon ? kRoleRightGuard : kRoleLeftGuard);
     FormationWeights* rear = FindSlot(slots, kRoleRearGuard);
     const std::vector<FormationWeights*> guards = Present({advance, flank, rear});
-    if (guards.size() == 1) {
-        Lead(*guards.front(), head, kRoleAdvanceGuard);
-    } else if (guards.size() == 2) {
-        FormationWeights* leader = advance;
-        FormationWeights* follower = flank ? flank : rear;
-        if (!advance) {
-            const bool flankLeads = DrawsEven();
-            leader = flankLeads ? flank : rear;
-            follower = flankLeads ? rear : flank;
-        }
-        LeadAndFollow(*leader, *follower, head, kRoleAdvanceGuard);
+    if (guards.size() == 1 || guards.size() == 2) {
+        LeadOneOrTwo(advance, flank, rear, head, kRoleAdvanceGuard);
     } else if (guards.size() == 3) {
         const int32_t lead = head.Relation(*advance) == 0 ? head.Half() : head.Leading(*advance);
         const int32_t front = -(lead + head.Half());
@@ -438,28 +437,12 @@ void ScenForceFormation::PositionSquareOrVee(Slots& slots, const ScenTask& task)
     FormationWeights* right = FindSlot(slots, kRoleRightGuard);
     FormationWeights* centre = FindSlot(slots, kRoleCentreGuard);
     const std::vector<FormationWeights*> guards = Present({centre, left, right});
-    if (guards.size() == 1) {
-        Lead(*guards.front(), head, kRoleCentreGuard);
-    } else if (guards.size() == 2) {
-        FormationWeights* leader = centre;
-        FormationWeights* follower = left ? left : right;
-        if (!centre) {
-            const bool leftLeads = DrawsEven();
-            leader = leftLeads ? left : right;
-            follower = leftLeads ? right : left;
-        }
-        LeadAndFollow(*leader, *follower, head, kRoleCentreGuard);
+    if (guards.size() == 1 || guards.size() == 2) {
+        LeadOneOrTwo(centre, left, right, head, kRoleCentreGuard);
     } else if (guards.size() == 3) {
         const int32_t front = -(head.Leading(*centre) + head.Half());
         SetPlace(*centre, 0, front);
-        const int32_t leftDepth = Depth(left);
-        const int32_t rightDepth = Depth(right);
-        if (leftDepth != rightDepth) {
-            const int32_t y = front - Depth(centre) / 2;
-            const int32_t step = std::abs(leftDepth - rightDepth) / 2;
-            MoveAlongY(*left, leftDepth < rightDepth ? y - step : y);
-            MoveAlongY(*right, rightDepth < leftDepth ? y - step : y);
-        }
+        LevelFlanks(*left, *right, front - Depth(centre) / 2);
     }
     if (slots.size() > guards.size())
         PlaceFillersInRows(slots, task);
