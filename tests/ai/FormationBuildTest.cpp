@@ -346,3 +346,18 @@ TEST_F(FormationBuildTest, ThePlanPassMakesBuildsAndRemovesATasksFormation) {
     EXPECT_EQ(task->GetFormation(), nullptr);
     EXPECT_EQ(formation->GetDatabase(), nullptr);
 }
+
+// A task that gives up its formation frees the places its sub-units' tasks held in it.
+TEST_F(FormationBuildTest, ATaskLeavingItsFormationFreesTheSubUnitsPlaces) {
+    ScenRealForce* head = battalion.AddBattalion(2);
+    ScenTask& task = Build(head, kFormationLine);
+    ScenFormationSubGroup* subGroup = task.GetFormation()->FindSubGroup(battalion.companies[0]);
+    ASSERT_NE(subGroup, nullptr);
+    ScenTask* own = battalion.route.scenario.AddTask(kTaskMove, battalion.companies[0]);
+    battalion.companies[0]->SetCurrentTask(own);
+    own->SetRoleInSuperFormation(subGroup);
+    task.SetFormation(task.GetFormation());
+    EXPECT_EQ(own->GetRoleInSuperFormation(), subGroup) << "the same formation again changes nothing";
+    task.SetFormation(nullptr);
+    EXPECT_EQ(own->GetRoleInSuperFormation(), nullptr);
+}
