@@ -254,6 +254,11 @@ void ScenTask::SetFormation(ScenForceFormation* formation) {
     StoreField(m_formation, formation);
 }
 
+ScenFormationSubGroup* ScenTask::GetFormationGroup(const ScenRealForce* force) const {
+    const ScenForceFormation* formation = GetFormation();
+    return formation ? formation->FindSubGroup(force) : nullptr;
+}
+
 ScenFormationSubGroup* ScenTask::GetRoleInSuperFormation() const {
     return m_roleInSuperFormation.Get();
 }

@@ -334,8 +334,10 @@ TEST_F(FormationBuildTest, ThePlanPassMakesBuildsAndRemovesATasksFormation) {
     ASSERT_NE(formation, nullptr);
     EXPECT_NE(formation->GetDatabase(), nullptr);
     EXPECT_EQ(formation->GetType(), kFormationLine);
-    EXPECT_NE(formation->FindSubGroup(battalion.companies[1]), nullptr);
-    EXPECT_EQ(formation->FindSubGroup(head), nullptr);
+    EXPECT_EQ(task->GetFormationGroup(battalion.companies[1]),
+              formation->FindSubGroup(battalion.companies[1]));
+    EXPECT_EQ(task->GetFormationGroup(battalion.companies[1])->GetSubject(), battalion.companies[1]);
+    EXPECT_EQ(task->GetFormationGroup(head), nullptr);
     EXPECT_FALSE(ScenForceFormation::LayOutForTask(*task));
     task->SetRebuildFormation(true);
     task->SetFormationType(kFormationRoadColumn);
