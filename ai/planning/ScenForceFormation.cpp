@@ -176,7 +176,6 @@ void ScenForceFormation::CopyTo(ScenForceFormation& target) {
 }
 
 void ScenForceFormation::Build(ScenTask& task) {
-    SetType(task.GetFormationType());
     ForceGroupValues* values = task.GetForceGroupValues(false);
     Clear();
     SetType(task.GetFormationType());
@@ -188,7 +187,8 @@ void ScenForceFormation::Build(ScenTask& task) {
         FormationWeights record;
         record.InitFromGroup(task.GetForceGroup());
         SubForceGroups subs;
-        BuildSubForceGroups(*task.GetForceGroup(), subs);
+        if (const ScenForceGroup* group = task.GetForceGroup())
+            BuildSubForceGroups(*group, subs);
         MarkDugIn(subs, task);
         SetSubGroupExtents(subs, task);
         Slots slots;
