@@ -233,10 +233,30 @@ ScenForceFormation* ScenTask::GetFormation() const {
     return m_formation.Get();
 }
 
-// Releasing the roles that the old formation gave the forces of the task's boss plans comes with
-// the formation layouts.
+// The subordinate tasks that hold a place in the old formation let go of it first: those of the
+// mission plans this task leads, and the current tasks of the forces that head its sub-groups.
 void ScenTask::SetFormation(ScenForceFormation* formation) {
+    const ScenForceFormation* present = GetFormation();
+    if (present && present != formation) {
+        const auto release = [present](ScenTask* task) {
+            const ScenFormationSubGroup* role = task ? task->GetRoleInSuperFormation() : nullptr;
+            if (role && role->GetFormation() == present)
+                task->SetRoleInSuperFormation(nullptr);
+        };
+        for (const auto& planEntry : m_bossPlans)
+            if (const ScenMissionPlan* plan = planEntry.Get())
+                for (const auto& taskEntry : plan->GetPlanTasks())
+                    release(taskEntry.Get());
+        for (const auto& entry : present->GetSubGroups())
+            if (const ScenRealForce* head = entry.Get() ? entry.Get()->GetSubject() : nullptr)
+                release(head->GetCurrentTask());
+    }
     StoreField(m_formation, formation);
+}
+
+ScenFormationSubGroup* ScenTask::GetFormationGroup(const ScenRealForce* force) const {
+    const ScenForceFormation* formation = GetFormation();
+    return formation ? formation->FindSubGroup(force) : nullptr;
 }
 
 ScenFormationSubGroup* ScenTask::GetRoleInSuperFormation() const {

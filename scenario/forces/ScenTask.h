@@ -128,6 +128,8 @@ public:
     void SetObjectiveObject(CKepPersistent* object);
     ScenForceFormation* GetFormation() const;
     void SetFormation(ScenForceFormation* formation);
+    // The sub-group of the task's formation that the force heads; null without one.
+    ScenFormationSubGroup* GetFormationGroup(const ScenRealForce* force) const;
     ScenFormationSubGroup* GetRoleInSuperFormation() const;
     bool FollowsSuperFormation() const { return m_followsSuperFormation; }
     // A role makes the task follow its leader's route; clearing it stops that only when the old
