@@ -1,5 +1,8 @@
 #include "game/TestFile.h"
 
+#include "game/GamePlan.h"
+#include "game/GameTask.h"
+#include "game/ScenarioDocument.h"
 #include "game/TestFileEntry.h"
 #include "scenario/forces/ScenBandTables.h"
 
@@ -69,6 +72,21 @@ void TestFile::CountTask(const TestFileTaskFields& task) {
     Raise(block + (task.frontage != 0 && task.depth != 0 ? kShapeSet : kShapeAutomatic));
     Raise(block + (task.flagA ? kFlagASet : kFlagAClear));
     Raise(block + kWayPoints, task.wayPointCount);
+}
+
+void TestFile::UpdateMinuteStatistics() {
+    ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    if (document == nullptr) {
+        return;
+    }
+    std::vector<TestFileTaskFields> tasks;
+    for (const GameTask* task : document->GetGamePlan().CollectTasks()) {
+        tasks.push_back({task->GetType(), task->GetOptionA(), task->GetMoveRate(), task->GetRouteType(),
+                         task->GetAggressionLevel(), task->GetRateOfFire(), task->GetCasualtyLevel(),
+                         task->GetOptionB(), task->GetOptionC(), task->GetFlagA(), task->GetWayPointCount()});
+    }
+    // No map view is open without the front end.
+    CountMinute(tasks, nullptr);
 }
 
 void TestFile::FlushHeader() {

@@ -65,6 +65,8 @@ public:
     void CountEvent(int32_t kind);
     // The per-minute pass over the given orders and, when there is one, the map view.
     void CountMinute(const std::vector<TestFileTaskFields>& tasks, const TestFileMapViewFields* mapView);
+    // The per-minute pass over the current document's game plan.
+    void UpdateMinuteStatistics();
     // Writes the header into the open file, if any.
     void FlushHeader();
 
