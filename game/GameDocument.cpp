@@ -2,6 +2,7 @@
 
 #include "foundation/KSAlert.h"
 #include "foundation/KSRandom.h"
+#include "game/DatabaseObjects.h"
 #include "game/GameEventThread.h"
 #include "game/GamePlan.h"
 #include "game/GameSpeedManager.h"
@@ -11,7 +12,6 @@
 #include "network/GNNetwork.h"
 #include "network/GNPlayerAction.h"
 #include "persistence/CKepBlob.h"
-#include "persistence/CKepObjectCursor.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenPlayerPlan.h"
@@ -26,19 +26,6 @@
 #include <vector>
 
 namespace {
-
-// Every stored object of the class, in database order.
-template <class Object>
-std::vector<Object*> ObjectsOf(CKepDatabase& database) {
-    std::vector<Object*> objects;
-    CKepObjectCursor cursor(&database);
-    for (cursor.First(Object::kClassID); !cursor.IsAtEnd(); cursor.Next()) {
-        if (auto* object = dynamic_cast<Object*>(database.LoadByID(Object::kClassID, cursor.GetObjectID()))) {
-            objects.push_back(object);
-        }
-    }
-    return objects;
-}
 
 // Sends an action of the local player through the current game network.
 void Send(GNPlayerAction& action) {

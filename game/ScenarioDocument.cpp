@@ -1,12 +1,12 @@
 #include "game/ScenarioDocument.h"
 
 #include "data/map/Map.h"
+#include "game/DatabaseObjects.h"
 #include "game/GamePlan.h"
 #include "game/GameStartupException.h"
 #include "game/GameTask.h"
 #include "game/ScenarioValidation.h"
 #include "game/TestFile.h"
-#include "persistence/CKepObjectCursor.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 
@@ -84,13 +84,9 @@ void ScenarioDocument::CheckVersionsAndAttachMap() {
 
 void ScenarioDocument::Initialise() {
     Notify(kInitialised, nullptr);
-    CKepObjectCursor cursor(&m_scenarioDatabase);
-    for (cursor.First(ScenSide::kClassID); !cursor.IsAtEnd(); cursor.Next()) {
-        if (auto* side = dynamic_cast<ScenSide*>(
-                m_scenarioDatabase.LoadByID(ScenSide::kClassID, cursor.GetObjectID()))) {
-            side->ResizeIntelGrids();
-            side->MinuteUpdate();
-        }
+    for (ScenSide* side : ObjectsOf<ScenSide>(m_scenarioDatabase)) {
+        side->ResizeIntelGrids();
+        side->MinuteUpdate();
     }
 }
 

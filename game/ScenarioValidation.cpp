@@ -1,9 +1,9 @@
 #include "game/ScenarioValidation.h"
 
+#include "game/DatabaseObjects.h"
 #include "game/GameStartupException.h"
 #include "game/ScenarioVersion.h"
 #include "persistence/CKepDatabase.h"
-#include "persistence/CKepObjectCursor.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenReinforcementSchedule.h"
 #include "scenario/core/ScenScenario.h"
@@ -14,17 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-// Every stored object of a class, in database order.
-template <class Object, class Visit>
-void ForEachObject(CKepDatabase& database, Visit visit) {
-    CKepObjectCursor cursor(&database);
-    for (cursor.First(Object::kClassID); !cursor.IsAtEnd(); cursor.Next()) {
-        if (auto* object = dynamic_cast<Object*>(database.LoadByID(Object::kClassID, cursor.GetObjectID()))) {
-            visit(*object);
-        }
-    }
-}
 
 void ValidateTaskCoverage(const ScenSide& side, const ScenScenario* scenario, const std::string& quoted,
                           std::vector<std::string>& problems) {
@@ -125,8 +114,12 @@ std::string KindMismatchMessage(int32_t expectedKind) {
 
 bool ScenarioValidation::Validate(CKepDatabase& database, std::vector<std::string>& problems) {
     const auto* scenario = dynamic_cast<const ScenScenario*>(database.LoadByID(ScenScenario::kClassID, 1));
-    ForEachObject<ScenSide>(database, [&](ScenSide& side) { ValidateSide(side, scenario, problems); });
-    ForEachObject<ScenRealForce>(database, [&](ScenRealForce& force) { ValidateForce(force, problems); });
+    for (ScenSide* side : ObjectsOf<ScenSide>(database)) {
+        ValidateSide(*side, scenario, problems);
+    }
+    for (const ScenRealForce* force : ObjectsOf<ScenRealForce>(database)) {
+        ValidateForce(*force, problems);
+    }
     return !problems.empty();
 }
 
