@@ -1,13 +1,18 @@
 #include "game/GameEventThread.h"
 #include "game/GamePlan.h"
 #include "game/GameStartupException.h"
+#include "game/GameTask.h"
 #include "game/TestFile.h"
 #include "game/Win32GameDocument.h"
+#include "network/GNPlayerAction.h"
 #include "network/GNSinglePlayerNetwork.h"
 #include "persistence/CKepObjectCursor.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/AlertCapture.h"
 #include "tests/fixtures/GameDataFolder.h"
@@ -114,6 +119,35 @@ TEST(GameDocumentStartTest, AScenarioWithoutHumanPlayersCannotStart) {
         EXPECT_STREQ(failure.what(), "No human players found, can't start the game!");
     }
     EXPECT_FALSE(document->IsRunning());
+}
+
+} // namespace
+
+namespace {
+
+// Sending orders hands the network a copy of the changed tasks with every id, and clears the marks.
+TEST_F(GameDocumentPlayTest, SendingOrdersQueuesTheChangedTasksWithEveryId) {
+    Win32GameDocument& document = Document();
+    document.BindLocalPlayer(FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase()));
+    GamePlan& plan = document.GetGamePlan();
+    CKepPtr<ScenForceGroup> forces = new ScenForceGroup;
+    forces->SetSubjectFromForce(*document.GetLocalSide());
+    plan.PruneTasks(forces.Get());
+    const auto& units = document.GetLocalSide()->GetTopForce()->GetSubUnits();
+    GameTask* changed = plan.NewTaskForForces(kTaskMove, {1000, 1000}, {units[0].Get()}, -1);
+    GameTask* unchanged = plan.NewTaskForForces(kTaskDefend, {2000, 2000}, {units[1].Get()}, -1);
+    unchanged->ClearModified();
+    document.SendOrders();
+    EXPECT_FALSE(changed->IsModified());
+
+    std::unique_ptr<GNAction> action = m_network->PopInboundAction();
+    auto* orders = dynamic_cast<GNSendOrdersAction*>(action.get());
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(orders->GetPlayer(), document.GetLocalPlayer());
+    ASSERT_EQ(orders->GetPlan().GetGameTaskCount(), 1);
+    EXPECT_EQ(orders->GetPlan().GetGameTask(0).GetTaskId(), changed->GetTaskId());
+    EXPECT_EQ(orders->GetPlan().GetTaskIds(),
+              (std::vector<int32_t>{changed->GetTaskId(), unchanged->GetTaskId()}));
 }
 
 } // namespace
