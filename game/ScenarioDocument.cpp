@@ -31,7 +31,9 @@ void RefuseNewer(const CKepDatabase& database, int32_t firstNewer, const char* w
 
 } // namespace
 
-ScenarioDocument::ScenarioDocument() : m_gamePlan(std::make_unique<GamePlan>()), m_previous(g_current) {
+ScenarioDocument::ScenarioDocument()
+    : m_gamePlan(std::make_unique<GamePlan>()), m_previous(g_current),
+      m_previousKeeper(KSSymbolSettingsKeeper::Install(this)) {
     g_current = this;
 }
 
@@ -40,6 +42,9 @@ ScenarioDocument::~ScenarioDocument() {
     m_gamePlan.reset();
     if (g_current == this) {
         g_current = m_previous;
+    }
+    if (KSSymbolSettingsKeeper::GetCurrent() == this) {
+        KSSymbolSettingsKeeper::Install(m_previousKeeper);
     }
 }
 
@@ -121,6 +126,16 @@ void ScenarioDocument::SetZoomFirst(int32_t value) {
 
 void ScenarioDocument::SetZoomSecond(int32_t value) {
     m_zoomSecond = value;
+    Notify(kZoomChanged, nullptr);
+}
+
+void ScenarioDocument::SetSymbolFlag(uint8_t flag) {
+    m_symbols.militarySymbols = flag;
+    Notify(kZoomChanged, nullptr);
+}
+
+void ScenarioDocument::SetSymbolType(int32_t value) {
+    m_symbols.symbolType = value;
     Notify(kZoomChanged, nullptr);
 }
 

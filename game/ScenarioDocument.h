@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/KSMapViewOptions.h"
 #include "foundation/KSObserver.h"
 #include "foundation/KSSubject.h"
 #include "persistence/CKepDatabase.h"
@@ -20,7 +21,10 @@ class ScenSide;
 // The open scenario: its three databases, the scenario root and the map, and the local player's
 // game plan. One document is current in the process; the simulation reaches it through the
 // document services it installs.
-class ScenarioDocument : public KSSubject, public KSObserver, public ScenDocumentServices {
+class ScenarioDocument : public KSSubject,
+                         public KSObserver,
+                         public ScenDocumentServices,
+                         public KSSymbolSettingsKeeper {
 public:
     static constexpr int32_t kInitialised = 345101;
     static constexpr int32_t kZoomChanged = 345102;
@@ -69,6 +73,11 @@ public:
     int32_t GetZoomSecond() const { return m_zoomSecond; }
     void SetZoomFirst(int32_t value);
     void SetZoomSecond(int32_t value);
+    // The map views' symbol settings, kept for the views of the document; each change notifies as
+    // the zoom does.
+    const KSSymbolOptions& GetSymbolOptions() const { return m_symbols; }
+    void SetSymbolFlag(uint8_t flag) override;
+    void SetSymbolType(int32_t value) override;
 
     // The document services.
     CKepDatabase* GetEstablishmentDatabase() const override;
@@ -96,5 +105,7 @@ private:
     int32_t m_zoomFirst = 0;
     int32_t m_zoomSecond = 13;
     std::unique_ptr<GamePlan> m_gamePlan;
+    KSSymbolOptions m_symbols;
     ScenarioDocument* m_previous;
+    KSSymbolSettingsKeeper* m_previousKeeper;
 };

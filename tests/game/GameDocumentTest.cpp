@@ -7,6 +7,7 @@
 #include "scenario/core/ScenScenario.h"
 #include "tests/fixtures/AlertCapture.h"
 #include "tests/fixtures/GameDataFolder.h"
+#include "tests/fixtures/NotificationLog.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,49 @@ TEST_F(GameDocumentTest, AFailedSaveKeepsTheGameOpen) {
     ask.reply = KSAskSave::kYes;
     auto document = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
     EXPECT_FALSE(document->ConfirmQuit());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScenarioDocumentTest, ZoomAndSymbolSettingsAreKeptAndTold) {
+    Win32GameDocument document({});
+    NotificationLog log(document);
+    EXPECT_EQ(document.GetZoomFirst(), 0);
+    EXPECT_EQ(document.GetZoomSecond(), 13);
+    document.SetZoomFirst(2);
+    KSSymbolSettingsKeeper::GetCurrent()->SetSymbolFlag(1);
+    KSSymbolSettingsKeeper::GetCurrent()->SetSymbolType(4);
+    EXPECT_EQ(document.GetZoomFirst(), 2);
+    EXPECT_EQ(document.GetSymbolOptions().militarySymbols, 1);
+    EXPECT_EQ(document.GetSymbolOptions().symbolType, 4);
+    EXPECT_EQ(log.Codes(), (std::vector<int32_t>{345102, 345102, 345102}));
+}
+
+// The list outlives documents, so its functions must cope with documents of other tests too.
+std::vector<int>* g_calls = nullptr;
+
+TEST(ScenarioDocumentTest, CallbacksRunAtEveryCloseInTheOrderAdded) {
+    std::vector<int> calls;
+    g_calls = &calls;
+    ScenarioDocument::AddGlobalCallback([](ScenarioDocument&) {
+        if (g_calls != nullptr) {
+            g_calls->push_back(1);
+        }
+    });
+    ScenarioDocument::AddGlobalCallback([](ScenarioDocument&) {
+        if (g_calls != nullptr) {
+            g_calls->push_back(2);
+        }
+    });
+    {
+        Win32GameDocument document({});
+        document.Close();
+        document.Close();
+    } // and once more as it goes
+    g_calls = nullptr;
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 1, 2, 1, 2}));
 }
 
 } // namespace
