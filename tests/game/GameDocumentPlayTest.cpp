@@ -109,6 +109,23 @@ TEST_F(GameDocumentPlayTest, ANetworkErrorEndsTheGameOnce) {
     EXPECT_FALSE(document.CanGiveOrders());
 }
 
+TEST_F(GameDocumentPlayTest, TheEndOfTheGameIsToldUntilItsWindowIsShown) {
+    Win32GameDocument& document = Document();
+    NotificationLog log(document);
+    AlertCapture alerts(KSAlertImp::kAlert);
+    document.EndGame("Axis surrenders.");
+    document.EndGame("Axis surrenders.");
+    EXPECT_EQ(log.Codes(), (std::vector<int32_t>{GameDocument::kGameStopped, GameDocument::kGameEnded,
+                                                 GameDocument::kGameEnded}));
+    EXPECT_EQ(*static_cast<std::string*>(log.received[1].second), "Axis surrenders.");
+    EXPECT_EQ(alerts.texts.size(), 2u);
+    document.MarkEndShown();
+    document.EndGame("again");
+    document.EndGameOnNetworkError("lost");
+    EXPECT_EQ(log.Codes().size(), 3u);
+    EXPECT_EQ(alerts.texts.size(), 2u);
+}
+
 TEST(GameDocumentStartTest, AScenarioWithoutHumanPlayersCannotStart) {
     GameDataFolder folder;
     auto document = Win32GameDocument::Create(folder.ScenarioFile(), {folder.Path(), {}, {}});
