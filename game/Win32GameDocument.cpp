@@ -34,7 +34,9 @@ void OpenNamedDatabase(CKepDatabase& database, const std::filesystem::path& fold
 
 Win32GameDocument::Win32GameDocument(GameFileLocations locations) : m_locations(std::move(locations)) {}
 
+// The event thread reads the databases: it stops before they close.
 Win32GameDocument::~Win32GameDocument() {
+    StopGame();
     Close();
     GetScenarioDatabase().Close();
     GetEstablishmentDatabaseRef().Close();
