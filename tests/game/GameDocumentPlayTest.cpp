@@ -126,6 +126,21 @@ TEST_F(GameDocumentPlayTest, TheEndOfTheGameIsToldUntilItsWindowIsShown) {
     EXPECT_EQ(alerts.texts.size(), 2u);
 }
 
+TEST_F(GameDocumentPlayTest, ARunningGameMayBeLetGoWithoutStoppingItFirst) {
+    m_network->Shutdown();
+    auto document = Win32GameDocument::CreateForKind(m_folder.ScenarioFile(), 1, {m_folder.Path(), {}, {}});
+    CKepDatabase& database = document->GetScenarioDatabase();
+    FirstOf<ScenHumanPlayer>(database)->SetCommand(FirstOf<ScenCommand>(database));
+    document->StartSinglePlayer(false);
+    document->SetGameSpeed(4);
+    for (int i = 0; i < 50; ++i) {
+        KSObserver::DrainQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    document.reset();
+    EXPECT_EQ(ScenarioDocument::GetCurrent(), nullptr);
+}
+
 TEST(GameDocumentStartTest, AScenarioWithoutHumanPlayersCannotStart) {
     GameDataFolder folder;
     auto document = Win32GameDocument::Create(folder.ScenarioFile(), {folder.Path(), {}, {}});
