@@ -37,6 +37,16 @@ bool CurrentDocumentIsEditor() {
     return document && document->IsEditor();
 }
 
+bool CurrentGameIsRunning() {
+    const ScenDocumentServices* document = ScenDocumentServices::GetCurrent();
+    return document && document->IsGameRunning();
+}
+
+int32_t NextCurrentGameTaskId() {
+    ScenDocumentServices* document = ScenDocumentServices::GetCurrent();
+    return document ? document->NextGameTaskId() : 0;
+}
+
 CKepDatabase* GetCurrentEstablishmentDatabase() {
     const ScenDocumentServices* document = ScenDocumentServices::GetCurrent();
     return document ? document->GetEstablishmentDatabase() : nullptr;

@@ -41,6 +41,14 @@ public:
     // Brings the local player's game plan into line with the forces of his plan: tasks of forces
     // that left the group go.
     virtual void PruneGamePlan(ScenForceGroup* group) = 0;
+    // Removes every game task of the local player's game plan.
+    virtual void ClearGamePlan() = 0;
+    // Whether the game's events are being played now: set once play has begun, cleared when the
+    // game stops.
+    virtual bool IsGameRunning() const = 0;
+    // The value of the process-wide game-task id counter, which then moves on; the counter starts
+    // at 1 with each game.
+    virtual int32_t NextGameTaskId() = 0;
 
 private:
     KSInstallList<ScenDocumentServices>::Entry m_installed;
@@ -50,6 +58,9 @@ private:
 // is true, there are no databases, and notifications and counts go nowhere.
 bool CurrentDocumentIsGame();
 bool CurrentDocumentIsEditor();
+bool CurrentGameIsRunning();
+// 0, which no game task takes, without a document.
+int32_t NextCurrentGameTaskId();
 CKepDatabase* GetCurrentEstablishmentDatabase();
 CKepDatabase* GetCurrentMapDatabase();
 void NotifyCurrentDocument(int32_t code, void* data);

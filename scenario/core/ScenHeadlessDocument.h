@@ -22,6 +22,11 @@ public:
     void CountEvent(int32_t kind) override;
     // Nobody plays here, so there is no game plan.
     void PruneGamePlan(ScenForceGroup*) override {}
+    void ClearGamePlan() override {}
+    bool IsGameRunning() const override { return m_running; }
+    // The driver sets it once the game has started and its minutes are played.
+    void SetGameRunning(bool running) { m_running = running; }
+    int32_t NextGameTaskId() override { return m_nextGameTaskId++; }
 
     // How many events of a kind 0-6 were counted; 0 for any other kind.
     int32_t GetEventCount(int32_t kind) const;
@@ -31,4 +36,6 @@ private:
     CKepDatabase* m_map;
     KSSubject m_subject;
     std::array<int32_t, kEventKinds> m_eventCounts{};
+    bool m_running = false;
+    int32_t m_nextGameTaskId = 1;
 };

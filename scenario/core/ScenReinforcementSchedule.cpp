@@ -3,6 +3,8 @@
 #include "persistence/CKepArchive.h"
 #include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenReinforcement.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/forces/ScenRealForce.h"
 
 #include <utility>
 
@@ -38,4 +40,37 @@ void ScenReinforcementSchedule::AddReinforcement(ScenReinforcement* reinforcemen
 void ScenReinforcementSchedule::RemoveReinforcement(const ScenReinforcement* reinforcement) {
     EraseFirstReference(m_reinforcements, reinforcement);
     Changed();
+}
+
+bool ScenReinforcementSchedule::CheckTimes() const {
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (scenario == nullptr)
+        return false;
+    const KSDateTime start = scenario->GetStartTime();
+    for (const CKepIDPtr<ScenReinforcement>& reinforcement : m_reinforcements)
+        if (const ScenReinforcement* loaded = reinforcement.Get())
+            if (loaded->GetArrivalFrom() == start && loaded->GetArrivalUntil() == start)
+                return true;
+    return false;
+}
+
+void ScenReinforcementSchedule::Validate(const std::string& ownerName,
+                                         std::vector<std::string>& messages) const {
+    const KSPoint<int32_t> nowhere(-1, -1);
+    std::string text;
+    for (const CKepIDPtr<ScenReinforcement>& reinforcement : m_reinforcements) {
+        const ScenReinforcement* loaded = reinforcement.Get();
+        if (!loaded || loaded->GetKind() == ScenReinforcement::kKindNoArrival ||
+            loaded->GetArrivalLocation() != nowhere)
+            continue;
+        const ScenRealForce* force = loaded->GetForce();
+        const std::string name = force ? force->GetName() : std::string();
+        if (text.empty())
+            text = ownerName + ": In reinforcement schedule '" + m_name +
+                   "', the following unit(s) have no arrival location: " + name;
+        else
+            text += ", " + name;
+    }
+    if (!text.empty())
+        messages.push_back(std::move(text));
 }

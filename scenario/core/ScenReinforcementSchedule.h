@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class ScenReinforcement;
 
@@ -32,6 +33,13 @@ public:
     void AddReinforcement(ScenReinforcement* reinforcement);
     // The caller deletes the reinforcement.
     void RemoveReinforcement(const ScenReinforcement* reinforcement);
+
+    // Whether a reinforcement of the schedule is on the map from the current scenario's start: its
+    // window opens and closes at that minute.
+    bool CheckTimes() const;
+    // Appends one text naming every unit of the schedule that would arrive nowhere; nothing when
+    // all have an arrival location.
+    void Validate(const std::string& ownerName, std::vector<std::string>& messages) const;
 
 private:
     std::string m_name;

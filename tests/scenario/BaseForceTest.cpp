@@ -28,6 +28,9 @@ public:
     ScenHumanPlayer* GetLocalPlayer() const override { return nullptr; }
     void CountEvent(int32_t) override {}
     void PruneGamePlan(ScenForceGroup*) override {}
+    void ClearGamePlan() override {}
+    bool IsGameRunning() const override { return false; }
+    int32_t NextGameTaskId() override { return 0; }
 
 private:
     KSSubject m_subject;

@@ -1,10 +1,14 @@
 #include "foundation/KSSystem.h"
+#include "game/TestFileEntry.h"
+#include "game/TestFileStore.h"
+#include "game/TestFileStream.h"
 #include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/TempDir.h"
 #include "tools/run_scenario/ScenarioRun.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -144,4 +148,49 @@ TEST(RunScenario, ABadArgumentOrFileIsToldInOneLine) {
         EXPECT_TRUE(outcome.lines.empty()) << c.error;
         EXPECT_EQ(outcome.errors, std::vector<std::string>{c.error});
     }
+}
+
+namespace {
+// The entries after the statistics header of a recording; empty when it cannot be read.
+std::vector<std::unique_ptr<TestFileEntry>> RecordedEntries(const std::string& path) {
+    std::vector<std::unique_ptr<TestFileEntry>> entries;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return entries;
+    TestFileReader reader(file.get());
+    auto header = std::make_unique<TestFileHeader>();
+    if (TestFileStore::ReadHeader(reader, *header) != TestFileReader::kOk)
+        return entries;
+    for (std::unique_ptr<TestFileEntry> entry;
+         TestFileStore::ReadEntry(reader, entry) == TestFileReader::kOk && entry;)
+        entries.push_back(std::move(entry));
+    return entries;
+}
+} // namespace
+
+// The recording holds the scenario's settings from the start and, for a run stopped before the
+// end, the stop; a run to the end records the player's result instead.
+TEST(RunScenario, RecordsTheSettingsAndHowTheRunFinished) {
+    TempDir dir;
+    const std::string stopped = dir.File("stopped.crr");
+    ASSERT_EQ(RunProgram({"--minutes", "30", "--record", stopped}).exitCode, 0);
+    const auto entries = RecordedEntries(stopped);
+    ASSERT_EQ(entries.size(), 2u);
+    const auto* settings = dynamic_cast<const TestFileEntry_ScenarioSettings*>(entries[0].get());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->scenarioFile, "Fixture.crs");
+    EXPECT_EQ(settings->scenarioName, "Fixture");
+    EXPECT_EQ(settings->sides[0].name, "Axis");
+    EXPECT_EQ(settings->sides[1].name, "Coalition");
+    EXPECT_EQ(entries[0]->GetTimeStamp().gameDay, 1);
+    const auto* event = dynamic_cast<const TestFileEntry_Event*>(entries[1].get());
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->GetCode(), TestFileEntry_Event::kScenarioStopped);
+    EXPECT_EQ(entries[1]->GetTimeStamp().gameHour, 6);
+    EXPECT_EQ(entries[1]->GetTimeStamp().gameMinute, 30);
+
+    const Outcome unwritable = RunProgram({"--minutes", "1", "--record", dir.File("no/such/folder.crr")});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    ASSERT_EQ(unwritable.errors.size(), 1u);
+    EXPECT_TRUE(unwritable.errors[0].starts_with("run_scenario: cannot write ")) << unwritable.errors[0];
 }

@@ -33,6 +33,8 @@ private:
             return TakeFile(argument, m_options.map);
         if (argument == "--estab")
             return TakeFile(argument, m_options.establishment);
+        if (argument == "--record")
+            return TakeFile(argument, m_options.record.emplace());
         if (argument == "--checksum") {
             m_options.checksum = true;
             return true;

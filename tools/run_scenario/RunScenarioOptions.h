@@ -8,6 +8,7 @@
 
 // The command line of run_scenario:
 //   run_scenario [SCENARIO] [--map FILE] [--estab FILE] [--minutes N] [--seed S] [--checksum]
+//                [--record FILE]
 // with the options before or after the scenario. Files not named are the sample data beside the
 // program.
 struct RunScenarioOptions {
@@ -19,6 +20,8 @@ struct RunScenarioOptions {
     int32_t seed = 1;
     // Print the checksum of the whole scenario after every minute.
     bool checksum = false;
+    // Write the statistics and recording file of the run.
+    std::optional<std::filesystem::path> record;
 };
 
 // The options of the arguments that follow the program's name, with the data folder beside the

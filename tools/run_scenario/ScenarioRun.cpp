@@ -7,6 +7,7 @@
 #include "scenario/core/ScenHeadlessDocument.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "tools/run_scenario/RunRecording.h"
 #include "tools/run_scenario/RunReport.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
 #include "tools/run_scenario/ScenarioChecksum.h"
@@ -151,7 +152,14 @@ int RunScenario(const std::vector<std::string>& arguments, const std::filesystem
     }
     try {
         run->Start(options.seed);
+        if (options.record &&
+            !RunRecording::Start(*options.record, run->GetScenario(), options.scenario, error)) {
+            err << "run_scenario: " << error << '\n';
+            return 1;
+        }
         Play(*run, options, out, err);
+        if (options.record)
+            RunRecording::Finish(run->GetScenario());
     } catch (const std::exception& problem) {
         err << "run_scenario: " << options.scenario.string() << ": " << problem.what() << '\n';
         return 1;

@@ -6,6 +6,7 @@
 #include "data/estab/EstabSide.h"
 #include "data/map/Map.h"
 #include "foundation/KSDateTime.h"
+#include "game/ScenarioVersion.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenCommander.h"
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -293,5 +295,10 @@ ScenScenario* BuildFixtureScenario(CKepDatabase& scenario, CKepDatabase& establi
 bool WriteFixtureScenario(const std::string& path, CKepDatabase& establishment, const Map& map) {
     CKepDatabase database;
     BuildFixtureScenario(database, establishment, map);
+    // The version header lets the game play the file and names the map and establishment it opens.
+    ScenarioVersion version;
+    version.firstText = std::filesystem::path(map.GetDatabase()->GetFileName()).filename().string();
+    version.secondText = std::filesystem::path(establishment.GetFileName()).filename().string();
+    version.Write(database);
     return database.SaveAs(path, kDataVersion, kNodeDataSize);
 }

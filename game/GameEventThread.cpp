@@ -1,0 +1,181 @@
+#include "game/GameEventThread.h"
+
+#include "foundation/KSObserver.h"
+#include "foundation/KSRandom.h"
+#include "game/GameSpeedManager.h"
+#include "game/GameTime.h"
+#include "game/TestFile.h"
+#include "network/GNNetwork.h"
+#include "persistence/CKepDatabase.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/forces/ScenRealForce.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <iostream>
+
+namespace {
+
+// Sub-steps between two refresh ticks at the effective speeds 0 to 4.
+constexpr std::array<int32_t, 5> kStepsPerRefresh = {0, 1, 6, 25, 9999};
+constexpr uint32_t kLongestTickGap = 500;
+constexpr uint32_t kShortestTickGap = 100;
+constexpr uint32_t kPausedSleep = 100;
+constexpr uint32_t kHandOverWait = 100;
+constexpr uint32_t kStopPoll = 10;
+// The action mode of the random generator while an action runs.
+constexpr uint8_t kActionMode = 1;
+
+uint32_t Milliseconds() {
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+void ReportOnDebugOutput(const std::string& text) {
+    std::cerr << text << std::flush;
+}
+
+} // namespace
+
+GameEventThread::GameEventThread(GameSpeedManager& speed, KSSubject& document, ScenScenario& scenario,
+                                 CKepDatabase& database)
+    : m_speed(speed), m_document(document), m_scenario(scenario), m_database(database) {}
+
+GameEventThread::~GameEventThread() {
+    if (IsRunning()) {
+        Thread::Stop();
+    }
+}
+
+void GameEventThread::Start() {
+    m_stepper.emplace(
+        m_scenario, GameStepper::ComputeStepsPerMinute(m_database.GetObjectCount(ScenRealForce::kClassID)),
+        [](const KSDateTime& time) { return FormatGameTime(time); }, ReportOnDebugOutput);
+    Resume();
+}
+
+bool GameEventThread::Stop(std::optional<uint32_t> maxMilliseconds) {
+    m_speed.PauseAll();
+    m_stop = true;
+    const uint32_t start = Milliseconds();
+    bool reported = false;
+    while (IsRunning()) {
+        Thread::Sleep(kStopPoll);
+        const uint32_t waited = Milliseconds() - start;
+        if (waited > kStopEscalationMilliseconds && !reported) {
+            ReportOnDebugOutput("The game event thread does not stop.\n");
+            Wake();
+            reported = true;
+        }
+        if (maxMilliseconds && waited > *maxMilliseconds) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameEventThread::Run() {
+    try {
+        Loop();
+    } catch (const Thread::ThreadTerminatedException&) {
+    } catch (const std::exception& failure) {
+        m_failure = failure.what();
+    } catch (...) {
+        m_failure = "The game stopped on an unknown failure.";
+    }
+    if (!m_failure.empty()) {
+        ReportOnDebugOutput("The game event thread stopped: " + m_failure + "\n");
+        m_document.Notify(kGameStopped, &m_failure);
+    }
+    m_speed.SetEventThreadEnded();
+}
+
+void GameEventThread::Loop() {
+    uint32_t lastTick = Milliseconds();
+    while (!IsStopping()) {
+        if (!m_scenario.IsEnded()) {
+            RunInboundActions();
+        }
+        const int32_t speed = m_speed.GetAndApplyEffectiveSpeed();
+        if (speed == 0) {
+            Thread::Sleep(kPausedSleep);
+            continue;
+        }
+        if (!m_scenario.IsEnded()) {
+            Step();
+        }
+        Pace(speed, lastTick);
+        if (!HandOver()) {
+            return;
+        }
+    }
+}
+
+void GameEventThread::RunInboundActions() {
+    if (GNNetwork* network = GNNetwork::GetCurrent()) {
+        for (std::unique_ptr<GNAction> action = network->PopInboundAction(); action;
+             action = network->PopInboundAction()) {
+            const uint8_t mode = KSRandom::GetMode();
+            KSRandom::SetMode(kActionMode);
+            action->Execute();
+            KSRandom::SetMode(mode);
+        }
+    }
+    NoticeEnd();
+}
+
+void GameEventThread::Step() {
+    GNNetwork* network = GNNetwork::GetCurrent();
+    if (m_stepper->GetSubStep() == 0 && network != nullptr && !network->IsReadyForNextMinute()) {
+        return;
+    }
+    const bool minuteDone = m_stepper->Step();
+    m_document.Notify(kSubStepDone, nullptr);
+    if (minuteDone) {
+        m_document.Notify(kMinuteDone, nullptr);
+        m_document.Notify(kAfterMinute, nullptr);
+        if (network != nullptr) {
+            network->OnMinuteCompleted();
+        }
+    }
+    NoticeEnd();
+}
+
+void GameEventThread::NoticeEnd() {
+    if (m_scenario.IsEnded() && !m_endNoticed) {
+        m_endNoticed = true;
+        m_scenario.UpdateAllVictoryRatios();
+    }
+}
+
+void GameEventThread::Pace(int32_t speed, uint32_t& lastTick) {
+    const int32_t stepsPerTick = kStepsPerRefresh[static_cast<size_t>(speed)];
+    m_ticksLeft = std::min(m_ticksLeft, stepsPerTick) - 1;
+    const uint32_t now = Milliseconds();
+    if (m_ticksLeft > 0 && now - lastTick <= kLongestTickGap) {
+        return;
+    }
+    if (!TestFile::Instance().IsFastMode()) {
+        const uint32_t since = Milliseconds() - lastTick;
+        if (since < kShortestTickGap) {
+            Thread::Sleep(kShortestTickGap - since);
+        }
+    }
+    lastTick = Milliseconds();
+    m_document.Notify(kRefreshTick, nullptr);
+    m_ticksLeft = stepsPerTick;
+}
+
+bool GameEventThread::HandOver() {
+    while (!KSObserver::WaitUntilQueueEmpty(kHandOverWait)) {
+        if (m_speed.GetMinimumRequestedSpeed() == 0) {
+            m_speed.ApplySpeed(0);
+            if (IsStopping()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "foundation/KSSubject.h"
+#include "foundation/Thread.h"
+#include "game/GameStepper.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class CKepDatabase;
+class GameSpeedManager;
+class ScenScenario;
+
+// The worker thread that owns simulation time while a game runs: it executes the actions the
+// network queued, runs the due events sub-step by sub-step, moves the clock a minute at a time and
+// paces itself against the wall clock at the players' speed. After every step it waits until the
+// interface has handled the notifications sent to it, so that the interface may read the scenario
+// between steps without a lock.
+class GameEventThread : public Thread, public KSSubject {
+public:
+    static constexpr int32_t kMinuteDone = 9001;
+    static constexpr int32_t kAfterMinute = 9003;
+    static constexpr int32_t kSubStepDone = 9004;
+    static constexpr int32_t kRefreshTick = 9005;
+    // Data: the failure's text.
+    static constexpr int32_t kGameStopped = 9011;
+    // How long Stop waits before it says that the thread does not stop.
+    static constexpr uint32_t kStopEscalationMilliseconds = 10000;
+    static constexpr int32_t kStepsBeforeStart = 10;
+
+    // The notifications go to the document's subject.
+    GameEventThread(GameSpeedManager& speed, KSSubject& document, ScenScenario& scenario,
+                    CKepDatabase& database);
+    ~GameEventThread() override;
+
+    // Works out the sub-steps per minute from the scenario's real forces and lets the thread run.
+    void Start();
+    // Pauses by the hand-shake, then waits for the thread to end: without limit, or at most the
+    // milliseconds given. False when it gave up waiting.
+    bool Stop(std::optional<uint32_t> maxMilliseconds = std::nullopt);
+
+    // 10 until Start.
+    int32_t GetStepsPerMinute() const {
+        return m_stepper ? m_stepper->GetStepsPerMinute() : kStepsBeforeStart;
+    }
+    // The failure that stopped the game; empty when none did.
+    const std::string& GetFailure() const { return m_failure; }
+
+protected:
+    void Run() override;
+
+private:
+    void Loop();
+    void RunInboundActions();
+    void Step();
+    void Pace(int32_t speed, uint32_t& lastTick);
+    // False when the thread is to stop at once.
+    bool HandOver();
+    bool IsStopping() const { return m_stop; }
+    // The victory ratios are updated once, when the scenario has ended.
+    void NoticeEnd();
+
+    GameSpeedManager& m_speed;
+    KSSubject& m_document;
+    ScenScenario& m_scenario;
+    CKepDatabase& m_database;
+    std::optional<GameStepper> m_stepper;
+    std::atomic<bool> m_stop{false};
+    int32_t m_ticksLeft = 0;
+    bool m_endNoticed = false;
+    std::string m_failure;
+};

@@ -1,0 +1,127 @@
+#include "game/Win32GameDocument.h"
+
+#include "foundation/KSAlert.h"
+#include "game/DataFileName.h"
+#include "game/GameStartupException.h"
+#include "game/ScenarioValidation.h"
+#include "game/ScenarioVersion.h"
+
+#include <system_error>
+
+namespace {
+
+constexpr int kMapText = 0;
+constexpr int kEstablishmentText = 1;
+
+// Opens the given file, or else the file the scenario names in the folder.
+template <class NoFolder, class NoDatabase>
+void OpenNamedDatabase(CKepDatabase& database, const std::filesystem::path& folder,
+                       const std::optional<std::filesystem::path>& given, const std::string& name) {
+    std::optional<std::filesystem::path> path = given;
+    if (!path) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            throw NoFolder();
+        }
+        path = DataFileName::Find(folder, name);
+    }
+    if (!path || !database.Open(path->string(), CKepDatabase::kReadOnly)) {
+        throw NoDatabase();
+    }
+}
+
+} // namespace
+
+Win32GameDocument::Win32GameDocument(GameFileLocations locations) : m_locations(std::move(locations)) {}
+
+// The event thread reads the databases: it stops before they close.
+Win32GameDocument::~Win32GameDocument() {
+    StopGame();
+    Close();
+    GetScenarioDatabase().Close();
+    GetEstablishmentDatabaseRef().Close();
+    GetMapDatabaseRef().Close();
+}
+
+std::unique_ptr<Win32GameDocument> Win32GameDocument::Create(const std::string& fileName,
+                                                             const GameFileLocations& locations) {
+    return CreateForKind(fileName, ScenarioValidation::kScenario, locations);
+}
+
+std::unique_ptr<Win32GameDocument> Win32GameDocument::CreateForKind(const std::string& fileName, int32_t kind,
+                                                                    const GameFileLocations& locations) {
+    auto document = std::make_unique<Win32GameDocument>(locations);
+    if (!document->GetScenarioDatabase().Open(fileName, CKepDatabase::kReadOnly)) {
+        throw KSNoScenarioDBException();
+    }
+    if (document->GetScenario() == nullptr) {
+        throw KSNoScenarioException();
+    }
+    document->CheckVersionsAndAttachMap();
+    document->CheckFileKind(kind);
+    document->SetOpenedAsSavedGame(kind != ScenarioValidation::kScenario);
+    return document;
+}
+
+std::string Win32GameDocument::NamedFile(int which) const {
+    ScenarioVersion version;
+    if (!version.CheckPlayable(const_cast<Win32GameDocument*>(this)->GetScenarioDatabase())) {
+        return {};
+    }
+    return which == kMapText ? version.firstText : version.secondText;
+}
+
+void Win32GameDocument::OpenMapDatabase() {
+    OpenNamedDatabase<KSNoMapDirException, KSNoMapDBException>(
+        GetMapDatabaseRef(), m_locations.dataFolder / kMapFolder, m_locations.map, NamedFile(kMapText));
+}
+
+void Win32GameDocument::OpenEstabDatabase() {
+    OpenNamedDatabase<KSNoEstabDirException, KSNoEstabDBException>(
+        GetEstablishmentDatabaseRef(), m_locations.dataFolder / kEstablishmentFolder,
+        m_locations.establishment, NamedFile(kEstablishmentText));
+}
+
+void Win32GameDocument::CheckFileKind(int32_t expectedKind) {
+    ScenarioValidation::CheckFileKind(GetScenarioDatabase(), expectedKind);
+}
+
+std::string Win32GameDocument::GetTitle() {
+    const std::string& file = GetScenarioDatabase().GetFileName();
+    if (file.empty()) {
+        return "Untitled";
+    }
+    return std::filesystem::path(file).filename().replace_extension(".CRS").string();
+}
+
+std::filesystem::path Win32GameDocument::FindFreeSaveName() {
+    const std::filesystem::path folder = m_locations.dataFolder / kSavedGamesFolder;
+    const std::string stem = std::filesystem::path(GetTitle()).stem().string();
+    std::error_code error;
+    for (int number = 1;; ++number) {
+        std::filesystem::path candidate = folder / (stem + " " + std::to_string(number) + ".crg");
+        if (!std::filesystem::exists(candidate, error)) {
+            return candidate;
+        }
+    }
+}
+
+bool Win32GameDocument::ConfirmQuit() {
+    if (m_mapViewCount >= 2) {
+        return true;
+    }
+    int answer = KSAskSave::kCancel;
+    KSAskSave("This will quit the game - do you wish to save your game?", answer);
+    if (answer == KSAskSave::kNo) {
+        return true;
+    }
+    if (answer != KSAskSave::kYes) {
+        return false;
+    }
+    if (IsSavedGame()) {
+        return Save();
+    }
+    std::error_code error;
+    std::filesystem::create_directories(m_locations.dataFolder / kSavedGamesFolder, error);
+    return SaveAs(FindFreeSaveName().string());
+}

@@ -1,0 +1,42 @@
+#include "network/GNNetwork.h"
+
+namespace {
+
+GNNetwork* g_current = nullptr;
+
+} // namespace
+
+GNNetwork::GNNetwork() : m_previous(g_current) {
+    g_current = this;
+}
+
+GNNetwork::~GNNetwork() {
+    ClearInboundActions();
+    if (g_current == this) {
+        g_current = m_previous;
+    }
+}
+
+GNNetwork* GNNetwork::GetCurrent() {
+    return g_current;
+}
+
+void GNNetwork::QueueInboundAction(std::unique_ptr<GNAction> action) {
+    ThreadResourceLock lock(m_inboundLock);
+    m_inbound.push_back(std::move(action));
+}
+
+std::unique_ptr<GNAction> GNNetwork::PopInboundAction() {
+    ThreadResourceLock lock(m_inboundLock);
+    if (m_inbound.empty()) {
+        return nullptr;
+    }
+    std::unique_ptr<GNAction> action = std::move(m_inbound.front());
+    m_inbound.pop_front();
+    return action;
+}
+
+void GNNetwork::ClearInboundActions() {
+    ThreadResourceLock lock(m_inboundLock);
+    m_inbound.clear();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/ThreadResource.h"
+#include "network/GNAction.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+// The game's connection to its players: it takes the actions of the local player and queues those
+// due to run, in the order they come, for the game event thread. One network is current while a
+// game is being played.
+class GNNetwork {
+public:
+    GNNetwork();
+    virtual ~GNNetwork();
+    GNNetwork(const GNNetwork&) = delete;
+    GNNetwork& operator=(const GNNetwork&) = delete;
+
+    // Null while no game network exists.
+    static GNNetwork* GetCurrent();
+
+    // The inbound queue, shared by the threads that fill it and the game event thread.
+    void QueueInboundAction(std::unique_ptr<GNAction> action);
+    // The oldest queued action; null when none is queued.
+    std::unique_ptr<GNAction> PopInboundAction();
+    void ClearInboundActions();
+
+    // Sends an action of the local player: the network keeps a copy made through the action's
+    // serialised form, never the caller's object.
+    virtual void SendAction(const GNAction& action) = 0;
+    // Whether the next game minute may begin; a single-player game always may.
+    virtual bool IsReadyForNextMinute() { return true; }
+    virtual void OnMinuteCompleted() {}
+    virtual void SendSpeedChange(int32_t) {}
+
+    // The slot table: one slot, player key 0, the local player's, in a single-player game.
+    virtual int32_t GetSlotCount() const { return 1; }
+    virtual int32_t GetLocalPlayerKey() const { return 0; }
+    virtual std::vector<int32_t> GetPlayerKeys() const { return {0}; }
+    virtual bool IsMultiPlayer() const { return false; }
+
+private:
+    ThreadResource m_inboundLock;
+    std::deque<std::unique_ptr<GNAction>> m_inbound;
+    GNNetwork* m_previous;
+};

@@ -1,0 +1,30 @@
+#include "network/GNSinglePlayerNetwork.h"
+
+#include "game/Win32GameDocument.h"
+
+std::unique_ptr<GNSinglePlayerNetwork> GNSinglePlayerNetwork::Create() {
+    return std::unique_ptr<GNSinglePlayerNetwork>(new GNSinglePlayerNetwork);
+}
+
+GNSinglePlayerNetwork::~GNSinglePlayerNetwork() {
+    Shutdown();
+}
+
+void GNSinglePlayerNetwork::SetDocument(std::unique_ptr<Win32GameDocument> document) {
+    Shutdown();
+    m_document = std::move(document);
+}
+
+void GNSinglePlayerNetwork::Shutdown() {
+    if (m_document) {
+        m_document->MarkLeaving();
+        m_document->StopGame();
+        m_document.reset();
+    }
+    ClearInboundActions();
+}
+
+void GNSinglePlayerNetwork::SendAction(const GNAction& action) {
+    CKepDatabase* scenario = m_document ? &m_document->GetScenarioDatabase() : nullptr;
+    QueueInboundAction(GNAction::FromWire(action.ToWire(scenario), scenario));
+}

@@ -1,0 +1,185 @@
+#include "game/GameEventThread.h"
+#include "game/GamePlan.h"
+#include "game/GameStartupException.h"
+#include "game/GameTask.h"
+#include "game/TestFile.h"
+#include "game/Win32GameDocument.h"
+#include "network/GNPlayerAction.h"
+#include "network/GNSinglePlayerNetwork.h"
+#include "persistence/CKepObjectCursor.h"
+#include "scenario/core/ScenCommand.h"
+#include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/AlertCapture.h"
+#include "tests/fixtures/GameDataFolder.h"
+#include "tests/fixtures/NotificationLog.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+template <class Object>
+Object* FirstOf(CKepDatabase& database) {
+    CKepObjectCursor cursor(&database);
+    cursor.First(Object::kClassID);
+    return dynamic_cast<Object*>(database.LoadByID(Object::kClassID, cursor.GetObjectID()));
+}
+
+// The fixture battle as a single-player saved game.
+void AddHumanPlayer(CKepDatabase& database) {
+    database.Add(new ScenHumanPlayer);
+}
+
+class GameDocumentPlayTest : public ::testing::Test {
+protected:
+    GameDocumentPlayTest() {
+        m_network->SetDocument(
+            Win32GameDocument::CreateForKind(m_folder.ScenarioFile(), 1, {m_folder.Path(), {}, {}}));
+        // The human player takes the first command, as the game's set-up gives it to him.
+        CKepDatabase& database = Document().GetScenarioDatabase();
+        FirstOf<ScenHumanPlayer>(database)->SetCommand(FirstOf<ScenCommand>(database));
+        TestFile::Instance().SetFastMode(true);
+    }
+    ~GameDocumentPlayTest() override {
+        m_network->Shutdown();
+        TestFile::Instance().SetFastMode(false);
+    }
+
+    Win32GameDocument& Document() const { return *m_network->GetDocument(); }
+
+    GameDataFolder m_folder{AddHumanPlayer};
+    std::unique_ptr<GNSinglePlayerNetwork> m_network = GNSinglePlayerNetwork::Create();
+};
+
+TEST_F(GameDocumentPlayTest, TheGameRunsMinuteByMinuteAndGathersItsStatistics) {
+    Win32GameDocument& document = Document();
+    NotificationLog log(document);
+    document.GetGamePlan().NewTask(kTaskMove, {1000, 1000});
+    const int32_t moveMinutes = TestFile::Instance().GetCounter(1);
+    document.StartSinglePlayer(false);
+    ASSERT_TRUE(document.IsRunning());
+    ASSERT_NE(document.GetLocalPlayer(), nullptr);
+    EXPECT_NE(document.GetLocalSide(), nullptr);
+    CKepObjectCursor commands(&document.GetScenarioDatabase());
+    for (commands.First(ScenCommand::kClassID); !commands.IsAtEnd(); commands.Next()) {
+        const auto* command = dynamic_cast<ScenCommand*>(
+            document.GetScenarioDatabase().LoadByID(ScenCommand::kClassID, commands.GetObjectID()));
+        EXPECT_NE(command->GetPlayer(), nullptr);
+    }
+
+    const KSDateTime start = document.GetScenario()->GetCurrentTime();
+    document.SetGameSpeed(4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (document.GetScenario()->GetCurrentTime() - start < KSDuration(3) &&
+           std::chrono::steady_clock::now() < deadline) {
+        KSObserver::DrainQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    document.TogglePause();
+    EXPECT_EQ(document.GetGameSpeed(), 0);
+    EXPECT_TRUE(document.IsPaused());
+    KSObserver::DrainQueue();
+    const auto codes = log.Codes();
+    const auto minutes = std::count(codes.begin(), codes.end(), GameEventThread::kAfterMinute);
+    EXPECT_GE(minutes, 3);
+    EXPECT_EQ(TestFile::Instance().GetCounter(1) - moveMinutes, minutes);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 9007), codes.end());
+
+    document.TogglePause();
+    EXPECT_EQ(document.GetGameSpeed(), 4);
+    EXPECT_TRUE(document.StopGame());
+    EXPECT_FALSE(document.IsRunning());
+}
+
+TEST_F(GameDocumentPlayTest, ANetworkErrorEndsTheGameOnce) {
+    Win32GameDocument& document = Document();
+    NotificationLog log(document);
+    AlertCapture warnings(KSAlertImp::kWarning);
+    document.EndGameOnNetworkError("The connection was lost.");
+    document.EndGameOnNetworkError("The connection was lost again.");
+    EXPECT_EQ(warnings.texts, std::vector<std::string>{"The connection was lost."});
+    EXPECT_EQ(log.Codes(), std::vector<int32_t>{GameDocument::kGameStopped});
+    EXPECT_FALSE(document.CanGiveOrders());
+}
+
+TEST_F(GameDocumentPlayTest, TheEndOfTheGameIsToldUntilItsWindowIsShown) {
+    Win32GameDocument& document = Document();
+    NotificationLog log(document);
+    AlertCapture alerts(KSAlertImp::kAlert);
+    document.EndGame("Axis surrenders.");
+    document.EndGame("Axis surrenders.");
+    EXPECT_EQ(log.Codes(), (std::vector<int32_t>{GameDocument::kGameStopped, GameDocument::kGameEnded,
+                                                 GameDocument::kGameEnded}));
+    EXPECT_EQ(*static_cast<std::string*>(log.received[1].second), "Axis surrenders.");
+    EXPECT_EQ(alerts.texts.size(), 2u);
+    document.MarkEndShown();
+    document.EndGame("again");
+    document.EndGameOnNetworkError("lost");
+    EXPECT_EQ(log.Codes().size(), 3u);
+    EXPECT_EQ(alerts.texts.size(), 2u);
+}
+
+TEST_F(GameDocumentPlayTest, ARunningGameMayBeLetGoWithoutStoppingItFirst) {
+    m_network->Shutdown();
+    auto document = Win32GameDocument::CreateForKind(m_folder.ScenarioFile(), 1, {m_folder.Path(), {}, {}});
+    CKepDatabase& database = document->GetScenarioDatabase();
+    FirstOf<ScenHumanPlayer>(database)->SetCommand(FirstOf<ScenCommand>(database));
+    document->StartSinglePlayer(false);
+    document->SetGameSpeed(4);
+    for (int i = 0; i < 50; ++i) {
+        KSObserver::DrainQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    document.reset();
+    EXPECT_EQ(ScenarioDocument::GetCurrent(), nullptr);
+}
+
+TEST(GameDocumentStartTest, AScenarioWithoutHumanPlayersCannotStart) {
+    GameDataFolder folder;
+    auto document = Win32GameDocument::Create(folder.ScenarioFile(), {folder.Path(), {}, {}});
+    try {
+        document->StartSinglePlayer(false);
+        FAIL();
+    } catch (const GameStartupException& failure) {
+        EXPECT_STREQ(failure.what(), "No human players found, can't start the game!");
+    }
+    EXPECT_FALSE(document->IsRunning());
+}
+
+} // namespace
+
+namespace {
+
+// Sending orders hands the network a copy of the changed tasks with every id, and clears the marks.
+TEST_F(GameDocumentPlayTest, SendingOrdersQueuesTheChangedTasksWithEveryId) {
+    Win32GameDocument& document = Document();
+    document.BindLocalPlayer(FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase()));
+    GamePlan& plan = document.GetGamePlan();
+    CKepPtr<ScenForceGroup> forces = new ScenForceGroup;
+    forces->SetSubjectFromForce(*document.GetLocalSide());
+    plan.PruneTasks(forces.Get());
+    const auto& units = document.GetLocalSide()->GetTopForce()->GetSubUnits();
+    GameTask* changed = plan.NewTaskForForces(kTaskMove, {1000, 1000}, {units[0].Get()}, -1);
+    GameTask* unchanged = plan.NewTaskForForces(kTaskDefend, {2000, 2000}, {units[1].Get()}, -1);
+    unchanged->ClearModified();
+    document.SendOrders();
+    EXPECT_FALSE(changed->IsModified());
+
+    std::unique_ptr<GNAction> action = m_network->PopInboundAction();
+    auto* orders = dynamic_cast<GNSendOrdersAction*>(action.get());
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(orders->GetPlayer(), document.GetLocalPlayer());
+    ASSERT_EQ(orders->GetPlan().GetGameTaskCount(), 1);
+    EXPECT_EQ(orders->GetPlan().GetGameTask(0).GetTaskId(), changed->GetTaskId());
+    EXPECT_EQ(orders->GetPlan().GetTaskIds(),
+              (std::vector<int32_t>{changed->GetTaskId(), unchanged->GetTaskId()}));
+}
+
+} // namespace

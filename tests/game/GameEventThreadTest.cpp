@@ -1,0 +1,128 @@
+#include "game/GameEventThread.h"
+#include "game/GameSpeedManager.h"
+#include "game/TestFile.h"
+#include "network/GNSinglePlayerNetwork.h"
+#include "scenario/core/ScenScenario.h"
+#include "tests/fixtures/NotificationLog.h"
+#include "tests/fixtures/SampleBattleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class FailingAction : public GNAction {
+public:
+    int32_t GetClass() const override { return 998; }
+    void Execute() override { throw std::runtime_error("the order could not be carried out"); }
+};
+
+// The fixture battle played on the event thread in fast mode, the test's thread draining the
+// notifications as the interface does.
+class GameEventThreadTest : public ::testing::Test {
+protected:
+    GameEventThreadTest() {
+        TestFile::Instance().SetFastMode(true);
+        m_battle.Open();
+        m_battle.GetRoot().StartGame();
+        m_speed.AddPlayer(0);
+    }
+    ~GameEventThreadTest() override {
+        m_thread.Stop();
+        TestFile::Instance().SetFastMode(false);
+    }
+
+    // Drains until the condition holds or five seconds have passed.
+    template <class Condition>
+    bool DrainUntil(Condition condition) {
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (!condition() && Clock::now() < deadline) {
+            KSObserver::DrainQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        KSObserver::DrainQueue();
+        return condition();
+    }
+
+    int32_t Count(int32_t code) const {
+        const std::vector<int32_t> codes = m_log.Codes();
+        return static_cast<int32_t>(std::count(codes.begin(), codes.end(), code));
+    }
+
+    SampleBattleFixture m_battle;
+    KSSubject m_document;
+    NotificationLog m_log{m_document};
+    std::unique_ptr<GNSinglePlayerNetwork> m_network = GNSinglePlayerNetwork::Create();
+    GameSpeedManager m_speed{0};
+    GameEventThread m_thread{m_speed, m_document, m_battle.GetRoot(), m_battle.GetScenarioDatabase()};
+};
+
+TEST_F(GameEventThreadTest, EachMinuteIsItsSubStepsThenMinuteDoneAndAfterMinute) {
+    const KSDateTime start = m_battle.GetRoot().GetCurrentTime();
+    m_speed.SetRequestedSpeed(0, 4);
+    m_thread.Start();
+    ASSERT_TRUE(DrainUntil([&] { return Count(9003) >= 2; }));
+    m_thread.Stop();
+    KSObserver::DrainQueue();
+    const int32_t steps = m_thread.GetStepsPerMinute();
+    EXPECT_EQ(steps, 42);
+    std::vector<int32_t> minute;
+    for (int32_t code : m_log.Codes()) {
+        if (code != 9005 && code != 9007) {
+            minute.push_back(code);
+        }
+    }
+    std::vector<int32_t> expected(static_cast<size_t>(steps), 9004);
+    expected.push_back(9001);
+    expected.push_back(9003);
+    ASSERT_GE(minute.size(), 2 * expected.size());
+    EXPECT_EQ(std::vector<int32_t>(minute.begin(), minute.begin() + steps + 2), expected);
+    EXPECT_EQ(std::vector<int32_t>(minute.begin() + steps + 2, minute.begin() + 2 * steps + 4), expected);
+    EXPECT_EQ(m_battle.GetRoot().GetCurrentTime() - start, KSDuration(Count(9001)));
+    EXPECT_GE(Count(9005), 1);
+}
+
+TEST_F(GameEventThreadTest, RefreshTicksFollowTheSpeed) {
+    // Sub-steps per refresh tick at speed 1 and 2; the 500 ms bound may only add ticks.
+    m_speed.SetRequestedSpeed(0, 1);
+    m_thread.Start();
+    ASSERT_TRUE(DrainUntil([&] { return Count(9003) >= 1; }));
+    EXPECT_NEAR(Count(9005), Count(9004), 1); // the last sub-step's tick may still be on its way
+    m_speed.SetRequestedSpeed(0, 2);
+    const int32_t ticks = Count(9005);
+    const int32_t steps = Count(9004);
+    ASSERT_TRUE(DrainUntil([&] { return Count(9003) >= 3; }));
+    EXPECT_GE(Count(9005) - ticks, (Count(9004) - steps) / 6);
+    EXPECT_LT(Count(9005) - ticks, Count(9004) - steps);
+}
+
+TEST_F(GameEventThreadTest, NothingStepsWhilePausedAndAStopThenEndsAtOnce) {
+    m_thread.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KSObserver::DrainQueue();
+    EXPECT_EQ(Count(9004), 0);
+    EXPECT_EQ(Count(9005), 0);
+    const auto before = Clock::now();
+    EXPECT_TRUE(m_thread.Stop());
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(1000));
+}
+
+TEST_F(GameEventThreadTest, AFailureStopsTheGameWithItsTextAndReleasesTheWaits) {
+    m_speed.SetRequestedSpeed(0, 2);
+    m_network->QueueInboundAction(std::make_unique<FailingAction>());
+    m_thread.Start();
+    ASSERT_TRUE(DrainUntil([&] { return Count(9011) == 1; }));
+    const auto stopped = std::find_if(m_log.received.begin(), m_log.received.end(),
+                                      [](const auto& entry) { return entry.first == 9011; });
+    EXPECT_EQ(*static_cast<std::string*>(stopped->second), "the order could not be carried out");
+    EXPECT_EQ(m_thread.GetFailure(), "the order could not be carried out");
+    // The pause of the local player and the stop return although nobody acknowledges any more.
+    m_speed.SetRequestedSpeed(0, 0);
+    EXPECT_TRUE(m_thread.Stop());
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "game/Win32GameDocument.h"
+#include "network/GNPlayerAction.h"
+#include "network/GNSinglePlayerNetwork.h"
+#include "persistence/CKepException.h"
+#include "scenario/core/ScenPlayer.h"
+#include "tests/fixtures/GameDataFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Remembers the order in which its actions ran.
+class MarkAction : public GNAction {
+public:
+    explicit MarkAction(int32_t mark, std::vector<int32_t>& log) : m_mark(mark), m_log(log) {}
+    int32_t GetClass() const override { return 999; }
+    void Execute() override { m_log.push_back(m_mark); }
+
+private:
+    int32_t m_mark;
+    std::vector<int32_t>& m_log;
+};
+
+TEST(GNNetworkTest, CurrentOnlyWhileTheNetworkLives) {
+    EXPECT_EQ(GNNetwork::GetCurrent(), nullptr);
+    {
+        auto network = GNSinglePlayerNetwork::Create();
+        EXPECT_EQ(GNNetwork::GetCurrent(), network.get());
+        EXPECT_EQ(network->GetSlotCount(), 1);
+        EXPECT_EQ(network->GetPlayerKeys(), std::vector<int32_t>{0});
+        EXPECT_TRUE(network->IsReadyForNextMinute());
+    }
+    EXPECT_EQ(GNNetwork::GetCurrent(), nullptr);
+}
+
+TEST(GNNetworkTest, ActionsComeOutInTheOrderTheyWentIn) {
+    auto network = GNSinglePlayerNetwork::Create();
+    std::vector<int32_t> log;
+    for (int32_t mark : {3, 1, 2}) {
+        network->QueueInboundAction(std::make_unique<MarkAction>(mark, log));
+    }
+    while (std::unique_ptr<GNAction> action = network->PopInboundAction()) {
+        action->Execute();
+    }
+    EXPECT_EQ(log, (std::vector<int32_t>{3, 1, 2}));
+    network->QueueInboundAction(std::make_unique<MarkAction>(4, log));
+    network->ClearInboundActions();
+    EXPECT_EQ(network->PopInboundAction(), nullptr);
+}
+
+TEST(GNNetworkTest, ASentActionIsQueuedAsACopyReadFromItsSerialisedForm) {
+    GameDataFolder folder([](CKepDatabase& database) { database.Add(new ScenHumanPlayer); });
+    auto network = GNSinglePlayerNetwork::Create();
+    network->SetDocument(Win32GameDocument::CreateForKind(folder.ScenarioFile(), 1, {folder.Path(), {}, {}}));
+    ScenHumanPlayer* player = nullptr;
+    for (CKepDatabaseIterator entry(network->GetDocument()->GetScenarioDatabase(), false); !entry.AtEnd();
+         entry.Next()) {
+        if (entry.GetClassID() == ScenHumanPlayer::kClassID) {
+            player = dynamic_cast<ScenHumanPlayer*>(network->GetDocument()->GetScenarioDatabase().LoadByID(
+                entry.GetClassID(), entry.GetObjectID()));
+        }
+    }
+    ASSERT_NE(player, nullptr);
+    network->GetDocument()->BindLocalPlayer(player);
+
+    GNRequestStrikeAction strike({1200, 3400});
+    strike.SetLocalPlayer();
+    network->SendAction(strike);
+    GNChangeStaffSupportAction staff(0);
+    staff.SetLocalPlayer();
+    network->SendAction(staff);
+
+    std::unique_ptr<GNAction> first = network->PopInboundAction();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first.get(), &strike);
+    const auto* copy = dynamic_cast<const GNRequestStrikeAction*>(first.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetPoint(), KSPoint<int32_t>(1200, 3400));
+    EXPECT_EQ(copy->GetPlayer(), player);
+
+    std::unique_ptr<GNAction> second = network->PopInboundAction();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(player->GetStaffSupport(), 1);
+    second->Execute();
+    EXPECT_EQ(player->GetStaffSupport(), 0);
+}
+
+TEST(GNNetworkTest, AnUnknownActionIsRefused) {
+    EXPECT_THROW(GNAction::FromWire(std::string("\x07\x00\x00\x00", 4), nullptr), CKepBadDataException);
+    EXPECT_THROW(GNAction::FromWire(std::string("\x66", 1), nullptr), CKepBadDataException);
+}
+
+} // namespace
