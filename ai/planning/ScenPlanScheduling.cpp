@@ -51,6 +51,21 @@ void ScenPlanScheduling::ApplyOrders(int32_t, const CKepVector<BossTaskVersion>*
     Replan(retime, orderFlag);
 }
 
+CKepVector<CKepIDPtr<ScenTask>>
+ScenPlanScheduling::FilterStandingTasks(const ScenRealForce*,
+                                        const CKepVector<CKepIDPtr<ScenTask>>& tasks) const {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const KSDateTime now = scenario ? scenario->GetCurrentTime() : KSDateTime();
+    CKepVector<CKepIDPtr<ScenTask>> kept;
+    for (const CKepIDPtr<ScenTask>& entry : tasks) {
+        const ScenTask* task = entry.Get();
+        if (task && (task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture) &&
+            task->GetEndTime() > now)
+            kept.push_back(entry);
+    }
+    return kept;
+}
+
 void ScenPlanScheduling::CheckEnemyIntel() {}
 
 // Missions keep no targets of their own until the scheduling passes are built.

@@ -2,6 +2,7 @@
 
 #include "foundation/KSDateTime.h"
 #include "foundation/KSGeometry.h"
+#include "persistence/CKepIDPtr.h"
 #include "persistence/CKepVector.h"
 #include "scenario/events/BossTaskVersion.h"
 
@@ -47,6 +48,10 @@ public:
     // tasks with their revisions when given, from the superior or the player; then replans.
     void ApplyOrders(int32_t kind, const CKepVector<BossTaskVersion>* versions, ScenRealForce* superior,
                      ScenHumanPlayer* player, int32_t retime, int32_t orderFlag);
+    // The tasks of the list the head force keeps as its standing tasks, in order: those Current or
+    // Future that end after now.
+    CKepVector<CKepIDPtr<ScenTask>> FilterStandingTasks(const ScenRealForce* head,
+                                                        const CKepVector<CKepIDPtr<ScenTask>>& tasks) const;
     // Updates and ages the records of the enemy forces the force's tasks aim at.
     void CheckEnemyIntel();
     // Drops the missions whose target is gone and schedules again.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KSNameTable.h"
+
 #include <cstdint>
 
 // The weather of one clock hour of a weather region's day.
@@ -44,3 +46,18 @@ struct HourlyWeather {
     // 0 "No Sun", 1 "Sunrise", 2 "Sun Rising", 3 "High Sun", 4 "Sun setting", 5 "Sunset".
     int32_t sunState = kNoSun;
 };
+
+// The names of the hourly values and of a day's pattern and moon, as the weather is shown.
+inline constexpr KSNameTable<4> kLightTypeNames{{"Night - Morning", "Day - Morning", "Afternoon", "Evening"}};
+inline constexpr KSNameTable<4> kWeatherBaseTypeNames{{"Clear Skies", "Rain", "Fog", "Snow"}};
+// The four strengths, then the names of the four patterns.
+inline constexpr KSNameTable<8> kWeatherStrengthNames{{"None", "Light", "Moderate", "Heavy", "Clear Pattern",
+                                                       "Rain Pattern", "Fog Pattern", "Late Rain Pattern"}};
+inline constexpr KSNameTable<5> kGroundTypeNames{{"Normal", "Muddy", "Quagmire", "Snow", "Ice"}};
+inline constexpr KSNameTable<8> kWindDirectionNames{
+    {"South", "South West", "West", "North West", "North", "North East", "East", "South East"}};
+inline constexpr KSNameTable<6> kSunStateNames{
+    {"No Sun", "Sunrise", "Sun Rising", "High Sun", "Sun setting", "Sunset"}};
+inline constexpr KSNameTable<8> kMoonPhaseNames{
+    {"Full", "3 Quarter Old", "Half Old", "Quarter Old", "None", "Quarter New", "Half New", "3 Quarter New"}};
+inline constexpr KSNameTable<4> kWeatherPatternNames{{"Clear", "Rain", "Fog", "Late Rain"}};

@@ -6,52 +6,71 @@
 #include <string>
 
 class ScenBaseForce;
+class ScenCrossingPoint;
 class ScenHumanPlayer;
-class ScenIntelEnemyForce;
+class ScenMissionPlan;
 class ScenRealForce;
 class ScenTask;
 
-// The staff's short messages to a human player about what happened to its forces. Each generator
-// builds the text, picks the player and posts the report; a force of a computer player gets none.
+// The staff's short "Sir, ..." messages to a human player about what happened to his forces. Each
+// generator builds the text, picks the player and posts the report; a force of a computer player
+// gets none, and nor does a null force, task, mission plan or crossing. Reports about what a force
+// was told to do (tasks, missions, holding back, objectives, casualties) go only to forces that
+// report to the player; losses, surrenders, arrivals, crossings and routs always do.
 
-// What a posted report says.
-struct PostedReport {
-    ScenBaseForce* force = nullptr;
-    int32_t type = 0;
-    int32_t value = 0;
-    KSPoint<int32_t> location;
-    std::string text;
+// Why a task or mission was given up; each reason adds its text to the report.
+enum AbandonReason : int32_t {
+    kAbandonBridgeBlown = 1,
+    kAbandonOutOfRange = 2,
+    kAbandonNoCapability = 3,
+    kAbandonLackOfTime = 4,
+    kAbandonNoValidRoute = 5,
+    kAbandonBossReplanning = 10,
+    kAbandonMoraleFailure = 11,
+    kAbandonBadWeather = 12,
+    kAbandonNoEnemy = 13,
+    kAbandonEnemyUnderAttack = 14,
+    kAbandonNoLineOfSight = 15,
+    kAbandonScared = 16,
+    kAbandonNotInterested = 17,
+    kAbandonResting = 18,
+    kAbandonNotFeasible = 22,
 };
 
-// The report types the generators post.
-enum ReportType : int32_t {
-    kReportCasualtyThreshold = 20,
-};
+// The text a reason adds; empty for a reason without one.
+std::string GetAbandonReasonText(int32_t reason);
 
-// Told to the player's observers when a report reaches the player; the data is the report.
-inline constexpr int32_t kReportPosted = 7702;
-
-// Hands the report to the player; nothing without a player. Until reports are stored the player's
-// observers hear of it and nothing keeps it.
+// A new report, dated now, kept by the player; nothing without a player.
 void PostReport(ScenHumanPlayer* player, ScenBaseForce* force, int32_t type, int32_t value,
                 const KSPoint<int32_t>& location, const std::string& text);
 
-// The force has lost more men than its task allows: once per task, while the task runs, for a
-// force that reports to the player, and never for a Hold task.
-void ReportCasualtyThreshold(ScenRealForce& force, const ScenTask& task);
+// A force's own orders. Never for a Hold task, nor for a mission whose objective is a hold.
+void ReportTaskAbandoned(ScenRealForce* force, const ScenTask* task, int32_t reason);
+void ReportMissionResult(ScenRealForce* force, const ScenMissionPlan* plan, bool failed);
+void ReportMissionAbandoned(ScenRealForce* force, const ScenMissionPlan* plan, int32_t reason);
+void ReportBunkeredDown(ScenRealForce* force);
+void ReportWithdrawn(ScenRealForce* force);
+// The force has lost more men than its task allows, while the task runs.
+void ReportCasualtyThreshold(ScenRealForce* force, const ScenTask* task);
 
-// What became of a force in combat. The texts and their posting come with the player's reports;
-// until then these post nothing.
+void ReportReinforcementArrived(ScenRealForce* force);
+void ReportRouting(ScenRealForce* force);
 
-// The force gave up as a whole, or the enemy's force did.
-void ReportForceSurrendered(ScenRealForce& force);
-void ReportEnemySurrendered(ScenRealForce& force);
+// Losses. The force's own player hears of each; the enemy's surrender goes to the enemy side's
+// player.
+void ReportForceSurrendered(const ScenRealForce* force);
+void ReportEnemySurrendered(const ScenRealForce* force);
+void ReportForceDestroyed(const ScenRealForce* force);
 // The force was merged into the other and no longer exists.
-void ReportForceDisbanded(ScenRealForce& force, ScenRealForce& other);
-void ReportDestroyedByBombardment(ScenRealForce& force);
-void ReportDestroyedByDemolition(ScenRealForce& force);
+void ReportForceDisbanded(const ScenRealForce* force, const ScenRealForce* other);
+// The force destroyed the enemy force; a record without a name gives its template's.
+void ReportEnemyDestroyed(const ScenRealForce* force, const ScenBaseForce* enemy);
+void ReportDestroyedByAirStrike(const ScenRealForce* force);
+void ReportDestroyedByBombardment(const ScenRealForce* force);
+void ReportDestroyedByDemolition(const ScenRealForce* force);
 // The force lost its last man but was made up again from its group.
-void ReportForceReformed(ScenRealForce& force);
-void ReportForceDestroyed(ScenRealForce& force);
-// The force destroyed the enemy force the record stands for.
-void ReportEnemyDestroyed(ScenRealForce& force, ScenIntelEnemyForce& record);
+void ReportForceReformed(const ScenRealForce* force);
+
+// A demolition of the force's: the crossing blown, or the attempt failed.
+void ReportCrossingBlown(const ScenRealForce* force, const ScenCrossingPoint* crossing);
+void ReportCrossingBlowFailed(const ScenRealForce* force, const ScenCrossingPoint* crossing);

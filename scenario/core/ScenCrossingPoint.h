@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/KSGeometry.h"
+#include "foundation/KSNameTable.h"
 #include "persistence/CKepIDPtr.h"
 #include "persistence/CKepPersistent.h"
 #include "persistence/CKepVector.h"
@@ -11,6 +12,16 @@
 class MapLine;
 class ScenEvent;
 class ScenMissionPlan;
+
+// The names of the crossing kinds 0-5, as the reports give them.
+inline constexpr KSNameTable<6> kCrossingKindNames{{
+    "Crossing Point",
+    "Ferry",
+    "Light Road Bridge",
+    "Medium Road Bridge",
+    "Heavy Road Bridge",
+    "Rail Bridge",
+}};
 
 // The scenario's record of one bridge or ferry of the map: the map line it stands on, its present
 // kind (0 once blown), how far its demolition has been prepared, the mission plans that want to

@@ -288,7 +288,7 @@ void ScenScenario::PrepareSide(ScenSide& side) {
     ScenHumanPlayer* player = top ? top->GetHumanPlayer() : nullptr;
     if (player) {
         if (ScenPlayerPlan* plan = player->GetPlayerPlan())
-            plan->SetStandingTasks(0, 0, 0, 0, 0);
+            plan->SetStandingTasks(ScenPlayerPlan::kSideTasks, nullptr, 0, 0, nullptr);
         PruneLocalGamePlan(top);
     } else if (top) {
         top->GetPlanScheduling().ApplyOrders(0, nullptr, nullptr, nullptr, 0, 1);

@@ -2,6 +2,7 @@
 
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenReport.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/forces/ScenRealForce.h"

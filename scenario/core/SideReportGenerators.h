@@ -9,16 +9,6 @@ class ScenVictoryCondition;
 // The reports a side's own record gives its players: a surrender offer and its expiry, told to
 // both sides, and an objective taken or lost. Each goes only to a human player.
 
-// The report types these post.
-enum SideReportType : int32_t {
-    kReportAirstrikeAvailable = 1,
-    // To the enemy's player: an offer to surrender, or its expiry.
-    kReportEnemySurrenderOffer = 17,
-    // To the offering side's player: his offer received, or ignored.
-    kReportOwnSurrenderOffer = 18,
-    kReportObjective = 19,
-};
-
 // The top force of the offering side names the two players: its own and the enemy's top force's.
 // The enemy's player hears of the offer under the offering player's name, or the force's when the
 // computer commands the offering side.

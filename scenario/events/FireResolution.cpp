@@ -537,13 +537,13 @@ void FireResolution::HandleDestruction() {
                               record->GetLastSeenTime() > Now() - kRecentSighting;
     if (recentlySeen) {
         record->UpdateFromObservation(kOne);
-        ReportEnemyDestroyed(m_firer, *record);
+        ReportEnemyDestroyed(&m_firer, record);
     }
     m_target->Reorganise();
     if (m_target->IsOnMap())
-        ReportForceReformed(*m_target);
+        ReportForceReformed(m_target);
     else
-        ReportForceDestroyed(*m_target);
+        ReportForceDestroyed(m_target);
     if (recentlySeen)
         record->UpdateFromObservation(kOne);
 }

@@ -106,6 +106,6 @@ void ScenTaskEvent::CheckCasualtyThreshold(const ScenTask& task) {
     if (!(current < base * (CKepFloat(1) - boss->GetCasualtyLevel())))
         return;
     if (ScenRealForce* subject = group->GetSubject())
-        ReportCasualtyThreshold(*subject, *boss);
+        ReportCasualtyThreshold(subject, boss);
     boss->SetCasualtyReported(true);
 }

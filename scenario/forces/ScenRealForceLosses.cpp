@@ -201,11 +201,11 @@ void ScenRealForce::ApplyBombardmentResult(const ForceInArea& record, int32_t mo
         return;
     Reorganise();
     if (IsOnMap())
-        ReportForceReformed(*this);
+        ReportForceReformed(this);
     else if (mode == kDemolition)
-        ReportDestroyedByDemolition(*this);
+        ReportDestroyedByDemolition(this);
     else
-        ReportDestroyedByBombardment(*this);
+        ReportDestroyedByBombardment(this);
 }
 
 void ScenRealForce::ApplyCombatStress(CKepFloat fraction, bool heavy, bool severe) {
@@ -254,15 +254,15 @@ ScenRealForce::SurrenderResult ScenRealForce::CheckSurrender(CKepFloat fraction)
     ScenIntelEnemyForce* record = GetIntelRecord();
     SurrenderResult result = kSurrenderedPart;
     if (GetCount() <= 0) {
-        ReportEnemySurrendered(*this);
+        ReportEnemySurrendered(this);
         Reorganise();
         if (record)
             record->UpdateFromObservation(CKepFloat(1));
         result = IsOnMap() ? kReformed : kSurrenderedWhole;
         if (result == kReformed)
-            ReportForceReformed(*this);
+            ReportForceReformed(this);
         else
-            ReportForceSurrendered(*this);
+            ReportForceSurrendered(this);
     } else if (record) {
         record->SetIdentified(true);
         record->UpdateFromObservation(CKepFloat::FromRaw(3686));

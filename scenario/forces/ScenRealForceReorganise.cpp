@@ -280,7 +280,7 @@ void ScenRealForce::MergeInto(ScenRealForce& other) {
         other.SetMorale((weighed * kMergeMoraleBonus) / CKepFloat(men));
     TransferEquipmentAndSupplies(CKepFloat(1), other);
     Reorganise();
-    ReportForceDisbanded(*this, other);
+    ReportForceDisbanded(this, &other);
 }
 
 void ScenRealForce::TransferEquipmentAndSupplies(CKepFloat fraction, ScenRealForce& receiver) {

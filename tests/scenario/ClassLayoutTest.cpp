@@ -38,6 +38,7 @@ TEST(ScenarioClassLayout, EveryStoredClassIsRegisteredUnderItsID) {
         {103, "ScenTask", -1, true},
         {104, "ScenPlayerPlan", -1, true},
         {108, "ScenReinforcementSchedule", -1, true},
+        {109, "ScenReport", -1, true},
         {124, "ScenWeatherEvent", 126, true},
         {126, "ScenEvent", -1, false},
         {128, "ScenWeatherRegion", -1, true},

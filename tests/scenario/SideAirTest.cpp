@@ -1,5 +1,6 @@
 #include "foundation/KSRandom.h"
 #include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenReport.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenStrikeRequest.h"

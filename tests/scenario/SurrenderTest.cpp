@@ -1,5 +1,6 @@
 #include "scenario/core/ScenReinforcement.h"
 #include "scenario/core/ScenReinforcementSchedule.h"
+#include "scenario/core/ScenReport.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/SideReportGenerators.h"
 #include "tests/fixtures/NotificationLog.h"

@@ -1,5 +1,6 @@
 #include "ai/tasks/TaskDoctrine.h"
 #include "persistence/CKepStreamArchive.h"
+#include "scenario/core/ScenReport.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/core/SideReportGenerators.h"

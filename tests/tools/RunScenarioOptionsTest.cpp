@@ -25,12 +25,23 @@ std::string Refusal(const std::vector<std::string>& arguments) {
 
 TEST(RunScenarioOptions, FilesNotNamedAreTheSampleDataBesideTheProgram) {
     const RunScenarioOptions options = Parse({});
-    EXPECT_EQ(options.scenario, kData / "Scenarios/Fixture.crs");
+    EXPECT_EQ(options.scenario, kData / "Scenarios/Sample.crs");
     EXPECT_EQ(options.map, kData / "Maps/Sample.crm");
     EXPECT_EQ(options.establishment, kData / "Estabs/Sample.cre");
     EXPECT_FALSE(options.minutes);
     EXPECT_EQ(options.seed, 1);
     EXPECT_FALSE(options.checksum);
+    EXPECT_FALSE(options.dumpWeather);
+    EXPECT_TRUE(options.dumpForces.empty());
+    EXPECT_EQ(options.dumpFolder, kData / "Dump");
+}
+
+TEST(RunScenarioOptions, DumpsAskedForAreKeptInOrder) {
+    const RunScenarioOptions options =
+        Parse({"--dump-force", "2nd Rifles", "x.crs", "--dump-weather", "--dump-force", "HQ"});
+    EXPECT_TRUE(options.dumpWeather);
+    EXPECT_EQ(options.dumpForces, (std::vector<std::string>{"2nd Rifles", "HQ"}));
+    EXPECT_EQ(Refusal({"--dump-force"}), "bad argument: --dump-force needs a value");
 }
 
 TEST(RunScenarioOptions, OptionsStandBeforeOrAfterTheScenario) {

@@ -90,7 +90,7 @@ TEST(RunScenario, PlaysTheMinutesAskedForAndTellsWhereItStopped) {
 // The battle runs a day and a half; its last minute, 18:00 on the second day, is played. Each
 // side's outcome comes before the losses; with nothing scored on either side both are a draw.
 TEST(RunScenario, PlaysToTheEndWithoutALimit) {
-    const Outcome outcome = RunProgram({"--seed", "3"});
+    const Outcome outcome = RunProgram({DataFile("Scenarios/Fixture.crs"), "--seed", "3"});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.lines.back(), "end 1951-05-16 18:01");
     ASSERT_EQ(outcome.lines.size(), 36u + 2u + 2u + 1u);
@@ -101,7 +101,8 @@ TEST(RunScenario, PlaysToTheEndWithoutALimit) {
 
 // The same seed replays the battle bit for bit: every minute's checksum agrees between two runs.
 TEST(RunScenario, TheSameSeedReplaysTheBattleBitForBit) {
-    const std::vector<std::string> arguments{"--checksum", "--seed", "11", "--minutes", "240"};
+    const std::vector<std::string> arguments{
+        DataFile("Scenarios/Fixture.crs"), "--checksum", "--seed", "11", "--minutes", "240"};
     const Outcome first = RunProgram(arguments);
     const Outcome second = RunProgram(arguments);
     ASSERT_EQ(first.exitCode, 0);
@@ -111,8 +112,47 @@ TEST(RunScenario, TheSameSeedReplaysTheBattleBitForBit) {
     EXPECT_EQ(checksums.back().substr(0, 26), "checksum 1951-05-15 10:00 ");
     EXPECT_EQ(first.lines, second.lines);
 
-    const Outcome otherSeed = RunProgram({"--checksum", "--seed", "12", "--minutes", "240"});
+    const Outcome otherSeed =
+        RunProgram({DataFile("Scenarios/Fixture.crs"), "--checksum", "--seed", "12", "--minutes", "240"});
     EXPECT_NE(LinesStartingWith(otherSeed.lines, "checksum ").back(), checksums.back());
+}
+
+// The sample battle, the default scenario, plays its three days to an outcome; at the end the weather
+// page shows its three days.
+TEST(RunScenario, PlaysTheSampleBattleToItsEndAndDumpsTheWeather) {
+    const Outcome outcome = RunProgram({"--seed", "11", "--dump-weather"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.errors.empty());
+    EXPECT_EQ(outcome.lines.back(), "end 1951-05-18 05:01");
+    EXPECT_EQ(LinesStartingWith(outcome.lines, "Outcome: ").size(), 2u);
+    EXPECT_EQ(LinesStartingWith(outcome.lines, "1951-05-").size(), 72u);
+    const std::string weather = ReadFile(DataFile("Dump/Weather.htm"));
+    EXPECT_TRUE(weather.starts_with("<html>\nDump as at: 18 May 1951 05:01<br/>\n"));
+    EXPECT_NE(weather.find("Weather: Lanne Valley<br/>"), std::string::npos);
+    for (const char* day : {"Day: 1 ", "Day: 2 ", "Day: 3 "})
+        EXPECT_NE(weather.find(day), std::string::npos) << day;
+}
+
+// Six hours of the sample battle replay bit for bit from one seed, and differ with another.
+TEST(RunScenario, TheSampleBattleReplaysBitForBit) {
+    const std::vector<std::string> arguments{"--checksum", "--seed", "11", "--minutes", "360"};
+    const Outcome first = RunProgram(arguments);
+    const Outcome second = RunProgram(arguments);
+    ASSERT_EQ(first.exitCode, 0);
+    const std::vector<std::string> checksums = LinesStartingWith(first.lines, "checksum ");
+    ASSERT_EQ(checksums.size(), 360u);
+    EXPECT_EQ(first.lines, second.lines);
+    const Outcome otherSeed = RunProgram({"--checksum", "--seed", "12", "--minutes", "360"});
+    EXPECT_NE(LinesStartingWith(otherSeed.lines, "checksum ").back(), checksums.back());
+}
+
+// A page that cannot be written, or a force that no side has, is told; the run then answers 1.
+TEST(RunScenario, ADumpThatCannotBeMadeIsTold) {
+    const Outcome outcome =
+        RunProgram({DataFile("Scenarios/Fixture.crs"), "--minutes", "1", "--dump-force", "Nobody"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.errors, std::vector<std::string>{"run_scenario: no force is named Nobody"});
+    EXPECT_EQ(outcome.lines.back(), "Stopped: 1951-05-15 06:01");
 }
 
 // Whatever is wrong with the command line or the files, one line says what, and the exit code is 1.
@@ -173,7 +213,8 @@ std::vector<std::unique_ptr<TestFileEntry>> RecordedEntries(const std::string& p
 TEST(RunScenario, RecordsTheSettingsAndHowTheRunFinished) {
     TempDir dir;
     const std::string stopped = dir.File("stopped.crr");
-    ASSERT_EQ(RunProgram({"--minutes", "30", "--record", stopped}).exitCode, 0);
+    ASSERT_EQ(
+        RunProgram({DataFile("Scenarios/Fixture.crs"), "--minutes", "30", "--record", stopped}).exitCode, 0);
     const auto entries = RecordedEntries(stopped);
     ASSERT_EQ(entries.size(), 2u);
     const auto* settings = dynamic_cast<const TestFileEntry_ScenarioSettings*>(entries[0].get());

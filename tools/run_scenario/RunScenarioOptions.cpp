@@ -1,11 +1,12 @@
 #include "tools/run_scenario/RunScenarioOptions.h"
 
+#include "scenario/core/GameDump.h"
+
 #include <charconv>
 #include <limits>
 
 namespace {
-// Until the sample scenario exists the fixture scenario stands in for it.
-const char* const kDefaultScenario = "Scenarios/Fixture.crs";
+const char* const kDefaultScenario = "Scenarios/Sample.crs";
 const char* const kDefaultMap = "Maps/Sample.crm";
 const char* const kDefaultEstablishment = "Estabs/Sample.cre";
 
@@ -39,6 +40,12 @@ private:
             m_options.checksum = true;
             return true;
         }
+        if (argument == "--dump-weather") {
+            m_options.dumpWeather = true;
+            return true;
+        }
+        if (argument == "--dump-force")
+            return TakeValue(argument, m_options.dumpForces.emplace_back());
         if (argument == "--minutes")
             return TakeNumber(argument, 0, "a whole number of minutes", m_options.minutes.emplace());
         if (argument == "--seed")
@@ -97,5 +104,6 @@ bool ParseRunScenarioOptions(const std::vector<std::string>& arguments,
     options.scenario = dataFolder / kDefaultScenario;
     options.map = dataFolder / kDefaultMap;
     options.establishment = dataFolder / kDefaultEstablishment;
+    options.dumpFolder = GetDumpFolder(dataFolder);
     return Parser(arguments, options, error).Parse();
 }

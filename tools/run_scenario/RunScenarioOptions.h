@@ -9,8 +9,9 @@
 // The command line of run_scenario:
 //   run_scenario [SCENARIO] [--map FILE] [--estab FILE] [--minutes N] [--seed S] [--checksum]
 //                [--record FILE]
+//                [--dump-weather] [--dump-force NAME]...
 // with the options before or after the scenario. Files not named are the sample data beside the
-// program.
+// program; the dumps go to the folder "Dump" beside it.
 struct RunScenarioOptions {
     std::filesystem::path scenario;
     std::filesystem::path map;
@@ -22,6 +23,10 @@ struct RunScenarioOptions {
     bool checksum = false;
     // Write the statistics and recording file of the run.
     std::optional<std::filesystem::path> record;
+    // At the end of the run, write the weather and the named forces as pages into the dump folder.
+    bool dumpWeather = false;
+    std::vector<std::string> dumpForces;
+    std::filesystem::path dumpFolder;
 };
 
 // The options of the arguments that follow the program's name, with the data folder beside the

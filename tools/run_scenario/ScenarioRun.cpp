@@ -8,6 +8,7 @@
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "tools/run_scenario/RunRecording.h"
+#include "tools/run_scenario/RunDumps.h"
 #include "tools/run_scenario/RunReport.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
 #include "tools/run_scenario/ScenarioChecksum.h"
@@ -110,11 +111,13 @@ bool ScenarioRun::Bind(std::string&) {
 void ScenarioRun::Start(int32_t seed) {
     KSRandom::Seed(seed);
     m_root->StartGame();
+    m_document->SetGameRunning(true);
 }
 
 namespace {
-// Plays the game to its end or for the minutes asked, printing as it goes.
-void Play(ScenarioRun& run, const RunScenarioOptions& options, std::ostream& out, std::ostream& err) {
+// Plays the game to its end or for the minutes asked, printing as it goes; false when a dump asked
+// for could not be written.
+bool Play(ScenarioRun& run, const RunScenarioOptions& options, std::ostream& out, std::ostream& err) {
     ScenScenario& scenario = run.GetScenario();
     HeadlessGameLoop loop(scenario, run.GetScenarioDatabase(), err);
     int64_t eventsAtHour = 0;
@@ -134,6 +137,7 @@ void Play(ScenarioRun& run, const RunScenarioOptions& options, std::ostream& out
     PrintOutcomeLines(out, scenario);
     PrintLossLines(out, scenario);
     PrintFinishLine(out, scenario);
+    return WriteRunDumps(scenario, options, err);
 }
 } // namespace
 
@@ -157,9 +161,11 @@ int RunScenario(const std::vector<std::string>& arguments, const std::filesystem
             err << "run_scenario: " << error << '\n';
             return 1;
         }
-        Play(*run, options, out, err);
+        const bool played = Play(*run, options, out, err);
         if (options.record)
             RunRecording::Finish(run->GetScenario());
+        if (!played)
+            return 1;
     } catch (const std::exception& problem) {
         err << "run_scenario: " << options.scenario.string() << ": " << problem.what() << '\n';
         return 1;

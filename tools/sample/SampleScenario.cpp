@@ -1,12 +1,9 @@
 #include "tools/sample/SampleScenario.h"
 
 #include "data/estab/EstabForce.h"
-#include "data/estab/EstabLoops.h"
-#include "data/estab/EstabService.h"
 #include "data/estab/EstabSide.h"
 #include "data/map/Map.h"
 #include "foundation/KSDateTime.h"
-#include "game/ScenarioVersion.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenCommander.h"
@@ -21,15 +18,12 @@
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "tools/sample/SampleObjects.h"
+#include "tools/sample/ScenarioParts.h"
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <stdexcept>
 
 namespace {
-constexpr int32_t kDataVersion = 48;
-constexpr int32_t kNodeDataSize = 128;
 // 15 May 1951, 06:00, for a day and a half.
 constexpr KSDateTimeParts kStart{1951, 5, 15, 6, 0, 0};
 constexpr int32_t kLengthMinutes = 36 * 60;
@@ -110,56 +104,6 @@ const SideSpec kSides[] = {
      0.50},
 };
 
-template <class T>
-T* AddObject(CKepDatabase& database) {
-    auto* object = new T;
-    database.Add(object);
-    return object;
-}
-
-template <class T>
-T* FindNamed(CKepDatabase& establishment, int32_t classID, const std::string& name,
-             bool (*accept)(const T&, const std::string&), const std::string& owner) {
-    T* found = nullptr;
-    ForEachStored<T>(&establishment, classID, [&](T& object) {
-        if (!found && object.GetName() == name && accept(object, owner))
-            found = &object;
-    });
-    if (!found)
-        throw std::runtime_error("The establishment has no \"" + name + "\" of " + owner);
-    return found;
-}
-
-EstabForce* FindTemplate(CKepDatabase& establishment, const char* service, const char* name) {
-    return FindNamed<EstabForce>(
-        establishment, EstabForce::kClassID, name,
-        [](const EstabForce& force, const std::string& owner) {
-            const EstabService* service = force.GetService();
-            return service && service->GetName() == owner;
-        },
-        service);
-}
-
-EstabSide* FindSide(CKepDatabase& establishment, const char* name) {
-    return FindNamed<EstabSide>(
-        establishment, EstabSide::kClassID, name, [](const EstabSide&, const std::string&) { return true; },
-        "the establishment");
-}
-
-KSPoint<int32_t> AtFraction(const Map& map, double x, double y) {
-    return {static_cast<int32_t>(map.GetSize().GetCX() * x), static_cast<int32_t>(map.GetSize().GetCY() * y)};
-}
-
-// A group of the force and everything below it.
-ScenForceGroup* AddGroupOf(CKepDatabase& database, ScenRealForce& force) {
-    auto* group = AddObject<ScenForceGroup>(database);
-    group->SetForceAlone(&force);
-    for (const CKepIDPtr<ScenRealForce>& subUnit : force.GetSubUnits())
-        group->RemoveDetachment(subUnit.Get());
-    group->RebuildDirectSubUnits();
-    return group;
-}
-
 class SideBuilder {
 public:
     SideBuilder(CKepDatabase& database, CKepDatabase& establishment, const Map& map, const SideSpec& spec)
@@ -198,14 +142,7 @@ private:
         force->InitFromEstab();
         force->SetSupplyLevelA(estab->GetRatingA());
         force->SetSupplyLevelB(estab->GetRatingB());
-        auto* commander = AddObject<ScenCommander>(m_database);
-        commander->SetRank(spec.rank);
-        commander->SetRating1(Fixed(spec.ratings[0]));
-        commander->SetRating2(Fixed(spec.ratings[1]));
-        commander->SetRating3(Fixed(spec.ratings[2]));
-        commander->SetRating4(Fixed(spec.ratings[3]));
-        commander->SetRating5(Fixed(spec.ratings[4]));
-        force->SetCommander(commander);
+        AddCommander(m_database, *force, spec.rank, spec.ratings);
         m_side->AddForce(force);
         return force;
     }
@@ -295,10 +232,5 @@ ScenScenario* BuildFixtureScenario(CKepDatabase& scenario, CKepDatabase& establi
 bool WriteFixtureScenario(const std::string& path, CKepDatabase& establishment, const Map& map) {
     CKepDatabase database;
     BuildFixtureScenario(database, establishment, map);
-    // The version header lets the game play the file and names the map and establishment it opens.
-    ScenarioVersion version;
-    version.firstText = std::filesystem::path(map.GetDatabase()->GetFileName()).filename().string();
-    version.secondText = std::filesystem::path(establishment.GetFileName()).filename().string();
-    version.Write(database);
-    return database.SaveAs(path, kDataVersion, kNodeDataSize);
+    return SaveScenarioFile(database, path, establishment, map);
 }
