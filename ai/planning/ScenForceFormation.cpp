@@ -230,12 +230,12 @@ bool ScenForceFormation::LayOutForTask(ScenTask& task) {
     return true;
 }
 
+// A reference whose formation is gone is let go as well, so that it is not stored again.
 void ScenForceFormation::RemoveFromTask(ScenTask& task) {
     const CPtr<ScenForceFormation> formation = task.GetFormation();
-    if (!formation)
-        return;
     task.SetFormation(nullptr);
-    formation->Delete();
+    if (formation)
+        formation->Delete();
 }
 
 ScenFormationSubGroup* ScenForceFormation::FindSubGroup(const ScenRealForce* force) const {

@@ -4,6 +4,7 @@
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "data/estab/EstabCodes.h"
 #include "data/route/KSRouteOutput.h"
+#include "persistence/CKepDatabase.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -362,4 +363,23 @@ TEST_F(FormationBuildTest, ATaskLeavingItsFormationFreesTheSubUnitsPlaces) {
     EXPECT_EQ(own->GetRoleInSuperFormation(), subGroup) << "the same formation again changes nothing";
     task.SetFormation(nullptr);
     EXPECT_EQ(own->GetRoleInSuperFormation(), nullptr);
+}
+
+// A task whose formation was deleted behind its back gets a new one at its next layout, and
+// removing the formation drops the reference rather than storing it again.
+TEST_F(FormationBuildTest, ATaskWhoseFormationIsGoneLetsGoOfIt) {
+    ScenRealForce* head = battalion.AddBattalion(2);
+    ScenTask* task = battalion.AddFormationTask(head, kFormationLine, kTaskDefend);
+    CKepDatabase* database = task->GetDatabase();
+    task->GetFormation()->DeleteFromDatabase();
+    ASSERT_EQ(task->GetFormation(), nullptr);
+    EXPECT_TRUE(ScenForceFormation::LayOutForTask(*task));
+    ASSERT_NE(task->GetFormation(), nullptr);
+    EXPECT_EQ(task->GetFormation()->GetType(), kFormationLine);
+
+    task->GetFormation()->DeleteFromDatabase();
+    ScenForceFormation::RemoveFromTask(*task);
+    const std::string removed = StoreAtVersion(*task, CKepDatabase::kCurrentDataVersion, database);
+    task->SetFormation(nullptr);
+    EXPECT_EQ(removed, StoreAtVersion(*task, CKepDatabase::kCurrentDataVersion, database));
 }
