@@ -203,3 +203,16 @@ TEST_F(FormationLayoutTest, AColumnOnARouteStandsOnItsPoints) {
     EXPECT_EQ(slots[1].point, path.GetWayPoints()[1]);
     EXPECT_EQ(slots[2].point, path.GetWayPoints()[0]);
 }
+
+// A shallow task: D = 100 gives v = 25 + 5 x 10 = 75, which the Line raises to 100.
+TEST_F(FormationLayoutTest, ALineStandsAtLeastAHundredMetresAhead) {
+    ScenTask& task = *AddTask(kFormationLine, false);
+    task.SetDepth(100);
+    const ScenForceFormation::Slots slots = LayOut(task);
+    ASSERT_EQ(slots.size(), 2U);
+    const std::array<KSPolarCoord<int32_t>, 2> expected{OffsetOf(-250, -100), OffsetOf(250, -100)};
+    for (size_t index = 0; index < slots.size(); ++index) {
+        EXPECT_EQ(slots[index].GetHeadPolar().GetAngle(), expected[index].GetAngle());
+        EXPECT_EQ(slots[index].GetHeadPolar().GetRadius(), expected[index].GetRadius());
+    }
+}
