@@ -113,7 +113,8 @@ TEST_F(FormationBuildTest, ADugInCompanyNearItsSlotStaysInSitu) {
         << "a move takes it along";
 }
 
-// Every company stands where it is, with no footprint, and the route stays as it was.
+// Every company stands where it is, with no footprint; no route is built, and a group already on its
+// place keeps the path it has.
 TEST_F(FormationBuildTest, InSituKeepsEveryUnitWhereItStands) {
     ScenRealForce* head = battalion.AddBattalion(3);
     ScenTask* task = battalion.AddFormationTask(head, kFormationInSitu, kTaskMove, {900, 100});
@@ -132,6 +133,12 @@ TEST_F(FormationBuildTest, InSituKeepsEveryUnitWhereItStands) {
         EXPECT_NEAR(at.GetX(), battalion.companies[index]->GetLocation().GetX(), 2);
         EXPECT_NEAR(at.GetY(), battalion.companies[index]->GetLocation().GetY(), 2);
     }
+    ScenTask* onTheSpot = battalion.AddFormationTask(head, kFormationInSitu, kTaskMove, head->GetLocation());
+    const KSRouteOutput path = RouteFixture::MakePath({{100, 100}, {300, 300}});
+    onTheSpot->GetRoute().SetPath(path);
+    onTheSpot->GetFormation()->Build(*onTheSpot);
+    EXPECT_EQ(onTheSpot->GetRoute().GetPoints(), path.GetWayPoints())
+        << "a group on its place keeps its path";
 }
 
 // A group on its location loses its path; a path that already ends there is kept; only moves and
