@@ -1,3 +1,4 @@
+#include "ai/planning/FormationDeployment.h"
 #include "ai/planning/FormationGeometry.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenForceFormation.h"
@@ -79,6 +80,41 @@ TEST_F(FormationBuildTest, SupportUnitsNeverGuard) {
         const ScenTask& task = Build(head, type);
         EXPECT_EQ(RolesByHead(*task.GetFormation()).at(support), kRoleSupportFiller) << "type " << type;
     }
+}
+
+// After its first sub-group a slot stops at the first candidate that would worsen its fit, even
+// when a later one would not. The slot wants 100 of 400 men and holds the 60 of the company on its
+// point; measured against a main extent of 200 m, the company of 20 men 310 m off ranks before the
+// one of 40 men 530 m off, would worsen the fit and is refused, so both become fillers.
+TEST_F(FormationBuildTest, TheFirstRefusalEndsASlot) {
+    ScenRealForce* head = battalion.AddUnit(nullptr, battalion.headquarters, FormationBattalion::kCentre);
+    const KSPoint<int32_t> point{300, 300};
+    ScenRealForce* held = battalion.AddUnit(head, battalion.AddTemplate(kCombatLine, 60), point);
+    ScenRealForce* nearer = battalion.AddUnit(head, battalion.AddTemplate(kCombatLine, 20), {300, 610});
+    ScenRealForce* farther = battalion.AddUnit(head, battalion.AddTemplate(kCombatLine, 40), {300, 830});
+    ScenTask* task = battalion.AddFormationTask(head, kFormationLine, kTaskDefend);
+    task->SetFrontage(200);
+    ScenForceFormation& formation = *task->GetFormation();
+    formation.SetType(kFormationLine);
+    FormationWeights record;
+    record.InitFromGroup(task->GetForceGroup());
+    record.ResetTable();
+    record.measures[0].value = 400;
+    FormationWeights slot;
+    slot.parent = &record;
+    slot.group = formation.NewSubGroup(*task, kRoleAdvanceGuard);
+    slot.roleId = kRoleAdvanceGuard;
+    slot.eligibleA = 1;
+    slot.weight = CKepFloat(5);
+    slot.SetProportions({1024, 0, 0, 0, 0, 0, 0});
+    slot.point = point;
+    ScenForceFormation::Slots slots{slot};
+    SubForceGroups subs;
+    BuildSubForceGroups(*task->GetForceGroup(), subs);
+    DeploySubUnitsToSlots(slots, subs, record, formation, *task);
+    const std::map<const ScenRealForce*, int32_t> expected{
+        {held, kRoleAdvanceGuard}, {nearer, kRoleLineFiller}, {farther, kRoleLineFiller}};
+    EXPECT_EQ(RolesByHead(formation), expected);
 }
 
 // One company in good order keeps a routing one out of the guards; when all rout, rout bars no one.
