@@ -9,3 +9,5 @@ for database in "$BIN/Estabs/Sample.cre" "$BIN/Maps/Sample.crm"; do
     "$BIN/kepdump" "$database" | grep -E '^(File|Data version|Node count|Objects|Integrity check):'
 done
 echo "Terrain picture: $BIN/Maps/Sample-terrain.png"
+echo "The sample battle played headless, hour by hour:"
+"$BIN/run_scenario"
