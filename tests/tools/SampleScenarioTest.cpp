@@ -1,6 +1,7 @@
 #include "ai/planning/DeploymentState.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabLoops.h"
+#include "foundation/GridLoc.h"
 #include "foundation/KSSystem.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenCrossingPoint.h"
@@ -144,8 +145,8 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
 
 // The whole battle with the forces holding their ground: the weather turns, the air and supply
 // days come round, close air support arrives, every force acts each minute and digs in, the
-// reinforcements arrive, the players' plans stand over their divisions, and the battle ends after three days
-// with an outcome.
+// reinforcements arrive, the players' plans stand over their divisions, the sides' minute passes
+// mark the ground they hold, and the battle ends after three days with an outcome.
 TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     ASSERT_NE(run, nullptr);
@@ -179,6 +180,17 @@ TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
     EXPECT_GT(dugIn, 60);
     // Only the company that never arrives is still waiting on each side.
     EXPECT_EQ(waiting, 2);
+    // The sides' minute passes mark the ground each side holds, and no longer count as its own the
+    // ground where only the enemy stands.
+    for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
+        SCOPED_TRACE(side->GetName());
+        const auto own =
+            static_cast<ControlCellState>(side->GetCellState(side->GetTopForce()->GetLocation()));
+        EXPECT_TRUE(own == ControlCellState::Friendly || own == ControlCellState::Contested);
+        const auto enemy = static_cast<ControlCellState>(
+            side->GetCellState(side->GetEnemySide()->GetTopForce()->GetLocation()));
+        EXPECT_NE(enemy, ControlCellState::Friendly);
+    }
     EXPECT_EQ(root.GetCurrentTime(), root.GetEndTime() + KSDuration(1));
 }
 
