@@ -13,6 +13,8 @@
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenWeatherRegion.h"
+#include "scenario/core/ScenWithdrawal.h"
+#include "scenario/core/ScenWithdrawalSchedule.h"
 #include "scenario/events/ScenEvent.h"
 #include "scenario/events/ScenFireEvent.h"
 #include "scenario/events/ScenMoveEvent.h"
@@ -108,6 +110,13 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
         for (const CKepIDPtr<ScenReinforcement>& reinforcement : schedule->GetReinforcements())
             arrivalKinds.insert(reinforcement->GetKind());
         EXPECT_EQ(arrivalKinds, (std::set<int32_t>{0, 1, 2, 3, 4}));
+        const ScenWithdrawalSchedule* withdrawals = side->GetCurrentWithdrawalSchedule();
+        ASSERT_NE(withdrawals, nullptr);
+        ASSERT_EQ(withdrawals->GetWithdrawals().size(), 1U);
+        const ScenWithdrawal* withdrawal = withdrawals->GetWithdrawals()[0].Get();
+        ASSERT_NE(withdrawal->GetForce(), nullptr);
+        EXPECT_EQ(withdrawal->GetForce()->GetSide(), side.Get());
+        EXPECT_LT(withdrawal->GetFirstTime(), withdrawal->GetSecondTime());
         const ScenHumanPlayer* player = top->GetHumanPlayer();
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->GetStaffSupport(), 1);
