@@ -9,6 +9,10 @@
 #include "scenario/events/ScenRoutRecoveryEvent.h"
 #include "scenario/forces/ScenTask.h"
 
+namespace {
+const TaskDoctrine* g_doctrineForEveryTask = nullptr;
+} // namespace
+
 // Until the doctrines of the task types exist, one doctrine serves every task.
 const TaskDoctrine& TaskDoctrine::ForTask(const ScenTask& task) {
     return ForTaskType(task.GetTaskType());
@@ -16,7 +20,11 @@ const TaskDoctrine& TaskDoctrine::ForTask(const ScenTask& task) {
 
 const TaskDoctrine& TaskDoctrine::ForTaskType(int32_t) {
     static const TaskDoctrine doctrine;
-    return doctrine;
+    return g_doctrineForEveryTask ? *g_doctrineForEveryTask : doctrine;
+}
+
+void TaskDoctrine::UseForEveryTask(const TaskDoctrine* doctrine) {
+    g_doctrineForEveryTask = doctrine;
 }
 
 // The base doctrine shows no area around an objective.

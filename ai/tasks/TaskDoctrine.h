@@ -20,6 +20,9 @@ public:
     static const TaskDoctrine& ForTask(const ScenTask& task);
     // The doctrine of a task type.
     static const TaskDoctrine& ForTaskType(int32_t taskType);
+    // Has the one doctrine carry out every task in place of the task types' own, as tests that play
+    // a battle under doctrines of their own do; null gives the task types theirs back.
+    static void UseForEveryTask(const TaskDoctrine* doctrine);
 
     // The radius shown around an objective of the task.
     virtual int32_t GetSecondaryValue(const ScenTask& task) const;

@@ -256,8 +256,17 @@ void ScenSide::ChooseReinforcementSchedule(int32_t kind) {
     SetCurrentReinforcementSchedule(chosen);
 }
 
+void ScenSide::AddWithdrawalSchedule(ScenWithdrawalSchedule* schedule) {
+    m_withdrawalSchedules.emplace_back(schedule);
+    Changed();
+}
+
 ScenWithdrawalSchedule* ScenSide::GetCurrentWithdrawalSchedule() const {
     return m_currentWithdrawalSchedule.Get();
+}
+
+void ScenSide::SetCurrentWithdrawalSchedule(ScenWithdrawalSchedule* schedule) {
+    StoreField(m_currentWithdrawalSchedule, schedule);
 }
 
 void ScenSide::SetSupplyLevel(int32_t level) {

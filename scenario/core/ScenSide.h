@@ -203,7 +203,9 @@ public:
     const CKepVector<CKepIDPtr<ScenWithdrawalSchedule>>& GetWithdrawalSchedules() const {
         return m_withdrawalSchedules;
     }
+    void AddWithdrawalSchedule(ScenWithdrawalSchedule* schedule);
     ScenWithdrawalSchedule* GetCurrentWithdrawalSchedule() const;
+    void SetCurrentWithdrawalSchedule(ScenWithdrawalSchedule* schedule);
     const CKepVector<CKepIDPtr<KSImage>>& GetImages() const { return m_images; }
 
     // 0 Historical, 1 More Supply, 2 Less Supply, as the game set-up chose.

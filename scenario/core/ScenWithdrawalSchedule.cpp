@@ -1,3 +1,15 @@
 #include "scenario/core/ScenWithdrawalSchedule.h"
 
+#include "persistence/CKepArchive.h"
+#include "scenario/core/ScenWithdrawal.h"
+
 KEP_IMPLEMENT_PERSISTENT(ScenWithdrawalSchedule, ScenWithdrawalSchedule::kClassID, kKepDirectPersistentParent)
+
+void ScenWithdrawalSchedule::Serialize(CKepArchive& archive) {
+    archive.SerializeStorable(m_withdrawals);
+}
+
+void ScenWithdrawalSchedule::AddWithdrawal(ScenWithdrawal* withdrawal) {
+    m_withdrawals.emplace_back(withdrawal);
+    Changed();
+}

@@ -5,6 +5,8 @@
 #include "ai/planning/ScenPlanScheduling.h"
 #include "persistence/CKepPtr.h"
 #include "scenario/core/ScenOpPlan.h"
+#include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -74,11 +76,34 @@ bool DropFromPlanTask(ScenRealForce* force, ScenTask& task, ScenRealForce* destr
     group->Remove(alone);
     return restart;
 }
+
+// The player's tasks for the destroyed force go; tasks of groups it served in go on without it.
+void DropFromPlayerTasks(ScenPlayerPlan& plan, ScenRealForce* destroyed) {
+    const CPtr<ScenForceGroup> alone = GroupOf(destroyed);
+    std::vector<CPtr<ScenTask>> tasks;
+    for (const auto& entry : plan.GetPlayerTasks())
+        if (entry.Get())
+            tasks.emplace_back(entry.Get());
+    for (const CPtr<ScenTask>& task : tasks) {
+        ScenForceGroup* group = task->GetForceGroup();
+        if (!group)
+            continue;
+        if (group->GetSubject() == destroyed) {
+            plan.RemoveTask(task.Get());
+            task->Delete();
+        } else if (group->Contains(destroyed)) {
+            group->Remove(*alone);
+            RemoveFromForcePlans(group->GetSubject(), destroyed);
+        }
+    }
+}
 } // namespace
 
-// The player's own plan is rebuilt and pruned once the player's plan keeps its tasks; the forces
-// above the destroyed one let go of it now.
-void RemoveFromPlayerPlan(ScenHumanPlayer*, ScenRealForce* topSuperior, ScenRealForce* destroyed) {
+void RemoveFromPlayerPlan(ScenHumanPlayer* player, ScenRealForce* topSuperior, ScenRealForce* destroyed) {
+    if (ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr) {
+        plan->Rebuild();
+        DropFromPlayerTasks(*plan, destroyed);
+    }
     if (topSuperior)
         RemoveFromForcePlans(topSuperior, destroyed);
     const ScenSide* side = destroyed ? destroyed->GetSide() : nullptr;

@@ -123,6 +123,36 @@ TEST_F(FireResolutionTest, AFirerWithoutWeaponsIsIdle) {
     EXPECT_EQ(unarmed->GetLastEngagedTime(), fixture.GetRoot().GetCurrentTime());
 }
 
+// Lines whose item no longer loads are passed over on both sides; a firer without template, side
+// or commander and a target without template still fight the minute out.
+TEST_F(FireResolutionTest, UnreadableLinesAndMissingRecordsAreSkipped) {
+    auto* round = fixture.AddEstab<EstabAmmo>();
+    EstabWeapon* rifle =
+        AddGun(kWeaponSmallArm, 1, kFireAntiPersonnel, 500, CKepFloat(1), CKepFloat(), CKepFloat(5), round);
+    EstabWeapon* lostGun = AddGun(kWeaponGun, 2, kFireAntiArmour, 500, CKepFloat(1), CKepFloat(100),
+                                  CKepFloat(4), fixture.AddEstab<EstabAmmo>());
+    EstabVehicle* lostTank = AddVehicle(kVehicleTank, 4);
+    ScenRealForce* firer = fixture.AddForce(nullptr, 50);
+    firer->SetLocation({5000, 5000});
+    Hold(*firer, lostGun, 2);
+    Hold(*firer, rifle, 50);
+    Hold(*firer, round, 10000);
+    ScenRealForce* target = AddForce(nullptr, 100, theirs, {5000, 4800});
+    Hold(*target, lostTank, 3);
+    lostGun->DeleteFromDatabase();
+    lostTank->DeleteFromDatabase();
+    ScenTask* task = fixture.AddTask(kTaskMove, firer);
+    auto* event = fixture.Add<ScenFireEvent>();
+    event->AttachToForce(*task);
+    event->SetTarget(target);
+    event->SetAimPoint(target->GetLocation());
+    event->Execute();
+    EXPECT_LT(firer->GetAmmoQuantity(round), 10000);
+    EXPECT_EQ(firer->GetEquipmentQuantity(rifle), 50);
+    target->UpdateState();
+    EXPECT_LE(target->GetCount(), 100);
+}
+
 // A target in a formation that hides its vehicles: none is exposed, so no line fires at vehicles
 // and no vehicle is picked, but the men on foot are still fired at.
 TEST_F(FireResolutionTest, NoExposedVehicleMeansNoFireAtVehiclesButMenAreStillFiredAt) {

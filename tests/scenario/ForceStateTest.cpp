@@ -144,3 +144,19 @@ TEST_F(ForceStateTest, AForceWithoutATemplateIsStillBalanced) {
     force->InitFromEstab();
     EXPECT_EQ(force->GetEquipmentQuantity(rifle), 0);
 }
+
+// Lines whose item no longer loads are passed over: the readable ones are balanced as ever.
+TEST_F(ForceStateTest, LinesWhoseItemCannotBeLoadedArePassedOver) {
+    EstabWeapon* rifle = AddWeapon(kWeaponSmallArm, 1);
+    EstabVehicle* lostTank = AddVehicle(kVehicleTank, 5);
+    auto* lostShell = fixture.AddEstab<EstabAmmo>();
+    ScenRealForce* force = AddForce(AddTemplate(120), 100);
+    Hold(*force, lostTank, 4);
+    Hold(*force, rifle, 120);
+    Hold(*force, lostShell, 50);
+    lostTank->DeleteFromDatabase();
+    lostShell->DeleteFromDatabase();
+    force->UpdateState();
+    EXPECT_EQ(force->GetEquipmentQuantity(rifle), 110);
+    EXPECT_EQ(force->GetCount(), 100);
+}

@@ -213,6 +213,32 @@ TEST_F(PlayerPlanTest, RebuildingTakesTheStandingTasksRunningNow) {
     EXPECT_EQ(plan->GetOrderedForces().back().Get(), hq);
 }
 
+// A player task, standing task or ordered force whose object is gone counts as absent: the plan
+// goes on with the rest.
+TEST_F(PlayerPlanTest, ReferencesThatDoNotLoadCountAsAbsent) {
+    orders.Add(91, first, {3000, 2500}, kEnd);
+    orders.Add(92, second, {3000, 2600}, kEnd);
+    plan->ApplyGamePlan(orders);
+    plan->Update();
+    ASSERT_EQ(plan->GetOrderedForces().size(), 2U);
+    PlayerTask(0)->DeleteFromDatabase();
+    first->DeleteFromDatabase();
+    EXPECT_EQ(plan->FindTaskByGameTaskId(91), nullptr);
+    EXPECT_EQ(plan->FindTaskByGameTaskId(92), PlayerTask(1));
+    plan->AssignGameTaskIds();
+    orders.tasks.erase(orders.tasks.begin());
+    orders.ids = {92};
+    plan->ApplyGamePlan(orders);
+    plan->Update();
+    EXPECT_EQ(CountOrders(*second), 2);
+    std::vector<CPtr<ScenTask>> collected;
+    plan->CollectTasksForForce(second, collected);
+    EXPECT_EQ(collected.size(), 1U);
+    fixture.Axis().GetTasks()[0]->DeleteFromDatabase();
+    plan->Rebuild();
+    EXPECT_EQ(plan->GetHeadForce(), nullptr);
+}
+
 TEST_F(PlayerPlanTest, GameTaskIdsComeFromTheDocumentsCounter) {
     orders.Add(71, first, {3000, 2500}, kEnd);
     orders.Add(72, second, {3000, 2600}, kEnd);

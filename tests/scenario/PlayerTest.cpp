@@ -212,3 +212,21 @@ TEST_F(PlayerTest, DeletingAPlayerDeletesItsPlanAndFreesItsCommand) {
     EXPECT_FALSE(fixture.Add<ScenHumanPlayer>()->IsComputer());
     EXPECT_TRUE(fixture.Add<ScenComputerPlayer>()->IsComputer());
 }
+
+// A player whose command and plan no longer load counts them as absent: staff-support changes
+// hand nothing over, a strike request goes to no side, and a report is still kept.
+TEST_F(PlayerTest, ReferencesThatDoNotLoadCountAsAbsent) {
+    fixture.GetDocument().SetGameRunning(true);
+    player->GetPlayerPlan()->DeleteFromDatabase();
+    command->DeleteFromDatabase();
+    EXPECT_EQ(player->GetPlayerPlan(), nullptr);
+    EXPECT_EQ(player->GetCommand(), nullptr);
+    player->SetStaffSupport(0);
+    player->SetStaffSupport(1);
+    player->RebuildPlan();
+    EXPECT_EQ(player->GetStaffSupport(), 1);
+    player->AddStrikeRequest({500, 500});
+    EXPECT_TRUE(player->GetStrikeRequests().empty());
+    player->AddReport(fixture.Add<ScenReport>());
+    EXPECT_EQ(player->GetReports().size(), 1U);
+}

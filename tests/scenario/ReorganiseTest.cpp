@@ -1,11 +1,15 @@
 #include "foundation/KSObserver.h"
+#include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenOpPlan.h"
+#include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "scenario/forces/TransferPersEquipAndSuppliesFunction.h"
 #include "tests/fixtures/CombatFixture.h"
+#include "tests/fixtures/FixtureGamePlan.h"
 
 namespace {
 // Whoever hears that a force is being reorganised asks another force to give up all its men, as a
@@ -113,6 +117,38 @@ TEST_F(ReorganiseTest, ADestroyedCompanyLeavesItsSuperiorsPlansAndItsUnitsLoseIt
     EXPECT_EQ(company->GetCurrentSuperior(), nullptr);
     EXPECT_EQ(platoon->GetCurrentSuperior(), nullptr);
     EXPECT_TRUE(battalion->IsOnMap());
+}
+
+// The player ordered the company and the battalion it belongs to: the company's task is deleted,
+// the battalion's goes on without it.
+TEST_F(ReorganiseTest, ADestroyedCompanyLeavesThePlayersPlan) {
+    ScenRealForce* battalion = AddUnder(nullptr, 100, kCombatHQ);
+    ScenRealForce* company = AddUnder(battalion, 50);
+    AddUnder(battalion, 100);
+    auto* command = fixture.Add<ScenCommand>();
+    command->SetSide(ours);
+    auto* player = fixture.Add<ScenHumanPlayer>();
+    player->ApplyNetworkSetup("Varga", "");
+    player->SetCommand(command);
+    company->SetCommand(command);
+    ScenPlayerPlan* plan = player->GetPlayerPlan();
+    FixtureGamePlan orders;
+    orders.Add(1, company, {6000, 5000}, ScenarioFixture::AtMinute(600));
+    orders.Add(2, battalion, {6000, 5000}, ScenarioFixture::AtMinute(600));
+    plan->ApplyGamePlan(orders);
+    ASSERT_EQ(plan->GetPlayerTasks().size(), 2U);
+    ScenTask* companyTask = plan->GetPlayerTasks()[0].Get();
+    ScenTask* battalionTask = plan->GetPlayerTasks()[1].Get();
+    companyTask->GetForceGroup()->SetForceAlone(company);
+    battalionTask->SetForceGroup(GroupOfSubtree(battalion));
+    const int32_t companyTaskID = companyTask->GetObjectID();
+    company->ApplyCasualties(50);
+    company->Reorganise();
+    ASSERT_EQ(plan->GetPlayerTasks().size(), 1U);
+    EXPECT_EQ(plan->GetPlayerTasks()[0].Get(), battalionTask);
+    EXPECT_EQ(fixture.GetScenarioDatabase().LoadByID(ScenTask::kClassID, companyTaskID), nullptr);
+    EXPECT_FALSE(battalionTask->GetForceGroup()->Contains(company));
+    EXPECT_EQ(battalionTask->GetSubjectForce(), battalion);
 }
 
 // The battalion's current mission counts on the company: its groups let go of it, and its mission

@@ -1,5 +1,7 @@
 #include "ai/planning/DeploymentState.h"
+#include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabLoops.h"
+#include "foundation/GridLoc.h"
 #include "foundation/KSSystem.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenCrossingPoint.h"
@@ -11,12 +13,17 @@
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenWeatherRegion.h"
+#include "scenario/core/ScenWithdrawal.h"
+#include "scenario/core/ScenWithdrawalSchedule.h"
 #include "scenario/events/ScenEvent.h"
+#include "scenario/events/ScenFireEvent.h"
+#include "scenario/events/ScenMoveEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "tools/run_scenario/HeadlessGameLoop.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
+#include "tools/run_scenario/ScenarioChecksum.h"
 #include "tools/run_scenario/ScenarioRun.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +110,13 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
         for (const CKepIDPtr<ScenReinforcement>& reinforcement : schedule->GetReinforcements())
             arrivalKinds.insert(reinforcement->GetKind());
         EXPECT_EQ(arrivalKinds, (std::set<int32_t>{0, 1, 2, 3, 4}));
+        const ScenWithdrawalSchedule* withdrawals = side->GetCurrentWithdrawalSchedule();
+        ASSERT_NE(withdrawals, nullptr);
+        ASSERT_EQ(withdrawals->GetWithdrawals().size(), 1U);
+        const ScenWithdrawal* withdrawal = withdrawals->GetWithdrawals()[0].Get();
+        ASSERT_NE(withdrawal->GetForce(), nullptr);
+        EXPECT_EQ(withdrawal->GetForce()->GetSide(), side.Get());
+        EXPECT_LT(withdrawal->GetFirstTime(), withdrawal->GetSecondTime());
         const ScenHumanPlayer* player = top->GetHumanPlayer();
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->GetStaffSupport(), 1);
@@ -140,8 +154,8 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
 
 // The whole battle with the forces holding their ground: the weather turns, the air and supply
 // days come round, close air support arrives, every force acts each minute and digs in, the
-// reinforcements arrive, the players' plans stand over their divisions, and the battle ends after three days
-// with an outcome.
+// reinforcements arrive, the players' plans stand over their divisions, the sides' minute passes
+// mark the ground they hold, and the battle ends after three days with an outcome.
 TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     ASSERT_NE(run, nullptr);
@@ -175,5 +189,160 @@ TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
     EXPECT_GT(dugIn, 60);
     // Only the company that never arrives is still waiting on each side.
     EXPECT_EQ(waiting, 2);
+    // The sides' minute passes mark the ground each side holds, and no longer count as its own the
+    // ground where only the enemy stands.
+    for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
+        SCOPED_TRACE(side->GetName());
+        const auto own =
+            static_cast<ControlCellState>(side->GetCellState(side->GetTopForce()->GetLocation()));
+        EXPECT_TRUE(own == ControlCellState::Friendly || own == ControlCellState::Contested);
+        const auto enemy = static_cast<ControlCellState>(
+            side->GetCellState(side->GetEnemySide()->GetTopForce()->GetLocation()));
+        EXPECT_NE(enemy, ControlCellState::Friendly);
+    }
     EXPECT_EQ(root.GetCurrentTime(), root.GetEndTime() + KSDuration(1));
+}
+
+namespace {
+constexpr int64_t kFireRange = 2000;
+
+// Stands in for the task doctrines where a battle must see fighting: a force fires at the nearest
+// enemy on the map within 2000 m; else a force on a Move task marches its route a step a minute;
+// else it defends where it stands.
+class FightingDoctrine : public TaskDoctrine {
+public:
+    void PerformAction(ScenTask& task) const override {
+        ScenRealForce* force = task.GetSubjectForce();
+        if (!force)
+            return;
+        if (ScenRealForce* enemy = FindNearestEnemy(*force))
+            ScheduleFire(task, *enemy);
+        else if (task.GetTaskType() != kTaskMove || !ScheduleStep(task, *force))
+            ScheduleDefendEvent(task);
+    }
+
+private:
+    static ScenRealForce* FindNearestEnemy(const ScenRealForce& force) {
+        const ScenSide* side = force.GetSide();
+        const ScenSide* enemies = side ? side->GetEnemySide() : nullptr;
+        if (!enemies)
+            return nullptr;
+        ScenRealForce* nearest = nullptr;
+        int64_t nearestSquared = kFireRange * kFireRange + 1;
+        for (const CKepIDPtr<ScenRealForce>& entry : enemies->GetForces()) {
+            ScenRealForce* enemy = entry.Get();
+            if (!enemy || !enemy->IsOnMap())
+                continue;
+            const int64_t dx = enemy->GetLocation().GetX() - force.GetLocation().GetX();
+            const int64_t dy = enemy->GetLocation().GetY() - force.GetLocation().GetY();
+            if (dx * dx + dy * dy < nearestSquared) {
+                nearest = enemy;
+                nearestSquared = dx * dx + dy * dy;
+            }
+        }
+        return nearest;
+    }
+
+    template <class Event>
+    static Event* Queue(ScenTask& task) {
+        auto* event = new Event;
+        task.GetDatabase()->Add(event);
+        event->AttachToForce(task);
+        return event;
+    }
+
+    static void ScheduleFire(ScenTask& task, ScenRealForce& enemy) {
+        auto* fire = Queue<ScenFireEvent>(task);
+        fire->SetTarget(&enemy);
+        fire->SetAimPoint(enemy.GetLocation());
+        fire->SetFireFactor(CKepFloat(1));
+        ScenScenario::Get()->ScheduleEvent(fire);
+    }
+
+    static bool ScheduleStep(ScenTask& task, const ScenRealForce& force) {
+        if (!task.HasRoute() && force.GetLocation() != task.GetLocation())
+            task.PlanRoute();
+        int32_t reason = 0;
+        int32_t needed = 0;
+        CKepPtr<ScenCrossingPoint> crossing;
+        if (!task.HasRoute() || !task.CheckExecutable(reason, crossing, needed, task.GetMoveRate()))
+            return false;
+        auto* move = Queue<ScenMoveEvent>(task);
+        move->SetDestination(task.GetPendingStepEnd());
+        ScenScenario::Get()->ScheduleEvent(move);
+        return true;
+    }
+};
+
+// Puts the fighting doctrine in charge for as long as it lives.
+class FightingDoctrineScope {
+public:
+    FightingDoctrineScope() { TaskDoctrine::UseForEveryTask(&m_doctrine); }
+    ~FightingDoctrineScope() { TaskDoctrine::UseForEveryTask(nullptr); }
+    FightingDoctrineScope(const FightingDoctrineScope&) = delete;
+    FightingDoctrineScope& operator=(const FightingDoctrineScope&) = delete;
+
+private:
+    FightingDoctrine m_doctrine;
+};
+
+// What six hours of the sample battle under the fighting doctrine did: every minute's checksum,
+// how many forces moved, and the men lost by the forces each side had on the map at the start.
+struct FightingRun {
+    std::vector<uint64_t> checksums;
+    int32_t moved = 0;
+    std::vector<int32_t> menLost;
+};
+
+FightingRun PlayFightingBattle(int32_t seed, int32_t minutes) {
+    const FightingDoctrineScope scope;
+    FightingRun result;
+    const std::unique_ptr<ScenarioRun> run = OpenSample();
+    if (!run)
+        return result;
+    ScenScenario& root = run->GetScenario();
+    run->Start(seed);
+    struct Start {
+        ScenRealForce* force;
+        KSPoint<int32_t> location;
+        int32_t men;
+    };
+    std::vector<std::vector<Start>> starts;
+    for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
+        std::vector<Start>& sideStarts = starts.emplace_back();
+        for (const CKepIDPtr<ScenRealForce>& force : side->GetForces())
+            if (force->IsOnMap())
+                sideStarts.push_back({force.Get(), force->GetLocation(), force->GetCount()});
+    }
+    std::ostringstream warnings;
+    HeadlessGameLoop loop(root, run->GetScenarioDatabase(), warnings);
+    for (int32_t minute = 0; minute < minutes && !root.IsEnded(); ++minute) {
+        loop.PlayMinute();
+        result.checksums.push_back(ComputeScenarioChecksum(run->GetScenarioDatabase()));
+    }
+    for (const std::vector<Start>& sideStarts : starts) {
+        int32_t lost = 0;
+        for (const Start& start : sideStarts) {
+            lost += start.men - start.force->GetCount();
+            result.moved += start.force->GetLocation() != start.location ? 1 : 0;
+        }
+        result.menLost.push_back(lost);
+    }
+    return result;
+}
+} // namespace
+
+// With doctrines that march and fire in place of those that hold, six hours of the sample battle
+// move forces and cost both sides men, and replay bit for bit from one seed; another seed plays
+// another battle.
+TEST(SampleScenario, AFightingBattleReplaysBitForBit) {
+    const FightingRun first = PlayFightingBattle(11, 360);
+    const FightingRun second = PlayFightingBattle(11, 360);
+    ASSERT_EQ(first.checksums.size(), 360U);
+    EXPECT_EQ(first.checksums, second.checksums);
+    EXPECT_GT(first.moved, 0);
+    ASSERT_EQ(first.menLost.size(), 2U);
+    EXPECT_GT(first.menLost[0], 0);
+    EXPECT_GT(first.menLost[1], 0);
+    EXPECT_NE(PlayFightingBattle(12, 360).checksums, first.checksums);
 }

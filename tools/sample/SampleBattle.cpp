@@ -19,6 +19,8 @@
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/core/ScenWeatherRegion.h"
+#include "scenario/core/ScenWithdrawal.h"
+#include "scenario/core/ScenWithdrawalSchedule.h"
 #include "scenario/forces/ScenAirAvailability.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
@@ -341,9 +343,10 @@ public:
         }
         AddForce(templates.engineers, m_spec.engineers, m_spec.engineers, division, m_spec.engineerPlace,
                  m_spec.engineerOrder, false);
-        AddForce(templates.supply, m_spec.supply, m_spec.supply, division, m_spec.supplyPlace,
-                 Hold(m_spec.supplyPlace), false);
+        ScenRealForce* supply = AddForce(templates.supply, m_spec.supply, m_spec.supply, division,
+                                         m_spec.supplyPlace, Hold(m_spec.supplyPlace), false);
         AddReinforcements(root, *division);
+        AddWithdrawals(root, *supply);
         for (const CKepIDPtr<ScenRealForce>& force : m_side->GetForces())
             AddOpPlan(*force.Get());
         m_side->SetTopForce(division);
@@ -425,7 +428,7 @@ private:
         auto* schedule = AddObject<ScenReinforcementSchedule>(m_database);
         schedule->SetName(std::string(m_spec.division) + " reinforcements");
         schedule->SetKind(0);
-        const Place entry{m_spec.divisionPlace.x < 0.5 ? 0.02 : 0.98, m_spec.divisionPlace.y};
+        const Place entry = GetBackEdge();
         const std::string reserve = std::string(m_spec.reserve);
         struct Arrival {
             const char* name;
@@ -464,6 +467,23 @@ private:
         m_side->AddReinforcementSchedule(schedule);
         m_side->SetCurrentReinforcementSchedule(schedule);
     }
+
+    // The side's withdrawal schedule, made current: its supply column is to leave by the back edge
+    // of the map on the third day. The game only carries it: nothing leaves the map because of it.
+    void AddWithdrawals(const ScenScenario& root, ScenRealForce& force) {
+        auto* withdrawal = AddObject<ScenWithdrawal>(m_database);
+        withdrawal->SetForce(&force);
+        const Place exit = GetBackEdge();
+        withdrawal->SetPoint(AtFraction(m_map, exit.x, exit.y));
+        withdrawal->SetTimes(root.GetStartTime() + KSDuration(2880), root.GetStartTime() + KSDuration(3600));
+        auto* schedule = AddObject<ScenWithdrawalSchedule>(m_database);
+        schedule->AddWithdrawal(withdrawal);
+        m_side->AddWithdrawalSchedule(schedule);
+        m_side->SetCurrentWithdrawalSchedule(schedule);
+    }
+
+    // The edge of the map behind the division, beside it.
+    Place GetBackEdge() const { return {m_spec.divisionPlace.x < 0.5 ? 0.02 : 0.98, m_spec.divisionPlace.y}; }
 
     // A division's commander is a general, a brigade's a colonel, a battalion's a major.
     static int32_t RankOf(const EstabForce& estab) { return std::min(11 - estab.GetFigures().echelon, 8); }
