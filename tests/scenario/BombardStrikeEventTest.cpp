@@ -2,6 +2,9 @@
 #include "data/estab/EstabForce.h"
 #include "foundation/KSAnimationObjects.h"
 #include "scenario/core/ForceInArea.h"
+#include "scenario/core/ScenCommand.h"
+#include "scenario/core/ScenOpPlan.h"
+#include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenStrikeRequest.h"
@@ -13,6 +16,7 @@
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/CombatFixture.h"
+#include "tests/fixtures/ReportLog.h"
 #include "tests/fixtures/ScenarioFixture.h"
 #include "tests/fixtures/VersionedArchive.h"
 
@@ -393,4 +397,44 @@ TEST_F(StrikeResolutionTest, ForceWithoutMenIsNeitherShakenNorSuppressed) {
     EXPECT_EQ(empty->GetCohesion(), cohesion);
     EXPECT_EQ(empty->GetSuppression(), CKepFloat());
     EXPECT_EQ(empty->GetAirAttackCount(), 40);
+}
+
+// A company whose last men the strike kills leaves the map with the air strike's report; a
+// headquarters whose group still has men is reformed from them and reported so.
+TEST_F(StrikeResolutionTest, AForceLeftWithoutMenIsReportedDestroyedOrReformed) {
+    auto* command = fixture.Add<ScenCommand>();
+    auto* player = fixture.Add<ScenHumanPlayer>();
+    player->SetCommand(command);
+    ReportLog told(*player);
+    ScenRealForce* headquarters = AddForce(AddTemplate(100, kTargetSoft, kCombatHQ), 100, ours, kAim);
+    headquarters->SetText2("II/14 Rifles");
+    std::vector<ScenRealForce*> companies;
+    for (const char* name : {"5th Company", "6th Company"}) {
+        ScenRealForce* company = AddForce(AddTemplate(100), 100, ours, kAim);
+        company->SetText2(name);
+        headquarters->TransferSubUnit(company, true);
+        company->SetSuperior(headquarters);
+        companies.push_back(company);
+    }
+    auto* plan = fixture.Add<ScenOpPlan>();
+    plan->SetForce(headquarters);
+    plan->SetForceGroup(fixture.AddWholeGroup(headquarters));
+    headquarters->SetOpPlan(plan);
+    for (ScenRealForce* force : {headquarters, companies[0], companies[1]})
+        force->SetCommand(command);
+
+    for (ScenRealForce* struck : {companies[0], headquarters}) {
+        ForceInArea record;
+        record.force = struck;
+        record.menOnFoot = struck->GetCount();
+        record.menHit = struck->GetCount();
+        ScenStrikeEvent::ShakeStruckForce(record);
+    }
+    EXPECT_EQ(companies[0]->GetMapStatus(), kMapStatusDestroyed);
+    EXPECT_TRUE(headquarters->IsOnMap());
+    EXPECT_GT(headquarters->GetCount(), 0);
+    ASSERT_EQ(told.reports.size(), 2U);
+    EXPECT_EQ(told.reports[0].text,
+              "Sir, I regret to inform you that '5th Company' has been destroyed by an air strike");
+    EXPECT_EQ(told.reports[1].text, "Sir, 'II/14 Rifles' was destroyed but has been reformed.");
 }
