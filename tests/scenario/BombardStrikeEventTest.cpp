@@ -438,3 +438,43 @@ TEST_F(StrikeResolutionTest, AForceLeftWithoutMenIsReportedDestroyedOrReformed) 
               "Sir, I regret to inform you that '5th Company' has been destroyed by an air strike");
     EXPECT_EQ(told.reports[1].text, "Sir, 'II/14 Rifles' was destroyed but has been reformed.");
 }
+
+// A tank without armour on a face dies of any hit there: under a pattern that covers it whole, the
+// bombardment's two hits (sqrt of 4 shells) destroy it once and kill its crew of 3; the enemy counts
+// the vehicle. A bomb breaks top armour below 1509.75 and nothing thicker; the bomb's dead count as
+// men hit.
+TEST_F(BombardResolutionTest, HitsDestroyTheVehiclesTheyPierceWithTheirCrews) {
+    struct Case {
+        bool strike;
+        int32_t topArmour;
+        int32_t lost;
+    };
+    for (const Case& c : {Case{false, 0, 1}, Case{true, 1509, 1}, Case{true, 1510, 0}}) {
+        SCOPED_TRACE(c.topArmour);
+        EstabVehicle* tank = AddVehicle(kVehicleTank, 3);
+        EstabVehicle::VehicleFigures figures = tank->GetVehicleFigures();
+        figures.armour = {CKepFloat(), CKepFloat(), CKepFloat(), CKepFloat(c.topArmour)};
+        tank->SetVehicleFigures(figures);
+        ScenRealForce* company = AddForce(AddTemplate(100), 13, theirs, kAim);
+        Hold(*company, tank, 1);
+        const int32_t vehiclesBefore = ours->GetLossCount(ScenSide::kLossVehicles);
+        ForceInArea record;
+        record.force = company;
+        record.closedVehicles = 1;
+        record.menInClosedVehicles = 3;
+        record.menOnFoot = 10;
+        record.vehicleSize = CKepFloat(5);
+        WeaponEffect load;
+        load.load = CKepFloat(4);
+        load.baseRadius = CKepFloat(20);
+        load.effectArea = CKepFloat(10);
+        if (c.strike)
+            ScenStrikeEvent::StrikeVehicles(record, load);
+        else
+            ScenBombardEvent::HitVehicles(record, load);
+        EXPECT_EQ(company->GetEquipmentQuantity(tank), 1 - c.lost);
+        EXPECT_EQ(ours->GetLossCount(ScenSide::kLossVehicles) - vehiclesBefore, c.lost);
+        EXPECT_EQ(company->GetCount(), 13 - 3 * c.lost);
+        EXPECT_EQ(record.menHit, c.strike ? 3 * c.lost : 0);
+    }
+}
