@@ -113,7 +113,8 @@ void FireLine(ScenRealForce& firer, WeaponEffect& line, int32_t& men, int32_t& r
           FiringFactor(kOne - fatigue)) *
          CKepFloat(line.passes)) *
         share);
-    shells = std::min(shells, held);
+    // A damaged holding below none fires nothing.
+    shells = std::clamp(shells, 0, std::max(held, 0));
     line.load = CKepFloat(shells);
     salvo.shells += shells;
     if (ammo)

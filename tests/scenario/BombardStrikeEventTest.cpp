@@ -197,14 +197,15 @@ protected:
 } // namespace
 
 // A line short of shells (below a third of the establishment's 40) fires one rate slower, and so
-// does every line after it in the minute; each line fires its shells at the task's location.
+// does every line after it in the minute; each line fires its shells at the task's location. A
+// damaged holding below none fires nothing and keeps its value.
 TEST_F(BombardResolutionTest, LowAmmunitionSlowsTheLineAndTheLinesAfterIt) {
     struct Case {
         int32_t firstHeld;
         int32_t firstFired;
         int32_t secondFired;
     };
-    for (const Case& c : {Case{14, 3, 3}, Case{13, 2, 2}, Case{1, 1, 2}}) {
+    for (const Case& c : {Case{14, 3, 3}, Case{13, 2, 2}, Case{1, 1, 2}, Case{-5, 0, 2}}) {
         SCOPED_TRACE(c.firstHeld);
         battery->ClearEquipment();
         battery->ClearAmmo();
