@@ -289,9 +289,9 @@ CKepFloat ScenSide::GetResupplyFactor() const {
 // The intelligence grids, the air-support lists and the control grid join the minute pass with
 // the side's minute and day processing; the surrender countdown and the objectives already run in
 // their places.
-// The expiry of the air lists comes with the side's air passes.
 void ScenSide::MinuteUpdate() {
     SwapIntelGrids();
+    ExpireTimedLists();
     CountDownSurrenderOffer();
     Changed();
     UpdateControlGrid();

@@ -341,8 +341,12 @@ public:
     int32_t GetStrengthWithReinforcements() const;
 
     // The passes of the game on the side. The minute pass swaps the influence grids (the planners
-    // read what was stamped during the minute before) and renews the control grid.
+    // read what was stamped during the minute before), drops the flights that were not used in
+    // time and renews the control grid.
     void MinuteUpdate();
+    // Drops the flights of both lists whose time ran out before now, counting the player's, and
+    // tells the lists' observers every minute.
+    void ExpireTimedLists();
     void DailyResupply();
     // The day's close air support: the arrivals of the day's sorties, and one sortie arriving.
     void StartDailyAir();

@@ -13,6 +13,7 @@
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/events/CombatLosses.h"
 #include "scenario/events/ScenEvent.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -65,19 +66,6 @@ CKepFloat PostureFactor(int32_t deployment) {
         return F(2048);
     case kDeploymentTakingCover:
         return F(3072);
-    default:
-        return kOne;
-    }
-}
-
-CKepFloat RoutFactor(int32_t routStatus) {
-    switch (routStatus) {
-    case kRoutRetreating:
-        return F(4506);
-    case kRoutRouting:
-        return F(5325);
-    case kRoutRoutRecovery:
-        return F(4915);
     default:
         return kOne;
     }
@@ -326,34 +314,7 @@ void FireResolution::FireAtVehicles() {
         m_record.fireWeight += kVehicleShotWeight * used;
         m_record.firedAtVehicles = true;
     }
-    DestroyMarkedVehicles(exposed);
-}
-
-void FireResolution::DestroyMarkedVehicles(const std::vector<SingleVehicle>& vehicles) {
-    const ScenSide* side = m_target->GetSide();
-    ScenSide* enemy = side ? side->GetEnemySide() : nullptr;
-    int32_t passengersLost = 0;
-    for (const SingleVehicle& vehicle : vehicles) {
-        if (!vehicle.destroyed)
-            continue;
-        const EstabVehicle* type = vehicle.vehicle;
-        m_target->SetEquipmentValue(type, std::max(m_target->GetEquipmentQuantity(type) - 1, 0));
-        if (enemy)
-            enemy->AddEquipmentLoss(type, 1);
-        int32_t lost = type->GetFigures().crew;
-        const int32_t capacity = type->GetVehicleFigures().troopCapacity;
-        if (m_record.menInOpenTopVehicles > 0 && passengersLost < m_record.menInOpenTopVehicles &&
-            type->GetVehicleFigures().openTop && m_target->IsUnengaged() && capacity > 0) {
-            const int32_t half = capacity / 2;
-            const int32_t riders = std::min(std::max(1, half + ToInt(KSRandom::Next() * CKepFloat(half + 1))),
-                                            m_record.menInOpenTopVehicles - passengersLost);
-            passengersLost += riders;
-            lost += riders;
-        }
-        lost = std::min(lost, m_target->GetCount());
-        m_target->ApplyCasualties(lost);
-        m_record.menLost += lost;
-    }
+    m_record.menLost += LoseMarkedVehicles(*m_target, exposed, m_record.menInOpenTopVehicles);
 }
 
 void FireResolution::FireAtPersonnel() {

@@ -83,7 +83,6 @@ private:
     void FireAtVehicles();
     void FireAtPersonnel();
     void FireLineAtPersonnel(FiringWeaponLine& line, CKepFloat contact, int32_t& casualties);
-    void DestroyMarkedVehicles(const std::vector<SingleVehicle>& vehicles);
     void MarkIncomingFire();
     void Suppress();
     void MarkEngaged();

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "foundation/KSDuration.h"
+#include "foundation/KSGeometry.h"
 #include "scenario/events/ScenTaskEvent.h"
 
 #include <cstdint>
+#include <vector>
+
+struct ForceInArea;
+struct WeaponEffect;
 
 // A force bombarding the location of its task this minute with its guns, mortars and rocket
 // launchers.
@@ -35,9 +40,19 @@ public:
     // 0-2: how heavy the explosions of the minute look for the kind and its shell count.
     static int32_t GetExplosionLevel(int32_t kind, int32_t count);
 
+    // Lays one load's pattern square over every listed force, adding the weight of the whole
+    // bombardment to each by the share of the square on it, and hits the vehicles and the men on
+    // foot of those it covers enough. A demolition keeps the forces' bombardment time.
+    static void ApplyPattern(std::vector<ForceInArea>& forces, const WeaponEffect& load,
+                             const KSRect<int32_t>& square, CKepFloat weight, bool keepBombardTime);
+    // The load's shells against the force's combat vehicles and against its men on foot.
+    static void HitVehicles(ForceInArea& record, const WeaponEffect& load);
+    static void HitPersonnel(ForceInArea& record, const WeaponEffect& load);
+
 protected:
-    // The bombardment itself waits for the combat effects on forces.
-    void Perform() override {}
+    // Each bombardment weapon line fires what its crews, ammunition and condition allow at the
+    // task's location; the shells then fall on every force under their patterns.
+    void Perform() override;
 
 private:
     KSDuration m_duration = KSDuration(5);

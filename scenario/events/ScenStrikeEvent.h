@@ -7,8 +7,11 @@
 
 #include <cstdint>
 
+class ScenScenario;
 class ScenSide;
 class ScenStrikeRequest;
+struct ForceInArea;
+struct WeaponEffect;
 
 // One air strike on a map point, made by a side from a strike request that fell due: its size,
 // its type and its aircraft decide the bomb load and the square it falls on.
@@ -24,8 +27,10 @@ public:
     // each; the aircraft; the pass interval.
     void Serialize(CKepArchive& archive) override;
     int32_t GetEventType() const override { return kTypeStrike; }
-    // The bombs fall with the combat effects on forces.
-    void Execute() override {}
+    // The bombs fall around an aim point scattered from the target, over a square that grows with
+    // the load; every force under it loses vehicles and men, is shaken and suppressed. The request
+    // is then deleted, so that a strike never repeats. A damaged strike size strikes nothing.
+    void Execute() override;
     CKepFloat GetExertion() const { return CKepFloat(1); }
 
     ScenStrikeRequest* GetStrikeRequest() const;
@@ -45,7 +50,17 @@ public:
     KSDuration GetPassInterval() const { return m_passInterval; }
     void SetPassInterval(const KSDuration& interval);
 
+    // The bombs against the force's combat vehicles from above, and against its men on foot.
+    static void StrikeVehicles(ForceInArea& record, const WeaponEffect& load);
+    static void StrikeFootTroops(ForceInArea& record, const WeaponEffect& load);
+    // After the bombs: the men lost count again, the force is shaken by them and suppressed by the
+    // weight of bombs, and a force left without men is reformed or gone. A force whose composition
+    // counts no men takes no stress and no suppression.
+    static void ShakeStruckForce(ForceInArea& record);
+
 private:
+    void Strike(ScenScenario& scenario);
+
     CKepIDPtr<ScenStrikeRequest> m_request;
     CKepIDPtr<ScenSide> m_side;
     KSPoint<int32_t> m_target{0, 0};

@@ -1,6 +1,7 @@
 #include "scenario/events/StrikePattern.h"
 
 #include "foundation/FixedMath.h"
+#include "scenario/core/ForceInArea.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,12 @@ struct StrikeSize {
 constexpr std::array<StrikeSize, AirStrikeLoad::kSizes> kStrikeSizes = {
     {{4, 1, 50}, {8, 4, 100}, {16, 16, 300}}};
 constexpr int32_t kMostPasses = 8;
+// Less than 1% of the square on a force, or of the force under the square, does it no harm.
+constexpr CKepFloat kLeastShare = CKepFloat::FromRaw(41);
+
+int32_t HeldArea(int64_t area) {
+    return static_cast<int32_t>(std::clamp<int64_t>(area, 0, std::numeric_limits<int32_t>::max()));
+}
 } // namespace
 
 KSRect<int32_t> PatternSquare(const KSPoint<int32_t>& aim, CKepFloat radius) {
@@ -33,7 +40,30 @@ int32_t PatternOverlapArea(const KSRect<int32_t>& square, const KSRect<int32_t>&
                            std::max(square.GetTop(), footprint.GetTop());
     if (width < 1 || height < 1)
         return 0;
-    return static_cast<int32_t>(std::min<int64_t>(width * height, std::numeric_limits<int32_t>::max()));
+    return HeldArea(width * height);
+}
+
+int32_t PatternArea(const KSRect<int32_t>& square) {
+    return HeldArea((int64_t{square.GetRight()} - square.GetLeft()) *
+                    (int64_t{square.GetBottom()} - square.GetTop()));
+}
+
+bool ShareOverlap(ForceInArea& record, int32_t overlap, int32_t squareArea, CKepFloat weight,
+                  CKepFloat mostCover) {
+    record.areaShare = AreaShare(overlap, squareArea);
+    if (record.areaShare < kLeastShare) {
+        record.areaShare = CKepFloat();
+        return false;
+    }
+    record.hits += record.areaShare * weight;
+    const ScenRealForce& force = *record.force;
+    record.footprintCover =
+        std::min(AreaShare(overlap, HeldArea(int64_t{force.GetFrontage()} * force.GetDepth())), mostCover);
+    if (record.footprintCover < kLeastShare) {
+        record.areaShare = CKepFloat();
+        return false;
+    }
+    return true;
 }
 
 CKepFloat AreaShare(int32_t area, int32_t ofArea) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct ForceInArea;
+
 // Where a load of shells or bombs falls: a square centred on the aim point with the area of the
 // circle of the load's effect radius, and how much of it lies on a force's footprint. Bombardment
 // and air strike share this geometry; they differ in how the radius comes about.
@@ -15,6 +17,16 @@ KSRect<int32_t> PatternSquare(const KSPoint<int32_t>& aim, CKepFloat radius);
 
 // The overlap of a pattern square with a footprint; 0 unless it is at least 1 m wide and high.
 int32_t PatternOverlapArea(const KSRect<int32_t>& square, const KSRect<int32_t>& footprint);
+
+// The square's area in square metres, held to the largest whole number.
+int32_t PatternArea(const KSRect<int32_t>& square);
+
+// Works the overlap of a pattern square with a force's footprint into the force's record: the share
+// of the square that lies on the force, the weight that falls on it and the share of the force's
+// frontage by depth under the square, held to the most cover. False, with the area share 0, when
+// either share is below 1%: the pattern then does the force no harm.
+bool ShareOverlap(ForceInArea& record, int32_t overlap, int32_t squareArea, CKepFloat weight,
+                  CKepFloat mostCover);
 
 // a / b by the halving rule, so that squares of a square kilometre do not overflow; 0 for a
 // square without area.

@@ -342,6 +342,9 @@ public:
     // Mode 0 a bombardment, 1 a demolition.
     void ApplyBombardmentResult(const ForceInArea& record, int32_t mode);
     void ApplyCombatStress(CKepFloat fraction, bool heavy, bool severe);
+    // The terrain factor of a use (0 fire, 1 cover) where the force stands, in its deployment and
+    // formation; 1.0 without terrain.
+    CKepFloat GetCoverFactor(int32_t use) const;
     enum SurrenderResult : int32_t { kSurrenderedWhole = 0, kReformed = 1, kSurrenderedPart = 2 };
     SurrenderResult CheckSurrender(CKepFloat fraction);
     CKepFloat GetRecentCasualties() const { return m_recentCasualties; }
@@ -425,9 +428,6 @@ private:
     static KSDateTime Now();
     // The enemy of the force's side; null without a side or an enemy.
     ScenSide* GetEnemySide() const;
-    // The terrain factor of a use (0 fire, 1 cover) where the force stands, in its deployment and
-    // formation; 1.0 without terrain.
-    CKepFloat GetCoverFactor(int32_t use) const;
     void HoldCountersAtCap();
     CPtr<ScenEvent> FindFirstPendingEvent(int32_t type) const;
     void LeavePlans(ScenSide* side);

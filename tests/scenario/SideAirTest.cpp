@@ -8,15 +8,18 @@
 #include "scenario/core/SideReportGenerators.h"
 #include "scenario/events/ScenCASArrivalEvent.h"
 #include "scenario/events/ScenStrikeEvent.h"
+#include "tests/fixtures/NotificationLog.h"
 #include "tests/fixtures/ReportLog.h"
 #include "tests/fixtures/SidesFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
-// The statistics kind of a player's flight spent.
+// The statistics kinds of a player's flight expired unused and spent.
+constexpr int32_t kFlightExpired = 0;
 constexpr int32_t kFlightSpent = 1;
 
 // The axis on its second day, in a region of the fixed hourly cycle: high sun at 07:00, the sun
@@ -110,6 +113,34 @@ TEST_F(SideAirTest, ArrivingFlightsStayHalfAnHourInTheirList) {
     EXPECT_EQ(told.reports[0].text, "Sir, We have an airstrike available.");
     EXPECT_EQ(told.reports[0].type, kReportAirstrikeAvailable);
     EXPECT_EQ(axis.GetStaffAirSupport().size(), 20U);
+}
+
+// A flight that came at 09:10 is still at hand in the pass of 09:40 and gone in that of 09:41; the
+// player's flights that expire are counted, the staff's are not, and the lists' observers hear of
+// every pass.
+TEST_F(SideAirTest, FlightsExpireInTheFirstPassAfterTheirHalfHour) {
+    fixture.GetRoot().SetCurrentTime(AtClock(9, 10));
+    axis.OnCASArrival(nullptr);
+    fixture.GiveHumanPlayer(*top, "Rommel")->SetStaffSupport(0);
+    axis.OnCASArrival(nullptr);
+    fixture.GetRoot().SetCurrentTime(AtClock(9, 12));
+    axis.OnCASArrival(nullptr);
+    NotificationLog log(axis);
+    struct Case {
+        int16_t minute;
+        size_t player;
+        size_t staff;
+        int32_t expired;
+    };
+    for (const Case& c : {Case{40, 2, 1, 0}, Case{41, 1, 0, 1}, Case{42, 1, 0, 1}, Case{43, 0, 0, 2}}) {
+        fixture.GetRoot().SetCurrentTime(AtClock(9, c.minute));
+        axis.MinuteUpdate();
+        EXPECT_EQ(axis.GetAvailableAirSupport().size(), c.player) << c.minute;
+        EXPECT_EQ(axis.GetStaffAirSupport().size(), c.staff) << c.minute;
+        EXPECT_EQ(fixture.GetDocument().GetEventCount(kFlightExpired), c.expired) << c.minute;
+    }
+    const std::vector<int32_t> codes = log.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), ScenSide::kAirSupportChanged), 4);
 }
 
 // A request for now strikes after the side's delay with the flights it can have, the first to

@@ -1,11 +1,18 @@
 #include "ai/planning/DeploymentState.h"
+#include "data/estab/EstabForce.h"
 #include "foundation/KSRandom.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/events/ScenBombardEvent.h"
 #include "scenario/events/ScenEvent.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
 #include "tests/fixtures/SampleBattleFixture.h"
 #include "tools/run_scenario/HeadlessGameLoop.h"
+#include "tools/sample/ScenarioParts.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +101,56 @@ TEST(ThreeDayBattle, DailyEventsKeepTheirRhythm) {
         for (const CKepIDPtr<ScenRealForce>& force : side->GetForces())
             dugIn += force->GetDeployment() >= kDeploymentDugIn ? 1 : 0;
     EXPECT_GT(dugIn, 0);
+}
+
+// A gun section of the first side is given a bombard event, through the events' creation contract,
+// whenever none is pending, aimed at the spot where an enemy company stands; within half an hour its
+// shells have cost the company men, which the loss tally credits to the first side.
+TEST(ThreeDayBattle, ABatteryHitsTheEnemyCompanyUnderItsPattern) {
+    SampleBattleFixture battle;
+    battle.Open();
+    ScenScenario& root = battle.GetRoot();
+    CKepDatabase& database = battle.GetScenarioDatabase();
+    KSRandom::Seed(25);
+    ASSERT_TRUE(root.StartGame());
+    ScenSide* own = root.GetSides()[0].Get();
+    ScenRealForce* company = root.GetSides()[1]->GetForces()[1].Get();
+    ASSERT_NE(company, nullptr);
+    const int32_t men = company->GetCount();
+
+    auto* battery = AddObject<ScenRealForce>(database);
+    EstabForce* section = FindTemplate(battle.GetEstablishment(), "Drovanian Army", "Gun Section");
+    battery->SetEstabForce(section);
+    battery->SetCount(section->GetFigures().personnel);
+    battery->SetName("Gun Section");
+    battery->SetSide(own);
+    own->AddForce(battery);
+    battery->SetMapStatus(kMapStatusOnMap);
+    battery->SetLocation({company->GetLocation().GetX() - 4000, company->GetLocation().GetY()});
+    battery->InitFromEstab();
+    auto* task = AddObject<ScenTask>(database);
+    auto* group = AddObject<ScenForceGroup>(database);
+    group->SetForceAlone(battery);
+    task->SetForceGroup(group);
+    task->SetTaskType(kTaskBombard);
+    task->SetAssignedForce(battery);
+    task->SetLocation(company->GetLocation());
+    battery->SetCurrentTask(task);
+
+    std::ostringstream warnings;
+    HeadlessGameLoop loop(root, database, warnings);
+    for (int32_t minute = 0; minute < 30 && !root.IsEnded(); ++minute) {
+        const ScenEvent* pending = battery->GetCurrentEvent();
+        if (!pending || pending->GetEventType() != ScenEvent::kTypeBombard ||
+            pending->GetTime() < root.GetCurrentTime()) {
+            auto* event = AddObject<ScenBombardEvent>(database);
+            event->AttachToForce(*task);
+            event->SetDuration(KSDuration(5));
+            root.ScheduleEvent(event);
+        }
+        loop.PlayMinute();
+    }
+    EXPECT_LT(company->GetCount(), men);
+    EXPECT_GE(own->GetLossCount(ScenSide::kLossPersonnel), men - company->GetCount());
+    EXPECT_TRUE(battery->IsUnderBombardment());
 }
