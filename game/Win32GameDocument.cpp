@@ -6,6 +6,8 @@
 #include "game/ScenarioValidation.h"
 #include "game/ScenarioVersion.h"
 
+#include <algorithm>
+
 #include <system_error>
 
 namespace {
@@ -106,8 +108,19 @@ std::filesystem::path Win32GameDocument::FindFreeSaveName() {
     }
 }
 
+void Win32GameDocument::AddMapView(Win32MapView* view) {
+    m_mapViews.push_back(view);
+}
+
+void Win32GameDocument::RemoveMapView(Win32MapView* view) {
+    const auto entry = std::find(m_mapViews.begin(), m_mapViews.end(), view);
+    if (entry != m_mapViews.end()) {
+        m_mapViews.erase(entry);
+    }
+}
+
 bool Win32GameDocument::ConfirmQuit() {
-    if (m_mapViewCount >= 2) {
+    if (m_mapViews.size() >= 2) {
         return true;
     }
     int answer = KSAskSave::kCancel;
