@@ -5,6 +5,7 @@
 #include "game/GameStartupException.h"
 #include "game/ScenarioValidation.h"
 #include "game/ScenarioVersion.h"
+#include "mapview/GameAnimManager.h"
 
 #include <algorithm>
 
@@ -40,6 +41,8 @@ Win32GameDocument::Win32GameDocument(GameFileLocations locations) : m_locations(
 Win32GameDocument::~Win32GameDocument() {
     StopGame();
     Close();
+    // The map's animation belongs to the game that ends here.
+    GameAnimManager::DestroyInstance();
     GetScenarioDatabase().Close();
     GetEstablishmentDatabaseRef().Close();
     GetMapDatabaseRef().Close();

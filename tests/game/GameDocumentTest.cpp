@@ -2,6 +2,8 @@
 #include "game/GameStartupException.h"
 #include "game/ScenarioVersion.h"
 #include "game/Win32GameDocument.h"
+#include "mapview/GameAnimManager.h"
+#include "mapview/GameAnimObject.h"
 #include "mapview/Win32MapView.h"
 #include "persistence/CKepBlob.h"
 #include "scenario/core/ScenPlayer.h"
@@ -185,6 +187,15 @@ TEST_F(GameDocumentTest, QuittingAsksToSaveAndYesSaves) {
         EXPECT_EQ(std::filesystem::exists(m_folder.Path() / "Saved Games" / "Battle 1.crg"), c.saves)
             << c.reply;
     }
+}
+
+// The animation of the map goes with the game document.
+TEST_F(GameDocumentTest, TheAnimationGoesWithTheDocument) {
+    auto document = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
+    GameAnimManager::AddObject(new GameAnimObject, 1);
+    ASSERT_EQ(GameAnimManager::Instance().GetObjects().size(), 1u);
+    document.reset();
+    EXPECT_TRUE(GameAnimManager::Instance().GetObjects().empty());
 }
 
 TEST_F(GameDocumentTest, AFailedSaveKeepsTheGameOpen) {
