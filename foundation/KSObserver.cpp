@@ -29,6 +29,10 @@ struct Notifications {
     ThreadResource notificationLock;
     ThreadResource queueLock;
     std::list<QueuedNotification> queue;
+    // Entries taken off the queue whose observer is still handling them: the queue is not empty
+    // until the handler has returned, so that a waiting thread does not run on while the interface
+    // still reads what the notification was about.
+    int delivering = 0;
     ThreadEvent drainedEvent;
 };
 
@@ -43,13 +47,27 @@ std::optional<QueuedNotification> TakeFirstQueuedFor(Thread* thread) {
     }
     const QueuedNotification taken = *entry;
     notifications.queue.erase(entry);
+    ++notifications.delivering;
     return taken;
 }
+
+// Ends the delivery of a taken entry, also when its handler throws.
+class DeliveryDone {
+public:
+    DeliveryDone() = default;
+    DeliveryDone(const DeliveryDone&) = delete;
+    DeliveryDone& operator=(const DeliveryDone&) = delete;
+    ~DeliveryDone() {
+        Notifications& notifications = Notifications::Instance();
+        ThreadResourceLock lock(notifications.queueLock);
+        --notifications.delivering;
+    }
+};
 
 bool IsQueueEmpty() {
     Notifications& notifications = Notifications::Instance();
     ThreadResourceLock lock(notifications.queueLock);
-    return notifications.queue.empty();
+    return notifications.queue.empty() && notifications.delivering == 0;
 }
 
 } // namespace
@@ -98,8 +116,10 @@ void KSObserver::Queue(std::int32_t code, void* data) {
 
 void KSObserver::DrainQueue() {
     Thread* const caller = ThreadLocalGetCurrentThread();
-    while (const std::optional<QueuedNotification> entry = TakeFirstQueuedFor(caller))
+    while (const std::optional<QueuedNotification> entry = TakeFirstQueuedFor(caller)) {
+        const DeliveryDone done;
         entry->observer->Deliver(entry->code, entry->data);
+    }
 }
 
 bool KSObserver::WaitUntilQueueEmpty(std::uint32_t milliseconds) {

@@ -34,7 +34,8 @@ public:
 
     // Delivers, on the calling thread, the queued notifications of the observers it owns.
     static void DrainQueue();
-    // True once the queue is empty; waits for a drain up to the time-out.
+    // True once the queue is empty and no notification taken from it is still being handled; waits
+    // for a drain up to the time-out.
     static bool WaitUntilQueueEmpty(std::uint32_t milliseconds);
 
     Thread* OwningThread() const { return m_owningThread; }

@@ -145,7 +145,7 @@ void GameDocument::StartMultiPlayer(ScenHumanPlayer* player, bool savedGame) {
 
 void GameDocument::BeginGame(ScenHumanPlayer* player, bool savedGame) {
     BindLocalPlayer(player);
-    GiveComputerPlayers();
+    GiveComputerPlayers(GetScenarioDatabase());
     Initialise();
     Attach(&GetGamePlan());
     Attach(&m_minuteStatistics);
@@ -169,9 +169,7 @@ void GameDocument::BeginGame(ScenHumanPlayer* player, bool savedGame) {
     m_running = 1;
 }
 
-// Every command nobody plays gets the staff AI as its player, saved games included.
-void GameDocument::GiveComputerPlayers() {
-    CKepDatabase& database = GetScenarioDatabase();
+void GameDocument::GiveComputerPlayers(CKepDatabase& database) {
     for (ScenCommand* command : ObjectsOf<ScenCommand>(database)) {
         if (command->GetPlayer() == nullptr) {
             auto* player = new ScenComputerPlayer;
@@ -273,7 +271,7 @@ int32_t GameDocument::LocalKey() const {
 void GameDocument::RequestLocalSpeed(int32_t speed) {
     m_speedManager->SetRequestedSpeed(LocalKey(), speed);
     if (GNNetwork* network = GNNetwork::GetCurrent()) {
-        network->SendSpeedChange(speed);
+        network->SetGameSpeed(speed);
     }
     Notify(kRequestedSpeedChanged, nullptr);
 }

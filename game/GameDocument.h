@@ -44,6 +44,8 @@ public:
     // when there is none.
     void StartSinglePlayer(bool savedGame);
     void StartMultiPlayer(ScenHumanPlayer* player, bool savedGame);
+    // Every command nobody plays gets the staff AI as its player, saved games included.
+    static void GiveComputerPlayers(CKepDatabase& database);
     // Stops the event thread (by the pause hand-shake) and lets the speed manager go. With a limit,
     // false when the thread did not end within it.
     virtual bool StopGame(std::optional<uint32_t> maxMilliseconds = std::nullopt);
@@ -106,7 +108,6 @@ protected:
 
 private:
     void BeginGame(ScenHumanPlayer* player, bool savedGame);
-    void GiveComputerPlayers();
     void LoadEveryObject();
     int32_t LocalKey() const;
     void RequestLocalSpeed(int32_t speed);

@@ -2,18 +2,22 @@
 
 #include "foundation/KSObserver.h"
 #include "foundation/KSRandom.h"
+#include "game/DatabaseObjects.h"
 #include "game/GameSpeedManager.h"
 #include "game/GameTime.h"
 #include "game/TestFile.h"
+#include "mapview/GameAnimManager.h"
 #include "network/GNNetwork.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -50,9 +54,12 @@ GameEventThread::~GameEventThread() {
 }
 
 void GameEventThread::Start() {
+    const int32_t stepsPerMinute =
+        GameStepper::ComputeStepsPerMinute(m_database.GetObjectCount(ScenRealForce::kClassID));
     m_stepper.emplace(
-        m_scenario, GameStepper::ComputeStepsPerMinute(m_database.GetObjectCount(ScenRealForce::kClassID)),
-        [](const KSDateTime& time) { return FormatGameTime(time); }, ReportOnDebugOutput);
+        m_scenario, stepsPerMinute, [](const KSDateTime& time) { return FormatGameTime(time); },
+        ReportOnDebugOutput);
+    GameAnimManager::Instance().SetStepFraction(CKepFloat(1) / CKepFloat(stepsPerMinute));
     Resume();
 }
 
@@ -132,15 +139,32 @@ void GameEventThread::Step() {
         return;
     }
     const bool minuteDone = m_stepper->Step();
+    if (network != nullptr) {
+        network->AfterSubStep();
+    }
     m_document.Notify(kSubStepDone, nullptr);
     if (minuteDone) {
+        CheckMissionPlanTimes();
         m_document.Notify(kMinuteDone, nullptr);
         m_document.Notify(kAfterMinute, nullptr);
         if (network != nullptr) {
-            network->OnMinuteCompleted();
+            network->MinuteDone();
         }
     }
     NoticeEnd();
+}
+
+// The plans' task times are kept consistent by the staff's planning; a build with assertions checks
+// them every minute and tells of any plan that has gone astray, changing nothing.
+void GameEventThread::CheckMissionPlanTimes() {
+#ifndef NDEBUG
+    for (const ScenMissionPlan* plan : ObjectsOf<ScenMissionPlan>(m_database)) {
+        if (!plan->CheckTaskTimes()) {
+            ReportOnDebugOutput("The task times of mission plan " + std::to_string(plan->GetObjectID()) +
+                                " are not consistent.\n");
+        }
+    }
+#endif
 }
 
 void GameEventThread::NoticeEnd() {

@@ -45,6 +45,8 @@ public:
     int32_t GetStepsPerMinute() const {
         return m_stepper ? m_stepper->GetStepsPerMinute() : kStepsBeforeStart;
     }
+    // How many events have run since Start; read while the thread waits for the hand-over.
+    int64_t GetEventsRun() const { return m_stepper ? m_stepper->GetEventsRun() : 0; }
     // The failure that stopped the game; empty when none did.
     const std::string& GetFailure() const { return m_failure; }
 
@@ -61,6 +63,7 @@ private:
     bool IsStopping() const { return m_stop; }
     // The victory ratios are updated once, when the scenario has ended.
     void NoticeEnd();
+    void CheckMissionPlanTimes();
 
     GameSpeedManager& m_speed;
     KSSubject& m_document;

@@ -4,6 +4,8 @@
 #include "game/GameTask.h"
 #include "game/ScenarioDocument.h"
 #include "game/TestFileEntry.h"
+#include "game/Win32GameDocument.h"
+#include "mapview/Win32MapView.h"
 #include "scenario/forces/ScenBandTables.h"
 
 namespace {
@@ -85,8 +87,15 @@ void TestFile::UpdateMinuteStatistics() {
                          task->GetAggressionLevel(), task->GetRateOfFire(), task->GetCasualtyLevel(),
                          task->GetOptionB(), task->GetOptionC(), task->GetFlagA(), task->GetWayPointCount()});
     }
-    // No map view is open without the front end.
-    CountMinute(tasks, nullptr);
+    const auto* game = dynamic_cast<const Win32GameDocument*>(document);
+    const Win32MapView* view = game ? game->GetMapView() : nullptr;
+    if (view == nullptr) {
+        CountMinute(tasks, nullptr);
+        return;
+    }
+    const TestFileMapViewFields mapView{view->GetDisplayOption(), view->GetOptionLevel(),
+                                        view->GetZoomShift()};
+    CountMinute(tasks, &mapView);
 }
 
 void TestFile::FlushHeader() {

@@ -5,6 +5,9 @@
 #include "game/GameStartupException.h"
 #include "game/ScenarioValidation.h"
 #include "game/ScenarioVersion.h"
+#include "mapview/GameAnimManager.h"
+
+#include <algorithm>
 
 #include <system_error>
 
@@ -38,6 +41,8 @@ Win32GameDocument::Win32GameDocument(GameFileLocations locations) : m_locations(
 Win32GameDocument::~Win32GameDocument() {
     StopGame();
     Close();
+    // The map's animation belongs to the game that ends here.
+    GameAnimManager::DestroyInstance();
     GetScenarioDatabase().Close();
     GetEstablishmentDatabaseRef().Close();
     GetMapDatabaseRef().Close();
@@ -106,8 +111,19 @@ std::filesystem::path Win32GameDocument::FindFreeSaveName() {
     }
 }
 
+void Win32GameDocument::AddMapView(Win32MapView* view) {
+    m_mapViews.push_back(view);
+}
+
+void Win32GameDocument::RemoveMapView(Win32MapView* view) {
+    const auto entry = std::find(m_mapViews.begin(), m_mapViews.end(), view);
+    if (entry != m_mapViews.end()) {
+        m_mapViews.erase(entry);
+    }
+}
+
 bool Win32GameDocument::ConfirmQuit() {
-    if (m_mapViewCount >= 2) {
+    if (m_mapViews.size() >= 2) {
         return true;
     }
     int answer = KSAskSave::kCancel;

@@ -6,6 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+class Win32MapView;
 
 // Where a game document finds the files a scenario names: the Maps and Estabs folders of the data
 // folder, unless a file is given outright (it then passes the same checks).
@@ -40,9 +43,13 @@ public:
     std::string GetTitle();
     void CheckFileKind(int32_t expectedKind);
 
-    // The map views the document shows; quitting asks about saving only when the last one closes.
-    void SetMapViewCount(int32_t count) { m_mapViewCount = count; }
-    int32_t GetMapViewCount() const { return m_mapViewCount; }
+    // The map views the document shows (not owned), in the order added. Quitting asks about saving
+    // only when the last view closes.
+    void AddMapView(Win32MapView* view);
+    void RemoveMapView(Win32MapView* view);
+    // The first view; null without one.
+    Win32MapView* GetMapView() const { return m_mapViews.empty() ? nullptr : m_mapViews.front(); }
+    int32_t GetMapViewCount() const { return static_cast<int32_t>(m_mapViews.size()); }
     // Whether a view frame may close: Yes saves first (a failed save keeps the game open), No
     // closes without saving, Cancel keeps the game open.
     bool ConfirmQuit();
@@ -53,5 +60,5 @@ private:
     std::string NamedFile(int which) const;
 
     GameFileLocations m_locations;
-    int32_t m_mapViewCount = 1;
+    std::vector<Win32MapView*> m_mapViews;
 };

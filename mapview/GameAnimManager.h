@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CKepFloat.h"
 #include "foundation/ThreadResource.h"
 
 #include <cstdint>
@@ -27,6 +28,11 @@ public:
     // The manager owns the object from now on.
     static void AddObject(GameAnimObject* object, int32_t layer);
 
+    // The part of a game minute one sub-step of the game clock stands for; the clock sets it when it
+    // starts.
+    void SetStepFraction(CKepFloat fraction) { m_stepFraction = fraction; }
+    CKepFloat GetStepFraction() const { return m_stepFraction; }
+
     ThreadResource& GetLock() { return m_lock; }
     // Read under the lock.
     const ObjectMap& GetObjects() const { return m_objects; }
@@ -37,4 +43,5 @@ private:
     ObjectMap m_objects;
     ThreadResource m_lock;
     int32_t m_nextSerial = 0;
+    CKepFloat m_stepFraction = CKepFloat::FromRaw(410);
 };

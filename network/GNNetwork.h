@@ -32,8 +32,11 @@ public:
     virtual void SendAction(const GNAction& action) = 0;
     // Whether the next game minute may begin; a single-player game always may.
     virtual bool IsReadyForNextMinute() { return true; }
-    virtual void OnMinuteCompleted() {}
-    virtual void SendSpeedChange(int32_t) {}
+    // The game event thread has run a sub-step, or completed a minute; nothing to do alone.
+    virtual void AfterSubStep() {}
+    virtual void MinuteDone() {}
+    // The local player asks for a speed; the other player hears of it in a game for two.
+    virtual void SetGameSpeed(int32_t) {}
 
     // The slot table: one slot, player key 0, the local player's, in a single-player game.
     virtual int32_t GetSlotCount() const { return 1; }

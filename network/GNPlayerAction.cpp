@@ -4,6 +4,7 @@
 #include "persistence/CKepArchive.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenSide.h"
 
 namespace {
@@ -89,8 +90,21 @@ void GNAcceptSurrenderAction::Execute() {
     }
 }
 
-// The player plan does not take game plans yet: the orders stay with the interface until it does.
-void GNSendOrdersAction::Execute() {}
+void GNSendOrdersAction::Execute() {
+    ScenHumanPlayer* player = GetPlayer();
+    ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr;
+    if (plan == nullptr) {
+        return;
+    }
+    plan->ApplyGamePlan(GetPlan());
+    // Applying may replace the plan's tasks; the player's plan is asked for again.
+    if (ScenPlayerPlan* applied = player->GetPlayerPlan()) {
+        applied->Update();
+    }
+}
 
-// The player's side does not take strike requests of its player yet.
-void GNRequestStrikeAction::Execute() {}
+void GNRequestStrikeAction::Execute() {
+    if (ScenHumanPlayer* player = GetPlayer()) {
+        player->AddStrikeRequest(m_point);
+    }
+}

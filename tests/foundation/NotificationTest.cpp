@@ -148,6 +148,21 @@ TEST_F(NotificationTest, QueueStaysFullUntilDrained) {
     EXPECT_EQ(m_log.Entries().back().code, 4);
 }
 
+// The worker may run on only once the interface has finished handling its notification, not as
+// soon as the entry has left the queue.
+TEST_F(NotificationTest, TheQueueIsNotEmptyWhileItsLastEntryIsBeingHandled) {
+    KSSubject subject;
+    std::atomic<bool> answerWhileHandling{true};
+    RecordingObserver observer("a", m_log, [&] { answerWhileHandling = KSObserver::WaitUntilQueueEmpty(0); });
+    subject.Attach(&observer);
+    FunctionThread worker([&] { subject.Notify(5, nullptr); });
+    worker.Resume();
+    worker.Stop();
+    AwaitWakeAndIdle();
+    EXPECT_FALSE(answerWhileHandling);
+    EXPECT_TRUE(KSObserver::WaitUntilQueueEmpty(0));
+}
+
 TEST_F(NotificationTest, DestroyingAnObserverDropsItsQueuedEntries) {
     KSSubject subject;
     auto observer = std::make_unique<RecordingObserver>("a", m_log);

@@ -2,6 +2,9 @@
 #include "game/GameStartupException.h"
 #include "game/ScenarioVersion.h"
 #include "game/Win32GameDocument.h"
+#include "mapview/GameAnimManager.h"
+#include "mapview/GameAnimObject.h"
+#include "mapview/Win32MapView.h"
 #include "persistence/CKepBlob.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -174,12 +178,24 @@ TEST_F(GameDocumentTest, QuittingAsksToSaveAndYesSaves) {
         AlertCapture ask(KSAlertImp::kAskSave);
         ask.reply = c.reply;
         auto document = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
-        document->SetMapViewCount(c.views);
+        std::array<Win32MapView, 2> views;
+        for (int32_t view = 0; view < c.views; ++view) {
+            document->AddMapView(&views[static_cast<size_t>(view)]);
+        }
         EXPECT_EQ(document->ConfirmQuit(), c.quits) << c.reply;
         EXPECT_EQ(ask.texts.size(), c.views == 1 ? 1u : 0u);
         EXPECT_EQ(std::filesystem::exists(m_folder.Path() / "Saved Games" / "Battle 1.crg"), c.saves)
             << c.reply;
     }
+}
+
+// The animation of the map goes with the game document.
+TEST_F(GameDocumentTest, TheAnimationGoesWithTheDocument) {
+    auto document = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
+    GameAnimManager::AddObject(new GameAnimObject, 1);
+    ASSERT_EQ(GameAnimManager::Instance().GetObjects().size(), 1u);
+    document.reset();
+    EXPECT_TRUE(GameAnimManager::Instance().GetObjects().empty());
 }
 
 TEST_F(GameDocumentTest, AFailedSaveKeepsTheGameOpen) {

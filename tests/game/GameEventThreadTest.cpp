@@ -1,13 +1,15 @@
 #include "game/GameEventThread.h"
 #include "game/GameSpeedManager.h"
 #include "game/TestFile.h"
-#include "network/GNSinglePlayerNetwork.h"
+#include "mapview/GameAnimManager.h"
+#include "network/GNNetwork.h"
 #include "scenario/core/ScenScenario.h"
 #include "tests/fixtures/NotificationLog.h"
 #include "tests/fixtures/SampleBattleFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 
@@ -19,6 +21,17 @@ class FailingAction : public GNAction {
 public:
     int32_t GetClass() const override { return 998; }
     void Execute() override { throw std::runtime_error("the order could not be carried out"); }
+};
+
+// Counts what the event thread tells the network.
+class CountingNetwork : public GNNetwork {
+public:
+    void SendAction(const GNAction&) override {}
+    void AfterSubStep() override { ++subSteps; }
+    void MinuteDone() override { ++minutes; }
+
+    std::atomic<int32_t> subSteps{0};
+    std::atomic<int32_t> minutes{0};
 };
 
 // The fixture battle played on the event thread in fast mode, the test's thread draining the
@@ -56,7 +69,7 @@ protected:
     SampleBattleFixture m_battle;
     KSSubject m_document;
     NotificationLog m_log{m_document};
-    std::unique_ptr<GNSinglePlayerNetwork> m_network = GNSinglePlayerNetwork::Create();
+    std::unique_ptr<CountingNetwork> m_network = std::make_unique<CountingNetwork>();
     GameSpeedManager m_speed{0};
     GameEventThread m_thread{m_speed, m_document, m_battle.GetRoot(), m_battle.GetScenarioDatabase()};
 };
@@ -84,6 +97,10 @@ TEST_F(GameEventThreadTest, EachMinuteIsItsSubStepsThenMinuteDoneAndAfterMinute)
     EXPECT_EQ(std::vector<int32_t>(minute.begin() + steps + 2, minute.begin() + 2 * steps + 4), expected);
     EXPECT_EQ(m_battle.GetRoot().GetCurrentTime() - start, KSDuration(Count(9001)));
     EXPECT_GE(Count(9005), 1);
+    // The network hears of every sub-step and minute; the animation moves 1/42 of a minute a step.
+    EXPECT_EQ(m_network->subSteps, Count(9004));
+    EXPECT_EQ(m_network->minutes, Count(9001));
+    EXPECT_EQ(GameAnimManager::Instance().GetStepFraction().GetRaw(), 97);
 }
 
 TEST_F(GameEventThreadTest, RefreshTicksFollowTheSpeed) {

@@ -1,11 +1,15 @@
 #include "game/GameTask.h"
 #include "game/GamePlan.h"
 #include "game/GameWireArchive.h"
+#include "network/GNPlayerAction.h"
 #include "persistence/CKepException.h"
+#include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/SampleBattleFixture.h"
 
@@ -267,6 +271,35 @@ TEST_F(GamePlanTest, TheSentCopyHoldsTheChangedTasksAndEveryId) {
     m_plan.CopyChangesTo(copy);
     EXPECT_EQ(copy.GetGameTaskCount(), 0);
     EXPECT_EQ(copy.GetTaskIds().size(), 2u);
+}
+
+// Carried out on the game clock, the copy of a sent plan makes its orders the player's tasks; a
+// plan that no longer holds a task takes the player's task away.
+TEST_F(GamePlanTest, SentOrdersBecomeThePlayersTasks) {
+    m_battle.Open();
+    CKepDatabase& database = m_battle.GetScenarioDatabase();
+    auto* player = new ScenHumanPlayer;
+    database.Add(player);
+    player->ApplyNetworkSetup("Player", "");
+    player->SetCommand(m_top->GetCommand());
+    player->SetStaffSupport(0);
+    const auto send = [&] {
+        GNSendOrdersAction action;
+        action.SetPlan(m_plan);
+        action.SetPlayer(player);
+        GNAction::FromWire(action.ToWire(&database), &database)->Execute();
+        m_plan.ClearAllModified();
+    };
+    const int32_t id = m_plan.NewTaskForForces(kTaskMove, {1000, 1000}, {m_units[0]}, -1)->GetTaskId();
+    send();
+    const ScenTask* task = player->GetPlayerPlan()->FindTaskByGameTaskId(id);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->GetTaskType(), kTaskMove);
+    EXPECT_EQ(task->GetTaskClass(), ScenTask::kClassPlayer);
+
+    m_plan.DeleteAll();
+    send();
+    EXPECT_EQ(player->GetPlayerPlan()->FindTaskByGameTaskId(id), nullptr);
 }
 
 TEST_F(GamePlanTest, ADamagedWireFormIsRefused) {

@@ -1,4 +1,6 @@
 #include "game/TestFile.h"
+#include "game/Win32GameDocument.h"
+#include "mapview/Win32MapView.h"
 #include "scenario/forces/ScenBandTables.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +82,36 @@ TEST(TestFileTest, MapViewCountsItsFlagLevelAndZoom) {
     EXPECT_EQ(file.GetCounter(1107), 1);
     EXPECT_EQ(file.GetCounter(1131), 1);
     EXPECT_EQ(file.GetCounter(1134), 1);
+}
+
+// The minute's pass reads the first map view of the open game document: its display flag, its
+// symbol level and its zoom shift; a new view shows its display flag at level 13.
+TEST(TestFileTest, TheMinutePassCountsTheDocumentsFirstMapView) {
+    Win32GameDocument document({});
+    Win32MapView first;
+    first.SetDisplayOption(false);
+    first.SetLevel(3);
+    first.SetZoomShift(4);
+    Win32MapView second;
+    document.AddMapView(&first);
+    document.AddMapView(&second);
+    TestFile& file = TestFile::Instance();
+    const auto before = [&file](int32_t index) { return file.GetCounter(index); };
+    const int32_t hidden = before(1125);
+    const int32_t level = before(1110);
+    const int32_t zoom = before(1134);
+    file.UpdateMinuteStatistics();
+    EXPECT_EQ(file.GetCounter(1125) - hidden, 1);
+    EXPECT_EQ(file.GetCounter(1110) - level, 1);
+    EXPECT_EQ(file.GetCounter(1134) - zoom, 1);
+
+    document.RemoveMapView(&first);
+    const int32_t shown = before(1123);
+    const int32_t newLevel = before(1120);
+    file.UpdateMinuteStatistics();
+    EXPECT_EQ(file.GetCounter(1123) - shown, 1);
+    EXPECT_EQ(file.GetCounter(1120) - newLevel, 1);
+    document.RemoveMapView(&second);
 }
 
 TEST(TestFileTest, IndicesOutsideTheTableAreIgnored) {

@@ -3,6 +3,7 @@
 #include "network/GNSinglePlayerNetwork.h"
 #include "persistence/CKepException.h"
 #include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenStrikeRequest.h"
 #include "tests/fixtures/GameDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,11 @@ TEST(GNNetworkTest, ASentActionIsQueuedAsACopyReadFromItsSerialisedForm) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetPoint(), KSPoint<int32_t>(1200, 3400));
     EXPECT_EQ(copy->GetPlayer(), player);
+    // Carried out, the copy asks for the strike as the player.
+    CKepDatabase& database = network->GetDocument()->GetScenarioDatabase();
+    const int32_t requests = database.GetObjectCount(ScenStrikeRequest::kClassID);
+    first->Execute();
+    EXPECT_EQ(database.GetObjectCount(ScenStrikeRequest::kClassID), requests + 1);
 
     std::unique_ptr<GNAction> second = network->PopInboundAction();
     ASSERT_NE(second, nullptr);

@@ -26,8 +26,14 @@ std::string Refusal(const std::vector<std::string>& arguments) {
 TEST(RunScenarioOptions, FilesNotNamedAreTheSampleDataBesideTheProgram) {
     const RunScenarioOptions options = Parse({});
     EXPECT_EQ(options.scenario, kData / "Scenarios/Sample.crs");
-    EXPECT_EQ(options.map, kData / "Maps/Sample.crm");
-    EXPECT_EQ(options.establishment, kData / "Estabs/Sample.cre");
+    // The game opens the files the scenario names; the headless run takes the sample's.
+    EXPECT_FALSE(options.map);
+    EXPECT_FALSE(options.establishment);
+    EXPECT_EQ(options.MapFile(), kData / "Maps/Sample.crm");
+    EXPECT_EQ(options.EstablishmentFile(), kData / "Estabs/Sample.cre");
+    EXPECT_EQ(options.GameFile(), options.scenario);
+    EXPECT_FALSE(options.resume);
+    EXPECT_FALSE(options.saveAtMinute);
     EXPECT_FALSE(options.minutes);
     EXPECT_EQ(options.seed, 1);
     EXPECT_FALSE(options.checksum);
@@ -52,17 +58,29 @@ TEST(RunScenarioOptions, OptionsStandBeforeOrAfterTheScenario) {
                                    "--minutes", "180", "battle.crs"}}) {
         const RunScenarioOptions options = Parse(arguments);
         EXPECT_EQ(options.scenario, "battle.crs");
-        EXPECT_EQ(options.map, "m.crm");
-        EXPECT_EQ(options.establishment, "e.cre");
+        EXPECT_EQ(options.MapFile(), "m.crm");
+        EXPECT_EQ(options.EstablishmentFile(), "e.cre");
         EXPECT_EQ(options.minutes, 180);
         EXPECT_EQ(options.seed, -7);
         EXPECT_TRUE(options.checksum);
     }
 }
 
+TEST(RunScenarioOptions, ASavedGameIsResumedAndAGameSavedOnTheWay) {
+    const RunScenarioOptions options = Parse({"--save-at", "90", "half.crg", "--resume", "start.crg"});
+    EXPECT_EQ(options.saveAtMinute, 90);
+    EXPECT_EQ(options.saveFile, "half.crg");
+    EXPECT_EQ(options.GameFile(), "start.crg");
+}
+
 TEST(RunScenarioOptions, ABadArgumentIsToldInOneLine) {
     EXPECT_EQ(Refusal({"--speed", "3"}), "bad argument: unknown option --speed");
-    EXPECT_EQ(Refusal({"a.crs", "b.crs"}), "bad argument: more than one scenario: b.crs");
+    EXPECT_EQ(Refusal({"a.crs", "b.crs"}), "bad argument: more than one scenario or saved game: b.crs");
+    EXPECT_EQ(Refusal({"a.crs", "--resume", "b.crg"}),
+              "bad argument: more than one scenario or saved game: --resume");
+    EXPECT_EQ(Refusal({"--save-at", "0", "a.crg"}),
+              "bad argument: --save-at needs a number of minutes from 1, not 0");
+    EXPECT_EQ(Refusal({"--save-at", "10"}), "bad argument: --save-at needs a value");
     EXPECT_EQ(Refusal({"--minutes"}), "bad argument: --minutes needs a value");
     EXPECT_EQ(Refusal({"--minutes", "-5"}),
               "bad argument: --minutes needs a whole number of minutes, not -5");

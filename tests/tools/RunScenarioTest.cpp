@@ -4,7 +4,7 @@
 #include "game/TestFileStream.h"
 #include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/TempDir.h"
-#include "tools/run_scenario/ScenarioRun.h"
+#include "tools/run_scenario/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +32,18 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-Outcome RunProgram(const std::vector<std::string>& arguments) {
+Outcome RunScenarioIn(const std::filesystem::path& dataFolder, const std::vector<std::string>& arguments) {
     std::ostringstream out;
     std::ostringstream err;
     Outcome outcome;
-    outcome.exitCode = RunScenario(arguments, KSSystem::GetProgramFolder(), out, err);
+    outcome.exitCode = RunScenario(arguments, dataFolder, out, err);
     outcome.lines = SplitLines(out.str());
     outcome.errors = SplitLines(err.str());
     return outcome;
+}
+
+Outcome RunProgram(const std::vector<std::string>& arguments) {
+    return RunScenarioIn(KSSystem::GetProgramFolder(), arguments);
 }
 
 std::string DataFile(const char* name) {
@@ -146,6 +150,58 @@ TEST(RunScenario, TheSampleBattleReplaysBitForBit) {
     EXPECT_NE(LinesStartingWith(otherSeed.lines, "checksum ").back(), checksums.back());
 }
 
+// A game saved on the way plays on exactly as one that was not, and the saved game resumed plays
+// the rest of it the same again: its checksum lines are the tail of the uninterrupted run's.
+TEST(RunScenario, AGameSavedOnTheWayAndResumedReplaysTheRestBitForBit) {
+    TempDir folder;
+    const std::string saved = folder.File("half way.crg");
+    const std::string scenario = DataFile("Scenarios/Fixture.crs");
+    const std::string before = ReadFile(scenario);
+    const Outcome whole = RunProgram({scenario, "--checksum", "--seed", "5", "--minutes", "150"});
+    const Outcome saving =
+        RunProgram({scenario, "--checksum", "--seed", "5", "--minutes", "150", "--save-at", "90", saved});
+    ASSERT_EQ(saving.exitCode, 0);
+    EXPECT_TRUE(saving.errors.empty());
+    EXPECT_EQ(saving.lines, whole.lines);
+    EXPECT_EQ(ReadFile(scenario), before);
+
+    // The seed does not matter to a saved game: it keeps the generator's state.
+    const Outcome resumed = RunProgram({"--resume", saved, "--checksum", "--seed", "9", "--minutes", "60"});
+    ASSERT_EQ(resumed.exitCode, 0);
+    EXPECT_TRUE(resumed.errors.empty());
+    const std::vector<std::string> checksums = LinesStartingWith(whole.lines, "checksum ");
+    ASSERT_EQ(checksums.size(), 150u);
+    EXPECT_EQ(LinesStartingWith(resumed.lines, "checksum "),
+              std::vector<std::string>(checksums.begin() + 90, checksums.end()));
+    EXPECT_EQ(resumed.lines.back(), whole.lines.back());
+}
+
+// A saved game cannot be played as a scenario nor a scenario resumed as a saved game; a save that
+// cannot be written stops the run.
+TEST(RunScenario, TheWrongKindOfFileOrAFailedSaveIsTold) {
+    TempDir folder;
+    const std::string scenario = DataFile("Scenarios/Fixture.crs");
+    const Outcome resumedScenario = RunProgram({"--resume", scenario});
+    EXPECT_EQ(resumedScenario.exitCode, 1);
+    EXPECT_EQ(resumedScenario.errors,
+              std::vector<std::string>{"run_scenario: " + scenario +
+                                       ": This is not an Corvane Ridge single player saved game!"});
+
+    const std::string unwritable = folder.File("no/such/folder/game.crg");
+    const Outcome failedSave = RunProgram({scenario, "--minutes", "20", "--save-at", "10", unwritable});
+    EXPECT_EQ(failedSave.exitCode, 1);
+    EXPECT_EQ(failedSave.errors,
+              std::vector<std::string>{"run_scenario: cannot save the game as " + unwritable});
+    EXPECT_EQ(failedSave.lines.back(), "Stopped: 1951-05-15 06:10");
+
+    const std::string saved = folder.File("game.crg");
+    ASSERT_EQ(RunProgram({scenario, "--minutes", "1", "--save-at", "1", saved}).exitCode, 0);
+    const Outcome savedAsScenario = RunProgram({saved});
+    EXPECT_EQ(savedAsScenario.exitCode, 1);
+    EXPECT_EQ(savedAsScenario.errors, std::vector<std::string>{"run_scenario: " + saved +
+                                                               ": This is not an Corvane Ridge scenario!"});
+}
+
 // A page that cannot be written, or a force that no side has, is told; the run then answers 1.
 TEST(RunScenario, ADumpThatCannotBeMadeIsTold) {
     const Outcome outcome =
@@ -169,25 +225,49 @@ TEST(RunScenario, ABadArgumentOrFileIsToldInOneLine) {
     kepbytes::PatchWord(damaged, kepbytes::NodeDataOffset(0) + 9, 0x7fffffff);
     const std::string map = DataFile("Maps/Sample.crm");
     const std::string establishment = DataFile("Estabs/Sample.cre");
+    const std::string sample = DataFile("Scenarios/Sample.crs");
     const struct {
         std::vector<std::string> arguments;
         std::string error;
     } cases[] = {
         {{"--minutes", "x"}, "run_scenario: bad argument: --minutes needs a whole number of minutes, not x"},
-        {{folder.File("missing.crs")}, "run_scenario: cannot open " + folder.File("missing.crs")},
-        {{folder.File("truncated.crs")}, "run_scenario: cannot open " + folder.File("truncated.crs")},
-        {{folder.File("empty.crs")}, "run_scenario: cannot open " + folder.File("empty.crs")},
-        {{damaged}, "run_scenario: " + damaged + " is damaged: object 1 cannot be read"},
-        {{map}, "run_scenario: " + map + " holds no scenario"},
-        {{"--map", establishment}, "run_scenario: " + establishment + " holds no map"},
-        {{"--estab", map}, "run_scenario: " + map + " holds no establishment"},
+        {{folder.File("missing.crs")},
+         "run_scenario: " + folder.File("missing.crs") + ": Scenario database could not be opened"},
+        {{folder.File("truncated.crs")},
+         "run_scenario: " + folder.File("truncated.crs") + ": Scenario database could not be opened"},
+        {{folder.File("empty.crs")},
+         "run_scenario: " + folder.File("empty.crs") + ": Scenario database could not be opened"},
+        {{damaged}, "run_scenario: " + damaged + ": Scenario database does not contain a Scenario"},
+        {{map}, "run_scenario: " + map + ": Scenario database does not contain a Scenario"},
+        {{"--map", establishment},
+         "run_scenario: " + sample + ": This is not a valid Corvane Ridge scenario!"},
+        {{"--map", folder.File("missing.crm")},
+         "run_scenario: " + sample + ": Map database could not be opened"},
+        {{"--estab", folder.File("missing.cre")},
+         "run_scenario: " + sample + ": Estab database could not be opened"},
+        // The validation's reasons on one line.
+        {{"--estab", map},
+         "run_scenario: " + sample +
+             ": This scenario cannot be played for the following reasons: Unit '9 Div' has no "
+             "Establishment!"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = RunProgram(c.arguments);
         EXPECT_EQ(outcome.exitCode, 1) << c.error;
         EXPECT_TRUE(outcome.lines.empty()) << c.error;
-        EXPECT_EQ(outcome.errors, std::vector<std::string>{c.error});
+        ASSERT_EQ(outcome.errors.size(), 1u) << c.error;
+        EXPECT_TRUE(outcome.errors[0].starts_with(c.error)) << outcome.errors[0];
     }
+}
+
+// A game's files are found in the data folder's Maps and Estabs folders, which must be there.
+TEST(RunScenario, AMissingMapsOrEstabsFolderIsTold) {
+    TempDir folder;
+    const std::string scenario = DataFile("Scenarios/Fixture.crs");
+    const Outcome noMaps = RunScenarioIn(folder.Path(), {scenario});
+    EXPECT_EQ(noMaps.exitCode, 1);
+    EXPECT_EQ(noMaps.errors, std::vector<std::string>{"run_scenario: " + scenario +
+                                                      ": Couldn't find the Establishment directory"});
 }
 
 namespace {

@@ -73,7 +73,7 @@ bool HasAny(const std::set<int32_t>& types, std::initializer_list<int32_t> wante
 
 // Two sides, each a division with brigades, battalions, companies, artillery, engineers and supply;
 // every force commanded, planned, grouped and tasked; the orders of both kinds of battle; one
-// record of every enemy force; three days of weather and air; a person with the staff's support.
+// record of every enemy force; three days of weather and air; no players, as in every scenario.
 TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     ASSERT_NE(run, nullptr);
@@ -117,10 +117,7 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
         ASSERT_NE(withdrawal->GetForce(), nullptr);
         EXPECT_EQ(withdrawal->GetForce()->GetSide(), side.Get());
         EXPECT_LT(withdrawal->GetFirstTime(), withdrawal->GetSecondTime());
-        const ScenHumanPlayer* player = top->GetHumanPlayer();
-        ASSERT_NE(player, nullptr);
-        EXPECT_EQ(player->GetStaffSupport(), 1);
-        EXPECT_NE(player->GetPlayerPlan(), nullptr);
+        EXPECT_EQ(top->GetCommand()->GetPlayer(), nullptr);
         EXPECT_EQ(side->GetKnownEnemies().size(), side->GetEnemySide()->GetForces().size());
         EXPECT_EQ(side->GetAirAvailability().size(), 3U);
         EXPECT_EQ(side->GetVictoryConditions().size(), 2U);
@@ -154,18 +151,25 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
 
 // The whole battle with the forces holding their ground: the weather turns, the air and supply
 // days come round, close air support arrives, every force acts each minute and digs in, the
-// reinforcements arrive, the players' plans stand over their divisions, the sides' minute passes
-// mark the ground they hold, and the battle ends after three days with an outcome.
+// reinforcements arrive, the player's plan stands over his division, the sides' minute passes mark
+// the ground they hold, and the battle ends after three days with an outcome.
 TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     ASSERT_NE(run, nullptr);
     ScenScenario& root = run->GetScenario();
     run->Start(11);
-    for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
-        const ScenPlayerPlan* plan = side->GetTopForce()->GetHumanPlayer()->GetPlayerPlan();
-        EXPECT_EQ(plan->GetHeadForce(), side->GetTopForce());
-        EXPECT_FALSE(plan->GetStandingTasks().empty());
-    }
+    // The person at the machine plays the first command with the staff's support, the staff AI the
+    // other.
+    const ScenSide& first = *root.GetSides()[0].Get();
+    const ScenHumanPlayer* player = first.GetTopForce()->GetHumanPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetStaffSupport(), 1);
+    const ScenPlayerPlan* plan = player->GetPlayerPlan();
+    EXPECT_EQ(plan->GetHeadForce(), first.GetTopForce());
+    EXPECT_FALSE(plan->GetStandingTasks().empty());
+    EXPECT_NE(
+        dynamic_cast<const ScenComputerPlayer*>(root.GetSides()[1]->GetTopForce()->GetCommand()->GetPlayer()),
+        nullptr);
     std::ostringstream warnings;
     HeadlessGameLoop loop(root, run->GetScenarioDatabase(), warnings);
     std::set<int32_t> kinds;

@@ -31,9 +31,14 @@ public:
 private:
     bool ParseOne(const std::string& argument) {
         if (argument == "--map")
-            return TakeFile(argument, m_options.map);
+            return TakeFile(argument, m_options.map.emplace());
         if (argument == "--estab")
-            return TakeFile(argument, m_options.establishment);
+            return TakeFile(argument, m_options.establishment.emplace());
+        if (argument == "--resume")
+            return TakeFile(argument, m_options.resume.emplace()) && TakeTheGame(argument);
+        if (argument == "--save-at")
+            return TakeNumber(argument, 1, "a number of minutes from 1", m_options.saveAtMinute.emplace()) &&
+                   TakeFile(argument, m_options.saveFile);
         if (argument == "--record")
             return TakeFile(argument, m_options.record.emplace());
         if (argument == "--checksum") {
@@ -53,10 +58,15 @@ private:
                               m_options.seed);
         if (argument.starts_with("-") && argument.size() > 1)
             return Fail("unknown option " + argument);
-        if (m_scenarioGiven)
-            return Fail("more than one scenario: " + argument);
-        m_scenarioGiven = true;
         m_options.scenario = argument;
+        return TakeTheGame(argument);
+    }
+
+    // One scenario or saved game to play.
+    bool TakeTheGame(const std::string& argument) {
+        if (m_gameGiven)
+            return Fail("more than one scenario or saved game: " + argument);
+        m_gameGiven = true;
         return true;
     }
 
@@ -93,7 +103,7 @@ private:
     RunScenarioOptions& m_options;
     std::string& m_error;
     size_t m_next = 0;
-    bool m_scenarioGiven = false;
+    bool m_gameGiven = false;
 };
 } // namespace
 
@@ -101,9 +111,16 @@ bool ParseRunScenarioOptions(const std::vector<std::string>& arguments,
                              const std::filesystem::path& dataFolder, RunScenarioOptions& options,
                              std::string& error) {
     options = RunScenarioOptions();
+    options.dataFolder = dataFolder;
     options.scenario = dataFolder / kDefaultScenario;
-    options.map = dataFolder / kDefaultMap;
-    options.establishment = dataFolder / kDefaultEstablishment;
     options.dumpFolder = GetDumpFolder(dataFolder);
     return Parser(arguments, options, error).Parse();
+}
+
+std::filesystem::path RunScenarioOptions::MapFile() const {
+    return map.value_or(dataFolder / kDefaultMap);
+}
+
+std::filesystem::path RunScenarioOptions::EstablishmentFile() const {
+    return establishment.value_or(dataFolder / kDefaultEstablishment);
 }

@@ -7,17 +7,24 @@
 #include <vector>
 
 // The command line of run_scenario:
-//   run_scenario [SCENARIO] [--map FILE] [--estab FILE] [--minutes N] [--seed S] [--checksum]
-//                [--record FILE]
+//   run_scenario [SCENARIO | --resume FILE] [--map FILE] [--estab FILE] [--minutes N] [--seed S]
+//                [--checksum] [--record FILE] [--save-at MINUTE FILE]
 //                [--dump-weather] [--dump-force NAME]...
-// with the options before or after the scenario. Files not named are the sample data beside the
-// program; the dumps go to the folder "Dump" beside it.
+// with the options before or after the scenario. Without a scenario it plays the sample battle
+// beside the program; without a map or establishment, those the scenario names in the data folder.
+// The dumps go to the folder "Dump" beside the program.
 struct RunScenarioOptions {
+    std::filesystem::path dataFolder;
     std::filesystem::path scenario;
-    std::filesystem::path map;
-    std::filesystem::path establishment;
+    // A saved game to play on instead of the scenario.
+    std::optional<std::filesystem::path> resume;
+    std::optional<std::filesystem::path> map;
+    std::optional<std::filesystem::path> establishment;
     // Stop after this many game minutes; without it the game runs to its end.
     std::optional<int32_t> minutes;
+    // Save the game when this many minutes have been played, and play on.
+    std::optional<int32_t> saveAtMinute;
+    std::filesystem::path saveFile;
     int32_t seed = 1;
     // Print the checksum of the whole scenario after every minute.
     bool checksum = false;
@@ -27,6 +34,12 @@ struct RunScenarioOptions {
     bool dumpWeather = false;
     std::vector<std::string> dumpForces;
     std::filesystem::path dumpFolder;
+
+    // The map and establishment given, or else the sample data's.
+    std::filesystem::path MapFile() const;
+    std::filesystem::path EstablishmentFile() const;
+    // The file the game opens: the saved game to resume, or else the scenario.
+    const std::filesystem::path& GameFile() const { return resume ? *resume : scenario; }
 };
 
 // The options of the arguments that follow the program's name, with the data folder beside the

@@ -15,9 +15,9 @@ class ScenHeadlessDocument;
 class ScenScenario;
 struct RunScenarioOptions;
 
-// A scenario opened from its three files for a game without a front end: the databases read-only
-// (nothing is ever written back), the headless document installed, the scenario bound to its map
-// and establishment.
+// A scenario opened from its three files for a game without the game documents, for tests and
+// tools that play it minute by minute themselves: the databases read-only (nothing is ever written
+// back), the headless document installed, the scenario bound to its map and establishment.
 class ScenarioRun {
 public:
     ~ScenarioRun();
@@ -30,7 +30,8 @@ public:
 
     ScenScenario& GetScenario() const { return *m_root; }
     CKepDatabase& GetScenarioDatabase() { return m_scenario; }
-    // Seeds the game's random generator and turns the scenario into a game.
+    // Seeds the game's random generator, gives the commands their players as the game's set-up
+    // would, and turns the scenario into a game.
     void Start(int32_t seed);
 
 private:
@@ -46,8 +47,3 @@ private:
     Map* m_mapRoot = nullptr;
     ScenScenario* m_root = nullptr;
 };
-
-// The program: parses the arguments, opens and plays the scenario and prints its lines; a bad
-// argument or an unreadable file is told in one line on the error stream. The exit code.
-int RunScenario(const std::vector<std::string>& arguments, const std::filesystem::path& dataFolder,
-                std::ostream& out, std::ostream& err);

@@ -1,7 +1,7 @@
-// Plays a scenario without the interface, minute by minute, and prints what happens each game
-// hour: the headless driver of the simulation.
+// Plays a scenario or saved game on the game clock without the interface, the staff AI on both
+// sides, and prints what happens each game hour: the headless driver of the game.
 #include "foundation/KSSystem.h"
-#include "tools/run_scenario/ScenarioRun.h"
+#include "tools/run_scenario/GameRun.h"
 
 #include <iostream>
 #include <string>

@@ -12,7 +12,6 @@
 #include "scenario/core/ScenDailyWeather.h"
 #include "scenario/core/ScenHeadlessDocument.h"
 #include "scenario/core/ScenOpPlan.h"
-#include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenReinforcement.h"
 #include "scenario/core/ScenReinforcementSchedule.h"
 #include "scenario/core/ScenScenario.h"
@@ -100,7 +99,6 @@ struct SideSpec {
     const char* estabSide;
     const char* service;
     ArmyTemplates templates;
-    const char* playerName;
     KSColor firstColour;
     KSColor secondColour;
     double facing;
@@ -146,7 +144,6 @@ SideSpec MakeAttacker() {
         "Drovanian Army",
         {"Division Headquarters", "Brigade Headquarters", "Battalion Headquarters", "Rifle Company",
          "Artillery Battalion", "Field Battery", "Pioneer Company", "Supply Company"},
-        "Drovanian Staff",
         KSColor(0x90, 0xA8, 0xC0),
         KSColor(0x30, 0x40, 0x58),
         kFacingEast,
@@ -246,7 +243,6 @@ SideSpec MakeDefender() {
         "Aubrian Army",
         {"Division Headquarters", "Brigade Headquarters", "Battalion Headquarters", "Infantry Company",
          "Field Regiment", "Field Battery", "Field Company", "Transport Company"},
-        "Aubrian Staff",
         KSColor(0xD8, 0xB0, 0x80),
         KSColor(0x70, 0x48, 0x20),
         kFacingWest,
@@ -503,17 +499,13 @@ private:
         force.SetOpPlan(plan);
     }
 
-    // The side's command, played by a person with the staff's support.
+    // The side's command. A scenario has no players: the game's set-up gives them.
     void AddCommand(ScenScenario& root, ScenRealForce& division) {
         auto* command = AddObject<ScenCommand>(m_database);
         command->SetForce(&division);
         command->SetSide(m_side);
         command->SetFirstColour(m_spec.firstColour);
         command->SetSecondColour(m_spec.secondColour);
-        auto* player = AddObject<ScenHumanPlayer>(m_database);
-        player->ApplyNetworkSetup(m_spec.playerName, "");
-        player->SetCommand(command);
-        player->SetStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
         for (const CKepIDPtr<ScenRealForce>& force : m_side->GetForces())
             force->SetCommand(command);
         root.AddCommand(command);

@@ -15,8 +15,9 @@ class ScenScenario;
 // bombardment and on-call fire, attacks and probes, securing a town and a bridge, delay and
 // withdrawal. Objectives score; a weather region gives three days; air support, the first daily
 // air events and one enemy record per enemy force are in place; each side has a schedule of
-// reinforcements and is played by a person with the staff's support. Every name and figure is
-// invented.
+// reinforcements. Like every scenario it has no players: the game's set-up gives the first command
+// to the person at the machine, with the staff's support, and the other to the staff AI. Every name
+// and figure is invented.
 //
 // The forces stand in proportion to the map's extent. The scenario is fitted to the map, which must
 // have its terrain grid and be the current map, so that it holds the map's crossing points.

@@ -1,0 +1,224 @@
+#include "tools/run_scenario/GameRun.h"
+
+#include "foundation/KSRandom.h"
+#include "game/GameEventThread.h"
+#include "game/GameSpeedManager.h"
+#include "game/ScenarioValidation.h"
+#include "game/Win32GameDocument.h"
+#include "network/GNSinglePlayerNetwork.h"
+#include "platform/window/User.h"
+#include "scenario/core/ScenScenario.h"
+#include "tools/run_scenario/GameSetup.h"
+#include "tools/run_scenario/RunDumps.h"
+#include "tools/run_scenario/RunRecording.h"
+#include "tools/run_scenario/RunReport.h"
+#include "tools/run_scenario/ScenarioChecksum.h"
+#include "tools/run_scenario/WholeDatabase.h"
+
+#include <cstdlib>
+#include <exception>
+
+namespace {
+constexpr int32_t kMinutesPerHour = 60;
+} // namespace
+
+GameRun::GameRun(const RunScenarioOptions& options, std::ostream& out, std::ostream& err)
+    : m_options(options), m_out(out), m_err(err) {}
+
+GameRun::~GameRun() {
+    if (m_document)
+        m_document->Detach(this);
+}
+
+// Told on one line: a reason of several lines, as the game's texts may be, has its lines joined.
+bool GameRun::Fail(const std::string& reason) {
+    std::string line;
+    for (const char c : reason) {
+        if (c != '\n')
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    m_err << "run_scenario: " << line << '\n';
+    m_failed = true;
+    return false;
+}
+
+ScenScenario& GameRun::Scenario() const {
+    return *m_document->GetScenario();
+}
+
+bool GameRun::Open() {
+    m_network = GNSinglePlayerNetwork::Create();
+    const std::string file = m_options.GameFile().string();
+    m_network->SetGameFileName(file);
+    const GameFileLocations locations{m_options.dataFolder, m_options.map, m_options.establishment};
+    const int32_t kind =
+        m_options.resume ? ScenarioValidation::kSinglePlayerGame : ScenarioValidation::kScenario;
+    try {
+        m_network->SetDocument(Win32GameDocument::CreateForKind(file, kind, locations));
+    } catch (const std::exception& problem) {
+        return Fail(file + ": " + problem.what());
+    }
+    m_document = m_network->GetDocument();
+    return CheckEveryObject();
+}
+
+// A damaged object is found before the game starts, not by the game clock halfway through.
+bool GameRun::CheckEveryObject() {
+    for (CKepDatabase* database :
+         {&m_document->GetScenarioDatabase(), &m_document->GetEstablishmentDatabaseRef(),
+          &m_document->GetMapDatabaseRef()}) {
+        std::string error;
+        if (!LoadEveryObject(*database, database->GetFileName(), error))
+            return Fail(error);
+    }
+    return true;
+}
+
+bool GameRun::Start() {
+    try {
+        return StartGame();
+    } catch (const std::exception& problem) {
+        return Fail(m_options.GameFile().string() + ": " + problem.what());
+    }
+}
+
+bool GameRun::Play() {
+    try {
+        if (m_options.minutes != 0 && !Scenario().IsEnded())
+            m_document->SetGameSpeed(GameSpeedManager::kFastest);
+        else
+            EndRun();
+        RunUntilFinished();
+    } catch (const std::exception& problem) {
+        Fail(m_options.GameFile().string() + ": " + problem.what());
+    }
+    return Stop() && Finish() && !m_failed;
+}
+
+bool GameRun::StartGame() {
+    // The clock's notifications wake this thread through its message queue, which must exist first.
+    MSG message;
+    PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);
+    const uint8_t mode = GameSetup::SeedRandom(m_options.seed);
+    const bool savedGame =
+        GameSetup::GivePlayerTheFirstCommand(m_document->GetScenarioDatabase(), Scenario());
+    m_document->StartSinglePlayer(savedGame);
+    // A saved game draws on from where it was saved.
+    if (savedGame)
+        m_document->RestoreRandomState();
+    KSRandom::SetMode(mode);
+    std::string error;
+    if (m_options.record && !RunRecording::Start(*m_options.record, Scenario(), m_options.GameFile(), error))
+        return Fail(error);
+    m_document->Attach(this);
+    return true;
+}
+
+void GameRun::RunUntilFinished() {
+    while (!m_finished) {
+        MSG message;
+        GetMessage(&message, nullptr, 0, 0);
+        KSObserver::DrainQueue();
+    }
+}
+
+// Only the notifications the clock sends before it waits for the hand-over are acted on: the
+// scenario holds still while they are handled.
+void GameRun::ReceiveNotification(int32_t code, void* data) {
+    if (m_finished)
+        return;
+    switch (code) {
+    case GameEventThread::kAfterMinute:
+        ++m_minutesPlayed;
+        OnMinuteEnded();
+        if (m_options.saveAtMinute == m_minutesPlayed)
+            SaveGame();
+        break;
+    case GameEventThread::kGameStopped:
+        if (data != nullptr) {
+            Fail(m_options.GameFile().string() + ": " + *static_cast<const std::string*>(data));
+            EndRun();
+        }
+        return;
+    case GameEventThread::kSubStepDone:
+    case GameEventThread::kRefreshTick:
+        break;
+    default:
+        return;
+    }
+    if (m_finished)
+        return;
+    if (Scenario().IsEnded()) {
+        // The clock stands at the minute in which the game ended, which no minute's end has told.
+        if (code != GameEventThread::kAfterMinute)
+            OnMinuteEnded();
+        EndRun();
+    } else if (code == GameEventThread::kAfterMinute && m_options.minutes == m_minutesPlayed) {
+        Pause();
+        EndRun();
+    }
+}
+
+void GameRun::OnMinuteEnded() {
+    ScenScenario& scenario = Scenario();
+    if (m_options.checksum)
+        PrintChecksumLine(m_out, scenario.GetCurrentTime(),
+                          ComputeScenarioChecksum(m_document->GetScenarioDatabase()));
+    if (scenario.GetCurrentTime().GetMinutes() % kMinutesPerHour == 0) {
+        const int64_t events = m_document->GetEventThread()->GetEventsRun();
+        PrintHourLine(m_out, scenario, events - m_eventsAtHour);
+        m_eventsAtHour = events;
+    }
+}
+
+void GameRun::SaveGame() {
+    Pause();
+    if (!m_document->SaveAs(m_options.saveFile.string())) {
+        Fail("cannot save the game as " + m_options.saveFile.string());
+        EndRun();
+        return;
+    }
+    m_document->SetGameSpeed(GameSpeedManager::kFastest);
+}
+
+void GameRun::Pause() {
+    m_document->SetGameSpeed(0);
+}
+
+void GameRun::EndRun() {
+    m_finished = true;
+}
+
+bool GameRun::Stop() {
+    if (m_document->StopGame(kStopLimitMilliseconds))
+        return true;
+    // The clock still reads the game's objects, so nothing may be let go: the process ends here.
+    m_err << "run_scenario: the game clock does not stop" << std::endl;
+    m_out.flush();
+    std::_Exit(EXIT_FAILURE);
+}
+
+bool GameRun::Finish() {
+    ScenScenario& scenario = Scenario();
+    PrintOutcomeLines(m_out, scenario);
+    PrintLossLines(m_out, scenario);
+    PrintFinishLine(m_out, scenario);
+    const bool dumped = WriteRunDumps(scenario, m_options, m_err);
+    if (m_options.record)
+        RunRecording::Finish(scenario);
+    return dumped;
+}
+
+int RunScenario(const std::vector<std::string>& arguments, const std::filesystem::path& dataFolder,
+                std::ostream& out, std::ostream& err) {
+    RunScenarioOptions options;
+    std::string error;
+    if (!ParseRunScenarioOptions(arguments, dataFolder, options, error)) {
+        err << "run_scenario: " << error << '\n';
+        return 1;
+    }
+    GameRun run(options, out, err);
+    return run.Open() && run.Start() && run.Play() ? 0 : 1;
+}

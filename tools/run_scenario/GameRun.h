@@ -1,0 +1,73 @@
+#pragma once
+
+#include "foundation/KSObserver.h"
+#include "tools/run_scenario/RunScenarioOptions.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class GNSinglePlayerNetwork;
+class ScenScenario;
+class Win32GameDocument;
+
+// A game played without a front end on the game's own stack: a single-player network owns the
+// game document, which opens the scenario or saved game with its map and establishment; the person
+// at the machine has the first command with the staff's support, so that the staff AI plays both
+// sides; the game clock runs it at the fastest speed. This thread is the interface thread: it hands
+// over after each sub-step by handling the clock's notifications, and prints as the minutes end.
+class GameRun : public KSObserver {
+public:
+    // How long the end of the run waits for the game clock to stop.
+    static constexpr uint32_t kStopLimitMilliseconds = 30000;
+
+    GameRun(const RunScenarioOptions& options, std::ostream& out, std::ostream& err);
+    ~GameRun() override;
+
+    // Opens the game file and checks it, and every object of its three files; false, with the reason
+    // told on the error stream.
+    bool Open();
+    // Gives the players and starts the game, paused; false, with the reason told, when it cannot.
+    bool Start();
+    // Plays the game to its end or for the minutes asked for, then prints how it finished; false
+    // when anything failed on the way.
+    bool Play();
+
+    int32_t GetMinutesPlayed() const { return m_minutesPlayed; }
+
+    void ReceiveNotification(int32_t code, void* data) override;
+
+private:
+    bool Fail(const std::string& reason);
+    bool CheckEveryObject();
+    bool StartGame();
+    void RunUntilFinished();
+    bool Stop();
+    bool Finish();
+    void OnMinuteEnded();
+    void SaveGame();
+    // Pauses the clock by the hand-shake: it runs no further sub-step until it is told to go on.
+    void Pause();
+    void EndRun();
+    ScenScenario& Scenario() const;
+
+    const RunScenarioOptions& m_options;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    std::unique_ptr<GNSinglePlayerNetwork> m_network;
+    Win32GameDocument* m_document = nullptr;
+    int32_t m_minutesPlayed = 0;
+    int64_t m_eventsAtHour = 0;
+    bool m_finished = false;
+    bool m_failed = false;
+};
+
+// The program: parses the arguments, opens and plays the game and prints its lines; a bad argument,
+// an unreadable file or a failure on the way is told in one line on the error stream. The exit code:
+// 0 only for a clean run.
+int RunScenario(const std::vector<std::string>& arguments, const std::filesystem::path& dataFolder,
+                std::ostream& out, std::ostream& err);
