@@ -17,8 +17,18 @@ constexpr size_t kMostFlights = 20;
 // The player's share of the day's sorties; the staff's is the rest.
 constexpr CKepFloat kPlayerSortieShare = CKepFloat::FromRaw(2048);
 
-// The statistics kind of a player's flight spent.
+// The statistics kinds of a player's flight gone unused and spent.
+constexpr int32_t kCountFlightExpired = 0;
 constexpr int32_t kCountFlightSpent = 1;
+
+// The flights at the front of the list whose time is before now leave it.
+void ExpireFlights(CKepList<KSDateTime>& flights, const KSDateTime& now, bool counted) {
+    while (!flights.empty() && flights.front() < now) {
+        if (counted)
+            CountCurrentDocumentEvent(kCountFlightExpired);
+        flights.pop_front();
+    }
+}
 
 // Flights are spent from the front, the ones that expire first; the player's are counted.
 void SpendFlights(CKepList<KSDateTime>& flights, int32_t count, bool counted) {
@@ -29,6 +39,16 @@ void SpendFlights(CKepList<KSDateTime>& flights, int32_t count, bool counted) {
     }
 }
 } // namespace
+
+void ScenSide::ExpireTimedLists() {
+    if (const ScenScenario* scenario = ScenScenario::Get()) {
+        const KSDateTime now = scenario->GetCurrentTime();
+        ExpireFlights(m_availableAirSupport, now, true);
+        ExpireFlights(m_staffAirSupport, now, false);
+    }
+    Changed();
+    Notify(kAirSupportChanged, this);
+}
 
 const ScenAirAvailability* ScenSide::GetAirAvailabilityToday() const {
     const ScenScenario* scenario = ScenScenario::Get();

@@ -109,7 +109,9 @@ TEST_F(SurrenderTest, AnOfferMadeAtTenExpiresAtElevenWithBothReports) {
     PlayUntil(11, 0);
     EXPECT_EQ(coalition.GetSurrenderState(), ScenSide::kSurrenderNone);
     EXPECT_EQ(coalition.GetSurrenderCountdown(), KSDuration(0));
-    EXPECT_EQ(heard.Codes(), std::vector<int32_t>{ScenSide::kSurrenderChanged});
+    // The minute pass tells of the air lists first, every minute.
+    EXPECT_EQ(heard.Codes(),
+              (std::vector<int32_t>{ScenSide::kAirSupportChanged, ScenSide::kSurrenderChanged}));
     EXPECT_EQ(Counted(kExpired), 1);
     EXPECT_EQ(Texts(toVictor).back(),
               "Sir, Konev's offer to surrender has expired.  The battle will continue.");
