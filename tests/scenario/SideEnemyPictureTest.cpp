@@ -96,6 +96,18 @@ TEST_F(SideEnemyPictureTest, StaleContactsNearThePointThreatenByAFadingDraw) {
     EXPECT_FALSE(Own().HasRecentAssaultNear(*own, 1000, kNullLocation));
 }
 
+// An identified record, or a well seen one whose force's template is not marked, shows that
+// template without a draw.
+TEST_F(SideEnemyPictureTest, WellSeenRecordsShowTheirForcesOwnTemplate) {
+    ScenIntelEnemyForce* record = Sight({3000, 3000});
+    RandomDraws draws;
+    EXPECT_EQ(Own().PickIntelEstabForce(*record), estab);
+    record->SetIdentified(false);
+    ASSERT_GE(record->GetQuality(), ScenIntelEnemyForce::kGoodQuality);
+    EXPECT_EQ(Own().PickIntelEstabForce(*record), estab);
+    EXPECT_EQ(draws.GetCount(), 0);
+}
+
 // The nearest ring with an enemy cell answers: one held now beats those seen before in its ring. A
 // radius below half a cell searches no ring.
 TEST_F(SideEnemyPictureTest, RingSearchStopsAtTheFirstRingWithAnEnemyCell) {

@@ -138,4 +138,21 @@ TEST_F(SituationTest, AnUpdateStartsAfreshAndReadsTheSubject) {
         EXPECT_FALSE(record.attackUnderway);
     }
 }
+
+// The task keeps one record: worked out on first use, kept within the minute, worked out again
+// when forced or a minute on.
+TEST_F(SituationTest, TheTaskWorksItsSituationOutOnceAMinute) {
+    ScenTask* task = fixture.AddTask(kTaskHold, fixture.AddForce(fixture.AddTemplate({}), 100));
+    fixture.GetRoot().SetCurrentTime(ScenarioFixture::AtMinute(10));
+    ScenForceSituation& record = task->GetSituation(false);
+    EXPECT_EQ(record.GetComputedAt(), ScenarioFixture::AtMinute(10));
+    record.groupUnderFireA = true;
+    EXPECT_TRUE(task->GetSituation(false).groupUnderFireA);
+    EXPECT_EQ(&task->GetSituation(false), &record);
+    EXPECT_FALSE(task->GetSituation(true).groupUnderFireA);
+    record.groupUnderFireA = true;
+    fixture.GetRoot().SetCurrentTime(ScenarioFixture::AtMinute(11));
+    EXPECT_FALSE(task->GetSituation(false).groupUnderFireA);
+    EXPECT_EQ(record.GetComputedAt(), ScenarioFixture::AtMinute(11));
+}
 } // namespace
