@@ -1,4 +1,6 @@
 #include "foundation/KSRandom.h"
+#include "scenario/events/ScenEvent.h"
+#include "scenario/forces/TaskType.h"
 #include "tests/fixtures/RandomDraws.h"
 #include "tests/scenario/IntelFixture.h"
 
@@ -94,6 +96,25 @@ TEST_F(SideEnemyPictureTest, StaleContactsNearThePointThreatenByAFadingDraw) {
         }
     }
     EXPECT_FALSE(Own().HasRecentAssaultNear(*own, 1000, kNullLocation));
+}
+
+// A contact seen at most five minutes ago firing or bombarding threatens without a point and
+// without a draw; six minutes on it no longer shows it.
+TEST_F(SideEnemyPictureTest, RecentlyFiringContactsThreatenWithoutADraw) {
+    ScenRealForce* own = AddSideForce(Own(), estab, {3000, 3000});
+    ScenRealForce* gunners = AddSideForce(Enemy(), estab, {3400, 3000});
+    gunners->SetCurrentTask(AddTask(kTaskDefend, gunners));
+    gunners->SetCurrentEvent(AddEvent(ScenEvent::kTypeBombard));
+    ScenIntelEnemyForce* firing = AddRecord(gunners);
+    Own().AddKnownEnemy(firing);
+    std::vector<ScenIntelEnemyForce*> threats;
+    RandomDraws draws;
+    for (const auto& [minutes, found] : {std::pair{5, 1U}, std::pair{6, 0U}}) {
+        GetRoot().SetCurrentTime(firing->GetLastSeenTime() + KSDuration(minutes));
+        Own().CollectThreatsToForce(*own, threats, 1000, kNullLocation);
+        EXPECT_EQ(threats.size(), found) << minutes;
+    }
+    EXPECT_EQ(draws.GetCount(), 0);
 }
 
 // An identified record, or a well seen one whose force's template is not marked, shows that
