@@ -117,6 +117,30 @@ TEST_F(SideEnemyPictureTest, RecentlyFiringContactsThreatenWithoutADraw) {
     EXPECT_EQ(draws.GetCount(), 0);
 }
 
+// An assault seen in good order at most five minutes ago, strictly within the range of the point
+// or, without one, of the force.
+TEST_F(SideEnemyPictureTest, ARecentAssaultCountsNearThePointOrTheForce) {
+    ScenRealForce* own = AddSideForce(Own(), estab, {3000, 3000});
+    ScenRealForce* assaulting = AddSideForce(Enemy(), estab, {3400, 3000});
+    assaulting->SetCurrentTask(AddTask(kTaskAssault, assaulting));
+    ScenIntelEnemyForce* record = AddRecord(assaulting);
+    Own().AddKnownEnemy(record);
+    const KSDateTime seen = record->GetLastSeenTime();
+    struct Case {
+        int32_t minutes;
+        int32_t range;
+        int32_t x;
+        bool near;
+    };
+    // An x of -1 asks about the null location: the force's place.
+    for (const Case& c : {Case{5, 401, -1, true}, Case{5, 400, -1, false}, Case{6, 401, -1, false},
+                          Case{0, 101, 3300, true}}) {
+        GetRoot().SetCurrentTime(seen + KSDuration(c.minutes));
+        const KSPoint<int32_t> point = c.x < 0 ? kNullLocation : KSPoint<int32_t>{c.x, 3000};
+        EXPECT_EQ(Own().HasRecentAssaultNear(*own, c.range, point), c.near) << c.minutes << " " << c.range;
+    }
+}
+
 // An identified record, or a well seen one whose force's template is not marked, shows that
 // template without a draw.
 TEST_F(SideEnemyPictureTest, WellSeenRecordsShowTheirForcesOwnTemplate) {
