@@ -1,7 +1,7 @@
 // The intelligence picture of the fixture battle (sample map, 100 m terrain cells, 300 m grid
 // cells), its order of battle filled up to about 100 forces by copies of its companies spread
 // around them: the fire-reach stamp of one enemy record, and one game minute of stamping for both
-// sides with the sides' minute passes.
+// sides with the sides' minute passes; a cell chosen for a force on each bank of the river.
 #include "foundation/KSRandom.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenScenario.h"
@@ -93,6 +93,28 @@ void BM_StampOneMinute(benchmark::State& state) {
     state.counters["forces"] = static_cast<double>(forces);
 }
 BENCHMARK(BM_StampOneMinute)->Unit(benchmark::kMillisecond);
+
+// The first force on the map of each side, each on its own bank of the river, choosing a cell
+// within 3000 m of its place; the argument turns the grid search on.
+void BM_ChooseCell(benchmark::State& state) {
+    Battle& battle = TheBattle();
+    std::vector<const ScenRealForce*> placed;
+    for (int32_t side = 0; side < 2; ++side)
+        for (const CKepIDPtr<ScenRealForce>& force : battle.intel->GetSide(side).GetForces())
+            if (force->IsOnMap()) {
+                placed.push_back(force.Get());
+                break;
+            }
+    const bool gridSearch = state.range(0) != 0;
+    size_t next = 0;
+    for (auto _ : state) {
+        const ScenRealForce& force = *placed[next++ % placed.size()];
+        GridLoc out;
+        force.GetSideIntel()->ChooseCell(out, 3000, force, nullptr, false, 0, kNullLocation, gridSearch);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_ChooseCell)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -19,6 +19,7 @@
 #include "scenario/forces/ScenTask.h"
 
 #include <algorithm>
+#include <vector>
 
 KEP_IMPLEMENT_PERSISTENT(ScenSide, ScenSide::kClassID, kKepDirectPersistentParent)
 
@@ -37,10 +38,8 @@ const EstabSide* GetOwningSide(const EstabForce& force) {
     return nation ? nation->GetSide() : nullptr;
 }
 
-ScenSide::TemplateList ListForTemplate(const EstabForce& force) {
-    if (force.GetIcon().flag)
-        return ScenSide::kMarkedTemplates;
-    switch (force.GetFigures().branch) {
+ScenSide::TemplateList ListForBranch(int32_t branch) {
+    switch (branch) {
     case kBranchArtillery:
         return ScenSide::kArtilleryTemplates;
     case kBranchArmour:
@@ -51,6 +50,28 @@ ScenSide::TemplateList ListForTemplate(const EstabForce& force) {
         return ScenSide::kOtherTemplates;
     }
 }
+
+ScenSide::TemplateList ListForTemplate(const EstabForce& force) {
+    return force.GetIcon().flag ? ScenSide::kMarkedTemplates : ListForBranch(force.GetFigures().branch);
+}
+
+// A template of the list of the echelon, and of the service when one is given, drawn at random;
+// null when the list has none.
+EstabForce* PickTemplate(const CKepIDPtrVector<EstabForce>& list, const EstabService* service,
+                         int32_t echelon) {
+    std::vector<EstabForce*> fitting;
+    for (const CKepIDPtr<EstabForce>& entry : list)
+        if (EstabForce* estab = entry.Get();
+            estab && estab->GetFigures().echelon == echelon && (!service || estab->GetService() == service))
+            fitting.push_back(estab);
+    if (fitting.empty())
+        return nullptr;
+    return fitting[static_cast<size_t>(
+        ToInt(KSRandom::Next() * CKepFloat(static_cast<int32_t>(fitting.size()))))];
+}
+
+// A force of fewer men than this is shown as a company, else as a battalion.
+constexpr int32_t kBattalionMen = 200;
 } // namespace
 
 ScenSide::ScenSide()
@@ -298,10 +319,33 @@ void ScenSide::MinuteUpdate() {
     UpdateVictoryConditions();
 }
 
-// Resupply comes with the side's daily passes.
-void ScenSide::DailyResupply() {}
-
-// Until the side weighs what it has seen, it believes the record's present template.
+// A well seen force shows its own template, or for a marked template one of the side's marked
+// battalions; a fairly seen one a template of its branch; anything less an infantry company or
+// battalion by its men.
 EstabForce* ScenSide::PickIntelEstabForce(const ScenIntelEnemyForce& record) const {
-    return record.GetEstabForce();
+    const ScenRealForce* force = record.GetRealForce();
+    EstabForce* own = force ? force->GetEstabForce() : record.GetEstabForce();
+    if (!force || !own || record.IsIdentified())
+        return own;
+    const int32_t shownAs = force->GetCount() < kBattalionMen ? kEchelonCompany : kEchelonBattalion;
+    const EstabService* service = own->GetService();
+    const bool marked = own->GetIcon().flag;
+    const CKepFloat quality = record.GetQuality();
+    EstabForce* picked = nullptr;
+    if (quality >= ScenIntelEnemyForce::kGoodQuality) {
+        if (!marked)
+            return own;
+        const CKepIDPtrVector<EstabForce>& markedList = GetEstabForceList(kMarkedTemplates);
+        picked = PickTemplate(markedList, service, kEchelonBattalion);
+        if (!picked)
+            picked = PickTemplate(markedList, nullptr, kEchelonBattalion);
+    } else if (quality >= ScenIntelEnemyForce::kPoorQuality) {
+        picked = PickTemplate(GetEstabForceList(ListForBranch(own->GetFigures().branch)), service,
+                              marked ? shownAs : own->GetFigures().echelon);
+    }
+    if (!picked)
+        picked = PickTemplate(GetEstabForceList(kInfantryTemplates), service, shownAs);
+    if (!picked)
+        picked = PickTemplate(GetEstabForceList(kInfantryTemplates), nullptr, shownAs);
+    return picked ? picked : own;
 }

@@ -14,6 +14,7 @@
 #include "persistence/CKepPersistent.h"
 #include "persistence/CKepPtr.h"
 #include "persistence/CKepVector.h"
+#include "scenario/core/PositionCandidate.h"
 #include "scenario/core/ScenEstabPtr.h"
 #include "scenario/core/VictoryLevel.h"
 #include "scenario/forces/ScenAirAvailability.h"
@@ -170,6 +171,47 @@ public:
     // column by column.
     void GetNeighbourCells(const GridLoc& cell, std::vector<GridLoc>& cells) const;
 
+    // The side's picture of the enemy. Records of forces that are gone or off the map count for
+    // nothing; fresh means a record whose age is still fresh, asked here on the game thread.
+    // The known enemies on the map in the block of 3 x 3 around the influence cell, in list order.
+    void FindKnownEnemiesInCells(std::vector<ScenIntelEnemyForce*>& records, const GridLoc& cell) const;
+    // The record of the most men within about 0.71 of an influence cell of the point; null when none
+    // holds any.
+    ScenIntelEnemyForce* FindStrongestKnownEnemyNear(const KSPoint<int32_t>& point) const;
+    // The distance to the nearest known enemy, respectively control cell held or last seen held by
+    // the enemy, nearer than the range; the range when there is none.
+    int32_t GetNearestKnownEnemyDistance(const KSPoint<int32_t>& point, int32_t range) const;
+    int32_t GetNearestEnemyCellDistance(const KSPoint<int32_t>& point, int32_t range) const;
+    // The nearest fresh, well seen contact of the last ten minutes within the range; null when none.
+    ScenIntelEnemyForce* FindNearestFreshEnemy(const KSPoint<int32_t>& point, int32_t range) const;
+    // The fresh contacts within the range of the force that threaten it: those seen at most five
+    // minutes ago assaulting, reorganising, firing or bombarding, and by a draw that fades over
+    // twenty minutes those within 500 m of the point (none for the null location).
+    void CollectThreatsToForce(const ScenRealForce& force, std::vector<ScenIntelEnemyForce*>& threats,
+                               int32_t range, const KSPoint<int32_t>& point) const;
+    // Whether a fresh contact seen at most five minutes ago assaulting in good order stands within
+    // the range of the point (of the force's place for the null location).
+    bool HasRecentAssaultNear(const ScenRealForce& force, int32_t range, const KSPoint<int32_t>& point) const;
+    // Takes the record of the enemy force out of the known enemies; one change in any case.
+    void RemoveKnownEnemy(const ScenRealForce& force);
+    // The centre of a control cell held by the enemy now, else last seen held, in the nearest ring
+    // around the point's cell within the radius that has one, drawn among that ring's; the null
+    // location when none has.
+    KSPoint<int32_t> SearchCellsAround(const KSPoint<int32_t>& point, int32_t radius) const;
+    // Places for the force around the reference point, one per control cell not held by the enemy
+    // now whose centre lies from the minimum up to the maximum distance, row by row, each scored.
+    void CollectPositionCandidates(const ScenRealForce& force, const KSPoint<int32_t>& start,
+                                   const KSPoint<int32_t>& reference, int32_t minDist, int32_t maxDist,
+                                   CKepFloat facing, std::vector<PositionCandidate>& candidates) const;
+    // Stores and returns the score, 0 to 1.0: a place is better the more it lies along the facing,
+    // the farther it is from the enemy and his ground, the more open its ground, and when the straight
+    // way to it is blocked; a place behind the start counts less the nearer it is.
+    static CKepFloat ScorePositionCandidate(PositionCandidate& candidate);
+    // The cosine of the angle between the facing and the way from one point to another; 0 for
+    // equal points.
+    static CKepFloat ComputeFacingFactor(CKepFloat facing, const KSPoint<int32_t>& from,
+                                         const KSPoint<int32_t>& to);
+
     // Two figures the scenario carries for the planners.
     CKepFloat GetFirstPlanningFactor() const { return m_firstPlanningFactor; }
     CKepFloat GetSecondPlanningFactor() const { return m_secondPlanningFactor; }
@@ -241,9 +283,6 @@ public:
     ScenTask* CreateTask(int32_t taskType);
     // The force group of the first task; null without one.
     ScenForceGroup* GetFirstCommandForce() const;
-    // Whether a fresh sighting shows an enemy assault within the range of the point (of the
-    // force's place for the null location). The side keeps no sightings of assaults yet.
-    bool HasRecentAssaultNear(const ScenRealForce&, int32_t, const KSPoint<int32_t>&) const { return false; }
     // The subject force of that group, the side's command force; null without one.
     ScenRealForce* GetTopForceOfFirstCommand() const;
     // The first task standing for the player's game task; null when none does.
@@ -347,6 +386,9 @@ public:
     // Drops the flights of both lists whose time ran out before now, counting the player's, and
     // tells the lists' observers every minute.
     void ExpireTimedLists();
+    // Every force on the map gets a share of its full basics, fuel and ammunition by the side's
+    // supply level, at least one unit of each it lacks; weapons that take their count from their
+    // ammunition follow it.
     void DailyResupply();
     // The day's close air support: the arrivals of the day's sorties, and one sortie arriving.
     void StartDailyAir();

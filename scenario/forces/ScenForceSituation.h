@@ -64,6 +64,9 @@ public:
     ScenTask& GetTask() const { return *m_task; }
     // Every answer back to its default; the task and the minute stay.
     void Reset();
+    // Answers every question afresh for the task's group, its subject, its formation and its
+    // mission; draws from the game's generator for the fire-pressure tests.
+    void Update();
     KSDateTime GetComputedAt() const { return computedAt; }
     void SetComputedAt(const KSDateTime& time) { computedAt = time; }
 

@@ -234,9 +234,10 @@ KSPoint<int32_t> ScenRealForce::ChooseReformPoint(const ScenForceGroup& group,
     }
     if (senior)
         return senior->GetLocation();
-    const ScenSide* side = GetSide();
-    KSPoint<int32_t> point = side ? side->GetPlannerIntel().ChooseCell(*this, 3000, 2000).GetCentre()
-                                  : GridLoc(GetLocation()).GetCentre();
+    GridLoc cell(GetLocation());
+    if (const ScenSide* side = GetSide())
+        side->GetPlannerIntel().ChooseCell(cell, 3000, *this, nullptr, true, 2000, kNullLocation, true);
+    KSPoint<int32_t> point = cell.GetCentre();
     ScenRoute::MovePointToPassableCell(GetEstabForceType(), point);
     return point;
 }

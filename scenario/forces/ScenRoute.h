@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+class EstabForce;
 class ForceGroupValues;
 class KSRouteInput;
 class MapMovementTable;
@@ -159,6 +160,7 @@ public:
     int32_t GetFormationDepthSteps() const;
     // The template's own speed in km/h at the move rate; 0 without a template.
     CKepFloat GetEstabSpeed(int32_t moveRate) const;
+    static CKepFloat GetEstabSpeed(const EstabForce* estab, int32_t moveRate);
     // Makes the pending step the force's progress and consumes the task points it passed; returns
     // the task's change count.
     int32_t CommitStep();

@@ -105,7 +105,10 @@ struct ScenRoute::FormationPace {
 
 CKepFloat ScenRoute::GetEstabSpeed(int32_t moveRate) const {
     const ScenRealForce* force = GetForce();
-    const EstabForce* estab = force ? force->GetEstabForce() : nullptr;
+    return GetEstabSpeed(force ? force->GetEstabForce() : nullptr, moveRate);
+}
+
+CKepFloat ScenRoute::GetEstabSpeed(const EstabForce* estab, int32_t moveRate) {
     return estab ? estab->GetFigures().speeds[moveRate == kMoveRateMax ? 0 : 1] : CKepFloat();
 }
 

@@ -113,10 +113,6 @@ void ScenSideIntel::StampFootprint(const ScenBaseForce& force, std::span<const L
                 AddAt(share.layer, GridLoc(x, y), share.value);
 }
 
-GridLoc ScenSideIntel::ChooseCell(const ScenRealForce& force, int32_t, int32_t) const {
-    return GridLoc(force.GetLocation());
-}
-
 void ScenSideIntel::AddFriendlyForce(ScenRealForce& force) {
     if (!force.IsOnMap())
         return;

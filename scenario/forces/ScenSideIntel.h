@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+class ForceGroupValues;
 class IntelStrengthSummary;
 class ScenBaseForce;
 class ScenIntelEnemyForce;
@@ -80,9 +81,17 @@ public:
     static void GetFootprintShare(int32_t extent, int32_t& radius, CKepFloat& share);
     static int32_t GetFootprintRadius(int32_t extent);
 
-    // A cell for the force within the reach of its place, kept the distance from it; the force's
-    // own cell until the cells are priced for the choice.
-    GridLoc ChooseCell(const ScenRealForce& force, int32_t reach, int32_t distance) const;
+    // The cheapest cell within the range of the centre (the null location: the force's place) for
+    // the force, or its group by the values given, to go to: the side's hold on the cell, the
+    // enemy's reach on the way and in it, the enemy there, the way back from the fire pressing the
+    // force, and half for a cell nearer the force's superior than the force is. Cells nearer the
+    // centre than the minimum distance (0: none), and the centre's own cell when excluded, are left
+    // out; equal cheapest cells are drawn at random. The centre's cell when no cell is admissible.
+    // The way to each cell is searched on the grid when the straight line is blocked, or only
+    // along the straight line.
+    void ChooseCell(GridLoc& out, int32_t range, const ScenRealForce& force, const ForceGroupValues* values,
+                    bool excludeCentre, int32_t minDist, const KSPoint<int32_t>& centre,
+                    bool gridSearch) const;
 
     // Stamps an own force into the own layers. Nothing for a force off the map.
     void AddFriendlyForce(ScenRealForce& force);
@@ -146,6 +155,17 @@ public:
     static int32_t CellHalfDiagonal();
 
 private:
+    struct CellChoice;
+    struct CellPrice;
+    // The price of the centre's own cell, priced where the force stands; false when the force
+    // holds open ground there that it could not improve.
+    bool PriceCentreCell(const CellChoice& choice, const KSPoint<int32_t>& point, int32_t minutes,
+                         CellPrice& price) const;
+    // The price of the way to another cell; false when the cell lies towards the pressure, cannot
+    // be entered or reached, or only by a long detour.
+    bool PriceWayToCell(const CellChoice& choice, const KSPoint<int32_t>& point, CellPrice& price) const;
+    CKepFloat GetStateCost(const CellChoice& choice, const KSPoint<int32_t>& point) const;
+
     size_t IndexOf(const GridLoc& cell) const;
     // Calls visit(index) for each cell of the block of 3 x 3 that is near no listed cell.
     template <class Visit>

@@ -112,6 +112,17 @@ KSDateTime ScenTask::Now() {
     return scenario ? scenario->GetCurrentTime() : KSDateTime();
 }
 
+ScenForceSituation& ScenTask::GetSituation(bool force) {
+    if (!m_situationCache)
+        m_situationCache = std::make_unique<ScenForceSituation>(*this);
+    const KSDateTime now = Now();
+    if (force || now > m_situationCache->GetComputedAt()) {
+        m_situationCache->SetComputedAt(now);
+        m_situationCache->Update();
+    }
+    return *m_situationCache;
+}
+
 KSDuration ScenTask::GetDuration() const {
     return m_endTime + kOneMinute - m_startTime;
 }

@@ -281,6 +281,9 @@ public:
     ScenSide* GetSide() const;
     // Null without a group.
     ForceGroupValues* GetForceGroupValues(bool recompute) const;
+    // What the task's force faces, worked out at most once a game minute unless forced; made on
+    // first use and never stored.
+    ScenForceSituation& GetSituation(bool force);
     // Whether the task has a loadable task before or after it.
     bool IsChained() const;
     ScenVictoryCondition* FindVictoryCondition() const;

@@ -1,6 +1,9 @@
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
 #include "foundation/KSRandom.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/forces/ForceGroupQueries.h"
+#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
@@ -11,6 +14,7 @@
 
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace {
 class SituationTest : public ::testing::Test {
@@ -113,5 +117,42 @@ TEST_F(SituationTest, SupportWeightsFallWithTheChainOfCommand) {
     for (int32_t draw = 0; draw < 40; ++draw)
         weights.insert(GetSupportWeight(*unit, 2).GetRaw());
     EXPECT_EQ(weights, (std::set<int32_t>{819, 2867}));
+}
+// The subject moved recently within five minutes counted from the next minute, never from the
+// future; its template is of a support class; every answer starts afresh.
+TEST_F(SituationTest, AnUpdateStartsAfreshAndReadsTheSubject) {
+    EstabForce::Figures figures;
+    figures.combatClass = kCombatSupport;
+    ScenRealForce* force = fixture.AddForce(fixture.AddTemplate(figures), 100);
+    ScenTask* task = fixture.AddTask(kTaskHold, force);
+    ASSERT_EQ(task->GetForceGroup()->GetSubject(), force);
+    ScenForceSituation record(*task);
+    fixture.GetRoot().SetCurrentTime(ScenarioFixture::AtMinute(10));
+    for (const auto& [moved, recently] : {std::pair{6, true}, std::pair{5, false}, std::pair{13, false}}) {
+        record.groupUnderFireA = true;
+        force->SetTimeStamp(ScenRealForce::kLastMove, ScenarioFixture::AtMinute(moved));
+        record.Update();
+        EXPECT_EQ(record.subjectMovedRecently, recently) << moved;
+        EXPECT_FALSE(record.groupUnderFireA);
+        EXPECT_TRUE(record.subjectIsSupportClass);
+        EXPECT_FALSE(record.attackUnderway);
+    }
+}
+
+// The task keeps one record: worked out on first use, kept within the minute, worked out again
+// when forced or a minute on.
+TEST_F(SituationTest, TheTaskWorksItsSituationOutOnceAMinute) {
+    ScenTask* task = fixture.AddTask(kTaskHold, fixture.AddForce(fixture.AddTemplate({}), 100));
+    fixture.GetRoot().SetCurrentTime(ScenarioFixture::AtMinute(10));
+    ScenForceSituation& record = task->GetSituation(false);
+    EXPECT_EQ(record.GetComputedAt(), ScenarioFixture::AtMinute(10));
+    record.groupUnderFireA = true;
+    EXPECT_TRUE(task->GetSituation(false).groupUnderFireA);
+    EXPECT_EQ(&task->GetSituation(false), &record);
+    EXPECT_FALSE(task->GetSituation(true).groupUnderFireA);
+    record.groupUnderFireA = true;
+    fixture.GetRoot().SetCurrentTime(ScenarioFixture::AtMinute(11));
+    EXPECT_FALSE(task->GetSituation(false).groupUnderFireA);
+    EXPECT_EQ(record.GetComputedAt(), ScenarioFixture::AtMinute(11));
 }
 } // namespace

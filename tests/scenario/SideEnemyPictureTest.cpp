@@ -1,0 +1,204 @@
+#include "foundation/KSRandom.h"
+#include "scenario/events/ScenEvent.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/RandomDraws.h"
+#include "tests/scenario/IntelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+// The own side's picture of enemy companies on the open ground of 6 x 6 control cells.
+class SideEnemyPictureTest : public ::testing::Test, public IntelFixture {
+protected:
+    SideEnemyPictureTest() {
+        Play();
+        Own().ResizeControlGrid(GetGround().GetMap());
+        estab = AddFiringTemplate(10);
+        KSRandom::Seed(5);
+    }
+
+    ScenIntelEnemyForce* Sight(const KSPoint<int32_t>& at, int32_t men = 100) {
+        ScenRealForce* force = AddSideForce(Enemy(), estab, at);
+        force->SetCount(men);
+        ScenIntelEnemyForce* record = AddRecord(force);
+        Own().AddKnownEnemy(record);
+        return record;
+    }
+
+    EstabForce* estab = nullptr;
+};
+
+// The nearest control cell held or last seen held by the enemy; the square of the search reaches
+// one cell less on the high side, and a range below a cell searches none.
+TEST_F(SideEnemyPictureTest, NearestEnemyCellLiesWithinTheSquareOfTheRange) {
+    Sight({2600, 2400});
+    Own().UpdateControlGrid();
+    struct Case {
+        int32_t x;
+        int32_t y;
+        int32_t range;
+        int32_t distance;
+    };
+    for (const Case& c : {Case{500, 500, 999, 999}, Case{500, 500, 10000, 2828}, Case{500, 500, 2000, 2000},
+                          Case{4500, 2500, 2000, 2000}, Case{4500, 2500, 3000, 2000}})
+        EXPECT_EQ(Own().GetNearestEnemyCellDistance({c.x, c.y}, c.range), c.distance)
+            << c.x << " " << c.range;
+    EXPECT_EQ(Own().GetNearestKnownEnemyDistance({2600, 2500}, 10000), 100);
+    EXPECT_EQ(Own().GetNearestKnownEnemyDistance({2600, 2500}, 100), 100);
+}
+
+// Within about 0.71 of an influence cell the record of most men wins, the first of equals; a
+// record of no men never does.
+TEST_F(SideEnemyPictureTest, StrongestKnownEnemyNearAPointByItsOwnHeadCount) {
+    const KSPoint<int32_t> point{3000, 3000};
+    Sight({3100, 3000}, 0);
+    EXPECT_EQ(Own().FindStrongestKnownEnemyNear(point), nullptr);
+    ScenIntelEnemyForce* first = Sight({3000, 3150}, 80);
+    Sight({2900, 3000}, 80);
+    Sight({3300, 3000}, 500);
+    EXPECT_EQ(Own().FindStrongestKnownEnemyNear(point), first);
+    std::vector<ScenIntelEnemyForce*> inBlock;
+    Own().FindKnownEnemiesInCells(inBlock, GridLoc(10, 10));
+    EXPECT_EQ(inBlock.size(), 4U);
+    Own().RemoveKnownEnemy(*first->GetRealForce());
+    EXPECT_NE(Own().FindStrongestKnownEnemyNear(point), first);
+    // Fresh and well seen, the nearest first in list order, whatever its men.
+    EXPECT_EQ(Own().FindNearestFreshEnemy(point, 1000)->GetLocation(), KSPoint<int32_t>(3100, 3000));
+    EXPECT_EQ(Own().FindNearestFreshEnemy(point, 100), nullptr);
+}
+
+// Contacts seen doing nothing threatening threaten only near the point, and by a draw against a
+// share that fades over twenty minutes: ten minutes on, a draw of 0.5 passes and one above fails.
+// Without a point none threatens; one beyond the range of the force is left out.
+TEST_F(SideEnemyPictureTest, StaleContactsNearThePointThreatenByAFadingDraw) {
+    ScenRealForce* own = AddSideForce(Own(), estab, {3000, 3000});
+    ScenIntelEnemyForce* near = Sight({3200, 3000});
+    Sight({5000, 3000});
+    GetRoot().SetCurrentTime(GetRoot().GetCurrentTime() + KSDuration(10));
+    std::vector<ScenIntelEnemyForce*> threats;
+    RandomDraws draws;
+    Own().CollectThreatsToForce(*own, threats, 1000, kNullLocation);
+    EXPECT_TRUE(threats.empty());
+    EXPECT_EQ(draws.GetCount(), 0);
+    struct Case {
+        int32_t draw;
+        size_t found;
+    };
+    for (const Case& c : {Case{2048, 1}, Case{2049, 0}}) {
+        RandomDraws::SetNextDraw(c.draw);
+        Own().CollectThreatsToForce(*own, threats, 1000, {3100, 3000});
+        ASSERT_EQ(threats.size(), c.found) << c.draw;
+        if (c.found) {
+            EXPECT_EQ(threats.front(), near);
+        }
+    }
+    EXPECT_FALSE(Own().HasRecentAssaultNear(*own, 1000, kNullLocation));
+}
+
+// A contact seen at most five minutes ago firing or bombarding threatens without a point and
+// without a draw; six minutes on it no longer shows it.
+TEST_F(SideEnemyPictureTest, RecentlyFiringContactsThreatenWithoutADraw) {
+    ScenRealForce* own = AddSideForce(Own(), estab, {3000, 3000});
+    ScenRealForce* gunners = AddSideForce(Enemy(), estab, {3400, 3000});
+    gunners->SetCurrentTask(AddTask(kTaskDefend, gunners));
+    gunners->SetCurrentEvent(AddEvent(ScenEvent::kTypeBombard));
+    ScenIntelEnemyForce* firing = AddRecord(gunners);
+    Own().AddKnownEnemy(firing);
+    std::vector<ScenIntelEnemyForce*> threats;
+    RandomDraws draws;
+    for (const auto& [minutes, found] : {std::pair{5, 1U}, std::pair{6, 0U}}) {
+        GetRoot().SetCurrentTime(firing->GetLastSeenTime() + KSDuration(minutes));
+        Own().CollectThreatsToForce(*own, threats, 1000, kNullLocation);
+        EXPECT_EQ(threats.size(), found) << minutes;
+    }
+    EXPECT_EQ(draws.GetCount(), 0);
+}
+
+// An assault seen in good order at most five minutes ago, strictly within the range of the point
+// or, without one, of the force.
+TEST_F(SideEnemyPictureTest, ARecentAssaultCountsNearThePointOrTheForce) {
+    ScenRealForce* own = AddSideForce(Own(), estab, {3000, 3000});
+    ScenRealForce* assaulting = AddSideForce(Enemy(), estab, {3400, 3000});
+    assaulting->SetCurrentTask(AddTask(kTaskAssault, assaulting));
+    ScenIntelEnemyForce* record = AddRecord(assaulting);
+    Own().AddKnownEnemy(record);
+    const KSDateTime seen = record->GetLastSeenTime();
+    struct Case {
+        int32_t minutes;
+        int32_t range;
+        int32_t x;
+        bool near;
+    };
+    // An x of -1 asks about the null location: the force's place.
+    for (const Case& c : {Case{5, 401, -1, true}, Case{5, 400, -1, false}, Case{6, 401, -1, false},
+                          Case{0, 101, 3300, true}}) {
+        GetRoot().SetCurrentTime(seen + KSDuration(c.minutes));
+        const KSPoint<int32_t> point = c.x < 0 ? kNullLocation : KSPoint<int32_t>{c.x, 3000};
+        EXPECT_EQ(Own().HasRecentAssaultNear(*own, c.range, point), c.near) << c.minutes << " " << c.range;
+    }
+}
+
+// An identified record, or a well seen one whose force's template is not marked, shows that
+// template without a draw.
+TEST_F(SideEnemyPictureTest, WellSeenRecordsShowTheirForcesOwnTemplate) {
+    ScenIntelEnemyForce* record = Sight({3000, 3000});
+    RandomDraws draws;
+    EXPECT_EQ(Own().PickIntelEstabForce(*record), estab);
+    record->SetIdentified(false);
+    ASSERT_GE(record->GetQuality(), ScenIntelEnemyForce::kGoodQuality);
+    EXPECT_EQ(Own().PickIntelEstabForce(*record), estab);
+    EXPECT_EQ(draws.GetCount(), 0);
+}
+
+// The nearest ring with an enemy cell answers: one held now beats those seen before in its ring. A
+// radius below half a cell searches no ring.
+TEST_F(SideEnemyPictureTest, RingSearchStopsAtTheFirstRingWithAnEnemyCell) {
+    ScenIntelEnemyForce* before = Sight({3500, 2500});
+    Own().UpdateControlGrid();
+    before->GetRealForce()->SetMapStatus(kMapStatusInactive);
+    before->SetMapStatus(kMapStatusInactive);
+    Own().UpdateControlGrid();
+    const KSPoint<int32_t> from{2500, 2500};
+    EXPECT_EQ(Own().SearchCellsAround(from, 499), kNullLocation);
+    EXPECT_EQ(Own().SearchCellsAround(from, 500), KSPoint<int32_t>(3500, 2500));
+    Sight({1500, 1500});
+    Own().UpdateControlGrid();
+    EXPECT_EQ(Own().SearchCellsAround(from, 500), KSPoint<int32_t>(1500, 1500));
+}
+} // namespace
+
+namespace {
+// The facing's cosine against the way: along it, against it, across it, and no way at all.
+TEST(PositionCandidateTest, FacingFactorIsTheCosineOfTheWayOffTheFacing) {
+    const KSPoint<int32_t> from{5000, 5000};
+    for (const auto& [to, factor] :
+         {std::pair{KSPoint<int32_t>{5000, 4500}, CKepFloat(1)},
+          std::pair{KSPoint<int32_t>{5000, 5700}, CKepFloat(-1)},
+          std::pair{KSPoint<int32_t>{5300, 5000}, CKepFloat()}, std::pair{from, CKepFloat()}})
+        EXPECT_EQ(ScenSide::ComputeFacingFactor(CKepFloat(), from, to), factor)
+            << to.GetX() << " " << to.GetY();
+}
+
+// Along the facing, no enemy within reach, no cover and a blocked straight way: all six weights,
+// 1.0. An enemy cell halfway into the search takes half the cell weight of 0.125: 256 less. A
+// place behind the start counts the start weight by its distance.
+TEST(PositionCandidateTest, ScoreAddsTheSixWeights) {
+    ScenarioFixture fixture;
+    PositionCandidate candidate;
+    candidate.facingFactor = CKepFloat::FromRaw(2049);
+    candidate.enemyDistance = 10000;
+    candidate.enemyCellDistance = 10000;
+    candidate.blocked = 1;
+    EXPECT_EQ(ScenSide::ScorePositionCandidate(candidate), CKepFloat(1));
+    candidate.enemyCellDistance = 5000;
+    EXPECT_EQ(ScenSide::ScorePositionCandidate(candidate), CKepFloat::FromRaw(4096 - 256));
+    EXPECT_EQ(candidate.score, CKepFloat::FromRaw(4096 - 256));
+    candidate.facingFactor = CKepFloat(-1);
+    candidate.startDistance = 5000;
+    EXPECT_EQ(ScenSide::ScorePositionCandidate(candidate),
+              CKepFloat::FromRaw(614 / 2 + 819 + 256 + 410 + 512));
+}
+} // namespace
