@@ -1,8 +1,13 @@
 #include "scenario/events/ScenBombardEvent.h"
 
 #include "data/estab/EstabCodes.h"
+#include "foundation/FixedMath.h"
 #include "persistence/CKepArchive.h"
+#include "scenario/core/ForceInArea.h"
+#include "scenario/events/StrikePattern.h"
+#include "scenario/forces/ScenCombatLists.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -12,6 +17,9 @@ namespace {
 constexpr CKepFloat kBombardExertion = CKepFloat::FromRaw(5120);
 constexpr CKepFloat kLightCalibre = CKepFloat(50);
 constexpr CKepFloat kMediumCalibre = CKepFloat(88);
+// A share below 0.01 of the pattern or of the footprint does nothing.
+constexpr CKepFloat kLeastShare = CKepFloat::FromRaw(41);
+constexpr int32_t kKeepBombardTime = 1;
 
 // The display kinds of bombardment from light mortars to rockets.
 enum DisplayKind : int32_t {
@@ -80,4 +88,29 @@ int32_t ScenBombardEvent::GetExplosionLevel(int32_t kind, int32_t count) {
         return 0;
     const auto& thresholds = kThresholds[static_cast<size_t>(kind - kLightShells)];
     return count >= thresholds[1] ? 2 : count >= thresholds[0] ? 1 : 0;
+}
+
+// The losses the pattern's shells or charge cause among the vehicles and men come with the
+// bombardment's own fire.
+void ScenBombardEvent::ApplyPattern(std::vector<ForceInArea>& struck, const WeaponEffect& /*effect*/,
+                                    const KSRect<int32_t>& square, CKepFloat weight, int32_t flag) {
+    const int32_t squareArea = PatternOverlapArea(square, square);
+    for (ForceInArea& record : struck) {
+        const int32_t overlap = PatternOverlapArea(square, record.footprint);
+        if (overlap == 0)
+            continue;
+        ScenRealForce& force = *record.force;
+        if (flag != kKeepBombardTime)
+            force.SetLastBombardTime();
+        record.areaShare = AreaShare(overlap, squareArea);
+        if (record.areaShare < kLeastShare)
+            continue;
+        record.hits += record.areaShare * weight;
+        record.footprintCover =
+            std::min(AreaShare(overlap, force.GetFrontage() * force.GetDepth()), CKepFloat(1));
+        if (record.footprintCover < kLeastShare)
+            continue;
+        force.FillIndirectFireRecord(record);
+        force.UpdateState();
+    }
 }

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "foundation/KSDuration.h"
+#include "foundation/KSGeometry.h"
 #include "scenario/events/ScenTaskEvent.h"
 
 #include <cstdint>
+#include <vector>
+
+struct ForceInArea;
+struct WeaponEffect;
 
 // A force bombarding the location of its task this minute with its guns, mortars and rocket
 // launchers.
@@ -34,6 +39,11 @@ public:
                                   int32_t& count);
     // 0-2: how heavy the explosions of the minute look for the kind and its shell count.
     static int32_t GetExplosionLevel(int32_t kind, int32_t count);
+    // Lays one pattern over the struck forces: each record takes its share of the square and of the
+    // weight, and the force its composition. With the flag 1 the forces keep their last
+    // bombardment time.
+    static void ApplyPattern(std::vector<ForceInArea>& struck, const WeaponEffect& effect,
+                             const KSRect<int32_t>& square, CKepFloat weight, int32_t flag);
 
 protected:
     // The bombardment itself waits for the combat effects on forces.

@@ -608,6 +608,18 @@ ForceGroupValues* ScenTask::GetForceGroupValues(bool recompute) const {
     return group ? group->GetValues(recompute) : nullptr;
 }
 
+// Working out the answers belongs to the situation record; here the record is kept and dated.
+ScenForceSituation& ScenTask::GetSituation(bool refresh) {
+    if (!m_situationCache)
+        m_situationCache = std::make_unique<ScenForceSituation>(*this);
+    const KSDateTime now = Now();
+    if (refresh || m_situationCache->GetComputedAt() < now) {
+        m_situationCache->Reset();
+        m_situationCache->SetComputedAt(now);
+    }
+    return *m_situationCache;
+}
+
 bool ScenTask::IsChained() const {
     return GetNextTask() || GetPreviousTask();
 }

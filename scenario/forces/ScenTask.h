@@ -281,6 +281,9 @@ public:
     ScenSide* GetSide() const;
     // Null without a group.
     ForceGroupValues* GetForceGroupValues(bool recompute) const;
+    // The task's situation record, made on first use and started again when asked to or once a
+    // minute has passed.
+    ScenForceSituation& GetSituation(bool refresh);
     // Whether the task has a loadable task before or after it.
     bool IsChained() const;
     ScenVictoryCondition* FindVictoryCondition() const;
