@@ -10,6 +10,8 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenRoute.h"
 
+#include <algorithm>
+
 KEP_IMPLEMENT_PERSISTENT(ScenReinforcementEvent, ScenReinforcementEvent::kClassID, ScenEvent::kClassID)
 
 namespace {
@@ -71,7 +73,8 @@ void ScenReinforcementEvent::Initialise(ScenReinforcement* reinforcement) {
     m_reinforcement = reinforcement;
     if (reinforcement) {
         const KSDateTime from = reinforcement->GetArrivalFrom();
-        const int32_t window = (reinforcement->GetArrivalUntil() - from).GetMinutes();
+        // A window that ends before it starts is the single minute of its start.
+        const int32_t window = std::max((reinforcement->GetArrivalUntil() - from).GetMinutes(), 0);
         SetTime(from + KSDuration(RandomInt(window)));
     }
     CKepPtr<ScenForceGroup> group = new ScenForceGroup;

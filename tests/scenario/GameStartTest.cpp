@@ -175,6 +175,15 @@ TEST_F(GameStartTest, ReinforcementsDueAtTheStartArriveAtOnce) {
     EXPECT_EQ(later->GetMapStatus(), kMapStatusReinforcement);
 }
 
+TEST_F(GameStartTest, AWindowThatEndsBeforeItStartsArrivesAtItsStart) {
+    ScenRealForce* late = AddForce(top);
+    late->SetMapStatus(kMapStatusReinforcement);
+    ScenReinforcement* backwards = AddReinforcement(late, 0, 40, 30);
+    ASSERT_TRUE(root.StartGame());
+    ASSERT_NE(backwards->GetEvent(), nullptr);
+    EXPECT_EQ(backwards->GetEvent()->GetTime(), ScenarioFixture::AtMinute(40));
+}
+
 // The delay is 15 minutes plus up to 45 scaled from 0.33 for the best commander to 1.67 for the
 // worst, from the minute before the start.
 TEST_F(GameStartTest, FirstReassessmentsComeSoonerUnderBetterCommanders) {
