@@ -1,7 +1,12 @@
 #include "scenario/events/ScenReassessTaskEvent.h"
 
+#include "ai/tasks/ReassessVerdict.h"
+#include "ai/tasks/TaskDoctrine.h"
 #include "persistence/CKepArchive.h"
+#include "persistence/CKepDatabase.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
 
 KEP_IMPLEMENT_PERSISTENT(ScenReassessTaskEvent, ScenReassessTaskEvent::kClassID, ScenEvent::kClassID)
 
@@ -15,8 +20,41 @@ void ScenReassessTaskEvent::Remove() {
     ScenEvent::Remove();
 }
 
-// Handing the task to its doctrine comes with the task doctrines.
-void ScenReassessTaskEvent::Execute() {}
+namespace {
+const KSDuration kOneMinute(1);
+} // namespace
+
+// At the last minute the next look falls after the end, where it never runs.
+void ScenReassessTaskEvent::Execute() {
+    ScenRealForce* force = GetForce();
+    const ScenTask* task = force ? force->GetCurrentTask() : nullptr;
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!task || !scenario)
+        return;
+    const KSDateTime now = scenario->GetCurrentTime();
+    if (now == scenario->GetEndTime()) {
+        ScheduleNext(scenario->GetEndTime() + kOneMinute);
+        return;
+    }
+    if (now < task->GetStartTime()) {
+        ScheduleNext(now + ComputeReassessDelay(*force, kReassessSoon) - kOneMinute);
+        return;
+    }
+    TaskDoctrine::ForTask(*task).ReassessTask(*this);
+}
+
+void ScenReassessTaskEvent::ScheduleNext(const KSDateTime& time) const {
+    ScenRealForce* force = GetForce();
+    CKepDatabase* database = force ? force->GetDatabase() : nullptr;
+    ScenScenario* scenario = ScenScenario::Get();
+    if (!database || !scenario)
+        return;
+    CKepPtr<ScenReassessTaskEvent> next = new ScenReassessTaskEvent;
+    database->Add(next);
+    next->SetForce(force);
+    next->SetTime(time);
+    scenario->ScheduleEvent(next);
+}
 
 void ScenReassessTaskEvent::SetForce(ScenRealForce* force) {
     m_force.Set(*this, force);
