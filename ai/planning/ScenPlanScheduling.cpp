@@ -36,6 +36,9 @@ void ScenPlanScheduling::Replan(int32_t, int32_t) {
     HoldPosition();
 }
 
+// The scheduler puts no mission aside yet, so there is nothing to resume.
+void ScenPlanScheduling::OnReassessMission(const ScenReassessMissionEvent&) {}
+
 // The scheduler builds no missions yet: it keeps the mission it was asked for, and the force holds
 // its position.
 void ScenPlanScheduling::UpdateTaskTimes(ScenMissionPlan*, const KSDateTime&, int32_t taskType,

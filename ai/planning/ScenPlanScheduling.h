@@ -10,6 +10,7 @@
 
 class ScenHumanPlayer;
 class ScenMissionPlan;
+class ScenReassessMissionEvent;
 class ScenRealForce;
 class ScenTask;
 
@@ -38,6 +39,9 @@ public:
     // Rebuilds the force's tasks from its op plan and mission plans. Retime and the order flag
     // travel with the orders it sends down.
     void Replan(int32_t retime, int32_t orderFlag);
+    // Looks again at a mission put aside after a morale failure: resumes it, looks later or gives
+    // it up.
+    void OnReassessMission(const ScenReassessMissionEvent& event);
     // Gives the force a mission of the task type through its op plan, at the location or, for the
     // null location, where the force stands.
     void UpdateTaskTimes(ScenMissionPlan* plan, const KSDateTime& time, int32_t taskType,
