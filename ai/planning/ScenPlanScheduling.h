@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class ScenForceGroup;
 class ScenHumanPlayer;
 class ScenMissionPlan;
 class ScenReassessMissionEvent;
@@ -62,6 +63,12 @@ public:
     void RefreshMissions();
     // Starts the mission again from where it stands; 0 or an error code.
     int32_t StartTask(ScenMissionPlan* plan, ScenTask* task, int32_t flag);
+    // Whether the mission can go on with its head force without the group.
+    bool TryContinueMission(ScenMissionPlan* plan, ScenRealForce* head, ScenForceGroup* without);
+    // Whether the force gets over its morale failure in time for the task.
+    bool CanRecoverForTask(const ScenTask* task);
+    // Gives the task up for the reason the reporting force gave, then replans.
+    void AbandonTask(ScenTask* task, int32_t reason, ScenRealForce* reporting, ScenMissionPlan* plan);
     // Ends the force's rout or retreat: it is back to normal, and a force that holds its ground
     // holds it where it now stands.
     void EndRoutRecovery();

@@ -70,10 +70,6 @@ bool CrossesImpassableGround(const ScenRoute& route, const MapMovementTable& gri
         [&grid](const KSPoint<int32_t>& point) { return grid.GetAtPoint(point.GetX(), point.GetY()) == 0; });
 }
 
-bool IsOpen(const ScenTask& task) {
-    return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
-}
-
 bool IsBridgeTask(const ScenTask& task) {
     return task.GetTaskType() == kTaskDenyBridge || task.GetTaskType() == kTaskSecureBridge;
 }
@@ -81,12 +77,6 @@ bool IsBridgeTask(const ScenTask& task) {
 KSDateTime Now() {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
-
-// The order of the task changed now, for its force and the player to see.
-void MarkOrderChanged(ScenTask& task) {
-    task.SetChangeState(ScenTask::kChangeOrder);
-    task.SetChangeTime(Now());
 }
 
 bool IsNearestCrossing(const ScenCrossingPoint& crossing, const KSPoint<int32_t>& point) {
@@ -293,32 +283,32 @@ void ScenCrossingPoint::FixSideTasks(ScenSide& side) const {
     const auto& tasks = side.GetTasks();
     const int64_t open = std::count_if(tasks.begin(), tasks.end(), [](const CKepIDPtr<ScenTask>& entry) {
         const ScenTask* task = entry.Get();
-        return task && IsOpen(*task);
+        return task && task->IsOpen();
     });
     if (open == 1) {
         ScenTask* first = tasks.empty() ? nullptr : tasks.front().Get();
         if (first && IsBridgeTask(*first)) {
             first->SetTaskType(kTaskSecure);
-            MarkOrderChanged(*first);
+            first->MarkOrderChanged();
         }
         return;
     }
     for (const CKepIDPtr<ScenTask>& entry : tasks) {
         ScenTask* task = entry.Get();
-        if (!task || !IsOpen(*task))
+        if (!task || !task->IsOpen())
             continue;
         const KSPoint<int32_t> location = task->GetLocation();
         if (IsBridgeTask(*task)) {
             if (IsNearestCrossing(*this, location)) {
                 task->SetStatus(kTaskAbandoned);
-                MarkOrderChanged(*task);
+                task->MarkOrderChanged();
             }
             continue;
         }
         const KSPoint<int32_t> moved = OnPassableGround(kFootClass, location);
         if (moved != location) {
             task->SetLocation(moved);
-            MarkOrderChanged(*task);
+            task->MarkOrderChanged();
         }
     }
 }
