@@ -27,6 +27,9 @@ public:
     void Execute() override;
     // Queues the force's next reassessment at the time; this event stays as it is.
     void ScheduleNext(const KSDateTime& time) const;
+    // Queues a force's first reassessment 15 minutes from now plus up to 45 scaled from 0.33 for
+    // the best commander to 1.67 for the worst.
+    static void ScheduleFirst(ScenRealForce& force);
 
     // Null when unset or not loadable.
     ScenRealForce* GetForce() const { return m_force.Get(); }

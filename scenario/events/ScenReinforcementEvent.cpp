@@ -5,36 +5,15 @@
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenReinforcement.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/events/PlaceReinforcementsOnMapFunction.h"
 #include "scenario/forces/ForceGroupWalk.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
-#include "scenario/forces/ScenRoute.h"
 
 #include <algorithm>
 
 KEP_IMPLEMENT_PERSISTENT(ScenReinforcementEvent, ScenReinforcementEvent::kClassID, ScenEvent::kClassID)
-
-namespace {
-// Puts every unit of the group on the map at the arrival point. The spread around the point, the
-// losses of arrival and the units' first reassessments come with the reinforcement placement.
-class PlaceAtArrivalPoint : public ForceGroupProcessFunction {
-public:
-    explicit PlaceAtArrivalPoint(const KSPoint<int32_t>& point) : m_point(point) {
-        ScenRoute::MovePointToPassableCell(1, m_point);
-    }
-
-    bool operator()(ScenRealForce*, ScenRealForce* unit, int32_t) override {
-        unit->SetMapStatus(kMapStatusOnMap);
-        unit->SetArrivalTime();
-        unit->ComputeStrengths();
-        unit->SetLocation(m_point);
-        return false;
-    }
-
-private:
-    KSPoint<int32_t> m_point;
-};
-} // namespace
 
 void ScenReinforcementEvent::Serialize(CKepArchive& archive) {
     ScenEvent::Serialize(archive);
@@ -48,8 +27,8 @@ void ScenReinforcementEvent::Remove() {
     ScenEvent::Remove();
 }
 
-// Fitting the placed group into its side's command and plans comes with the reinforcement
-// placement; until then an arrival is only placed.
+// Fitting the placed group into its side's command and plans comes with the command integration;
+// until then an arrival is only placed.
 void ScenReinforcementEvent::Execute() {
     ScenReinforcement* reinforcement = GetReinforcement();
     if (!reinforcement)
@@ -86,9 +65,13 @@ void ScenReinforcementEvent::Initialise(ScenReinforcement* reinforcement) {
 
 void ScenReinforcementEvent::PlaceNow() {
     const ScenReinforcement* reinforcement = GetReinforcement();
-    const ScenForceGroup* group = GetGroup();
+    ScenForceGroup* group = GetGroup();
     if (!reinforcement || !group)
         return;
-    PlaceAtArrivalPoint placement(reinforcement->GetArrivalLocation());
+    const ScenRealForce* head = group->GetSubject();
+    const ScenSide* side = head ? head->GetSide() : nullptr;
+    PlaceReinforcementsOnMapFunction placement(reinforcement->GetArrivalLocation(), reinforcement->GetKind(),
+                                               group->GetValues(false),
+                                               side ? side->GetEnemySide() : nullptr);
     ForceGroupWalk(*group, placement, false, nullptr);
 }

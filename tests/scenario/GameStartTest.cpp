@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -164,7 +166,9 @@ TEST_F(GameStartTest, ReinforcementsDueAtTheStartArriveAtOnce) {
     ScenReinforcement* waiting = AddReinforcement(later, 0, 30, 30);
     ASSERT_TRUE(root.StartGame());
     EXPECT_TRUE(atStart->IsOnMap());
-    EXPECT_EQ(atStart->GetLocation(), TerrainFixtureMap::CellCentre(8, 1));
+    const KSSize<int32_t> shaken = atStart->GetLocation() - TerrainFixtureMap::CellCentre(8, 1);
+    EXPECT_LE(std::abs(shaken.GetCX()), 50);
+    EXPECT_LE(std::abs(shaken.GetCY()), 50);
     EXPECT_EQ(placed->GetEvent(), nullptr);
     EXPECT_FALSE(never->IsOnMap());
     ASSERT_NE(kept->GetEvent(), nullptr);
