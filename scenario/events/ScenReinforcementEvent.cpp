@@ -3,6 +3,10 @@
 #include "foundation/KSRandom.h"
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepDatabase.h"
+#include "scenario/core/ReportGenerators.h"
+#include "scenario/core/ScenDocumentServices.h"
+#include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenReinforcement.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
@@ -10,6 +14,7 @@
 #include "scenario/forces/ForceGroupWalk.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
 
 #include <algorithm>
 
@@ -27,17 +32,42 @@ void ScenReinforcementEvent::Remove() {
     ScenEvent::Remove();
 }
 
-// Fitting the placed group into its side's command and plans comes with the command integration;
-// until then an arrival is only placed.
+// Taking the arrival into the staff's command and plans comes with the command integration; until
+// then an arrival joins its side's groups and is told.
 void ScenReinforcementEvent::Execute() {
     ScenReinforcement* reinforcement = GetReinforcement();
     if (!reinforcement)
         return;
     const ScenScenario* scenario = ScenScenario::Get();
     const bool late = scenario && GetTime() >= scenario->GetEndTime();
-    if (reinforcement->GetKind() != ScenReinforcement::kKindNoArrival && !late)
-        PlaceNow();
+    ScenForceGroup* group = GetGroup();
+    ScenRealForce* head = group ? group->GetSubject() : nullptr;
+    if (reinforcement->GetKind() == ScenReinforcement::kKindNoArrival || late || !head) {
+        reinforcement->ClearEvent();
+        return;
+    }
+    PlaceNow();
+    JoinSideGroups(*group, *head);
+    if (ScenHumanPlayer* player = head->GetHumanPlayer()) {
+        if (ScenPlayerPlan* plan = player->GetPlayerPlan())
+            plan->Rebuild();
+        if (player->GetStaffSupport() == 0)
+            head->SetSuperior(nullptr);
+    }
+    ReportReinforcementArrived(head);
     reinforcement->ClearEvent();
+    NotifyCurrentDocument(kArrivedNotice, nullptr);
+}
+
+// The groups of the side's top-level tasks hold its whole force on the map.
+void ScenReinforcementEvent::JoinSideGroups(const ScenForceGroup& group, const ScenRealForce& head) {
+    const ScenSide* side = head.GetSide();
+    if (!side)
+        return;
+    for (const CKepIDPtr<ScenTask>& entry : side->GetTasks())
+        if (const ScenTask* task = entry.Get())
+            if (ScenForceGroup* sideGroup = task->GetForceGroup())
+                sideGroup->Merge(group);
 }
 
 ScenReinforcement* ScenReinforcementEvent::GetReinforcement() const {

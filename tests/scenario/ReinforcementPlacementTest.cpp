@@ -1,10 +1,14 @@
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenReinforcement.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/events/PlaceReinforcementsOnMapFunction.h"
 #include "scenario/events/ScenReinforcementEvent.h"
+#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
 #include "tests/fixtures/OpenGroundMap.h"
 #include "tests/fixtures/RandomDraws.h"
 #include "tests/fixtures/ScenarioFixture.h"
@@ -110,5 +114,31 @@ TEST_F(ReinforcementPlacementTest, TheFirstReassessmentFollowsTheCommander) {
             const int32_t delay = (next->GetTime() - fixture.GetRoot().GetCurrentTime()).GetMinutes();
             EXPECT_EQ(delay, draw == 0 ? least : most) << rating;
         }
+    }
+}
+
+// At its minute the arrival joins the group of every top-level task of its side; a reinforcement
+// that never arrives only lets go of its event.
+TEST_F(ReinforcementPlacementTest, AnArrivalJoinsItsSidesGroups) {
+    auto* side = fixture.Add<ScenSide>();
+    fixture.GetRoot().AddSide(side);
+    battalion->SetSide(side);
+    ScenRealForce* top = fixture.AddForce(nullptr, 100);
+    top->SetSide(side);
+    ScenTask* command = fixture.AddTask(kTaskHold, top);
+    side->AddTask(command);
+    for (const auto& [kind, joins] :
+         {std::pair{ScenReinforcement::kKindNoArrival, false}, std::pair{0, true}}) {
+        for (ScenRealForce* each : {battalion, company, platoon})
+            each->SetMapStatus(kMapStatusInactive);
+        auto* reinforcement = fixture.Add<ScenReinforcement>();
+        reinforcement->SetForce(battalion);
+        reinforcement->SetKind(kind);
+        reinforcement->SetArrivalLocation(kArrival);
+        reinforcement->ScheduleArrival();
+        reinforcement->GetEvent()->Execute();
+        EXPECT_EQ(reinforcement->GetEvent(), nullptr) << kind;
+        EXPECT_EQ(battalion->IsOnMap(), joins) << kind;
+        EXPECT_EQ(command->GetForceGroup()->Contains(platoon), joins) << kind;
     }
 }
