@@ -30,9 +30,8 @@ protected:
         platoon = fixture.AddForceUnder(company, nullptr);
     }
 
-    // The group, off the map again, placed at once by the arrival kind; the units' locations in
-    // walk order.
-    std::vector<KSPoint<int32_t>> Place(int32_t kind) {
+    // The group, off the map again, due to arrive by the kind.
+    ScenReinforcement* Schedule(int32_t kind) {
         for (ScenRealForce* each : {battalion, company, platoon})
             each->SetMapStatus(kMapStatusInactive);
         auto* reinforcement = fixture.Add<ScenReinforcement>();
@@ -40,7 +39,12 @@ protected:
         reinforcement->SetKind(kind);
         reinforcement->SetArrivalLocation(kArrival);
         reinforcement->ScheduleArrival();
-        reinforcement->GetEvent()->PlaceNow();
+        return reinforcement;
+    }
+
+    // The group placed at once by the arrival kind; the units' locations in walk order.
+    std::vector<KSPoint<int32_t>> Place(int32_t kind) {
+        Schedule(kind)->GetEvent()->PlaceNow();
         return {battalion->GetLocation(), company->GetLocation(), platoon->GetLocation()};
     }
 
@@ -129,13 +133,7 @@ TEST_F(ReinforcementPlacementTest, AnArrivalJoinsItsSidesGroups) {
     side->AddTask(command);
     for (const auto& [kind, joins] :
          {std::pair{ScenReinforcement::kKindNoArrival, false}, std::pair{0, true}}) {
-        for (ScenRealForce* each : {battalion, company, platoon})
-            each->SetMapStatus(kMapStatusInactive);
-        auto* reinforcement = fixture.Add<ScenReinforcement>();
-        reinforcement->SetForce(battalion);
-        reinforcement->SetKind(kind);
-        reinforcement->SetArrivalLocation(kArrival);
-        reinforcement->ScheduleArrival();
+        ScenReinforcement* reinforcement = Schedule(kind);
         reinforcement->GetEvent()->Execute();
         EXPECT_EQ(reinforcement->GetEvent(), nullptr) << kind;
         EXPECT_EQ(battalion->IsOnMap(), joins) << kind;
