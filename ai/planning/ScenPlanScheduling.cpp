@@ -8,6 +8,7 @@
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 
 // Filing a task of class 0 in its plan with an avoiding route comes with the scheduling passes.
@@ -35,6 +36,25 @@ void ScenPlanScheduling::Update(ScenTask& task) {
 void ScenPlanScheduling::Replan(int32_t, int32_t) {
     HoldPosition();
 }
+
+// Until the scheduler weighs its missions, a mission always goes on and a force always recovers.
+bool ScenPlanScheduling::TryContinueMission(ScenMissionPlan*, ScenRealForce*, ScenForceGroup*) {
+    return true;
+}
+
+bool ScenPlanScheduling::CanRecoverForTask(const ScenTask*) {
+    return true;
+}
+
+// Restarting or handing on the mission comes with the scheduler's missions; the task is given up.
+void ScenPlanScheduling::AbandonTask(ScenTask* task, int32_t, ScenRealForce*, ScenMissionPlan*) {
+    if (task)
+        task->SetStatus(kTaskAbandoned);
+    Replan(0, 1);
+}
+
+// The scheduler puts no mission aside yet, so there is nothing to resume.
+void ScenPlanScheduling::OnReassessMission(const ScenReassessMissionEvent&) {}
 
 // The scheduler builds no missions yet: it keeps the mission it was asked for, and the force holds
 // its position.

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
+class ScenForceGroup;
 class ScenHumanPlayer;
 class ScenMissionPlan;
+class ScenReassessMissionEvent;
 class ScenRealForce;
 class ScenTask;
 
@@ -38,6 +40,9 @@ public:
     // Rebuilds the force's tasks from its op plan and mission plans. Retime and the order flag
     // travel with the orders it sends down.
     void Replan(int32_t retime, int32_t orderFlag);
+    // Looks again at a mission put aside after a morale failure: resumes it, looks later or gives
+    // it up.
+    void OnReassessMission(const ScenReassessMissionEvent& event);
     // Gives the force a mission of the task type through its op plan, at the location or, for the
     // null location, where the force stands.
     void UpdateTaskTimes(ScenMissionPlan* plan, const KSDateTime& time, int32_t taskType,
@@ -58,6 +63,12 @@ public:
     void RefreshMissions();
     // Starts the mission again from where it stands; 0 or an error code.
     int32_t StartTask(ScenMissionPlan* plan, ScenTask* task, int32_t flag);
+    // Whether the mission can go on with its head force without the group.
+    bool TryContinueMission(ScenMissionPlan* plan, ScenRealForce* head, ScenForceGroup* without);
+    // Whether the force gets over its morale failure in time for the task.
+    bool CanRecoverForTask(const ScenTask* task);
+    // Gives the task up for the reason the reporting force gave, then replans.
+    void AbandonTask(ScenTask* task, int32_t reason, ScenRealForce* reporting, ScenMissionPlan* plan);
     // Ends the force's rout or retreat: it is back to normal, and a force that holds its ground
     // holds it where it now stands.
     void EndRoutRecovery();

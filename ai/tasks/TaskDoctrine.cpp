@@ -38,6 +38,10 @@ constexpr int32_t kLeastReassessDelay = 15;
 int32_t g_standInFallBackVerdict = kReassessContinue;
 } // namespace
 
+// Until the doctrines judge their tasks, a look at a started task changes nothing and ends the
+// force's reassessments.
+void TaskDoctrine::ReassessTask(ScenReassessTaskEvent&) const {}
+
 bool TaskDoctrine::IsObjectiveHeld(const ScenTask&) const {
     return g_standInObjectiveHeld;
 }

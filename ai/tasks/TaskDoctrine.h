@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class ScenReassessTaskEvent;
 class ScenRealForce;
 class ScenTask;
 
@@ -36,6 +37,8 @@ public:
     virtual bool IsObjectiveReached(const ScenTask& task) const;
     // What the force does when its task event comes due: it makes the task's next event.
     virtual void PerformAction(ScenTask& task) const;
+    // The force's look at its started task: what it does next and when it looks again.
+    virtual void ReassessTask(ScenReassessTaskEvent& event) const;
 
     // Queues the task's next event, a defence of its ground one minute from now.
     static void ScheduleDefendEvent(ScenTask& task);

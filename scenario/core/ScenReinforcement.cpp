@@ -19,6 +19,8 @@ void ScenReinforcement::Serialize(CKepArchive& archive) {
     archive.SerializeStorable(m_force);
     archive.SerializeStorable(m_arrivalLocation);
     archive.SerializeAsByte(m_kind);
+    if (m_kind < 0 || m_kind > kKindNoArrival)
+        m_kind = kKindNoArrival;
     archive.SerializeStorable(m_arrivalFrom);
     archive.SerializeStorable(m_arrivalUntil);
     archive.SerializeStorable(m_event);

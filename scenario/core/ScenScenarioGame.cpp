@@ -35,14 +35,6 @@
 namespace {
 const KSDuration kOneMinute(1);
 const KSDuration kOneHour(60);
-// The reassessment delay: 15 minutes, plus up to 45 minutes scaled from 0.33 for the best
-// commander to 1.67 for the worst.
-constexpr int32_t kLeastReassessDelay = 15;
-constexpr CKepFloat kBestCommanderScale = CKepFloat::FromRaw(1352);
-constexpr CKepFloat kWorstCommanderScale = CKepFloat::FromRaw(6840);
-constexpr CKepFloat kReassessSpread = CKepFloat(45);
-// What a force without a commander is rated: a new commander's average.
-constexpr CKepFloat kNoCommanderRating = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 
 template <class T, class Visit>
 void ForEachStoredIn(const ScenScenario& scenario, Visit visit) {
@@ -258,15 +250,7 @@ void ScenScenario::InitialiseForceOnMap(ScenRealForce& force) {
 }
 
 void ScenScenario::ScheduleFirstReassessment(ScenRealForce& force) {
-    CKepPtr<ScenReassessTaskEvent> event = new ScenReassessTaskEvent;
-    force.GetDatabase()->Add(event);
-    const ScenCommander* commander = force.GetCommander();
-    const CKepFloat rating = commander ? commander->GetRating5() : kNoCommanderRating;
-    const CKepFloat scale = FixedInterpolate(rating, kBestCommanderScale, kWorstCommanderScale, 1);
-    const CKepFloat spread = RandomFixed(scale * kReassessSpread);
-    event->SetTime(m_currentTime + KSDuration(ToInt(spread) + kLeastReassessDelay));
-    event->SetForce(&force);
-    ScheduleEvent(event);
+    ScenReassessTaskEvent::ScheduleFirst(force);
 }
 
 void ScenScenario::PrepareSide(ScenSide& side) {

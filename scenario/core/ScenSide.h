@@ -294,6 +294,9 @@ public:
     // A force of the side on the map, not routing, nearer than the distance.
     bool HasForceNear(const KSPoint<int32_t>& point, int32_t distance) const;
     bool HasEnemyForceNear(const KSPoint<int32_t>& point, int32_t distance) const;
+    // The nearest enemy the side has seen well and lately, on the map and nearer than the
+    // distance; the earlier record of equals, null when none.
+    ScenIntelEnemyForce* FindNearestSeenEnemy(const KSPoint<int32_t>& point, int32_t distance) const;
     // The side's forces on the map nearer than the distance, in list order.
     bool FindForcesNearPoint(std::vector<CKepPtr<ScenRealForce>>& forces, const KSPoint<int32_t>& point,
                              int32_t distance) const;

@@ -9,6 +9,7 @@
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
@@ -18,6 +19,10 @@
 namespace {
 // About half the diagonal of a cell: 0.71 in 20.12.
 constexpr int32_t kHalfDiagonal = 2908;
+
+// An enemy counts as seen when a good sighting is at most this old.
+const KSDuration kRecentSighting(10);
+constexpr CKepFloat kSeenQuality = CKepFloat::FromRaw(2048);
 
 bool IsNearer(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b, int32_t distance) {
     return (a - b).IsShorterThan(distance);
@@ -134,6 +139,27 @@ bool ScenSide::HasForceNear(const KSPoint<int32_t>& point, int32_t distance) con
 bool ScenSide::HasEnemyForceNear(const KSPoint<int32_t>& point, int32_t distance) const {
     const ScenSide* enemy = GetEnemySide();
     return enemy && enemy->HasForceNear(point, distance);
+}
+
+ScenIntelEnemyForce* ScenSide::FindNearestSeenEnemy(const KSPoint<int32_t>& point, int32_t distance) const {
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario)
+        return nullptr;
+    const KSDateTime seenSince = scenario->GetCurrentTime() - kRecentSighting;
+    ScenIntelEnemyForce* nearest = nullptr;
+    int32_t nearestDistance = distance;
+    for (const CKepIDPtr<ScenIntelEnemyForce>& entry : m_knownEnemies) {
+        ScenIntelEnemyForce* record = entry.Get();
+        const ScenRealForce* force = record ? record->GetRealForce() : nullptr;
+        if (!force || !force->IsOnMap() || record->PeekAgeState() != IntelAgeState::Fresh ||
+            !(record->GetQuality() > kSeenQuality) || record->GetLastSeenTime() < seenSince)
+            continue;
+        if (IsNearer(record->GetLocation(), point, nearestDistance)) {
+            nearest = record;
+            nearestDistance = (record->GetLocation() - point).GetLength();
+        }
+    }
+    return nearest;
 }
 
 bool ScenSide::FindForcesNearPoint(std::vector<CKepPtr<ScenRealForce>>& forces, const KSPoint<int32_t>& point,

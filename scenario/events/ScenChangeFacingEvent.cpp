@@ -1,8 +1,16 @@
 #include "scenario/events/ScenChangeFacingEvent.h"
 
+#include "ai/planning/DeploymentState.h"
 #include "persistence/CKepArchive.h"
+#include "scenario/forces/ScenRealForce.h"
+
+#include <algorithm>
 
 KEP_IMPLEMENT_PERSISTENT(ScenChangeFacingEvent, ScenChangeFacingEvent::kClassID, ScenEvent::kClassID)
+
+namespace {
+constexpr CKepFloat kCohesionKept = CKepFloat::FromRaw(3686);
+} // namespace
 
 void ScenChangeFacingEvent::Serialize(CKepArchive& archive) {
     ScenEvent::Serialize(archive);
@@ -22,4 +30,17 @@ void ScenChangeFacingEvent::SetForce(ScenRealForce* force) {
 
 void ScenChangeFacingEvent::SetFacing(CKepFloat value) {
     StoreField(m_facing, value);
+}
+
+void ScenChangeFacingEvent::Execute() {
+    ScenRealForce* force = GetForce();
+    if (!force)
+        return;
+    force->SetFacing(m_facing);
+    if (force->GetDeployment() >= kDeploymentDeployed)
+        ShakeCohesion(*force);
+}
+
+void ScenChangeFacingEvent::ShakeCohesion(ScenRealForce& force) {
+    force.SetCohesion(std::clamp(force.ReadCohesion() * kCohesionKept, CKepFloat(), CKepFloat(1)));
 }

@@ -8,7 +8,8 @@
 
 class ScenRealForce;
 
-// A force turning to face a new direction. While pending it stands in the force's list of pending events.
+// A force turning to face a new direction; a deployed force loses some cohesion doing it. While
+// pending it stands in the force's list of pending events.
 class ScenChangeFacingEvent : public ScenEvent {
     KEP_DECLARE_PERSISTENT(ScenChangeFacingEvent)
 
@@ -22,8 +23,7 @@ public:
     // Leaves the force's pending events first.
     void Remove() override;
     int32_t GetEventType() const override { return kTypeChangeFacing; }
-    // The turn comes with the facing rules.
-    void Execute() override {}
+    void Execute() override;
 
     // Null when unset or not loadable.
     ScenRealForce* GetForce() const { return m_force.Get(); }
@@ -32,6 +32,9 @@ public:
     // The facing the force takes.
     CKepFloat GetFacing() const { return m_facing; }
     void SetFacing(CKepFloat value);
+
+    // What turning or re-forming costs a force: a tenth of its cohesion.
+    static void ShakeCohesion(ScenRealForce& force);
 
 private:
     PendingEventForce m_force;

@@ -1,6 +1,9 @@
 #include "scenario/events/ScenChangeFormationEvent.h"
 
 #include "persistence/CKepArchive.h"
+#include "scenario/events/ScenChangeFacingEvent.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/TaskType.h"
 
 KEP_IMPLEMENT_PERSISTENT(ScenChangeFormationEvent, ScenChangeFormationEvent::kClassID, ScenEvent::kClassID)
 
@@ -22,4 +25,13 @@ void ScenChangeFormationEvent::SetForce(ScenRealForce* force) {
 
 void ScenChangeFormationEvent::SetFormation(int32_t value) {
     StoreField(m_formation, value);
+}
+
+void ScenChangeFormationEvent::Execute() {
+    ScenRealForce* force = GetForce();
+    if (!force)
+        return;
+    force->SetFormation(m_formation);
+    if (force->GetTaskType() != kTaskReorg)
+        ScenChangeFacingEvent::ShakeCohesion(*force);
 }

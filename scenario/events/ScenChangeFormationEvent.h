@@ -7,7 +7,8 @@
 
 class ScenRealForce;
 
-// A force taking up a new formation. While pending it stands in the force's list of pending events.
+// A force taking up a new formation; unless it is reorganising, it loses some cohesion doing it.
+// While pending it stands in the force's list of pending events.
 class ScenChangeFormationEvent : public ScenEvent {
     KEP_DECLARE_PERSISTENT(ScenChangeFormationEvent)
 
@@ -21,8 +22,8 @@ public:
     // Leaves the force's pending events first.
     void Remove() override;
     int32_t GetEventType() const override { return kTypeChangeFormation; }
-    // The change comes with the formation rules.
-    void Execute() override {}
+    // A force without a current task is not reorganising.
+    void Execute() override;
 
     // Null when unset or not loadable.
     ScenRealForce* GetForce() const { return m_force.Get(); }

@@ -3,36 +3,22 @@
 #include "foundation/KSRandom.h"
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepDatabase.h"
+#include "scenario/core/ReportGenerators.h"
+#include "scenario/core/ScenDocumentServices.h"
+#include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenReinforcement.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/events/PlaceReinforcementsOnMapFunction.h"
 #include "scenario/forces/ForceGroupWalk.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
-#include "scenario/forces/ScenRoute.h"
+#include "scenario/forces/ScenTask.h"
+
+#include <algorithm>
 
 KEP_IMPLEMENT_PERSISTENT(ScenReinforcementEvent, ScenReinforcementEvent::kClassID, ScenEvent::kClassID)
-
-namespace {
-// Puts every unit of the group on the map at the arrival point. The spread around the point, the
-// losses of arrival and the units' first reassessments come with the reinforcement placement.
-class PlaceAtArrivalPoint : public ForceGroupProcessFunction {
-public:
-    explicit PlaceAtArrivalPoint(const KSPoint<int32_t>& point) : m_point(point) {
-        ScenRoute::MovePointToPassableCell(1, m_point);
-    }
-
-    bool operator()(ScenRealForce*, ScenRealForce* unit, int32_t) override {
-        unit->SetMapStatus(kMapStatusOnMap);
-        unit->SetArrivalTime();
-        unit->ComputeStrengths();
-        unit->SetLocation(m_point);
-        return false;
-    }
-
-private:
-    KSPoint<int32_t> m_point;
-};
-} // namespace
 
 void ScenReinforcementEvent::Serialize(CKepArchive& archive) {
     ScenEvent::Serialize(archive);
@@ -46,17 +32,42 @@ void ScenReinforcementEvent::Remove() {
     ScenEvent::Remove();
 }
 
-// Fitting the placed group into its side's command and plans comes with the reinforcement
-// placement; until then an arrival is only placed.
+// Taking the arrival into the staff's command and plans comes with the command integration; until
+// then an arrival joins its side's groups and is told.
 void ScenReinforcementEvent::Execute() {
     ScenReinforcement* reinforcement = GetReinforcement();
     if (!reinforcement)
         return;
     const ScenScenario* scenario = ScenScenario::Get();
     const bool late = scenario && GetTime() >= scenario->GetEndTime();
-    if (reinforcement->GetKind() != ScenReinforcement::kKindNoArrival && !late)
-        PlaceNow();
+    ScenForceGroup* group = GetGroup();
+    ScenRealForce* head = group ? group->GetSubject() : nullptr;
+    if (reinforcement->GetKind() == ScenReinforcement::kKindNoArrival || late || !head) {
+        reinforcement->ClearEvent();
+        return;
+    }
+    PlaceNow();
+    JoinSideGroups(*group, *head);
+    if (ScenHumanPlayer* player = head->GetHumanPlayer()) {
+        if (ScenPlayerPlan* plan = player->GetPlayerPlan())
+            plan->Rebuild();
+        if (player->GetStaffSupport() == 0)
+            head->SetSuperior(nullptr);
+    }
+    ReportReinforcementArrived(head);
     reinforcement->ClearEvent();
+    NotifyCurrentDocument(kArrivedNotice, nullptr);
+}
+
+// The groups of the side's top-level tasks hold its whole force on the map.
+void ScenReinforcementEvent::JoinSideGroups(const ScenForceGroup& group, const ScenRealForce& head) {
+    const ScenSide* side = head.GetSide();
+    if (!side)
+        return;
+    for (const CKepIDPtr<ScenTask>& entry : side->GetTasks())
+        if (const ScenTask* task = entry.Get())
+            if (ScenForceGroup* sideGroup = task->GetForceGroup())
+                sideGroup->Merge(group);
 }
 
 ScenReinforcement* ScenReinforcementEvent::GetReinforcement() const {
@@ -71,7 +82,8 @@ void ScenReinforcementEvent::Initialise(ScenReinforcement* reinforcement) {
     m_reinforcement = reinforcement;
     if (reinforcement) {
         const KSDateTime from = reinforcement->GetArrivalFrom();
-        const int32_t window = (reinforcement->GetArrivalUntil() - from).GetMinutes();
+        // A window that ends before it starts is the single minute of its start.
+        const int32_t window = std::max((reinforcement->GetArrivalUntil() - from).GetMinutes(), 0);
         SetTime(from + KSDuration(RandomInt(window)));
     }
     CKepPtr<ScenForceGroup> group = new ScenForceGroup;
@@ -83,9 +95,13 @@ void ScenReinforcementEvent::Initialise(ScenReinforcement* reinforcement) {
 
 void ScenReinforcementEvent::PlaceNow() {
     const ScenReinforcement* reinforcement = GetReinforcement();
-    const ScenForceGroup* group = GetGroup();
+    ScenForceGroup* group = GetGroup();
     if (!reinforcement || !group)
         return;
-    PlaceAtArrivalPoint placement(reinforcement->GetArrivalLocation());
+    const ScenRealForce* head = group->GetSubject();
+    const ScenSide* side = head ? head->GetSide() : nullptr;
+    PlaceReinforcementsOnMapFunction placement(reinforcement->GetArrivalLocation(), reinforcement->GetKind(),
+                                               group->GetValues(false),
+                                               side ? side->GetEnemySide() : nullptr);
     ForceGroupWalk(*group, placement, false, nullptr);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class ScenForceGroup;
+class ScenRealForce;
 class ScenReinforcement;
 
 // The arrival of a reinforcement: at a random minute of its window the arriving group is placed on
@@ -16,6 +17,8 @@ class ScenReinforcementEvent : public ScenEvent {
 public:
     static constexpr int32_t kClassID = 101;
     static constexpr CKepFloat kOrderKey = CKepFloat(2);
+    // Told to the game document's observers when a reinforcement has arrived.
+    static constexpr int32_t kArrivedNotice = 558001;
 
     ScenReinforcementEvent() = default;
 
@@ -38,6 +41,8 @@ public:
     void PlaceNow();
 
 private:
+    static void JoinSideGroups(const ScenForceGroup& group, const ScenRealForce& head);
+
     CKepIDPtr<ScenReinforcement> m_reinforcement;
     CKepIDPtr<ScenForceGroup> m_group;
 };

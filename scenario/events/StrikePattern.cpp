@@ -26,6 +26,19 @@ constexpr CKepFloat kLeastShare = CKepFloat::FromRaw(41);
 int32_t HeldArea(int64_t area) {
     return static_cast<int32_t>(std::clamp<int64_t>(area, 0, std::numeric_limits<int32_t>::max()));
 }
+
+// Strength, radius and charge value by crossing kind 0-5.
+struct DemolitionCharge {
+    CKepFloat strength;
+    int32_t radius = 0;
+    int32_t value = 0;
+};
+constexpr std::array<DemolitionCharge, 6> kDemolitionCharges = {{{CKepFloat(), 0, 0},
+                                                                 {CKepFloat(2), 50, 250},
+                                                                 {CKepFloat(4), 100, 500},
+                                                                 {CKepFloat(4), 200, 1000},
+                                                                 {CKepFloat(8), 300, 2000},
+                                                                 {CKepFloat(8), 300, 2000}}};
 } // namespace
 
 KSRect<int32_t> PatternSquare(const KSPoint<int32_t>& aim, CKepFloat radius) {
@@ -100,6 +113,21 @@ AirStrikeLoad MakeAirStrikeLoad(int32_t strikeSize, int32_t strikeType, int32_t 
     strike.radius = FixedSqrt(strike.area / kFixedPi);
     strike.halfSide = ToInt(strike.radius * kSquareOfCircle);
     return strike;
+}
+
+DemolitionBlast MakeDemolitionBlast(int32_t crossingKind) {
+    const bool known = crossingKind >= 0 && crossingKind < static_cast<int32_t>(kDemolitionCharges.size());
+    const DemolitionCharge charge =
+        known ? kDemolitionCharges[static_cast<size_t>(crossingKind)] : DemolitionCharge{};
+    DemolitionBlast blast;
+    blast.effect.passes = 1;
+    blast.effect.load = charge.strength;
+    blast.effect.baseRadius = CKepFloat(charge.radius);
+    blast.effect.effectArea = kFixedPi * blast.effect.baseRadius * blast.effect.baseRadius;
+    blast.effect.effectRadius = FixedSqrt(blast.effect.effectArea / kFixedPi);
+    blast.chargeValue = CKepFloat(charge.value);
+    blast.halfSide = ToInt(blast.effect.effectRadius * kSquareOfCircle);
+    return blast;
 }
 
 int64_t ExactSqrt(int64_t n) {

@@ -2,6 +2,7 @@
 
 #include "foundation/CKepFloat.h"
 #include "foundation/KSGeometry.h"
+#include "scenario/forces/ScenCombatLists.h"
 
 #include <cstdint>
 
@@ -64,6 +65,16 @@ struct AirStrikeLoad {
 };
 // The size must lie within 0..2.
 AirStrikeLoad MakeAirStrikeLoad(int32_t strikeSize, int32_t strikeType, int32_t aircraft);
+
+// The charge that blows a crossing of a kind, laid as one pass of an area weapon without a weapon
+// over the circle of its radius, with the weight of its charge and the half side of its square.
+// A blown crossing has no charge.
+struct DemolitionBlast {
+    WeaponEffect effect;
+    CKepFloat chargeValue;
+    int32_t halfSide = 0;
+};
+DemolitionBlast MakeDemolitionBlast(int32_t crossingKind);
 
 // The floor of the square root of a non-negative 64-bit number, exact.
 int64_t ExactSqrt(int64_t n);

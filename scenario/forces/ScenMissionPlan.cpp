@@ -601,17 +601,7 @@ bool ScenMissionPlan::IsPendingEventAboutThis(const ScenEvent& event) const {
 }
 
 void ScenMissionPlan::DeletePendingEvents(ScenRealForce& force) const {
-    const auto& pending = force.GetPendingEvents();
-    for (auto entry = pending.begin(); entry != pending.end();) {
-        const CPtr<ScenEvent> event = entry->Get();
-        if (!event || !IsPendingEventAboutThis(*event)) {
-            ++entry;
-            continue;
-        }
-        force.RemovePendingEvent(event);
-        event->Remove();
-        entry = pending.begin();
-    }
+    force.RemovePendingEventsWhere([this](const ScenEvent& event) { return IsPendingEventAboutThis(event); });
 }
 
 ScenCrossingPoint* ScenMissionPlan::GetCrossingPoint() const {

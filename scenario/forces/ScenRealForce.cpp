@@ -13,7 +13,9 @@
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/events/ScenAbandonMissionEvent.h"
 #include "scenario/events/ScenEvent.h"
+#include "scenario/events/ScenReceiveOrdersEvent.h"
 #include "scenario/forces/ForceGroupWalk.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
@@ -467,6 +469,36 @@ CPtr<ScenEvent> ScenRealForce::FindChangeFacingEvent() const {
 
 CPtr<ScenEvent> ScenRealForce::FindChangeFormationEvent() const {
     return FindFirstPendingEvent(ScenEvent::kTypeChangeFormation);
+}
+
+bool ScenRealForce::HasPendingOrders() const {
+    return std::any_of(m_pendingEvents.begin(), m_pendingEvents.end(),
+                       [this](const CKepIDPtr<ScenEvent>& entry) {
+                           const auto* orders = dynamic_cast<const ScenReceiveOrdersEvent*>(entry.Get());
+                           return orders && orders->GetReceiver() == this;
+                       });
+}
+
+// A removal may take other entries along, so the walk starts again from the first after each.
+void ScenRealForce::RemovePendingEventsWhere(const std::function<bool(const ScenEvent&)>& picks) {
+    for (auto entry = m_pendingEvents.begin(); entry != m_pendingEvents.end();) {
+        const CPtr<ScenEvent> event = entry->Get();
+        if (!event || !picks(*event)) {
+            ++entry;
+            continue;
+        }
+        RemovePendingEvent(event);
+        event->Remove();
+        entry = m_pendingEvents.begin();
+    }
+}
+
+void ScenRealForce::DeleteAbandonMissionEvents(const ScenMissionPlan* plan, const ScenRealForce* reporting) {
+    RemovePendingEventsWhere([plan, reporting](const ScenEvent& event) {
+        const auto* report = dynamic_cast<const ScenAbandonMissionEvent*>(&event);
+        return report && !report->IsExecuting() && report->GetMissionPlan() == plan &&
+               report->GetReportingForce() == reporting;
+    });
 }
 
 CKepFloat ScenRealForce::GetRatingComponentA() const {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class ScenEvent;
 class ScenForceGroup;
 class ScenHumanPlayer;
 class ScenIntelEnemyForce;
+class ScenMissionPlan;
 class ScenOpPlan;
 class ScenPlanScheduling;
 class ScenPlanSlippage;
@@ -222,6 +224,12 @@ public:
     // The first pending change of facing, and of formation; null when none is pending.
     CPtr<ScenEvent> FindChangeFacingEvent() const;
     CPtr<ScenEvent> FindChangeFormationEvent() const;
+    // Whether orders for this force are on their way; orders it issued do not count.
+    bool HasPendingOrders() const;
+    // Removes the pending events the test picks, each through its own removal.
+    void RemovePendingEventsWhere(const std::function<bool(const ScenEvent&)>& picks);
+    // Removes the pending reports of the reporting force about the plan that are not running.
+    void DeleteAbandonMissionEvents(const ScenMissionPlan* plan, const ScenRealForce* reporting);
 
     // Staff load and effectiveness.
     // How many units the force's staff can command well, a whole number.

@@ -189,6 +189,15 @@ void ScenTask::SetChangeState(int32_t level) {
     StoreField(m_changeLevel, level);
 }
 
+void ScenTask::MarkOrderChanged() {
+    SetChangeState(kChangeOrder);
+    SetChangeTime(Now());
+}
+
+bool ScenTask::IsOpen() const {
+    return m_status == kTaskCurrent || m_status == kTaskFuture;
+}
+
 void ScenTask::SetChangeTime(const KSDateTime& time) {
     m_changeTime = time;
     StoreField(m_changeRevision, m_changeRevision + 1);

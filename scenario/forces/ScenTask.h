@@ -109,10 +109,14 @@ public:
     void SetChangeTime(const KSDateTime& time);
     int32_t GetChangeRevision() const { return m_changeRevision; }
     void SetChangeRevision(int32_t revision);
+    // The task's order changed now, for its force and the player to see.
+    void MarkOrderChanged();
 
     // References. Each getter is null when the reference is unset or cannot be loaded.
     int32_t GetStatus() const { return m_status; }
     void SetStatus(int32_t status);
+    // Current or Future.
+    bool IsOpen() const;
     ScenMissionPlan* GetMissionPlan() const;
     void SetMissionPlan(ScenMissionPlan* plan);
     ScenTask* GetPreviousTask() const { return m_previousTask.Get(); }

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -164,7 +166,9 @@ TEST_F(GameStartTest, ReinforcementsDueAtTheStartArriveAtOnce) {
     ScenReinforcement* waiting = AddReinforcement(later, 0, 30, 30);
     ASSERT_TRUE(root.StartGame());
     EXPECT_TRUE(atStart->IsOnMap());
-    EXPECT_EQ(atStart->GetLocation(), TerrainFixtureMap::CellCentre(8, 1));
+    const KSSize<int32_t> shaken = atStart->GetLocation() - TerrainFixtureMap::CellCentre(8, 1);
+    EXPECT_LE(std::abs(shaken.GetCX()), 50);
+    EXPECT_LE(std::abs(shaken.GetCY()), 50);
     EXPECT_EQ(placed->GetEvent(), nullptr);
     EXPECT_FALSE(never->IsOnMap());
     ASSERT_NE(kept->GetEvent(), nullptr);
@@ -173,6 +177,15 @@ TEST_F(GameStartTest, ReinforcementsDueAtTheStartArriveAtOnce) {
     EXPECT_EQ(waiting->GetEvent()->GetTime(), ScenarioFixture::AtMinute(30));
     EXPECT_TRUE(IsQueued(waiting->GetEvent()));
     EXPECT_EQ(later->GetMapStatus(), kMapStatusReinforcement);
+}
+
+TEST_F(GameStartTest, AWindowThatEndsBeforeItStartsArrivesAtItsStart) {
+    ScenRealForce* late = AddForce(top);
+    late->SetMapStatus(kMapStatusReinforcement);
+    ScenReinforcement* backwards = AddReinforcement(late, 0, 40, 30);
+    ASSERT_TRUE(root.StartGame());
+    ASSERT_NE(backwards->GetEvent(), nullptr);
+    EXPECT_EQ(backwards->GetEvent()->GetTime(), ScenarioFixture::AtMinute(40));
 }
 
 // The delay is 15 minutes plus up to 45 scaled from 0.33 for the best commander to 1.67 for the
