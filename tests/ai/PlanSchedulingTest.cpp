@@ -313,6 +313,41 @@ TEST_F(PlanSchedulingTest, ASubUnitGetsAllItsTasksInOneEvent) {
     EXPECT_EQ(events[1]->GetOrderSource(), ScenPlanScheduling::kSuperior);
 }
 
+// The superior's new order against an order the company already holds: one from nowhere outranks
+// it for a force that reports to the player; one whose chain of command loops back on itself counts
+// as adrift and gives way.
+TEST_F(PlanSchedulingTest, ASuperiorsOrderMeetsTheOrdersAlreadyHeld) {
+    ScenRealForce* company = axis.companies[0];
+    ScenRealForce* stranger = fixture.AddStaffForce(fixture.Axis(), {100, 100});
+    ScenMissionPlan* plan = AddOwnPlan(axis.hq, kTaskDefend, 0, 300, ScenMissionPlan::kCurrent);
+    ScenTask* order = StaffOf(axis.hq).CreateTask(company, kTaskMove, plan, ScenTask::kClassOwnsFormation);
+    order->SetStartMinutes(StaffFixture::AtMinute(0));
+    order->SetEndMinutes(StaffFixture::AtMinute(300));
+    auto heldOrder = [&](ScenRealForce* assigner) {
+        ScenTask* held = fixture.AddTask(kTaskDefend, company);
+        held->SetAssigner(assigner);
+        held->SetStartMinutes(StaffFixture::AtMinute(0));
+        held->SetEndMinutes(StaffFixture::AtMinute(300));
+        return CPtr<ScenTask>(held);
+    };
+
+    company->SetReportsToPlayer(true);
+    ScenPlanScheduling::TaskHandles orders;
+    EXPECT_FALSE(StaffOf(axis.hq).CollectOrdersFromSuperior(*company, {heldOrder(nullptr)}, orders));
+    company->SetReportsToPlayer(false);
+
+    const CPtr<ScenTask> looped = heldOrder(stranger);
+    ScenTask* above = fixture.AddTask(kTaskDefend, stranger);
+    for (auto [task, boss] : {std::pair{looped.Get(), above}, std::pair{above, looped.Get()}}) {
+        auto* bossPlan = fixture.Add<ScenMissionPlan>();
+        bossPlan->SetBossTask(boss);
+        task->SetMissionPlan(bossPlan);
+    }
+    orders.clear();
+    EXPECT_TRUE(StaffOf(axis.hq).CollectOrdersFromSuperior(*company, {looped}, orders));
+    EXPECT_EQ(orders, ScenPlanScheduling::TaskHandles{CPtr<ScenTask>(order)});
+}
+
 // The bearing stays in range for ids of any size.
 TEST_F(PlanSchedulingTest, TheSpreadAngleTakesTheRemainderOfTheIdProduct) {
     struct Case {
