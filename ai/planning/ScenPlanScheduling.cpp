@@ -192,6 +192,26 @@ void ScenPlanScheduling::RefreshMissions() {
     AssignStandingTask(nullptr, kNoTime, kTaskHold, kNullLocation);
 }
 
+bool ScenPlanScheduling::IsMissionStartDue() const {
+    const KSDateTime due = StaffNow() + kStaffMinute;
+    for (const CPtr<ScenMissionPlan>& plan : TakePlans(ScenMissionPlan::kFuture))
+        if (const ScenTask* objective = plan->GetObjectiveTask();
+            objective && objective->GetStartTime() == due)
+            return true;
+    return false;
+}
+
+bool ScenPlanScheduling::IsOtherForceMissionEnding() const {
+    const KSDateTime now = StaffNow();
+    for (const CPtr<ScenMissionPlan>& plan : TakePlans(ScenMissionPlan::kCurrent)) {
+        const ScenRealForce* force = plan->GetForce();
+        const ScenTask* objective = plan->GetObjectiveTask();
+        if (force && force != m_force && objective && objective->GetEndTime() == now)
+            return true;
+    }
+    return false;
+}
+
 void ScenPlanScheduling::Update(ScenTask& task) {
     TaskDoctrine::ForTask(task).PerformAction(task);
 }

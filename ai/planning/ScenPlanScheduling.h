@@ -110,6 +110,10 @@ public:
     void CheckEnemyIntel();
     // Drops the missions whose order is gone and starts the rest again.
     void RefreshMissions();
+    // Whether a Future mission starts in the next minute.
+    bool IsMissionStartDue() const;
+    // Whether a current mission held for another force ends now.
+    bool IsOtherForceMissionEnding() const;
     // Ends the force's rout or retreat: it is back to normal, and a force that holds its ground
     // holds it where it now stands.
     void EndRoutRecovery();

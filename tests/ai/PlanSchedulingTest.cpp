@@ -151,6 +151,24 @@ TEST_F(PlanSchedulingTest, MissionStatusesFollowTheClock) {
     EXPECT_EQ(revived->GetStatus(), ScenMissionPlan::kCurrent);
 }
 
+TEST_F(PlanSchedulingTest, TheDueTestsLookOneMinuteAheadAndAtOtherForcesEnds) {
+    ScenRealForce* hq = axis.hq;
+    fixture.SetNow(10);
+    ScenPlanScheduling& staff = StaffOf(hq);
+    AddOwnPlan(hq, kTaskMove, 12, 100, ScenMissionPlan::kFuture);
+    EXPECT_FALSE(staff.IsMissionStartDue());
+    fixture.SetNow(11);
+    EXPECT_TRUE(staff.IsMissionStartDue());
+
+    AddOwnPlan(hq, kTaskDefend, 0, 11, ScenMissionPlan::kCurrent);
+    EXPECT_FALSE(staff.IsOtherForceMissionEnding());
+    ScenMissionPlan* held = AddOwnPlan(hq, kTaskDefend, 0, 11, ScenMissionPlan::kCurrent);
+    held->GetCoreForceGroup()->SetForceAlone(axis.companies[0]);
+    EXPECT_TRUE(staff.IsOtherForceMissionEnding());
+    fixture.SetNow(12);
+    EXPECT_FALSE(staff.IsOtherForceMissionEnding());
+}
+
 TEST_F(PlanSchedulingTest, OverlappingOrdersComeFromAnotherAssigner) {
     ScenRealForce* company = axis.companies[0];
     ScenRealForce* stranger = fixture.AddStaffForce(fixture.Axis(), {100, 100});
