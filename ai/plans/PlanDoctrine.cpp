@@ -1,5 +1,6 @@
 #include "ai/plans/PlanDoctrine.h"
 
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 
 // Every task type is planned by the same doctrine until the doctrines of the kinds exist.
@@ -10,4 +11,18 @@ const PlanDoctrine& PlanDoctrine::ForEstabTaskType(int32_t, const EstabForce*) {
 
 int32_t PlanDoctrine::ChooseFormationByDirection(const ScenRealForce& force, int32_t, int32_t) const {
     return force.GetFormation();
+}
+
+namespace {
+int32_t g_standInTimingAnswer = 0;
+} // namespace
+
+int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan, ScenTask& task) const {
+    if (g_standInTimingAnswer == 0 && !plan.ContainsTask(&task))
+        plan.AddTask(&task);
+    return g_standInTimingAnswer;
+}
+
+void PlanDoctrine::SetStandInTimingAnswer(int32_t answer) {
+    g_standInTimingAnswer = answer;
 }

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 class EstabForce;
+class ScenMissionPlan;
 class ScenRealForce;
+class ScenTask;
 
 // The rules by which a formation's task is split into sub-tasks, its formation chosen and its
 // routes planned, one stateless object per kind of task.
@@ -20,4 +22,9 @@ public:
     // The formation the doctrine wants for the force against a threat from a side 0-3 (-1 for
     // none). Until the doctrines choose formations, a force keeps the one it has.
     virtual int32_t ChooseFormationByDirection(const ScenRealForce& force, int32_t side, int32_t flag) const;
+    // Whether the plan's timing works with the task as its mission task: 0, or the reason the
+    // mission is abandoned. Until the doctrines plan a mission's phases, the task is the plan's one
+    // phase and the timing always works, unless a test sets another answer.
+    virtual int32_t CheckTiming(ScenMissionPlan& plan, ScenTask& task) const;
+    static void SetStandInTimingAnswer(int32_t answer);
 };

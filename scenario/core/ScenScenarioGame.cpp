@@ -78,7 +78,7 @@ ScenRealForce* FindSuperiorOnMap(const ScenRealForce& force, ScenRealForce* top)
 // A hold where the force stands, until its orders say otherwise.
 void GiveInitialHoldMission(ScenRealForce& force) {
     ScenPlanScheduling& scheduling = force.GetPlanScheduling();
-    scheduling.UpdateTaskTimes(nullptr, KSDateTime::FromMinutes(0), kTaskHold, kNullLocation);
+    scheduling.AssignStandingTask(nullptr, KSDateTime::FromMinutes(0), kTaskHold, kNullLocation);
     scheduling.Replan(0, 0);
 }
 

@@ -87,11 +87,7 @@ ScenTask* ScenSide::CreateTask(int32_t taskType) {
     CKepDatabase* database = GetDatabase();
     if (!database)
         return nullptr;
-    auto* task = new ScenTask;
-    database->Add(task);
-    auto* group = new ScenForceGroup;
-    database->Add(group);
-    task->SetForceGroup(group);
+    ScenTask* task = ScenTask::CreateWithOwnGroup(*database);
     task->SetTaskType(taskType);
     task->SetTaskClass(ScenTask::kClassObjective);
     task->SetChangeState(ScenTask::kChangeOrder);

@@ -92,7 +92,7 @@ bool PlaceReinforcementsOnMapFunction::operator()(ScenRealForce* parent, ScenRea
     if (ScenForceGroup* group = plan ? plan->GetForceGroup() : nullptr)
         group->SetForceAlone(unit);
     ScenPlanScheduling& scheduling = unit->GetPlanScheduling();
-    scheduling.UpdateTaskTimes(nullptr, KSDateTime::FromMinutes(0), kTaskHold, KSPoint<int32_t>(-1, -1));
+    scheduling.AssignStandingTask(nullptr, KSDateTime::FromMinutes(0), kTaskHold, kNullLocation);
     scheduling.Replan(0, 1);
     RollSighting(*unit);
     return false;

@@ -190,10 +190,10 @@ void ScenAbandonMissionEvent::PlaceDefence(ScenTask& task) const {
     const int32_t reach = std::clamp(ToInt(cover * CKepFloat(half)), cell, 2 * cell);
     if (!side)
         return;
-    GridLoc cell;
-    side->GetPlannerIntel().ChooseCell(cell, reach, *reporting, task.GetForceGroupValues(false), false, 0,
+    GridLoc chosen;
+    side->GetPlannerIntel().ChooseCell(chosen, reach, *reporting, task.GetForceGroupValues(false), false, 0,
                                        kNullLocation, true);
-    KSPoint<int32_t> place = cell.GetCentre();
+    KSPoint<int32_t> place = chosen.GetCentre();
     ScenRoute::MovePointToPassableCell(reporting->GetEstabForceType(), place);
     task.SetLocation(place);
 }

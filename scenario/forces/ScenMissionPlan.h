@@ -64,6 +64,8 @@ public:
 
     // Each null when unset or not loadable.
     ScenTask* GetBossTask() const;
+    // Whether the plan names a boss task that no longer loads.
+    bool HasLostBossTask() const { return !m_bossTask.IsNull() && !GetBossTask(); }
     // The task also lists the plan among its boss plans. Null unlinks the objective task from the
     // plan and its formation first.
     void SetBossTask(ScenTask* task);

@@ -6,6 +6,7 @@
 #include "data/estab/EstabCodes.h"
 #include "foundation/FixedMath.h"
 #include "persistence/CKepArchive.h"
+#include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenReferenceList.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
@@ -40,6 +41,15 @@ ScenTask::ScenTask()
       m_aggression(kTaskAggressionBands.GetMidValue(kMiddleBand)),
       m_casualtyLevel(kTaskLossesBands.GetMidValue(kMiddleBand)),
       m_supplyLevel(kTaskSupplyBands.GetMidValue(kMiddleBand)) {}
+
+ScenTask* ScenTask::CreateWithOwnGroup(CKepDatabase& database) {
+    auto* task = new ScenTask;
+    database.Add(task);
+    auto* group = new ScenForceGroup;
+    database.Add(group);
+    task->SetForceGroup(group);
+    return task;
+}
 
 ScenTask::~ScenTask() = default;
 

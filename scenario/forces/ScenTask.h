@@ -59,6 +59,8 @@ public:
     // are a mission plan's own working copies.
     enum TaskClass : int32_t {
         kClassOwnsFormation = 0,
+        kClassMission = 1,
+        kClassStanding = 2,
         kClassPlayer = 3,
         kClassObjective = 4,
         kClassRetimedCopy = 5,
@@ -72,6 +74,9 @@ public:
 
     ScenTask();
     ~ScenTask() override;
+
+    // A new task and a new, empty force group of its own, both added to the database.
+    static ScenTask* CreateWithOwnGroup(CKepDatabase& database);
 
     // The order's fields with its route in place; files of older data versions lack some of them.
     // The observers, the selection, the game task and the caches are not stored.

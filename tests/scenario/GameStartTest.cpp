@@ -199,6 +199,9 @@ TEST_F(GameStartTest, FirstReassessmentsComeSoonerUnderBetterCommanders) {
             auto* commander = fixture.Add<ScenCommander>();
             commander->SetRating5(CKepFloat(list == &best ? 1 : 0));
             force->SetCommander(commander);
+            // A force given orders at the start has its reassessment moved by the orders' pass;
+            // these hold a mission already.
+            force->GetOpPlan()->AddMissionPlan(fixture.Add<ScenMissionPlan>());
             list->push_back(force);
         }
     }
@@ -262,9 +265,16 @@ TEST_F(GameStartTest, StaticForcesAlwaysGetTheInitialHold) {
     for (ScenRealForce* busy : {mobileBusy, staticBusy})
         busy->GetOpPlan()->AddMissionPlan(fixture.Add<ScenMissionPlan>());
     ASSERT_TRUE(root.StartGame());
-    EXPECT_EQ(mobileFree->GetPlanScheduling().GetRequestedMissionType(), kTaskHold);
-    EXPECT_EQ(mobileBusy->GetPlanScheduling().GetRequestedMissionType(), ScenPlanScheduling::kNoMission);
-    EXPECT_EQ(staticBusy->GetPlanScheduling().GetRequestedMissionType(), kTaskHold);
+    auto standingHolds = [](const ScenRealForce* force) {
+        int32_t holds = 0;
+        for (const CKepIDPtr<ScenMissionPlan>& entry : force->GetOpPlan()->GetMissionPlans())
+            if (const ScenTask* objective = entry.Get() ? entry.Get()->GetObjectiveTask() : nullptr)
+                holds += objective->GetTaskType() == kTaskHold ? 1 : 0;
+        return holds;
+    };
+    EXPECT_EQ(standingHolds(mobileFree), 1);
+    EXPECT_EQ(standingHolds(mobileBusy), 0);
+    EXPECT_EQ(standingHolds(staticBusy), 1);
     // Each mobile force's op plan commands the force alone.
     EXPECT_EQ(mobileBusy->GetOpPlan()->GetForceGroup()->GetSubject(), mobileBusy);
     EXPECT_TRUE(mobileBusy->GetOpPlan()->GetForceGroup()->GetDirectSubUnits().empty());
@@ -339,7 +349,9 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
     std::map<int32_t, std::vector<KSDateTime>> queued;
     for (const ScenQueuedEvent& event : root.GetEventQueue())
         queued[event->GetEventType()].push_back(event->GetTime());
-    ASSERT_EQ(queued.size(), 4U);
+    ASSERT_EQ(queued.size(), 5U);
+    // Each side's head force takes its side's orders and sends them on to its three sub-units.
+    EXPECT_EQ(queued[ScenEvent::kTypeReceiveOrders], std::vector<KSDateTime>(6, start));
     EXPECT_EQ(queued[ScenEvent::kTypeWeather], std::vector<KSDateTime>{start + KSDuration(59)});
     // 06:00 on the first day: the first supply comes at 03:00 the next morning.
     EXPECT_EQ(queued[ScenEvent::kTypeDailySupply], std::vector<KSDateTime>{start + KSDuration(21 * 60)});

@@ -23,6 +23,7 @@ protected:
         hq = AddForce(kEchelonDivision, kMovementWheeled, {10000, 10000});
         company = AddForce(kEchelonCompany, kMovementTracked, {14000, 10000});
         company->SetArrivalTime();
+        fixture.AddOpPlan(company);
         fixture.GetRoot().SetOption1(kFullFactor);
         fixture.SetNow(120);
     }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "foundation/KSDateTime.h"
+#include "foundation/KSDuration.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
+
+// The staff's sense of time (the game minute it plans in, what counts as now) and of a task's
+// strength.
+
+// The zero date-time: no time given.
+inline const KSDateTime kNoTime = KSDateTime::FromMinutes(0);
+inline const KSDuration kStaffMinute{1};
+
+inline KSDateTime StaffNow() {
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetCurrentTime() : KSDateTime();
+}
+
+inline KSDateTime StaffEndTime() {
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetEndTime() : KSDateTime();
+}
+
+// A task or plan starting no later than the next minute counts as starting now.
+inline bool StartsNow(const KSDateTime& start, const KSDateTime& now) {
+    return start <= now + kStaffMinute;
+}
+
+// Current or Future and not over.
+inline bool IsLiveTask(const ScenTask& task, const KSDateTime& now) {
+    return (task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture) && task.GetEndTime() > now;
+}
+
+// The personnel of the task's group, 0 without one.
+inline int32_t GetTaskPersonnel(const ScenTask& task) {
+    const ForceGroupValues* values = task.GetForceGroupValues(false);
+    return values ? values->personnel : 0;
+}
+
+inline void RecordStartStrength(ScenTask& task) {
+    task.SetStartStrength(GetTaskPersonnel(task));
+}
+
+// The task takes the order's formation: its type, frontage, depth and sizing, and its facing.
+inline void TakeFormationFrom(ScenTask& task, const ScenTask& order, bool withFacing = true,
+                              bool withShape = true) {
+    if (withShape) {
+        task.SetFormationType(order.GetFormationType());
+        task.SetFrontage(order.GetStoredFrontage());
+        task.SetDepth(order.GetStoredDepth());
+        task.SetFullDepth(order.GetFullDepth());
+    }
+    if (withFacing)
+        task.SetFacing(order.GetFacing());
+}
