@@ -1,3 +1,7 @@
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabNation.h"
+#include "data/estab/EstabService.h"
+#include "data/estab/EstabSide.h"
 #include "foundation/KSRandom.h"
 #include "scenario/events/ScenEvent.h"
 #include "scenario/forces/TaskType.h"
@@ -151,6 +155,77 @@ TEST_F(SideEnemyPictureTest, WellSeenRecordsShowTheirForcesOwnTemplate) {
     ASSERT_GE(record->GetQuality(), ScenIntelEnemyForce::kGoodQuality);
     EXPECT_EQ(Own().PickIntelEstabForce(*record), estab);
     EXPECT_EQ(draws.GetCount(), 0);
+}
+
+// Below a good picture the template is drawn from the enemy side's lists: a fair picture of a
+// marked template from its branch's list at the echelon of its men, of an unmarked one at its own
+// echelon; a poor one from the infantry list by men, of another service when the own has none; the
+// real template when nothing fits.
+TEST_F(SideEnemyPictureTest, LesserPicturesShowADrawnTemplateOfTheBranchOrTheInfantry) {
+    auto* estabSide = AddEstab<EstabSide>();
+    Enemy().SetEstabSide(estabSide);
+    auto* nation = AddEstab<EstabNation>();
+    estabSide->AddNation(nation);
+    const auto addService = [&] {
+        auto* service = AddEstab<EstabService>();
+        nation->AddService(service);
+        return service;
+    };
+    EstabService* service = addService();
+    EstabService* otherService = addService();
+    const auto addTemplate = [&](EstabService* owner, int32_t branch, int32_t echelon, bool marked = false) {
+        EstabForce::Figures figures;
+        figures.personnel = 100;
+        figures.branch = branch;
+        figures.echelon = echelon;
+        EstabForce* made = AddTemplate(figures);
+        EstabForceIcon icon;
+        icon.flag = marked ? 1 : 0;
+        made->SetIcon(icon);
+        owner->AddForce(made);
+        return made;
+    };
+    EstabForce* markedTanks = addTemplate(service, kBranchArmour, 4, true);
+    EstabForce* tanks = addTemplate(service, kBranchArmour, 4);
+    EstabForce* moreTanks = addTemplate(service, kBranchArmour, 4);
+    EstabForce* tankCompany = addTemplate(service, kBranchArmour, kEchelonCompany);
+    Enemy().RebuildEstabForceLists();
+
+    struct Case {
+        EstabForce* shown;
+        int32_t men;
+        int32_t quality;
+        int32_t draw;
+        EstabForce* expected;
+    };
+    const auto check = [&](const Case& c) {
+        ScenRealForce* force = AddSideForce(Enemy(), c.shown, {3000, 3000});
+        force->SetCount(c.men);
+        auto* record = Add<ScenIntelEnemyForce>();
+        record->SetRealForce(force);
+        record->SetObservingSide(&Own());
+        record->UpdateFromObservation(CKepFloat::FromRaw(c.quality));
+        ASSERT_EQ(record->GetQuality(), CKepFloat::FromRaw(c.quality));
+        RandomDraws::SetNextDraw(c.draw);
+        EXPECT_EQ(Enemy().PickIntelEstabForce(*record), c.expected)
+            << c.men << " men, quality " << c.quality << ", draw " << c.draw;
+    };
+    // No infantry yet: a poor picture shows the real template.
+    check({tanks, 150, 1229, 0, tanks});
+
+    EstabForce* rifleCompany = addTemplate(service, kBranchInfantry, kEchelonCompany);
+    EstabForce* otherRifleBattalion = addTemplate(otherService, kBranchInfantry, kEchelonBattalion);
+    Enemy().RebuildEstabForceLists();
+    RandomDraws draws;
+    // 0.3: the infantry of the echelon of its men, 199 a company, 200 a battalion.
+    // 0.5 to 0.8: an unmarked template one of its branch and own echelon, by the draw; a marked one
+    // the branch's template of the echelon of its men, else the infantry's.
+    for (const Case& c :
+         {Case{tanks, 199, 1229, 0, rifleCompany}, Case{tanks, 200, 1229, 0, otherRifleBattalion},
+          Case{markedTanks, 150, 1229, 4095, rifleCompany}, Case{tanks, 150, 2048, 0, tanks},
+          Case{tanks, 150, 3276, 2048, moreTanks}, Case{markedTanks, 150, 2048, 0, tankCompany},
+          Case{markedTanks, 250, 3276, 0, otherRifleBattalion}})
+        check(c);
 }
 
 // The nearest ring with an enemy cell answers: one held now beats those seen before in its ring. A
