@@ -243,6 +243,50 @@ TEST_F(SideEnemyPictureTest, RingSearchStopsAtTheFirstRingWithAnEnemyCell) {
     Own().UpdateControlGrid();
     EXPECT_EQ(Own().SearchCellsAround(from, 500), KSPoint<int32_t>(1500, 1500));
 }
+// The control cells of the square around the reference, row by row and one cell short on the high
+// side, whose centres lie from the least distance up to short of the most; a cell the enemy holds
+// now gives none, one he held before gives an enemy cell at 0.
+TEST_F(SideEnemyPictureTest, CandidatesAreTheFreeCellsOfTheRingAroundTheReference) {
+    ScenRealForce* own = AddSideForce(Own(), estab, {2500, 2500});
+    ScenIntelEnemyForce* before = Sight({1500, 2500});
+    Own().UpdateControlGrid();
+    before->GetRealForce()->SetMapStatus(kMapStatusInactive);
+    before->SetMapStatus(kMapStatusInactive);
+    Sight({3500, 1500});
+    Own().UpdateControlGrid();
+    std::vector<PositionCandidate> candidates;
+    Own().CollectPositionCandidates(*own, {2500, 3500}, {2500, 2500}, 1000, 2001, CKepFloat(), candidates);
+    // Facing north from the reference; the start lies a cell south of it, so the cell there is
+    // reached without a way and its start weight falls to 0. Open ground blocks no way and gives
+    // every place the terrain part 204.
+    struct Row {
+        int32_t x;
+        int32_t y;
+        int32_t fromStart;
+        int32_t fromReference;
+        int32_t enemy;
+        int32_t enemyCell;
+        int32_t facing;
+        int32_t score;
+    };
+    const std::vector<Row> expected{
+        {2500, 500, 3000, 2000, 1414, 1414, 4096, 3190},   {1500, 1500, 2236, 1414, 2000, 1000, 2895, 3163},
+        {2500, 1500, 2000, 1000, 1000, 1000, 4096, 3245},  {500, 2500, 2236, 2000, 3162, 1000, 0, 2699},
+        {1500, 2500, 1414, 1000, 2236, 0, 0, 2827},        {3500, 2500, 1414, 1000, 1000, 1000, 0, 2876},
+        {1500, 3500, 1000, 1414, 2828, 1000, -2895, 1927}, {2500, 3500, 0, 1000, 2236, 1414, -4096, 1280},
+        {3500, 3500, 1000, 1414, 2000, 2000, -2895, 1944}};
+    ASSERT_EQ(candidates.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const PositionCandidate& c = candidates[i];
+        const Row& row = expected[i];
+        EXPECT_EQ(c.point, KSPoint<int32_t>(row.x, row.y)) << i;
+        EXPECT_EQ(std::vector({c.startDistance, c.referenceDistance, c.enemyDistance, c.enemyCellDistance,
+                               c.facingFactor.GetRaw(), int32_t{c.blocked}, c.score.GetRaw()}),
+                  std::vector(
+                      {row.fromStart, row.fromReference, row.enemy, row.enemyCell, row.facing, 0, row.score}))
+            << row.x << " " << row.y;
+    }
+}
 } // namespace
 
 namespace {
