@@ -5,6 +5,7 @@
 #include "scenario/forces/ForceGroupQueries.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
@@ -137,6 +138,58 @@ TEST_F(SituationTest, AnUpdateStartsAfreshAndReadsTheSubject) {
         EXPECT_TRUE(record.subjectIsSupportClass);
         EXPECT_FALSE(record.attackUnderway);
     }
+}
+
+// A battalion holding with two companies: the first attacks under its own mission; the second holds,
+// and under its mission a platoon probes. The attacking company is counted, the probing platoon
+// only listed; the latest mission end is the platoon's. Before the start nobody attacks or reacts.
+TEST_F(SituationTest, AttackersAndReactingUnitsAreFoundUnderTheSubUnitsMissions) {
+    ScenRealForce* battalion = fixture.AddForce(fixture.AddTemplate({}), 300);
+    ScenRealForce* attacking = fixture.AddForceUnder(battalion, nullptr);
+    ScenRealForce* holding = fixture.AddForceUnder(battalion, nullptr);
+    ScenRealForce* probing = fixture.AddForceUnder(holding, nullptr);
+    ScenTask* task = fixture.AddTask(kTaskHold, battalion);
+    task->SetForceGroup(fixture.AddWholeGroup(battalion));
+    const auto giveMission = [&](ScenRealForce* force, int32_t type, int32_t endMinute) {
+        ScenMissionPlan* plan = fixture.AddMissionPlan(-1, type);
+        plan->GetMissionTask()->SetEndMinutes(ScenarioFixture::AtMinute(endMinute));
+        plan->GetMissionTask()->SetForceGroup(fixture.AddWholeGroup(force));
+        ScenTask* current = fixture.AddTask(type, force);
+        current->SetForceGroup(fixture.AddWholeGroup(force));
+        current->SetMissionPlan(plan);
+        force->SetCurrentTask(current);
+    };
+    giveMission(attacking, kTaskAttack, 50);
+    giveMission(holding, kTaskHold, 90);
+    giveMission(probing, kTaskProbe, 80);
+    ScenForceSituation record(*task);
+
+    fixture.SetNow(-1);
+    probing->SetRoutStatus(kRoutRouting);
+    record.Update();
+    EXPECT_FALSE(record.attackUnderway);
+    EXPECT_TRUE(record.attackers.empty());
+    EXPECT_FALSE(record.unitReacting);
+
+    fixture.SetNow(10);
+    record.Update();
+    EXPECT_TRUE(record.attackUnderway);
+    EXPECT_EQ(record.attackerCount, 1);
+    ASSERT_EQ(record.attackers.size(), 2U);
+    EXPECT_EQ(record.attackers[0].Get(), attacking);
+    EXPECT_EQ(record.attackers[1].Get(), probing);
+    EXPECT_EQ(record.latestAttackEnd, ScenarioFixture::AtMinute(80));
+    // The routing platoon reacts within the holding company's group, which is no attacker.
+    EXPECT_TRUE(record.unitReacting);
+    EXPECT_FALSE(record.attackerReacting);
+
+    probing->SetRoutStatus(kRoutNormal);
+    record.Update();
+    EXPECT_FALSE(record.unitReacting);
+    attacking->SetReactionStatus(kReactionBunkeringDown);
+    record.Update();
+    EXPECT_TRUE(record.unitReacting);
+    EXPECT_TRUE(record.attackerReacting);
 }
 
 // The task keeps one record: worked out on first use, kept within the minute, worked out again
