@@ -1,3 +1,5 @@
+#include "ai/planning/ScenForceFormation.h"
+#include "ai/planning/ScenFormationSubGroup.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
 #include "foundation/KSRandom.h"
@@ -190,6 +192,32 @@ TEST_F(SituationTest, AttackersAndReactingUnitsAreFoundUnderTheSubUnitsMissions)
     record.Update();
     EXPECT_TRUE(record.unitReacting);
     EXPECT_TRUE(record.attackerReacting);
+}
+
+// The update counts the guards of the task's formation, the in-situ guard the last of them; the
+// fillers and a sub-group without a subject are left out: (2.0 + 3.0) / 6.0.
+TEST_F(SituationTest, TheUpdateCountsTheGuardsOfTheTasksFormation) {
+    ScenTask* task = fixture.AddTask(kTaskHold, fixture.AddForce(fixture.AddTemplate({}), 100));
+    auto* formation = fixture.Add<ScenForceFormation>();
+    task->SetFormation(formation);
+    const auto addSubGroup = [&](int32_t role, ScenRealForce* subject) {
+        auto* subGroup = fixture.Add<ScenFormationSubGroup>();
+        subGroup->SetRole(role);
+        if (subject)
+            subGroup->SetForceAlone(subject);
+        formation->AddSubGroup(subGroup);
+    };
+    addSubGroup(kRoleInSituGuard, Guard(kRoutRouting, kReactionNone));
+    addSubGroup(kRoleRightGuard, Guard(kRoutHalted, kReactionNone));
+    addSubGroup(kRoleLineFiller, Guard(kRoutRouting, kReactionNone));
+    addSubGroup(kRoleInSituFiller, Guard(kRoutHalted, kReactionWithdrawing));
+    addSubGroup(kRoleAdvanceGuard, nullptr);
+    ScenForceSituation record(*task);
+    record.Update();
+    EXPECT_EQ(std::tuple(record.guardCount, record.disorderedCount, record.routingCount, record.haltedCount,
+                         record.withdrawingCount),
+              std::tuple(2, 2, 1, 1, 0));
+    EXPECT_EQ(record.disorderRatio, CKepFloat::FromRaw(3413));
 }
 
 // The task keeps one record: worked out on first use, kept within the minute, worked out again
