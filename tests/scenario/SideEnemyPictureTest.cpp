@@ -6,6 +6,7 @@
 #include "scenario/events/ScenEvent.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/RandomDraws.h"
+#include "tests/fixtures/TerrainFixtureMap.h"
 #include "tests/scenario/IntelFixture.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +291,31 @@ TEST_F(SideEnemyPictureTest, CandidatesAreTheFreeCellsOfTheRingAroundTheReferenc
 } // namespace
 
 namespace {
+// On the standard fixture map the only control cell's centre lies in the river: a foot force's
+// straight way there from the west bank is blocked and earns the blocked weight; from the cell's
+// centre itself there is no way to block.
+TEST(PositionCandidateTest, AStraightWayThroughImpassableGroundIsBlocked) {
+    ScenarioFixture fixture;
+    TerrainFixtureMap terrain;
+    ScopedScenarioMap inUse{fixture.GetRoot(), terrain.GetMap()};
+    auto* side = fixture.Add<ScenSide>();
+    side->ResizeControlGrid(terrain.GetMap());
+    ScenRealForce* force = fixture.AddForce(fixture.AddTemplate({}), 100);
+    const KSPoint<int32_t> centre{500, 500};
+    std::vector<PositionCandidate> candidates;
+    for (const auto& [start, blocked] : {std::pair{KSPoint<int32_t>{150, 500}, 1}, std::pair{centre, 0}}) {
+        candidates.clear();
+        side->CollectPositionCandidates(*force, start, centre, 0, 1000, CKepFloat(), candidates);
+        ASSERT_EQ(candidates.size(), 1U);
+        EXPECT_EQ(candidates.front().point, centre);
+        EXPECT_EQ(int32_t{candidates.front().blocked}, blocked) << start.GetX();
+        const CKepFloat score = candidates.front().score;
+        candidates.front().blocked = 0;
+        EXPECT_EQ(score - ScenSide::ScorePositionCandidate(candidates.front()),
+                  CKepFloat::FromRaw(512 * blocked));
+    }
+}
+
 // The facing's cosine against the way: along it, against it, across it, and no way at all.
 TEST(PositionCandidateTest, FacingFactorIsTheCosineOfTheWayOffTheFacing) {
     const KSPoint<int32_t> from{5000, 5000};
