@@ -2,6 +2,7 @@
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabLoops.h"
 #include "foundation/GridLoc.h"
+#include "foundation/KSDateTime.h"
 #include "foundation/KSSystem.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenCrossingPoint.h"
@@ -61,6 +62,19 @@ bool HasMoveWithItsCompanies(const ScenSide& side) {
             return true;
     }
     return false;
+}
+
+// Whether every force of the side's schedule that is to arrive is on the map once its window has
+// passed.
+bool ArrivedAfterTheirWindows(const ScenSide& side, const KSDateTime& now) {
+    for (const CKepIDPtr<ScenReinforcement>& reinforcement :
+         side.GetCurrentReinforcementSchedule()->GetReinforcements()) {
+        const ScenRealForce* force = reinforcement->GetForce();
+        if (reinforcement->GetKind() != ScenReinforcement::kKindNoArrival &&
+            reinforcement->GetArrivalUntil() < now && !(force && force->IsOnMap()))
+            return false;
+    }
+    return true;
 }
 
 bool HasAny(const std::set<int32_t>& types, std::initializer_list<int32_t> wanted) {
@@ -151,8 +165,9 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
 
 // The whole battle with the forces holding their ground: the weather turns, the air and supply
 // days come round, close air support arrives, every force acts each minute and digs in, the
-// reinforcements arrive, the player's plan stands over his division, the sides' minute passes mark
-// the ground they hold, and the battle ends after three days with an outcome.
+// reinforcements arrive once their windows are past, the rail bridge's crossing event runs for the
+// engineers' Deny Bridge plan, the player's plan stands over his division, the sides' minute passes
+// mark the ground they hold, and the battle ends after three days with an outcome.
 TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     ASSERT_NE(run, nullptr);
@@ -173,16 +188,21 @@ TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
     std::ostringstream warnings;
     HeadlessGameLoop loop(root, run->GetScenarioDatabase(), warnings);
     std::set<int32_t> kinds;
+    bool arrivedInTime = true;
     while (!root.IsEnded()) {
         for (const ScenQueuedEvent& queued : root.GetEventQueue())
             if (const ScenEvent* event = queued.Get())
                 kinds.insert(event->GetEventType());
         loop.PlayMinute();
+        for (const CKepIDPtr<ScenSide>& side : root.GetSides())
+            arrivedInTime = arrivedInTime && ArrivedAfterTheirWindows(*side.Get(), root.GetCurrentTime());
     }
     for (const int32_t kind :
          {ScenEvent::kTypeWeather, ScenEvent::kTypeDailyAir, ScenEvent::kTypeDailySupply,
-          ScenEvent::kTypeCASArrival, ScenEvent::kTypeDefend, ScenEvent::kTypeReassessTask})
+          ScenEvent::kTypeCASArrival, ScenEvent::kTypeDefend, ScenEvent::kTypeReassessTask,
+          ScenEvent::kTypeCrossing, ScenEvent::kTypeReinforcement})
         EXPECT_TRUE(kinds.contains(kind)) << kind;
+    EXPECT_TRUE(arrivedInTime);
     int32_t dugIn = 0;
     int32_t waiting = 0;
     for (const CKepIDPtr<ScenSide>& side : root.GetSides())
