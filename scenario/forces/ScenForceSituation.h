@@ -39,6 +39,8 @@ struct ScenSituationAnswers {
     int32_t retreatingCount = 0;
     int32_t routingCount = 0;
     int32_t withdrawingCount = 0;
+    // Guard subjects that do not react at all, whatever their rout status.
+    int32_t notReactingCount = 0;
     bool subjectIsSupportClass = false;
     bool taskHHourAfterStart = false;
     bool taskHHourAhead = false;

@@ -126,11 +126,12 @@ TEST_F(CellChoiceTest, WithoutAnAdmissibleCellTheCentresCellIsTheAnswer) {
 // tanks); the armoured companies hold 100 and 120 men, the mixed one ten tanks and ten lorries.
 class PowerEstimateTest : public CellChoiceTest {
 protected:
-    ScenRealForce* AddVehicleForce(int32_t targetClass, int32_t men, int32_t tanks, int32_t lorries) {
+    ScenRealForce* AddVehicleForce(int32_t targetClass, int32_t men, int32_t tanks, int32_t lorries,
+                                   int32_t estabTanks = 10) {
         EstabForce::Figures figures;
         figures.personnel = men;
         figures.combatPower = 200;
-        figures.fullTallies = {10, 0, 0, 0};
+        figures.fullTallies = {estabTanks, 0, 0, 0};
         figures.targetClass = targetClass;
         ScenRealForce* vehicles = AddSideForce(Own(), AddTemplate(figures), kCentre);
         vehicles->AddEquipment(ScenUnitEquipment(AddVehicle(kVehicleTank), tanks));
@@ -177,5 +178,20 @@ TEST_F(PowerEstimateTest, ArmourLostToTheEnemysFireCountsItsMen) {
         EXPECT_EQ(EstimateCombatPowerAt(c.at, *c.force), c.combat) << c.what;
         EXPECT_EQ(EstimateEnemyPowerAt(c.at, *c.force), c.enemy) << c.what;
     }
+}
+} // namespace
+
+namespace {
+// A template without tanks gives its armour no share per vehicle: any anti-armour fire at all
+// takes every tank the force holds, and none takes none.
+TEST_F(PowerEstimateTest, ArmourWithoutAShareToAVehicleIsLostWholeToAnyFire) {
+    SetLayers(GridLoc(10, 10), 7, 100);
+    ScenRealForce* tanks = AddVehicleForce(kTargetHard, 100, 10, 0, 0);
+    tanks->SetAfvRatio(CKepFloat(1));
+    ASSERT_EQ(tanks->GetArmourPerAfv(), CKepFloat());
+    ASSERT_NE(tanks->GetStrengthA(), 0);
+    EXPECT_EQ(EstimateCombatPowerAt(kCentre, *tanks), 100);
+    EXPECT_EQ(EstimateEnemyPowerAt(kCentre, *tanks), 100);
+    EXPECT_EQ(EstimateCombatPowerAt(CellCentre(12, 10), *tanks), 0);
 }
 } // namespace
