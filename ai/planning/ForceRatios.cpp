@@ -2,10 +2,13 @@
 
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
+#include "data/map/MapTerrainTable.h"
 #include "foundation/CKepFloat.h"
 #include "foundation/FixedMath.h"
 #include "foundation/GridLoc.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
 
@@ -25,6 +28,10 @@ constexpr CKepFloat kAssumedShare = CKepFloat::FromRaw(1229);
 constexpr CKepFloat kAssumedEnemyTotal = CKepFloat(80);
 // Personnel count a tenth as much as the fire they carry.
 constexpr CKepFloat kPersonnelShare = CKepFloat(10);
+// Forces smaller than this count as this many men against a threat.
+constexpr int32_t kLeastThreatenedMen = 100;
+// Gaps up to this count as contact.
+constexpr int32_t kContactRange = 100;
 // The row and range the firepower comparisons read.
 constexpr int32_t kFireRow = 1;
 constexpr int32_t kFireRange = 100;
@@ -117,6 +124,34 @@ int32_t EstimatePowerAt(const KSPoint<int32_t>& point, const ScenRealForce& forc
                      (layers.capped ? std::min(menPerVehicle, kMostMenPerVehicle) : menPerVehicle));
     const CKepFloat menMissing(estab->GetFigures().personnel - force.GetCount());
     return ToInt(armourLost * menMissing / CKepFloat(vehicles) + personnelFire);
+}
+
+int32_t GapBetween(const ScenRealForce& firer, const ScenIntelEnemyForce& target) {
+    const KSPoint<int32_t> from = firer.GetLocation();
+    const KSPoint<int32_t> to = target.GetLocation();
+    const ScenRealForce* real = target.GetRealForce();
+    const int32_t distance = KSSize<int32_t>(to.GetX() - from.GetX(), to.GetY() - from.GetY()).GetLength();
+    const int32_t gap =
+        std::max(distance - (real ? real->GetFootprintExtent() : 0) - firer.GetFootprintExtent(), 0);
+    return gap > kContactRange ? gap : 0;
+}
+
+// Which of the firer's fire tells against the target: anti-armour against an armoured one,
+// anti-personnel against a soft one, and against a mixed one anti-personnel once it has deployed.
+enum class FireKind { kNone, kPersonnel, kArmour };
+
+FireKind FireAgainst(const ScenIntelEnemyForce& target) {
+    const EstabForce* estab = target.GetEstabForce();
+    switch (estab ? estab->GetFigures().targetClass : -1) {
+    case kTargetHard:
+        return FireKind::kArmour;
+    case kTargetSoft:
+        return FireKind::kPersonnel;
+    case kTargetMixed:
+        return target.GetDeployment() != 0 ? FireKind::kPersonnel : FireKind::kArmour;
+    default:
+        return FireKind::kNone;
+    }
 }
 } // namespace
 
@@ -221,4 +256,34 @@ int32_t EstimateCombatPowerAt(const KSPoint<int32_t>& point, const ScenRealForce
 
 int32_t EstimateEnemyPowerAt(const KSPoint<int32_t>& point, const ScenRealForce& force) {
     return EstimatePowerAt(point, force, {ScenSideIntel::kEnemyFireA, ScenSideIntel::kEnemyFireB, false});
+}
+
+CKepFloat EstimateThreatAt(const KSPoint<int32_t>& point, const ScenRealForce& force) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+    const CKepFloat cover =
+        table ? table->GetTerrainFactor(0, point, force.GetDeployment(), force.GetFormation()) : CKepFloat(1);
+    const CKepFloat power = CKepFloat(static_cast<uint16_t>(EstimateCombatPowerAt(point, force))) * cover;
+    return std::clamp(power / CKepFloat(std::max(force.GetCount(), kLeastThreatenedMen)), CKepFloat(),
+                      CKepFloat(1));
+}
+
+// Fire at 100 m of nothing while some reaches the gap counts the gap's fire as all there is.
+CKepFloat GetRangeEffectAgainst(const ScenRealForce& firer, const ScenIntelEnemyForce& target) {
+    const FireKind kind = FireAgainst(target);
+    if (kind == FireKind::kNone)
+        return CKepFloat();
+    const int32_t row = firer.GetDeployment() > 1 ? 1 : 0;
+    const auto fire = [&firer, kind, row](int32_t range) {
+        return kind == FireKind::kArmour ? firer.GetWeaponValueB(row, range)
+                                         : firer.GetWeaponValueA(row, range);
+    };
+    const CKepFloat effectiveness = firer.GetStrengthRatio();
+    const int32_t close = ToInt(CKepFloat(fire(kFireRange)) * effectiveness);
+    const CKepFloat there = CKepFloat(fire(GapBetween(firer, target))) * effectiveness;
+    if (there < CKepFloat(1))
+        return CKepFloat();
+    if (close <= 0)
+        return CKepFloat(1);
+    return std::max(there / CKepFloat(close), CKepFloat());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class ForceGroupValues;
+class ScenIntelEnemyForce;
 class ScenRealForce;
 
 // Force ratios are 20.0 for an overwhelming own side, 0.01 for a hopeless one, and the raw value 4
@@ -47,3 +48,10 @@ int32_t EstimateCombatPowerAt(const KSPoint<int32_t>& point, const ScenRealForce
 // The same from the enemy's fire where the side believes the enemy stands, without the caps: the
 // losses the force would suffer there.
 int32_t EstimateEnemyPowerAt(const KSPoint<int32_t>& point, const ScenRealForce& force);
+// How much of the force's power per man the side's picture puts on it at a point, with the
+// ground's cover: 0 to 1.0, forces under 100 men counted as 100.
+CKepFloat EstimateThreatAt(const KSPoint<int32_t>& point, const ScenRealForce& force);
+// How much of its close-range fire the firer brings to bear on the enemy record at the gap
+// between their footprints: its fire there over its fire at 100 m. A gap of 100 m or less counts
+// as none; fire of less than one unit there as none at all.
+CKepFloat GetRangeEffectAgainst(const ScenRealForce& firer, const ScenIntelEnemyForce& target);
