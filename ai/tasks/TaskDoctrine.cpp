@@ -91,6 +91,28 @@ void TaskDoctrine::SetStandInFallBackVerdict(int32_t verdict) {
     g_standInFallBackVerdict = verdict;
 }
 
+int32_t TaskDoctrine::WithdrawFromContact(ScenTask&) {
+    return g_standInFallBackVerdict;
+}
+
+int32_t TaskDoctrine::AbandonMissionAndDefend(ScenTask&, const KSPoint<int32_t>&, bool) {
+    return g_standInFallBackVerdict;
+}
+
+int32_t TaskDoctrine::CheckDelayFallBack(ScenTask&) {
+    return kReassessContinue;
+}
+
+int32_t TaskDoctrine::CheckSupportPositions(ScenTask&) {
+    return kReassessContinue;
+}
+
+int32_t TaskDoctrine::RefaceTowardEnemy(ScenTask&, int32_t) {
+    return kReassessContinue;
+}
+
+void TaskDoctrine::HastenSuperiorReassessment(ScenRealForce*, CKepFloat) {}
+
 // Until the ratings of force and commander weigh in, every force waits the least delay.
 KSDuration ComputeReassessDelay(const ScenRealForce&, int32_t) {
     return KSDuration(kLeastReassessDelay);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "foundation/CKepFloat.h"
+#include "foundation/KSDateTime.h"
 #include "foundation/KSDuration.h"
+#include "foundation/KSGeometry.h"
 
 #include <cstdint>
 
+class ScenMissionPlan;
 class ScenReassessTaskEvent;
 class ScenRealForce;
 class ScenTask;
@@ -47,9 +51,46 @@ public:
     // A force rallying early on its route falls back a little along it and defends there, unless it
     // has come further than the highest route index; answers the ReassessVerdict.
     static int32_t FallBackAlongRoute(ScenTask& task, int32_t highestRouteIndex);
-    // Until the withdrawal doctrines exist, the fall-back gives this verdict: carry on unless a
-    // test sets another.
+    // Until the withdrawal doctrines exist, the fall-back, the withdrawal from contact and the
+    // abandonment of a mission give this verdict: carry on unless a test sets another.
     static void SetStandInFallBackVerdict(int32_t verdict);
+
+    // The force's look at its own fitness to go on with its current task: rest, reorganisation,
+    // break-off, then its place and facing. The first verdict (ReassessVerdict) that is not
+    // Continue.
+    static int32_t CheckCurrentTask(ScenTask& task);
+    // A tired force rests, one whose cohesion is worn reorganises; a force whose guards partly
+    // recover has its formation rebuilt while it moves or has not deployed.
+    static int32_t CheckRest(ScenTask& task);
+    static int32_t CheckReorg(ScenTask& task);
+    // Start a rest or a reorganisation that lasts until the group has recovered, but not past the
+    // objective's end: Replan when started, else Continue.
+    static int32_t StartRest(ScenTask& task);
+    static int32_t StartReorg(ScenTask& task);
+    static ScenTask* CreateRestTask(ScenMissionPlan& plan, const KSDateTime& end);
+    static ScenTask* CreateReorgTask(ScenMissionPlan& plan, const KSDateTime& end);
+
+    // An outmatched, shaken or bleeding force in contact may pull back from it, or give up its
+    // mission after losses: a judgement draw, then the break-off draw against the chance.
+    static int32_t CheckWithdraw(ScenTask& task);
+    static int32_t CheckAbandonMission(ScenTask& task);
+    // The task's losses since it began against what its group tolerates, at least 1.0; 2.0 once
+    // the situation finds the limit exceeded.
+    static CKepFloat GetCasualtyPressure(ScenTask& task);
+    // Whether the task's group has lost more men since the task began than its casualty level
+    // allows, stretched by its commander's determination and its situation rating and, for a task
+    // that holds or crosses ground, narrowed where the enemy is strong against its men. A task
+    // without a group or force has lost nobody.
+    static bool IsCasualtyLimitExceeded(const ScenTask& task, CKepFloat rating);
+
+    // Stand-ins until the doctrines they belong to exist: the withdrawals give the fall-back's
+    // verdict, the other checks let the reassessment go on, and the superior is not hastened.
+    static int32_t WithdrawFromContact(ScenTask& task);
+    static int32_t AbandonMissionAndDefend(ScenTask& task, const KSPoint<int32_t>& at, bool probe);
+    static int32_t CheckDelayFallBack(ScenTask& task);
+    static int32_t CheckSupportPositions(ScenTask& task);
+    static int32_t RefaceTowardEnemy(ScenTask& task, int32_t mode);
+    static void HastenSuperiorReassessment(ScenRealForce* force, CKepFloat factor);
 };
 
 // How long a force waits before it looks at its task again, by the kind of reassessment.

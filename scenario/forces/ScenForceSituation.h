@@ -75,6 +75,9 @@ public:
     bool IsNearContactHere() const;
     bool IsInContactHere() const;
     bool IsSubjectInContact() const;
+    // Whether the group meets the enemy at its objective. The record does not look at the
+    // objective yet, so the answer is no.
+    bool IsInContactAtObjective() const { return false; }
 
     // The tests the record is made of. A pressure test passes when 20 times the pressure (three
     // quarters of it for an assault) reaches a fresh draw; losses are high from two men and about

@@ -2,7 +2,7 @@
 #include "ai/planning/ForceRatios.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
-#include "ai/tasks/CasualtyLimit.h"
+#include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
 #include "foundation/FixedMath.h"
@@ -181,7 +181,7 @@ IntelStrengthSummary SumTargetedEnemy(const ScenTask&) {
 void RateForce(ScenForceSituation& situation, const ScenTask& task) {
     situation.forceRating = GetForceRatingInSituation(task);
     if (const ScenTask* mission = MissionTaskOf(&task))
-        situation.lossLimitExceeded = IsCasualtyLimitExceeded(*mission, situation.forceRating);
+        situation.lossLimitExceeded = TaskDoctrine::IsCasualtyLimitExceeded(*mission, situation.forceRating);
 }
 
 void CompareWithEnemy(ScenForceSituation& situation, const ScenTask& task, const ForceGroupValues& values) {

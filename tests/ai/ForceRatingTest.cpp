@@ -1,5 +1,5 @@
 #include "ai/planning/ForceRating.h"
-#include "ai/tasks/CasualtyLimit.h"
+#include "ai/tasks/TaskDoctrine.h"
 #include "foundation/GridLoc.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/forces/ForceGroupValues.h"
@@ -113,13 +113,13 @@ TEST_F(ForceRatingTest, TheCasualtyLimitNarrowsWhereTheEnemyMatchesTheGroup) {
     company->SetCount(80);
     task->SetCasualtyLevel(F(1024));
     commander->SetRating3(F(2048));
-    EXPECT_FALSE(IsCasualtyLimitExceeded(*task, F(2048)));
+    EXPECT_FALSE(TaskDoctrine::IsCasualtyLimitExceeded(*task, F(2048)));
     company->GetSideIntel()->SetSize(20, 20);
     company->GetSideIntel()->AddAt(ScenSideIntel::kEnemyTotal, GridLoc(company->GetLocation()), 80);
     task->GetForceGroupValues(true);
-    EXPECT_TRUE(IsCasualtyLimitExceeded(*task, F(2048)));
+    EXPECT_TRUE(TaskDoctrine::IsCasualtyLimitExceeded(*task, F(2048)));
     task->SetTaskType(kTaskHold);
-    EXPECT_FALSE(IsCasualtyLimitExceeded(*task, F(2048)));
+    EXPECT_FALSE(TaskDoctrine::IsCasualtyLimitExceeded(*task, F(2048)));
 }
 
 // A group whose men are all gone is matched by any enemy rather than divided by nothing: 100 men
@@ -129,9 +129,9 @@ TEST_F(ForceRatingTest, AGroupWithoutMenCountsAsMatchedByTheEnemy) {
     company->SetCount(0);
     task->SetCasualtyLevel(CKepFloat(1));
     commander->SetRating3(F(2048));
-    EXPECT_TRUE(IsCasualtyLimitExceeded(*task, F(2048)));
+    EXPECT_TRUE(TaskDoctrine::IsCasualtyLimitExceeded(*task, F(2048)));
     task->SetCasualtyLevel(CKepFloat(2));
-    EXPECT_FALSE(IsCasualtyLimitExceeded(*task, F(2048)));
+    EXPECT_FALSE(TaskDoctrine::IsCasualtyLimitExceeded(*task, F(2048)));
 }
 
 // The situation draws the rating's one draw, then the ratios' one. Without enemy in its cells the
