@@ -154,7 +154,8 @@ int32_t TaskDoctrine::CheckRest(ScenTask& task) {
     const ScenForceSituation& situation = task.GetSituation(false);
     const CKepFloat readiness = FixedInterpolate(situation.forceRating, F(3072), F(5120), 1);
     const CKepFloat fatigue = force->GetFatigue();
-    const bool drawnToRest = fatigue > kRestFatigue && KSRandom::Next() < fatigue * readiness;
+    const CKepFloat draw = KSRandom::Next();
+    const bool drawnToRest = fatigue > kRestFatigue && draw < fatigue * readiness;
     const bool allRecovering = situation.guardCount != 0 && situation.restingCount != 0 &&
                                situation.guardCount == situation.reorgingCount + situation.restingCount;
     if (drawnToRest || allRecovering)
