@@ -22,18 +22,8 @@ const KSDuration kNone(0);
 class PlanSlippageTest : public ::testing::Test {
 protected:
     PlanSlippageTest() {
-        ScenPlanScheduling& staff = company->GetPlanScheduling();
-        plan = staff.CreateMissionPlan();
-        plan->GetCoreForceGroup()->SetForceAlone(company);
-        plan->GetTotalForceGroup()->SetForceAlone(company);
-        objective = staff.CreateTask(company, kTaskDefend, plan, ScenTask::kClassRetimedCopy);
-        objective->SetStartMinutes(StaffFixture::AtMinute(0));
-        objective->SetHHourMinutes(StaffFixture::AtMinute(0));
-        objective->SetEndMinutes(StaffFixture::AtMinute(500));
-        objective->SetLocation(company->GetLocation());
-        plan->SetObjectiveTask(objective);
-        plan->SetStatus(ScenMissionPlan::kCurrent);
-        company->GetOpPlan()->AddMissionPlan(plan);
+        plan = fixture.AddOwnPlan(company, kTaskDefend, 500);
+        objective = plan->GetObjectiveTask();
     }
 
     ScenTask* AddPlanTask(int32_t start, int32_t end, int32_t hHour = -1) {

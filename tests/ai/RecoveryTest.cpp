@@ -27,18 +27,9 @@ constexpr CKepFloat F(int32_t raw) {
 class RecoveryTest : public ::testing::Test {
 protected:
     RecoveryTest() {
+        plan = fixture.AddOwnPlan(company, kTaskDefend, 1000);
+        objective = plan->GetObjectiveTask();
         ScenPlanScheduling& staff = company->GetPlanScheduling();
-        plan = staff.CreateMissionPlan();
-        plan->GetCoreForceGroup()->SetForceAlone(company);
-        plan->GetTotalForceGroup()->SetForceAlone(company);
-        objective = staff.CreateTask(company, kTaskDefend, plan, ScenTask::kClassRetimedCopy);
-        objective->SetStartMinutes(StaffFixture::AtMinute(0));
-        objective->SetHHourMinutes(StaffFixture::AtMinute(0));
-        objective->SetEndMinutes(StaffFixture::AtMinute(1000));
-        objective->SetLocation(company->GetLocation());
-        plan->SetObjectiveTask(objective);
-        plan->SetStatus(ScenMissionPlan::kCurrent);
-        company->GetOpPlan()->AddMissionPlan(plan);
         task = staff.CreateTask(company, kTaskDefend, plan, ScenTask::kClassOwnsFormation);
         task->GetForceGroup()->SetForceAlone(company);
         task->SetStartMinutes(StaffFixture::AtMinute(0));
