@@ -4,6 +4,7 @@
 #include "scenario/core/ScenCommander.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/TaskType.h"
@@ -103,6 +104,33 @@ TEST_F(ForceRatingTest, AForceBelowAFifthOfItsCohesionIsWornUnlessItAttacks) {
     GiveMission(kTaskAttack);
     EXPECT_FALSE(IsForceWorn(*task));
     EXPECT_FALSE(IsForceCapable(*task));
+}
+
+// With cohesion enough, a force is worn when every guard of its formation that reacts at all is
+// reorganising, and at least one is.
+TEST_F(ForceRatingTest, AForceWhoseReactingGuardsAllReorganiseIsWorn) {
+    company->SetCohesion(CKepFloat(1));
+    ScenForceSituation& situation = task->GetSituation(false);
+    struct Case {
+        int32_t guards, reorging, quiet;
+        bool worn;
+    };
+    for (const Case& c :
+         {Case{3, 1, 2, true}, Case{3, 0, 3, false}, Case{3, 1, 1, false}, Case{0, 0, 0, false}}) {
+        situation.guardCount = c.guards;
+        situation.reorgingCount = c.reorging;
+        situation.notReactingCount = c.quiet;
+        EXPECT_EQ(IsForceWorn(*task), c.worn) << c.guards << " " << c.reorging << " " << c.quiet;
+    }
+    // A routing guard that does not react counts as quiet as well as routing.
+    situation.Reset();
+    company->SetRoutStatus(kRoutRouting);
+    situation.CountGuard(*company);
+    company->SetReactionStatus(kReactionReorging);
+    situation.CountGuard(*company);
+    EXPECT_EQ(situation.notReactingCount, 1);
+    EXPECT_EQ(situation.reorgingCount, 1);
+    EXPECT_EQ(situation.routingCount, 2);
 }
 
 // 100 men at the start and 80 now lose 20. A casualty level of 0.25 allows 25 men; an average
