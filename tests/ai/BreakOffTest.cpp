@@ -2,6 +2,7 @@
 #include "ai/tasks/ReassessVerdict.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "scenario/core/ScenCommander.h"
+#include "scenario/core/ScenPlayer.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -148,5 +149,22 @@ TEST_F(BreakOffTest, TheCasualtyPressureIsOneWithoutLossesAndTwoPastTheLimit) {
     task->GetForceGroupValues(true);
     Situation().lossLimitExceeded = true;
     EXPECT_EQ(TaskDoctrine::GetCasualtyPressure(*task), CKepFloat(2));
+}
+} // namespace
+
+namespace {
+// A person who manages without staff support and has not asked his staff to break off keeps his
+// forces in contact; under total staff management, or for the abandonment, his staff decides.
+TEST_F(BreakOffTest, APlayerWithoutStaffSupportIsNotWithdrawnButMayAbandon) {
+    ScenHumanPlayer* player = fixture.GiveHumanPlayer(*company, "Player");
+    ASSERT_EQ(player->GetPreferenceA(), 3);
+    Situation();
+    draws.ResetCount();
+    EXPECT_EQ(TaskDoctrine::CheckWithdraw(*task), kReassessContinue);
+    EXPECT_EQ(draws.GetCount(), 0);
+    task->GetForceGroupValues(false)->casualties = CKepFloat(3);
+    ExpectChance(&TaskDoctrine::CheckAbandonMission, 2048, true, "abandon");
+    player->SetStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
+    ExpectChance(&TaskDoctrine::CheckWithdraw, 2068, true, "total staff management");
 }
 } // namespace
