@@ -1,7 +1,7 @@
 #include "ai/planning/ScenPlanSlippage.h"
 
 #include "ai/planning/ScenPlanScheduling.h"
-#include "ai/tasks/MoveRateDraw.h"
+#include "ai/tasks/TaskAdvance.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -255,7 +255,7 @@ KSDuration ScenPlanSlippage::RecoverByMoveRate(std::vector<SlipEntry>& entries, 
         if (task.GetTaskType() != kTaskMove || !item.mayMove)
             continue;
         const KSDuration remaining = item.end + kOneMinute - std::max(item.start, now);
-        if (!DrawMaximumMoveRate(task))
+        if (!TaskAdvance::DrawMaximumMoveRate(task))
             continue;
         task.SetMoveRate(kMoveRateMax);
         const KSDuration estimate = EstimateMoveDuration(task);

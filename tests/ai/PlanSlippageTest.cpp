@@ -1,6 +1,6 @@
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/ScenPlanSlippage.h"
-#include "ai/tasks/MoveRateDraw.h"
+#include "ai/tasks/TaskAdvance.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/events/ScenReceiveOrdersEvent.h"
@@ -161,16 +161,16 @@ TEST_F(PlanSlippageTest, TheMaximumMoveRateIsOneDrawAgainstDeterminationAndFresh
     move->GetForceGroup()->SetForceAlone(company);
     RandomDraws draws;
     RandomDraws::SetNextDraw(4095);
-    EXPECT_FALSE(DrawMaximumMoveRate(*move));
+    EXPECT_FALSE(TaskAdvance::DrawMaximumMoveRate(*move));
     auto* commander = fixture.Add<ScenCommander>();
     commander->SetRating3(CKepFloat::FromRaw(2048));
     company->SetCommander(commander);
     company->SetFatigue(CKepFloat());
     // 0.5 x 1.25 = 2560.
     RandomDraws::SetNextDraw(2560);
-    EXPECT_TRUE(DrawMaximumMoveRate(*move));
+    EXPECT_TRUE(TaskAdvance::DrawMaximumMoveRate(*move));
     RandomDraws::SetNextDraw(2561);
-    EXPECT_FALSE(DrawMaximumMoveRate(*move));
+    EXPECT_FALSE(TaskAdvance::DrawMaximumMoveRate(*move));
     EXPECT_EQ(draws.GetCount(), 3);
 }
 } // namespace

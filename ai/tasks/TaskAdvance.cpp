@@ -1,4 +1,4 @@
-#include "ai/tasks/MoveRateDraw.h"
+#include "ai/tasks/TaskAdvance.h"
 
 #include "foundation/FixedMath.h"
 #include "foundation/KSRandom.h"
@@ -12,7 +12,7 @@ constexpr CKepFloat kTiredFactor = CKepFloat::FromRaw(3072);
 constexpr CKepFloat kFreshFactor = CKepFloat::FromRaw(5120);
 } // namespace
 
-bool DrawMaximumMoveRate(const ScenTask& task) {
+bool TaskAdvance::DrawMaximumMoveRate(const ScenTask& task) {
     const CKepFloat draw = KSRandom::Next();
     const ScenRealForce* force = task.GetSubjectForce();
     const ScenCommander* commander = force ? force->GetCommander() : nullptr;
