@@ -250,6 +250,3 @@ void ScenPlanScheduling::EndRoutRecovery() {
         type == kTaskRest)
         task->SetLocation(force.GetLocation());
 }
-
-// The formation is chosen with the staff's doctrines; until then the force keeps its own.
-void ScenPlanScheduling::UpdateForceFormation() {}
