@@ -110,7 +110,9 @@ public:
     // The pass of one of the force's tasks after its task event acted: the doctrine makes the
     // task's next event.
     void Update(ScenTask& task);
-    // Updates and ages the records of the enemy forces the force's tasks aim at.
+    // Refreshes the side's enemy records from what the force sees around it: forces in contact and
+    // those it spots, and the records of places it finds empty. A force in disorder looks less
+    // often.
     void CheckEnemyIntel();
     // Drops the missions whose order is gone and starts the rest again.
     void RefreshMissions();
