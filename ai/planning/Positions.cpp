@@ -82,6 +82,8 @@ struct CellScoring {
     int32_t crowdRadius = 0;
     // Within this distance of the head the ground it has dug into counts.
     int32_t dugInReach = 0;
+    // For guns: the cells with roads or railways within reach of any cell searched.
+    std::vector<KSPoint<int32_t>> lineFeatureCells;
 
     bool IsGun() const { return figures && figures->branch == kBranchArtillery; }
     bool LooksForOpenFront() const {
@@ -91,6 +93,9 @@ struct CellScoring {
 
     // Lower is better.
     CKepFloat Score(const KSPoint<int32_t>& cell) const;
+    // Collected once for the search rather than around every cell.
+    void CollectLineFeatures(int32_t searchRadius);
+    bool HasLineFeatureNear(const KSPoint<int32_t>& cell) const;
     CKepFloat FriendFactor(const KSPoint<int32_t>& cell) const;
 };
 
@@ -109,13 +114,29 @@ CKepFloat CellScoring::Score(const KSPoint<int32_t>& cell) const {
     if (cell == point)
         score *= kOwnPoint;
     if (IsGun()) {
-        if (terrain.HasRoadInArea(cell, half))
+        if (HasLineFeatureNear(cell))
             score *= kNearLineFeature;
         score *= FriendFactor(cell);
     }
     if (LooksForOpenFront() && terrain.IsRestrictiveArea(cell, 0))
         score *= CKepFloat(1) - terrain.GetOpenRingFraction(cell, half) * kHalf;
     return score;
+}
+
+void CellScoring::CollectLineFeatures(int32_t searchRadius) {
+    std::vector<KSPoint<int32_t>> area;
+    terrain.CollectCellsInRadius(point, searchRadius + half + terrain.GetCellSize(), area);
+    for (const KSPoint<int32_t>& cell : area)
+        if (terrain.HasRoadInArea(cell, 0))
+            lineFeatureCells.push_back(cell);
+}
+
+bool CellScoring::HasLineFeatureNear(const KSPoint<int32_t>& cell) const {
+    return std::any_of(
+        lineFeatureCells.begin(), lineFeatureCells.end(), [&](const KSPoint<int32_t>& feature) {
+            return MapTerrainTable::IsWithinRadius(int64_t{feature.GetX()} - cell.GetX(),
+                                                   int64_t{feature.GetY()} - cell.GetY(), half);
+        });
 }
 
 // The friends on the cell, less the group's own men around its head.
@@ -207,6 +228,8 @@ KSPoint<int32_t> ChoosePositionNear(const KSPoint<int32_t>& point, ScenForceGrou
     const int32_t footprintCells = (2 * scoring.crowdRadius + 1) * (2 * scoring.crowdRadius + 1);
     scoring.crowding = std::max(values->personnel / footprintCells, 1);
     scoring.dugInReach = DugInReach(terrain->GetCellSize());
+    if (scoring.IsGun())
+        scoring.CollectLineFeatures(searchRadius);
     return PickBestCell(scoring, cells);
 }
 
