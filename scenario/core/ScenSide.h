@@ -98,6 +98,8 @@ public:
     // indirect-fire weapons (also those carried by self-propelled artillery).
     enum LossKind : int32_t { kLossPersonnel = 1, kLossVehicles = 2, kLossIndirectFire = 3 };
     static constexpr int32_t kLossKinds = 3;
+    // The most known enemies a force engages at once.
+    static constexpr size_t kMaxEnemiesNear = 20;
 
     // A side's victory ratio (0..1.0, how much of the full score it has), the same with the
     // objectives it holds now counted as taken, and the ratio in percent.
@@ -297,6 +299,10 @@ public:
     // The nearest enemy the side has seen well and lately, on the map and nearer than the
     // distance; the earlier record of equals, null when none.
     ScenIntelEnemyForce* FindNearestSeenEnemy(const KSPoint<int32_t>& point, int32_t distance) const;
+    // The side's known enemies believed on the map nearer than the reach to the point (the null
+    // location: to the force), at most the first 20 in list order.
+    void FindEnemiesNear(const KSPoint<int32_t>& point, int32_t reach, const ScenRealForce& force,
+                         std::vector<ScenIntelEnemyForce*>& records) const;
     // The side's forces on the map nearer than the distance, in list order.
     bool FindForcesNearPoint(std::vector<CKepPtr<ScenRealForce>>& forces, const KSPoint<int32_t>& point,
                              int32_t distance) const;

@@ -65,6 +65,11 @@ bool IsFreshOnMap(ScenIntelEnemyForce& record) {
     return force && force->IsOnMap() && record.GetAgeState() == IntelAgeState::Fresh;
 }
 
+// A record whose force can be found, believed on the map.
+bool IsKnownOnMap(const ScenIntelEnemyForce* record) {
+    return record && record->GetRealForce() && record->IsOnMap();
+}
+
 bool IsNearer(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b, int32_t range) {
     return (a - b).IsShorterThan(range);
 }
@@ -96,9 +101,21 @@ void ScenSide::FindKnownEnemiesInCells(std::vector<ScenIntelEnemyForce*>& record
     records.clear();
     for (const CKepIDPtr<ScenIntelEnemyForce>& entry : m_knownEnemies)
         if (ScenIntelEnemyForce* record = entry.Get();
-            record && record->GetRealForce() && record->IsOnMap() &&
-            m_plannerIntel->ContainsCell(GridLoc(record->GetLocation()), cell))
+            IsKnownOnMap(record) && m_plannerIntel->ContainsCell(GridLoc(record->GetLocation()), cell))
             records.push_back(record);
+}
+
+void ScenSide::FindEnemiesNear(const KSPoint<int32_t>& point, int32_t reach, const ScenRealForce& force,
+                               std::vector<ScenIntelEnemyForce*>& records) const {
+    records.clear();
+    const KSPoint<int32_t> centre = point == kNullLocation ? force.GetLocation() : point;
+    for (const CKepIDPtr<ScenIntelEnemyForce>& entry : m_knownEnemies) {
+        if (records.size() == kMaxEnemiesNear)
+            return;
+        if (ScenIntelEnemyForce* record = entry.Get();
+            IsKnownOnMap(record) && IsNearer(record->GetLocation(), centre, reach))
+            records.push_back(record);
+    }
 }
 
 ScenIntelEnemyForce* ScenSide::FindStrongestKnownEnemyNear(const KSPoint<int32_t>& point) const {
@@ -106,8 +123,7 @@ ScenIntelEnemyForce* ScenSide::FindStrongestKnownEnemyNear(const KSPoint<int32_t
     ScenIntelEnemyForce* strongest = nullptr;
     for (const CKepIDPtr<ScenIntelEnemyForce>& entry : m_knownEnemies) {
         ScenIntelEnemyForce* record = entry.Get();
-        if (record && record->GetRealForce() && record->IsOnMap() &&
-            IsNearer(record->GetLocation(), point, reach) &&
+        if (IsKnownOnMap(record) && IsNearer(record->GetLocation(), point, reach) &&
             record->GetCount() > (strongest ? strongest->GetCount() : 0))
             strongest = record;
     }
@@ -117,9 +133,8 @@ ScenIntelEnemyForce* ScenSide::FindStrongestKnownEnemyNear(const KSPoint<int32_t
 int32_t ScenSide::GetNearestKnownEnemyDistance(const KSPoint<int32_t>& point, int32_t range) const {
     int32_t nearest = range;
     for (const CKepIDPtr<ScenIntelEnemyForce>& entry : m_knownEnemies)
-        if (const ScenIntelEnemyForce* record = entry.Get(); record && record->GetRealForce() &&
-                                                             record->IsOnMap() &&
-                                                             IsNearer(record->GetLocation(), point, nearest))
+        if (const ScenIntelEnemyForce* record = entry.Get();
+            IsKnownOnMap(record) && IsNearer(record->GetLocation(), point, nearest))
             nearest = (record->GetLocation() - point).GetLength();
     return nearest;
 }

@@ -168,3 +168,29 @@ TEST_F(EnemyIntelCheckTest, AnEnemyOffTheMapIsNeverSeen) {
     Check();
     EXPECT_EQ(record->GetMapStatus(), kMapStatusInactive);
 }
+
+// The known enemies near a point for a force: believed on the map strictly within the reach, of the
+// force's own place for the null point, the first 20 in list order; a record whose force cannot be
+// found counts as off the map.
+TEST(EnemiesNear, AreTheFirstTwentyKnownOnTheMapWithinReach) {
+    StaffFixture fixture;
+    ScenRealForce* observer = fixture.GetAxis().companies[0];
+    std::vector<ScenIntelEnemyForce*> expected;
+    for (int32_t index = 0; index < 22; ++index) {
+        ScenRealForce* enemy = fixture.AddSideForce(fixture.Coalition(), {400, 800});
+        ScenIntelEnemyForce* record = fixture.AddKnownEnemy(fixture.Axis(), enemy);
+        if (index == 1)
+            record->SetMapStatus(kMapStatusInactive);
+        else if (index == 2)
+            record->SetRealForce(nullptr);
+        else if (expected.size() < 20)
+            expected.push_back(record);
+    }
+    std::vector<ScenIntelEnemyForce*> found;
+    fixture.Axis().FindEnemiesNear(kNullLocation, 301, *observer, found);
+    EXPECT_EQ(found, expected);
+    fixture.Axis().FindEnemiesNear(kNullLocation, 300, *observer, found);
+    EXPECT_TRUE(found.empty());
+    fixture.Axis().FindEnemiesNear({400, 1100}, 301, *observer, found);
+    EXPECT_EQ(found, expected);
+}

@@ -1,9 +1,11 @@
 #include "ai/planning/FormationType.h"
+#include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "data/estab/EstabCapability.h"
 #include "data/estab/EstabForce.h"
 #include "scenario/events/ScenChangeFacingEvent.h"
 #include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
@@ -199,4 +201,20 @@ TEST_F(FacingChangeTest, NoSecondTurnAndNoTurnToThePresentFacing) {
     force->GetPlanScheduling().ScheduleFacingChange(*task);
     EXPECT_EQ(Pending(), first);
     EXPECT_EQ(first->GetFacing(), force->GetFacing() + CKepFloat(1));
+}
+
+// A task moving within its superior's formation takes its place's formation when it may, else its
+// own.
+TEST_F(FormationChoiceTest, APlaceInTheSuperiorsFormationGivesTheFormation) {
+    ScenTask* task = GiveTask(kTaskMove, East(500), kFormationRoadColumn);
+    task->SetMissionPlan(fixture.AddMissionPlan(kTaskMove, -1));
+    auto* place = fixture.Add<ScenFormationSubGroup>();
+    task->SetRoleInSuperFormation(place);
+    for (const auto& [placeFormation, expected] :
+         {std::pair{kFormationLine, kFormationLine}, std::pair{kFormationVee, kFormationRoadColumn}}) {
+        place->SetFormationType(placeFormation);
+        force->SetFormation(kFormationArrowhead);
+        force->GetPlanScheduling().UpdateForceFormation();
+        EXPECT_EQ(force->GetFormation(), expected) << placeFormation;
+    }
 }
