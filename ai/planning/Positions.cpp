@@ -83,7 +83,7 @@ struct CellScoring {
     // Within this distance of the head the ground it has dug into counts.
     int32_t dugInReach = 0;
     // For guns: the cells with roads or railways within reach of any cell searched.
-    std::vector<KSPoint<int32_t>> lineFeatureCells;
+    std::vector<KSPoint<int32_t>> lineFeatureCells{};
 
     bool IsGun() const { return figures && figures->branch == kBranchArtillery; }
     bool LooksForOpenFront() const {
