@@ -57,3 +57,12 @@ TEST(EchelonMeasures, AForceWithoutATemplateCountsAsAnUnmotorisedBattalion) {
     EXPECT_EQ(GetForceEchelon(*bare), kEchelonBattalion);
     EXPECT_EQ(GetCommandRadius(*bare, *bare), 1125);
 }
+
+TEST(EchelonMeasures, EchelonOfAHeadCountAtEachBoundary) {
+    const struct {
+        int32_t headCount, echelon;
+    } cases[] = {{80000, 0}, {79999, 1}, {40000, 1}, {20000, 2}, {6000, 3}, {1000, 4}, {999, 5},
+                 {300, 5},   {60, 6},    {59, 7},    {15, 7},    {14, 8},   {0, 8},    {-5, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetEchelonForStrength(c.headCount), c.echelon) << c.headCount;
+}
