@@ -1,9 +1,11 @@
 #pragma once
 
+#include "foundation/CKepFloat.h"
 #include "foundation/KSDuration.h"
 
 #include <cstdint>
 
+class ForceGroupValues;
 class ScenRealForce;
 
 // The staff's measures by command level (echelon 0, army group, to 8, section): how long orders
@@ -24,3 +26,17 @@ KSDuration GetEchelonOrdersDelay(int32_t echelon);
 // group, halving down to 500 for a platoon or section, and three quarters of it for each of the
 // two that is not motorised.
 int32_t GetCommandRadius(const ScenRealForce& first, const ScenRealForce& second);
+
+// The head count of the share (20.12) of the group, in whole men.
+int32_t GetGroupStrength(const ForceGroupValues& values, CKepFloat factor);
+// How fast a formation of the size moves, as a factor: the echelon's speed factor (0.35 for an
+// army group rising to 1.0 from the company down) times the timing factor of the formation type.
+CKepFloat GetEchelonScaledValue(int32_t strength, int32_t formationType);
+// How far the share of the group is taken to march when neither end is known: 2000 metres, 3000
+// for a group whose ratio class is 1, times the echelon's multiplier (4.0 for an army group down
+// to 0.5 from the company down).
+int32_t GetDefaultMoveDistance(const ForceGroupValues& values, CKepFloat factor);
+// The depth in metres the share of the group needs to shake out into its task: 1000 metres, 3000
+// for ratio class 1, times the echelon's multiplier (2.0 down to 0.5), plus half the depth of a
+// Vee of two thirds of its men on broken ground.
+int32_t GetDeploymentDistance(const ForceGroupValues& values, CKepFloat factor);
