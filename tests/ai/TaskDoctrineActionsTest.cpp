@@ -1,5 +1,7 @@
+#include "ai/tasks/TaskAdvance.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "ai/tasks/TaskHold.h"
+#include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenReport.h"
@@ -9,8 +11,10 @@
 #include "scenario/events/ScenRoutRecoveryEvent.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenTask.h"
 #include "tests/fixtures/ReportLog.h"
+#include "tests/fixtures/RouteFixture.h"
 #include "tests/fixtures/StaffFixture.h"
 
 #include <gtest/gtest.h>
@@ -149,4 +153,22 @@ TEST_F(TaskDoctrineActions, AForceWithNoWayToGoDefends) {
     EXPECT_TRUE(Queued<ScenMoveEvent>().empty());
     ASSERT_EQ(Queued<ScenDefendEvent>().size(), 1u);
     EXPECT_EQ(Queued<ScenDefendEvent>()[0]->GetTask(), task);
+}
+
+// A foot company on the fixture map's road with its path laid: the move event goes to the end of
+// this minute's step, on the way east.
+TEST(TaskDoctrineMove, AForceThatCanGoMovesToItsStepsEnd) {
+    RouteFixture fixture;
+    ScenTask* task = fixture.AddMovingForce(fixture.AddTemplate(kMovementFoot, CKepFloat(5), CKepFloat(3)),
+                                            {50, 350}, {{350, 350}}, kTaskMove);
+    task->GetRoute().SetPath(RouteFixture::MakePath({{50, 350}, {150, 350}, {250, 350}, {350, 350}}));
+    TaskAdvance::Instance().StartMove(*task);
+    std::vector<ScenMoveEvent*> moves;
+    for (const ScenQueuedEvent& queued : fixture.scenario.GetRoot().GetEventQueue())
+        if (auto* move = dynamic_cast<ScenMoveEvent*>(queued.Get()))
+            moves.push_back(move);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0]->GetTask(), task);
+    EXPECT_EQ(moves[0]->GetDestination(), task->GetPendingStepEnd());
+    EXPECT_GT(moves[0]->GetDestination().GetX(), 50);
 }
