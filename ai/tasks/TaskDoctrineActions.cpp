@@ -98,10 +98,11 @@ KSPoint<int32_t> ChooseFallbackPoint(const ScenRealForce& force, int32_t reach) 
     return point;
 }
 
-// The force's recent losses as a whole percentage of its men, at most 50; none without men.
+// The force's recent losses as a whole percentage of its men, at most 50; a force without men has
+// lost them all.
 int32_t GetRecentLossPercent(const ScenRealForce& force) {
     if (force.GetCount() <= 0)
-        return 0;
+        return kMostLossPercent;
     const int64_t percent =
         (int64_t{force.GetRecentCasualties().GetRaw()} * 100 / force.GetCount()) >> CKepFloat::kFractionBits;
     return static_cast<int32_t>(std::clamp<int64_t>(percent, 0, kMostLossPercent));

@@ -58,13 +58,14 @@ protected:
 } // namespace
 
 // With nowhere to fall back to the force rallies where it stands: 10 minutes, and 5 more for each
-// per cent of its men lost lately, at most 50.
+// per cent of its men lost lately, at most 50; a force without men counts as 50 per cent.
 TEST_F(TaskDoctrineActions, ARetreatWithNowhereToGoRalliesInPlace) {
     struct Case {
-        int32_t recentLosses, minutes;
-    } cases[] = {{0, 10}, {7, 45}, {60, 260}};
+        int32_t recentLosses, men, minutes;
+    } cases[] = {{0, 100, 10}, {7, 100, 45}, {60, 100, 260}, {0, 0, 260}};
     for (const Case& c : cases) {
         company->SetRoutStatus(kRoutNormal);
+        company->SetCount(c.men);
         company->AddRecentCasualties(c.recentLosses - ToInt(company->GetRecentCasualties()));
         doctrine.ReportRoutAndWithdraw(*task, kRoutRetreating, 0);
         EXPECT_EQ(company->GetRoutStatus(), kRoutRetreatRecovery);
