@@ -225,6 +225,11 @@ bool ScenPlanScheduling::CanRecoverForTask(const ScenTask*) {
     return true;
 }
 
+// Until tasks given up are weighed against their plans, the force only plans afresh.
+void ScenPlanScheduling::VerifyTaskTarget(ScenTask*, int32_t, ScenRealForce*, ScenMissionPlan*) {
+    Replan(0, 1);
+}
+
 // Restarting or handing on the mission comes with the scheduler's missions; the task is given up.
 void ScenPlanScheduling::AbandonTask(ScenTask* task, int32_t, ScenRealForce*, ScenMissionPlan*) {
     if (task)

@@ -124,6 +124,9 @@ public:
     bool TryContinueMission(ScenMissionPlan* plan, ScenRealForce* head, ScenForceGroup* without);
     // Whether the force gets over its morale failure in time for the task.
     bool CanRecoverForTask(const ScenTask* task);
+    // Checks whether the task the reporting force (or none) cannot carry out for the reason is
+    // still worth pursuing under the plan (or none), and replans.
+    void VerifyTaskTarget(ScenTask* task, int32_t reason, ScenRealForce* reporting, ScenMissionPlan* plan);
     // Gives the task up for the reason the reporting force gave, then replans.
     void AbandonTask(ScenTask* task, int32_t reason, ScenRealForce* reporting, ScenMissionPlan* plan);
     // Ends the force's rout or retreat: it is back to normal, and a force that holds its ground

@@ -21,11 +21,6 @@
 #include "ai/tasks/TaskWithdraw.h"
 
 #include "data/estab/EstabForce.h"
-#include "persistence/CKepDatabase.h"
-#include "persistence/CKepPtr.h"
-#include "scenario/core/ScenScenario.h"
-#include "scenario/events/ScenDefendEvent.h"
-#include "scenario/events/ScenRoutRecoveryEvent.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 
@@ -35,8 +30,7 @@ bool g_standInObjectiveHeld = false;
 constexpr int32_t kLeastReassessDelay = 15;
 int32_t g_standInFallBackVerdict = kReassessContinue;
 
-// The doctrine of a task type; the retired engineering types count as Defend
-// when asked for.
+// The doctrine of a task type; the retired engineering types count as Defend when asked for.
 const TaskDoctrine* LookUpDoctrine(int32_t type, bool retiredAsDefend) {
     if (g_doctrineForEveryTask)
         return g_doctrineForEveryTask;
@@ -115,8 +109,7 @@ void TaskDoctrine::UseForEveryTask(const TaskDoctrine* doctrine) {
     g_doctrineForEveryTask = doctrine;
 }
 
-// Until the reaction under fire weighs the force's steadiness, a force under
-// fire holds its ground.
+// Until the reaction under fire weighs the force's steadiness, a force under fire holds its ground.
 void TaskDoctrine::Update(ScenTask& task) const {
     ScheduleDefendEvent(task);
 }
@@ -146,37 +139,13 @@ bool TaskDoctrine::StandInObjectiveHeld() {
     return g_standInObjectiveHeld;
 }
 
-// Until the doctrines judge their tasks, a look at a started task changes
-// nothing and ends the force's reassessments.
+// Until the doctrines judge their tasks, a look at a started task changes nothing and ends the
+// force's reassessments.
 void TaskDoctrine::ReassessTask(ScenReassessTaskEvent&) const {}
 
-// Until postures and the march to the task's point come in, the force defends
-// where it stands.
+// Until postures and the march to the task's point come in, the force defends where it stands.
 void TaskDoctrine::DefendInPlace(ScenTask& task) const {
     ScheduleDefendEvent(task);
-}
-
-void TaskDoctrine::ScheduleDefendEvent(ScenTask& task) {
-    CKepDatabase* database = task.GetDatabase();
-    ScenScenario* scenario = ScenScenario::Get();
-    if (!database || !scenario)
-        return;
-    CKepPtr<ScenDefendEvent> event = new ScenDefendEvent;
-    database->Add(event);
-    event->AttachToForce(task);
-    scenario->ScheduleEvent(event);
-}
-
-void TaskDoctrine::ScheduleRoutRecoveryEvent(ScenTask& task, KSDuration recovery) {
-    CKepDatabase* database = task.GetDatabase();
-    ScenScenario* scenario = ScenScenario::Get();
-    if (!database || !scenario)
-        return;
-    CKepPtr<ScenRoutRecoveryEvent> event = new ScenRoutRecoveryEvent;
-    database->Add(event);
-    event->SetForce(task.GetSubjectForce());
-    event->SetTime(scenario->GetCurrentTime() + recovery);
-    scenario->ScheduleEvent(event);
 }
 
 int32_t TaskDoctrine::FallBackAlongRoute(ScenTask&, int32_t) {
@@ -207,10 +176,7 @@ int32_t TaskDoctrine::RefaceTowardEnemy(ScenTask&, int32_t) {
     return kReassessContinue;
 }
 
-void TaskDoctrine::HastenSuperiorReassessment(ScenRealForce*, CKepFloat) {}
-
-// Until the ratings of force and commander weigh in, every force waits the
-// least delay.
+// Until the ratings of force and commander weigh in, every force waits the least delay.
 KSDuration ComputeReassessDelay(const ScenRealForce&, int32_t) {
     return KSDuration(kLeastReassessDelay);
 }

@@ -13,10 +13,9 @@ class ScenReassessTaskEvent;
 class ScenRealForce;
 class ScenTask;
 
-// The rules by which a force carries out its own task: how it reacts under
-// fire, what it does each time its task event comes due, when its objective
-// counts as reached or held. One stateless object per doctrine class, made on
-// first use and kept until the program ends.
+// The rules by which a force carries out its own task: how it reacts under fire, what it does
+// each time its task event comes due, when its objective counts as reached or held. One stateless
+// object per doctrine class, made on first use and kept until the program ends.
 class TaskDoctrine {
 public:
     TaskDoctrine() = default;
@@ -24,11 +23,10 @@ public:
     TaskDoctrine(const TaskDoctrine&) = delete;
     TaskDoctrine& operator=(const TaskDoctrine&) = delete;
 
-    // The force's reaction when it came under fire lately; the same for every
-    // doctrine.
+    // The force's reaction when it came under fire lately; the same for every doctrine.
     virtual void Update(ScenTask& task) const;
-    // A verdict (ReassessVerdict) on the force's current task, which may be none;
-    // 0 lets the reassessment go on with its other checks.
+    // A verdict (ReassessVerdict) on the force's current task, which may be none; 0 lets the
+    // reassessment go on with its other checks.
     virtual int32_t Reassess(ScenTask* task) const;
     // Whether the task's force has reached what the task is about.
     virtual bool IsObjectiveReached(const ScenTask& task) const = 0;
@@ -36,49 +34,63 @@ public:
     virtual bool IsObjectiveHeld(const ScenTask& task) const;
     // The radius in metres around the task's objective.
     virtual int32_t GetSecondaryValue(const ScenTask& task) const;
-    // What the force does when its task event comes due; it makes the task's next
-    // event.
+    // What the force does when its task event comes due; it makes the task's next event.
     virtual void PerformAction(ScenTask& task) const = 0;
 
-    // The doctrine that the template of the task's force names for the task's
-    // type; the doctrine of the task's own type when the task has no force or
-    // template, or the template names a type without doctrine; Defend when the
-    // task's own type has none either.
+    // The doctrine that the template of the task's force names for the task's type; the doctrine
+    // of the task's own type when the task has no force or template, or the template names a type
+    // without doctrine; Defend when the task's own type has none either.
     static const TaskDoctrine& ForTask(const ScenTask& task);
     // The doctrine of a task type; null for types without one.
     static const TaskDoctrine* ForTaskType(int32_t taskType);
-    // The same for a doctrine type named by a template, where the retired
-    // engineering types still mean Defend.
+    // The same for a doctrine type named by a template, where the retired engineering types still
+    // mean Defend.
     static const TaskDoctrine* ForTaskTypeAlt(int32_t doctrineType);
-    // The doctrine the template names for the task type; null without template or
-    // doctrine.
+    // The doctrine the template names for the task type; null without template or doctrine.
     static const TaskDoctrine* ForEstabTaskType(int32_t taskType, const EstabForce* estab);
-    // Has the one doctrine carry out every task in place of the task types' own,
-    // as tests that play a battle under doctrines of their own do; null gives the
-    // task types theirs back.
+    // Has the one doctrine carry out every task in place of the task types' own, as tests that play
+    // a battle under doctrines of their own do; null gives the task types theirs back.
     static void UseForEveryTask(const TaskDoctrine* doctrine);
 
     // True when the task's force stands exactly on the task's location.
     static bool IsObjectiveReachedByTask(const ScenTask& task);
-    // Until the doctrines judge the situation at an objective, the holding
-    // doctrines give this answer for every objective: not held unless a test sets
-    // it.
+    // Until the doctrines judge the situation at an objective, the holding doctrines give this
+    // answer for every objective: not held unless a test sets it.
     static void SetStandInObjectiveHeld(bool held);
 
-    // The force's look at its started task: what it does next and when it looks
-    // again.
+    // The force's look at its started task: what it does next and when it looks again.
     void ReassessTask(ScenReassessTaskEvent& event) const;
-    // The force takes up the task's posture and holds the task's ground, moving
-    // there first when it is elsewhere.
+    // The force takes up the task's posture and holds the task's ground, moving there first when
+    // it is elsewhere.
     void DefendInPlace(ScenTask& task) const;
 
-    // Queues the task's next event, a defence of its ground one minute from now.
+    // Starts the task's force along the task's route when it can go now, paying the move's supply;
+    // otherwise it defends, has its task's target checked or waits, by the reason it cannot.
+    void StartMove(ScenTask& task) const;
+    // Sends the task's force into retreat or rout (status Retreating or Routing): a routing force
+    // flees from where it stands; a retreating one falls back to the best ground within the radius
+    // in metres (0: one grid cell), or rallies in place when there is none. Pending rallies are
+    // called off, and the force's superior looks at its task sooner.
+    void ReportRoutAndWithdraw(ScenTask& task, int32_t status, int32_t radius) const;
+    // Brings the force's next look at its task forward: its echelon's interval scaled by its
+    // commander and the factor, at least 5 minutes. Nothing for a static force.
+    static void HastenReassessment(ScenRealForce& force, CKepFloat factor);
+    // The same for the force's superior on the map, with the given force's commander and a floor
+    // of 10 minutes.
+    static void HastenSuperiorReassessment(ScenRealForce& force, CKepFloat factor);
+    // A halted force goes on; answers the verdict to carry on.
+    static int32_t ResumeIfHalted(ScenTask& task);
+
+    // Queue the task's next event one minute from now: a defence of its ground, a bombardment for
+    // the duration, fire at the target force (or none) and point with the weight.
     static void ScheduleDefendEvent(ScenTask& task);
+    static void ScheduleBombardEvent(ScenTask& task, KSDuration duration);
+    static void ScheduleFireEvent(ScenTask& task, ScenRealForce* target, const KSPoint<int32_t>& aim,
+                                  CKepFloat weight);
     // Queues the rally of the task's force after the recovery time.
     static void ScheduleRoutRecoveryEvent(ScenTask& task, KSDuration recovery);
-    // A force rallying early on its route falls back a little along it and
-    // defends there, unless it has come further than the highest route index;
-    // answers the ReassessVerdict.
+    // A force rallying early on its route falls back a little along it and defends there, unless it
+    // has come further than the highest route index; answers the ReassessVerdict.
     static int32_t FallBackAlongRoute(ScenTask& task, int32_t highestRouteIndex);
     // Until the withdrawal doctrines exist, the fall-back, the withdrawal from contact and the
     // abandonment of a mission give this verdict: carry on unless a test sets another.
@@ -113,18 +125,16 @@ public:
     static bool IsCasualtyLimitExceeded(const ScenTask& task, CKepFloat rating);
 
     // Stand-ins until the doctrines they belong to exist: the withdrawals give the fall-back's
-    // verdict, the other checks let the reassessment go on, and the superior is not hastened.
+    // verdict, and the other checks let the reassessment go on.
     static int32_t WithdrawFromContact(ScenTask& task);
     static int32_t AbandonMissionAndDefend(ScenTask& task, const KSPoint<int32_t>& at, bool probe);
     static int32_t CheckDelayFallBack(ScenTask& task);
     static int32_t CheckSupportPositions(ScenTask& task);
     static int32_t RefaceTowardEnemy(ScenTask& task, int32_t mode);
-    static void HastenSuperiorReassessment(ScenRealForce* force, CKepFloat factor);
 
 protected:
     static bool StandInObjectiveHeld();
 };
 
-// How long a force waits before it looks at its task again, by the kind of
-// reassessment.
+// How long a force waits before it looks at its task again, by the kind of reassessment.
 KSDuration ComputeReassessDelay(const ScenRealForce& force, int32_t mode);

@@ -78,7 +78,7 @@ int32_t StartRecovery(ScenMissionPlan& plan, ScenTask* recovery, int32_t reactio
     if (!recovery || !force || force->GetPlanScheduling().StartTask(&plan, recovery, 1) != 0)
         return kReassessContinue;
     force->SetReactionStatus(reaction);
-    TaskDoctrine::HastenSuperiorReassessment(force, kSuperiorHaste);
+    TaskDoctrine::HastenSuperiorReassessment(*force, kSuperiorHaste);
     return kReassessReplan;
 }
 

@@ -87,8 +87,14 @@ CKepFloat EstabFormationEffects::GetTotalDepth(int32_t headCount, bool fullWidth
     return CKepFloat(headCount) * GetDepth(headCount, fullWidth);
 }
 
+CKepFloat EstabFormationEffects::GetMoveFactor(CKepFloat& out) const {
+    out = m_figures.timingBase;
+    return out;
+}
+
 CKepFloat EstabFormationEffects::GetTimingFactor() const {
-    return FixedInterpolate(m_figures.timingBase, CKepFloat::FromRaw(CKepFloat::kOne / 2), CKepFloat(1));
+    CKepFloat move;
+    return FixedInterpolate(GetMoveFactor(move), CKepFloat::FromRaw(CKepFloat::kOne / 2), CKepFloat(1));
 }
 
 CKepFloat EstabFormationEffects::GetFirstFactor(int32_t row) const {

@@ -55,7 +55,9 @@ public:
     // The frontage and depth of the whole force in metres.
     CKepFloat GetTotalFrontage(int32_t headCount, bool fullWidth) const;
     CKepFloat GetTotalDepth(int32_t headCount, bool fullWidth) const;
-    // 0.5 + 0.5 x the timing base held to 0..1; the planning aids scale durations by it.
+    // The record's move factor, the timing base, stored in out and answered.
+    CKepFloat GetMoveFactor(CKepFloat& out) const;
+    // 0.5 + 0.5 x the move factor held to 0..1; the planning aids scale speeds by it.
     CKepFloat GetTimingFactor() const;
     // The share of a force in the formation that can fire towards a side (0 ahead, 1 and 2 the
     // flanks, 3 behind), and how exposed it is to fire from that side: the two factors of the

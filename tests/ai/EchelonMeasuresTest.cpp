@@ -1,5 +1,7 @@
 #include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/FormationType.h"
 #include "data/estab/EstabCodes.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "tests/fixtures/ScenarioFixture.h"
 
@@ -56,4 +58,35 @@ TEST(EchelonMeasures, AForceWithoutATemplateCountsAsAnUnmotorisedBattalion) {
     const auto* bare = fixture.Add<ScenRealForce>();
     EXPECT_EQ(GetForceEchelon(*bare), kEchelonBattalion);
     EXPECT_EQ(GetCommandRadius(*bare, *bare), 1125);
+}
+
+TEST(EchelonMeasures, EchelonOfAHeadCountAtEachBoundary) {
+    const struct {
+        int32_t headCount, echelon;
+    } cases[] = {{80000, 0}, {79999, 1}, {40000, 1}, {20000, 2}, {6000, 3}, {1000, 4}, {999, 5},
+                 {300, 5},   {60, 6},    {59, 7},    {15, 7},    {14, 8},   {0, 8},    {-5, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetEchelonForStrength(c.headCount), c.echelon) << c.headCount;
+}
+
+// Without formation records the distances are the echelon's multiples alone: 1.15 x 1000 metres
+// is 1149 once truncated (raw 4710).
+TEST(EchelonMeasures, DefaultMarchAndDeploymentDistancesByEchelon) {
+    ScenarioFixture fixture;
+    const struct {
+        int32_t personnel;
+        bool armoured;
+        int32_t march, deployment;
+        int32_t speedRaw;
+    } cases[] = {{100, false, 1000, 500, 4096},   {100, true, 1500, 1500, 4096},
+                 {400, false, 2000, 1000, 3072},  {1000, false, 3000, 1149, 2662},
+                 {6000, false, 4000, 1250, 2048}, {80000, false, 8000, 2000, 1434}};
+    for (const auto& c : cases) {
+        ForceGroupValues values;
+        values.personnel = c.personnel;
+        values.afvHeld = c.armoured ? c.personnel : 0;
+        EXPECT_EQ(GetDefaultMoveDistance(values, CKepFloat(1)), c.march) << c.personnel;
+        EXPECT_EQ(GetDeploymentDistance(values, CKepFloat(1)), c.deployment) << c.personnel;
+        EXPECT_EQ(GetEchelonScaledValue(c.personnel, kFormationLine).GetRaw(), c.speedRaw) << c.personnel;
+    }
 }

@@ -17,7 +17,6 @@
 #include "scenario/core/ScenWithdrawal.h"
 #include "scenario/core/ScenWithdrawalSchedule.h"
 #include "scenario/events/ScenEvent.h"
-#include "scenario/events/ScenFireEvent.h"
 #include "scenario/events/ScenMoveEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -243,7 +242,7 @@ public:
         if (!force)
             return;
         if (ScenRealForce* enemy = FindNearestEnemy(*force))
-            ScheduleFire(task, *enemy);
+            ScheduleFireEvent(task, enemy, enemy->GetLocation(), CKepFloat(1));
         else if (task.GetTaskType() != kTaskMove || !ScheduleStep(task, *force))
             ScheduleDefendEvent(task);
     }
@@ -276,14 +275,6 @@ private:
         task.GetDatabase()->Add(event);
         event->AttachToForce(task);
         return event;
-    }
-
-    static void ScheduleFire(ScenTask& task, ScenRealForce& enemy) {
-        auto* fire = Queue<ScenFireEvent>(task);
-        fire->SetTarget(&enemy);
-        fire->SetAimPoint(enemy.GetLocation());
-        fire->SetFireFactor(CKepFloat(1));
-        ScenScenario::Get()->ScheduleEvent(fire);
     }
 
     static bool ScheduleStep(ScenTask& task, const ScenRealForce& force) {
