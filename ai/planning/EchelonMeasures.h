@@ -1,9 +1,11 @@
 #pragma once
 
+#include "foundation/CKepFloat.h"
 #include "foundation/KSDuration.h"
 
 #include <cstdint>
 
+class ForceGroupValues;
 class ScenRealForce;
 
 // The staff's measures by command level (echelon 0, army group, to 8, section): how long orders
@@ -20,3 +22,11 @@ KSDuration GetEchelonOrdersDelay(int32_t echelon);
 // group, halving down to 500 for a platoon or section, and three quarters of it for each of the
 // two that is not motorised.
 int32_t GetCommandRadius(const ScenRealForce& first, const ScenRealForce& second);
+
+// Stand-ins for the duration estimates, by the echelon of the head count (a section below 15 men,
+// an army group from 80000): the echelon duration (180, 120, 90, 60, 45, 30, 20, 20, 20 minutes) of
+// the part of the group that takes part, and the reassessment interval (180, 120, 100, 80, 60, 40,
+// 20, 20, 20 minutes) of the group of the mission the force's current task serves, that of a
+// section without one.
+KSDuration EstimateEchelonDurationStandIn(const ForceGroupValues& values, CKepFloat factor);
+KSDuration GetEchelonReassessIntervalStandIn(const ScenRealForce& force);

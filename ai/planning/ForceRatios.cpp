@@ -55,3 +55,7 @@ int32_t EstimateCombatPowerAt(const KSPoint<int32_t>& point, const ScenRealForce
 int32_t EstimateEnemyPowerAt(const KSPoint<int32_t>& point, const ScenRealForce& force) {
     return EstimatePowerAt(point, force, {ScenSideIntel::kEnemyFireA, ScenSideIntel::kEnemyFireB, false});
 }
+
+CKepFloat EstimateForceRatioStandIn() {
+    return CKepFloat(1);
+}

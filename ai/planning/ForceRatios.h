@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CKepFloat.h"
 #include "foundation/KSGeometry.h"
 
 #include <cstdint>
@@ -15,3 +16,5 @@ int32_t EstimateCombatPowerAt(const KSPoint<int32_t>& point, const ScenRealForce
 // The same from the enemy's fire where the side believes the enemy stands, without the caps: the
 // losses the force would suffer there.
 int32_t EstimateEnemyPowerAt(const KSPoint<int32_t>& point, const ScenRealForce& force);
+// Stand-in for the force ratio of a group against the enemy the side knows around it: parity.
+CKepFloat EstimateForceRatioStandIn();

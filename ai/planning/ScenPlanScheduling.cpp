@@ -225,16 +225,6 @@ bool ScenPlanScheduling::CanRecoverForTask(const ScenTask*) {
     return true;
 }
 
-// Restarting or handing on the mission comes with the scheduler's missions; the task is given up.
-void ScenPlanScheduling::AbandonTask(ScenTask* task, int32_t, ScenRealForce*, ScenMissionPlan*) {
-    if (task)
-        task->SetStatus(kTaskAbandoned);
-    Replan(0, 1);
-}
-
-// The scheduler puts no mission aside yet, so there is nothing to resume.
-void ScenPlanScheduling::OnReassessMission(const ScenReassessMissionEvent&) {}
-
 void ScenPlanScheduling::CheckEnemyIntel() {}
 
 void ScenPlanScheduling::EndRoutRecovery() {

@@ -95,3 +95,7 @@ void TaskDoctrine::SetStandInFallBackVerdict(int32_t verdict) {
 KSDuration ComputeReassessDelay(const ScenRealForce&, int32_t) {
     return KSDuration(kLeastReassessDelay);
 }
+
+int32_t TaskDoctrine::HastenSuperiorReassessmentStandIn(ScenRealForce*, CKepFloat) {
+    return 0;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CKepFloat.h"
 #include "foundation/KSDuration.h"
 
 #include <cstdint>
@@ -50,6 +51,9 @@ public:
     // Until the withdrawal doctrines exist, the fall-back gives this verdict: carry on unless a
     // test sets another.
     static void SetStandInFallBackVerdict(int32_t verdict);
+    // Has the force's superior look at its task sooner, by the factor. A stand-in until the
+    // movement and task-event operations exist: the superior keeps its time; answers 0.
+    static int32_t HastenSuperiorReassessmentStandIn(ScenRealForce* force, CKepFloat factor);
 };
 
 // How long a force waits before it looks at its task again, by the kind of reassessment.
