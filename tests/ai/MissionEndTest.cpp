@@ -1,6 +1,7 @@
 #include "ai/tasks/TaskDoctrine.h"
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/events/ScenAbandonMissionEvent.h"
 #include "scenario/events/ScenReassessMissionEvent.h"
 #include "scenario/forces/ForceGroupValues.h"
@@ -224,25 +225,38 @@ TEST_F(MissionEndTest, TheSuperiorLearnsOfAnAbandonmentUnlessTheForceIsOnTop) {
     EXPECT_EQ(Queued<ScenAbandonMissionEvent>().size(), 1U);
 }
 
-// Two plans the force cannot carry out together: the one with the higher sort value goes, unless
-// the side drops the lowest; the other is judged again alone and started.
+// Two plans the force cannot carry out together: the one with the higher sort value goes and the
+// other is judged again alone and started; when the higher one's order scores for the side of an
+// AI-directed head force, the other goes whatever its sort value.
 TEST_F(MissionEndTest, OfTwoPlansThatCannotBothRunOneIsGivenUp) {
-    ScenRealForce* company = axis.companies[0];
-    const CPtr<ScenMissionPlan> low = AddOwnPlan(company, kTaskDefend, 0, 600, ScenMissionPlan::kCurrent);
-    const CPtr<ScenMissionPlan> high = AddOwnPlan(company, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
-    low->GetObjectiveTask()->SetPriority(CKepFloat(1));
-    high->GetObjectiveTask()->SetPriority(CKepFloat(2));
-    int32_t judged = 0;
-    ScenPlanScheduling::SetStandInFeasibility([&](const ScenMissionPlan&) {
-        ++judged;
-        return PlansOf(company, ScenMissionPlan::kCurrent).size() < 2;
-    });
-    StaffOf(company).StartMissions(true);
-    EXPECT_FALSE(OpPlanOf(company).HasMissionPlan(high));
-    EXPECT_EQ(CurrentPlanOf(company), low);
-    EXPECT_NE(low->GetMissionTask(), nullptr);
-    EXPECT_EQ(judged, 2);
-    EXPECT_EQ(company->GetReactionStatus(), kReactionNone);
+    for (bool scoring : {false, true}) {
+        ScenRealForce* company = axis.companies[scoring ? 1 : 0];
+        const CPtr<ScenMissionPlan> low = AddOwnPlan(company, kTaskDefend, 0, 600, ScenMissionPlan::kCurrent);
+        const CPtr<ScenMissionPlan> high = AddOwnPlan(company, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+        low->GetObjectiveTask()->SetPriority(CKepFloat(1));
+        high->GetObjectiveTask()->SetPriority(CKepFloat(2));
+        if (scoring) {
+            fixture.Axis().SetTopForce(company);
+            ScenTask* order = fixture.AddTask(kTaskHold, company);
+            high->SetBossTask(order);
+            auto* condition = fixture.Add<ScenVictoryCondition>();
+            condition->SetTask(order);
+            condition->SetBonus(10);
+            fixture.Axis().AddVictoryCondition(condition);
+        }
+        int32_t judged = 0;
+        ScenPlanScheduling::SetStandInFeasibility([&](const ScenMissionPlan&) {
+            ++judged;
+            return PlansOf(company, ScenMissionPlan::kCurrent).size() < 2;
+        });
+        StaffOf(company).StartMissions(true);
+        const CPtr<ScenMissionPlan> kept = scoring ? high : low;
+        EXPECT_FALSE(OpPlanOf(company).HasMissionPlan(scoring ? low : high));
+        EXPECT_EQ(CurrentPlanOf(company), kept);
+        EXPECT_NE(kept->GetMissionTask(), nullptr);
+        EXPECT_EQ(judged, 2);
+        EXPECT_EQ(company->GetReactionStatus(), kReactionNone);
+    }
 }
 
 // A lone plan that cannot run ends; with an abandoned order still running the force defends for
