@@ -47,6 +47,10 @@ public:
     }
     // How many events have run since Start; read while the thread waits for the hand-over.
     int64_t GetEventsRun() const { return m_stepper ? m_stepper->GetEventsRun() : 0; }
+    // Empty before the game starts.
+    GameStepper::EventCounts GetEventsRunByKind() const {
+        return m_stepper ? m_stepper->GetEventsRunByKind() : GameStepper::EventCounts();
+    }
     // The failure that stopped the game; empty when none did.
     const std::string& GetFailure() const { return m_failure; }
 

@@ -3,7 +3,9 @@
 #include "foundation/FixedMath.h"
 #include "persistence/CKepPtr.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenEvent.h"
+#include "scenario/forces/ScenRealForce.h"
 
 #include <atomic>
 #include <chrono>
@@ -79,6 +81,9 @@ bool GameStepper::RunEvent(const KSDateTime& now) {
         return false;
     }
     event->SetExecuting(1);
+    const ScenRealForce* actor = event->GetActingForce();
+    const ScenSide* side = actor ? actor->GetSide() : nullptr;
+    ++m_eventsRunByKind[{side ? side->GetObjectID() : 0, event->GetEventType()}];
     const auto start = std::chrono::steady_clock::now();
     if (event->GetObjectID() == g_profileEventId) {
         ExecuteProfiledEvent(*event);

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 
 class ScenEvent;
 class ScenScenario;
@@ -14,6 +16,9 @@ class ScenScenario;
 // of the minute reaches, and the last runs every event left and moves the clock on.
 class GameStepper {
 public:
+    // Events run, by the object id of the side they acted for (0: none) and their type.
+    using EventCounts = std::map<std::pair<int32_t, int32_t>, int64_t>;
+
     // Events slower than this are reported; only reported, never acted on.
     static constexpr int64_t kSlowEventMilliseconds = 500;
     // Told of each slow event with its line of text.
@@ -32,6 +37,7 @@ public:
     // Sub-steps already run in the current minute; 0 between minutes.
     int32_t GetSubStep() const { return m_subStep; }
     int64_t GetEventsRun() const { return m_eventsRun; }
+    const EventCounts& GetEventsRunByKind() const { return m_eventsRunByKind; }
     // One sub-step; true when it was the minute's last and the clock moved on.
     bool Step();
 
@@ -47,4 +53,5 @@ private:
     SlowEventReport m_report;
     int32_t m_subStep = 0;
     int64_t m_eventsRun = 0;
+    EventCounts m_eventsRunByKind;
 };

@@ -7,6 +7,7 @@
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
 
 #include <algorithm>
 #include <array>

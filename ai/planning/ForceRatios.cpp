@@ -287,3 +287,7 @@ CKepFloat GetRangeEffectAgainst(const ScenRealForce& firer, const ScenIntelEnemy
         return CKepFloat(1);
     return std::max(there / CKepFloat(close), CKepFloat());
 }
+
+CKepFloat EstimateForceRatioStandIn() {
+    return CKepFloat(1);
+}

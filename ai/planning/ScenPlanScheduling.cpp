@@ -225,20 +225,6 @@ bool ScenPlanScheduling::CanRecoverForTask(const ScenTask*) {
     return true;
 }
 
-// Until tasks given up are weighed against their plans, the force only plans afresh.
-void ScenPlanScheduling::VerifyTaskTarget(ScenTask*, int32_t, ScenRealForce*, ScenMissionPlan*) {
-    Replan(0, 1);
-}
-
-// Restarting or handing on the mission comes with the scheduler's missions; the task is given up.
-void ScenPlanScheduling::AbandonTask(ScenTask* task, int32_t, ScenRealForce*, ScenMissionPlan*) {
-    if (task)
-        task->SetStatus(kTaskAbandoned);
-    Replan(0, 1);
-}
-
-// The scheduler puts no mission aside yet, so there is nothing to resume.
-void ScenPlanScheduling::OnReassessMission(const ScenReassessMissionEvent&) {}
 
 void ScenPlanScheduling::EndRoutRecovery() {
     ScenRealForce& force = *m_force;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class ForceGroupValues;
 class ScenForceGroup;
 class ScenHumanPlayer;
 class ScenMissionPlan;
@@ -51,9 +52,6 @@ public:
     // current plan of its own, until the end time (unset: until its next mission starts).
     void AssignStandingTask(const ScenForceGroup* group, const KSDateTime& endTime, int32_t taskType,
                             const KSPoint<int32_t>& point);
-    // Looks again at a mission put aside after a morale failure: resumes it, looks later or gives
-    // it up.
-    void OnReassessMission(const ScenReassessMissionEvent& event);
     // The tasks of the list the head force keeps as its standing tasks, in order: those Current or
     // Future that end after now.
     CKepVector<CKepIDPtr<ScenTask>> FilterStandingTasks(const ScenRealForce* head,
@@ -103,6 +101,57 @@ public:
     // Starts the mission plan with the task (or a mission task made for it); 0 or the reason the
     // mission is abandoned.
     int32_t StartTask(ScenMissionPlan* plan, ScenTask* task, int32_t flag);
+    // The current plan to give up when the force cannot carry out all: the lowest (highest) sort
+    // value, a plan whose order scores for the side only when every plan does.
+    CPtr<ScenMissionPlan> PickPlanToDropLowest();
+    CPtr<ScenMissionPlan> PickPlanToDropHighest();
+    // The abandoned plans whose objective runs now, in op-plan order; the list is emptied first.
+    void CollectRevivablePlans(PlanHandles& plans) const;
+    // Whether the side's head force, beaten and far outnumbered, should offer to surrender.
+    bool ShouldOfferSurrender() const;
+    // Gives the force that a plan held here is meant for a fresh task for the plan's objective.
+    void RestartPlanForOtherForce(ScenMissionPlan& plan);
+    // Whether the force can carry out the plan; the score ranks plans that cannot. Until the staff
+    // weighs strengths and ground, every plan is feasible unless a test sets another judgement
+    // (none: the default back), and no score is written.
+    bool CheckMissionFeasible(ScenMissionPlan& plan, ScenRealForce& force, CKepFloat* score,
+                              const ScenForceGroup* group);
+    static void SetStandInFeasibility(std::function<bool(const ScenMissionPlan&)> test);
+    // Gives the force a Defend mission of its own at the point (the null point: a place chosen
+    // for it) for a limited time; the answer of the superior's hastened reassessment, 0 when the
+    // force reports to the player.
+    int32_t FallBackToDefend(ScenMissionPlan* plan, ScenForceGroup* group, KSPoint<int32_t> point);
+    // Where the force defends when it falls back. Until the ground and the enemy are weighed: where
+    // it stands.
+    KSPoint<int32_t> ChooseDefendPosition(const ScenMissionPlan* plan) const;
+
+    // Mission end.
+    // Closes the plan: completed for reason 0, else abandoned, with the reports. Null when the plan
+    // served the force's own objective and was deleted.
+    CPtr<ScenMissionPlan> EndMission(ScenMissionPlan& plan, int32_t reason);
+    // Gives the plan up for the reason; after a morale failure the force may look again later.
+    // Flag 0: the plan must be ended.
+    void AbandonMission(ScenMissionPlan& plan, int32_t reason, int32_t flag);
+    // Ends the plan, or for a plan held for the superior may let it go on; then restarts the
+    // missions left.
+    void DropMission(ScenMissionPlan& plan, int32_t reason, int32_t flag);
+    // Tells the player or the force that gave the order that the plan was given up.
+    void NotifyMissionAbandoned(const ScenMissionPlan& plan, int32_t reason);
+    // Begins a morale watch over the plan: records the force's morale and force ratio now and
+    // looks again at the due time.
+    void ScheduleMissionReassessment(ScenMissionPlan& plan, int32_t kind, const KSDateTime& due);
+    // Looks again at a mission put aside after a morale failure: resumes it, looks later or gives
+    // it up.
+    void OnReassessMission(const ScenReassessMissionEvent& event);
+    // A task found impossible from outside: drops it when the report still concerns a plan held
+    // here, then replans.
+    void VerifyTaskTarget(ScenTask* task, int32_t reason, ScenRealForce* reporting, ScenMissionPlan* plan);
+    // Gives the task up; its plan is restarted when the force dropped its own plan, else abandoned.
+    void AbandonTask(ScenTask& task, int32_t reason, ScenRealForce* reporting);
+    // The value of the force's first stock to a task of the sort value and supply level: the
+    // side's weighting, lowered by the force's stock factor while short.
+    CKepFloat ComputeStockWeightedValue(CKepFloat sortValue, CKepFloat supplyLevel,
+                                        const ForceGroupValues& values) const;
     // The bearing, 20.12 radians, at which a force stands around another's objective: the product
     // of the two object ids in 64 bits, its non-negative remainder in hundredths of a radian.
     static CKepFloat GetSpreadAngle(int32_t firstId, int32_t secondId);
@@ -124,11 +173,6 @@ public:
     bool TryContinueMission(ScenMissionPlan* plan, ScenRealForce* head, ScenForceGroup* without);
     // Whether the force gets over its morale failure in time for the task.
     bool CanRecoverForTask(const ScenTask* task);
-    // Checks whether the task the reporting force (or none) cannot carry out for the reason is
-    // still worth pursuing under the plan (or none), and replans.
-    void VerifyTaskTarget(ScenTask* task, int32_t reason, ScenRealForce* reporting, ScenMissionPlan* plan);
-    // Gives the task up for the reason the reporting force gave, then replans.
-    void AbandonTask(ScenTask* task, int32_t reason, ScenRealForce* reporting, ScenMissionPlan* plan);
     // Ends the force's rout or retreat: it is back to normal, and a force that holds its ground
     // holds it where it now stands.
     void EndRoutRecovery();
@@ -155,6 +199,8 @@ private:
     bool CreateMissionPlansForOrders(const TaskHandles& orders);
     void AssignPlanForceGroup(ScenMissionPlan& plan);
     void SetOpPlanGroupFromPlans(const PlanHandles& plans);
+    // Takes back the abandonments about the plan the force still has on their way.
+    static void CancelAbandonMissionEvents(ScenRealForce& force, const ScenMissionPlan& plan);
     // Takes the plan out of the op plan and deletes it.
     void DropPlan(ScenMissionPlan& plan);
     // Drops every plan the test picks, walking by position.
@@ -174,6 +220,25 @@ private:
     ScenTask* CreateSubordinateTask(ScenMissionPlan& plan);
     KSPoint<int32_t> ChooseSubordinatePosition(const ScenMissionPlan& plan, const ScenTask& task) const;
     void SetupFormationRole(const ScenMissionPlan& plan, ScenTask& task) const;
+
+    // The start step's parts.
+    bool DropInfeasiblePlans();
+    bool ReviveOrFallBack();
+    int32_t CountPlansCurrentOrAbandoned() const;
+    void StartCurrentPlans();
+    // Tells the chain of command that the force fell back for the reason: the player when its
+    // superior reports to the player, else the superior by an earlier reassessment.
+    void ReportFallBack(const ScenTask* objective, int32_t reason);
+    CPtr<ScenMissionPlan> PickPlanToDrop(bool lowest);
+    // Sets the plan's total group, and its core and second groups as copies of it.
+    void SetPlanGroups(ScenMissionPlan& plan);
+    // The morale watch: when the force looks again, whether a phase begun then ends in time, and
+    // the force's morale and force ratio now.
+    KSDateTime GetReLookTime() const;
+    bool IsReLookInTime(const ScenMissionPlan& plan, const KSDateTime& time) const;
+    void MeasureMoraleAndRatio(CKepFloat& morale, CKepFloat& ratio) const;
+    // The restart after a drop: the missions left are started, or the force gets its own.
+    void RestartAfterDrop(bool ended);
 
     ScenRealForce* m_force;
 };

@@ -5,19 +5,28 @@
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/StaffBasics.h"
 #include "ai/plans/PlanDoctrine.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenOpPlan.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
+
+#include <algorithm>
 
 namespace {
 // 2 pi in hundredths of a radian: sub-units stand around an objective at bearings set by their ids.
 constexpr int64_t kSpreadCircle = 628;
 // 0.8 in 20.12.
 constexpr int64_t kSpreadRadiusFactor = 3277;
+// The head force offers to surrender with less than a fifth of the enemy's strength left.
+constexpr CKepFloat kSurrenderStrengthShare = CKepFloat::FromRaw(819);
 
 bool IsAttackOrProbe(int32_t type) {
     return type == kTaskAttack || type == kTaskProbe;
@@ -51,34 +60,232 @@ CKepFloat ScenPlanScheduling::GetSpreadAngle(int32_t firstId, int32_t secondId) 
     return CKepFloat::FromRaw(static_cast<int32_t>(remainder * CKepFloat::kOne / 100));
 }
 
-// Deciding whether the force can carry out all its missions at once, and dividing it among them,
-// come with the staff's feasibility rules: until then every current mission is kept and each gets
-// the part of the force its objective names.
 void ScenPlanScheduling::StartMissions(bool keepAbandoned) {
     m_force->SetReactionStatus(kReactionNone);
     UpdateMissionStatuses(keepAbandoned);
     ResetObjectivePositions();
-    for (const CPtr<ScenMissionPlan>& plan : TakePlans(ScenMissionPlan::kCurrent)) {
-        if (!plan->GetObjectiveTask())
-            continue;
-        AssignPlanForceGroup(*plan);
-        plan->GetTotalForceGroup()->CopyTo(*plan->GetCoreForceGroup());
-        plan->GetCoreForceGroup()->CopyTo(*plan->GetForceGroup2());
+    if (DropInfeasiblePlans() && !ReviveOrFallBack())
+        return;
+    StartCurrentPlans();
+}
+
+// Until the force is divided among its missions by weighing them, each current mission gets the
+// part of the force its objective names.
+bool ScenPlanScheduling::DropInfeasiblePlans() {
+    bool mustFallBack = false;
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        const PlanHandles plans = TakePlans(ScenMissionPlan::kCurrent);
+        for (const CPtr<ScenMissionPlan>& plan : plans)
+            SetPlanGroups(*plan);
+        for (const CPtr<ScenMissionPlan>& plan : plans) {
+            ScenRealForce* force = plan->GetForce();
+            if (!force || CheckMissionFeasible(*plan, *force, nullptr, nullptr))
+                continue;
+            if (plans.size() <= 1) {
+                EndMission(*plan, kAbandonNotFeasible);
+                mustFallBack = true;
+                continue;
+            }
+            const ScenSide* side = m_force->GetSide();
+            if (const CPtr<ScenMissionPlan> drop = PickPlanToDrop(side && side->GetStaffPlanChoice() != 0))
+                EndMission(*drop, kAbandonNotFeasible);
+            dropped = true;
+            break;
+        }
     }
+    return mustFallBack;
+}
+
+// A plan read from a damaged file may lack a group: what is there is still set.
+void ScenPlanScheduling::SetPlanGroups(ScenMissionPlan& plan) {
+    ScenForceGroup* total = plan.GetTotalForceGroup();
+    if (!plan.GetObjectiveTask() || !total)
+        return;
+    AssignPlanForceGroup(plan);
+    ScenForceGroup* core = plan.GetCoreForceGroup();
+    if (!core)
+        return;
+    total->CopyTo(*core);
+    if (ScenForceGroup* second = plan.GetForceGroup2())
+        core->CopyTo(*second);
+}
+
+// An abandoned mission still running may be taken up again; otherwise the force defends, and the
+// side's head force may offer to surrender. True when a mission was taken up.
+bool ScenPlanScheduling::ReviveOrFallBack() {
+    PlanHandles revivable;
+    CollectRevivablePlans(revivable);
+    CPtr<ScenMissionPlan> best = revivable.empty() ? nullptr : revivable.front();
+    if (CountPlansCurrentOrAbandoned() > 1) {
+        best = nullptr;
+        std::stable_sort(revivable.begin(), revivable.end(),
+                         [](const CPtr<ScenMissionPlan>& first, const CPtr<ScenMissionPlan>& second) {
+                             return first->GetObjectiveTask()->GetPriority() >
+                                    second->GetObjectiveTask()->GetPriority();
+                         });
+        CKepFloat bestScore;
+        // The walk starts at the second entry: the first is left to the fallback's own choice.
+        for (size_t index = 1; index < revivable.size(); ++index) {
+            ScenMissionPlan& plan = *revivable[index];
+            ScenRealForce* force = plan.GetForce();
+            if (!force)
+                continue;
+            SetPlanGroups(plan);
+            CKepFloat score(1);
+            if (CheckMissionFeasible(plan, *force, &score, nullptr)) {
+                plan.SetStatus(ScenMissionPlan::kCurrent);
+                if (ScenRealForce* subject = plan.GetObjectiveTask()->GetSubjectForce())
+                    CancelAbandonMissionEvents(*subject, plan);
+                return true;
+            }
+            if (score > bestScore) {
+                bestScore = score;
+                best = &plan;
+            }
+        }
+    }
+    const bool surrender = ShouldOfferSurrender();
+    FallBackToDefend(best, nullptr, kNullLocation);
+    if (surrender)
+        m_force->GetSide()->OfferSurrender();
+    else
+        ReportFallBack(best ? best->GetObjectiveTask() : nullptr, kAbandonNotFeasible);
+    return false;
+}
+
+int32_t ScenPlanScheduling::CountPlansCurrentOrAbandoned() const {
+    return static_cast<int32_t>(TakePlans(ScenMissionPlan::kCurrent).size() +
+                                TakePlans(ScenMissionPlan::kAbandoned).size());
+}
+
+void ScenPlanScheduling::ReportFallBack(const ScenTask* objective, int32_t reason) {
+    const ScenRealForce* superior = m_force->GetSuperiorInCommand();
+    if (superior && superior->ReportsToPlayer())
+        ReportTaskAbandoned(m_force, objective, reason);
+    else
+        TaskDoctrine::HastenSuperiorReassessment(*m_force, kHastenedReassessment);
+}
+
+void ScenPlanScheduling::StartCurrentPlans() {
     const ScenOpPlan* opPlan = m_force->GetOpPlan();
     // A start that fails may drop plans and start the rest again: the walk goes over a snapshot and
     // passes over plans that have left the op plan or are no longer current.
     for (const CPtr<ScenMissionPlan>& plan : TakePlans(ScenMissionPlan::kCurrent)) {
         if (!opPlan->HasMissionPlan(plan) || plan->GetStatus() != ScenMissionPlan::kCurrent)
             continue;
-        if (plan->GetForce() != m_force)
+        if (plan->GetForce() != m_force) {
+            RestartPlanForOtherForce(*plan);
             continue;
+        }
         plan->ClearSecondaryTasks();
-        StartTask(plan, nullptr, 0);
+        const int32_t reason = StartTask(plan, nullptr, 0);
+        if (reason == 0)
+            continue;
+        // A plan for the force's own objective is deleted when it ends: the force falls back
+        // without it.
+        ScenMissionPlan* kept = opPlan->HasMissionPlan(plan) ? plan.Get() : nullptr;
+        FallBackToDefend(kept, kept ? kept->GetTotalForceGroup() : nullptr, kNullLocation);
+        ReportFallBack(kept ? kept->GetObjectiveTask() : nullptr, reason);
     }
 }
 
-int32_t ScenPlanScheduling::StartTask(ScenMissionPlan* plan, ScenTask* given, int32_t) {
+CPtr<ScenMissionPlan> ScenPlanScheduling::PickPlanToDropLowest() {
+    return PickPlanToDrop(true);
+}
+
+CPtr<ScenMissionPlan> ScenPlanScheduling::PickPlanToDropHighest() {
+    return PickPlanToDrop(false);
+}
+
+// A plan whose order scores for the side is given up only when every current plan scores.
+CPtr<ScenMissionPlan> ScenPlanScheduling::PickPlanToDrop(bool lowest) {
+    const ScenSide* side = m_force->GetSide();
+    const bool scoring = m_force->IsSideTopForce() && m_force->IsAIControlled() == 1;
+    UpdateMissionStatuses(true);
+    const PlanHandles plans = TakePlans(ScenMissionPlan::kCurrent);
+    if (plans.empty())
+        return nullptr;
+    auto scores = [&](const ScenMissionPlan& plan) {
+        return scoring && plan.GetBossTask() && side && side->HasScoringObjective(plan.GetBossTask());
+    };
+    auto sortValue = [](const ScenMissionPlan& plan) {
+        const ScenTask* objective = plan.GetObjectiveTask();
+        return objective ? objective->GetPriority() : CKepFloat();
+    };
+    auto beats = [&](const ScenMissionPlan& plan, const ScenMissionPlan& candidate) {
+        return lowest ? sortValue(plan) < sortValue(candidate) : sortValue(plan) > sortValue(candidate);
+    };
+    CPtr<ScenMissionPlan> candidate = plans.front();
+    for (const CPtr<ScenMissionPlan>& plan : plans) {
+        const bool candidateScores = scores(*candidate);
+        const bool planScores = scores(*plan);
+        if (candidateScores && !planScores)
+            candidate = plan;
+        else if (candidateScores == planScores && beats(*plan, *candidate))
+            candidate = plan;
+    }
+    return candidate;
+}
+
+void ScenPlanScheduling::CollectRevivablePlans(PlanHandles& plans) const {
+    plans.clear();
+    const KSDateTime now = StaffNow();
+    for (const CPtr<ScenMissionPlan>& plan : TakePlans(ScenMissionPlan::kAbandoned))
+        if (const ScenTask* objective = plan->GetObjectiveTask();
+            objective && StartsNow(objective->GetStartTime(), now) && objective->GetEndTime() > now)
+            plans.push_back(plan);
+}
+
+bool ScenPlanScheduling::ShouldOfferSurrender() const {
+    const ScenSide* side = m_force->GetSide();
+    const ScenSide* enemy = side ? side->GetEnemySide() : nullptr;
+    if (!enemy || side->GetSurrenderState() != 0 || m_force->IsAIControlled() != 1 ||
+        !m_force->IsSideTopForce() || side->GetSecondResultLevel() != kDecisiveDefeat)
+        return false;
+    const int32_t strength = side->GetStrengthWithReinforcements();
+    const int32_t enemyStrength = enemy->GetStrengthWithReinforcements();
+    // An enemy without strength left cannot be the reason to give up.
+    return enemy->GetLossCount(ScenSide::kLossPersonnel) > strength && enemyStrength > 0 &&
+           CKepFloat(strength) / CKepFloat(enemyStrength) < kSurrenderStrengthShare;
+}
+
+void ScenPlanScheduling::RestartPlanForOtherForce(ScenMissionPlan& plan) {
+    ScenRealForce* force = plan.GetForce();
+    ScenTask* objective = plan.GetObjectiveTask();
+    ScenForceGroup* total = plan.GetTotalForceGroup();
+    ScenForceGroup* core = plan.GetCoreForceGroup();
+    if (!force || !objective || !total || !core)
+        return;
+    plan.SortTasksByStart();
+    total->CopyTo(*core);
+    if (ScenTask* mission = plan.GetMissionTask(); mission && mission != objective) {
+        CPtr<ScenTask> hold(mission);
+        plan.SetMissionTask(nullptr);
+        plan.RemoveTask(mission);
+        mission->Delete();
+    }
+    plan.CreateMissionTask();
+    if (ScenTask* mission = plan.GetMissionTask(); mission && mission->GetForceGroup())
+        total->CopyTo(*mission->GetForceGroup());
+    ScenTask* task = CreateTask(force, objective->GetTaskType(), &plan, ScenTask::kClassOwnsFormation);
+    if (!task)
+        return;
+    total->CopyTo(*task->GetForceGroup());
+    task->SetLocation(objective->GetLocation());
+    task->SetStartMinutes(KSDateTime::Later(objective->GetStartTime(), StaffNow() + kStaffMinute));
+    task->SetEndMinutes(objective->GetEndTime());
+    task->SetHHourMinutes(KSDateTime::Later(task->GetStartTime(), objective->GetObjectiveTime()));
+    task->CopyLimitsFrom(*objective);
+    task->SetPriority(objective->GetPriority());
+    TakeFormationFrom(*task, *objective);
+    task->SetFormationType(kFormationUnspecified);
+    task->SetRouteType(objective->GetRouteType());
+    if (objective->GetTaskType() == kTaskDelay && objective->HasRoute())
+        task->GetRoute().SetPath(objective->GetRoute().GetPath(true));
+}
+
+int32_t ScenPlanScheduling::StartTask(ScenMissionPlan* plan, ScenTask* given, int32_t flag) {
     ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
     if (!objective)
         return 0;
@@ -113,6 +320,7 @@ int32_t ScenPlanScheduling::StartTask(ScenMissionPlan* plan, ScenTask* given, in
     if (created && !hasSecondary)
         plan->SortTasksByStart();
     plan->SetMissionTask(task);
+    plan->SetGroupValue(task->GetSituation(false).forceRatioA);
     const ScenRealForce* subject = task->GetSubjectForce();
     const int32_t reason =
         PlanDoctrine::ForEstabTaskType(task->GetTaskType(), subject ? subject->GetEstabForce() : nullptr)
@@ -130,8 +338,11 @@ int32_t ScenPlanScheduling::StartTask(ScenMissionPlan* plan, ScenTask* given, in
         plan->SortTasksByStart();
     }
     plan->SetMissionTask(previous);
-    if (created && !previous)
-        plan->CreateMissionTask();
+    if (created) {
+        if (!previous)
+            plan->CreateMissionTask();
+        AbandonMission(*plan, reason, flag);
+    }
     return reason;
 }
 
@@ -142,7 +353,10 @@ ScenTask* ScenPlanScheduling::CreateMissionTask(ScenMissionPlan& plan) {
         task = CreateTask(m_force, objective.GetTaskType(), &plan, ScenTask::kClassMission);
         if (!task)
             return nullptr;
+        // The force gives its own task for the objective, whoever gave the objective.
+        ScenRealForce* assigner = task->GetAssigner();
         task->CopyFrom(objective);
+        task->SetAssigner(assigner);
         task->SetTaskClass(ScenTask::kClassMission);
         task->SetMissionPlan(&plan);
         task->SetPreviousTask(nullptr);

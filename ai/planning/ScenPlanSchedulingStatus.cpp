@@ -2,7 +2,9 @@
 #include "ai/planning/StaffBasics.h"
 #include "scenario/core/ScenCrossingPoint.h"
 #include "scenario/core/ScenOpPlan.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenAbandonMissionEvent.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -17,17 +19,6 @@ bool IsBridgeWithoutCrossing(const ScenMissionPlan& plan) {
     const int32_t type = plan.GetObjectiveTask()->GetTaskType();
     const ScenCrossingPoint* crossing = plan.GetCrossingPoint();
     return (type == kTaskSecureBridge || type == kTaskDenyBridge) && (!crossing || crossing->GetKind() == 0);
-}
-
-// Takes back the abandonment the force still has on its way about the plan.
-void CancelAbandonMissionEvents(ScenRealForce& force, const ScenMissionPlan& plan) {
-    std::vector<CPtr<ScenAbandonMissionEvent>> cancelled;
-    for (const CKepIDPtr<ScenEvent>& entry : force.GetPendingEvents())
-        if (auto* event = dynamic_cast<ScenAbandonMissionEvent*>(entry.Get());
-            event && event->GetMissionPlan() == &plan)
-            cancelled.emplace_back(event);
-    for (const CPtr<ScenAbandonMissionEvent>& event : cancelled)
-        event->Remove();
 }
 
 bool IsOwnHold(const ScenTask& task, const ScenRealForce& force) {
@@ -215,4 +206,27 @@ void ScenPlanScheduling::UpdatePlanFromOrder(ScenMissionPlan& plan) {
     }
     if (current)
         current->SetChangeRevision(current->GetChangeRevision() + 1);
+}
+
+void ScenPlanScheduling::CancelAbandonMissionEvents(ScenRealForce& force, const ScenMissionPlan& plan) {
+    std::vector<CPtr<ScenAbandonMissionEvent>> cancelled;
+    for (const CKepIDPtr<ScenEvent>& entry : force.GetPendingEvents())
+        if (auto* event = dynamic_cast<ScenAbandonMissionEvent*>(entry.Get());
+            event && event->GetMissionPlan() == &plan)
+            cancelled.emplace_back(event);
+    for (const CPtr<ScenAbandonMissionEvent>& event : cancelled)
+        event->Remove();
+}
+
+CKepFloat ScenPlanScheduling::ComputeStockWeightedValue(CKepFloat sortValue, CKepFloat supplyLevel,
+                                                        const ForceGroupValues& values) const {
+    const CKepFloat stockRatio = values.basicsRatio;
+    const ScenSide* side = m_force->GetSide();
+    if (stockRatio <= CKepFloat() || !side)
+        return CKepFloat();
+    CKepFloat weight = side->GetSecondPlanningFactor();
+    if (stockRatio < CKepFloat(1))
+        weight = weight * m_force->GetStockFactor();
+    return weight * (sortValue / CKepFloat(10)) *
+           FixedInterpolate(supplyLevel, CKepFloat::FromRaw(2048), CKepFloat::FromRaw(6144));
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/FixedMath.h"
 #include "foundation/KSDateTime.h"
 #include "foundation/KSDuration.h"
+#include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
 
@@ -13,6 +16,8 @@
 // The zero date-time: no time given.
 inline const KSDateTime kNoTime = KSDateTime::FromMinutes(0);
 inline const KSDuration kStaffMinute{1};
+// A force that gives up or falls back has its superior look at the situation twice as soon.
+inline constexpr CKepFloat kHastenedReassessment = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 
 inline KSDateTime StaffNow() {
     const ScenScenario* scenario = ScenScenario::Get();
@@ -55,4 +60,18 @@ inline void TakeFormationFrom(ScenTask& task, const ScenTask& order, bool withFa
     }
     if (withFacing)
         task.SetFacing(order.GetFacing());
+}
+
+// One of the force's commander's ratings; a force without a commander is led by an average one.
+inline CKepFloat GetCommanderRating(const ScenRealForce& force, CKepFloat (ScenCommander::*rating)() const) {
+    const ScenCommander* commander = force.GetCommander();
+    return commander ? (commander->*rating)() : CKepFloat::FromRaw(CKepFloat::kOne / 2);
+}
+
+// 1.5 for the worst rating down to 0.5 for the best: how much longer the staff takes under the
+// force's commander.
+inline CKepFloat GetCommanderDelayFactor(const ScenRealForce& force,
+                                         CKepFloat (ScenCommander::*rating)() const) {
+    return FixedInterpolate(GetCommanderRating(force, rating), CKepFloat::FromRaw(CKepFloat::kOne / 2),
+                            CKepFloat::FromRaw(CKepFloat::kOne * 3 / 2), 1);
 }

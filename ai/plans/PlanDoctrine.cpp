@@ -1,5 +1,9 @@
 #include "ai/plans/PlanDoctrine.h"
 
+#include "ai/planning/DurationEstimates.h"
+#include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/StaffBasics.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 
@@ -25,4 +29,18 @@ int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan, ScenTask& task) const {
 
 void PlanDoctrine::SetStandInTimingAnswer(int32_t answer) {
     g_standInTimingAnswer = answer;
+}
+
+KSDuration PlanDoctrine::GetPhaseDurationB(const ScenTask& task, const ScenMissionPlan*, int32_t, int32_t,
+                                           const ForceGroupValues* values, CKepFloat factor,
+                                           const ScenTask*) const {
+    if (!values)
+        values = task.GetForceGroupValues(false);
+    return values ? EstimateEchelonDuration(*values, factor) : KSDuration();
+}
+
+KSDuration PlanDoctrine::GetWeatherDelay(KSDuration work, const KSDateTime& start, KSDateTime& end, CKepFloat,
+                                         bool) const {
+    end = KSDateTime::Earlier(start + work, KSDateTime::Later(start, StaffEndTime()));
+    return end - start;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "foundation/CKepFloat.h"
+#include "foundation/KSDateTime.h"
+#include "foundation/KSDuration.h"
+
 #include <cstdint>
 
 class EstabForce;
+class ForceGroupValues;
 class ScenMissionPlan;
 class ScenRealForce;
 class ScenTask;
@@ -27,4 +32,13 @@ public:
     // phase and the timing always works, unless a test sets another answer.
     virtual int32_t CheckTiming(ScenMissionPlan& plan, ScenTask& task) const;
     static void SetStandInTimingAnswer(int32_t answer);
+    // How long the whole task takes its group (the given values, else the task's). Until the
+    // doctrines time their phases: the echelon duration of the part of the group taking part.
+    virtual KSDuration GetPhaseDurationB(const ScenTask& task, const ScenMissionPlan* plan, int32_t flag,
+                                         int32_t routeOption, const ForceGroupValues* values,
+                                         CKepFloat factor, const ScenTask* fromTask) const;
+    // The time that the work begun at the start needs at the rate, with the minute it ends in the
+    // end. Until the weather slows the work: the work itself, held to the scenario's end.
+    virtual KSDuration GetWeatherDelay(KSDuration work, const KSDateTime& start, KSDateTime& end,
+                                       CKepFloat rate, bool skipClearDaylight) const;
 };

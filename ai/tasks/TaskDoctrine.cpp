@@ -180,3 +180,4 @@ int32_t TaskDoctrine::RefaceTowardEnemy(ScenTask&, int32_t) {
 KSDuration ComputeReassessDelay(const ScenRealForce&, int32_t) {
     return KSDuration(kLeastReassessDelay);
 }
+

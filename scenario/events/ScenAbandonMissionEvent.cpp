@@ -125,7 +125,8 @@ void ScenAbandonMissionEvent::Execute() {
         return;
     }
     if (ShouldAbandon(*task, *planForce))
-        planForce->GetPlanScheduling().AbandonTask(task, m_reason, GetReportingForce(), GetMissionPlan());
+        planForce->GetPlanScheduling().VerifyTaskTarget(task, m_reason, GetReportingForce(),
+                                                        GetMissionPlan());
 }
 
 bool ScenAbandonMissionEvent::IsStillPending(const ScenTask& task, const ScenMissionPlan& plan,

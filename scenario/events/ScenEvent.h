@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class ScenRealForce;
+
 // Something that happens at a scheduled game minute: a unit's action of a task, orders arriving,
 // weather, reinforcements. Events are objects of the scenario database, so a saved game keeps
 // what is pending.
@@ -42,6 +44,8 @@ public:
     // Takes the event off the scenario's queue and out of its database.
     virtual void Remove();
     virtual int32_t GetEventType() const = 0;
+    // The force the event acts for, whose side it counts for; null for an event of the game.
+    virtual ScenRealForce* GetActingForce() const { return nullptr; }
     virtual void Execute() = 0;
     virtual void SetTime(const KSDateTime& time);
     // Orders the events of one minute: by default (object ID mod 60) / 60 of the minute.

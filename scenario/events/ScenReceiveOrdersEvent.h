@@ -40,6 +40,7 @@ public:
     ScenRealForce* GetIssuer() const;
     ScenHumanPlayer* GetPlayer() const;
     ScenRealForce* GetReceiver() const;
+    ScenRealForce* GetActingForce() const override { return GetReceiver(); }
     // The event leaves the pending events of the force named before and joins the new one's.
     void SetIssuer(ScenRealForce* force);
     void SetPlayer(ScenHumanPlayer* player);

@@ -29,6 +29,7 @@ public:
 
     // Null when unset or not loadable.
     ScenRealForce* GetForce() const { return m_force.Get(); }
+    ScenRealForce* GetActingForce() const override { return GetForce(); }
     // Moves the event to the force's pending events, out of those of the force it had.
     void SetForce(ScenRealForce* force);
 

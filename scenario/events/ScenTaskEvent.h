@@ -35,6 +35,7 @@ public:
     ScenTask* GetTask() const;
     // The force that acts: the subject force of the task's group; null without one.
     ScenRealForce* GetForce() const;
+    ScenRealForce* GetActingForce() const override { return GetForce(); }
 
 protected:
     ScenTaskEvent() = default;

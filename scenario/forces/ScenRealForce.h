@@ -151,7 +151,8 @@ public:
     void SetBridgeCount(int32_t count);
     int32_t GetReactionStatus() const { return m_reactionStatus; }
     void SetReactionStatus(int32_t status);
-    CKepFloat GetSupplyFactor() const { return m_supplyFactor; }
+    // How far the force draws on its stocks while short of them: 1.0 when made or reset.
+    CKepFloat GetStockFactor() const { return m_supplyFactor; }
     // Where the force falls back to, and where and when its rout or retreat began.
     KSPoint<int32_t> GetFallbackPoint() const { return m_fallbackPoint; }
     void SetFallbackPoint(const KSPoint<int32_t>& point) { StoreField(m_fallbackPoint, point); }

@@ -7,47 +7,13 @@
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/ai/StaffTest.h"
 #include "tests/fixtures/StaffFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-class PlanSchedulingTest : public ::testing::Test {
-protected:
-    ~PlanSchedulingTest() override { PlanDoctrine::SetStandInTimingAnswer(0); }
-
-    ScenPlanScheduling& StaffOf(ScenRealForce* force) { return force->GetPlanScheduling(); }
-
-    ScenOpPlan& OpPlanOf(ScenRealForce* force) { return *force->GetOpPlan(); }
-
-    std::vector<ScenMissionPlan*> PlansOf(ScenRealForce* force, int32_t status) {
-        std::vector<ScenMissionPlan*> plans;
-        for (const CKepIDPtr<ScenMissionPlan>& entry : OpPlanOf(force).GetMissionPlans())
-            if (entry.Get() && entry.Get()->GetStatus() == status)
-                plans.push_back(entry.Get());
-        return plans;
-    }
-
-    // A plan of the force's own whose objective runs from the start to the end, in its op plan.
-    ScenMissionPlan* AddOwnPlan(ScenRealForce* force, int32_t type, int32_t start, int32_t end,
-                                int32_t status) {
-        ScenPlanScheduling& staff = StaffOf(force);
-        ScenMissionPlan* plan = staff.CreateMissionPlan();
-        plan->GetCoreForceGroup()->SetForceAlone(force);
-        plan->GetTotalForceGroup()->SetForceAlone(force);
-        ScenTask* objective = staff.CreateTask(force, type, plan, ScenTask::kClassRetimedCopy);
-        objective->SetStartMinutes(StaffFixture::AtMinute(start));
-        objective->SetEndMinutes(StaffFixture::AtMinute(end));
-        objective->SetLocation(force->GetLocation());
-        plan->SetObjectiveTask(objective);
-        plan->SetStatus(status);
-        OpPlanOf(force).AddMissionPlan(plan);
-        return plan;
-    }
-
-    StaffFixture fixture;
-    StaffFixture::Formation& axis = fixture.GetAxis();
-};
+class PlanSchedulingTest : public StaffTest {};
 
 TEST_F(PlanSchedulingTest, CreateTaskListsFormationTasksAndNamesTheAssigner) {
     ScenRealForce* company = axis.companies[0];

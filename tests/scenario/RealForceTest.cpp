@@ -50,7 +50,7 @@ TEST_F(RealForceTest, NewForceHasTheDefaults) {
     EXPECT_EQ(force->GetRecentEventType(), ScenEvent::kTypeDefend);
     EXPECT_EQ(force->GetBombardAmmoRatio().GetRaw(), -4095);
     EXPECT_EQ(force->GetLevelValue(), CKepFloat(1));
-    EXPECT_EQ(force->GetSupplyFactor(), CKepFloat(1));
+    EXPECT_EQ(force->GetStockFactor(), CKepFloat(1));
     for (int32_t stamp = 0; stamp < ScenRealForce::kTimeStampCount; ++stamp)
         EXPECT_EQ(force->GetTimeStamp(static_cast<ScenRealForce::TimeStamp>(stamp)).GetMinutes(), 0) << stamp;
     EXPECT_EQ(force->GetRoutStartTime().GetMinutes(), 0);

@@ -37,6 +37,7 @@ TEST(RunScenarioOptions, FilesNotNamedAreTheSampleDataBesideTheProgram) {
     EXPECT_FALSE(options.minutes);
     EXPECT_EQ(options.seed, 1);
     EXPECT_FALSE(options.checksum);
+    EXPECT_FALSE(options.staff);
     EXPECT_FALSE(options.dumpWeather);
     EXPECT_TRUE(options.dumpForces.empty());
     EXPECT_EQ(options.dumpFolder, kData / "Dump");
@@ -53,9 +54,9 @@ TEST(RunScenarioOptions, DumpsAskedForAreKeptInOrder) {
 TEST(RunScenarioOptions, OptionsStandBeforeOrAfterTheScenario) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"battle.crs", "--minutes", "180", "--seed", "-7", "--checksum", "--map",
-                                   "m.crm", "--estab", "e.cre"},
-          std::vector<std::string>{"--checksum", "--estab", "e.cre", "--seed", "-7", "--map", "m.crm",
-                                   "--minutes", "180", "battle.crs"}}) {
+                                   "m.crm", "--estab", "e.cre", "--staff"},
+          std::vector<std::string>{"--staff", "--checksum", "--estab", "e.cre", "--seed", "-7", "--map",
+                                   "m.crm", "--minutes", "180", "battle.crs"}}) {
         const RunScenarioOptions options = Parse(arguments);
         EXPECT_EQ(options.scenario, "battle.crs");
         EXPECT_EQ(options.MapFile(), "m.crm");
@@ -63,6 +64,7 @@ TEST(RunScenarioOptions, OptionsStandBeforeOrAfterTheScenario) {
         EXPECT_EQ(options.minutes, 180);
         EXPECT_EQ(options.seed, -7);
         EXPECT_TRUE(options.checksum);
+        EXPECT_TRUE(options.staff);
     }
 }
 

@@ -121,6 +121,29 @@ TEST(RunScenario, TheSameSeedReplaysTheBattleBitForBit) {
     EXPECT_NE(LinesStartingWith(otherSeed.lines, "checksum ").back(), checksums.back());
 }
 
+// The staff lines only read: without them the run prints the same. Each hour's line is followed by
+// one staff line per side.
+TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
+    const std::vector<std::string> arguments{
+        DataFile("Scenarios/Fixture.crs"), "--checksum", "--seed", "11", "--minutes", "120"};
+    std::vector<std::string> withStaff = arguments;
+    withStaff.push_back("--staff");
+    const Outcome plain = RunProgram(arguments);
+    const Outcome staffed = RunProgram(withStaff);
+    ASSERT_EQ(staffed.exitCode, 0);
+    std::vector<std::string> others;
+    for (size_t index = 0; index < staffed.lines.size(); ++index) {
+        const std::string& line = staffed.lines[index];
+        if (!line.starts_with("staff "))
+            others.push_back(line);
+        else
+            EXPECT_TRUE(
+                staffed.lines[index - (line.starts_with("staff Axis") ? 1 : 2)].starts_with("1951-05-15"));
+    }
+    EXPECT_EQ(others, plain.lines);
+    EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
+}
+
 // The sample battle, the default scenario, plays its three days to an outcome; at the end the weather
 // page shows its three days.
 TEST(RunScenario, PlaysTheSampleBattleToItsEndAndDumpsTheWeather) {

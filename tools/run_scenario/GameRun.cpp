@@ -18,9 +18,7 @@
 #include <cstdlib>
 #include <exception>
 
-namespace {
-constexpr int32_t kMinutesPerHour = 60;
-} // namespace
+namespace {} // namespace
 
 GameRun::GameRun(const RunScenarioOptions& options, std::ostream& out, std::ostream& err)
     : m_options(options), m_out(out), m_err(err) {}
@@ -167,10 +165,22 @@ void GameRun::OnMinuteEnded() {
         PrintChecksumLine(m_out, scenario.GetCurrentTime(),
                           ComputeScenarioChecksum(m_document->GetScenarioDatabase()));
     if (scenario.GetCurrentTime().GetMinutes() % kMinutesPerHour == 0) {
-        const int64_t events = m_document->GetEventThread()->GetEventsRun();
+        const GameEventThread& thread = *m_document->GetEventThread();
+        const int64_t events = thread.GetEventsRun();
         PrintHourLine(m_out, scenario, events - m_eventsAtHour);
         m_eventsAtHour = events;
+        if (m_options.staff)
+            PrintStaffHour(thread.GetEventsRunByKind());
     }
+}
+
+void GameRun::PrintStaffHour(const GameStepper::EventCounts& events) {
+    GameStepper::EventCounts inHour = events;
+    for (auto& [kind, count] : inHour)
+        if (const auto before = m_staffEventsAtHour.find(kind); before != m_staffEventsAtHour.end())
+            count -= before->second;
+    PrintStaffLines(m_out, Scenario(), inHour);
+    m_staffEventsAtHour = events;
 }
 
 void GameRun::SaveGame() {

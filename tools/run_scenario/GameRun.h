@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/KSObserver.h"
+#include "game/GameStepper.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
 
 #include <cstdint>
@@ -49,6 +50,8 @@ private:
     bool Stop();
     bool Finish();
     void OnMinuteEnded();
+    // The staff lines of the hour, from the events run since the last.
+    void PrintStaffHour(const GameStepper::EventCounts& events);
     void SaveGame();
     // Pauses the clock by the hand-shake: it runs no further sub-step until it is told to go on.
     void Pause();
@@ -62,6 +65,7 @@ private:
     Win32GameDocument* m_document = nullptr;
     int32_t m_minutesPlayed = 0;
     int64_t m_eventsAtHour = 0;
+    GameStepper::EventCounts m_staffEventsAtHour;
     bool m_finished = false;
     bool m_failed = false;
 };

@@ -1,11 +1,20 @@
 #include "tools/run_scenario/RunReport.h"
 
+#include "ai/planning/ScenForceFormation.h"
 #include "data/estab/EstabLoops.h"
+#include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/VictoryLevel.h"
+#include "scenario/events/ScenEvent.h"
 #include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
+
+#include <algorithm>
+#include <array>
 
 #include <cstdio>
 
@@ -42,6 +51,69 @@ SideTally CountForces(const ScenScenario& scenario, const ScenSide& side) {
     return tally;
 }
 
+struct StaffTally {
+    int32_t current = 0;
+    int32_t future = 0;
+    int32_t abandoned = 0;
+    int32_t formations = 0;
+    std::array<int32_t, kTaskTypeCount> tasks{};
+    int32_t moved = 0;
+};
+
+// The event kinds of the staff line, by the names it gives them.
+const std::pair<const char*, int32_t> kStaffEventKinds[] = {
+    {"orders", ScenEvent::kTypeReceiveOrders},
+    {"reassess", ScenEvent::kTypeReassessTask},
+    {"move", ScenEvent::kTypeMove},
+    {"defend", ScenEvent::kTypeDefend},
+    {"facing", ScenEvent::kTypeChangeFacing},
+    {"fire", ScenEvent::kTypeFire},
+    {"bombard", ScenEvent::kTypeBombard},
+    {"rout", ScenEvent::kTypeRoutRecovery},
+};
+
+void CountPlans(const ScenRealForce& force, StaffTally& tally) {
+    const ScenOpPlan* opPlan = force.GetOpPlan();
+    if (!opPlan)
+        return;
+    for (const CKepIDPtr<ScenMissionPlan>& entry : opPlan->GetMissionPlans()) {
+        const ScenMissionPlan* plan = entry.Get();
+        const int32_t status = plan ? plan->GetStatus() : -1;
+        tally.current += status == ScenMissionPlan::kCurrent ? 1 : 0;
+        tally.future += status == ScenMissionPlan::kFuture ? 1 : 0;
+        tally.abandoned += status == ScenMissionPlan::kAbandoned ? 1 : 0;
+    }
+}
+
+void CountCurrentTask(const ScenRealForce& force, StaffTally& tally) {
+    const ScenTask* task = force.GetCurrentTask();
+    if (!task)
+        return;
+    const ScenForceFormation* formation = task->GetFormation();
+    tally.formations += formation && !formation->GetSubGroups().empty() ? 1 : 0;
+    const int32_t type = task->GetTaskType();
+    if (force.IsOnMap() && type >= 0 && type < kTaskTypeCount)
+        ++tally.tasks[static_cast<size_t>(type)];
+}
+
+StaffTally CountStaff(const ScenScenario& scenario, const ScenSide& side) {
+    StaffTally tally;
+    const KSDateTime hourAgo = scenario.GetCurrentTime() - KSDuration(kMinutesPerHour);
+    ForEachStored<ScenRealForce>(scenario.GetDatabase(), ScenRealForce::kClassID, [&](ScenRealForce& force) {
+        if (force.GetSide() != &side)
+            return;
+        CountPlans(force, tally);
+        CountCurrentTask(force, tally);
+        tally.moved += force.GetTimeStamp(ScenRealForce::kLastMove) > hourAgo ? 1 : 0;
+    });
+    return tally;
+}
+
+std::string WithoutBlanks(std::string name) {
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name;
+}
+
 template <class Visit>
 void ForEachSide(const ScenScenario& scenario, Visit visit) {
     for (const CKepIDPtr<ScenSide>& side : scenario.GetSides())
@@ -67,6 +139,24 @@ void PrintHourLine(std::ostream& out, const ScenScenario& scenario, int64_t even
             << " destroyed " << tally.destroyed;
     });
     out << " events " << eventsInHour << '\n';
+}
+
+void PrintStaffLines(std::ostream& out, const ScenScenario& scenario,
+                     const GameStepper::EventCounts& eventsInHour) {
+    ForEachSide(scenario, [&](const ScenSide& side) {
+        const StaffTally tally = CountStaff(scenario, side);
+        out << "staff " << side.GetName() << ": plans current=" << tally.current << " future=" << tally.future
+            << " abandoned=" << tally.abandoned << " formations=" << tally.formations << "; tasks";
+        for (int32_t type = 0; type < kTaskTypeCount; ++type)
+            if (const int32_t count = tally.tasks[static_cast<size_t>(type)])
+                out << ' ' << WithoutBlanks(kTaskTypeNames[type]) << '=' << count;
+        out << "; events";
+        for (const auto& [name, type] : kStaffEventKinds) {
+            const auto found = eventsInHour.find({side.GetObjectID(), type});
+            out << ' ' << name << '=' << (found == eventsInHour.end() ? 0 : found->second);
+        }
+        out << "; moved=" << tally.moved << '\n';
+    });
 }
 
 void PrintOutcomeLines(std::ostream& out, const ScenScenario& scenario) {

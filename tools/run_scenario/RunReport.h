@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/KSDateTime.h"
+#include "game/GameStepper.h"
 
 #include <cstdint>
 #include <ostream>
@@ -11,11 +12,21 @@ class ScenScenario;
 // The lines run_scenario prints. Fields are separated by single blanks; times read
 // "YYYY-MM-DD HH:MM".
 
+inline constexpr int32_t kMinutesPerHour = 60;
+
 std::string FormatClock(const KSDateTime& time);
 // The hour's line: the clock, then for each side in order its forces in contact (on the map and
 // engaged within the last 10 minutes), routed (rout status 3 or 5) and destroyed, then the events
 // run in the hour.
 void PrintHourLine(std::ostream& out, const ScenScenario& scenario, int64_t eventsInHour);
+// One line per side, in side order, on its staff: "staff <side>: plans current=N future=N
+// abandoned=N formations=N; tasks <Type>=N ...; events orders=N reassess=N move=N defend=N facing=N
+// fire=N bombard=N rout=N; moved=N". Plans are counted by status over the op plans of its forces;
+// formations are the current tasks holding a built formation; tasks the current tasks of its
+// forces on the map by type, the name without blanks and types without tasks left out; events
+// those the side's forces ran in the hour by kind; moved its forces that moved in the hour.
+void PrintStaffLines(std::ostream& out, const ScenScenario& scenario,
+                     const GameStepper::EventCounts& eventsInHour);
 // One line per side with its result level and victory percent, as the end-of-game dialog shows them.
 void PrintOutcomeLines(std::ostream& out, const ScenScenario& scenario);
 // One line per side with the enemy losses of the three kinds credited to it.

@@ -4,11 +4,18 @@
 
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace {
 const char* const kDefaultScenario = "Scenarios/Sample.crs";
 const char* const kDefaultMap = "Maps/Sample.crm";
 const char* const kDefaultEstablishment = "Estabs/Sample.cre";
+// The options that only switch something on.
+const std::pair<const char*, bool RunScenarioOptions::*> kSwitches[] = {
+    {"--checksum", &RunScenarioOptions::checksum},
+    {"--dump-weather", &RunScenarioOptions::dumpWeather},
+    {"--staff", &RunScenarioOptions::staff},
+};
 
 bool ParseWhole(const std::string& text, int32_t least, int32_t& value) {
     const char* end = text.data() + text.size();
@@ -41,14 +48,11 @@ private:
                    TakeFile(argument, m_options.saveFile);
         if (argument == "--record")
             return TakeFile(argument, m_options.record.emplace());
-        if (argument == "--checksum") {
-            m_options.checksum = true;
-            return true;
-        }
-        if (argument == "--dump-weather") {
-            m_options.dumpWeather = true;
-            return true;
-        }
+        for (const auto& [name, flag] : kSwitches)
+            if (argument == name) {
+                m_options.*flag = true;
+                return true;
+            }
         if (argument == "--dump-force")
             return TakeValue(argument, m_options.dumpForces.emplace_back());
         if (argument == "--minutes")

@@ -8,7 +8,7 @@
 
 // The command line of run_scenario:
 //   run_scenario [SCENARIO | --resume FILE] [--map FILE] [--estab FILE] [--minutes N] [--seed S]
-//                [--checksum] [--record FILE] [--save-at MINUTE FILE]
+//                [--checksum] [--staff] [--record FILE] [--save-at MINUTE FILE]
 //                [--dump-weather] [--dump-force NAME]...
 // with the options before or after the scenario. Without a scenario it plays the sample battle
 // beside the program; without a map or establishment, those the scenario names in the data folder.
@@ -28,6 +28,8 @@ struct RunScenarioOptions {
     int32_t seed = 1;
     // Print the checksum of the whole scenario after every minute.
     bool checksum = false;
+    // After each hour's line, one line per side on its staff: plans, tasks, events and movement.
+    bool staff = false;
     // Write the statistics and recording file of the run.
     std::optional<std::filesystem::path> record;
     // At the end of the run, write the weather and the named forces as pages into the dump folder.

@@ -1,0 +1,322 @@
+#include "ai/tasks/TaskDoctrine.h"
+#include "scenario/core/ReportGenerators.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/core/ScenVictoryCondition.h"
+#include "scenario/events/ScenAbandonMissionEvent.h"
+#include "scenario/events/ScenReassessMissionEvent.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenTaskCodes.h"
+#include "tests/ai/StaffTest.h"
+#include "tests/fixtures/RandomDraws.h"
+#include "tests/fixtures/ReportLog.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace {
+// Every task's objective counts as reached; its forces defend where they stand.
+class ReachingDoctrine : public TaskDoctrine {
+public:
+    bool IsObjectiveReached(const ScenTask&) const override { return true; }
+    void PerformAction(ScenTask& task) const override { ScheduleDefendEvent(task); }
+};
+
+class MissionEndTest : public StaffTest {
+protected:
+    // The force reports to a player of its own, whose reports the log keeps.
+    ReportLog& ReportToPlayer(ScenRealForce* force) {
+        force->SetReportsToPlayer(true);
+        m_logs.push_back(std::make_unique<ReportLog>(*fixture.GiveHumanPlayer(*force, "Commander")));
+        return *m_logs.back();
+    }
+
+    template <class Event>
+    std::vector<Event*> Queued() {
+        std::vector<Event*> events;
+        for (const ScenQueuedEvent& queued : fixture.GetRoot().GetEventQueue())
+            if (auto* event = dynamic_cast<Event*>(queued.Get()))
+                events.push_back(event);
+        return events;
+    }
+
+    // The company's plan for its part of the headquarters' Defend order, from now on alone in its
+    // op plan and with its objective ending so many minutes from now.
+    ScenMissionPlan* OrderedPlan(ScenRealForce* company, int32_t endsIn) {
+        ScenMissionPlan* plan = CurrentPlanOf(company);
+        if (plan)
+            plan->GetObjectiveTask()->SetEndMinutes(Now() + KSDuration(endsIn));
+        return plan;
+    }
+
+    KSDateTime Now() { return fixture.GetRoot().GetCurrentTime(); }
+
+    std::string Name(const ScenRealForce* force) { return "'" + force->GetFullName() + "'"; }
+
+    std::vector<std::unique_ptr<ReportLog>> m_logs;
+};
+
+TEST_F(MissionEndTest, EndingAPlanForTheForcesOwnObjectiveDeletesItUnreported) {
+    ScenRealForce* company = axis.companies[0];
+    ReportLog& log = ReportToPlayer(company);
+    ScenMissionPlan* plan = AddOwnPlan(company, kTaskDefend, 0, 600, ScenMissionPlan::kCurrent);
+    EXPECT_EQ(StaffOf(company).EndMission(*plan, kAbandonNoValidRoute), nullptr);
+    EXPECT_FALSE(OpPlanOf(company).HasMissionPlan(plan));
+    EXPECT_TRUE(log.reports.empty());
+}
+
+TEST_F(MissionEndTest, ACompletedMissionReportsWhetherItsObjectiveWasReached) {
+    CascadeDefendOrder();
+    ReachingDoctrine reaching;
+    for (bool reached : {false, true}) {
+        ScenRealForce* company = axis.companies[reached ? 1 : 0];
+        ReportLog& log = ReportToPlayer(company);
+        ScenMissionPlan* plan = CurrentPlanOf(company);
+        ASSERT_NE(plan, nullptr);
+        const CPtr<ScenTask> mission = plan->GetMissionTask();
+        ASSERT_NE(mission, nullptr);
+        TaskDoctrine::UseForEveryTask(reached ? &reaching : nullptr);
+        EXPECT_EQ(StaffOf(company).EndMission(*plan, 0), plan);
+        TaskDoctrine::UseForEveryTask(nullptr);
+        EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCompleted);
+        EXPECT_EQ(plan->GetMissionTask(), nullptr);
+        EXPECT_FALSE(plan->ContainsTask(mission));
+        EXPECT_EQ(mission->GetDatabase(), nullptr);
+        ASSERT_EQ(log.reports.size(), 1U);
+        EXPECT_EQ(log.reports[0].text, "Sir, " + Name(company) +
+                                           (reached ? " has successfully completed its Defend mission."
+                                                    : " has failed to complete its Defend mission."));
+    }
+}
+
+TEST_F(MissionEndTest, ADroppedFuturePlanEndsAtOnceWithoutARestart) {
+    CascadeDefendOrder();
+    ScenRealForce* company = axis.companies[0];
+    ScenMissionPlan* plan = CurrentPlanOf(company);
+    ASSERT_NE(plan, nullptr);
+    plan->SetStatus(ScenMissionPlan::kFuture);
+    StaffOf(company).DropMission(*plan, kAbandonLackOfTime, 1);
+    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kAbandoned);
+    EXPECT_TRUE(PlansOf(company, ScenMissionPlan::kCurrent).empty());
+}
+
+// Beside a second current plan, an order is let go of by a draw above its sort value over 5.0.
+TEST_F(MissionEndTest, AnOrderBesideAnotherPlanIsKeptByChance) {
+    CascadeDefendOrder();
+    struct Case {
+        ScenRealForce* company;
+        double sortValue;
+        int32_t draw;
+        bool kept;
+    };
+    const Case cases[] = {
+        {axis.companies[0], 1.0, 819, true},
+        {axis.companies[1], 1.0, 820, false},
+        {axis.companies[2], 5.0, 4095, true},
+        {axis.battery, 0.0, 1, false},
+    };
+    RandomDraws draws;
+    for (const Case& c : cases) {
+        ScenMissionPlan* plan = CurrentPlanOf(c.company);
+        ASSERT_NE(plan, nullptr);
+        plan->GetObjectiveTask()->SetPriority(CKepFloat::FromDouble(c.sortValue));
+        AddOwnPlan(c.company, kTaskHold, 0, 2000, ScenMissionPlan::kCurrent);
+        RandomDraws::SetNextDraw(c.draw);
+        StaffOf(c.company).DropMission(*plan, kAbandonLackOfTime, 1);
+        EXPECT_EQ(plan->GetStatus(), c.kept ? ScenMissionPlan::kCurrent : ScenMissionPlan::kAbandoned)
+            << c.sortValue << " " << c.draw;
+    }
+}
+
+TEST_F(MissionEndTest, ASingleCurrentPlanIsKeptAndStartedAgain) {
+    CascadeDefendOrder();
+    ScenRealForce* company = axis.companies[0];
+    ScenMissionPlan* plan = CurrentPlanOf(company);
+    ASSERT_NE(plan, nullptr);
+    StaffOf(company).DropMission(*plan, kAbandonLackOfTime, 1);
+    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_NE(plan->GetMissionTask(), nullptr);
+}
+
+// A company looks again after six intervals of 20 minutes under an average commander; the phase
+// of its objective, the headquarters' order for 400 men, takes a battalion's 30 minutes and must
+// then end by the objective's end, or the mission is dropped at once.
+TEST_F(MissionEndTest, AMoraleFailureIsWatchedOnlyWhenTimeRemains) {
+    CascadeDefendOrder();
+    for (int32_t endsIn : {150, 149}) {
+        ScenRealForce* company = axis.companies[endsIn == 150 ? 0 : 1];
+        ScenMissionPlan* plan = OrderedPlan(company, endsIn);
+        ASSERT_NE(plan, nullptr);
+        const size_t watches = Queued<ScenReassessMissionEvent>().size();
+        StaffOf(company).AbandonMission(*plan, kAbandonMoraleFailure, 0);
+        const std::vector<ScenReassessMissionEvent*> events = Queued<ScenReassessMissionEvent>();
+        if (endsIn == 150) {
+            EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCurrent);
+            ASSERT_EQ(events.size(), watches + 1);
+            const ScenReassessMissionEvent& watch = *events.back();
+            EXPECT_EQ(watch.GetTime(), Now() + KSDuration(120));
+            EXPECT_EQ(watch.GetMissionPlan(), plan);
+            EXPECT_EQ(watch.GetForce(), company);
+            EXPECT_EQ(watch.GetReason(), kAbandonMoraleFailure);
+            EXPECT_EQ(watch.GetForceRatio(), CKepFloat(1));
+        } else {
+            EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kAbandoned);
+            EXPECT_EQ(events.size(), watches);
+        }
+    }
+}
+
+// The force ratio has not improved, so whatever the draw the watch goes on with the first look's
+// values, until too little time is left: then both notices of the abandonment go out, the second
+// about the headquarters' order.
+TEST_F(MissionEndTest, AWatchGoesOnOrEndsWithBothNotifications) {
+    CascadeDefendOrder();
+    ScenRealForce* company = axis.companies[0];
+    ScenMissionPlan* plan = OrderedPlan(company, 400);
+    ASSERT_NE(plan, nullptr);
+    ReportLog& log = ReportToPlayer(company);
+    ReportLog& hqLog = ReportToPlayer(axis.hq);
+    ScenPlanScheduling& staff = StaffOf(company);
+    staff.AbandonMission(*plan, kAbandonMoraleFailure, 1);
+    ASSERT_FALSE(Queued<ScenReassessMissionEvent>().empty());
+    const CPtr<ScenReassessMissionEvent> first = Queued<ScenReassessMissionEvent>().back();
+
+    staff.OnReassessMission(*first);
+    const CPtr<ScenReassessMissionEvent> second = Queued<ScenReassessMissionEvent>().back();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->GetTime(), Now() + KSDuration(120));
+    EXPECT_EQ(second->GetMorale(), first->GetMorale());
+    EXPECT_EQ(second->GetMissionPlan(), plan);
+    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCurrent);
+
+    plan->GetObjectiveTask()->SetEndMinutes(Now() + KSDuration(149));
+    staff.OnReassessMission(*second);
+    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kAbandoned);
+    ASSERT_EQ(log.reports.size(), 1U);
+    EXPECT_EQ(log.reports[0].text,
+              "Sir, " + Name(company) + " has abandoned its Defend mission- morale failure!");
+    ASSERT_EQ(hqLog.reports.size(), 1U);
+    EXPECT_EQ(hqLog.reports[0].text,
+              "Sir, " + Name(axis.hq) + " has abandoned its Defend task - morale failure!");
+}
+
+// The superior hears of it ten minutes later under average commanders; the side's top force tells
+// nobody.
+TEST_F(MissionEndTest, TheSuperiorLearnsOfAnAbandonmentUnlessTheForceIsOnTop) {
+    CascadeDefendOrder();
+    ScenRealForce* company = axis.companies[0];
+    ScenMissionPlan* plan = CurrentPlanOf(company);
+    ASSERT_NE(plan, nullptr);
+    StaffOf(company).NotifyMissionAbandoned(*plan, kAbandonNoValidRoute);
+    std::vector<ScenAbandonMissionEvent*> events = Queued<ScenAbandonMissionEvent>();
+    ASSERT_EQ(events.size(), 1U);
+    const ScenAbandonMissionEvent& event = *events.front();
+    EXPECT_EQ(event.GetForce(), axis.hq);
+    EXPECT_EQ(event.GetReportingForce(), company);
+    EXPECT_EQ(event.GetTask(), plan->GetBossTask());
+    EXPECT_EQ(event.GetMissionPlan(), plan->GetBossTask()->GetMissionPlan());
+    EXPECT_EQ(event.GetReason(), kAbandonNoValidRoute);
+    EXPECT_EQ(event.GetTime(), Now() + KSDuration(10));
+
+    fixture.Axis().SetTopForce(company);
+    StaffOf(company).NotifyMissionAbandoned(*plan, kAbandonNoValidRoute);
+    EXPECT_EQ(Queued<ScenAbandonMissionEvent>().size(), 1U);
+}
+
+// Two plans the force cannot carry out together: the one with the higher sort value goes and the
+// other is judged again alone and started; when the higher one's order scores for the side of an
+// AI-directed head force, the other goes whatever its sort value.
+TEST_F(MissionEndTest, OfTwoPlansThatCannotBothRunOneIsGivenUp) {
+    for (bool scoring : {false, true}) {
+        ScenRealForce* company = axis.companies[scoring ? 1 : 0];
+        const CPtr<ScenMissionPlan> low = AddOwnPlan(company, kTaskDefend, 0, 600, ScenMissionPlan::kCurrent);
+        const CPtr<ScenMissionPlan> high = AddOwnPlan(company, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+        low->GetObjectiveTask()->SetPriority(CKepFloat(1));
+        high->GetObjectiveTask()->SetPriority(CKepFloat(2));
+        if (scoring) {
+            fixture.Axis().SetTopForce(company);
+            ScenTask* order = fixture.AddTask(kTaskHold, company);
+            high->SetBossTask(order);
+            auto* condition = fixture.Add<ScenVictoryCondition>();
+            condition->SetTask(order);
+            condition->SetBonus(10);
+            fixture.Axis().AddVictoryCondition(condition);
+        }
+        int32_t judged = 0;
+        ScenPlanScheduling::SetStandInFeasibility([&](const ScenMissionPlan&) {
+            ++judged;
+            return PlansOf(company, ScenMissionPlan::kCurrent).size() < 2;
+        });
+        StaffOf(company).StartMissions(true);
+        const CPtr<ScenMissionPlan> kept = scoring ? high : low;
+        EXPECT_FALSE(OpPlanOf(company).HasMissionPlan(scoring ? low : high));
+        EXPECT_EQ(CurrentPlanOf(company), kept);
+        EXPECT_NE(kept->GetMissionTask(), nullptr);
+        EXPECT_EQ(judged, 2);
+        EXPECT_EQ(company->GetReactionStatus(), kReactionNone);
+    }
+}
+
+// A lone plan that cannot run ends; with an abandoned order still running the force defends for
+// that order's remaining 30 minutes rather than three times its 20-minute echelon estimate.
+TEST_F(MissionEndTest, ALonePlanThatCannotRunMakesTheForceFallBack) {
+    CascadeDefendOrder();
+    for (bool withOrder : {false, true}) {
+        ScenRealForce* company = axis.companies[withOrder ? 1 : 0];
+        ScenMissionPlan* order = OrderedPlan(company, 30);
+        ASSERT_NE(order, nullptr);
+        if (withOrder)
+            order->SetStatus(ScenMissionPlan::kAbandoned);
+        else
+            OpPlanOf(company).RemoveMissionPlan(order);
+        const CPtr<ScenMissionPlan> own = AddOwnPlan(company, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+        ScenPlanScheduling::SetStandInFeasibility(
+            [&own](const ScenMissionPlan& plan) { return &plan != own; });
+        StaffOf(company).StartMissions(true);
+        EXPECT_FALSE(OpPlanOf(company).HasMissionPlan(own));
+        EXPECT_EQ(company->GetReactionStatus(), kReactionBunkeringDown);
+        ScenMissionPlan* defence = CurrentPlanOf(company);
+        ASSERT_NE(defence, nullptr);
+        const ScenTask* task = defence->GetMissionTask();
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->GetTaskType(), kTaskDefend);
+        EXPECT_EQ(task->GetLocation(), company->GetLocation());
+        EXPECT_EQ(task->GetEndTime(), Now() + KSDuration(withOrder ? 30 : 60));
+        ScenPlanScheduling::SetStandInFeasibility(nullptr);
+    }
+}
+
+TEST_F(MissionEndTest, AMissionWithoutAValidRouteEndsInAFallBackAndAReport) {
+    CascadeDefendOrder();
+    ScenRealForce* company = axis.companies[0];
+    ScenMissionPlan* plan = CurrentPlanOf(company);
+    ASSERT_NE(plan, nullptr);
+    company->SetSuperior(axis.hq);
+    axis.hq->SetReportsToPlayer(true);
+    ReportLog& log = ReportToPlayer(company);
+    PlanDoctrine::SetStandInTimingAnswer(kAbandonNoValidRoute);
+    StaffOf(company).StartMissions(true);
+    PlanDoctrine::SetStandInTimingAnswer(0);
+    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kAbandoned);
+    EXPECT_EQ(company->GetReactionStatus(), kReactionBunkeringDown);
+    ASSERT_FALSE(log.reports.empty());
+    EXPECT_EQ(log.reports.front().text,
+              "Sir, " + Name(company) + " has abandoned its Defend mission- no valid route!");
+    EXPECT_EQ(log.reports.back().text,
+              "Sir, " + Name(company) + " has abandoned its Defend task - no valid route!");
+}
+
+// A first stock ratio of 0.5 under the side's default 9.0 and a stock factor of 1.0, for sort value
+// 5.0 and supply level 1.0: 9.0 x 0.5 x 1.5.
+TEST_F(MissionEndTest, TheStockWeightedValueScalesTheSidesWeighting) {
+    ScenRealForce* company = axis.companies[0];
+    ForceGroupValues values;
+    for (const auto& [ratio, expected] : {std::pair{0.5, 27648}, std::pair{1.0, 27648}, std::pair{0.0, 0}}) {
+        values.basicsRatio = CKepFloat::FromDouble(ratio);
+        EXPECT_EQ(StaffOf(company).ComputeStockWeightedValue(CKepFloat(5), CKepFloat(1), values).GetRaw(),
+                  expected)
+            << ratio;
+    }
+}
+} // namespace

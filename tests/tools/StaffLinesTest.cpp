@@ -1,0 +1,43 @@
+#include "ai/planning/ScenPlanScheduling.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/events/ScenEvent.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/StaffFixture.h"
+#include "tools/run_scenario/RunReport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+// After the Axis headquarters' Defend order has come down, each Axis force holds its current
+// plan; the Coalition holds none. Events count for the side they acted for, kinds without events
+// show 0, and task types without tasks are left out; a name keeps no blanks.
+TEST(StaffLines, EachSideTellsItsPlansTasksEventsAndMovement) {
+    StaffFixture fixture;
+    ScenRealForce* hq = fixture.GetAxis().hq;
+    fixture.AddSideTask(fixture.Axis(), kTaskDefend, hq, {600, 1000});
+    hq->GetPlanScheduling().ApplyOrders(ScenPlanScheduling::kSideTasks, nullptr, nullptr, nullptr, 0, 1);
+    fixture.RunMinutes(300);
+    ScenRealForce* battery = fixture.GetAxis().battery;
+    battery->GetCurrentTask()->SetTaskType(kTaskOnCallSupport);
+    battery->SetLastMoveTime();
+    const GameStepper::EventCounts events{
+        {{fixture.Axis().GetObjectID(), ScenEvent::kTypeReceiveOrders}, 4},
+        {{fixture.Axis().GetObjectID(), ScenEvent::kTypeMove}, 7},
+        {{fixture.Coalition().GetObjectID(), ScenEvent::kTypeRoutRecovery}, 2},
+        {{0, ScenEvent::kTypeWeather}, 1},
+    };
+    std::ostringstream out;
+    PrintStaffLines(out, fixture.GetRoot(), events);
+    EXPECT_EQ(
+        out.str(),
+        "staff Axis: plans current=5 future=0 abandoned=0 formations=0; tasks OnCallSupport=1 Defend=4; "
+        "events orders=4 reassess=0 move=7 defend=0 facing=0 fire=0 bombard=0 rout=0; moved=1\n"
+        "staff Coalition: plans current=0 future=0 abandoned=0 formations=0; tasks; "
+        "events orders=0 reassess=0 move=0 defend=0 facing=0 fire=0 bombard=0 rout=2; moved=0\n");
+}
+} // namespace
