@@ -10,6 +10,9 @@ namespace {
 constexpr std::array<int32_t, kEchelonLevels> kOrdersDelayMinutes{240, 180, 120, 90, 60, 45, 30, 30, 30};
 constexpr std::array<int32_t, kEchelonLevels> kCommandRadius{64000, 32000, 16000, 8000, 4000,
                                                              2000,  1000,  500,   500};
+// The least head count of each echelon from the army group down to the platoon.
+constexpr std::array<int32_t, kEchelonLevels - 1> kEchelonStrengths{80000, 40000, 20000, 6000,
+                                                                    1000,  300,   60,    15};
 constexpr CKepFloat kUnmotorisedReach = CKepFloat::FromRaw(3072);
 
 int32_t HoldEchelon(int32_t echelon) {
@@ -30,6 +33,12 @@ int32_t ScaleForMovement(int32_t metres, const ScenRealForce& force) {
 int32_t GetForceEchelon(const ScenRealForce& force) {
     const EstabForce* estab = force.GetEstabForce();
     return HoldEchelon(estab ? estab->GetFigures().echelon : EstabForce::Figures().echelon);
+}
+
+int32_t GetEchelonForStrength(int32_t headCount) {
+    const auto reached = std::find_if(kEchelonStrengths.begin(), kEchelonStrengths.end(),
+                                      [headCount](int32_t least) { return headCount >= least; });
+    return static_cast<int32_t>(reached - kEchelonStrengths.begin());
 }
 
 KSDuration GetEchelonOrdersDelay(int32_t echelon) {

@@ -106,6 +106,8 @@ public:
     // The bearing, 20.12 radians, at which a force stands around another's objective: the product
     // of the two object ids in 64 bits, its non-negative remainder in hundredths of a radian.
     static CKepFloat GetSpreadAngle(int32_t firstId, int32_t secondId);
+    // Whether the side's head force, beaten and far outnumbered, should offer to surrender.
+    bool ShouldOfferSurrender() const;
 
     // The pass of one of the force's tasks after its task event acted: the doctrine makes the
     // task's next event.

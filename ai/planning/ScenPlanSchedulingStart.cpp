@@ -235,3 +235,9 @@ void ScenPlanScheduling::SetupFormationRole(const ScenMissionPlan& plan, ScenTas
     if (formation == kFormationInSitu || formation == kFormationUnspecified || type == kTaskHold)
         task.SetFormationType(kFormationInSitu);
 }
+
+// Until the mission start weighs a beaten side's strength against the enemy's, no force offers
+// its side's surrender.
+bool ScenPlanScheduling::ShouldOfferSurrender() const {
+    return false;
+}

@@ -32,7 +32,6 @@
 namespace {
 const TaskDoctrine* g_doctrineForEveryTask = nullptr;
 bool g_standInObjectiveHeld = false;
-constexpr int32_t kLeastReassessDelay = 15;
 int32_t g_standInFallBackVerdict = kReassessContinue;
 
 // The doctrine of a task type; the retired engineering types count as Defend
@@ -146,10 +145,6 @@ bool TaskDoctrine::StandInObjectiveHeld() {
     return g_standInObjectiveHeld;
 }
 
-// Until the doctrines judge their tasks, a look at a started task changes
-// nothing and ends the force's reassessments.
-void TaskDoctrine::ReassessTask(ScenReassessTaskEvent&) const {}
-
 // Until postures and the march to the task's point come in, the force defends
 // where it stands.
 void TaskDoctrine::DefendInPlace(ScenTask& task) const {
@@ -209,8 +204,18 @@ int32_t TaskDoctrine::RefaceTowardEnemy(ScenTask&, int32_t) {
 
 void TaskDoctrine::HastenSuperiorReassessment(ScenRealForce*, CKepFloat) {}
 
-// Until the ratings of force and commander weigh in, every force waits the
-// least delay.
-KSDuration ComputeReassessDelay(const ScenRealForce&, int32_t) {
-    return KSDuration(kLeastReassessDelay);
+int32_t TaskDoctrine::CheckArrival(ScenTask&) {
+    return kReassessContinue;
+}
+
+int32_t TaskDoctrine::RejoinHoldingSubUnits(ScenTask&) {
+    return kReassessContinue;
+}
+
+int32_t TaskDoctrine::CheckResume(ScenMissionPlan&) {
+    return kReassessContinue;
+}
+
+int32_t TaskDoctrine::CheckRestOpportunity(ScenTask&, ScenMissionPlan*) {
+    return kReassessContinue;
 }

@@ -13,4 +13,7 @@ public:
     int32_t GetSecondaryValue(const ScenTask& task) const override;
     // The force's doings come from the update under fire and its staff.
     void PerformAction(ScenTask&) const override {}
+    // The look of a force whose objective secures ground at whether the ground still needs it;
+    // until the secure doctrine weighs it, the reassessment goes on.
+    virtual int32_t ReassessSecure(ScenTask&) const { return 0; }
 };
