@@ -31,7 +31,6 @@
 
 namespace {
 const TaskDoctrine* g_doctrineForEveryTask = nullptr;
-bool g_standInObjectiveHeld = false;
 int32_t g_standInFallBackVerdict = kReassessContinue;
 
 // The doctrine of a task type; the retired engineering types count as Defend
@@ -135,14 +134,6 @@ int32_t TaskDoctrine::GetSecondaryValue(const ScenTask&) const {
 bool TaskDoctrine::IsObjectiveReachedByTask(const ScenTask& task) {
     const ScenRealForce* force = task.GetSubjectForce();
     return force && force->GetLocation() == task.GetLocation();
-}
-
-void TaskDoctrine::SetStandInObjectiveHeld(bool held) {
-    g_standInObjectiveHeld = held;
-}
-
-bool TaskDoctrine::StandInObjectiveHeld() {
-    return g_standInObjectiveHeld;
 }
 
 // Until postures and the march to the task's point come in, the force defends

@@ -60,10 +60,6 @@ public:
 
     // True when the task's force stands exactly on the task's location.
     static bool IsObjectiveReachedByTask(const ScenTask& task);
-    // Until the doctrines judge the situation at an objective, the holding
-    // doctrines give this answer for every objective: not held unless a test sets
-    // it.
-    static void SetStandInObjectiveHeld(bool held);
 
     // The force's look at its started task: what it does next and when it looks
     // again.
@@ -128,9 +124,6 @@ public:
     // Whether the force of the task, worn down to a remnant, has been merged into a friendly force
     // nearby, has surrendered or has been disbanded.
     static bool CheckRemnant(ScenTask& task);
-
-protected:
-    static bool StandInObjectiveHeld();
 
 private:
     // The force's checks on its started task by its condition and mission; the first verdict that
