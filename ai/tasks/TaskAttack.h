@@ -9,4 +9,7 @@ public:
     bool IsObjectiveReached(const ScenTask&) const override { return false; }
     // The force's doings come from the update under fire and its staff.
     void PerformAction(ScenTask&) const override {}
+    // The attack's part of the force's reassessment while its mission attacks or probes; until
+    // the attack judges its own progress, it lets the reassessment go on.
+    virtual int32_t ReassessAttack(ScenTask&) const { return 0; }
 };

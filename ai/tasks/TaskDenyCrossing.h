@@ -3,7 +3,8 @@
 #include "ai/tasks/TaskDoctrineInstance.h"
 #include "ai/tasks/TaskSecure.h"
 
-// Deny Bridge: the force keeps the enemy from using a crossing.
+// Deny Bridge: the force keeps the enemy from using a crossing, which is denied once it is down.
 class TaskDenyCrossing : public TaskDoctrineInstance<TaskDenyCrossing, TaskSecure> {
-    // Until the crossing decides, the objective is judged as a secured place is.
+public:
+    bool IsObjectiveHeld(const ScenTask& task) const override { return IsCrossingObjectiveHeld(task, true); }
 };

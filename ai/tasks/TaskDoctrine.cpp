@@ -26,8 +26,6 @@
 
 namespace {
 const TaskDoctrine* g_doctrineForEveryTask = nullptr;
-bool g_standInObjectiveHeld = false;
-constexpr int32_t kLeastReassessDelay = 15;
 int32_t g_standInFallBackVerdict = kReassessContinue;
 
 // The doctrine of a task type; the retired engineering types count as Defend when asked for.
@@ -131,18 +129,6 @@ bool TaskDoctrine::IsObjectiveReachedByTask(const ScenTask& task) {
     return force && force->GetLocation() == task.GetLocation();
 }
 
-void TaskDoctrine::SetStandInObjectiveHeld(bool held) {
-    g_standInObjectiveHeld = held;
-}
-
-bool TaskDoctrine::StandInObjectiveHeld() {
-    return g_standInObjectiveHeld;
-}
-
-// Until the doctrines judge their tasks, a look at a started task changes nothing and ends the
-// force's reassessments.
-void TaskDoctrine::ReassessTask(ScenReassessTaskEvent&) const {}
-
 // Until postures and the march to the task's point come in, the force defends where it stands.
 void TaskDoctrine::DefendInPlace(ScenTask& task) const {
     ScheduleDefendEvent(task);
@@ -176,8 +162,19 @@ int32_t TaskDoctrine::RefaceTowardEnemy(ScenTask&, int32_t) {
     return kReassessContinue;
 }
 
-// Until the ratings of force and commander weigh in, every force waits the least delay.
-KSDuration ComputeReassessDelay(const ScenRealForce&, int32_t) {
-    return KSDuration(kLeastReassessDelay);
+int32_t TaskDoctrine::CheckArrival(ScenTask&) {
+    return kReassessContinue;
+}
+
+int32_t TaskDoctrine::RejoinHoldingSubUnits(ScenTask&) {
+    return kReassessContinue;
+}
+
+int32_t TaskDoctrine::CheckResume(ScenMissionPlan&) {
+    return kReassessContinue;
+}
+
+int32_t TaskDoctrine::CheckRestOpportunity(ScenTask&, ScenMissionPlan*) {
+    return kReassessContinue;
 }
 

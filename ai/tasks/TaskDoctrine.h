@@ -54,9 +54,6 @@ public:
 
     // True when the task's force stands exactly on the task's location.
     static bool IsObjectiveReachedByTask(const ScenTask& task);
-    // Until the doctrines judge the situation at an objective, the holding doctrines give this
-    // answer for every objective: not held unless a test sets it.
-    static void SetStandInObjectiveHeld(bool held);
 
     // The force's look at its started task: what it does next and when it looks again.
     void ReassessTask(ScenReassessTaskEvent& event) const;
@@ -131,10 +128,26 @@ public:
     static int32_t CheckDelayFallBack(ScenTask& task);
     static int32_t CheckSupportPositions(ScenTask& task);
     static int32_t RefaceTowardEnemy(ScenTask& task, int32_t mode);
+    static int32_t CheckArrival(ScenTask& task);
+    static int32_t RejoinHoldingSubUnits(ScenTask& task);
+    static int32_t CheckResume(ScenMissionPlan& plan);
+    static int32_t CheckRestOpportunity(ScenTask& task, ScenMissionPlan* plan);
 
-protected:
-    static bool StandInObjectiveHeld();
+    // Whether the force of the task, worn down to a remnant, has been merged into a friendly force
+    // nearby, has surrendered or has been disbanded.
+    static bool CheckRemnant(ScenTask& task);
+
+private:
+    // The force's checks on its started task by its condition and mission; the first verdict that
+    // is not Continue.
+    int32_t JudgeTask(ScenRealForce& force, ScenTask& task) const;
+    int32_t JudgeQuietTask(ScenRealForce& force, ScenTask& task) const;
+    // Marks the task changed and replans as the verdict asks; a halted force moves on again unless
+    // it is to look again soon. The verdict, made OrdersChanged when sub-units were called back.
+    static int32_t ActOnVerdict(ScenRealForce& force, ScenTask& task, int32_t verdict, const KSDateTime& now);
 };
 
-// How long a force waits before it looks at its task again, by the kind of reassessment.
+// How long a force waits before it looks at its task again, in whole minutes: its mission's echelon
+// interval scaled by its staff, shortened for close-watched tasks (mode ReassessSoon, or an attack
+// or probe), else stretched by one draw and further while the force rests.
 KSDuration ComputeReassessDelay(const ScenRealForce& force, int32_t mode);

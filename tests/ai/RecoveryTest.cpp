@@ -29,14 +29,7 @@ protected:
     RecoveryTest() {
         plan = fixture.AddOwnPlan(company, kTaskDefend, 1000);
         objective = plan->GetObjectiveTask();
-        ScenPlanScheduling& staff = company->GetPlanScheduling();
-        task = staff.CreateTask(company, kTaskDefend, plan, ScenTask::kClassOwnsFormation);
-        task->GetForceGroup()->SetForceAlone(company);
-        task->SetStartMinutes(StaffFixture::AtMinute(0));
-        task->SetEndMinutes(StaffFixture::AtMinute(1000));
-        task->SetLocation(company->GetLocation());
-        task->SetStatus(kTaskCurrent);
-        company->SetCurrentTask(task);
+        task = fixture.AddCurrentTask(company, kTaskDefend, plan, 1000);
         company->SetCommander(commander);
         commander->SetRating1(F(2048));
         commander->SetRating3(F(2048));

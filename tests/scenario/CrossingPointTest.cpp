@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -36,10 +37,7 @@ KSPoint<int32_t> Cell(int32_t column, int32_t row) {
 class CrossingPointTest : public ::testing::Test {
 protected:
     CrossingPointTest() {
-        own = fixture.AddSide();
-        enemy = fixture.AddSide();
-        own->SetEnemySide(enemy);
-        enemy->SetEnemySide(own);
+        std::tie(own, enemy) = fixture.AddFacingSides();
         foot = fixture.scenario.AddTemplate(
             {.engagementValue = 30, .movementClass = kMovementFoot, .personnel = 100});
         fixture.scenario.SetNow(100);

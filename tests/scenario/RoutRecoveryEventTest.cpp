@@ -10,6 +10,7 @@
 #include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/RandomDraws.h"
 #include "tests/fixtures/RouteFixture.h"
 
 #include <gtest/gtest.h>
@@ -88,15 +89,18 @@ TEST_F(RoutRecoveryEventTest, ARallyingForceOnHoldHoldsWhereItStandsAndReassesse
 
 // A defender driven off its position plans its way back; carrying on with the task, it reassesses
 // at once. A fall-back of the doctrine makes the force replan and look again after the delay,
-// less a minute.
+// less a minute: a battalion without commander waits 40 x 1.25 = 50 minutes and 30 more at the
+// lowest draw.
 TEST_F(RoutRecoveryEventTest, ADefenderDrivenOffItsPositionPlansItsWayBack) {
     struct Case {
         int32_t verdict;
         int32_t reassessAt;
     };
-    for (const Case& c : {Case{kReassessContinue, 100}, Case{kReassessReplan, 114}}) {
+    RandomDraws draws;
+    for (const Case& c : {Case{kReassessContinue, 100}, Case{kReassessReplan, 179}}) {
         TaskDoctrine::SetStandInFallBackVerdict(c.verdict);
         ScenRealForce* force = AddRallying(kTaskDefend);
+        RandomDraws::SetNextDraw(0);
         Rally(*force);
         EXPECT_EQ(force->GetRoutStatus(), kRoutNormal);
         EXPECT_EQ(task->GetLocation(), kPosition);

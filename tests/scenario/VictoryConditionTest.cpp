@@ -1,10 +1,11 @@
-#include "ai/tasks/TaskDoctrine.h"
 #include "persistence/CKepStreamArchive.h"
 #include "scenario/core/ScenReport.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/core/SideReportGenerators.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "tests/fixtures/ReportLog.h"
 #include "tests/fixtures/SidesFixture.h"
@@ -14,17 +15,26 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
-// Whether the doctrine finds every objective held, for the length of a test.
+// Whether the objectives' defenders hold them: a defender standing on its objective holds it in
+// good order and gives it up routing.
 class ObjectiveHeld {
 public:
-    explicit ObjectiveHeld(bool held) { Set(held); }
-    ~ObjectiveHeld() { Set(false); }
-    ObjectiveHeld(const ObjectiveHeld&) = delete;
-    ObjectiveHeld& operator=(const ObjectiveHeld&) = delete;
+    void Add(ScenRealForce* defender) {
+        m_defenders.push_back(defender);
+        defender->SetRoutStatus(m_routStatus);
+    }
+    void Set(bool held) {
+        m_routStatus = held ? kRoutNormal : kRoutRouting;
+        for (ScenRealForce* defender : m_defenders)
+            defender->SetRoutStatus(m_routStatus);
+    }
 
-    void Set(bool held) { TaskDoctrine::SetStandInObjectiveHeld(held); }
+private:
+    std::vector<ScenRealForce*> m_defenders;
+    int32_t m_routStatus = kRoutRouting;
 };
 
 class VictoryConditionTest : public testing::Test {
@@ -35,7 +45,10 @@ protected:
     static constexpr int32_t kEnd = 30;
 
     ScenVictoryCondition* AddCondition(int32_t bonus, int32_t pointsPerMinute) {
-        ScenTask* task = fixture.AddTask(kTaskDefend, fixture.AddSideForce(axis, {2000, 2000}));
+        ScenRealForce* defender = fixture.AddSideForce(axis, {2000, 2000});
+        held.Add(defender);
+        ScenTask* task = fixture.AddTask(kTaskDefend, defender);
+        task->SetLocation(defender->GetLocation());
         task->SetStartMinutes(SidesFixture::AtMinute(kStart));
         task->SetHHourMinutes(SidesFixture::AtMinute(kObjectiveTime));
         task->SetEndMinutes(SidesFixture::AtMinute(kEnd));
@@ -58,7 +71,7 @@ protected:
 
     SidesFixture fixture;
     ScenSide& axis = fixture.Axis();
-    ObjectiveHeld held{false};
+    ObjectiveHeld held;
 };
 
 // A condition's stored form written by hand: no side, no task, then the fields.
@@ -164,6 +177,7 @@ TEST_F(VictoryConditionTest, TheCommandsPlayerHearsWhenAnObjectiveIsTakenOrLost)
     ScenVictoryCondition* condition = AddCondition(50, 0);
     condition->SetName("Hill 112");
     condition->GetTask()->SetLocation({2500, 1500});
+    condition->GetTask()->GetSubjectForce()->SetLocation({2500, 1500});
     held.Set(true);
     Play(kStart, kStart + 1);
     EXPECT_TRUE(toPlayer.reports.empty());
