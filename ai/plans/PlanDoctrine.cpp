@@ -1,5 +1,7 @@
 #include "ai/plans/PlanDoctrine.h"
 
+#include "ai/planning/FormationType.h"
+
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 
@@ -11,6 +13,12 @@ const PlanDoctrine& PlanDoctrine::ForEstabTaskType(int32_t, const EstabForce*) {
 
 int32_t PlanDoctrine::ChooseFormationByDirection(const ScenRealForce& force, int32_t, int32_t) const {
     return force.GetFormation();
+}
+
+int32_t PlanDoctrine::ChooseFormation(const ScenTask&, ScenForceSituation*, int32_t currentFormation,
+                                      const CriterionMultipliers&, bool, CKepFloat) const {
+    const bool real = currentFormation >= kFormationRoadColumn && currentFormation <= kFormationInSitu;
+    return real || currentFormation == kFormationNone ? currentFormation : kFormationNone;
 }
 
 namespace {
