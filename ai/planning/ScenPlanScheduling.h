@@ -180,6 +180,7 @@ private:
     // Sends the task to the head of each sub-group of its formation.
     void SendTaskToSubGroups(ScenTask& task, OrderEvents& events, int32_t retime, int32_t orderFlag);
     // The per-task pass's steps; each answering true stops the pass.
+    void RunPass(ScenTask& task);
     static void StampIntoWorkingGrids(ScenRealForce& force);
     bool EndTaskOrMission(ScenTask& task);
     void EndMission(ScenMissionPlan& plan);
@@ -210,5 +211,10 @@ private:
     static KSPoint<int32_t> ChooseSpreadPosition(const ScenMissionPlan& plan, const ScenTask& task);
     void SetupFormationRole(const ScenMissionPlan& plan, ScenTask& task) const;
 
+    // Passes nested through re-planning deeper than this only defend.
+    static constexpr int32_t kMostNestedPasses = 8;
+
     ScenRealForce* m_force;
+    // How deep passes are nested in the one running now; not stored.
+    int32_t m_passDepth = 0;
 };

@@ -62,6 +62,12 @@ int32_t GetThreatExtent(const ScenRealForce& force) {
     return (force.GetFrontage() + force.GetDepth()) / 4;
 }
 
+// Whether the force was struck or bombarded less than the spell ago; never for a force not yet
+// fired on.
+bool IsFiredOnWithin(const ScenRealForce& force, KSDuration spell) {
+    return StaffNow() - force.GetLastIndirectFireTime() < spell;
+}
+
 int32_t EnemyAround(const ScenRealForce& force, const KSPoint<int32_t>& point) {
     const ScenSideIntel* intel = force.GetSideIntel();
     return intel ? intel->SumAround(GridLoc(point)) : 0;
@@ -126,6 +132,18 @@ void ScheduleFacingChange(ScenTask&) {}
 } // namespace
 
 void ScenPlanScheduling::Update(ScenTask& task) {
+    // Re-planning inside the pass runs the pass again; a plan that keeps starting a task already
+    // finished would never come back, so a pass that deep only defends.
+    if (m_passDepth >= kMostNestedPasses) {
+        TaskDoctrine::ScheduleDefendEvent(task);
+        return;
+    }
+    ++m_passDepth;
+    RunPass(task);
+    --m_passDepth;
+}
+
+void ScenPlanScheduling::RunPass(ScenTask& task) {
     ScenRealForce& force = *m_force;
     force.SetDisplayChanged(true);
     CheckEnemyIntel();
@@ -145,10 +163,9 @@ void ScenPlanScheduling::Update(ScenTask& task) {
     UpdateCondition(task);
     if (CarryThroughRout(task))
         return;
-    const KSDateTime lastFire = force.GetLastIndirectFireTime();
-    if (!force.IsStatic() && !IsRoutedStatus(force.GetRoutStatus()) && lastFire > now - kJustFiredOn)
+    if (!force.IsStatic() && !IsRoutedStatus(force.GetRoutStatus()) && IsFiredOnWithin(force, kJustFiredOn))
         BringReassessmentForward(force);
-    if (lastFire > now - kUnderFireSpell && !ProcessTask(force)) {
+    if (IsFiredOnWithin(force, kUnderFireSpell) && !ProcessTask(force)) {
         UpdateUnderFire(task);
         return;
     }
@@ -274,9 +291,8 @@ bool ScenPlanScheduling::CarryThroughRout(ScenTask& task) {
             RecoverInPlace(task, kRoutRoutRecovery, false);
         return false;
     }
-    const KSDateTime now = StaffNow();
-    const bool threatened = force.GetLastIndirectFireTime() > now - kUnderFireSpell ||
-                            EnemyAround(force, force.GetLocation()) > 0;
+    const bool threatened =
+        IsFiredOnWithin(force, kUnderFireSpell) || EnemyAround(force, force.GetLocation()) > 0;
     if (threatened && !force.IsStatic()) {
         ReportRoutAndWithdraw(task);
         return true;

@@ -15,23 +15,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-// A plan of the force's own in its op plan, its objective a task of the type at the point from
-// the start to the end, the plan's Future.
-ScenMissionPlan* AddFuturePlan(ScenRealForce* force, int32_t type, const KSPoint<int32_t>& at, int32_t start,
-                               int32_t end) {
-    ScenPlanScheduling& staff = force->GetPlanScheduling();
-    ScenMissionPlan* plan = staff.CreateMissionPlan();
-    plan->GetCoreForceGroup()->SetForceAlone(force);
-    plan->GetTotalForceGroup()->SetForceAlone(force);
-    ScenTask* objective = staff.CreateTask(force, type, plan, ScenTask::kClassRetimedCopy);
-    objective->SetStartMinutes(StaffFixture::AtMinute(start));
-    objective->SetEndMinutes(StaffFixture::AtMinute(end));
-    objective->SetLocation(at);
-    objective->SetStatus(kTaskFuture);
-    plan->SetObjectiveTask(objective);
-    plan->SetStatus(ScenMissionPlan::kFuture);
-    force->GetOpPlan()->AddMissionPlan(plan);
-    return plan;
+ScenMissionPlan* AddFuturePlan(StaffFixture& fixture, ScenRealForce* force, int32_t type,
+                               const KSPoint<int32_t>& at, int32_t start, int32_t end) {
+    return fixture.AddOwnPlan(force, type, at, start, end, ScenMissionPlan::kFuture);
 }
 
 // A task of the plan for the force's whole group below it, from the start to the end.
@@ -58,7 +44,7 @@ TEST_F(TaskExecutionTest, ATaskWithoutFormationGoesToEachDirectSubUnit) {
     for (const int32_t formation : {kFormationNone, kFormationUnspecified}) {
         StaffFixture each;
         StaffFixture::Formation& side = each.GetAxis();
-        ScenMissionPlan* plan = AddFuturePlan(side.hq, kTaskDefend, side.hq->GetLocation(), 0, 300);
+        ScenMissionPlan* plan = AddFuturePlan(each, side.hq, kTaskDefend, side.hq->GetLocation(), 0, 300);
         ScenTask* task = AddGroupTask(each, plan, side.hq, kTaskDefend, formation, 0, 300);
         ScenPlanScheduling::OrderEvents events;
         side.hq->GetPlanScheduling().ExecuteTask(*task, events, 1, 1);
@@ -81,7 +67,7 @@ TEST_F(TaskExecutionTest, ATaskWithoutFormationGoesToEachDirectSubUnit) {
 // A task that started before now goes down without the delay flag; a second task for the same
 // sub-units rides in the events of the first.
 TEST_F(TaskExecutionTest, OrdersOfATaskAlreadyStartedGoWithoutDelayAndShareTheirEvents) {
-    ScenMissionPlan* plan = AddFuturePlan(axis.hq, kTaskDefend, axis.hq->GetLocation(), 0, 300);
+    ScenMissionPlan* plan = AddFuturePlan(fixture, axis.hq, kTaskDefend, axis.hq->GetLocation(), 0, 300);
     ScenTask* first = AddGroupTask(fixture, plan, axis.hq, kTaskDefend, kFormationNone, 0, 300);
     ScenTask* second = AddGroupTask(fixture, plan, axis.hq, kTaskHold, kFormationNone, 0, 300);
     fixture.SetNow(5);
@@ -101,7 +87,7 @@ TEST_F(TaskExecutionTest, OrdersOfATaskAlreadyStartedGoWithoutDelayAndShareTheir
 // superior unless a put-aside mission from another waits.
 TEST_F(TaskExecutionTest, TheForceAnswersToWhoeverGaveItsObjective) {
     ScenRealForce* company = axis.companies[0];
-    ScenMissionPlan* plan = AddFuturePlan(company, kTaskDefend, company->GetLocation(), 0, 300);
+    ScenMissionPlan* plan = AddFuturePlan(fixture, company, kTaskDefend, company->GetLocation(), 0, 300);
     ScenTask* task = AddGroupTask(fixture, plan, company, kTaskDefend, kFormationNone, 0, 300);
     ScenPlanScheduling::OrderEvents events;
     plan->GetObjectiveTask()->SetAssigner(axis.battery);
@@ -109,7 +95,7 @@ TEST_F(TaskExecutionTest, TheForceAnswersToWhoeverGaveItsObjective) {
     EXPECT_EQ(company->GetCurrentSuperior(), axis.battery);
 
     plan->GetObjectiveTask()->SetAssigner(company);
-    ScenMissionPlan* waiting = AddFuturePlan(company, kTaskDefend, company->GetLocation(), 60, 300);
+    ScenMissionPlan* waiting = AddFuturePlan(fixture, company, kTaskDefend, company->GetLocation(), 60, 300);
     waiting->GetObjectiveTask()->SetAssigner(axis.hq);
     waiting->SetStatus(ScenMissionPlan::kAbandoned);
     company->GetPlanScheduling().ExecuteTask(*task, events, 0, 1);
@@ -120,7 +106,7 @@ TEST_F(TaskExecutionTest, TheForceAnswersToWhoeverGaveItsObjective) {
 // objective point.
 TEST_F(TaskExecutionTest, AnAssaultPullsTheAttackOntoTheBossObjective) {
     ScenRealForce* company = axis.companies[0];
-    ScenMissionPlan* plan = AddFuturePlan(company, kTaskAttack, {900, 500}, 0, 300);
+    ScenMissionPlan* plan = AddFuturePlan(fixture, company, kTaskAttack, {900, 500}, 0, 300);
     ScenTask* boss = fixture.AddSideTask(fixture.Axis(), kTaskAttack, company, {1200, 600});
     boss->AddPoint({1300, 700});
     plan->SetBossTask(boss);
@@ -142,7 +128,7 @@ TEST_F(TaskExecutionTest, AnAssaultPullsTheAttackOntoTheBossObjective) {
 // The force's next look at its task comes the reassessment delay after the execution.
 TEST_F(TaskExecutionTest, TheReassessmentComesTheDelayAfterTheExecution) {
     ScenRealForce* company = axis.companies[1];
-    ScenMissionPlan* plan = AddFuturePlan(company, kTaskDefend, company->GetLocation(), 0, 300);
+    ScenMissionPlan* plan = AddFuturePlan(fixture, company, kTaskDefend, company->GetLocation(), 0, 300);
     ScenTask* task = AddGroupTask(fixture, plan, company, kTaskDefend, kFormationNone, 0, 300);
     auto* reassessment = fixture.Add<ScenReassessTaskEvent>();
     reassessment->SetTime(StaffFixture::AtMinute(200));

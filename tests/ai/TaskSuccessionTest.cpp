@@ -12,39 +12,15 @@
 #include <gtest/gtest.h>
 
 namespace {
-// A Current plan of the force's own whose objective and mission tasks of the type run from the
-// start to the end at the force's location.
-ScenMissionPlan* AddCurrentPlan(ScenRealForce* force, int32_t type, int32_t start, int32_t end) {
-    ScenPlanScheduling& staff = force->GetPlanScheduling();
-    ScenMissionPlan* plan = staff.CreateMissionPlan();
-    plan->GetCoreForceGroup()->SetForceAlone(force);
-    plan->GetTotalForceGroup()->SetForceAlone(force);
-    for (const int32_t taskClass : {ScenTask::kClassRetimedCopy, ScenTask::kClassMission}) {
-        ScenTask* task = staff.CreateTask(force, type, nullptr, taskClass);
-        task->SetMissionPlan(plan);
-        task->SetStartMinutes(StaffFixture::AtMinute(start));
-        task->SetEndMinutes(StaffFixture::AtMinute(end));
-        task->SetLocation(force->GetLocation());
-        task->SetStatus(kTaskCurrent);
-        if (taskClass == ScenTask::kClassMission)
-            plan->SetMissionTask(task);
-        else
-            plan->SetObjectiveTask(task);
-    }
-    plan->SetStatus(ScenMissionPlan::kCurrent);
-    force->GetOpPlan()->AddMissionPlan(plan);
-    return plan;
+// A Current plan of the force's own for the type from the start to the end where it stands.
+ScenMissionPlan* AddCurrentPlan(StaffFixture& fixture, ScenRealForce* force, int32_t type, int32_t start,
+                                int32_t end) {
+    return fixture.AddOwnPlan(force, type, force->GetLocation(), start, end, ScenMissionPlan::kCurrent);
 }
 
-// A listed task of the plan for the force alone, Future from the start to the end.
+// A Future task of the plan for the force where it stands.
 ScenTask* AddPlanTask(ScenMissionPlan* plan, ScenRealForce* force, int32_t type, int32_t start, int32_t end) {
-    ScenTask* task = force->GetPlanScheduling().CreateTask(force, type, plan, ScenTask::kClassOwnsFormation);
-    task->SetLocation(force->GetLocation());
-    task->SetStartMinutes(StaffFixture::AtMinute(start));
-    task->SetEndMinutes(StaffFixture::AtMinute(end));
-    task->SetHHourMinutes(StaffFixture::AtMinute(start));
-    task->SetStatus(kTaskFuture);
-    return task;
+    return StaffFixture::AddPlanTask(plan, force, type, force->GetLocation(), start, end);
 }
 
 class TaskSuccessionTest : public ::testing::Test {
@@ -55,7 +31,7 @@ protected:
 };
 
 TEST_F(TaskSuccessionTest, TheNextTaskStartsFirstAmongThoseNotOver) {
-    ScenMissionPlan* plan = AddCurrentPlan(company, kTaskDefend, 0, 300);
+    ScenMissionPlan* plan = AddCurrentPlan(fixture, company, kTaskDefend, 0, 300);
     AddPlanTask(plan, company, kTaskMove, 0, 10)->SetStatus(kTaskCompleted);
     AddPlanTask(plan, company, kTaskMove, 0, 20);
     AddPlanTask(plan, fixture.GetAxis().companies[1], kTaskMove, 30, 60);
@@ -69,7 +45,7 @@ TEST_F(TaskSuccessionTest, TheNextTaskStartsFirstAmongThoseNotOver) {
 }
 
 TEST_F(TaskSuccessionTest, EndingCutsTheTimesOrGivesTheTaskUp) {
-    ScenMissionPlan* plan = AddCurrentPlan(company, kTaskDefend, 0, 300);
+    ScenMissionPlan* plan = AddCurrentPlan(fixture, company, kTaskDefend, 0, 300);
     ScenTask* task = AddPlanTask(plan, company, kTaskMove, 30, 60);
     fixture.SetNow(20);
     staff.EndTask(*task, 0);
@@ -98,7 +74,7 @@ TEST_F(TaskSuccessionTest, TheNextTaskRunsOrAHoldFillsTheGap) {
     for (const Case& c : cases) {
         StaffFixture each;
         ScenRealForce* force = each.GetAxis().companies[0];
-        ScenMissionPlan* plan = AddCurrentPlan(force, kTaskDefend, 0, 300);
+        ScenMissionPlan* plan = AddCurrentPlan(each, force, kTaskDefend, 0, 300);
         ScenTask* ended = AddPlanTask(plan, force, kTaskMove, 0, 20);
         ScenTask* next = AddPlanTask(plan, force, c.type, c.start, 300);
         force->SetLocation({450, 520});
@@ -127,7 +103,7 @@ TEST_F(TaskSuccessionTest, TheNextTaskRunsOrAHoldFillsTheGap) {
 
 // The approach of an attack ends the plan's other moves, but not the pursuit's.
 TEST_F(TaskSuccessionTest, TheEndOfTheApproachEndsTheLeftoverMoves) {
-    ScenMissionPlan* plan = AddCurrentPlan(company, kTaskAttack, 0, 300);
+    ScenMissionPlan* plan = AddCurrentPlan(fixture, company, kTaskAttack, 0, 300);
     ScenTask* approach = AddPlanTask(plan, company, kTaskMove, 0, 20);
     approach->SetPlanTaskType(1);
     ScenTask* detour = AddPlanTask(plan, company, kTaskMove, 30, 60);
@@ -147,7 +123,7 @@ TEST_F(TaskSuccessionTest, TheEndOfTheApproachEndsTheLeftoverMoves) {
 // Without a next task a plan whose objective has run out holds in place to the mission's end; its
 // first pass then re-plans the force, since the mission is over.
 TEST_F(TaskSuccessionTest, APlanWhoseTimeRanOutHoldsToTheMissionsEnd) {
-    ScenMissionPlan* plan = AddCurrentPlan(company, kTaskDefend, 0, 300);
+    ScenMissionPlan* plan = AddCurrentPlan(fixture, company, kTaskDefend, 0, 300);
     plan->GetObjectiveTask()->SetEndMinutes(StaffFixture::AtMinute(20));
     ScenTask* ended = AddPlanTask(plan, company, kTaskDefend, 0, 20);
     fixture.SetNow(20);

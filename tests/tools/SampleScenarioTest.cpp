@@ -22,6 +22,7 @@
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "tests/fixtures/ScopedTaskDoctrine.h"
 #include "tools/run_scenario/HeadlessGameLoop.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
 #include "tools/run_scenario/ScenarioChecksum.h"
@@ -298,18 +299,6 @@ private:
     }
 };
 
-// Puts the fighting doctrine in charge for as long as it lives.
-class FightingDoctrineScope {
-public:
-    FightingDoctrineScope() { TaskDoctrine::UseForEveryTask(&m_doctrine); }
-    ~FightingDoctrineScope() { TaskDoctrine::UseForEveryTask(nullptr); }
-    FightingDoctrineScope(const FightingDoctrineScope&) = delete;
-    FightingDoctrineScope& operator=(const FightingDoctrineScope&) = delete;
-
-private:
-    FightingDoctrine m_doctrine;
-};
-
 // What six hours of the sample battle under the fighting doctrine did: every minute's checksum,
 // how many forces moved, and the men lost by the forces each side had on the map at the start.
 struct FightingRun {
@@ -319,7 +308,7 @@ struct FightingRun {
 };
 
 FightingRun PlayFightingBattle(int32_t seed, int32_t minutes) {
-    const FightingDoctrineScope scope;
+    const ScopedTaskDoctrine<FightingDoctrine> scope;
     FightingRun result;
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     if (!run)
