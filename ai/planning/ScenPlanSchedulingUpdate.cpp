@@ -98,9 +98,9 @@ bool IsDelegatedAttack(const ScenTask& task) {
         [](const CKepIDPtr<ScenTask>& entry) { return entry.Get() && IsAttackOrProbe(*entry.Get()); });
 }
 
-// Stand-ins for the doctrines' shared steps, until the task doctrine base provides them: a force
-// is never overrun, handles fire by defending, finds nothing in its situation, withdraws by
-// defending, and its reassessment keeps its time.
+// Stand-ins for the doctrines' shared steps until the doctrines' operations exist: a force is never
+// overrun, finds nothing in its situation, withdraws and moves in retreat by defending, and its
+// reassessment keeps its time.
 constexpr int32_t kNotOverrun = 2;
 int32_t CheckOverrun(const ScenTask&) {
     return kNotOverrun;
@@ -115,9 +115,6 @@ void ReportRoutAndWithdraw(ScenTask& task) {
 void MoveInRetreat(ScenTask& task) {
     TaskDoctrine::ScheduleDefendEvent(task);
 }
-void UpdateUnderFire(ScenTask& task) {
-    TaskDoctrine::ScheduleDefendEvent(task);
-}
 // The force's own update under its task comes with the force's doctrines: until then it always
 // leaves a force under fire to the doctrine.
 bool ProcessTask(ScenRealForce&) {
@@ -128,6 +125,14 @@ bool ProcessTask(ScenRealForce&) {
 // reactions: a force reacts to no enemy and keeps its facing.
 void ReactToEnemies(ScenTask&) {}
 void ScheduleFacingChange(ScenTask&) {}
+
+// The doctrine the force's template names for the task's type, else the task's own.
+const TaskDoctrine& DoctrineFor(const ScenTask& task) {
+    const ScenRealForce* force = task.GetSubjectForce();
+    const TaskDoctrine* named =
+        TaskDoctrine::ForEstabTaskType(task.GetTaskType(), force ? force->GetEstabForce() : nullptr);
+    return named ? *named : TaskDoctrine::ForTask(task);
+}
 
 } // namespace
 
@@ -166,7 +171,7 @@ void ScenPlanScheduling::RunPass(ScenTask& task) {
     if (!force.IsStatic() && !IsRoutedStatus(force.GetRoutStatus()) && IsFiredOnWithin(force, kJustFiredOn))
         BringReassessmentForward(force);
     if (IsFiredOnWithin(force, kUnderFireSpell) && !ProcessTask(force)) {
-        UpdateUnderFire(task);
+        DoctrineFor(task).Update(task);
         return;
     }
     ReactToEnemies(task);
@@ -348,8 +353,11 @@ void ScenPlanScheduling::PerformTickAction(ScenTask& task) {
         TaskDoctrine::ForTask(task).PerformAction(task);
     else if (type == kTaskBombard || type == kTaskOnCallSupport || type == kTaskFire)
         TaskDoctrine::ScheduleDefendEvent(task);
+    else if (const TaskDoctrine* stand =
+                 TaskDoctrine::ForTaskType(task.IsObjectiveReached() ? kTaskDefend : kTaskMove))
+        stand->PerformAction(task);
     else
-        TaskDoctrine::ForTaskType(task.IsObjectiveReached() ? kTaskDefend : kTaskMove).PerformAction(task);
+        TaskDoctrine::ScheduleDefendEvent(task);
 }
 
 // An assault at its last minute goes on while the enemy holds the objective, 20 minutes at a time

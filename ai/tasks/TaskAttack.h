@@ -1,6 +1,17 @@
 #pragma once
 
+#include "ai/tasks/TaskDoctrineInstance.h"
+
 class ScenMissionPlan;
+
+// Attack: the force takes a place from the enemy, itself or through its sub-units.
+class TaskAttack : public TaskDoctrineInstance<TaskAttack> {
+public:
+    // Until this doctrine judges its objective, it is never reached.
+    bool IsObjectiveReached(const ScenTask&) const override { return false; }
+    // The force's doings come from the update under fire and its staff.
+    void PerformAction(ScenTask&) const override {}
+};
 
 // Whether the attack plan's objective is taken. Until the attack doctrine weighs its sub-attacks,
 // only a force standing on the objective holds it.

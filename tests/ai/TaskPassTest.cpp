@@ -21,6 +21,7 @@ namespace {
 // Counts the actions it is asked for and only defends.
 class CountingDoctrine : public TaskDoctrine {
 public:
+    bool IsObjectiveReached(const ScenTask& task) const override { return IsObjectiveReachedByTask(task); }
     void PerformAction(ScenTask& task) const override {
         ++actions;
         ScheduleDefendEvent(task);
