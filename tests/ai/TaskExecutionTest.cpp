@@ -1,3 +1,4 @@
+#include "ai/planning/FormationGeometry.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
@@ -166,3 +167,37 @@ TEST(TaskExecutionFormation, TheFormationIsLaidOutAndEachSubGroupHeadGetsTheTask
     EXPECT_EQ(events[0]->GetReplanMode(), 1);
 }
 } // namespace
+
+// A sub-unit given its part of its superior's task takes its sub-group's place: in a Line the
+// offset turned by the task's facing, in place for In-Situ.
+TEST(SubordinatePlace, ASubUnitTakesItsSubGroupsPlaceInTheFormation) {
+    struct Case {
+        int32_t formation;
+        int32_t facing;
+    };
+    for (const Case c : {Case{kFormationLine, 0}, Case{kFormationLine, 6434}, Case{kFormationInSitu, 6434}}) {
+        FormationBattalion battalion;
+        ScenRealForce* hq = battalion.AddBattalion(3);
+        ScenTask* order = battalion.AddFormationTask(hq, c.formation, kTaskDefend, {500, 300});
+        order->SetFacing(CKepFloat::FromRaw(c.facing));
+        order->SetStartMinutes(ScenarioFixture::AtMinute(0));
+        order->SetEndMinutes(ScenarioFixture::AtMinute(300));
+        order->GetFormation()->Build(*order);
+        // A flank's sub-group, away from the anchor.
+        const ScenFormationSubGroup* place = order->GetFormation()->GetSubGroups().back().Get();
+        ASSERT_NE(place, nullptr);
+        EXPECT_GT(place->GetOffset().GetRadius(), 0);
+        ScenRealForce* company = place->GetSubject();
+        battalion.route.scenario.AddOpPlan(company);
+        ScenPlanScheduling& staff = company->GetPlanScheduling();
+        ScenMissionPlan* plan = staff.CreateCurrentMissionPlan(nullptr);
+        plan->SetBossTask(order);
+        plan->SetObjectiveTask(order);
+        ASSERT_EQ(staff.StartTask(plan, nullptr, 1), 0);
+        const KSPoint<int32_t> expected =
+            c.formation == kFormationInSitu
+                ? company->GetLocation()
+                : PointAtOffset(order->GetLocation(), place->GetOffset(), CKepFloat::FromRaw(c.facing));
+        EXPECT_EQ(plan->GetMissionTask()->GetLocation(), expected) << c.formation << " " << c.facing;
+    }
+}
