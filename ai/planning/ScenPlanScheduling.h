@@ -99,6 +99,9 @@ public:
     // Makes the task the force's current task, sends it to the sub-units and runs its first pass.
     void ExecuteTask(ScenTask& task, OrderEvents& events, int32_t retime, int32_t orderFlag);
 
+    // Closes the plan: completed for reason 0, else abandoned. Null when the plan is gone.
+    CPtr<ScenMissionPlan> EndMission(ScenMissionPlan& plan, int32_t reason);
+
     // Task succession.
     // Ends the task: completed (reason 0, its times cut to now) or abandoned for the reason.
     void EndTask(ScenTask& task, int32_t reason);
@@ -183,7 +186,6 @@ private:
     void RunPass(ScenTask& task);
     static void StampIntoWorkingGrids(ScenRealForce& force);
     bool EndTaskOrMission(ScenTask& task);
-    void EndMission(ScenMissionPlan& plan);
     bool CheckCompletion(ScenTask& task);
     void UpdateCondition(ScenTask& task);
     bool CarryThroughRout(ScenTask& task);

@@ -206,7 +206,7 @@ bool ScenPlanScheduling::EndTaskOrMission(ScenTask& task) {
     const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
     const bool missionEnded = objective && objective->GetEndTime() <= now;
     if (missionEnded)
-        EndMission(*plan);
+        EndMission(*plan, 0);
     if (missionEnded || IsMissionStartDue() || IsOtherForceMissionEnding()) {
         RefreshMissions();
         Replan(0, 1);
@@ -219,10 +219,11 @@ bool ScenPlanScheduling::EndTaskOrMission(ScenTask& task) {
     return false;
 }
 
-// The mission's completion is reported and judged with the mission reports; until then the plan
-// is completed.
-void ScenPlanScheduling::EndMission(ScenMissionPlan& plan) {
+// The mission's end with its reports and abandonment comes with the staff's mission operations;
+// until then the pass, which only completes missions, closes the plan as completed and keeps it.
+CPtr<ScenMissionPlan> ScenPlanScheduling::EndMission(ScenMissionPlan& plan, int32_t) {
     plan.SetStatus(ScenMissionPlan::kCompleted);
+    return CPtr<ScenMissionPlan>(&plan);
 }
 
 // Whether the task has done what its mission asked; a finished task is ended and the plan moves
