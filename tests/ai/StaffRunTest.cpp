@@ -4,14 +4,12 @@
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
 #include "foundation/KSRandom.h"
-#include "scenario/core/ScenCrossingPoint.h"
 #include "scenario/core/ScenOpPlan.h"
-#include "scenario/events/ScenMoveEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
-#include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/MoveStep.h"
 #include "tests/fixtures/OpenGroundMap.h"
 #include "tests/fixtures/ScopedTaskDoctrine.h"
 #include "tests/fixtures/StaffFixture.h"
@@ -26,31 +24,11 @@ namespace {
 // location, which is then reached.
 class MarchingDoctrine : public TaskDoctrine {
 public:
-    bool IsObjectiveReached(const ScenTask& task) const override {
-        const ScenRealForce* force = task.GetSubjectForce();
-        return force && force->GetLocation() == task.GetLocation();
-    }
+    bool IsObjectiveReached(const ScenTask& task) const override { return IsObjectiveReachedByTask(task); }
 
     void PerformAction(ScenTask& task) const override {
-        if (IsObjectiveReached(task) || !ScheduleStep(task))
+        if (IsObjectiveReached(task) || !QueueMoveStep(task))
             ScheduleDefendEvent(task);
-    }
-
-private:
-    static bool ScheduleStep(ScenTask& task) {
-        if (!task.HasRoute())
-            task.PlanRoute();
-        int32_t reason = 0;
-        int32_t needed = 0;
-        CKepPtr<ScenCrossingPoint> crossing;
-        if (!task.HasRoute() || !task.CheckExecutable(reason, crossing, needed, task.GetMoveRate()))
-            return false;
-        auto* move = new ScenMoveEvent;
-        task.GetDatabase()->Add(move);
-        move->AttachToForce(task);
-        move->SetDestination(task.GetPendingStepEnd());
-        ScenScenario::Get()->ScheduleEvent(move);
-        return true;
     }
 };
 

@@ -22,6 +22,7 @@
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "tests/fixtures/MoveStep.h"
 #include "tests/fixtures/ScopedTaskDoctrine.h"
 #include "tools/run_scenario/HeadlessGameLoop.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
@@ -245,7 +246,7 @@ public:
             return;
         if (ScenRealForce* enemy = FindNearestEnemy(*force))
             ScheduleFire(task, *enemy);
-        else if (task.GetTaskType() != kTaskMove || !ScheduleStep(task, *force))
+        else if (task.GetTaskType() != kTaskMove || !QueueMoveStep(task))
             ScheduleDefendEvent(task);
     }
 
@@ -285,20 +286,6 @@ private:
         fire->SetAimPoint(enemy.GetLocation());
         fire->SetFireFactor(CKepFloat(1));
         ScenScenario::Get()->ScheduleEvent(fire);
-    }
-
-    static bool ScheduleStep(ScenTask& task, const ScenRealForce& force) {
-        if (!task.HasRoute() && force.GetLocation() != task.GetLocation())
-            task.PlanRoute();
-        int32_t reason = 0;
-        int32_t needed = 0;
-        CKepPtr<ScenCrossingPoint> crossing;
-        if (!task.HasRoute() || !task.CheckExecutable(reason, crossing, needed, task.GetMoveRate()))
-            return false;
-        auto* move = Queue<ScenMoveEvent>(task);
-        move->SetDestination(task.GetPendingStepEnd());
-        ScenScenario::Get()->ScheduleEvent(move);
-        return true;
     }
 };
 
