@@ -3,6 +3,8 @@
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/events/ScenReassessTaskEvent.h"
 #include "scenario/events/ScenReceiveOrdersEvent.h"
@@ -126,18 +128,27 @@ TEST_F(TaskExecutionTest, AnAssaultPullsTheAttackOntoTheBossObjective) {
     }
 }
 
-// The force's next look at its task comes the reassessment delay after the execution.
-TEST_F(TaskExecutionTest, TheReassessmentComesTheDelayAfterTheExecution) {
-    ScenRealForce* company = axis.companies[1];
-    ScenMissionPlan* plan = AddFuturePlan(fixture, company, kTaskDefend, company->GetLocation(), 0, 300);
-    ScenTask* task = AddGroupTask(fixture, plan, company, kTaskDefend, kFormationNone, 0, 300);
-    auto* reassessment = fixture.Add<ScenReassessTaskEvent>();
-    reassessment->SetTime(StaffFixture::AtMinute(200));
-    reassessment->SetForce(company);
-    fixture.SetNow(10);
-    ScenPlanScheduling::OrderEvents events;
-    company->GetPlanScheduling().ExecuteTask(*task, events, 0, 1);
-    EXPECT_EQ(reassessment->GetTime(), StaffFixture::AtMinute(25));
+// The force's next look at its task comes the reassessment delay after the execution; a static
+// force's keeps its time.
+TEST_F(TaskExecutionTest, TheReassessmentComesTheDelayAfterTheExecutionUnlessTheForceIsStatic) {
+    for (const bool fixed : {false, true}) {
+        StaffFixture each;
+        ScenRealForce* company = each.GetAxis().companies[1];
+        if (fixed) {
+            EstabForce::Figures figures;
+            figures.combatClass = kCombatStatic;
+            company->SetEstabForce(each.AddTemplate(figures));
+        }
+        ScenMissionPlan* plan = AddFuturePlan(each, company, kTaskDefend, company->GetLocation(), 0, 300);
+        ScenTask* task = AddGroupTask(each, plan, company, kTaskDefend, kFormationNone, 0, 300);
+        auto* reassessment = each.Add<ScenReassessTaskEvent>();
+        reassessment->SetTime(StaffFixture::AtMinute(200));
+        reassessment->SetForce(company);
+        each.SetNow(10);
+        ScenPlanScheduling::OrderEvents events;
+        company->GetPlanScheduling().ExecuteTask(*task, events, 0, 1);
+        EXPECT_EQ(reassessment->GetTime(), StaffFixture::AtMinute(fixed ? 200 : 25)) << fixed;
+    }
 }
 
 // A headquarters in a formation lays it out and gives the task to the head of each sub-group; a

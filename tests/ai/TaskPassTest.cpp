@@ -1,15 +1,20 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/tasks/TaskDoctrine.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
+#include "foundation/GridLoc.h"
 #include "foundation/KSRandom.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenOpPlan.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenDefendEvent.h"
 #include "scenario/events/ScenReassessTaskEvent.h"
 #include "scenario/events/ScenRoutRecoveryEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/ScopedTaskDoctrine.h"
@@ -101,6 +106,29 @@ TEST_F(TaskPassTest, ARetreatingForceOnItsFallbackPointRecovers) {
     EXPECT_EQ(CountQueued<ScenRoutRecoveryEvent>(), 1);
     EXPECT_EQ(CountQueued<ScenDefendEvent>(), 1);
     EXPECT_EQ(doctrine.actions, 0);
+}
+
+// A routing force with the enemy around it is handed to the rout-and-withdraw step and acts no
+// further; a static one never withdraws and acts.
+TEST_F(TaskPassTest, ARoutingForceAmongTheEnemyWithdrawsUnlessItIsStatic) {
+    for (const bool fixed : {false, true}) {
+        StaffFixture each;
+        company = each.GetAxis().companies[0];
+        if (fixed) {
+            EstabForce::Figures figures;
+            figures.combatClass = kCombatStatic;
+            company->SetEstabForce(each.AddTemplate(figures));
+        }
+        ScenTask* task = StartMission(each, kTaskDefend, 0, 600);
+        company->SetRoutStatus(kRoutRouting);
+        each.SetNow(10);
+        each.Axis().ResizeIntelGrids();
+        each.Axis().GetPlannerIntel().AddAt(ScenSideIntel::kEnemyTotal, GridLoc(company->GetLocation()), 50);
+        const int32_t before = doctrine.actions;
+        company->GetPlanScheduling().Update(*task);
+        EXPECT_EQ(doctrine.actions - before, fixed ? 1 : 0) << fixed;
+        EXPECT_EQ(company->GetRoutStatus(), kRoutRouting);
+    }
 }
 
 // A force fired on within the last minute looks at its task again within 15 minutes under the
