@@ -150,6 +150,12 @@ void ScenPlanScheduling::Update(ScenTask& task) {
 
 void ScenPlanScheduling::RunPass(ScenTask& task) {
     ScenRealForce& force = *m_force;
+    // A task that lost its plan, group or force (a damaged file) is only held until the staff
+    // re-plans.
+    if (!task.GetMissionPlan() || !task.GetForceGroup() || !task.GetSubjectForce()) {
+        TaskDoctrine::ScheduleDefendEvent(task);
+        return;
+    }
     force.SetDisplayChanged(true);
     CheckEnemyIntel();
     StampIntoWorkingGrids(force);

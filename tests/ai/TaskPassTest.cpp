@@ -77,6 +77,25 @@ TEST_F(TaskPassTest, AtTheLastMinuteTheForceOnlyDefends) {
     EXPECT_EQ(CountQueued<ScenDefendEvent>(), 1);
 }
 
+// A task whose plan or force does not resolve is only held: one defend event for the company (none
+// for it when the task names no force), no action, nothing ended.
+TEST_F(TaskPassTest, ATaskWithoutPlanOrForceIsOnlyHeld) {
+    for (const bool withoutForce : {false, true}) {
+        ScenTask* task =
+            company->GetPlanScheduling().CreateTask(company, kTaskMove, nullptr, ScenTask::kClassOther);
+        task->SetEndMinutes(StaffFixture::AtMinute(5));
+        company->SetCurrentTask(task);
+        if (withoutForce)
+            task->SetAssignedForce(nullptr);
+        fixture.SetNow(10);
+        const int32_t before = CountQueued<ScenDefendEvent>();
+        company->GetPlanScheduling().Update(*task);
+        EXPECT_EQ(doctrine.actions, 0);
+        EXPECT_NE(task->GetStatus(), kTaskCompleted);
+        EXPECT_EQ(CountQueued<ScenDefendEvent>() - before, withoutForce ? 0 : 1) << withoutForce;
+    }
+}
+
 // A force whose objective task has passed its end is re-planned in the same call and does not act
 // under the old task; one whose task ran out goes on to its plan's next step.
 TEST_F(TaskPassTest, AnObjectivePastItsEndIsRePlannedWithoutAction) {

@@ -265,13 +265,7 @@ TEST(MoveEventMarch, AcrossTheRiverByTheBridgeForEveryRouteType) {
                 << force->GetLocation().GetX() << " " << force->GetLocation().GetY();
         }
         EXPECT_GT(minutes, 0);
-        // The march itself draws nothing: each minute's task pass draws twice, for its chance and
-        // its recovery rolls.
-        const int32_t marched = KSRandom::GetState();
-        KSRandom::Seed(routeType + 1);
-        for (int32_t draw = 0; draw < 2 * minutes; ++draw)
-            KSRandom::Next();
-        EXPECT_EQ(marched, KSRandom::GetState());
+        EXPECT_EQ(KSRandom::GetState(), routeType + 1);
         EXPECT_EQ(force->GetLocation(), destination);
         EXPECT_FALSE(task->HasRoute());
     }
