@@ -212,10 +212,6 @@ bool ScenPlanScheduling::IsOtherForceMissionEnding() const {
     return false;
 }
 
-void ScenPlanScheduling::Update(ScenTask& task) {
-    TaskDoctrine::ForTask(task).PerformAction(task);
-}
-
 // Until the scheduler weighs its missions, a mission always goes on and a force always recovers.
 bool ScenPlanScheduling::TryContinueMission(ScenMissionPlan*, ScenRealForce*, ScenForceGroup*) {
     return true;

@@ -2,6 +2,7 @@
 
 #include "foundation/CKepFloat.h"
 #include "foundation/KSDateTime.h"
+#include "foundation/KSDuration.h"
 #include "foundation/KSGeometry.h"
 #include "persistence/CKepIDPtr.h"
 #include "persistence/CKepPtr.h"
@@ -14,6 +15,7 @@
 
 class ForceGroupValues;
 class ScenForceGroup;
+class ScenFormationSubGroup;
 class ScenHumanPlayer;
 class ScenMissionPlan;
 class ScenReassessMissionEvent;
@@ -95,6 +97,18 @@ public:
     // Makes the task the force's current task, sends it to the sub-units and runs its first pass.
     void ExecuteTask(ScenTask& task, OrderEvents& events, int32_t retime, int32_t orderFlag);
 
+
+    // Task succession.
+    // Ends the task: completed (reason 0, its times cut to now) or abandoned for the reason.
+    void EndTask(ScenTask& task, int32_t reason);
+    // After a task ended: the plan's next task, a Hold until it is due, or the plan handed back.
+    void AdvancePlan(ScenTask& task, bool abandoned);
+    // The plan's Current or Future task of this force that starts first among those not over.
+    ScenTask* FindNextTask(const ScenMissionPlan& plan) const;
+    // A Hold where the force stands from the next minute to a minute before the next task, or
+    // without one to the mission's end.
+    ScenTask* CreateGapHoldTask(const ScenTask& ended, const ScenTask* next);
+
     // Mission start.
     // Starts every current mission plan, the force's own with their mission tasks.
     void StartMissions(bool keepAbandoned);
@@ -156,12 +170,16 @@ public:
     // of the two object ids in 64 bits, its non-negative remainder in hundredths of a radian.
     static CKepFloat GetSpreadAngle(int32_t firstId, int32_t secondId);
 
-    // The pass of one of the force's tasks after its task event acted: the doctrine makes the
-    // task's next event.
+    // The pass of one of the force's tasks after its task event acted: ends the task or its mission
+    // on time, carries the force through retreat and rout, updates its condition, and lets the
+    // doctrine make the task's next event.
     void Update(ScenTask& task);
     // Refreshes the side's enemy records from what the force sees around it: forces in contact and
     // those it spots, and the records of places it finds empty. A force in disorder looks less
     // often.
+    // Lengthens an assault at its last minute while its attack goes on; true when it did and
+    // re-planned.
+    static bool ExtendAssault(ScenRealForce& force, ScenTask& task);
     void CheckEnemyIntel();
     // Drops the missions whose order is gone and starts the rest again.
     void RefreshMissions();
@@ -210,8 +228,33 @@ private:
     // Finds or issues the receiver's event in the list and adds the task to it.
     void SendTask(ScenTask& task, ScenRealForce& receiver, OrderEvents& events, int32_t retime,
                   int32_t orderFlag);
-    // A Hold for this force in the plan where it stands, from the start to the end.
-    ScenTask* CreateWaitingHold(ScenMissionPlan* plan, const KSDateTime& start, const KSDateTime& end);
+    // The execution's steps: the force's superior for the plan, the formation the task asks for,
+    // and the orders to the sub-units (retime cleared once a formation was laid out).
+    void SetSuperiorForTask(const ScenMissionPlan* plan, ScenRealForce& leader) const;
+    void ChooseFormationForTask(ScenTask& task, const ScenMissionPlan* plan) const;
+    void SendTaskToSubUnits(ScenTask& task, const ScenRealForce& leader, OrderEvents& events, int32_t& retime,
+                            int32_t orderFlag);
+    // Sends the task to the head of each sub-group of its formation.
+    void SendTaskToSubGroups(ScenTask& task, OrderEvents& events, int32_t retime, int32_t orderFlag);
+    // The per-task pass's steps; each answering true stops the pass.
+    void RunPass(ScenTask& task);
+    static void StampIntoWorkingGrids(ScenRealForce& force);
+    bool EndTaskOrMission(ScenTask& task);
+    bool CheckCompletion(ScenTask& task);
+    void UpdateCondition(ScenTask& task);
+    bool CarryThroughRout(ScenTask& task);
+    void RecoverInPlace(ScenTask& task, int32_t status, bool resetRoutStart);
+    static void BringReassessmentForward(ScenRealForce& force);
+    void PerformTickAction(ScenTask& task);
+    static KSDuration ComputeAssaultSlip(KSDuration extension);
+    // The succession's steps.
+    bool IsMissionOver(const ScenTask& task, ScenMissionPlan& plan, bool abandoned);
+    void EndLeftoverMoves(ScenMissionPlan& plan);
+    void RunNextTask(const ScenTask& ended, ScenTask& next, ScenMissionPlan& plan);
+    void RunWithoutNextTask(const ScenTask& ended, ScenMissionPlan& plan);
+    // A Hold of the task class for this force in the plan where it stands, from the start to the end.
+    ScenTask* CreateWaitingHold(ScenMissionPlan* plan, const KSDateTime& start, const KSDateTime& end,
+                                int32_t taskClass);
     // The force's task for the plan's objective: a copy of its own objective, or its part of the
     // superior's.
     ScenTask* CreateMissionTask(ScenMissionPlan& plan);
@@ -219,6 +262,9 @@ private:
     void PlaceNearObjective(ScenTask& task, ScenTask& objective);
     ScenTask* CreateSubordinateTask(ScenMissionPlan& plan);
     KSPoint<int32_t> ChooseSubordinatePosition(const ScenMissionPlan& plan, const ScenTask& task) const;
+    static KSPoint<int32_t> ChooseFormationPlace(const ScenTask& objective, ScenFormationSubGroup& place,
+                                                 const ScenTask& task);
+    static KSPoint<int32_t> ChooseSpreadPosition(const ScenMissionPlan& plan, const ScenTask& task);
     void SetupFormationRole(const ScenMissionPlan& plan, ScenTask& task) const;
 
     // The start step's parts.
@@ -239,6 +285,10 @@ private:
     void MeasureMoraleAndRatio(CKepFloat& morale, CKepFloat& ratio) const;
     // The restart after a drop: the missions left are started, or the force gets its own.
     void RestartAfterDrop(bool ended);
+    // Passes nested through re-planning deeper than this only defend.
+    static constexpr int32_t kMostNestedPasses = 8;
 
     ScenRealForce* m_force;
+    // How deep passes are nested in the one running now; not stored.
+    int32_t m_passDepth = 0;
 };

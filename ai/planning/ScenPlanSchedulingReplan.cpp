@@ -1,10 +1,7 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenForceFormation.h"
-#include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/StaffBasics.h"
-#include "ai/tasks/ReassessVerdict.h"
-#include "ai/tasks/TaskDoctrine.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/events/IssueOrders.h"
 #include "scenario/events/ScenEvent.h"
@@ -51,10 +48,7 @@ void ScenPlanScheduling::Replan(int32_t retime, int32_t orderFlag) {
         task->SetFormation(nullptr);
         formation->Delete();
     }
-    if (const ScenForceFormation* formation = task->GetFormation())
-        for (const CKepIDPtr<ScenFormationSubGroup>& entry : formation->GetSubGroups())
-            if (ScenRealForce* receiver = entry.Get() ? entry.Get()->GetSubject() : nullptr)
-                SendTask(*task, *receiver, events, retime, orderFlag);
+    SendTaskToSubGroups(*task, events, retime, orderFlag);
     for (const CPtr<ScenReceiveOrdersEvent>& event : events)
         event->SetReplanMode(retime);
     Update(*task);
@@ -94,7 +88,7 @@ ScenTask* ScenPlanScheduling::ChooseTaskToRun(const PlanHandles& plans) {
         if (StartsNow(next->GetStartTime(), now))
             return next;
         ScenTask* hold = CreateWaitingHold(next->GetMissionPlan(), now + kStaffMinute,
-                                           next->GetStartTime() - kStaffMinute);
+                                           next->GetStartTime() - kStaffMinute, ScenTask::kClassOther);
         return hold;
     }
     auto last = std::find_if(plans.rbegin(), plans.rend(),
@@ -109,12 +103,12 @@ ScenTask* ScenPlanScheduling::ChooseTaskToRun(const PlanHandles& plans) {
     KSDateTime end = mission->GetEndTime();
     if (m_force->ReportsToPlayer() && end + kStaffMinute - start > kPlayerHoldLimit)
         end = start + kPlayerHoldLimit;
-    return CreateWaitingHold(*last, start, end);
+    return CreateWaitingHold(*last, start, end, ScenTask::kClassOther);
 }
 
 ScenTask* ScenPlanScheduling::CreateWaitingHold(ScenMissionPlan* plan, const KSDateTime& start,
-                                                const KSDateTime& end) {
-    ScenTask* hold = CreateTask(m_force, kTaskHold, plan, ScenTask::kClassOther);
+                                                const KSDateTime& end, int32_t taskClass) {
+    ScenTask* hold = CreateTask(m_force, kTaskHold, plan, taskClass);
     if (!hold)
         return nullptr;
     hold->SetLocation(m_force->GetLocation());
@@ -126,42 +120,4 @@ ScenTask* ScenPlanScheduling::CreateWaitingHold(ScenMissionPlan* plan, const KSD
     if (plan && !plan->ContainsTask(hold))
         plan->AddTask(hold);
     return hold;
-}
-
-// The formation's build and the choice of facing and formation come with the plan doctrines; until
-// then a task goes to each direct sub-unit as if it had no formation.
-void ScenPlanScheduling::ExecuteTask(ScenTask& task, OrderEvents& events, int32_t retime, int32_t orderFlag) {
-    const KSDateTime now = StaffNow();
-    ScenMissionPlan* plan = task.GetMissionPlan();
-    if (task.GetStartTime() < now)
-        orderFlag = 0;
-    task.SetStatus(kTaskCurrent);
-    if (plan) {
-        for (ScenTask* own : {plan->GetObjectiveTask(), plan->GetMissionTask()})
-            if (own && own->GetStatus() == kTaskFuture)
-                own->SetStatus(kTaskCurrent);
-        if (plan->GetStatus() == ScenMissionPlan::kFuture)
-            plan->SetStatus(ScenMissionPlan::kCurrent);
-    }
-    ScenRealForce* leader = task.GetSubjectForce();
-    if (!leader)
-        return;
-    task.SetChangeTime(now);
-    leader->SetCurrentTask(&task);
-    RecordStartStrength(task);
-    const ScenForceGroup* group = task.GetForceGroup();
-    if (group && !group->GetDirectSubUnits().empty()) {
-        // With no formation chosen the sub-units take up places of their own around the objective.
-        if (task.GetFormationType() == kFormationUnspecified)
-            task.SetFormationType(kFormationNone);
-        for (const CKepIDPtr<ScenRealForce>& entry : group->GetDirectSubUnits())
-            if (ScenRealForce* receiver = entry.Get())
-                SendTask(task, *receiver, events, retime, orderFlag);
-    }
-    task.SetRebuildFormation(false);
-    Update(task);
-    if (!leader->IsOnMap() || leader->IsStatic())
-        return;
-    if (const CPtr<ScenEvent> reassessment = leader->FindReassessTaskEvent())
-        reassessment->Reschedule(now + ComputeReassessDelay(*leader, kReassessContinue));
 }

@@ -2,6 +2,7 @@
 #include "ai/planning/FormationGeometry.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/Positions.h"
+#include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/StaffBasics.h"
 #include "ai/plans/PlanDoctrine.h"
@@ -421,9 +422,53 @@ KSPoint<int32_t> ScenPlanScheduling::ChooseSubordinatePosition(const ScenMission
         return own;
     if (type == kTaskBombard || type == kTaskFire)
         return target;
-    if (objective.GetFormationType() != kFormationNone && plan.GetBossTask())
-        // The places of a built formation's sub-groups come with the formation doctrines.
+    if (objective.GetFormationType() == kFormationNone || !plan.GetBossTask())
+        return ChooseSpreadPosition(plan, task);
+    ScenFormationSubGroup* place = objective.GetFormationGroup(m_force);
+    if (!place)
         return own;
+    return ChooseFormationPlace(objective, *place, task);
+}
+
+// Sub-units take their places in the objective's formation: in situ where they stand, in a road
+// column along the route, otherwise at their sub-group's offset turned by the facing.
+KSPoint<int32_t> ScenPlanScheduling::ChooseFormationPlace(const ScenTask& objective,
+                                                          ScenFormationSubGroup& place,
+                                                          const ScenTask& task) {
+    const int32_t formation = objective.GetFormationType();
+    const int32_t role = place.GetRole();
+    if (formation == kFormationInSitu || formation == kFormationUnspecified || role == kRoleInSituGuard ||
+        role == kRoleInSituFiller) {
+        const ScenRealForce* subject = task.GetSubjectForce();
+        return subject ? subject->GetLocation() : kNullLocation;
+    }
+    const KSPoint<int32_t> target = objective.GetLocation();
+    const CKepFloat facing = objective.GetFacing();
+    const KSPolarCoord<int32_t>& offset = place.GetOffset();
+    if (formation != kFormationRoadColumn)
+        return PointAtOffset(target, offset, facing);
+    if (offset.GetAngle() == CKepFloat()) {
+        int32_t frontage = 0;
+        int32_t depth = 0;
+        const ForceGroupValues* groupValues = place.GetValues();
+        GetFormationFootprint(frontage, depth, kFormationVee, groupValues ? groupValues->personnel : 0,
+                              kNullLocation, false);
+        const int32_t across = role == kRoleMainGuard ? -frontage / 2 : frontage / 2;
+        return PointAtOffset(target, OffsetOf(across, -depth / 2), facing);
+    }
+    if (!objective.HasRoute())
+        return PointAtOffset(target, KSPolarCoord<int32_t>(offset.GetAngle(), offset.GetRadius() / 2),
+                             facing);
+    const KSRouteOutput& path = objective.GetRoute().GetPath(true);
+    const int32_t step = std::max(ScenRoute::GetStepLength(), 1);
+    const int32_t index = std::max(path.GetPointCount() - offset.GetRadius() / 2 / step - 1, 0);
+    return path.GetWayPoints()[static_cast<size_t>(index)];
+}
+
+// Sub-units without places of their own stand around the objective at one radius, each at its own
+// bearing.
+KSPoint<int32_t> ScenPlanScheduling::ChooseSpreadPosition(const ScenMissionPlan& plan, const ScenTask& task) {
+    const ScenTask& objective = *plan.GetObjectiveTask();
     int32_t frontage = 0;
     int32_t depth = 0;
     GetFormationFootprint(frontage, depth, kFormationVee, GetTaskPersonnel(task), kNullLocation, true);
@@ -433,7 +478,7 @@ KSPoint<int32_t> ScenPlanScheduling::ChooseSubordinatePosition(const ScenMission
     const ScenRealForce* objectiveForce = objective.GetSubjectForce();
     const CKepFloat angle = GetSpreadAngle(planForce ? planForce->GetObjectID() : 0,
                                            objectiveForce ? objectiveForce->GetObjectID() : 0);
-    return PointAtOffset(target, KSPolarCoord<int32_t>(angle, radius), CKepFloat());
+    return PointAtOffset(objective.GetLocation(), KSPolarCoord<int32_t>(angle, radius), CKepFloat());
 }
 
 void ScenPlanScheduling::SetupFormationRole(const ScenMissionPlan& plan, ScenTask& task) const {

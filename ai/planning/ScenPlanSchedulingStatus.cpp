@@ -78,16 +78,9 @@ void ScenPlanScheduling::UpdateMissionStatuses(bool keepAbandoned) {
     if (!opPlan)
         return;
     const KSDateTime now = StaffNow();
-    for (const CKepIDPtr<ScenMissionPlan>& entry : opPlan->GetMissionPlans()) {
-        ScenMissionPlan* plan = entry.Get();
-        const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
-        if (!objective)
-            continue;
-        if (plan->GetStatus() != ScenMissionPlan::kCompleted && objective->GetEndTime() <= now)
-            plan->SetStatus(ScenMissionPlan::kCompleted);
-        else if (plan->GetStatus() == ScenMissionPlan::kFuture && StartsNow(objective->GetStartTime(), now))
-            plan->SetStatus(ScenMissionPlan::kCurrent);
-    }
+    for (const CKepIDPtr<ScenMissionPlan>& entry : opPlan->GetMissionPlans())
+        if (ScenMissionPlan* plan = entry.Get())
+            plan->UpdateStatus(now);
     if (keepAbandoned)
         return;
     for (const CPtr<ScenMissionPlan>& plan : TakePlans(ScenMissionPlan::kAbandoned)) {

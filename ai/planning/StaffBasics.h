@@ -45,6 +45,12 @@ inline int32_t GetTaskPersonnel(const ScenTask& task) {
     return values ? values->personnel : 0;
 }
 
+// The facing the task's threat asks for. The automatic facing from the enemy around the task comes
+// with the task's geometry; until then the task's own facing stands.
+inline CKepFloat ThreatFacingOf(const ScenTask& task) {
+    return task.GetFacing();
+}
+
 inline void RecordStartStrength(ScenTask& task) {
     task.SetStartStrength(GetTaskPersonnel(task));
 }

@@ -2,6 +2,7 @@
 
 #include "ai/planning/DurationEstimates.h"
 #include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/FormationType.h"
 #include "ai/planning/StaffBasics.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -15,6 +16,12 @@ const PlanDoctrine& PlanDoctrine::ForEstabTaskType(int32_t, const EstabForce*) {
 
 int32_t PlanDoctrine::ChooseFormationByDirection(const ScenRealForce& force, int32_t, int32_t) const {
     return force.GetFormation();
+}
+
+int32_t PlanDoctrine::ChooseFormation(const ScenTask&, ScenForceSituation*, int32_t currentFormation,
+                                      const CriterionMultipliers&, bool, CKepFloat) const {
+    const bool real = currentFormation >= kFormationRoadColumn && currentFormation <= kFormationInSitu;
+    return real || currentFormation == kFormationNone ? currentFormation : kFormationNone;
 }
 
 namespace {

@@ -4,10 +4,12 @@
 #include "foundation/KSDateTime.h"
 #include "foundation/KSDuration.h"
 
+#include <array>
 #include <cstdint>
 
 class EstabForce;
 class ForceGroupValues;
+class ScenForceSituation;
 class ScenMissionPlan;
 class ScenRealForce;
 class ScenTask;
@@ -24,6 +26,14 @@ public:
     // The doctrine the template assigns to the task type.
     static const PlanDoctrine& ForEstabTaskType(int32_t taskType, const EstabForce* estab);
 
+    using CriterionMultipliers = std::array<CKepFloat, 5>;
+
+    // The formation the force takes for the task, weighing the doctrine's targets scaled by the
+    // positive multipliers. Until the doctrines score formations, a real formation or None asked
+    // for is kept and anything else becomes None.
+    virtual int32_t ChooseFormation(const ScenTask& task, ScenForceSituation* situation,
+                                    int32_t currentFormation, const CriterionMultipliers& multipliers,
+                                    bool useGivenHeading, CKepFloat givenHeading) const;
     // The formation the doctrine wants for the force against a threat from a side 0-3 (-1 for
     // none). Until the doctrines choose formations, a force keeps the one it has.
     virtual int32_t ChooseFormationByDirection(const ScenRealForce& force, int32_t side, int32_t flag) const;

@@ -2,6 +2,8 @@
 
 #include "ai/tasks/TaskDoctrineInstance.h"
 
+class ScenMissionPlan;
+
 // Attack: the force takes a place from the enemy, itself or through its sub-units.
 class TaskAttack : public TaskDoctrineInstance<TaskAttack> {
 public:
@@ -13,3 +15,7 @@ public:
     // the attack judges its own progress, it lets the reassessment go on.
     virtual int32_t ReassessAttack(ScenTask&) const { return 0; }
 };
+
+// Whether the attack plan's objective is taken. Until the attack doctrine weighs its sub-attacks,
+// only a force standing on the objective holds it.
+bool IsAttackObjectiveHeld(const ScenMissionPlan* plan);

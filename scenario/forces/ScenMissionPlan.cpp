@@ -78,6 +78,21 @@ void KeepHHourAfterStart(ScenTask& task) {
 
 ScenMissionPlan::ScenMissionPlan() : m_updateTime(Now()) {}
 
+bool ScenMissionPlan::UpdateStatus(const KSDateTime& time) {
+    const ScenTask* objective = GetObjectiveTask();
+    if (!objective)
+        return false;
+    if (m_status != kCompleted && objective->GetEndTime() <= time) {
+        SetStatus(kCompleted);
+        return true;
+    }
+    if (m_status == kFuture && objective->GetStartTime() <= time + KSDuration(1)) {
+        SetStatus(kCurrent);
+        return true;
+    }
+    return false;
+}
+
 ScenMissionPlan::~ScenMissionPlan() = default;
 
 KSDateTime ScenMissionPlan::Now() {

@@ -125,6 +125,9 @@ public:
     // A fresh mission task, a copy of the objective task for its group's force.
     void CreateMissionTask();
 
+    // Brings the status in line with the time: Completed once the objective task has ended, Current
+    // from a minute before a Future plan's objective starts. True when it changed.
+    bool UpdateStatus(const KSDateTime& time);
     // Brings a Current plan in line with a boss task that changed; true when it had.
     bool Schedule();
     // Shifts the plan tasks by a signed number of minutes, none into the past; true when any task

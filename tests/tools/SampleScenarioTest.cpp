@@ -21,6 +21,8 @@
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "tests/fixtures/MoveStep.h"
+#include "tests/fixtures/ScopedTaskDoctrine.h"
 #include "tools/run_scenario/HeadlessGameLoop.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
 #include "tools/run_scenario/ScenarioChecksum.h"
@@ -243,7 +245,7 @@ public:
             return;
         if (ScenRealForce* enemy = FindNearestEnemy(*force))
             ScheduleFireEvent(task, enemy, enemy->GetLocation(), CKepFloat(1));
-        else if (task.GetTaskType() != kTaskMove || !ScheduleStep(task, *force))
+        else if (task.GetTaskType() != kTaskMove || !QueueMoveStep(task))
             ScheduleDefendEvent(task);
     }
 
@@ -268,40 +270,6 @@ private:
         }
         return nearest;
     }
-
-    template <class Event>
-    static Event* Queue(ScenTask& task) {
-        auto* event = new Event;
-        task.GetDatabase()->Add(event);
-        event->AttachToForce(task);
-        return event;
-    }
-
-    static bool ScheduleStep(ScenTask& task, const ScenRealForce& force) {
-        if (!task.HasRoute() && force.GetLocation() != task.GetLocation())
-            task.PlanRoute();
-        int32_t reason = 0;
-        int32_t needed = 0;
-        CKepPtr<ScenCrossingPoint> crossing;
-        if (!task.HasRoute() || !task.CheckExecutable(reason, crossing, needed, task.GetMoveRate()))
-            return false;
-        auto* move = Queue<ScenMoveEvent>(task);
-        move->SetDestination(task.GetPendingStepEnd());
-        ScenScenario::Get()->ScheduleEvent(move);
-        return true;
-    }
-};
-
-// Puts the fighting doctrine in charge for as long as it lives.
-class FightingDoctrineScope {
-public:
-    FightingDoctrineScope() { TaskDoctrine::UseForEveryTask(&m_doctrine); }
-    ~FightingDoctrineScope() { TaskDoctrine::UseForEveryTask(nullptr); }
-    FightingDoctrineScope(const FightingDoctrineScope&) = delete;
-    FightingDoctrineScope& operator=(const FightingDoctrineScope&) = delete;
-
-private:
-    FightingDoctrine m_doctrine;
 };
 
 // What six hours of the sample battle under the fighting doctrine did: every minute's checksum,
@@ -313,7 +281,7 @@ struct FightingRun {
 };
 
 FightingRun PlayFightingBattle(int32_t seed, int32_t minutes) {
-    const FightingDoctrineScope scope;
+    const ScopedTaskDoctrine<FightingDoctrine> scope;
     FightingRun result;
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     if (!run)

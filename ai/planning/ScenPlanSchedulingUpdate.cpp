@@ -1,0 +1,391 @@
+#include "ai/planning/ForceRating.h"
+#include "ai/planning/FormationFootprint.h"
+#include "ai/planning/FormationType.h"
+#include "ai/planning/ScenPlanScheduling.h"
+#include "ai/planning/StaffBasics.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "foundation/FixedMath.h"
+#include "foundation/GridLoc.h"
+#include "scenario/core/ScenCommander.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/events/ScenTaskEvent.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenRoute.h"
+#include "scenario/forces/ScenSideIntel.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenVisibleThreats.h"
+#include "scenario/forces/TaskType.h"
+
+#include <algorithm>
+
+namespace {
+// Threats are looked for this far beyond the force's own extent.
+constexpr int32_t kThreatRange = 2000;
+// Fire this recent keeps a force under fire.
+const KSDuration kUnderFireSpell{5};
+const KSDuration kJustFiredOn{1};
+// A force fired on looks at its task again within 10 minutes, scaled by its commander.
+constexpr int32_t kFiredOnReassessLimit = 10;
+constexpr CKepFloat kFiredOnScaleLow = CKepFloat::FromRaw(2048);  // 0.5
+constexpr CKepFloat kFiredOnScaleHigh = CKepFloat::FromRaw(6144); // 1.5
+// A commander without ratings counts as an average one.
+constexpr CKepFloat kAverageRating = CKepFloat::FromRaw(2048);
+// A force whose cohesion falls below 0.2 looks at its task again at once.
+constexpr CKepFloat kBrokenCohesion = CKepFloat::FromRaw(819);
+// An assault still held by its attack is hastened to its reassessment by this factor.
+constexpr CKepFloat kHastenAssault = CKepFloat::FromRaw(41);
+// The plan task types of an attack: the approach move, the post-assault reorganisation and the
+// pursuit move.
+constexpr int32_t kApproachMovePhase = 1;
+constexpr int32_t kPostAssaultPhase = 4;
+constexpr int32_t kConsolidationPhase = 5;
+constexpr int32_t kPursuitMovePhase = 6;
+// An assault runs on at most this long in all, and this much longer at a time.
+const KSDuration kAssaultTimeLimit{180};
+const KSDuration kAssaultExtension{20};
+// The control states of a cell that let a force count as arrived.
+constexpr int32_t kCellFriendly = 0;
+constexpr int32_t kCellEmpty = 1;
+
+bool IsAttackOrProbe(const ScenTask& task) {
+    return task.GetTaskType() == kTaskAttack || task.GetTaskType() == kTaskProbe;
+}
+
+// The ground the force covers as threats see it: a third of a road column's depth, else a quarter
+// of its frontage and depth.
+int32_t GetThreatExtent(const ScenRealForce& force) {
+    if (force.GetFormation() == kFormationRoadColumn)
+        return force.GetDepth() / 3;
+    return (force.GetFrontage() + force.GetDepth()) / 4;
+}
+
+// Whether the force was struck or bombarded less than the spell ago; never for a force not yet
+// fired on.
+bool IsFiredOnWithin(const ScenRealForce& force, KSDuration spell) {
+    return StaffNow() - force.GetLastIndirectFireTime() < spell;
+}
+
+int32_t EnemyAround(const ScenRealForce& force, const KSPoint<int32_t>& point) {
+    const ScenSideIntel* intel = force.GetSideIntel();
+    return intel ? intel->SumAround(GridLoc(point)) : 0;
+}
+
+// Whether the force may take its move objective as reached without standing on it: friends there,
+// no enemy near, no enemy fire reaching it, the ground not the enemy's, and the force close by.
+bool HasQuietArrival(const ScenRealForce& force, const ScenTask& task, int32_t personnel) {
+    const ScenSideIntel* intel = force.GetSideIntel();
+    const ScenSide* side = force.GetSide();
+    const KSPoint<int32_t> location = task.GetLocation();
+    const GridLoc cell(location);
+    if (!intel || !side || force.HasCapability(kTaskOnCallSupport) || task.GetPointCount() != 1)
+        return false;
+    const int32_t state = side->GetCellState(location);
+    return intel->GetLayer4At(cell) > 0 && intel->SumAround(cell) == 0 && intel->GetLayer13At(cell) == 0 &&
+           (state == kCellFriendly || state == kCellEmpty) &&
+           IsWithinArrivalTolerance(force.GetLocation(), location, personnel);
+}
+
+// The task's supporting-force test: an attack whose plan holds further attacks below it.
+bool IsDelegatedAttack(const ScenTask& task) {
+    const ScenMissionPlan* plan = task.IsPlanWorkingCopy() ? task.GetMissionPlan() : nullptr;
+    if (!IsAttackOrProbe(task) || !plan)
+        return false;
+    return std::any_of(
+        plan->GetPlanTasks().begin(), plan->GetPlanTasks().end(),
+        [](const CKepIDPtr<ScenTask>& entry) { return entry.Get() && IsAttackOrProbe(*entry.Get()); });
+}
+
+// Stand-ins for the doctrines' shared steps until the doctrines' operations exist: a force is never
+// overrun and finds nothing in its situation.
+constexpr int32_t kNotOverrun = 2;
+int32_t CheckOverrun(const ScenTask&) {
+    return kNotOverrun;
+}
+bool CheckSituation(ScenTask&) {
+    return false;
+}
+// The force's own update under its task comes with the force's doctrines: until then it always
+// leaves a force under fire to the doctrine.
+bool ProcessTask(ScenRealForce&) {
+    return false;
+}
+
+// Stand-in for the engagement reaction of the plan scheduler: a force reacts to no enemy.
+void ReactToEnemies(ScenTask&) {}
+
+// The doctrine the force's template names for the task's type, else the task's own.
+const TaskDoctrine& DoctrineFor(const ScenTask& task) {
+    const ScenRealForce* force = task.GetSubjectForce();
+    const TaskDoctrine* named =
+        TaskDoctrine::ForEstabTaskType(task.GetTaskType(), force ? force->GetEstabForce() : nullptr);
+    return named ? *named : TaskDoctrine::ForTask(task);
+}
+
+} // namespace
+
+void ScenPlanScheduling::Update(ScenTask& task) {
+    // Re-planning inside the pass runs the pass again; a plan that keeps starting a task already
+    // finished would never come back, so a pass that deep only defends.
+    if (m_passDepth >= kMostNestedPasses) {
+        TaskDoctrine::ScheduleDefendEvent(task);
+        return;
+    }
+    ++m_passDepth;
+    RunPass(task);
+    --m_passDepth;
+}
+
+void ScenPlanScheduling::RunPass(ScenTask& task) {
+    ScenRealForce& force = *m_force;
+    // A task that lost its plan, group or force (a damaged file) is only held until the staff
+    // re-plans.
+    if (!task.GetMissionPlan() || !task.GetForceGroup() || !task.GetSubjectForce()) {
+        TaskDoctrine::ScheduleDefendEvent(task);
+        return;
+    }
+    force.SetDisplayChanged(true);
+    CheckEnemyIntel();
+    StampIntoWorkingGrids(force);
+    force.GetVisibleThreats().Update(kThreatRange + GetThreatExtent(force));
+    const KSDateTime now = StaffNow();
+    if (now == StaffEndTime()) {
+        TaskDoctrine::ScheduleDefendEvent(task);
+        return;
+    }
+    if (ExtendAssault(force, task))
+        return;
+    if (EndTaskOrMission(task))
+        return;
+    if (CheckCompletion(task))
+        return;
+    UpdateCondition(task);
+    if (CarryThroughRout(task))
+        return;
+    if (!force.IsStatic() && !IsRoutedStatus(force.GetRoutStatus()) && IsFiredOnWithin(force, kJustFiredOn))
+        BringReassessmentForward(force);
+    if (IsFiredOnWithin(force, kUnderFireSpell) && !ProcessTask(force)) {
+        DoctrineFor(task).Update(task);
+        return;
+    }
+    ReactToEnemies(task);
+    const CKepFloat rating = GetForceRating(&task);
+    if (!force.RollChance(rating)) {
+        TaskDoctrine::ScheduleDefendEvent(task);
+        return;
+    }
+    if (CheckSituation(task))
+        return;
+    if (!force.RollRecovery(rating))
+        TaskDoctrine::HastenReassessment(force, CKepFloat(1));
+    if (IsInGoodOrder(force.GetRoutStatus()) && force.GetCohesion() < kBrokenCohesion)
+        TaskDoctrine::HastenReassessment(force, CKepFloat(1));
+    PerformTickAction(task);
+}
+
+void ScenPlanScheduling::StampIntoWorkingGrids(ScenRealForce& force) {
+    if (ScenSideIntel* own = force.GetSideWorkIntel())
+        own->AddFriendlyForce(force);
+    ScenIntelEnemyForce* record = force.GetIntelRecord();
+    if (ScenSideIntel* enemy = force.GetLinkedSideWorkIntel(); enemy && record)
+        enemy->AddEnemyForce(*record);
+}
+
+// Steps of the pass that end the task or its mission on time; true when the pass stops.
+bool ScenPlanScheduling::EndTaskOrMission(ScenTask& task) {
+    const KSDateTime now = StaffNow();
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    if (task.GetEndTime() <= now)
+        EndTask(task, 0);
+    const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
+    const bool missionEnded = objective && objective->GetEndTime() <= now;
+    if (missionEnded)
+        EndMission(*plan, 0);
+    if (missionEnded || IsMissionStartDue() || IsOtherForceMissionEnding()) {
+        RefreshMissions();
+        Replan(0, 1);
+        return true;
+    }
+    if (task.GetEndTime() <= now) {
+        AdvancePlan(task, true);
+        return true;
+    }
+    return false;
+}
+
+// Whether the task has done what its mission asked; a finished task is ended and the plan moves
+// on. True when the pass stops.
+bool ScenPlanScheduling::CheckCompletion(ScenTask& task) {
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+    if (!mission || plan->CheckCoreGroup())
+        return false;
+    const auto finish = [&](bool abandoned) {
+        EndTask(task, 0);
+        AdvancePlan(task, abandoned);
+        return true;
+    };
+    const int32_t personnel = GetTaskPersonnel(task);
+    const bool missionDone = mission->IsObjectiveReached();
+    if (mission->GetTaskClass() == ScenTask::kClassStanding) {
+        if (mission->GetEndTime() <= StaffNow())
+            return finish(true);
+        if (mission->GetTaskType() == kTaskMove) {
+            if (missionDone)
+                return finish(true);
+            return HasQuietArrival(*m_force, task, personnel) && finish(false);
+        }
+    } else if (missionDone && mission->GetTaskType() == kTaskMove && task.GetTaskType() != kTaskHold) {
+        return finish(true);
+    }
+    if (!IsAttackOrProbe(*mission))
+        return false;
+    if (missionDone && (IsDelegatedAttack(*mission) || task.GetTaskType() == kTaskAssault)) {
+        if (!IsDelegatedAttack(*mission))
+            return finish(true);
+        if (task.GetPlanTaskType() != kPostAssaultPhase)
+            TaskDoctrine::HastenReassessment(*m_force, kHastenAssault);
+        return false;
+    }
+    const int32_t phase = task.GetPlanTaskType();
+    return (phase == kApproachMovePhase || phase == kPursuitMovePhase) && task.GetPointCount() == 1 &&
+           EnemyAround(*m_force, task.GetLocation()) == 0 &&
+           IsWithinArrivalTolerance(m_force->GetLocation(), task.GetLocation(), personnel) && finish(true);
+}
+
+// The force's facing, formation, suppression, fatigue, supply and morale for this tick.
+void ScenPlanScheduling::UpdateCondition(ScenTask& task) {
+    ScenRealForce& force = *m_force;
+    const ScenEvent* current = force.GetCurrentEvent();
+    if (current && current->GetEventType() == ScenEvent::kTypeMove && task.IsObjectiveReached()) {
+        ScheduleFacingChange(task);
+        UpdateForceFormation();
+    }
+    force.UpdateSuppression(GetForceRating(&task));
+    if (const auto* event = dynamic_cast<const ScenTaskEvent*>(task.GetTaskEvent()))
+        force.UpdateFatigue(event->GetExertion());
+    force.SetSupplyLevelA(std::max(force.GetBasics() - force.GetBasicsConsumption(), CKepFloat()));
+    force.UpdateMorale();
+}
+
+// A retreating force that reached its fallback point, or a routing one that may stop, recovers in
+// place. True when the pass stops.
+bool ScenPlanScheduling::CarryThroughRout(ScenTask& task) {
+    ScenRealForce& force = *m_force;
+    const int32_t status = force.GetRoutStatus();
+    if (status == kRoutRetreating && force.GetLocation() == force.GetFallbackPoint())
+        RecoverInPlace(task, kRoutRetreatRecovery, true);
+    if (!IsRoutedStatus(status))
+        return false;
+    if (CheckOverrun(task) != kNotOverrun)
+        return true;
+    if (force.CheckRoutTimeout()) {
+        if (status == kRoutRouting)
+            RecoverInPlace(task, kRoutRoutRecovery, false);
+        return false;
+    }
+    const bool threatened =
+        IsFiredOnWithin(force, kUnderFireSpell) || EnemyAround(force, force.GetLocation()) > 0;
+    if (threatened && !force.IsStatic()) {
+        TaskDoctrine::ForTask(task).ReportRoutAndWithdraw(task, kRoutRouting, 0);
+        return true;
+    }
+    if (!threatened && status == kRoutRouting)
+        RecoverInPlace(task, kRoutRoutRecovery, true);
+    return false;
+}
+
+void ScenPlanScheduling::RecoverInPlace(ScenTask& task, int32_t status, bool resetRoutStart) {
+    ScenRealForce& force = *m_force;
+    TaskDoctrine::ScheduleRoutRecoveryEvent(task, force.GetStrengthDuration());
+    force.SetFacing(ThreatFacingOf(task));
+    force.SetFormation(kFormationAllRoundDefense);
+    if (task.HasRoute())
+        task.ClearRoute();
+    force.SetRoutStatus(status);
+    if (resetRoutStart)
+        force.ResetRoutStart();
+}
+
+// A force just fired on looks at its task again soon: within 15 minutes under the worst
+// commander, 5 under the best.
+void ScenPlanScheduling::BringReassessmentForward(ScenRealForce& force) {
+    const CPtr<ScenEvent> reassessment = force.FindReassessTaskEvent();
+    if (!reassessment)
+        return;
+    const ScenCommander* commander = force.GetCommander();
+    const CKepFloat rating = commander ? commander->GetRating4() : kAverageRating;
+    const CKepFloat scale = FixedInterpolate(rating, kFiredOnScaleLow, kFiredOnScaleHigh, 1);
+    const KSDateTime due = StaffNow() + KSDuration(ToInt(CKepFloat(kFiredOnReassessLimit) * scale));
+    if (reassessment->GetTime() > due)
+        reassessment->Reschedule(due);
+}
+
+// The tick's action by the force's rout status.
+void ScenPlanScheduling::PerformTickAction(ScenTask& task) {
+    ScenRealForce& force = *m_force;
+    const int32_t status = force.GetRoutStatus();
+    if (status == kRoutRetreating) {
+        const KSPoint<int32_t> fallback = force.GetFallbackPoint();
+        if (!task.HasRoute() || !(task.GetRoute().GetPath(true).GetWayPoints().back() == fallback))
+            task.ClearRoute();
+        TaskDoctrine::ForTask(task).StartMove(task);
+        return;
+    }
+    if (status == kRoutRetreatRecovery || status == kRoutRoutRecovery) {
+        TaskDoctrine::ScheduleDefendEvent(task);
+        return;
+    }
+    const int32_t type = task.GetTaskType();
+    if (force.HasCapability(type))
+        TaskDoctrine::ForTask(task).PerformAction(task);
+    else if (type == kTaskBombard || type == kTaskOnCallSupport || type == kTaskFire)
+        TaskDoctrine::ScheduleDefendEvent(task);
+    else if (const TaskDoctrine* stand =
+                 TaskDoctrine::ForTaskType(task.IsObjectiveReached() ? kTaskDefend : kTaskMove))
+        stand->PerformAction(task);
+    else
+        TaskDoctrine::ScheduleDefendEvent(task);
+}
+
+// An assault at its last minute goes on while the enemy holds the objective, 20 minutes at a time
+// until 180 minutes have passed since it started.
+bool ScenPlanScheduling::ExtendAssault(ScenRealForce& force, ScenTask& task) {
+    const KSDateTime now = StaffNow();
+    const KSDateTime end = StaffEndTime();
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+    if (task.GetTaskType() != kTaskAssault || !mission || now + kStaffMinute != task.GetEndTime() ||
+        !(mission->GetEndTime() < end) || task.IsObjectiveReached() || !IsAttackOrProbe(*mission))
+        return false;
+    if (now - task.GetStartTime() >= kAssaultTimeLimit)
+        return false;
+    const GridLoc cell(task.GetLocation());
+    const ScenSideIntel* intel = force.GetSideIntel();
+    if (intel && intel->SumAround(cell) == 0 && intel->GetLayer4At(cell) != 0)
+        return false;
+    const KSDuration slip = ComputeAssaultSlip(std::min(kAssaultExtension, end - mission->GetEndTime()));
+    ScenTask* boss = plan->GetBossTask();
+    if (slip == KSDuration() || !boss)
+        return false;
+    task.SetEndMinutes(task.GetEndTime() + slip);
+    if (ScenTask* objective = plan->GetObjectiveTask()) {
+        const int32_t taskClass = objective->GetTaskClass();
+        objective->CopyFrom(*boss);
+        objective->SetTaskClass(taskClass);
+    }
+    task.SetChangeState(ScenTask::kChangeOrder);
+    task.SetChangeTime(now);
+    if (ScenTask* consolidation = plan->GetTaskByPlanType(kConsolidationPhase))
+        consolidation->SetFormationType(kFormationInSitu);
+    force.GetPlanScheduling().Replan(1, 0);
+    return true;
+}
+
+// How far the plan lets the assault run on comes with the plan's slippage; until then it grants the
+// extension asked for, moving no other task.
+KSDuration ScenPlanScheduling::ComputeAssaultSlip(KSDuration extension) {
+    return extension;
+}

@@ -1,0 +1,214 @@
+#include "ai/planning/FormationGeometry.h"
+#include "ai/planning/FormationType.h"
+#include "ai/planning/ScenForceFormation.h"
+#include "ai/planning/ScenFormationSubGroup.h"
+#include "ai/planning/ScenPlanScheduling.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
+#include "scenario/core/ScenOpPlan.h"
+#include "scenario/events/ScenReassessTaskEvent.h"
+#include "scenario/events/ScenReceiveOrdersEvent.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenTaskCodes.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/FormationBattalion.h"
+#include "tests/fixtures/StaffFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+ScenMissionPlan* AddFuturePlan(StaffFixture& fixture, ScenRealForce* force, int32_t type,
+                               const KSPoint<int32_t>& at, int32_t start, int32_t end) {
+    return fixture.AddOwnPlan(force, type, at, start, end, ScenMissionPlan::kFuture);
+}
+
+// A task of the plan for the force's whole group below it, from the start to the end.
+ScenTask* AddGroupTask(StaffFixture& fixture, ScenMissionPlan* plan, ScenRealForce* force, int32_t type,
+                       int32_t formation, int32_t start, int32_t end) {
+    ScenTask* task = force->GetPlanScheduling().CreateTask(force, type, plan, ScenTask::kClassOwnsFormation);
+    fixture.AddWholeGroup(force)->CopyTo(*task->GetForceGroup());
+    task->SetLocation(force->GetLocation());
+    task->SetStartMinutes(StaffFixture::AtMinute(start));
+    task->SetEndMinutes(StaffFixture::AtMinute(end));
+    task->SetFormationType(formation);
+    return task;
+}
+
+class TaskExecutionTest : public ::testing::Test {
+protected:
+    StaffFixture fixture;
+    StaffFixture::Formation& axis = fixture.GetAxis();
+};
+
+// Without a formation the task goes to each direct sub-unit; a formation type given beforehand is
+// kept, and an unspecified one is asked of the plan doctrine, which keeps the sub-units loose.
+TEST_F(TaskExecutionTest, ATaskWithoutFormationGoesToEachDirectSubUnit) {
+    for (const int32_t formation : {kFormationNone, kFormationUnspecified}) {
+        StaffFixture each;
+        StaffFixture::Formation& side = each.GetAxis();
+        ScenMissionPlan* plan = AddFuturePlan(each, side.hq, kTaskDefend, side.hq->GetLocation(), 0, 300);
+        ScenTask* task = AddGroupTask(each, plan, side.hq, kTaskDefend, formation, 0, 300);
+        ScenPlanScheduling::OrderEvents events;
+        side.hq->GetPlanScheduling().ExecuteTask(*task, events, 1, 1);
+
+        EXPECT_EQ(task->GetStatus(), kTaskCurrent);
+        EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCurrent);
+        EXPECT_EQ(plan->GetObjectiveTask()->GetStatus(), kTaskCurrent);
+        EXPECT_EQ(side.hq->GetCurrentTask(), task);
+        EXPECT_EQ(task->GetStartStrength(), 40 + 3 * 100 + 60);
+        EXPECT_EQ(task->GetFormationType(), kFormationNone);
+        EXPECT_EQ(task->GetFormation(), nullptr);
+        ASSERT_EQ(events.size(), 4U);
+        EXPECT_EQ(events[0]->GetReceiver(), side.companies[0]);
+        EXPECT_EQ(events[3]->GetReceiver(), side.battery);
+        EXPECT_EQ(events[0]->GetDelayFlag(), 1);
+        EXPECT_EQ(events[0]->GetReplanMode(), 1);
+    }
+}
+
+// A task that started before now goes down without the delay flag; a second task for the same
+// sub-units rides in the events of the first.
+TEST_F(TaskExecutionTest, OrdersOfATaskAlreadyStartedGoWithoutDelayAndShareTheirEvents) {
+    ScenMissionPlan* plan = AddFuturePlan(fixture, axis.hq, kTaskDefend, axis.hq->GetLocation(), 0, 300);
+    ScenTask* first = AddGroupTask(fixture, plan, axis.hq, kTaskDefend, kFormationNone, 0, 300);
+    ScenTask* second = AddGroupTask(fixture, plan, axis.hq, kTaskHold, kFormationNone, 0, 300);
+    fixture.SetNow(5);
+    ScenPlanScheduling::OrderEvents events;
+    axis.hq->GetPlanScheduling().ExecuteTask(*first, events, 0, 1);
+    axis.hq->GetPlanScheduling().ExecuteTask(*second, events, 0, 1);
+    ASSERT_EQ(events.size(), 4U);
+    for (const CPtr<ScenReceiveOrdersEvent>& event : events) {
+        EXPECT_EQ(event->GetDelayFlag(), 0);
+        ASSERT_EQ(event->GetTaskVersions().size(), 2U);
+        EXPECT_EQ(event->GetTaskVersions()[0].GetTask(), first);
+        EXPECT_EQ(event->GetTaskVersions()[1].GetTask(), second);
+    }
+}
+
+// The force answers to the giver of its objective; one that set its own objective keeps its
+// superior unless a put-aside mission from another waits.
+TEST_F(TaskExecutionTest, TheForceAnswersToWhoeverGaveItsObjective) {
+    ScenRealForce* company = axis.companies[0];
+    ScenMissionPlan* plan = AddFuturePlan(fixture, company, kTaskDefend, company->GetLocation(), 0, 300);
+    ScenTask* task = AddGroupTask(fixture, plan, company, kTaskDefend, kFormationNone, 0, 300);
+    ScenPlanScheduling::OrderEvents events;
+    plan->GetObjectiveTask()->SetAssigner(axis.battery);
+    company->GetPlanScheduling().ExecuteTask(*task, events, 0, 1);
+    EXPECT_EQ(company->GetCurrentSuperior(), axis.battery);
+
+    plan->GetObjectiveTask()->SetAssigner(company);
+    ScenMissionPlan* waiting = AddFuturePlan(fixture, company, kTaskDefend, company->GetLocation(), 60, 300);
+    waiting->GetObjectiveTask()->SetAssigner(axis.hq);
+    waiting->SetStatus(ScenMissionPlan::kAbandoned);
+    company->GetPlanScheduling().ExecuteTask(*task, events, 0, 1);
+    EXPECT_EQ(company->GetCurrentSuperior(), axis.hq);
+}
+
+// An assault of an attack plan pulls the boss, objective and mission tasks onto the boss task's
+// objective point.
+TEST_F(TaskExecutionTest, AnAssaultPullsTheAttackOntoTheBossObjective) {
+    ScenRealForce* company = axis.companies[0];
+    ScenMissionPlan* plan = AddFuturePlan(fixture, company, kTaskAttack, {900, 500}, 0, 300);
+    ScenTask* boss = fixture.AddSideTask(fixture.Axis(), kTaskAttack, company, {1200, 600});
+    boss->AddPoint({1300, 700});
+    plan->SetBossTask(boss);
+    ScenTask* mission =
+        company->GetPlanScheduling().CreateTask(company, kTaskAttack, plan, ScenTask::kClassMission);
+    mission->SetLocation({900, 500});
+    mission->SetFirstPoint({800, 500});
+    plan->SetMissionTask(mission);
+    ScenTask* assault = AddGroupTask(fixture, plan, company, kTaskAssault, kFormationNone, 0, 300);
+    ScenPlanScheduling::OrderEvents events;
+    company->GetPlanScheduling().ExecuteTask(*assault, events, 0, 1);
+    for (const ScenTask* pulled : {boss, plan->GetObjectiveTask(), mission}) {
+        EXPECT_EQ(pulled->GetPointCount(), 1);
+        EXPECT_EQ(pulled->GetLocation(), KSPoint<int32_t>(1300, 700));
+        EXPECT_EQ(pulled->GetFirstPoint(), kNullLocation);
+    }
+}
+
+// The force's next look at its task comes the reassessment delay after the execution; a static
+// force's keeps its time.
+TEST_F(TaskExecutionTest, TheReassessmentComesTheDelayAfterTheExecutionUnlessTheForceIsStatic) {
+    for (const bool fixed : {false, true}) {
+        StaffFixture each;
+        ScenRealForce* company = each.GetAxis().companies[1];
+        if (fixed) {
+            EstabForce::Figures figures;
+            figures.combatClass = kCombatStatic;
+            company->SetEstabForce(each.AddTemplate(figures));
+        }
+        ScenMissionPlan* plan = AddFuturePlan(each, company, kTaskDefend, company->GetLocation(), 0, 300);
+        ScenTask* task = AddGroupTask(each, plan, company, kTaskDefend, kFormationNone, 0, 300);
+        auto* reassessment = each.Add<ScenReassessTaskEvent>();
+        reassessment->SetTime(StaffFixture::AtMinute(200));
+        reassessment->SetForce(company);
+        each.SetNow(10);
+        ScenPlanScheduling::OrderEvents events;
+        company->GetPlanScheduling().ExecuteTask(*task, events, 0, 1);
+        EXPECT_EQ(reassessment->GetTime(), StaffFixture::AtMinute(fixed ? 200 : 25)) << fixed;
+    }
+}
+
+// A headquarters in a formation lays it out and gives the task to the head of each sub-group; a
+// later task without formation lets the layout go.
+TEST(TaskExecutionFormation, TheFormationIsLaidOutAndEachSubGroupHeadGetsTheTask) {
+    FormationBattalion battalion;
+    ScenRealForce* hq = battalion.AddBattalion(3);
+    ScenTask* task = battalion.AddFormationTask(hq, kFormationLine, kTaskDefend);
+    ScenForceFormation::RemoveFromTask(*task);
+    ScenPlanScheduling::OrderEvents events;
+    hq->GetPlanScheduling().ExecuteTask(*task, events, 1, 0);
+    const ScenForceFormation* formation = task->GetFormation();
+    ASSERT_NE(formation, nullptr);
+    EXPECT_EQ(formation->GetType(), kFormationLine);
+    ASSERT_EQ(events.size(), formation->GetSubGroups().size());
+    for (size_t index = 0; index < events.size(); ++index) {
+        EXPECT_EQ(events[index]->GetReceiver(), formation->GetSubGroups()[index].Get()->GetSubject());
+        EXPECT_EQ(events[index]->GetReplanMode(), 0) << "a build clears the re-time flag";
+    }
+    EXPECT_FALSE(task->GetRebuildFormation());
+
+    task->SetFormationType(kFormationNone);
+    events.clear();
+    hq->GetPlanScheduling().ExecuteTask(*task, events, 1, 0);
+    EXPECT_EQ(task->GetFormation(), nullptr);
+    EXPECT_EQ(events.size(), battalion.companies.size());
+    EXPECT_EQ(events[0]->GetReplanMode(), 1);
+}
+} // namespace
+
+// A sub-unit given its part of its superior's task takes its sub-group's place: in a Line the
+// offset turned by the task's facing, in place for In-Situ.
+TEST(SubordinatePlace, ASubUnitTakesItsSubGroupsPlaceInTheFormation) {
+    struct Case {
+        int32_t formation;
+        int32_t facing;
+    };
+    for (const Case c : {Case{kFormationLine, 0}, Case{kFormationLine, 6434}, Case{kFormationInSitu, 6434}}) {
+        FormationBattalion battalion;
+        ScenRealForce* hq = battalion.AddBattalion(3);
+        ScenTask* order = battalion.AddFormationTask(hq, c.formation, kTaskDefend, {500, 300});
+        order->SetFacing(CKepFloat::FromRaw(c.facing));
+        order->SetStartMinutes(ScenarioFixture::AtMinute(0));
+        order->SetEndMinutes(ScenarioFixture::AtMinute(300));
+        order->GetFormation()->Build(*order);
+        // A flank's sub-group, away from the anchor.
+        const ScenFormationSubGroup* place = order->GetFormation()->GetSubGroups().back().Get();
+        ASSERT_NE(place, nullptr);
+        EXPECT_GT(place->GetOffset().GetRadius(), 0);
+        ScenRealForce* company = place->GetSubject();
+        battalion.route.scenario.AddOpPlan(company);
+        ScenPlanScheduling& staff = company->GetPlanScheduling();
+        ScenMissionPlan* plan = staff.CreateCurrentMissionPlan(nullptr);
+        plan->SetBossTask(order);
+        plan->SetObjectiveTask(order);
+        ASSERT_EQ(staff.StartTask(plan, nullptr, 1), 0);
+        const KSPoint<int32_t> expected =
+            c.formation == kFormationInSitu
+                ? company->GetLocation()
+                : PointAtOffset(order->GetLocation(), place->GetOffset(), CKepFloat::FromRaw(c.facing));
+        EXPECT_EQ(plan->GetMissionTask()->GetLocation(), expected) << c.formation << " " << c.facing;
+    }
+}

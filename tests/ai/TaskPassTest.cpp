@@ -1,0 +1,201 @@
+#include "ai/planning/FormationType.h"
+#include "ai/planning/ScenPlanScheduling.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
+#include "foundation/GridLoc.h"
+#include "foundation/KSRandom.h"
+#include "scenario/core/ScenCommander.h"
+#include "scenario/core/ScenOpPlan.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/events/ScenDefendEvent.h"
+#include "scenario/events/ScenReassessTaskEvent.h"
+#include "scenario/events/ScenRoutRecoveryEvent.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenSideIntel.h"
+#include "scenario/forces/ScenTaskCodes.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/ScopedTaskDoctrine.h"
+#include "tests/fixtures/StaffFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Counts the actions it is asked for and only defends.
+class CountingDoctrine : public TaskDoctrine {
+public:
+    bool IsObjectiveReached(const ScenTask& task) const override { return IsObjectiveReachedByTask(task); }
+    void PerformAction(ScenTask& task) const override {
+        ++actions;
+        ScheduleDefendEvent(task);
+    }
+
+    mutable int32_t actions = 0;
+};
+
+class TaskPassTest : public ::testing::Test {
+protected:
+    TaskPassTest() { KSRandom::Seed(3); }
+
+    // A Current plan of the company's own for the type from the start to the end at a point east of
+    // it, with its mission task also its one plan task, made the company's current task.
+    ScenTask* StartMission(StaffFixture& in, int32_t type, int32_t start, int32_t end) {
+        plan = in.AddOwnPlan(company, type, {900, 500}, start, end, ScenMissionPlan::kCurrent);
+        ScenTask* mission = plan->GetMissionTask();
+        plan->AddTask(mission);
+        company->SetCurrentTask(mission);
+        return mission;
+    }
+
+    template <class Event>
+    int32_t CountQueued() {
+        int32_t count = 0;
+        for (const ScenQueuedEvent& queued : fixture.GetRoot().GetEventQueue())
+            if (const auto* event = dynamic_cast<Event*>(queued.Get()); event && event->GetForce() == company)
+                ++count;
+        return count;
+    }
+
+    StaffFixture fixture;
+    ScopedTaskDoctrine<CountingDoctrine> scope;
+    CountingDoctrine& doctrine = scope.Get();
+    ScenRealForce* company = fixture.GetAxis().companies[0];
+    ScenMissionPlan* plan = nullptr;
+};
+
+// At the scenario's last minute a task event only defends: nothing ends, nothing is re-planned.
+TEST_F(TaskPassTest, AtTheLastMinuteTheForceOnlyDefends) {
+    ScenTask* task = StartMission(fixture, kTaskDefend, 0, 600);
+    task->SetEndMinutes(KSDateTime::FromMinutes(ScenarioFixture::kEndMinute));
+    fixture.GetRoot().SetCurrentTime(KSDateTime::FromMinutes(ScenarioFixture::kEndMinute));
+    company->GetPlanScheduling().Update(*task);
+    EXPECT_EQ(task->GetStatus(), kTaskCurrent);
+    EXPECT_EQ(company->GetCurrentTask(), task);
+    EXPECT_EQ(doctrine.actions, 0);
+    EXPECT_EQ(CountQueued<ScenDefendEvent>(), 1);
+}
+
+// A task whose plan or force does not resolve is only held: one defend event for the company (none
+// for it when the task names no force), no action, nothing ended.
+TEST_F(TaskPassTest, ATaskWithoutPlanOrForceIsOnlyHeld) {
+    for (const bool withoutForce : {false, true}) {
+        ScenTask* task =
+            company->GetPlanScheduling().CreateTask(company, kTaskMove, nullptr, ScenTask::kClassOther);
+        task->SetEndMinutes(StaffFixture::AtMinute(5));
+        company->SetCurrentTask(task);
+        if (withoutForce)
+            task->SetAssignedForce(nullptr);
+        fixture.SetNow(10);
+        const int32_t before = CountQueued<ScenDefendEvent>();
+        company->GetPlanScheduling().Update(*task);
+        EXPECT_EQ(doctrine.actions, 0);
+        EXPECT_NE(task->GetStatus(), kTaskCompleted);
+        EXPECT_EQ(CountQueued<ScenDefendEvent>() - before, withoutForce ? 0 : 1) << withoutForce;
+    }
+}
+
+// A force whose objective task has passed its end is re-planned in the same call and does not act
+// under the old task; one whose task ran out goes on to its plan's next step.
+TEST_F(TaskPassTest, AnObjectivePastItsEndIsRePlannedWithoutAction) {
+    ScenTask* task = StartMission(fixture, kTaskDefend, 0, 60);
+    fixture.SetNow(60);
+    company->GetPlanScheduling().Update(*task);
+    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCompleted);
+    EXPECT_EQ(task->GetStatus(), kTaskCompleted);
+    ASSERT_NE(company->GetCurrentTask(), nullptr);
+    EXPECT_NE(company->GetCurrentTask(), task);
+    EXPECT_EQ(company->GetCurrentTask()->GetTaskType(), kTaskHold);
+    EXPECT_EQ(doctrine.actions, 1) << "only under the new standing task";
+}
+
+// A retreating force on its fallback point turns to the threat, takes the all-round defence and
+// recovers; the same pass then only defends.
+TEST_F(TaskPassTest, ARetreatingForceOnItsFallbackPointRecovers) {
+    ScenTask* task = StartMission(fixture, kTaskDefend, 0, 600);
+    task->SetFacing(CKepFloat::FromRaw(6434));
+    company->SetFallbackPoint(company->GetLocation());
+    company->SetRoutStatus(kRoutRetreating);
+    fixture.SetNow(10);
+    company->GetPlanScheduling().Update(*task);
+    EXPECT_EQ(company->GetRoutStatus(), kRoutRetreatRecovery);
+    EXPECT_EQ(company->GetFormation(), kFormationAllRoundDefense);
+    EXPECT_EQ(company->GetFacing().GetRaw(), 6434);
+    EXPECT_EQ(CountQueued<ScenRoutRecoveryEvent>(), 1);
+    EXPECT_EQ(CountQueued<ScenDefendEvent>(), 1);
+    EXPECT_EQ(doctrine.actions, 0);
+}
+
+// A routing force with the enemy around it is handed to the rout-and-withdraw step and acts no
+// further; a static one never withdraws and acts.
+TEST_F(TaskPassTest, ARoutingForceAmongTheEnemyWithdrawsUnlessItIsStatic) {
+    for (const bool fixed : {false, true}) {
+        StaffFixture each;
+        company = each.GetAxis().companies[0];
+        if (fixed) {
+            EstabForce::Figures figures;
+            figures.combatClass = kCombatStatic;
+            company->SetEstabForce(each.AddTemplate(figures));
+        }
+        ScenTask* task = StartMission(each, kTaskDefend, 0, 600);
+        company->SetRoutStatus(kRoutRouting);
+        each.SetNow(10);
+        each.Axis().ResizeIntelGrids();
+        each.Axis().GetPlannerIntel().AddAt(ScenSideIntel::kEnemyTotal, GridLoc(company->GetLocation()), 50);
+        const int32_t before = doctrine.actions;
+        company->GetPlanScheduling().Update(*task);
+        EXPECT_EQ(doctrine.actions - before, fixed ? 1 : 0) << fixed;
+        EXPECT_EQ(company->GetRoutStatus(), kRoutRouting);
+    }
+}
+
+// A force fired on within the last minute looks at its task again within 15 minutes under the
+// worst commander and 5 under the best; a later look is not put off.
+TEST_F(TaskPassTest, FireBringsTheReassessmentForwardByTheCommandersRating) {
+    struct Case {
+        int32_t rating;
+        int32_t due;
+        int32_t expected;
+    };
+    const Case cases[] = {{0, 200, 25}, {4096, 200, 15}, {4096, 12, 12}};
+    for (const Case& c : cases) {
+        StaffFixture each;
+        ScenRealForce* force = each.GetAxis().companies[1];
+        auto* commander = each.Add<ScenCommander>();
+        commander->SetRating4(CKepFloat::FromRaw(c.rating));
+        force->SetCommander(commander);
+        company = force;
+        ScenTask* task = StartMission(each, kTaskDefend, 0, 600);
+        auto* reassessment = each.Add<ScenReassessTaskEvent>();
+        reassessment->SetTime(StaffFixture::AtMinute(c.due));
+        reassessment->SetForce(force);
+        each.SetNow(10);
+        force->SetLastStrikeTime();
+        force->GetPlanScheduling().Update(*task);
+        EXPECT_EQ(reassessment->GetTime(), StaffFixture::AtMinute(c.expected)) << c.rating;
+    }
+}
+
+// An assault at its last minute, the enemy still around its objective, is lengthened by 20
+// minutes; after 180 minutes it is not.
+TEST_F(TaskPassTest, AnAssaultStillOpposedIsLengthenedUntilItsLimit) {
+    for (const int32_t started : {0, -200}) {
+        StaffFixture each;
+        company = each.GetAxis().companies[0];
+        StartMission(each, kTaskAttack, started, 600);
+        ScenTask* boss = each.AddSideTask(each.Axis(), kTaskAttack, company, {900, 500});
+        plan->SetBossTask(boss);
+        ScenTask* assault = company->GetPlanScheduling().CreateTask(company, kTaskAssault, plan,
+                                                                    ScenTask::kClassOwnsFormation);
+        assault->SetLocation({900, 500});
+        assault->SetStartMinutes(StaffFixture::AtMinute(started));
+        assault->SetEndMinutes(StaffFixture::AtMinute(100));
+        assault->SetStatus(kTaskCurrent);
+        company->SetCurrentTask(assault);
+        each.SetNow(99);
+        company->GetPlanScheduling().Update(*assault);
+        EXPECT_EQ(assault->GetEndTime(), StaffFixture::AtMinute(started == 0 ? 120 : 100)) << started;
+    }
+}
+} // namespace
