@@ -1,9 +1,15 @@
 #include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/FormationType.h"
 #include "data/estab/EstabCodes.h"
+#include "data/estab/EstabFormationEffects.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "tests/fixtures/ScenarioFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 ScenRealForce* AddForceOf(ScenarioFixture& fixture, int32_t echelon, int32_t movementClass) {
@@ -56,4 +62,64 @@ TEST(EchelonMeasures, AForceWithoutATemplateCountsAsAnUnmotorisedBattalion) {
     const auto* bare = fixture.Add<ScenRealForce>();
     EXPECT_EQ(GetForceEchelon(*bare), kEchelonBattalion);
     EXPECT_EQ(GetCommandRadius(*bare, *bare), 1125);
+}
+
+TEST(EchelonMeasures, HeadCountsFormEchelonsFromTheirLeastStrength) {
+    const std::pair<int32_t, int32_t> cases[] = {
+        {80000, 0}, {79999, 1}, {40000, 1}, {20000, 2}, {6000, 3}, {1000, 4}, {999, 5},
+        {300, 5},   {60, 6},    {59, 7},    {15, 7},    {14, 8},   {0, 8},    {-5, 8},
+    };
+    for (const auto& [headCount, echelon] : cases)
+        EXPECT_EQ(GetEchelonForStrength(headCount), echelon) << headCount;
+}
+
+// The template's echelon without values, the group's head count with them; an armoured group
+// looks 1500 further.
+TEST(EchelonMeasures, EchelonDistancesByTemplateOrGroupStrength) {
+    ScenarioFixture fixture;
+    const ScenRealForce* brigade = AddForceOf(fixture, kEchelonBrigade, kMovementTracked);
+    ForceGroupValues battalion;
+    battalion.personnel = 500;
+    ForceGroupValues armouredBrigade;
+    armouredBrigade.personnel = 2000;
+    armouredBrigade.afvHeld = 34; // 6 x 34 / 2000 is just above a tenth
+    struct Case {
+        const ScenRealForce* force;
+        const ForceGroupValues* values;
+        int32_t distance;
+        int32_t shortDistance;
+    } const cases[] = {
+        {brigade, nullptr, 3000, 1000},
+        {brigade, &battalion, 2000, 1000},
+        {brigade, &armouredBrigade, 4500, 2500},
+        {AddForceOf(fixture, kEchelonArmyGroup, kMovementFoot), nullptr, 20000, 2000},
+        {AddForceOf(fixture, kEchelonCompany, kMovementFoot), nullptr, 1000, 500},
+        {AddForceOf(fixture, 9, kMovementFoot), nullptr, 0, 0},
+        {AddForceOf(fixture, -1, kMovementFoot), nullptr, 0, 0},
+        {fixture.Add<ScenRealForce>(), nullptr, 0, 0},
+        {fixture.Add<ScenRealForce>(), &battalion, 2000, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_EQ(GetEchelonDistance(*c.force, c.values), c.distance);
+        EXPECT_EQ(GetEchelonDistanceShort(*c.force, c.values), c.shortDistance);
+    }
+}
+
+// A quarter of the frontage and depth of the group in a vee on open ground; nothing without the
+// scenario's formation effects.
+TEST(EchelonMeasures, FormationExtentIsAQuarterOfTheOpenVee) {
+    ScenarioFixture fixture;
+    ForceGroupValues company;
+    company.personnel = 120;
+    EXPECT_EQ(GetFormationExtent(company), 0);
+    auto* effects = fixture.AddEstab<EstabFormationEffects>();
+    EstabFormationEffects::Figures figures;
+    figures.formationType = kFormationVee;
+    effects->SetFigures(figures);
+    fixture.GetRoot().TakeFormationEffects(fixture.GetEstablishment());
+    const int32_t frontage = ToInt(effects->GetTotalFrontage(120, true));
+    const int32_t depth = ToInt(effects->GetTotalDepth(120, true));
+    ASSERT_GT(frontage + depth, 4);
+    EXPECT_EQ(GetFormationExtent(company), (frontage + depth) / 4);
 }
