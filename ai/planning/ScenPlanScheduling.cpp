@@ -13,9 +13,13 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
+#include "scenario/forces/ScenVisibleThreats.h"
 #include "scenario/forces/TaskType.h"
 
 namespace {
+// A force looks for threats this far beyond its footprint.
+constexpr int32_t kThreatSearchReach = 2000;
+
 bool IsTopOrderClass(int32_t taskClass) {
     return taskClass == ScenTask::kClassPlayer || taskClass == ScenTask::kClassObjective;
 }
@@ -213,6 +217,8 @@ bool ScenPlanScheduling::IsOtherForceMissionEnding() const {
 }
 
 void ScenPlanScheduling::Update(ScenTask& task) {
+    m_force->StampIntoIntelGrids();
+    m_force->GetVisibleThreats().Update(m_force->GetFootprintExtent() + kThreatSearchReach);
     TaskDoctrine::ForTask(task).PerformAction(task);
 }
 
