@@ -1,9 +1,15 @@
+#include "scenario/core/ScenScenario.h"
+#include "scenario/forces/GridAreaAccumulator.h"
+#include "scenario/forces/GridGroundCache.h"
+#include "scenario/forces/IntelStrengthSummary.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/scenario/IntelFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 // The planners' questions to the side's grid: enemy cells near a centre or along a path, leaving
@@ -124,5 +130,56 @@ TEST_F(SideIntelQueriesTest, CellsAlongAPathFromTheStartDistanceUpToTheMaximum) 
     EXPECT_EQ(cells, (Cells{GridLoc(6, 5)}));
     Planner().CollectPointsAlongRoute(path, 0, cells, false, 0, 0);
     EXPECT_EQ(cells, (Cells{GridLoc(6, 5), GridLoc(15, 5)}));
+}
+} // namespace
+
+namespace {
+// Open ground has a terrain factor of 0.5: a reach of 1 there weighs 0.5 and adds nothing, 2 adds
+// 1, 3 (1.5) adds 1. A range of one metre covers the cell, the one to its left, the one above and
+// the one above-left.
+TEST_F(SideIntelQueriesTest, EnemyReachCountsOnlyWholeUnitsWeighedByTheGround) {
+    const auto* ground =
+        GridAreaAccumulator::Instance().FindGround(*GetRoot().GetTerrainTable(), GridLoc(5, 5));
+    ASSERT_NE(ground, nullptr);
+    ASSERT_EQ(ground->openness, CKepFloat::FromRaw(2048));
+    ScenSideIntel& grid = Planner();
+    for (const auto& [x, y, value] : {std::tuple{5, 5, 1}, std::tuple{4, 5, 2}, std::tuple{5, 4, 3},
+                                      std::tuple{4, 4, 5}, std::tuple{6, 6, 100}})
+        grid.AddAt(ScenSideIntel::kReachFireA, GridLoc(x, y), static_cast<uint32_t>(value));
+    grid.AddAt(ScenSideIntel::kReachFireB, GridLoc(5, 5), 7);
+    EXPECT_EQ(grid.EvaluatePathA(GridLoc(5, 5), 1), 0 + 1 + 1 + 2);
+    EXPECT_EQ(grid.EvaluatePathB(GridLoc(5, 5), 1), 3);
+    EXPECT_EQ(grid.EvaluatePathA(GridLoc(5, 5), 301), 4 + 50);
+}
+
+// The own layers 0 to 4 go to the slots of fire, armour, personnel and total; the enemy's vehicle
+// and gun slots keep what they held.
+TEST_F(SideIntelQueriesTest, OwnSumsFillTheirSlotsAndLeaveTheOthers) {
+    ScenSideIntel& grid = Planner();
+    for (int32_t layer = ScenSideIntel::kOwnFireA; layer <= ScenSideIntel::kOwnTotal; ++layer)
+        grid.AddAt(layer, GridLoc(5, 5), static_cast<uint32_t>(layer + 1));
+    IntelStrengthSummary summary;
+    summary.Set({9, 9, 9, 9, 9, 9, 9, 9});
+    grid.SumAtCells(Cells{GridLoc(5, 5), GridLoc(5, 5), GridLoc(7, 7)}, summary);
+    for (const auto& [slot, sum] :
+         {std::pair{IntelStrengthSummary::kFireA, 11}, std::pair{IntelStrengthSummary::kFireB, 13},
+          std::pair{IntelStrengthSummary::kArmour, 15}, std::pair{IntelStrengthSummary::kAfvs, 9},
+          std::pair{IntelStrengthSummary::kGuns, 9}, std::pair{IntelStrengthSummary::kPersonnel, 17},
+          std::pair{IntelStrengthSummary::kTotal, 19}})
+        EXPECT_EQ(summary.Get(slot), sum) << slot;
+
+    IntelStrengthSummary around;
+    grid.SumAroundPoints(GridLoc(5, 6), around);
+    EXPECT_EQ(around.Get(IntelStrengthSummary::kPersonnel), 4);
+    EXPECT_EQ(around.Get(IntelStrengthSummary::kTotal), 5);
+    // (5, 5) lies in the block of (5, 4), not in that of (5, 7).
+    const Cells apart{GridLoc(5, 7)};
+    IntelStrengthSummary kept;
+    grid.SumAroundPoints(GridLoc(5, 6), kept, &apart);
+    EXPECT_EQ(kept.Get(IntelStrengthSummary::kTotal), 5);
+    const Cells nearby{GridLoc(5, 4)};
+    IntelStrengthSummary excluded;
+    grid.SumAroundPoints(GridLoc(5, 6), excluded, &nearby);
+    EXPECT_EQ(excluded.Get(IntelStrengthSummary::kTotal), 0);
 }
 } // namespace
