@@ -1,6 +1,7 @@
 #include "persistence/CKepIDPtr.h"
 
 #include "persistence/CKepArchive.h"
+#include "persistence/CKepCacheEntry.h"
 #include "persistence/CKepDatabase.h"
 #include "persistence/KepTrace.h"
 
@@ -35,9 +36,13 @@ CKepPersistent* CKepIDPtrBase::GetObject() const {
 
 void CKepIDPtrBase::Serialize(CKepArchive& archive) {
     if (archive.IsStoring()) {
+        // A pointer that is dangling, or whose object has left the database, is stored as a null
+        // one: that is how a stored game reads it back, so a game saved and resumed goes on exactly
+        // as one that was not.
         int32_t classID = m_ref.GetClassID();
-        if (classID == CKepObjectRef::kNoClass)
-            classID = CKepObjectRef::kNullClass; // a dangling pointer is stored as a null one
+        const CKepCacheEntry* entry = m_ref.GetEntry();
+        if (classID == CKepObjectRef::kNoClass || (entry && entry->IsRemoved()))
+            classID = CKepObjectRef::kNullClass;
         archive.SerializeLong(classID);
         if (classID != CKepObjectRef::kNullClass) {
             int32_t objectID = m_ref.GetObjectID();

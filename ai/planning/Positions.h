@@ -1,18 +1,39 @@
 #pragma once
 
+#include "foundation/CKepFloat.h"
 #include "foundation/KSGeometry.h"
 
 #include <cstdint>
+#include <vector>
 
+class ScenBaseForce;
 class ScenForceGroup;
+class ScenIntelEnemyForce;
+class ScenRealForce;
 
 // Where the staff places forces and looks for ground.
 
 // How far around a point the staff looks for ground: 500 metres where the ground within 500 metres
 // is mostly good for the purpose, else 300; 300 without a terrain table.
 int32_t GetTerrainSearchRadius(const KSPoint<int32_t>& point);
-// A position for the group near the point within the radius (0: no limit), with or without regard
-// to its reach. Until the ground is weighed, the point itself, brought onto ground the group's head
-// can enter.
-KSPoint<int32_t> ChoosePositionNear(const KSPoint<int32_t>& point, const ScenForceGroup& group,
-                                    int32_t radius, bool reach);
+// The best cell for the group near the point: ground its head can enter, with good cover, higher
+// rather than lower, not where the group already crowds, and for guns away from roads and friends.
+// The search reaches the group's spacing and reach (or its weapons' reach without the reach flag),
+// held to the radius given (0: no limit) and to the ground search radius, never under 100 metres.
+// Equal best cells are chosen between by one draw. The point itself, brought onto ground the head
+// can enter, when there is nothing to weigh.
+KSPoint<int32_t> ChoosePositionNear(const KSPoint<int32_t>& point, ScenForceGroup& group, int32_t radius,
+                                    bool reach);
+// The centre of the enemy records weighed by their men, on ground the most mobile of them can
+// enter, looking from there towards the reference point; the plain mean without men, the
+// reference point without records.
+KSPoint<int32_t> GetEnemyCentroid(const std::vector<ScenIntelEnemyForce*>& records,
+                                  const KSPoint<int32_t>& reference);
+// The force of the lowest template move rate of the kind, the first of equals; rates of 300000
+// km/h and above count as none. Null for none.
+ScenRealForce* FindSlowestForce(const std::vector<ScenRealForce*>& forces, int32_t moveRate);
+// The mean of each force's present speed or its template's normal rate, the larger; 0 for none.
+CKepFloat GetMeanSpeedValue(const std::vector<ScenRealForce*>& forces);
+// The mean distance from the point to the heads of the group's direct sub-units; without any, to
+// the group's own head.
+int32_t GetMeanSubUnitDistance(const ScenForceGroup& group, const KSPoint<int32_t>& point);

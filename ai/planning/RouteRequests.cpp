@@ -3,6 +3,8 @@
 #include "data/estab/EstabForce.h"
 #include "data/estab/EstabSide.h"
 #include "data/map/MapTerrainTable.h"
+#include "data/route/AStarSearch.h"
+#include "data/route/KSRouteOutput.h"
 #include "foundation/GridLoc.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
@@ -64,7 +66,7 @@ void AddEnemyReach(KSRouteInput& request, const ScenRealForce& force, const Forc
     const EnemyReach reach = values ? ReachOfGroup(force, *values, factor) : ReachOfForce(force, factor);
     ScenSideIntel& intel = side->GetPlannerIntel();
     request.SetOption3(intel.GetLayer(reach.layer));
-    request.SetOption4(intel.GetWidth());
+    request.SetOption4(side->GetIntelGridWidth());
     request.SetDangerCellSize(GetGridCellSize());
     request.SetRate(std::max(reach.strength, 1), avoidance);
     request.SetControlGrid(side->GetControlGrid().data());
@@ -84,14 +86,7 @@ int32_t PrepareRouteSearch(KSRouteInput& request, const ScenRealForce& force, co
                            CKepFloat avoidance, int32_t coverMode, int32_t option,
                            const std::vector<KSRouteCircle>* circles) {
     const int32_t movementClass = force.GetEstabForceType();
-    request.SetStart(from);
-    request.SetEnd(to);
-    if (const ScenScenario* scenario = ScenScenario::Get()) {
-        request.SetMovementTable(scenario->GetMovementTable(movementClass));
-        if (const MapTerrainTable* terrain = scenario->GetTerrainTable())
-            request.SetStepLength(terrain->GetCellSize());
-        request.SetMap(scenario->GetMap());
-    }
+    InitRouteRequest(request, from, to, movementClass);
     if (avoidance > CKepFloat())
         AddEnemyReach(request, force, values, factor, avoidance);
     request.SetOptionFlag(coverMode);
@@ -100,4 +95,77 @@ int32_t PrepareRouteSearch(KSRouteInput& request, const ScenRealForce& force, co
         request.SetPoints(*circles);
     request.SetOption2(option);
     return movementClass;
+}
+
+void InitRouteRequest(KSRouteInput& request, const KSPoint<int32_t>& from, const KSPoint<int32_t>& to,
+                      int32_t movementClass) {
+    request.SetStart(from);
+    request.SetEnd(to);
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario)
+        return;
+    request.SetMovementTable(scenario->GetMovementTable(movementClass));
+    if (const MapTerrainTable* terrain = scenario->GetTerrainTable())
+        request.SetStepLength(terrain->GetCellSize());
+    request.SetMap(scenario->GetMap());
+}
+
+namespace {
+MapTerrainTable* GetScenarioTerrain() {
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetTerrainTable() : nullptr;
+}
+
+// Only places the enemy is seen at now count as contact, whether or not friends are there too.
+bool IsContactCell(int32_t state) {
+    return state == static_cast<int32_t>(ControlCellState::EnemySeenNow) ||
+           state == static_cast<int32_t>(ControlCellState::Contested);
+}
+} // namespace
+
+bool RequestExclusionRoute(KSRouteOutput& route, const ScenRealForce& force, const KSPoint<int32_t>& from,
+                           const KSPoint<int32_t>& to, const ForceGroupValues* values, CKepFloat factor,
+                           CKepFloat avoidance, int32_t coverMode, int32_t option,
+                           const std::vector<KSRouteCircle>* circles) {
+    route.Clear();
+    MapTerrainTable* terrain = GetScenarioTerrain();
+    if (!terrain)
+        return false;
+    KSRouteInput request;
+    PrepareRouteSearch(request, force, from, to, values, factor, avoidance, coverMode, option, circles);
+    return AStarSearch<MapExclusionSearch>::FindRoute(*terrain, request, route);
+}
+
+bool IsRouteBlocked(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to) {
+    MapTerrainTable* terrain = GetScenarioTerrain();
+    if (!terrain)
+        return true;
+    KSRouteInput request;
+    InitRouteRequest(request, from, to, kMovementFoot);
+    KSRouteOutput scratch;
+    return !AStarSearch<MapDirectPathSearchParams>::FindDirectRoute(*terrain, request, scratch);
+}
+
+void ExtractRouteSection(const KSRouteOutput& route, KSRouteOutput& section, int32_t first, int32_t last,
+                         int32_t movementClass) {
+    route.CopySection(section, first, last);
+    if (section.GetPointCount() == 0)
+        return;
+    const CKepVector<KSPoint<int32_t>>& points = section.GetWayPoints();
+    KSRouteInput request;
+    InitRouteRequest(request, points.front(), points.back(), movementClass);
+    section.Evaluate(request);
+}
+
+int32_t FindLastContactPointOnRoute(const ScenSide& side, const KSRouteOutput& route, int32_t distance) {
+    const CKepVector<KSPoint<int32_t>>& points = route.GetWayPoints();
+    if (distance == 0 || points.empty())
+        return -1;
+    const KSPoint<int32_t>& end = points.back();
+    for (int32_t index = route.GetPointCount() - 1; index >= 0; --index) {
+        const KSPoint<int32_t>& point = points[static_cast<size_t>(index)];
+        if (!(point - end).IsShorterThan(distance) && IsContactCell(side.GetCellState(point)))
+            return index;
+    }
+    return -1;
 }

@@ -241,8 +241,6 @@ void ScenPlanScheduling::AbandonTask(ScenTask* task, int32_t, ScenRealForce*, Sc
 // The scheduler puts no mission aside yet, so there is nothing to resume.
 void ScenPlanScheduling::OnReassessMission(const ScenReassessMissionEvent&) {}
 
-void ScenPlanScheduling::CheckEnemyIntel() {}
-
 void ScenPlanScheduling::EndRoutRecovery() {
     ScenRealForce& force = *m_force;
     ScenTask* task = force.GetCurrentTask();
@@ -256,6 +254,3 @@ void ScenPlanScheduling::EndRoutRecovery() {
         type == kTaskRest)
         task->SetLocation(force.GetLocation());
 }
-
-// The formation is chosen with the staff's doctrines; until then the force keeps its own.
-void ScenPlanScheduling::UpdateForceFormation() {}

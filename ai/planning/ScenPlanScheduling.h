@@ -110,7 +110,9 @@ public:
     // The pass of one of the force's tasks after its task event acted: the doctrine makes the
     // task's next event.
     void Update(ScenTask& task);
-    // Updates and ages the records of the enemy forces the force's tasks aim at.
+    // Refreshes the side's enemy records from what the force sees around it: forces in contact and
+    // those it spots, and the records of places it finds empty. A force in disorder looks less
+    // often.
     void CheckEnemyIntel();
     // Drops the missions whose order is gone and starts the rest again.
     void RefreshMissions();
@@ -127,9 +129,14 @@ public:
     // Ends the force's rout or retreat: it is back to normal, and a force that holds its ground
     // holds it where it now stands.
     void EndRoutRecovery();
-    // Sets the force's formation for its current task: near its objective it leaves the road
-    // column.
+    // Sets the force's formation for its current task: the formation the task or its superior's
+    // formation asks for when the force may take it, else one of those it may take, drawn. A force
+    // on its way to a position keeps its formation until it arrives, and near its objective it
+    // leaves the road column. A real change costs a tenth of its cohesion.
     void UpdateForceFormation();
+    // After the task's move has ended: turns the force to the task's facing, or to face the threat,
+    // once it has had time to, unless a turn or a change of formation is already pending.
+    void ScheduleFacingChange(ScenTask& task);
 
 private:
     // The op plan's mission plans of the status, in order.

@@ -1,62 +1,158 @@
 #include "ai/tasks/TaskDoctrine.h"
 
 #include "ai/tasks/ReassessVerdict.h"
+#include "ai/tasks/TaskAdvance.h"
+#include "ai/tasks/TaskAssault.h"
+#include "ai/tasks/TaskAttack.h"
+#include "ai/tasks/TaskBombard.h"
+#include "ai/tasks/TaskCrossRiverAssault.h"
+#include "ai/tasks/TaskDefend.h"
+#include "ai/tasks/TaskDelay.h"
+#include "ai/tasks/TaskDenyCrossing.h"
+#include "ai/tasks/TaskDestroy.h"
+#include "ai/tasks/TaskFire.h"
+#include "ai/tasks/TaskHold.h"
+#include "ai/tasks/TaskOnCallSupport.h"
+#include "ai/tasks/TaskProbe.h"
+#include "ai/tasks/TaskReorg.h"
+#include "ai/tasks/TaskRest.h"
+#include "ai/tasks/TaskSecure.h"
+#include "ai/tasks/TaskSecureCrossing.h"
+#include "ai/tasks/TaskWithdraw.h"
 
+#include "data/estab/EstabForce.h"
 #include "persistence/CKepDatabase.h"
 #include "persistence/CKepPtr.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/events/ScenDefendEvent.h"
 #include "scenario/events/ScenRoutRecoveryEvent.h"
+#include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 
 namespace {
 const TaskDoctrine* g_doctrineForEveryTask = nullptr;
+bool g_standInObjectiveHeld = false;
+constexpr int32_t kLeastReassessDelay = 15;
+int32_t g_standInFallBackVerdict = kReassessContinue;
+
+// The doctrine of a task type; the retired engineering types count as Defend
+// when asked for.
+const TaskDoctrine* LookUpDoctrine(int32_t type, bool retiredAsDefend) {
+    if (g_doctrineForEveryTask)
+        return g_doctrineForEveryTask;
+    switch (type) {
+    case kTaskMove:
+        return &TaskAdvance::Instance();
+    case kTaskProbe:
+        return &TaskProbe::Instance();
+    case kTaskAttack:
+        return &TaskAttack::Instance();
+    case kTaskSecure:
+        return &TaskSecure::Instance();
+    case kTaskSecureBridge:
+        return &TaskSecureCrossing::Instance();
+    case kTaskDestroy:
+        return &TaskDestroy::Instance();
+    case kTaskAssault:
+        return &TaskAssault::Instance();
+    case kTaskCrossRiverAssault:
+        return &TaskCrossRiverAssault::Instance();
+    case kTaskBombard:
+        return &TaskBombard::Instance();
+    case kTaskOnCallSupport:
+        return &TaskOnCallSupport::Instance();
+    case kTaskFire:
+        return &TaskFire::Instance();
+    case kTaskHold:
+        return &TaskHold::Instance();
+    case kTaskDefend:
+    case kTaskConstructBridge:
+        return &TaskDefend::Instance();
+    case kTaskDelay:
+        return &TaskDelay::Instance();
+    case kTaskWithdraw:
+        return &TaskWithdraw::Instance();
+    case kTaskRest:
+        return &TaskRest::Instance();
+    case kTaskReorg:
+        return &TaskReorg::Instance();
+    case kTaskDenyBridge:
+        return &TaskDenyCrossing::Instance();
+    case kTaskDummyConstructFerry:
+    case kTaskDummyConstructMediumRoadBridge:
+    case kTaskDummyConstructHeavyRoadBridge:
+        return retiredAsDefend ? &TaskDefend::Instance() : nullptr;
+    default:
+        return nullptr;
+    }
+}
 } // namespace
 
-// Until the doctrines of the task types exist, one doctrine serves every task.
 const TaskDoctrine& TaskDoctrine::ForTask(const ScenTask& task) {
-    return ForTaskType(task.GetTaskType());
+    const ScenRealForce* force = task.GetSubjectForce();
+    if (const TaskDoctrine* named =
+            ForEstabTaskType(task.GetTaskType(), force ? force->GetEstabForce() : nullptr))
+        return *named;
+    if (const TaskDoctrine* own = ForTaskType(task.GetTaskType()))
+        return *own;
+    return TaskDefend::Instance();
 }
 
-const TaskDoctrine& TaskDoctrine::ForTaskType(int32_t) {
-    static const TaskDoctrine doctrine;
-    return g_doctrineForEveryTask ? *g_doctrineForEveryTask : doctrine;
+const TaskDoctrine* TaskDoctrine::ForTaskType(int32_t taskType) {
+    return LookUpDoctrine(taskType, false);
+}
+
+const TaskDoctrine* TaskDoctrine::ForTaskTypeAlt(int32_t doctrineType) {
+    return LookUpDoctrine(doctrineType, true);
+}
+
+const TaskDoctrine* TaskDoctrine::ForEstabTaskType(int32_t taskType, const EstabForce* estab) {
+    const EstabCapability* capability = estab ? estab->GetCapability(taskType) : nullptr;
+    return capability ? ForTaskTypeAlt(capability->taskDoctrineType) : nullptr;
 }
 
 void TaskDoctrine::UseForEveryTask(const TaskDoctrine* doctrine) {
     g_doctrineForEveryTask = doctrine;
 }
 
-// The base doctrine shows no area around an objective.
+// Until the reaction under fire weighs the force's steadiness, a force under
+// fire holds its ground.
+void TaskDoctrine::Update(ScenTask& task) const {
+    ScheduleDefendEvent(task);
+}
+
+int32_t TaskDoctrine::Reassess(ScenTask*) const {
+    return kReassessContinue;
+}
+
+bool TaskDoctrine::IsObjectiveHeld(const ScenTask&) const {
+    return false;
+}
+
 int32_t TaskDoctrine::GetSecondaryValue(const ScenTask&) const {
     return 0;
 }
 
-namespace {
-bool g_standInObjectiveHeld = false;
-constexpr int32_t kLeastReassessDelay = 15;
-int32_t g_standInFallBackVerdict = kReassessContinue;
-} // namespace
-
-// Until the doctrines judge their tasks, a look at a started task changes nothing and ends the
-// force's reassessments.
-void TaskDoctrine::ReassessTask(ScenReassessTaskEvent&) const {}
-
-bool TaskDoctrine::IsObjectiveHeld(const ScenTask&) const {
-    return g_standInObjectiveHeld;
+bool TaskDoctrine::IsObjectiveReachedByTask(const ScenTask& task) {
+    const ScenRealForce* force = task.GetSubjectForce();
+    return force && force->GetLocation() == task.GetLocation();
 }
 
 void TaskDoctrine::SetStandInObjectiveHeld(bool held) {
     g_standInObjectiveHeld = held;
 }
 
-// The base doctrine knows of no objective, so none is ever reached.
-bool TaskDoctrine::IsObjectiveReached(const ScenTask&) const {
-    return false;
+bool TaskDoctrine::StandInObjectiveHeld() {
+    return g_standInObjectiveHeld;
 }
 
-// Until the doctrines of the task types exist, every force defends in place.
-void TaskDoctrine::PerformAction(ScenTask& task) const {
+// Until the doctrines judge their tasks, a look at a started task changes
+// nothing and ends the force's reassessments.
+void TaskDoctrine::ReassessTask(ScenReassessTaskEvent&) const {}
+
+// Until postures and the march to the task's point come in, the force defends
+// where it stands.
+void TaskDoctrine::DefendInPlace(ScenTask& task) const {
     ScheduleDefendEvent(task);
 }
 
@@ -91,7 +187,30 @@ void TaskDoctrine::SetStandInFallBackVerdict(int32_t verdict) {
     g_standInFallBackVerdict = verdict;
 }
 
-// Until the ratings of force and commander weigh in, every force waits the least delay.
+int32_t TaskDoctrine::WithdrawFromContact(ScenTask&) {
+    return g_standInFallBackVerdict;
+}
+
+int32_t TaskDoctrine::AbandonMissionAndDefend(ScenTask&, const KSPoint<int32_t>&, bool) {
+    return g_standInFallBackVerdict;
+}
+
+int32_t TaskDoctrine::CheckDelayFallBack(ScenTask&) {
+    return kReassessContinue;
+}
+
+int32_t TaskDoctrine::CheckSupportPositions(ScenTask&) {
+    return kReassessContinue;
+}
+
+int32_t TaskDoctrine::RefaceTowardEnemy(ScenTask&, int32_t) {
+    return kReassessContinue;
+}
+
+void TaskDoctrine::HastenSuperiorReassessment(ScenRealForce*, CKepFloat) {}
+
+// Until the ratings of force and commander weigh in, every force waits the
+// least delay.
 KSDuration ComputeReassessDelay(const ScenRealForce&, int32_t) {
     return KSDuration(kLeastReassessDelay);
 }

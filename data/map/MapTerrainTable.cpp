@@ -460,9 +460,7 @@ void MapTerrainTable::CollectCellsInRadius(const KSPoint<int32_t>& point, int32_
     const int64_t y1 = std::min<int64_t>(py + radius, size.GetCY() - 1);
     for (int64_t y = y0; y <= y1; y += m_cellSize)
         for (int64_t x = x0; x <= x1; x += m_cellSize) {
-            const int64_t dx = std::abs(x - px);
-            const int64_t dy = std::abs(y - py);
-            if (std::max(dx, dy) + std::min(dx, dy) / 2 <= radius)
+            if (IsWithinRadius(x - px, y - py, radius))
                 out.emplace_back(static_cast<int32_t>(x), static_cast<int32_t>(y));
         }
 }

@@ -112,6 +112,13 @@ public:
     int32_t GetGridCellAltitude(const GridLoc& cell) const;
     CKepFloat GetGridCellSightLoss(const GridLoc& cell) const;
 
+    // Whether an offset lies within the radius as the cell collection measures it: the longer side
+    // and half the shorter.
+    static bool IsWithinRadius(int64_t dx, int64_t dy, int32_t radius) {
+        dx = dx < 0 ? -dx : dx;
+        dy = dy < 0 ? -dy : dy;
+        return (dx > dy ? dx + dy / 2 : dy + dx / 2) <= radius;
+    }
     // Appends one point per cell within the radius: the point moved by whole cells, kept on the map.
     void CollectCellsInRadius(const KSPoint<int32_t>& point, int32_t radius,
                               std::vector<KSPoint<int32_t>>& out) const;

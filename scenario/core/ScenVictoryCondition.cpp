@@ -121,5 +121,6 @@ int32_t ScenVictoryCondition::GetMaxPoints() const {
 
 int32_t ScenVictoryCondition::GetObjectiveRadius() const {
     const ScenTask* task = GetTask();
-    return task ? TaskDoctrine::ForTaskType(task->GetTaskType()).GetSecondaryValue(*task) : 0;
+    const TaskDoctrine* doctrine = task ? TaskDoctrine::ForTaskType(task->GetTaskType()) : nullptr;
+    return doctrine ? doctrine->GetSecondaryValue(*task) : 0;
 }

@@ -71,6 +71,8 @@ void ScenForceSituation::CountGuard(const ScenRealForce& subject) {
     ++guardCount;
     const int32_t rout = subject.GetRoutStatus();
     const int32_t reaction = subject.GetReactionStatus();
+    if (reaction == kReactionNone)
+        ++notReactingCount;
     if (IsRoutedStatus(rout)) {
         ++routingCount;
     } else if (reaction == kReactionWithdrawing) {

@@ -39,6 +39,8 @@ struct ScenSituationAnswers {
     int32_t retreatingCount = 0;
     int32_t routingCount = 0;
     int32_t withdrawingCount = 0;
+    // Guard subjects that do not react at all, whatever their rout status.
+    int32_t notReactingCount = 0;
     bool subjectIsSupportClass = false;
     bool taskHHourAfterStart = false;
     bool taskHHourAhead = false;
@@ -73,6 +75,9 @@ public:
     bool IsNearContactHere() const;
     bool IsInContactHere() const;
     bool IsSubjectInContact() const;
+    // Whether the group meets the enemy at its objective. The record does not look at the
+    // objective yet, so the answer is no.
+    bool IsInContactAtObjective() const { return false; }
 
     // The tests the record is made of. A pressure test passes when 20 times the pressure (three
     // quarters of it for an assault) reaches a fresh draw; losses are high from two men and about

@@ -1,8 +1,12 @@
+#include "ai/planning/ForceRating.h"
 #include "ai/planning/ForceRatios.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
+#include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
+#include "foundation/FixedMath.h"
+#include "foundation/KSRandom.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -17,6 +21,11 @@
 
 namespace {
 const KSDuration kOneMinute(1);
+// How the rating and a fresh draw colour the force ratios the task's staff perceives.
+constexpr CKepFloat kLeastConfidence = CKepFloat::FromRaw(2867);
+constexpr CKepFloat kMostConfidence = CKepFloat::FromRaw(5325);
+constexpr CKepFloat kLeastChance = CKepFloat::FromRaw(3686);
+constexpr CKepFloat kMostChance = CKepFloat::FromRaw(4506);
 // A force that moved within this long still counts as moving.
 const KSDuration kRecentMove(5);
 
@@ -163,17 +172,36 @@ void TestSubject(ScenForceSituation& situation, const ScenRealForce& subject, bo
         IsWithin(Now() + kOneMinute, subject.GetTimeStamp(ScenRealForce::kLastMove), kRecentMove);
     situation.subjectIsSupportClass = IsSupportClass(subject);
 }
+// The enemy the side knows of in the cells the task targets. The targeted cells are not gathered
+// yet, so the task's staff sees no enemy there.
+IntelStrengthSummary SumTargetedEnemy(const ScenTask&) {
+    return {};
+}
+
+void RateForce(ScenForceSituation& situation, const ScenTask& task) {
+    situation.forceRating = GetForceRatingInSituation(task);
+    if (const ScenTask* mission = MissionTaskOf(&task))
+        situation.lossLimitExceeded = TaskDoctrine::IsCasualtyLimitExceeded(*mission, situation.forceRating);
+}
+
+void CompareWithEnemy(ScenForceSituation& situation, const ScenTask& task, const ForceGroupValues& values) {
+    const IntelStrengthSummary enemy = SumTargetedEnemy(task);
+    const CKepFloat confidence = FixedInterpolate(situation.forceRating, kLeastConfidence, kMostConfidence) *
+                                 FixedInterpolate(KSRandom::Next(), kLeastChance, kMostChance);
+    const CKepFloat all(1);
+    situation.forceRatioA = EstimateForceRatio(values, enemy, all, all) * confidence;
+    situation.forceRatioB = EstimateForceRatioAssumed(values, enemy, all, all) * confidence;
+}
 } // namespace
 
-// The force rating and the loss limit keep their defaults, and the force ratios stay 1.0 without a
-// draw, until the planners rate forces and compare them with the enemy.
 void ScenForceSituation::Update() {
     Reset();
     const ScenTask& task = GetTask();
     const bool assault = task.GetTaskType() == kTaskAssault;
     const ScenForceGroup* group = task.GetForceGroup();
     const ScenRealForce* subject = group ? group->GetSubject() : nullptr;
-    if (const ForceGroupValues* values = task.GetForceGroupValues(false))
+    const ForceGroupValues* values = task.GetForceGroupValues(false);
+    if (values)
         TestGroup(*this, *values, assault);
     if (group && HasStarted()) {
         attackUnderway = FindAttackers(*this, *group, subject);
@@ -188,4 +216,7 @@ void ScenForceSituation::Update() {
         missionHHourAfterStart = mission->IsHHourAfterStart();
         missionHHourAhead = mission->IsHHourAhead();
     }
+    RateForce(*this, task);
+    if (values)
+        CompareWithEnemy(*this, task, *values);
 }

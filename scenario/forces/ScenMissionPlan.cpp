@@ -261,6 +261,16 @@ ScenRealForce* ScenMissionPlan::GetForce() const {
     return core ? core->GetSubject() : nullptr;
 }
 
+bool ScenMissionPlan::IsWithinSuperiorFormation(const ScenTask* task) const {
+    if (!task)
+        task = GetMissionTask();
+    if (task)
+        return task->FollowsSuperFormation();
+    const ScenTask* objective = GetObjectiveTask();
+    return objective && objective->GetSubjectForce() != GetForce() &&
+           objective->GetFormationType() != kFormationNone;
+}
+
 KSDateTime ScenMissionPlan::GetObjectiveTime() const {
     const ScenTask* objective = GetObjectiveTask();
     return objective ? objective->GetStartTime() : KSDateTime();

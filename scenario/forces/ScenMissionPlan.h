@@ -105,6 +105,9 @@ public:
     ScenRealForce* GetForce() const;
     // The start of the objective task; unset without one.
     KSDateTime GetObjectiveTime() const;
+    // Whether the task (none: the mission task) moves as a part of a superior's formation; a plan
+    // without a mission task does when its objective is another force's task in a formation.
+    bool IsWithinSuperiorFormation(const ScenTask* task) const;
     // Whether the total group differs from the core group.
     bool IsGroupChanged() const;
     // Whether the force of the op plan gave the objective task.

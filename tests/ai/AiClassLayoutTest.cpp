@@ -3,7 +3,6 @@
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/ScenPlanSlippage.h"
-#include "ai/tasks/TaskDoctrine.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "tests/fixtures/ScenarioFixture.h"
@@ -35,12 +34,4 @@ TEST(AiClassLayout, DeploymentStatesHaveTheirNames) {
     for (int32_t state = kDeploymentUndeployed; state <= kDeploymentFortified; ++state)
         EXPECT_STREQ(kDeploymentStateNames[state], names[state]);
     EXPECT_STREQ(kDeploymentStateNames[6], "");
-}
-
-TEST(AiClassLayout, OneDoctrineServesEveryTaskUntilTheTypesHaveTheirOwn) {
-    ScenarioFixture fixture;
-    const ScenTask* move = fixture.AddTask(kTaskMove);
-    const ScenTask* attack = fixture.AddTask(kTaskAttack);
-    EXPECT_EQ(&TaskDoctrine::ForTask(*move), &TaskDoctrine::ForTask(*attack));
-    EXPECT_FALSE(attack->IsObjectiveReached());
 }

@@ -37,4 +37,21 @@ TEST(PressureFactor, CellsTowardsThePressureCostMoreThanCellsAwayFromIt) {
 TEST(PressureFactor, TheReferencePointItselfLiesAcrossThePressure) {
     EXPECT_EQ(GetPressureFactorAt(kReference, kReference, 3), CKepFloat(4));
 }
+
+// Facing 0 points north (towards smaller y).
+TEST(AspectFactor, FacingTowardsThePointIsSevenAndAwayFromItOne) {
+    struct Case {
+        int32_t dx, dy;
+        CKepFloat expected;
+    } const cases[] = {
+        {0, -100, CKepFloat(7)},
+        {0, 100, CKepFloat(1)},
+        {100, 0, CKepFloat(4)},
+        {0, 0, CKepFloat(4)}, // the same point has no direction
+    };
+    for (const Case& c : cases) {
+        const KSPoint<int32_t> a(kReference.GetX() + c.dx, kReference.GetY() + c.dy);
+        EXPECT_EQ(GetAspectFactor(a, kReference, CKepFloat()), c.expected) << c.dx << ", " << c.dy;
+    }
+}
 } // namespace

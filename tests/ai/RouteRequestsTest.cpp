@@ -5,12 +5,14 @@
 #include "data/estab/EstabSide.h"
 #include "data/map/MapMovementTable.h"
 #include "data/route/KSRouteInput.h"
+#include "data/route/KSRouteOutput.h"
 #include "foundation/GridLoc.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "tests/fixtures/RouteFixture.h"
+#include "tests/fixtures/StaffFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +124,7 @@ TEST_F(RouteRequestsTest, AvoidancePricesTheEnemysReachAgainstTheForcesFire) {
         Prepare(request, each.avoidance);
         ASSERT_TRUE(request.HasDangerGrid()) << each.targetClass;
         EXPECT_EQ(request.GetDangerGrid(), side->GetPlannerIntel().GetLayer(each.layer)) << each.targetClass;
-        EXPECT_EQ(request.GetDangerWidth(), side->GetPlannerIntel().GetWidth());
+        EXPECT_EQ(request.GetDangerWidth(), side->GetIntelGridWidth());
         EXPECT_EQ(request.GetDangerCellSize(), GetGridCellSize());
         EXPECT_EQ(request.GetRate(), each.rate) << each.targetClass << " " << each.branch;
         EXPECT_EQ(request.GetControlSurcharge(), each.surcharge) << each.targetClass;
@@ -181,6 +183,93 @@ TEST_F(RouteRequestsTest, AForceWithoutFireStillHasStrengthOne) {
         Prepare(request, avoidance);
         EXPECT_EQ(request.GetRate(), rate);
     }
+}
+
+// A straight line is blocked only where it crosses ground a force on foot cannot enter; the river
+// of the fixture map is such ground, the bridge is not.
+TEST_F(RouteRequestsTest, AStraightRouteIsBlockedOnlyByGroundAForceOnFootCannotEnter) {
+    const KSPoint<int32_t> west = TerrainFixtureMap::CellCentre(2, 1);
+    EXPECT_FALSE(IsRouteBlocked(west, TerrainFixtureMap::CellCentre(3, 7)));
+    EXPECT_TRUE(IsRouteBlocked(west, TerrainFixtureMap::CellCentre(7, 1)));
+    EXPECT_FALSE(IsRouteBlocked(TerrainFixtureMap::CellCentre(2, 3), TerrainFixtureMap::CellCentre(7, 3)));
+}
+
+// The exclusion search keeps out of the circles it is given: the way from the west bank to the
+// east crosses the bridge, with the bridge kept out the ferry, and with both no way is left.
+TEST_F(RouteRequestsTest, TheExclusionRouteKeepsOutOfTheCircles) {
+    const KSPoint<int32_t> west = TerrainFixtureMap::CellCentre(1, 4);
+    const KSPoint<int32_t> east = TerrainFixtureMap::CellCentre(8, 4);
+    KSRouteOutput route = RouteFixture::MakePath({{1, 1}});
+    ASSERT_TRUE(
+        RequestExclusionRoute(route, *force, west, east, nullptr, CKepFloat(1), CKepFloat(), 0, 0, nullptr));
+    EXPECT_EQ(route.GetWayPoints().front(), west);
+    EXPECT_EQ(route.GetWayPoints().back(), east);
+    EXPECT_TRUE(route.PassesNear(TerrainFixtureMap::CellCentre(4, 3), 1));
+
+    std::vector<KSRouteCircle> circles{{TerrainFixtureMap::CellCentre(4, 3), 150}};
+    ASSERT_TRUE(
+        RequestExclusionRoute(route, *force, west, east, nullptr, CKepFloat(1), CKepFloat(), 0, 0, &circles));
+    EXPECT_FALSE(route.PassesNear(TerrainFixtureMap::CellCentre(4, 3), 1));
+    EXPECT_TRUE(route.PassesNear(TerrainFixtureMap::CellCentre(4, 6), 1));
+    circles.push_back({TerrainFixtureMap::CellCentre(4, 6), 150});
+    EXPECT_FALSE(
+        RequestExclusionRoute(route, *force, west, east, nullptr, CKepFloat(1), CKepFloat(), 0, 0, &circles));
+    EXPECT_EQ(route.GetPointCount(), 0);
+}
+
+// A section is measured on its own ground; an empty one, and one that leaves the ground, carries
+// nothing.
+TEST_F(RouteRequestsTest, ASectionOfARouteIsMeasuredOnItsOwn) {
+    const KSRouteOutput route =
+        RouteFixture::MakePath({{150, 350}, {250, 350}, {350, 350}, {450, 350}, {550, 350}, {650, 350}});
+    KSRouteOutput section;
+    ExtractRouteSection(route, section, 1, 3, kMovementFoot);
+    ASSERT_EQ(section.GetPointCount(), 3);
+    EXPECT_EQ(section.GetWayPoints().front(), (KSPoint<int32_t>{250, 350}));
+    EXPECT_EQ(section.GetStatistic(KSRouteOutput::kStepLength), 100);
+    EXPECT_GT(section.GetStatistic(KSRouteOutput::kBaseTime), 0);
+
+    ExtractRouteSection(route, section, 4, 3, kMovementFoot);
+    EXPECT_EQ(section.GetPointCount(), 0);
+    EXPECT_EQ(section.GetStatistic(KSRouteOutput::kStepLength), 0);
+}
+
+namespace {
+// The Axis looks east along the road at y 500: the Coalition's first company stands in the
+// north-east control cell, the Axis's own in the north-west one.
+class ContactOnRouteTest : public ::testing::Test {
+protected:
+    ContactOnRouteTest() {
+        for (int32_t x = 100; x <= 1900; x += 100)
+            route.GetWayPoints().push_back({x, 500});
+        fixture.Axis().ResizeControlGrid(*fixture.GetRoot().GetMap());
+        fixture.AddKnownEnemy(fixture.Axis(), fixture.GetCoalition().companies[0]);
+    }
+
+    int32_t Find(int32_t distance) {
+        fixture.Axis().UpdateControlGrid();
+        return FindLastContactPointOnRoute(fixture.Axis(), route, distance);
+    }
+
+    StaffFixture fixture;
+    KSRouteOutput route;
+};
+} // namespace
+
+// Looking back from the route's end, the first point at least the distance away where the enemy is
+// seen now, alone or among friends.
+TEST_F(ContactOnRouteTest, TheContactPointLiesAtLeastTheDistanceFromTheEnd) {
+    EXPECT_EQ(Find(0), -1);
+    EXPECT_EQ(Find(100), 17);
+    EXPECT_EQ(Find(500), 13);
+    EXPECT_EQ(Find(900), 9);
+    // The Axis's own cell is friendly until an enemy is seen there too.
+    EXPECT_EQ(Find(901), -1);
+    ScenRealForce* raider = fixture.AddSideForce(fixture.Coalition(), {600, 600});
+    fixture.AddKnownEnemy(fixture.Axis(), raider);
+    EXPECT_EQ(Find(901), 8);
+    EXPECT_EQ(Find(1800), 0);
+    EXPECT_EQ(Find(1801), -1);
 }
 
 // The footprint of a head count in a formation; on open ground in cover the narrower one.

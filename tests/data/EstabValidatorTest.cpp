@@ -57,6 +57,9 @@ protected:
 
     TraceCapture trace;
     TempDir folder;
+    // Objects of another file, numbered past everything the checked one holds, stand for those it
+    // lacks; it outlives the checked file's objects, which refer to them.
+    CKepDatabase elsewhere;
     CKepDatabase database;
     CKepDatabase checked;
     EstabValidator validator{checked};
@@ -65,13 +68,15 @@ protected:
 
 // A reference to an object the file does not hold reads as not set, so such a file still opens.
 TEST_F(EstabValidation, MissingObjectsAreWarnedOfAndTakenAsNotSet) {
+    while (elsewhere.GetNextObjectID() <= 100)
+        AddSample<EstabNation>(elsewhere, "Placeholder");
     auto* side = AddSample<EstabSide>(database, "Axis");
-    auto* nation = AddSample<EstabNation>(database, "North");
+    auto* nation = AddSample<EstabNation>(elsewhere, "North");
     side->AddNation(nation);
-    auto* service = AddSample<EstabService>(database, "Army");
-    auto* rifle = AddSample<EstabWeapon>(database, "Rifle");
-    auto* ball = AddSample<EstabAmmo>(database, "Ball");
-    auto* radio = AddSample<EstabRadio>(database, "Radio");
+    auto* service = AddSample<EstabService>(elsewhere, "Army");
+    auto* rifle = AddSample<EstabWeapon>(elsewhere, "Rifle");
+    auto* ball = AddSample<EstabAmmo>(elsewhere, "Ball");
+    auto* radio = AddSample<EstabRadio>(elsewhere, "Radio");
     EstabFireEntry entry;
     entry.ammo = ball;
     auto* gun = AddSample<EstabWeapon>(database, "Gun");
@@ -82,9 +87,6 @@ TEST_F(EstabValidation, MissingObjectsAreWarnedOfAndTakenAsNotSet) {
     force->SetEquipmentQuantity(gun, 1);
     force->SetAmmoQuantity(ball, 1350);
     force->SetRadio1(radio);
-    for (CKepPersistent* missing :
-         std::initializer_list<CKepPersistent*>{nation, service, rifle, ball, radio})
-        database.Remove(missing);
 
     EXPECT_TRUE(WriteAndOpen());
     EXPECT_TRUE(validator.GetErrors().empty());

@@ -267,6 +267,13 @@ TEST_F(ReferenceTest, IDPointerStoresClassThenObjectID) {
     EXPECT_EQ(Store(pointer), std::string(4, '\0'));
 }
 
+// A stored game reads a pointer to a removed object back as dangling, so it is stored as null.
+TEST_F(ReferenceTest, IDPointerToARemovedObjectIsStoredAsNull) {
+    CKepIDPtr<TestRecord> pointer = Add().Get();
+    database.Remove(TestRecord::kClassID, pointer.GetObjectID());
+    EXPECT_EQ(Store(pointer), std::string(4, '\0'));
+}
+
 TEST_F(ReferenceTest, IDPointerReadsBackToTheSameEntry) {
     CPtr<TestRecord> record = Add();
     CKepIDPtr<TestRecord> original = record.Get();

@@ -1,6 +1,7 @@
 #include "ai/planning/ForceRatios.h"
 #include "ai/planning/PressureFactor.h"
 #include "data/estab/EstabCodes.h"
+#include "data/estab/EstabFireValueRow.h"
 #include "data/estab/EstabVehicle.h"
 #include "foundation/KSRandom.h"
 #include "scenario/forces/ScenUnitHoldings.h"
@@ -126,11 +127,12 @@ TEST_F(CellChoiceTest, WithoutAnAdmissibleCellTheCentresCellIsTheAnswer) {
 // tanks); the armoured companies hold 100 and 120 men, the mixed one ten tanks and ten lorries.
 class PowerEstimateTest : public CellChoiceTest {
 protected:
-    ScenRealForce* AddVehicleForce(int32_t targetClass, int32_t men, int32_t tanks, int32_t lorries) {
+    ScenRealForce* AddVehicleForce(int32_t targetClass, int32_t men, int32_t tanks, int32_t lorries,
+                                   int32_t estabTanks = 10) {
         EstabForce::Figures figures;
         figures.personnel = men;
         figures.combatPower = 200;
-        figures.fullTallies = {10, 0, 0, 0};
+        figures.fullTallies = {estabTanks, 0, 0, 0};
         figures.targetClass = targetClass;
         ScenRealForce* vehicles = AddSideForce(Own(), AddTemplate(figures), kCentre);
         vehicles->AddEquipment(ScenUnitEquipment(AddVehicle(kVehicleTank), tanks));
@@ -177,5 +179,79 @@ TEST_F(PowerEstimateTest, ArmourLostToTheEnemysFireCountsItsMen) {
         EXPECT_EQ(EstimateCombatPowerAt(c.at, *c.force), c.combat) << c.what;
         EXPECT_EQ(EstimateEnemyPowerAt(c.at, *c.force), c.enemy) << c.what;
     }
+}
+} // namespace
+
+namespace {
+// A template without tanks gives its armour no share per vehicle: any anti-armour fire at all
+// takes every tank the force holds, and none takes none.
+TEST_F(PowerEstimateTest, ArmourWithoutAShareToAVehicleIsLostWholeToAnyFire) {
+    SetLayers(GridLoc(10, 10), 7, 100);
+    ScenRealForce* tanks = AddVehicleForce(kTargetHard, 100, 10, 0, 0);
+    tanks->SetAfvRatio(CKepFloat(1));
+    ASSERT_EQ(tanks->GetArmourPerAfv(), CKepFloat());
+    ASSERT_NE(tanks->GetStrengthA(), 0);
+    EXPECT_EQ(EstimateCombatPowerAt(kCentre, *tanks), 100);
+    EXPECT_EQ(EstimateEnemyPowerAt(kCentre, *tanks), 100);
+    EXPECT_EQ(EstimateCombatPowerAt(CellCentre(12, 10), *tanks), 0);
+}
+} // namespace
+
+namespace {
+// The fire on a force per man, a force under 100 men counted as 100, times the ground's cover.
+TEST_F(PowerEstimateTest, TheThreatIsThePowerPerManOfAtLeastAHundred) {
+    SetLayers(GridLoc(10, 10), 7, 0);
+    ScenRealForce* small = AddVehicleForce(kTargetSoft, 50, 0, 0);
+    ScenRealForce* large = AddVehicleForce(kTargetSoft, 200, 0, 0);
+    const CKepFloat cover = GetRoot().GetTerrainTable()->GetTerrainFactor(0, kCentre, small->GetDeployment(),
+                                                                          small->GetFormation());
+    EXPECT_EQ(EstimateThreatAt(kCentre, *small), CKepFloat(7) * cover / CKepFloat(100));
+    EXPECT_EQ(EstimateThreatAt(kCentre, *large), CKepFloat(7) * cover / CKepFloat(200));
+    SetLayers(GridLoc(10, 10), 1000, 0);
+    EXPECT_EQ(EstimateThreatAt(kCentre, *large), CKepFloat(1));
+}
+
+// A firer whose anti-personnel fire is 50, 40, 30, 20, 10 in the bands 0, 100, 250, 500 and
+// 1000 m, against soft enemy records at the distances; the gap leaves out the two footprints.
+class RangeEffectTest : public PowerEstimateTest {
+protected:
+    ScenRealForce* AddFirer(const std::array<int16_t, kRangeBandCount>& soft) {
+        EstabForce::Figures figures;
+        figures.personnel = 100;
+        EstabForce* estab = AddTemplate(figures);
+        EstabFireValueRow row;
+        row.soft = soft;
+        estab->SetFireValues(0, row);
+        ScenRealForce* firer = AddSideForce(Own(), estab, kCentre);
+        firer->SetCohesion(CKepFloat(1));
+        firer->SetMorale(CKepFloat(1));
+        firer->SetDeployment(0);
+        return firer;
+    }
+
+    ScenIntelEnemyForce* RecordAt(int32_t distance) {
+        ScenRealForce* enemy = AddVehicleForce(kTargetSoft, 100, 0, 0);
+        enemy->SetLocation({kCentre.GetX() + distance, kCentre.GetY()});
+        ScenIntelEnemyForce* record = AddRecord(enemy);
+        return record;
+    }
+};
+
+TEST_F(RangeEffectTest, TheFireAtTheGapIsWeighedAgainstTheFireAtAHundredMetres) {
+    ScenRealForce* firer = AddFirer({50, 40, 30, 20, 10, 0, 0, 0});
+    struct Case {
+        int32_t distance;
+        CKepFloat effect;
+    };
+    for (const Case& c :
+         {Case{1100, CKepFloat::FromRaw(1024)}, Case{50, CKepFloat::FromRaw(5120)}, Case{2000, CKepFloat()}})
+        EXPECT_EQ(GetRangeEffectAgainst(*firer, *RecordAt(c.distance)), c.effect) << c.distance;
+}
+
+// No fire at 100 m but some in contact would divide by nothing: the contact fire counts whole.
+TEST_F(RangeEffectTest, FireInContactWithoutFireAtAHundredMetresCountsWhole) {
+    ScenRealForce* firer = AddFirer({50, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(GetRangeEffectAgainst(*firer, *RecordAt(50)), CKepFloat(1));
+    EXPECT_EQ(GetRangeEffectAgainst(*firer, *RecordAt(600)), CKepFloat());
 }
 } // namespace

@@ -119,8 +119,8 @@ std::vector<uint64_t> PlayFixtureBattle(int32_t seed, int32_t minutes, int64_t& 
 }
 } // namespace
 
-// Eight forces holding their ground each act once a minute; two games from one seed agree on every
-// minute's state.
+// The four defenders act once a minute while the attackers wait for their attack to be planned;
+// two games from one seed agree on every minute's state.
 TEST(HeadlessGameLoopBattle, TheFixtureBattleReplaysBitForBit) {
     int64_t firstEvents = 0;
     int64_t secondEvents = 0;
@@ -128,6 +128,6 @@ TEST(HeadlessGameLoopBattle, TheFixtureBattleReplaysBitForBit) {
     const std::vector<uint64_t> second = PlayFixtureBattle(5, 240, secondEvents);
     EXPECT_EQ(first, second);
     EXPECT_EQ(firstEvents, secondEvents);
-    EXPECT_GE(firstEvents, 8 * 240);
+    EXPECT_GE(firstEvents, 4 * 240);
     EXPECT_NE(first.front(), first.back());
 }

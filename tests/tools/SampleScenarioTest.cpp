@@ -164,7 +164,8 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
 }
 
 // The whole battle with the forces holding their ground: the weather turns, the air and supply
-// days come round, close air support arrives, every force acts each minute and digs in, the
+// days come round, close air support arrives, the forces whose doctrine holds ground act each
+// minute and dig in (those waiting for an attack or a probe to be planned do not), the
 // reinforcements arrive once their windows are past, the rail bridge's crossing event runs for the
 // engineers' Deny Bridge plan, the player's plan stands over his division, the sides' minute passes
 // mark the ground they hold, and the battle ends after three days with an outcome.
@@ -210,7 +211,7 @@ TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
             dugIn += force->GetDeployment() >= kDeploymentDugIn ? 1 : 0;
             waiting += force->IsOnMap() ? 0 : 1;
         }
-    EXPECT_GT(dugIn, 60);
+    EXPECT_GT(dugIn, 40);
     // Only the company that never arrives is still waiting on each side.
     EXPECT_EQ(waiting, 2);
     // The sides' minute passes mark the ground each side holds, and no longer count as its own the
@@ -235,6 +236,8 @@ constexpr int64_t kFireRange = 2000;
 // else it defends where it stands.
 class FightingDoctrine : public TaskDoctrine {
 public:
+    // Its forces never count as arrived: they fight or march on.
+    bool IsObjectiveReached(const ScenTask&) const override { return false; }
     void PerformAction(ScenTask& task) const override {
         ScenRealForce* force = task.GetSubjectForce();
         if (!force)

@@ -1,0 +1,98 @@
+#include "ai/planning/ScenPlanScheduling.h"
+#include "foundation/KSRandom.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
+#include "scenario/forces/ScenRealForce.h"
+
+#include <algorithm>
+
+// How a force's look around it refreshes its side's picture of the enemy.
+
+namespace {
+// A record seen this minute at least this well needs no second look.
+constexpr CKepFloat kFreshQuality = CKepFloat::FromRaw(2048);
+// Forces closer than their footprints and this margin are in contact.
+constexpr int32_t kContactMargin = 50;
+constexpr CKepFloat kContactQuality = CKepFloat::FromRaw(3686);
+// A force that has lost this much lately is known by its losses.
+constexpr CKepFloat kIdentifyingLoss = CKepFloat::FromRaw(1024);
+constexpr CKepFloat kBestQuality = CKepFloat::FromRaw(3686);
+
+// The chance that a force looks around at all: a halted force always, a fleeing one seldom.
+CKepFloat GetCheckChance(int32_t routStatus) {
+    switch (routStatus) {
+    case kRoutNormal:
+        return CKepFloat::FromRaw(3891);
+    case kRoutHalted:
+        return CKepFloat(1);
+    case kRoutRetreating:
+        return CKepFloat::FromRaw(2458);
+    case kRoutRouting:
+        return CKepFloat::FromRaw(1024);
+    case kRoutRetreatRecovery:
+        return CKepFloat::FromRaw(3277);
+    case kRoutRoutRecovery:
+        return CKepFloat::FromRaw(1638);
+    default:
+        return CKepFloat();
+    }
+}
+
+// What the force sees of one enemy force: the quality of the sighting, 0 for none.
+struct Lookout {
+    const ScenRealForce& force;
+    KSDateTime now;
+    int32_t visualRange = 0;
+
+    CKepFloat Sight(ScenIntelEnemyForce& record, const ScenRealForce& enemy, int32_t contact) const;
+};
+
+CKepFloat Lookout::Sight(ScenIntelEnemyForce& record, const ScenRealForce& enemy, int32_t contact) const {
+    const int32_t distance = (enemy.GetLocation() - force.GetLocation()).GetLength();
+    if (distance <= contact) {
+        if (enemy.GetRecentCasualties() > kIdentifyingLoss)
+            record.SetIdentified(true);
+        return kContactQuality;
+    }
+    if (distance > visualRange)
+        return CKepFloat();
+    // A weak sighting of this minute is bettered only by a closer look.
+    if (record.GetAgeState() == IntelAgeState::Fresh && record.GetLastSeenTime() == now) {
+        const CKepFloat closeness = CKepFloat(1) - CKepFloat(distance) / CKepFloat(visualRange);
+        if (closeness <= record.GetQuality() || !(KSRandom::Next() < closeness - record.GetQuality()))
+            return CKepFloat();
+    }
+    const CKepFloat visibility = force.GetVisibilityTo(enemy);
+    const CKepFloat roll = KSRandom::Next();
+    return visibility > CKepFloat() && roll <= visibility ? visibility : CKepFloat();
+}
+} // namespace
+
+void ScenPlanScheduling::CheckEnemyIntel() {
+    ScenRealForce& force = *m_force;
+    const ScenScenario* scenario = ScenScenario::Get();
+    const ScenSide* side = force.GetSide();
+    if (!scenario || !side)
+        return;
+    if (KSRandom::Next() > GetCheckChance(force.GetRoutStatus()))
+        return;
+    const CKepFloat rating = force.GetIntelRating();
+    const int32_t ownRadius = force.GetFootprintExtent();
+    const Lookout lookout{force, scenario->GetCurrentTime(), force.GetWeatherVisibilityFactor()};
+    for (const CKepIDPtr<ScenIntelEnemyForce>& entry : side->GetKnownEnemies()) {
+        ScenIntelEnemyForce* record = entry.Get();
+        if (!record || (record->GetQuality() >= kFreshQuality && record->GetLastSeenTime() == lookout.now))
+            continue;
+        const int32_t contact = record->GetFootprintExtent() + ownRadius + kContactMargin;
+        // A record whose force cannot be found stands for a force off the map.
+        if (const ScenRealForce* enemy = record->GetRealForce(); enemy && enemy->IsOnMap())
+            if (const CKepFloat quality = lookout.Sight(*record, *enemy, contact); quality > CKepFloat())
+                record->UpdateFromObservation(std::min(quality * rating, kBestQuality));
+        if (record->GetAgeState() == IntelAgeState::Expired || record->GetLastSeenTime() == lookout.now)
+            continue;
+        if ((record->GetLocation() - force.GetLocation()).IsShorterThan(contact))
+            record->UpdateFromObservation(CKepFloat());
+    }
+}

@@ -1,0 +1,227 @@
+#include "ai/planning/DeploymentState.h"
+#include "ai/planning/ForceRating.h"
+#include "ai/planning/FormationType.h"
+#include "ai/planning/ScenPlanScheduling.h"
+#include "ai/planning/StaffBasics.h"
+#include "ai/tasks/ReassessVerdict.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "foundation/FixedMath.h"
+#include "foundation/GridLoc.h"
+#include "foundation/KSRandom.h"
+#include "scenario/core/ScenCommander.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
+#include "scenario/forces/TaskType.h"
+
+#include <algorithm>
+
+namespace {
+constexpr CKepFloat F(int32_t raw) {
+    return CKepFloat::FromRaw(raw);
+}
+constexpr CKepFloat kOne = CKepFloat(1);
+constexpr CKepFloat kRestFatigue = F(2867);
+constexpr CKepFloat kRestTarget = F(2048);
+constexpr CKepFloat kRestRecoveryRate = F(2744);
+constexpr CKepFloat kFatiguePoints = CKepFloat(1000);
+constexpr CKepFloat kCohesionTarget = F(3277);
+constexpr CKepFloat kCohesionRecoveryRate = F(61);
+constexpr CKepFloat kSuperiorHaste = F(2048);
+const KSDuration kOneMinute(1);
+
+KSDateTime Now() {
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetCurrentTime() : KSDateTime::FromMinutes(0);
+}
+
+// Some but not all of the counted guards are recovering, and at least one in the given way.
+bool ArePartlyRecovering(const ScenForceSituation& situation, int32_t recovering) {
+    return situation.guardCount != 0 && recovering != 0 &&
+           situation.guardCount > situation.reorgingCount + situation.restingCount;
+}
+
+// A moving or assaulting force, or one not yet deployed, rebuilds its formation around the
+// guards that recover.
+int32_t RebuildAroundRecovering(ScenTask& task) {
+    const ForceGroupValues* values = task.GetForceGroupValues(false);
+    const int32_t type = task.GetTaskType();
+    if (type != kTaskMove && type != kTaskAssault &&
+        !(values && values->meanDeployment < kDeploymentDeployed))
+        return kReassessContinue;
+    task.SetRebuildFormation(true);
+    return kReassessOrdersChanged;
+}
+
+// Less supply, slower rest.
+CKepFloat SupplyFactor(CKepFloat supply) {
+    if (supply == CKepFloat())
+        return F(1024);
+    return supply <= F(1024) ? F(2048) : kOne;
+}
+
+KSDateTime RecoveryEnd(const ScenTask& objective, KSDuration recovery) {
+    return std::min(Now() + kOneMinute + recovery, objective.GetEndTime());
+}
+
+// Starts the recovery task; on success the force takes up the reaction and its superior looks at
+// its own task sooner.
+int32_t StartRecovery(ScenMissionPlan& plan, ScenTask* recovery, int32_t reaction) {
+    ScenRealForce* force = plan.GetForce();
+    if (!recovery || !force || force->GetPlanScheduling().StartTask(&plan, recovery, 1) != 0)
+        return kReassessContinue;
+    force->SetReactionStatus(reaction);
+    TaskDoctrine::HastenSuperiorReassessment(force, kSuperiorHaste);
+    return kReassessReplan;
+}
+
+// A recovery task of the plan's force where it stands, on the objective's limits, in place, from
+// the next minute to the end.
+ScenTask* CreateRecoveryTask(ScenMissionPlan& plan, int32_t type, const KSDateTime& end) {
+    ScenRealForce* force = plan.GetForce();
+    const ScenTask* objective = plan.GetObjectiveTask();
+    if (!force || !objective)
+        return nullptr;
+    ScenTask* task = force->GetPlanScheduling().CreateTask(force, type, &plan, ScenTask::kClassStanding);
+    if (!task)
+        return nullptr;
+    if (const ScenForceGroup* core = plan.GetCoreForceGroup(); core && task->GetForceGroup())
+        core->CopyTo(*task->GetForceGroup());
+    const ForceGroupValues* values = task->GetForceGroupValues(true);
+    task->SetStartStrength(values ? values->personnel : 0);
+    task->SetLocation(force->GetLocation());
+    task->CopyLimitsFrom(*objective);
+    task->SetPriority(objective->GetPriority());
+    TakeFormationFrom(*task, *objective);
+    task->SetFormationType(kFormationInSitu);
+    task->SetStartMinutes(Now() + kOneMinute);
+    task->SetEndMinutes(end);
+    return task;
+}
+
+bool IsDefendingUnderEnemy(const ScenTask& task, const ScenRealForce& force, const ScenTask* mission) {
+    if (!mission || mission->GetTaskType() != kTaskDefend)
+        return false;
+    const ScenSideIntel* intel = force.GetSideIntel();
+    const GridLoc cell(task.GetLocation());
+    return intel && intel->GetLayer12At(cell) != 0 && intel->GetLayer4At(cell) == 0;
+}
+
+bool IsDelayingElsewhere(const ScenTask* objective, const ScenTask* mission) {
+    return objective && mission && objective->GetTaskType() == kTaskDelay &&
+           mission->GetLocation() != objective->GetLocation() && mission->GetTaskType() != kTaskAttack &&
+           mission->GetTaskType() != kTaskProbe;
+}
+} // namespace
+
+int32_t TaskDoctrine::CheckCurrentTask(ScenTask& task) {
+    ScenRealForce* force = task.GetSubjectForce();
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    if (!force || !plan || !plan->GetObjectiveTask())
+        return kReassessContinue;
+    for (const auto check : {&CheckRest, &CheckReorg})
+        if (const int32_t verdict = check(task); verdict != kReassessContinue)
+            return verdict;
+    const ScenTask* mission = plan->GetMissionTask();
+    if (IsDelayingElsewhere(plan->GetObjectiveTask(), mission)) {
+        if (const int32_t verdict = CheckDelayFallBack(task); verdict != kReassessContinue)
+            return verdict;
+    } else {
+        for (const auto check : {&CheckWithdraw, &CheckAbandonMission})
+            if (const int32_t verdict = check(task); verdict != kReassessContinue)
+                return verdict;
+        if (IsDefendingUnderEnemy(task, *force, mission))
+            return kReassessReplan;
+    }
+    if (const int32_t verdict = CheckSupportPositions(task); verdict != kReassessContinue)
+        return verdict;
+    return RefaceTowardEnemy(task, 1);
+}
+
+int32_t TaskDoctrine::CheckRest(ScenTask& task) {
+    ScenRealForce* force = task.GetSubjectForce();
+    const ScenMissionPlan* plan = task.GetMissionPlan();
+    if (!force || !plan || plan->CheckCoreGroup() || force->IsUnderTaskType(kTaskAttack, nullptr) ||
+        force->IsUnderTaskType(kTaskProbe, nullptr))
+        return kReassessContinue;
+    const ScenForceSituation& situation = task.GetSituation(false);
+    const CKepFloat readiness = FixedInterpolate(situation.forceRating, F(3072), F(5120), 1);
+    const CKepFloat fatigue = force->GetFatigue();
+    const CKepFloat draw = KSRandom::Next();
+    const bool drawnToRest = fatigue > kRestFatigue && draw < fatigue * readiness;
+    const bool allRecovering = situation.guardCount != 0 && situation.restingCount != 0 &&
+                               situation.guardCount == situation.reorgingCount + situation.restingCount;
+    if (drawnToRest || allRecovering)
+        if (const int32_t verdict = StartRest(task); verdict != kReassessContinue)
+            return verdict;
+    return ArePartlyRecovering(situation, situation.restingCount) ? RebuildAroundRecovering(task)
+                                                                  : kReassessContinue;
+}
+
+int32_t TaskDoctrine::CheckReorg(ScenTask& task) {
+    const ScenForceSituation& situation = task.GetSituation(false);
+    if (IsForceWorn(task))
+        if (const int32_t verdict = StartReorg(task); verdict != kReassessContinue)
+            return verdict;
+    return ArePartlyRecovering(situation, situation.reorgingCount) ? RebuildAroundRecovering(task)
+                                                                   : kReassessContinue;
+}
+
+int32_t TaskDoctrine::StartRest(ScenTask& task) {
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    const ForceGroupValues* values = task.GetForceGroupValues(false);
+    const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
+    if (!values || !objective)
+        return kReassessContinue;
+    const CKepFloat excess = values->ratings[ForceGroupValues::kFatigue] - kRestTarget;
+    if (excess <= CKepFloat())
+        return kReassessContinue;
+    const CKepFloat fitness = FixedInterpolate(values->ratings[ForceGroupValues::kFitness], F(3072), F(5120));
+    const CKepFloat rate = kRestRecoveryRate * fitness * SupplyFactor(values->supplyRatio);
+    const KSDuration rest(rate > CKepFloat() ? ToInt(excess * kFatiguePoints / rate) : 0);
+    return StartRecovery(*plan, CreateRestTask(*plan, RecoveryEnd(*objective, rest)), kReactionResting);
+}
+
+int32_t TaskDoctrine::StartReorg(ScenTask& task) {
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    const ForceGroupValues* values = task.GetForceGroupValues(false);
+    const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
+    const ScenRealForce* force = task.GetSubjectForce();
+    if (!values || !objective || !force)
+        return kReassessContinue;
+    const CKepFloat cohesion = values->ratings[ForceGroupValues::kCohesion];
+    if (cohesion >= kCohesionTarget)
+        return kReassessContinue;
+    const ScenCommander* commander = force->GetCommander();
+    const CKepFloat leadership =
+        FixedInterpolate(commander ? commander->GetRating1() : CKepFloat(), F(3277), F(4915));
+    const CKepFloat effectiveness = FixedInterpolate(force->GetEffectiveness(), F(3277), F(4915));
+    const CKepFloat training =
+        FixedInterpolate(values->ratings[ForceGroupValues::kTraining], F(2048), F(6144));
+    const CKepFloat rate = kCohesionRecoveryRate * leadership * effectiveness * training;
+    const KSDuration reorg(ToInt((kCohesionTarget - cohesion) / rate));
+    return StartRecovery(*plan, CreateReorgTask(*plan, RecoveryEnd(*objective, reorg)), kReactionReorging);
+}
+
+ScenTask* TaskDoctrine::CreateRestTask(ScenMissionPlan& plan, const KSDateTime& end) {
+    ScenTask* task = CreateRecoveryTask(plan, kTaskRest, end);
+    if (task)
+        task->SetHHourMinutes(task->GetStartTime());
+    return task;
+}
+
+ScenTask* TaskDoctrine::CreateReorgTask(ScenMissionPlan& plan, const KSDateTime& end) {
+    ScenTask* task = CreateRecoveryTask(plan, kTaskReorg, end);
+    if (task) {
+        task->SetMoveRate(kMoveRateMax);
+        task->SetHHourFrom(*plan.GetObjectiveTask());
+    }
+    return task;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ai/tasks/TaskDoctrineInstance.h"
+
+// Withdraw: the force goes back to the task's location and defends there.
+class TaskWithdraw : public TaskDoctrineInstance<TaskWithdraw> {
+public:
+    bool IsObjectiveReached(const ScenTask& task) const override { return IsObjectiveReachedByTask(task); }
+    // Until this doctrine acts for its force, the force holds its ground.
+    void PerformAction(ScenTask& task) const override { ScheduleDefendEvent(task); }
+};

@@ -1,0 +1,170 @@
+#include "ai/planning/DeploymentState.h"
+#include "ai/planning/ScenPlanScheduling.h"
+#include "ai/tasks/ReassessVerdict.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "foundation/GridLoc.h"
+#include "scenario/core/ScenCommander.h"
+#include "scenario/core/ScenOpPlan.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenSideIntel.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/RandomDraws.h"
+#include "tests/fixtures/StaffFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr CKepFloat F(int32_t raw) {
+    return CKepFloat::FromRaw(raw);
+}
+
+// A company defending in its own plan until minute 1000, its group's means shaped by the test
+// within the minute.
+class RecoveryTest : public ::testing::Test {
+protected:
+    RecoveryTest() {
+        plan = fixture.AddOwnPlan(company, kTaskDefend, 1000);
+        objective = plan->GetObjectiveTask();
+        ScenPlanScheduling& staff = company->GetPlanScheduling();
+        task = staff.CreateTask(company, kTaskDefend, plan, ScenTask::kClassOwnsFormation);
+        task->GetForceGroup()->SetForceAlone(company);
+        task->SetStartMinutes(StaffFixture::AtMinute(0));
+        task->SetEndMinutes(StaffFixture::AtMinute(1000));
+        task->SetLocation(company->GetLocation());
+        task->SetStatus(kTaskCurrent);
+        company->SetCurrentTask(task);
+        company->SetCommander(commander);
+        commander->SetRating1(F(2048));
+        commander->SetRating3(F(2048));
+        fixture.SetNow(1);
+    }
+
+    // Fatigue 0.8, fitness 0.5, supply whole: 0.3 to rest off at 0.67 an hour of a thousand points.
+    ForceGroupValues& TiredGroup() {
+        ForceGroupValues& values = *task->GetForceGroupValues(false);
+        values.ratings[ForceGroupValues::kFatigue] = F(3277);
+        values.ratings[ForceGroupValues::kFitness] = F(2048);
+        values.supplyRatio = CKepFloat(1);
+        return values;
+    }
+
+    // The recovery task started becomes the plan's mission task.
+    ScenTask* RecoveryTask() const { return plan->GetMissionTask(); }
+
+    int32_t RecoveryMinutes() const {
+        return (RecoveryTask()->GetEndTime() - StaffFixture::AtMinute(2)).GetMinutes();
+    }
+
+    StaffFixture fixture;
+    ScenRealForce* company = fixture.GetAxis().companies[0];
+    ScenCommander* commander = fixture.Add<ScenCommander>();
+    ScenMissionPlan* plan = nullptr;
+    ScenTask* objective = nullptr;
+    ScenTask* task = nullptr;
+    RandomDraws draws;
+};
+
+// e = 0.3, r = 0.67: 447 minutes from the next minute; half the supply doubles it, none
+// quadruples it.
+TEST_F(RecoveryTest, ARestLastsUntilTheGroupsFatigueIsBackToAHalf) {
+    struct Case {
+        CKepFloat supply;
+        int32_t minutes;
+    };
+    for (const Case& c : {Case{CKepFloat(1), 447}, Case{F(1024), 895}, Case{CKepFloat(), 1791}}) {
+        fixture.SetNow(1);
+        company->SetCurrentTask(task);
+        company->SetReactionStatus(kReactionNone);
+        TiredGroup().supplyRatio = c.supply;
+        objective->SetEndMinutes(StaffFixture::AtMinute(5000));
+        ASSERT_EQ(TaskDoctrine::StartRest(*task), kReassessReplan);
+        ASSERT_EQ(RecoveryTask()->GetTaskType(), kTaskRest);
+        EXPECT_EQ(RecoveryMinutes(), c.minutes) << c.supply;
+        EXPECT_EQ(RecoveryTask()->GetStartTime(), StaffFixture::AtMinute(2));
+        EXPECT_EQ(RecoveryTask()->GetFormationType(), kFormationInSitu);
+        EXPECT_EQ(company->GetReactionStatus(), kReactionResting);
+    }
+}
+
+TEST_F(RecoveryTest, ARestNeverOutlastsTheObjective) {
+    TiredGroup();
+    objective->SetEndMinutes(StaffFixture::AtMinute(100));
+    ASSERT_EQ(TaskDoctrine::StartRest(*task), kReassessReplan);
+    EXPECT_EQ(RecoveryTask()->GetEndTime(), StaffFixture::AtMinute(100));
+}
+
+// Cohesion 0.5 short of 0.8 by 0.3 (1229), recovered at 0.0149 a minute by an average leader,
+// force and training: 20 minutes.
+TEST_F(RecoveryTest, AReorganisationLastsUntilTheGroupsCohesionIsBack) {
+    company->SetBaseEffectiveness(F(2048));
+    ForceGroupValues& values = *task->GetForceGroupValues(false);
+    values.ratings[ForceGroupValues::kCohesion] = F(2048);
+    values.ratings[ForceGroupValues::kTraining] = F(2048);
+    ASSERT_EQ(TaskDoctrine::StartReorg(*task), kReassessReplan);
+    ASSERT_EQ(RecoveryTask()->GetTaskType(), kTaskReorg);
+    EXPECT_EQ(RecoveryMinutes(), 20);
+    EXPECT_EQ(company->GetReactionStatus(), kReactionReorging);
+    values.ratings[ForceGroupValues::kCohesion] = F(3277);
+    EXPECT_EQ(TaskDoctrine::StartReorg(*task), kReassessContinue);
+}
+
+// At fatigue 0.7 the draw is made but cannot send the force to rest; above it a draw below
+// fatigue x readiness does, and a force under an Attack never rests, however tired.
+TEST_F(RecoveryTest, OnlyAForceMoreTiredThanSevenTenthsIsDrawnToRest) {
+    TiredGroup();
+    task->GetSituation(false).forceRating = F(2048);
+    company->SetFatigue(F(2867));
+    RandomDraws::SetNextDraw(0);
+    draws.ResetCount();
+    EXPECT_EQ(TaskDoctrine::CheckRest(*task), kReassessContinue);
+    EXPECT_EQ(draws.GetCount(), 1);
+
+    company->SetFatigue(F(3277));
+    // 0.8 x 1.0 = 3276 or so: a draw just below rests.
+    RandomDraws::SetNextDraw(3000);
+    ScenMissionPlan* attacking = fixture.AddMissionPlan(kTaskAttack, kTaskAttack);
+    attacking->AddTask(task);
+    EXPECT_EQ(TaskDoctrine::CheckRest(*task), kReassessContinue);
+    plan->AddTask(task);
+    RandomDraws::SetNextDraw(3000);
+    EXPECT_EQ(TaskDoctrine::CheckRest(*task), kReassessReplan);
+    EXPECT_EQ(RecoveryTask()->GetTaskType(), kTaskRest);
+}
+
+// Every guard resting or reorganising sends the force to rest whatever its fatigue; only some of
+// them rebuilds the formation of a force that moves or has not deployed.
+TEST_F(RecoveryTest, RecoveringGuardsRestTheForceOrReshapeItsFormation) {
+    TiredGroup();
+    ScenForceSituation& situation = task->GetSituation(false);
+    situation.guardCount = 3;
+    situation.restingCount = 1;
+    situation.reorgingCount = 1;
+    task->GetForceGroupValues(false)->meanDeployment = kDeploymentDeployed;
+    EXPECT_EQ(TaskDoctrine::CheckRest(*task), kReassessContinue);
+    task->GetForceGroupValues(false)->meanDeployment = kDeploymentTakingCover;
+    EXPECT_EQ(TaskDoctrine::CheckRest(*task), kReassessOrdersChanged);
+    EXPECT_TRUE(task->GetRebuildFormation());
+    situation.guardCount = 2;
+    EXPECT_EQ(TaskDoctrine::CheckRest(*task), kReassessReplan);
+}
+} // namespace
+
+namespace {
+// A fit force defending where its side knows of enemy and none of its own replans; elsewhere its
+// checks let it go on.
+TEST_F(RecoveryTest, ADefenceOnGroundTheEnemyHoldsAloneIsReplanned) {
+    company->SetCohesion(CKepFloat(1));
+    plan->SetMissionTask(task);
+    EXPECT_EQ(TaskDoctrine::CheckCurrentTask(*task), kReassessContinue);
+    ScenSideIntel& intel = *company->GetSideIntel();
+    intel.SetSize(20, 20);
+    intel.AddAt(ScenSideIntel::kEnemyTotal, GridLoc(task->GetLocation()), 50);
+    EXPECT_EQ(TaskDoctrine::CheckCurrentTask(*task), kReassessReplan);
+    intel.AddAt(ScenSideIntel::kOwnTotal, GridLoc(task->GetLocation()), 50);
+    EXPECT_EQ(TaskDoctrine::CheckCurrentTask(*task), kReassessContinue);
+}
+} // namespace
