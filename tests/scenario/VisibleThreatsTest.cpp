@@ -144,6 +144,10 @@ TEST_F(VisibleThreatsTest, TheSchedulersMinuteStampsTheForceAndRefreshesItsThrea
     ScenTask* task = AddTask(kTaskDefend, m_force);
     ASSERT_EQ(m_force->GetFootprintExtent(), 150);
 
+    // The first minute measures from the null reference point, which only then becomes the
+    // force's place; the threats show from the next.
+    m_force->GetPlanScheduling().Update(*task);
+    EXPECT_TRUE(m_force->GetVisibleThreats().GetThreatList().empty());
     m_force->GetPlanScheduling().Update(*task);
     const GridLoc cell(KSPoint<int32_t>{3000, 3000});
     EXPECT_GT(Own().GetWorkIntel().GetLayer3At(cell), 0);
