@@ -3,9 +3,11 @@
 #include "data/estab/EstabFormationEffects.h"
 #include "data/estab/EstabVehicle.h"
 #include "data/route/KSRouteOutput.h"
+#include "foundation/KSRandom.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenTask.h"
@@ -176,5 +178,23 @@ TEST_F(TargetedSuperGridsTest, AMoveLooksAlongItsPathBeyondItsOwnLength) {
     ScenTask* near = AddGroupTask(kTaskMove, 500);
     GiveRoute(*near, 13);
     EXPECT_EQ(near->GetTargetedSuperGrids(true).GetReach(), 2000 + 1200);
+}
+} // namespace
+
+namespace {
+// The situation weighs the group against the enemy known in the task's cells: with the same draws
+// an enemy gathered there lowers the ratio against the known enemy.
+TEST_F(TargetedSuperGridsTest, TheSituationComparesTheGroupWithTheEnemyInItsCells) {
+    ScenTask* task = AddGroupTask(kTaskDefend, 500);
+    KSRandom::Seed(7);
+    const ScenForceSituation& alone = task->GetSituation(true);
+    const CKepFloat ratioA = alone.forceRatioA;
+    AddEnemyAt(1, 5);
+    Own().GetPlannerIntel().AddAt(ScenSideIntel::kEnemyPersonnel, GridLoc(1, 5), 400);
+    Own().GetPlannerIntel().AddAt(ScenSideIntel::kEnemyFireA, GridLoc(1, 5), 400);
+    task->GetTargetedSuperGrids(true);
+    KSRandom::Seed(7);
+    const ScenForceSituation& facing = task->GetSituation(true);
+    EXPECT_LT(facing.forceRatioA, ratioA);
 }
 } // namespace
