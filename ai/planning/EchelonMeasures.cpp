@@ -48,6 +48,11 @@ constexpr std::array<CKepFloat, kEchelonLevels> kDeploymentMultipliers{CKepFloat
                                                                        CKepFloat::FromRaw(2048)};
 constexpr CKepFloat kTwoThirds = CKepFloat::FromRaw(2744);
 constexpr int32_t kWideRatioClass = 1;
+constexpr std::array<int32_t, kEchelonLevels> kLookAhead{20000, 10000, 7500, 5000, 3000,
+                                                         2000,  1000,  1000, 1000};
+constexpr std::array<int32_t, kEchelonLevels> kLookAheadShort{2000, 2000, 2000, 1000, 1000,
+                                                              1000, 500,  500,  500};
+constexpr int32_t kArmouredLookAhead = 1500;
 constexpr CKepFloat kUnmotorisedReach = CKepFloat::FromRaw(3072);
 
 int32_t HoldEchelon(int32_t echelon) {
@@ -63,7 +68,35 @@ bool IsMotorised(const ScenRealForce& force) {
 int32_t ScaleForMovement(int32_t metres, const ScenRealForce& force) {
     return IsMotorised(force) ? metres : ToInt(CKepFloat(metres) * kUnmotorisedReach);
 }
+
+// The table's distance for the group's echelon when values are given, else for the template's.
+int32_t LookAhead(const std::array<int32_t, kEchelonLevels>& table, const ScenRealForce& force,
+                  const ForceGroupValues* values) {
+    const EstabForce* estab = force.GetEstabForce();
+    if (!values && !estab)
+        return 0;
+    const int32_t echelon = values ? GetEchelonForStrength(values->personnel) : estab->GetFigures().echelon;
+    if (echelon < 0 || echelon >= kEchelonLevels)
+        return 0;
+    const int32_t armoured = values && values->GetRatioClass() == 1 ? kArmouredLookAhead : 0;
+    return table[static_cast<size_t>(echelon)] + armoured;
+}
 } // namespace
+
+int32_t GetEchelonDistance(const ScenRealForce& force, const ForceGroupValues* values) {
+    return LookAhead(kLookAhead, force, values);
+}
+
+int32_t GetEchelonDistanceShort(const ScenRealForce& force, const ForceGroupValues* values) {
+    return LookAhead(kLookAheadShort, force, values);
+}
+
+int32_t GetFormationExtent(const ForceGroupValues& values) {
+    int32_t frontage = 0;
+    int32_t depth = 0;
+    GetFormationFootprint(frontage, depth, kFormationVee, values.personnel, kNullLocation, true);
+    return (frontage + depth) / 4;
+}
 
 int32_t GetForceEchelon(const ScenRealForce& force) {
     const EstabForce* estab = force.GetEstabForce();

@@ -13,6 +13,15 @@ class ScenRealForce;
 
 inline constexpr int32_t kEchelonLevels = 9;
 
+// How far ahead, in metres, the staff looks for a force or, given its values, for its group: by the
+// echelon of the template, or of the group's head count; 1500 further for an armoured group. A
+// template's echelon outside the table, or a force without a template and without values, reaches
+// nowhere. The short form is the distance for a quick look.
+int32_t GetEchelonDistance(const ScenRealForce& force, const ForceGroupValues* values);
+int32_t GetEchelonDistanceShort(const ScenRealForce& force, const ForceGroupValues* values);
+// The radius in metres of the group on open ground, taken in a vee.
+int32_t GetFormationExtent(const ForceGroupValues& values);
+
 // The echelon of the force's template held within 0 to 8, since establishment data may hold any
 // number; a force without a template counts as a template's default, a battalion.
 int32_t GetForceEchelon(const ScenRealForce& force);

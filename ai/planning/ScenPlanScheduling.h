@@ -238,7 +238,6 @@ private:
     void SendTaskToSubGroups(ScenTask& task, OrderEvents& events, int32_t retime, int32_t orderFlag);
     // The per-task pass's steps; each answering true stops the pass.
     void RunPass(ScenTask& task);
-    static void StampIntoWorkingGrids(ScenRealForce& force);
     bool EndTaskOrMission(ScenTask& task);
     bool CheckCompletion(ScenTask& task);
     void UpdateCondition(ScenTask& task);

@@ -148,7 +148,7 @@ void ScenPlanScheduling::RunPass(ScenTask& task) {
     }
     force.SetDisplayChanged(true);
     CheckEnemyIntel();
-    StampIntoWorkingGrids(force);
+    force.StampIntoIntelGrids();
     force.GetVisibleThreats().Update(kThreatRange + GetThreatExtent(force));
     const KSDateTime now = StaffNow();
     if (now == StaffEndTime()) {
@@ -185,13 +185,6 @@ void ScenPlanScheduling::RunPass(ScenTask& task) {
     PerformTickAction(task);
 }
 
-void ScenPlanScheduling::StampIntoWorkingGrids(ScenRealForce& force) {
-    if (ScenSideIntel* own = force.GetSideWorkIntel())
-        own->AddFriendlyForce(force);
-    ScenIntelEnemyForce* record = force.GetIntelRecord();
-    if (ScenSideIntel* enemy = force.GetLinkedSideWorkIntel(); enemy && record)
-        enemy->AddEnemyForce(*record);
-}
 
 // Steps of the pass that end the task or its mission on time; true when the pass stops.
 bool ScenPlanScheduling::EndTaskOrMission(ScenTask& task) {

@@ -26,7 +26,6 @@
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenRealForce.h"
-#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 
@@ -225,14 +224,7 @@ void ScenScenario::InitialiseForces() {
         if (force.IsOnMap())
             InitialiseForceOnMap(force);
     });
-    ForEachStoredIn<ScenRealForce>(*this, [](ScenRealForce& force) {
-        if (ScenSideIntel* own = force.GetSideWorkIntel())
-            own->AddFriendlyForce(force);
-        ScenSideIntel* enemy = force.GetLinkedSideWorkIntel();
-        ScenIntelEnemyForce* record = force.GetIntelRecord();
-        if (enemy && record)
-            enemy->AddEnemyForce(*record);
-    });
+    ForEachStoredIn<ScenRealForce>(*this, [](ScenRealForce& force) { force.StampIntoIntelGrids(); });
 }
 
 void ScenScenario::InitialiseForceOnMap(ScenRealForce& force) {

@@ -172,6 +172,15 @@ public:
     // The cells of the influence grid in the block of 3 x 3 around the cell that lie in the grid,
     // column by column.
     void GetNeighbourCells(const GridLoc& cell, std::vector<GridLoc>& cells) const;
+    // The planners' questions to their grid, leaving out ground the side's attacks already aim
+    // at: the cells holding known enemy within the range (none nearer than the minimum distance,
+    // 0: any); every third cell within the range around whose block the enemy is; the same along
+    // a path from the start distance up to the maximum distance (0: to its end).
+    void QueryIntel(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells,
+                    int32_t minimumDistance) const;
+    void GetIntelCellSummary(const GridLoc& cell, int32_t range, std::vector<GridLoc>& cells) const;
+    void QueryIntelRect(const std::vector<KSPoint<int32_t>>& path, int32_t range, std::vector<GridLoc>& cells,
+                        int32_t startDistance, int32_t maximumDistance) const;
 
     // The side's picture of the enemy. Records of forces that are gone or off the map count for
     // nothing; fresh means a record whose age is still fresh, asked here on the game thread.

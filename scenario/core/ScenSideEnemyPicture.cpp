@@ -96,6 +96,21 @@ bool ShowsThreateningActivity(const ScenIntelEnemyForce& record) {
 }
 } // namespace
 
+void ScenSide::QueryIntel(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells,
+                          int32_t minimumDistance) const {
+    m_plannerIntel->FindStrongPoints(centre, range, cells, minimumDistance, true);
+}
+
+void ScenSide::GetIntelCellSummary(const GridLoc& cell, int32_t range, std::vector<GridLoc>& cells) const {
+    m_plannerIntel->CollectPointsInRange(cell, range, cells, true, false);
+}
+
+void ScenSide::QueryIntelRect(const std::vector<KSPoint<int32_t>>& path, int32_t range,
+                              std::vector<GridLoc>& cells, int32_t startDistance,
+                              int32_t maximumDistance) const {
+    m_plannerIntel->CollectPointsAlongRoute(path, range, cells, true, startDistance, maximumDistance);
+}
+
 void ScenSide::FindKnownEnemiesInCells(std::vector<ScenIntelEnemyForce*>& records,
                                        const GridLoc& cell) const {
     records.clear();

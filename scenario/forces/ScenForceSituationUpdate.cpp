@@ -14,7 +14,9 @@
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TargetedSuperGridCache.h"
 #include "scenario/forces/TaskType.h"
 
 #include <algorithm>
@@ -172,10 +174,17 @@ void TestSubject(ScenForceSituation& situation, const ScenRealForce& subject, bo
         IsWithin(Now() + kOneMinute, subject.GetTimeStamp(ScenRealForce::kLastMove), kRecentMove);
     situation.subjectIsSupportClass = IsSupportClass(subject);
 }
-// The enemy the side knows of in the cells the task targets. The targeted cells are not gathered
-// yet, so the task's staff sees no enemy there.
-IntelStrengthSummary SumTargetedEnemy(const ScenTask&) {
-    return {};
+// The enemy the side knows of in the cells the task targets; cells gathered along a way share
+// their blocks, which count once.
+IntelStrengthSummary SumTargetedEnemy(ScenTask& task) {
+    IntelStrengthSummary enemy;
+    const ScenRealForce* subject = task.GetSubjectForce();
+    const ScenSideIntel* grid = subject ? subject->GetSideIntel() : nullptr;
+    if (!grid)
+        return enemy;
+    const TargetedSuperGridCache& targeted = task.GetTargetedSuperGrids(false);
+    grid->SumAlongPoints(targeted.GetCells(), enemy, targeted.IsAlongRoute());
+    return enemy;
 }
 
 void RateForce(ScenForceSituation& situation, const ScenTask& task) {
@@ -184,7 +193,7 @@ void RateForce(ScenForceSituation& situation, const ScenTask& task) {
         situation.lossLimitExceeded = TaskDoctrine::IsCasualtyLimitExceeded(*mission, situation.forceRating);
 }
 
-void CompareWithEnemy(ScenForceSituation& situation, const ScenTask& task, const ForceGroupValues& values) {
+void CompareWithEnemy(ScenForceSituation& situation, ScenTask& task, const ForceGroupValues& values) {
     const IntelStrengthSummary enemy = SumTargetedEnemy(task);
     const CKepFloat confidence = FixedInterpolate(situation.forceRating, kLeastConfidence, kMostConfidence) *
                                  FixedInterpolate(KSRandom::Next(), kLeastChance, kMostChance);
@@ -196,7 +205,7 @@ void CompareWithEnemy(ScenForceSituation& situation, const ScenTask& task, const
 
 void ScenForceSituation::Update() {
     Reset();
-    const ScenTask& task = GetTask();
+    ScenTask& task = GetTask();
     const bool assault = task.GetTaskType() == kTaskAssault;
     const ScenForceGroup* group = task.GetForceGroup();
     const ScenRealForce* subject = group ? group->GetSubject() : nullptr;

@@ -322,6 +322,9 @@ public:
     ScenSideIntel* GetSideIntel() const;
     ScenSideIntel* GetSideWorkIntel() const;
     ScenSideIntel* GetLinkedSideWorkIntel() const;
+    // Enters the force into its side's grid of this minute, and the enemy's record of it into the
+    // enemy side's.
+    void StampIntoIntelGrids();
     bool CanSeeForce(const ScenRealForce& target) const;
     CKepFloat GetVisibilityTo(const ScenRealForce& target) const;
     // The visibility of the target as if it stood at the point with a footprint of the extent.

@@ -226,6 +226,15 @@ ScenSideIntel* ScenRealForce::GetLinkedSideWorkIntel() const {
     return enemy ? &enemy->GetWorkIntel() : nullptr;
 }
 
+void ScenRealForce::StampIntoIntelGrids() {
+    if (ScenSideIntel* own = GetSideWorkIntel())
+        own->AddFriendlyForce(*this);
+    ScenSideIntel* enemy = GetLinkedSideWorkIntel();
+    ScenIntelEnemyForce* record = GetIntelRecord();
+    if (enemy && record)
+        enemy->AddEnemyForce(*record);
+}
+
 const MapTerrainTable* ScenRealForce::PrepareSight(const SightTarget& target,
                                                    MapSightRequest& request) const {
     const ScenScenario* scenario = ScenScenario::Get();

@@ -2,6 +2,7 @@
 
 #include "data/map/MapTerrainTable.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/forces/GridAreaAccumulator.h"
 #include "scenario/forces/IntelStrengthSummary.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
@@ -305,40 +306,65 @@ int32_t ScenSideIntel::EvaluatePathB(const GridLoc& cell, int32_t range) const {
     return EvaluateReach(kReachFireB, cell, range);
 }
 
-void ScenSideIntel::CollectStrongCellsInRange(const GridLoc& centre, int32_t range,
-                                              std::vector<GridLoc>& cells, int32_t minimumDistance) const {
+template <class Admit>
+void ScenSideIntel::CollectOccupiedCells(int32_t layer, const GridLoc& centre, int32_t range,
+                                         std::vector<GridLoc>& cells, int32_t minimumDistance,
+                                         Admit admit) const {
     const KSPoint<int32_t> middle = centre.GetCentre();
     VisitSquare(centre, range, [&](const GridLoc& cell) {
         if (minimumDistance != 0 && (cell.GetCentre() - middle).IsShorterThan(minimumDistance))
             return;
-        if (GetLayerAt(kOwnTotal, cell) != 0)
+        if (GetLayerAt(layer, cell) != 0 && admit(cell))
             cells.push_back(cell);
     });
 }
 
+void ScenSideIntel::FindStrongPoints(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells,
+                                     int32_t minimumDistance, bool avoidOwnAttacks) const {
+    const int32_t reach = CellHalfDiagonal();
+    CollectOccupiedCells(kEnemyTotal, centre, range, cells, minimumDistance, [&](const GridLoc& cell) {
+        return !avoidOwnAttacks || !m_side->HasAttackTaskNear(cell.GetCentre(), reach);
+    });
+}
+
+void ScenSideIntel::CollectStrongCellsInRange(const GridLoc& centre, int32_t range,
+                                              std::vector<GridLoc>& cells, int32_t minimumDistance) const {
+    CollectOccupiedCells(kOwnTotal, centre, range, cells, minimumDistance,
+                         [](const GridLoc&) { return true; });
+}
+
 template <class BlockSum>
 void ScenSideIntel::CollectLattice(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells,
-                                   bool spread, BlockSum blockSum) const {
+                                   bool spread, bool sideTest, BlockSum blockSum) const {
     const int32_t reach = range / (kLatticeStep * GetGridCellSize()) * kLatticeStep;
     for (int32_t x = centre.GetX() - reach; x <= centre.GetX() + reach; x += kLatticeStep)
         for (int32_t y = centre.GetY() - reach; y <= centre.GetY() + reach; y += kLatticeStep) {
             const GridLoc cell(x, y);
-            if (IsCellInGrid(cell) && blockSum(cell, spread ? &cells : nullptr) != 0)
+            const std::vector<GridLoc>* exclusion = spread ? &cells : nullptr;
+            if (IsCellInGrid(cell) && blockSum(cell, exclusion) != 0 &&
+                !(sideTest && m_side->IsCellNearAttackTask(cell.GetCentre(), exclusion)))
                 cells.push_back(cell);
         }
 }
 
+void ScenSideIntel::CollectPointsInRange(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells,
+                                         bool sideTest, bool spread) const {
+    CollectLattice(
+        centre, range, cells, spread, sideTest,
+        [this](const GridLoc& cell, const std::vector<GridLoc>* found) { return SumAround(cell, found); });
+}
+
 void ScenSideIntel::CollectFriendlyPointsInRange(const GridLoc& centre, int32_t range,
                                                  std::vector<GridLoc>& cells, bool spread) const {
-    CollectLattice(centre, range, cells, spread,
+    CollectLattice(centre, range, cells, spread, false,
                    [this](const GridLoc& cell, const std::vector<GridLoc>* found) {
                        return FindPeakAround(cell, found);
                    });
 }
 
-void ScenSideIntel::CollectPointsAlongRoute2(const std::vector<KSPoint<int32_t>>& path, int32_t range,
-                                             std::vector<GridLoc>& cells, int32_t startDistance,
-                                             int32_t maximumDistance) const {
+template <class Collect>
+void ScenSideIntel::CollectAlongPath(const std::vector<KSPoint<int32_t>>& path, std::vector<GridLoc>& cells,
+                                     int32_t startDistance, int32_t maximumDistance, Collect collect) const {
     cells.clear();
     const int32_t terrainCell = TerrainCellSize();
     if (path.empty() || terrainCell < 1)
@@ -349,7 +375,7 @@ void ScenSideIntel::CollectPointsAlongRoute2(const std::vector<KSPoint<int32_t>>
     int32_t index = startDistance != 0 ? std::min(startDistance / step, count - 1) : 0;
     std::vector<GridLoc> found;
     for (int32_t covered = 0; index < count; index += pointsPerLattice) {
-        CollectFriendlyPointsInRange(GridLoc(path[static_cast<size_t>(index)]), range, found, true);
+        collect(GridLoc(path[static_cast<size_t>(index)]), found);
         covered += pointsPerLattice * step;
         if (maximumDistance != 0 && covered >= maximumDistance)
             break;
@@ -360,6 +386,24 @@ void ScenSideIntel::CollectPointsAlongRoute2(const std::vector<KSPoint<int32_t>>
     for (const GridLoc& cell : found)
         if (cells.empty() || !(cells.back() == cell))
             cells.push_back(cell);
+}
+
+void ScenSideIntel::CollectPointsAlongRoute(const std::vector<KSPoint<int32_t>>& path, int32_t range,
+                                            std::vector<GridLoc>& cells, bool sideTest, int32_t startDistance,
+                                            int32_t maximumDistance) const {
+    CollectAlongPath(path, cells, startDistance, maximumDistance,
+                     [this, range, sideTest](const GridLoc& cell, std::vector<GridLoc>& found) {
+                         CollectPointsInRange(cell, range, found, sideTest, true);
+                     });
+}
+
+void ScenSideIntel::CollectPointsAlongRoute2(const std::vector<KSPoint<int32_t>>& path, int32_t range,
+                                             std::vector<GridLoc>& cells, int32_t startDistance,
+                                             int32_t maximumDistance) const {
+    CollectAlongPath(path, cells, startDistance, maximumDistance,
+                     [this, range](const GridLoc& cell, std::vector<GridLoc>& found) {
+                         CollectFriendlyPointsInRange(cell, range, found, true);
+                     });
 }
 
 void ScenSideIntel::MergeNearPoints(std::vector<GridLoc>& cells) {

@@ -136,16 +136,29 @@ public:
     int32_t EvaluatePathA(const GridLoc& cell, int32_t range) const;
     int32_t EvaluatePathB(const GridLoc& cell, int32_t range) const;
 
-    // Cells of the square reaching the range that hold own forces, leaving out those nearer than
-    // the minimum distance (0: none).
+    // Cells of the square reaching the range that hold known enemy, leaving out those nearer than
+    // the minimum distance (0: none) and, when told, those an attack of the side is already aimed
+    // at.
+    void FindStrongPoints(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells,
+                          int32_t minimumDistance, bool avoidOwnAttacks) const;
+    // Cells of that square that hold own forces, leaving out those nearer than the minimum
+    // distance (0: none).
     void CollectStrongCellsInRange(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells,
                                    int32_t minimumDistance) const;
+    // Every third cell of the square around the centre whose block holds known enemy; spread: not
+    // near a cell already found; side test: not next to a cell an attack of the side is aimed at.
+    void CollectPointsInRange(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells,
+                              bool sideTest, bool spread) const;
     // Every third cell of the square around the centre whose block holds own forces; spread: not
     // near a cell already found.
     void CollectFriendlyPointsInRange(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells,
                                       bool spread) const;
-    // The same every three cells along a path, from the start distance up to the maximum distance
-    // (0: no limit), sorted by row and column, without repeats.
+    // The cells of the enemy, respectively own, lattice collections with spread every three cells
+    // along a path, from the start distance up to the maximum distance (0: no limit), sorted by row
+    // and column, without repeats.
+    void CollectPointsAlongRoute(const std::vector<KSPoint<int32_t>>& path, int32_t range,
+                                 std::vector<GridLoc>& cells, bool sideTest, int32_t startDistance,
+                                 int32_t maximumDistance) const;
     void CollectPointsAlongRoute2(const std::vector<KSPoint<int32_t>>& path, int32_t range,
                                   std::vector<GridLoc>& cells, int32_t startDistance,
                                   int32_t maximumDistance) const;
@@ -184,10 +197,18 @@ private:
         uint32_t value;
     };
     void StampFootprint(const ScenBaseForce& force, std::span<const LayerShare> shares);
+    // The cells of the square with a non-zero layer that the admit test lets through.
+    template <class Admit>
+    void CollectOccupiedCells(int32_t layer, const GridLoc& centre, int32_t range,
+                              std::vector<GridLoc>& cells, int32_t minimumDistance, Admit admit) const;
     // The lattice collection around the centre, by a block sum.
     template <class BlockSum>
     void CollectLattice(const GridLoc& centre, int32_t range, std::vector<GridLoc>& cells, bool spread,
-                        BlockSum blockSum) const;
+                        bool sideTest, BlockSum blockSum) const;
+    // Runs collect(cell, working list) at every third cell's worth of path points.
+    template <class Collect>
+    void CollectAlongPath(const std::vector<KSPoint<int32_t>>& path, std::vector<GridLoc>& cells,
+                          int32_t startDistance, int32_t maximumDistance, Collect collect) const;
 
     ScenSide* m_side;
     int32_t m_width = 0;

@@ -122,15 +122,29 @@ KSDateTime ScenTask::Now() {
     return scenario ? scenario->GetCurrentTime() : KSDateTime();
 }
 
-ScenForceSituation& ScenTask::GetSituation(bool force) {
-    if (!m_situationCache)
-        m_situationCache = std::make_unique<ScenForceSituation>(*this);
+// Made on first use, worked out again when forced or once the minute it was worked out is past.
+template <class Cache>
+Cache& ScenTask::Refresh(std::unique_ptr<Cache>& cache, bool force) {
+    if (!cache)
+        cache = std::make_unique<Cache>(*this);
     const KSDateTime now = Now();
-    if (force || now > m_situationCache->GetComputedAt()) {
-        m_situationCache->SetComputedAt(now);
-        m_situationCache->Update();
+    if (force || now > cache->GetComputedAt()) {
+        cache->SetComputedAt(now);
+        cache->Update();
     }
-    return *m_situationCache;
+    return *cache;
+}
+
+ScenForceSituation& ScenTask::GetSituation(bool force) {
+    return Refresh(m_situationCache, force);
+}
+
+TargetedSuperGridCache& ScenTask::GetTargetedSuperGrids(bool force) {
+    return Refresh(m_superGridCache, force);
+}
+
+const std::vector<GridLoc>& ScenTask::GetTargetedSuperGridCells() {
+    return GetTargetedSuperGrids(false).GetCells();
 }
 
 KSDuration ScenTask::GetDuration() const {

@@ -2,6 +2,7 @@
 
 #include "ai/planning/FormationType.h"
 #include "foundation/CKepFloat.h"
+#include "foundation/GridLoc.h"
 #include "foundation/KSDateTime.h"
 #include "foundation/KSDuration.h"
 #include "foundation/KSGeometry.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class ForceGroupValues;
 class ScenCrossingPoint;
@@ -295,6 +297,10 @@ public:
     // What the task's force faces, worked out at most once a game minute unless forced; made on
     // first use and never stored.
     ScenForceSituation& GetSituation(bool force);
+    // The enemy-held ground the task concerns, gathered on the same rule; the cells as gathered
+    // now unless gathered already this minute.
+    TargetedSuperGridCache& GetTargetedSuperGrids(bool force);
+    const std::vector<GridLoc>& GetTargetedSuperGridCells();
     // Whether the task has a loadable task before or after it.
     bool IsChained() const;
     ScenVictoryCondition* FindVictoryCondition() const;
@@ -366,4 +372,7 @@ private:
     int32_t m_gameTaskId = 0;
     std::unique_ptr<ScenForceSituation> m_situationCache;
     std::unique_ptr<TargetedSuperGridCache> m_superGridCache;
+
+    template <class Cache>
+    Cache& Refresh(std::unique_ptr<Cache>& cache, bool force);
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class KSRouteOutput;
 class ScenTask;
 
 // The enemy-held ground a task concerns: the grid cells around its force or along its route, and
@@ -15,9 +16,14 @@ class ScenTask;
 // stored.
 class TargetedSuperGridCache {
 public:
-    explicit TargetedSuperGridCache(ScenTask* task = nullptr) : m_task(task) {}
+    // A doctrine's own cache has no task and is filled by hand.
+    TargetedSuperGridCache() = default;
+    explicit TargetedSuperGridCache(ScenTask& task) : m_task(&task) {}
     TargetedSuperGridCache(const TargetedSuperGridCache&) = delete;
     TargetedSuperGridCache& operator=(const TargetedSuperGridCache&) = delete;
+
+    // Gathers the cells afresh for the task as it stands now.
+    void Update();
 
     ScenTask* GetTask() const { return m_task; }
     bool IsAlongRoute() const { return m_alongRoute; }
@@ -29,7 +35,13 @@ public:
     void SetComputedAt(const KSDateTime& time) { m_computedAt = time; }
 
 private:
-    ScenTask* m_task;
+    // The cells around the force's cell within the reach.
+    void GatherAround(const ScenRealForce& force, int32_t reach);
+    // The cells along the path from the start distance up to the maximum distance.
+    void GatherAlong(const ScenRealForce& force, const KSRouteOutput& path, int32_t range, int32_t from,
+                     int32_t to);
+
+    ScenTask* m_task = nullptr;
     bool m_alongRoute = false;
     int32_t m_reach = 0;
     std::vector<GridLoc> m_cells;

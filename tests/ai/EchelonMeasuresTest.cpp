@@ -1,11 +1,15 @@
 #include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/FormationType.h"
 #include "data/estab/EstabCodes.h"
+#include "data/estab/EstabFormationEffects.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "tests/fixtures/ScenarioFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 ScenRealForce* AddForceOf(ScenarioFixture& fixture, int32_t echelon, int32_t movementClass) {
@@ -89,4 +93,54 @@ TEST(EchelonMeasures, DefaultMarchAndDeploymentDistancesByEchelon) {
         EXPECT_EQ(GetDeploymentDistance(values, CKepFloat(1)), c.deployment) << c.personnel;
         EXPECT_EQ(GetEchelonScaledValue(c.personnel, kFormationLine).GetRaw(), c.speedRaw) << c.personnel;
     }
+}
+// The template's echelon without values, the group's head count with them; an armoured group
+// looks 1500 further.
+TEST(EchelonMeasures, EchelonDistancesByTemplateOrGroupStrength) {
+    ScenarioFixture fixture;
+    const ScenRealForce* brigade = AddForceOf(fixture, kEchelonBrigade, kMovementTracked);
+    ForceGroupValues battalion;
+    battalion.personnel = 500;
+    ForceGroupValues armouredBrigade;
+    armouredBrigade.personnel = 2000;
+    armouredBrigade.afvHeld = 34; // 6 x 34 / 2000 is just above a tenth
+    struct Case {
+        const ScenRealForce* force;
+        const ForceGroupValues* values;
+        int32_t distance;
+        int32_t shortDistance;
+    } const cases[] = {
+        {brigade, nullptr, 3000, 1000},
+        {brigade, &battalion, 2000, 1000},
+        {brigade, &armouredBrigade, 4500, 2500},
+        {AddForceOf(fixture, kEchelonArmyGroup, kMovementFoot), nullptr, 20000, 2000},
+        {AddForceOf(fixture, kEchelonCompany, kMovementFoot), nullptr, 1000, 500},
+        {AddForceOf(fixture, 9, kMovementFoot), nullptr, 0, 0},
+        {AddForceOf(fixture, -1, kMovementFoot), nullptr, 0, 0},
+        {fixture.Add<ScenRealForce>(), nullptr, 0, 0},
+        {fixture.Add<ScenRealForce>(), &battalion, 2000, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_EQ(GetEchelonDistance(*c.force, c.values), c.distance);
+        EXPECT_EQ(GetEchelonDistanceShort(*c.force, c.values), c.shortDistance);
+    }
+}
+
+// A quarter of the frontage and depth of the group in a vee on open ground; nothing without the
+// scenario's formation effects.
+TEST(EchelonMeasures, FormationExtentIsAQuarterOfTheOpenVee) {
+    ScenarioFixture fixture;
+    ForceGroupValues company;
+    company.personnel = 120;
+    EXPECT_EQ(GetFormationExtent(company), 0);
+    auto* effects = fixture.AddEstab<EstabFormationEffects>();
+    EstabFormationEffects::Figures figures;
+    figures.formationType = kFormationVee;
+    effects->SetFigures(figures);
+    fixture.GetRoot().TakeFormationEffects(fixture.GetEstablishment());
+    const int32_t frontage = ToInt(effects->GetTotalFrontage(120, true));
+    const int32_t depth = ToInt(effects->GetTotalDepth(120, true));
+    ASSERT_GT(frontage + depth, 4);
+    EXPECT_EQ(GetFormationExtent(company), (frontage + depth) / 4);
 }

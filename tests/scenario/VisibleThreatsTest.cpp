@@ -1,11 +1,15 @@
+#include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/ScenUnitThreat.h"
 #include "foundation/KSRandom.h"
+#include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenVisibleThreats.h"
+#include "scenario/forces/TaskType.h"
 #include "tests/fixtures/VersionedArchive.h"
 #include "tests/scenario/IntelFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <vector>
 
 namespace {
@@ -124,5 +128,33 @@ TEST_F(VisibleThreatsTest, OnlyFreshRecordsNearerThanTheRangeBecomeThreats) {
     SetNow(360);
     threats.Update(2000);
     EXPECT_TRUE(threats.GetThreatList().empty());
+}
+
+// Each minute of a task the scheduler enters the force into its side's grid of the minute, and the
+// enemy's record of it into theirs, and looks for threats 2000 beyond its footprint's extent (150
+// for 300 x 300).
+TEST_F(VisibleThreatsTest, TheSchedulersMinuteStampsTheForceAndRefreshesItsThreats) {
+    auto* ownRecord = Add<ScenIntelEnemyForce>();
+    ownRecord->SetRealForce(m_force);
+    ownRecord->SetObservingSide(&Enemy());
+    m_force->SetIntelRecord(ownRecord);
+    ownRecord->CopyFromRealForce();
+    ScenIntelEnemyForce* inRange = KnownEnemyAt({3000 + 2149, 3000});
+    KnownEnemyAt({3000 + 2150, 3000});
+    ScenTask* task = AddTask(kTaskDefend, m_force);
+    task->SetMissionPlan(m_force->GetPlanScheduling().CreateMissionPlan());
+    ASSERT_EQ(m_force->GetFootprintExtent(), 150);
+
+    // The first minute measures from the null reference point, which only then becomes the
+    // force's place; the threats show from the next.
+    m_force->GetPlanScheduling().Update(*task);
+    EXPECT_TRUE(m_force->GetVisibleThreats().GetThreatList().empty());
+    m_force->GetPlanScheduling().Update(*task);
+    const GridLoc cell(KSPoint<int32_t>{3000, 3000});
+    EXPECT_GT(Own().GetWorkIntel().GetLayer3At(cell), 0);
+    EXPECT_GT(Enemy().GetWorkIntel().GetLayer11At(cell), 0);
+    const std::list<ScenUnitThreat>& threats = m_force->GetVisibleThreats().GetThreatList();
+    ASSERT_EQ(threats.size(), 1U);
+    EXPECT_EQ(threats.front().GetForce(), inRange);
 }
 } // namespace
