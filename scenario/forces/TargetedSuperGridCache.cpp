@@ -21,3 +21,11 @@ bool GetTargetedEnemySuperGridsFunction::operator()(ScenRealForce*, ScenRealForc
         m_cells->push_back(cell);
     return false;
 }
+
+// Gathering the cells comes with the intelligence of the targeted ground; until then the task
+// concerns no cells.
+void TargetedSuperGridCache::Update() {
+    m_alongRoute = false;
+    m_reach = 0;
+    m_cells.clear();
+}

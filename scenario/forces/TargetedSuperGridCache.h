@@ -20,6 +20,8 @@ public:
     TargetedSuperGridCache& operator=(const TargetedSuperGridCache&) = delete;
 
     ScenTask* GetTask() const { return m_task; }
+    // Gathers the cells again from scratch.
+    void Update();
     bool IsAlongRoute() const { return m_alongRoute; }
     int32_t GetReach() const { return m_reach; }
     void SetReach(int32_t reach) { m_reach = reach; }

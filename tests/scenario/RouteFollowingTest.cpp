@@ -163,7 +163,8 @@ TEST_F(RouteFollowingTest, CommittingStepsWalksThePathToItsEnd) {
     int32_t minutes = 0;
     int32_t code = 0;
     CKepPtr<ScenCrossingPoint> crossing;
-    while (task->CheckExecutable(code, crossing, code, task->GetMoveRate()) && minutes < 20) {
+    CKepFloat needed;
+    while (task->CheckExecutable(code, crossing, needed, task->GetMoveRate()) && minutes < 20) {
         force->SetLocation(task->GetPendingStepEnd());
         const int32_t changes = task->GetChangeCounter();
         EXPECT_EQ(task->CommitRouteStep(), changes + 1);
@@ -257,11 +258,12 @@ TEST_F(RouteFollowingTest, PlanningAndMovingDrawNoRandomNumber) {
     ScenRealForce* force = task->GetSubjectForce();
     int32_t code = 0;
     CKepPtr<ScenCrossingPoint> crossing;
+    CKepFloat needed;
     for (const int32_t routeType :
          {kRouteQuickest, kRouteCovered, kRouteAvoidance, kRouteSafest, kRouteShortest}) {
         task->SetRouteType(routeType);
         task->PlanRoute();
-        for (int32_t minute = 0; minute < 5 && task->CheckExecutable(code, crossing, code, 0); ++minute) {
+        for (int32_t minute = 0; minute < 5 && task->CheckExecutable(code, crossing, needed, 0); ++minute) {
             force->SetLocation(task->GetPendingStepEnd());
             task->CommitRouteStep();
         }

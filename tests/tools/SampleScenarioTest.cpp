@@ -287,7 +287,7 @@ private:
         if (!task.HasRoute() && force.GetLocation() != task.GetLocation())
             task.PlanRoute();
         int32_t reason = 0;
-        int32_t needed = 0;
+        CKepFloat needed;
         CKepPtr<ScenCrossingPoint> crossing;
         if (!task.HasRoute() || !task.CheckExecutable(reason, crossing, needed, task.GetMoveRate()))
             return false;
