@@ -213,9 +213,9 @@ bool ScenTask::IsForceNearLocation() const {
 // any force needs the fuel of the minute's move.
 bool ScenTask::CheckExecutable(int32_t& reason, CKepPtr<ScenCrossingPoint>& crossing, CKepFloat& needed,
                                int32_t moveRate) {
-    const ScenRealForce* force = GetSubjectForce();
+    ScenRealForce* force = GetSubjectForce();
     if (force && force->GetRoutStatus() == kRoutRouting) {
-        if (!GetSubjectForce()->PrepareRoutMove()) {
+        if (!force->PrepareRoutMove()) {
             reason = kCannotGoOn;
             return false;
         }

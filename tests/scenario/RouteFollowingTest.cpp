@@ -1,8 +1,10 @@
 #include "ai/planning/ScenFormationSubGroup.h"
+#include "data/estab/EstabVehicle.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/KSRandom.h"
 #include "scenario/core/ScenCrossingPoint.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/events/ScenEvent.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenSideIntel.h"
@@ -272,4 +274,30 @@ TEST_F(RouteFollowingTest, PlanningAndMovingDrawNoRandomNumber) {
     task->PlanRoute();
     task->GetRoute().NextMove(code, crossing);
     EXPECT_EQ(KSRandom::GetState(), 12345);
+}
+
+// A force may go on with exactly the fuel of the minute's move, not with less; the reason is 3.
+TEST_F(RouteFollowingTest, AForceNeedsTheFuelOfItsMinutesMove) {
+    ScenTask* task = AddRoadMarch(kMovementWheeled, CKepFloat(40), CKepFloat(30));
+    ScenRealForce* force = task->GetSubjectForce();
+    EstabVehicle* truck = fixture.scenario.AddVehicle(kVehicleTruck);
+    EstabVehicle::VehicleFigures figures = truck->GetVehicleFigures();
+    figures.speeds = {CKepFloat(60), CKepFloat(40), CKepFloat(), CKepFloat()};
+    figures.vehicleValues3To4 = {CKepFloat(90), CKepFloat(60)};
+    truck->SetVehicleFigures(figures);
+    force->AddEquipment(ScenUnitEquipment(truck, 10));
+    force->SetSupplyLevelB(CKepFloat(100));
+    int32_t reason = 0;
+    CKepPtr<ScenCrossingPoint> crossing;
+    CKepFloat needed;
+    ASSERT_TRUE(task->CheckExecutable(reason, crossing, needed, task->GetMoveRate()));
+    ASSERT_GT(needed, CKepFloat());
+    EXPECT_EQ(needed,
+              force->GetSupplyNeed(ScenEvent::kTypeMove, task->GetMoveRate(), task->GetRouteNextSpeed()));
+    const CKepFloat exact = needed;
+    force->SetSupplyLevelB(exact);
+    EXPECT_TRUE(task->CheckExecutable(reason, crossing, needed, task->GetMoveRate()));
+    force->SetSupplyLevelB(exact - kFixedEpsilon);
+    EXPECT_FALSE(task->CheckExecutable(reason, crossing, needed, task->GetMoveRate()));
+    EXPECT_EQ(reason, ScenTask::kShortOfFuel);
 }
