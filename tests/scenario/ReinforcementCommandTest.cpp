@@ -1,5 +1,7 @@
 #include "scenario/events/ReinforcementCommand.h"
+#include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenOpPlan.h"
+#include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenReinforcement.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
@@ -28,6 +30,11 @@ public:
     ArrivalBattle() {
         Play();
         top = AddSideForce(Own(), AddFiringTemplate(10), kHeadquarters);
+        // The arriving units exist before the groups of the plans, which hold the top force alone.
+        battalion = AddForceUnder(top, AddFiringTemplate(10));
+        company = AddForceUnder(battalion, nullptr);
+        battalion->SetSide(&Own());
+        company->SetSide(&Own());
         command = AddTask(kTaskHold, top);
         Own().AddTask(command);
         AddOpPlan(top);
@@ -45,12 +52,7 @@ public:
         top->GetOpPlan()->AddMissionPlan(plan);
         top->SetCurrentTask(mission);
 
-        battalion = AddForceUnder(top, AddFiringTemplate(10));
-        company = AddForceUnder(battalion, nullptr);
-        battalion->SetSide(&Own());
-        company->SetSide(&Own());
-        ScenRealForce* enemy =
-            AddSideForce(Enemy(), AddFiringTemplate(2000), KSPoint<int32_t>{4700, 4500});
+        ScenRealForce* enemy = AddSideForce(Enemy(), AddFiringTemplate(2000), KSPoint<int32_t>{4700, 4500});
         enemy->SetDeployment(kDeploymentDeployed);
     }
 
@@ -133,4 +135,34 @@ TEST(ReinforcementArrivalTest, TheSameSeedPlacesTheArrivalAlikeAndAnotherDiffere
     const auto first = ArriveWithSeed(7);
     EXPECT_EQ(ArriveWithSeed(7), first);
     EXPECT_NE(ArriveWithSeed(8), first);
+}
+
+// The side's top force arriving answers to nobody and takes its op plan's group afresh from the
+// side's command, which now holds its arrived units.
+TEST_F(ReinforcementCommandTest, TheSidesTopForceArrivingTakesOverTheCommand) {
+    Own().RemoveTask(command);
+    ScenTask* own = AddTask(kTaskHold, battalion);
+    Own().AddTask(own);
+    AddOpPlan(battalion);
+    battalion->SetSuperior(top);
+    Arrive(0);
+    EXPECT_EQ(battalion->GetCurrentSuperior(), nullptr);
+    EXPECT_TRUE(battalion->GetOpPlan()->GetForceGroup()->Contains(company));
+    EXPECT_TRUE(plan->GetSecondaryTasks().empty());
+}
+
+// A player commanding without the staff's support takes the arrival himself: it answers to nobody
+// and no plan of the staff takes it in.
+TEST_F(ReinforcementCommandTest, APlayerWithoutStaffSupportCommandsTheArrivalHimself) {
+    auto* orders = Add<ScenCommand>();
+    auto* player = Add<ScenHumanPlayer>();
+    player->SetCommand(orders);
+    player->SetStaffSupport(0);
+    battalion->SetCommand(orders);
+    battalion->SetSuperior(top);
+    Arrive(1);
+    EXPECT_EQ(battalion->GetCurrentSuperior(), nullptr);
+    EXPECT_TRUE(command->GetForceGroup()->Contains(battalion));
+    EXPECT_FALSE(plan->GetTotalForceGroup()->Contains(battalion));
+    EXPECT_TRUE(plan->GetSecondaryTasks().empty());
 }
