@@ -46,7 +46,7 @@ int32_t MainExtent(const ScenForceFormation& formation, const FormationWeights& 
                    const ScenTask& task) {
     const bool column =
         formation.GetType() >= kFormationUnspecified || formation.GetType() == kFormationRoadColumn;
-    const int32_t stated = column ? task.GetDepth() : task.GetFrontage();
+    const int32_t stated = column ? task.GetStoredDepth() : task.GetStoredFrontage();
     if (stated > 0)
         return stated;
     ScenForceGroup* group = record.group.Get();

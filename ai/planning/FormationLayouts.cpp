@@ -246,10 +246,10 @@ void ScenForceFormation::LayoutByType(Slots& slots, SubForceGroups& subs, Format
     int32_t depth = 0;
     GetFormationFootprint(frontage, depth, m_type, values ? values->personnel : 0, kNullLocation,
                           task.GetFullDepth());
-    if (task.GetFrontage() >= 1)
-        frontage = task.GetFrontage();
-    if (task.GetDepth() >= 1)
-        depth = task.GetDepth();
+    if (task.GetStoredFrontage() >= 1)
+        frontage = task.GetStoredFrontage();
+    if (task.GetStoredDepth() >= 1)
+        depth = task.GetStoredDepth();
     const bool hqHead = GetCombatClassOf(task.GetSubjectForce()) == kCombatHQ;
     const SlotPlacement placement(task, m_type);
     FormationWeights slot;

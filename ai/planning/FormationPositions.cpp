@@ -113,7 +113,8 @@ int32_t GroupHeadCount(const ScenTask& task) {
 
 // The task's depth, or the depth of the whole group in the formation.
 int32_t TaskOrGroupDepth(int32_t type, const ScenTask& task) {
-    return task.GetDepth() > 0 ? task.GetDepth() : GetFootprintDepth(type, task, GroupHeadCount(task));
+    return task.GetStoredDepth() > 0 ? task.GetStoredDepth()
+                                     : GetFootprintDepth(type, task, GroupHeadCount(task));
 }
 
 // The group head's share of the formation's depth, by head count; at least 1 metre, also for a
@@ -515,8 +516,9 @@ void ScenForceFormation::PlaceFillersInRows(Slots& slots, const ScenTask& task) 
                              return a->roleId < b->roleId;
                          return LargestBombardReach(*a) < LargestBombardReach(*b);
                      });
-    const int32_t width = task.GetFrontage() > 0 ? task.GetFrontage()
-                                                 : GetFootprintFrontage(m_type, task, GroupHeadCount(task));
+    const int32_t width = task.GetStoredFrontage() > 0
+                              ? task.GetStoredFrontage()
+                              : GetFootprintFrontage(m_type, task, GroupHeadCount(task));
     int32_t y = kFillerRowStart;
     int32_t rowDepth = 0;
     int32_t rightEdge = -1;

@@ -200,7 +200,7 @@ void ScenForceFormation::Build(ScenTask& task) {
         int32_t width = 0;
         int32_t height = 0;
         ComputeFrontageAndDepth(slots, width, height);
-        if (task.GetFrontage() != 0 || task.GetDepth() != 0)
+        if (task.GetStoredFrontage() != 0 || task.GetStoredDepth() != 0)
             FitToTaskArea(task, width, height);
         StoreField(m_frontage, width);
         StoreField(m_depth, height);
@@ -346,8 +346,8 @@ void ScenForceFormation::ComputeFrontageAndDepth(const Slots& slots, int32_t& wi
 
 // An axis laid out with no width (or no height) has nothing to scale by and stays as it is.
 void ScenForceFormation::FitToTaskArea(const ScenTask& task, int32_t width, int32_t height) {
-    const CKepFloat scaleX = FitScale(task.GetFrontage(), width);
-    const CKepFloat scaleY = FitScale(task.GetDepth(), height);
+    const CKepFloat scaleX = FitScale(task.GetStoredFrontage(), width);
+    const CKepFloat scaleY = FitScale(task.GetStoredDepth(), height);
     for (const CKepIDPtr<ScenFormationSubGroup>& entry : m_subGroups) {
         ScenFormationSubGroup* subGroup = entry.Get();
         if (!subGroup)

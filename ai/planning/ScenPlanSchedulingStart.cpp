@@ -386,8 +386,7 @@ void ScenPlanScheduling::PlaceNearObjective(ScenTask& task, ScenTask& objective)
     const KSPoint<int32_t> location = task.GetLocation();
     KSPoint<int32_t> position = objective.GetThirdPoint();
     if (position == kNullLocation)
-        position = ChoosePositionNear(location, *task.GetForceGroup(),
-                                      (task.GetFrontage() + task.GetDepth()) / 4, true);
+        position = ChoosePositionNear(location, *task.GetForceGroup(), task.GetAreaRadius(), true);
     if (position == location)
         return;
     task.SetSecondPoint(location);

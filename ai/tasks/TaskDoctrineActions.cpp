@@ -128,10 +128,10 @@ void TaskDoctrine::StartMove(ScenTask& task) const {
     if (!force)
         return;
     int32_t reason = 0;
-    int32_t needed = 0;
+    CKepFloat needed;
     CKepPtr<ScenCrossingPoint> crossing;
     if (task.CheckExecutable(reason, crossing, needed, task.GetMoveRate())) {
-        force->SetSupplyLevelB(force->GetFuel() - CKepFloat(needed));
+        force->SetSupplyLevelB(force->GetFuel() - needed);
         CKepPtr<ScenMoveEvent> move = AttachNewEvent<ScenMoveEvent>(task);
         if (move)
             move->SetDestination(task.GetPendingStepEnd());

@@ -250,8 +250,8 @@ void GameDumpTask(const ScenTask* task) {
           << "Duration: " << FormatDuration(task->GetDuration()) << kNewLine;
     Out() << "PlanTaskType: " << task->GetPlanTaskType() << kNewLine;
     Out() << "TaskClass: " << task->GetTaskClass() << kNewLine;
-    Out() << "Frontage: " << task->GetFrontage() << " "
-          << "Depth: " << task->GetDepth() << " "
+    Out() << "Frontage: " << task->GetStoredFrontage() << " "
+          << "Depth: " << task->GetStoredDepth() << " "
           << "Facing: ";
     WriteFixed(task->GetFacing());
     Out() << kNewLine << "Aggro: ";

@@ -1,16 +1,19 @@
 #include "scenario/events/ScenReinforcementEvent.h"
 
+#include "ai/planning/ScenPlanScheduling.h"
 #include "foundation/KSRandom.h"
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenDocumentServices.h"
+#include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenReinforcement.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/events/PlaceReinforcementsOnMapFunction.h"
+#include "scenario/events/ReinforcementCommand.h"
 #include "scenario/forces/ForceGroupWalk.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -32,8 +35,6 @@ void ScenReinforcementEvent::Remove() {
     ScenEvent::Remove();
 }
 
-// Taking the arrival into the staff's command and plans comes with the command integration; until
-// then an arrival joins its side's groups and is told.
 void ScenReinforcementEvent::Execute() {
     ScenReinforcement* reinforcement = GetReinforcement();
     if (!reinforcement)
@@ -48,15 +49,50 @@ void ScenReinforcementEvent::Execute() {
     }
     PlaceNow();
     JoinSideGroups(*group, *head);
-    if (ScenHumanPlayer* player = head->GetHumanPlayer()) {
+    ScenHumanPlayer* player = head->GetHumanPlayer();
+    if (player) {
         if (ScenPlayerPlan* plan = player->GetPlayerPlan())
             plan->Rebuild();
         if (player->GetStaffSupport() == 0)
             head->SetSuperior(nullptr);
     }
+    if (!player || player->GetStaffSupport() != 0)
+        JoinCommand(*group, *head);
     ReportReinforcementArrived(head);
     reinforcement->ClearEvent();
     NotifyCurrentDocument(kArrivedNotice, nullptr);
+}
+
+// The side's top force takes over the whole command afresh; any other arrival comes under its
+// nearest superior on the map and into that superior's plans.
+void ScenReinforcementEvent::JoinCommand(ScenForceGroup& group, ScenRealForce& head) {
+    const ScenSide* side = head.GetSide();
+    ScenRealForce* top = side ? side->GetTopForceOfFirstCommand() : nullptr;
+    if (&head == top) {
+        head.SetSuperior(nullptr);
+        const ScenForceGroup* command = side->GetFirstCommandForce();
+        const ScenOpPlan* opPlan = head.GetOpPlan();
+        if (ScenForceGroup* planGroup = opPlan ? opPlan->GetForceGroup() : nullptr; planGroup && command)
+            command->CopyTo(*planGroup);
+        head.GetPlanScheduling().ApplyOrders(0, nullptr, nullptr, nullptr, 0, 1);
+        return;
+    }
+    ScenRealForce* superior = FindArrivalSuperior(head, top);
+    head.SetSuperior(superior);
+    if (!superior)
+        return;
+    if (top)
+        MergeReinforcementIntoPlans(group, *top, *superior);
+    const ScenOpPlan* opPlan = superior->GetOpPlan();
+    const ScenForceGroup* planGroup = opPlan ? opPlan->GetForceGroup() : nullptr;
+    if (!planGroup || !planGroup->Contains(&head))
+        return;
+    if (ShouldGiveReinforcementTask(head, *superior)) {
+        GiveReinforcementTask(group, *superior);
+        return;
+    }
+    superior->GetPlanScheduling().RefreshMissions();
+    superior->GetPlanScheduling().Replan(0, 1);
 }
 
 // The groups of the side's top-level tasks hold its whole force on the map.

@@ -10,7 +10,8 @@ class ScenRealForce;
 class ScenReinforcement;
 
 // The arrival of a reinforcement: at a random minute of its window the arriving group is placed on
-// the map around the arrival point. It runs after every other event of its minute.
+// the map around the arrival point, joins its side's groups and, unless a player commands it
+// alone, its staff's command and plans. It runs after every other event of its minute.
 class ScenReinforcementEvent : public ScenEvent {
     KEP_DECLARE_PERSISTENT(ScenReinforcementEvent)
 
@@ -42,6 +43,7 @@ public:
 
 private:
     static void JoinSideGroups(const ScenForceGroup& group, const ScenRealForce& head);
+    static void JoinCommand(ScenForceGroup& group, ScenRealForce& head);
 
     CKepIDPtr<ScenReinforcement> m_reinforcement;
     CKepIDPtr<ScenForceGroup> m_group;

@@ -130,12 +130,14 @@ void ScenRoute::RepairProgress() {
         m_leaderIndices.clear();
 }
 
-int32_t ScenRoute::GetStepLength() {
+int32_t ScenRoute::GetCellSize() {
     const ScenScenario* scenario = ScenScenario::Get();
     const MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
-    if (!terrain)
-        return 0;
-    const int32_t cell = terrain->GetCellSize();
+    return terrain ? terrain->GetCellSize() : 0;
+}
+
+int32_t ScenRoute::GetStepLength() {
+    const int32_t cell = GetCellSize();
     return (cell + cell * 11 / 8) / 2;
 }
 

@@ -59,6 +59,8 @@ public:
     void Serialize(CKepArchive& archive) override;
 
     ScenTask& GetOwner() const { return *m_owner; }
+    // The terrain cell size of the current scenario in metres; 0 without one.
+    static int32_t GetCellSize();
     // The mean length of a grid step of the current scenario's terrain in metres; 0 without one.
     static int32_t GetStepLength();
 

@@ -111,12 +111,6 @@ void ScenTask::Serialize(CKepArchive& archive) {
     archive.SerializeByte(m_casualtyReported);
 }
 
-// Leaving the sides' task lists, and taking an owned formation along, come with the side lists.
-void ScenTask::Delete() {
-    Notify(kTaskDeleted, nullptr);
-    DeleteFromDatabase();
-}
-
 KSDateTime ScenTask::Now() {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetCurrentTime() : KSDateTime();
@@ -508,12 +502,6 @@ KSPoint<int32_t> ScenTask::GetLocation() const {
     return m_points.empty() ? kNullLocation : m_points.back();
 }
 
-// The route's path comes with route building; until a route has one, a Delay task ends at its
-// location too.
-KSPoint<int32_t> ScenTask::GetDestination() const {
-    return GetLocation();
-}
-
 KSPoint<int32_t> ScenTask::GetFirstWayPoint() const {
     return m_points.empty() ? kNullLocation : m_points.front();
 }
@@ -650,10 +638,6 @@ ScenSide* ScenTask::GetSide() const {
 ForceGroupValues* ScenTask::GetForceGroupValues(bool recompute) const {
     ScenForceGroup* group = GetForceGroup();
     return group ? group->GetValues(recompute) : nullptr;
-}
-
-bool ScenTask::IsChained() const {
-    return GetNextTask() || GetPreviousTask();
 }
 
 ScenVictoryCondition* ScenTask::FindVictoryCondition() const {

@@ -17,9 +17,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class ForceGroupValues;
+class KSRouteOutput;
 class ScenCrossingPoint;
 class ScenEvent;
 class ScenForceFormation;
@@ -69,6 +71,12 @@ public:
         kClassOther = 6,
     };
 
+    // Why a task cannot go on this minute, beside the route's own step results.
+    enum NotExecutableReason : int32_t {
+        kShortOfFuel = 3,
+        kCannotGoOn = 6,
+    };
+
     // The plan task type of a task that has no role in a mission plan.
     static constexpr int32_t kNoPlanTaskType = 15;
     // The plan role whose tasks the sides list for the planners.
@@ -84,7 +92,9 @@ public:
     // The observers, the selection, the game task and the caches are not stored.
     void Serialize(CKepArchive& archive) override;
 
-    // Tells the observers, then leaves the database.
+    // Cuts every link other records hold to the task (side lists, victory condition, mission
+    // plans, orders on their way, its force, pending reports, chain neighbours), deletes what it
+    // owns, tells the observers and leaves the database.
     virtual void Delete();
 
     // Times. All compare unsigned, so an unset time is later than every set one.
@@ -172,10 +182,21 @@ public:
     void SetRebuildBridge(bool rebuild);
     int32_t GetFormationType() const { return m_formationType; }
     void SetFormationType(int32_t type);
-    int32_t GetFrontage() const { return m_frontage; }
+    // The footprint in whole metres: as the order gives it, else the formation's, else the
+    // formation effects of the formation type (Vee for In-Situ, Unspecified and None) for the
+    // group's personnel.
+    int32_t GetFrontage() const;
     void SetFrontage(int32_t frontage);
-    int32_t GetDepth() const { return m_depth; }
+    int32_t GetDepth() const;
     void SetDepth(int32_t depth);
+    // A quarter of the order's frontage and depth.
+    int32_t GetAreaRadius() const { return (m_frontage + m_depth) / 4; }
+    // A quarter of the formation's frontage and depth, else of the formation effects' (Road
+    // Column for Unspecified and None).
+    int32_t GetFormationRadius() const;
+    // Takes the formation settings from a parent task, or from the role the force holds in the
+    // parent's formation.
+    void SetFormationFrom(const ScenTask& parent, bool keepFormation, const ScenFormationSubGroup* role);
     // The footprint as the order gives it, 0 where the formation is to decide.
     int32_t GetStoredFrontage() const { return m_frontage; }
     int32_t GetStoredDepth() const { return m_depth; }
@@ -233,8 +254,11 @@ public:
     // Way points. Each point set is put on ground a foot force can enter.
     // The last way point; the null location without any.
     KSPoint<int32_t> GetLocation() const;
-    // Where the task ends: for a Delay task the end of its route, else its location.
+    // Where the task ends: for a Delay task where its delaying starts, else its location.
     KSPoint<int32_t> GetDestination() const;
+    // For a Delay task the first point of its route, else its first way point; the null location
+    // for other tasks.
+    KSPoint<int32_t> GetDelayStartPoint() const;
     KSPoint<int32_t> GetFirstWayPoint() const;
     // The null location for an index outside the list.
     KSPoint<int32_t> GetPoint(int32_t index) const;
@@ -260,8 +284,36 @@ public:
     // enemy's reach (Avoidance, Safest and any other type) and cover (Covered, Safest).
     void PlanRoute();
     void PlanRouteWith(CKepFloat avoidance, int32_t cover);
+    // Builds a path from the task's force, or from any point through the points, with the
+    // options of the route type weighted by the task's aggression; Shortest goes straight from
+    // the approach point. False when a leg cannot be found.
+    bool BuildRouteFromForce(KSRouteOutput& out, int32_t routeType, int32_t option);
+    bool BuildRouteFromPoint(KSRouteOutput& out, int32_t routeType, int32_t option,
+                             const KSPoint<int32_t>& start, std::span<const KSPoint<int32_t>> points);
     bool HasRoute() const;
     void ClearRoute();
+    const CKepVector<KSPoint<int32_t>>& GetRoutePath() const;
+    const KSRouteOutput& GetRouteOutput(bool noRefresh);
+    void CopyRoutePath(KSRouteOutput& out, bool noRefresh);
+    void GetRoutePathBeyond(KSRouteOutput& out, int32_t metres);
+    void GetRemainingRoutePoints(CKepVector<KSPoint<int32_t>>& out) const;
+    // In metres of grid steps.
+    int32_t GetRoutePathLength() const;
+    int32_t GetRouteRemainingLength() const;
+    void SetRouteLeaderIndex(const ScenTask& other, const KSPoint<int32_t>& point);
+    void SetRoutePath(const KSRouteOutput& path);
+    KSDuration GetRouteTravelTime(CKepFloat speed) const;
+    KSDuration GetRouteDurationTo(int32_t index) const;
+    bool RouteDivergesFrom(const KSRouteOutput& other, int32_t metres, CKepFloat threshold) const;
+    // Whether the force stands exactly on the task's location.
+    bool IsForceAtLocation() const;
+    // Whether the force stands within a diagonal cell of the route's point it has got to.
+    bool IsForceOnRouteStep() const;
+    // How much a route should shun the enemy at the task's aggression: 3.0 for the most timid
+    // down to 0.33 for the boldest, 1.0 more under an Attack or a Probe.
+    CKepFloat GetAggressionRouteWeight() const;
+    // Whether the group's losses reach the share of the starting strength the task accepts.
+    bool HasReachedCasualtyLimit() const;
     // Works out the step of this minute; where the force gets.
     KSPoint<int32_t> GetRouteNextLocation();
     // The step last worked out, as it stands.
@@ -278,10 +330,28 @@ public:
     ScenTask* FindPreviousPlanTask(const ScenRealForce* force) const;
     // Whether the force, in good order, stands closer to the task's location than half its depth.
     bool IsForceNearLocation() const;
-    // Whether the force can go on with the task this minute; when not, the reason (the route's
-    // step result, 4 for no move). The crossing the move must pass comes back in crossing.
-    bool CheckExecutable(int32_t& reason, CKepPtr<ScenCrossingPoint>& crossing, int32_t& needed,
+    // Whether the force can go on with the task this minute; when not, the reason: the route's
+    // step result, 3 short of fuel, 6 a routing force that cannot flee or a retreating one whose
+    // nerve fails before an enemy ahead. The crossing the move must pass comes back in crossing,
+    // the fuel of the minute's move in needed.
+    bool CheckExecutable(int32_t& reason, CKepPtr<ScenCrossingPoint>& crossing, CKepFloat& needed,
                          int32_t moveRate);
+
+    // Questions of attack planning: whether the task's mission plan holds an Attack or a Probe,
+    // and whether a supporting task has done its part.
+    bool PlanHasAttackTask() const;
+    bool IsSupportTaskDone() const;
+
+    // The chain of consecutive tasks through the previous and next links. Walks stop at a task
+    // met before or after a hundred steps, so damaged links cannot trap them.
+    bool IsInChain(const ScenTask* task) const;
+    // Puts this task's chain after the end of the other's.
+    void ChainAfter(ScenTask* task);
+    // The Current and Future tasks of the chain, those before this one nearest first, then those
+    // after it.
+    void CollectChainTasks(std::vector<CKepPtr<ScenTask>>& tasks) const;
+    // Joins the neighbours and clears the task's own links.
+    void UnlinkFromChain();
 
     // A working copy of the other task, with a fresh order history. Its chain links, role, event,
     // boss plans, pending orders and game task stay.
@@ -301,6 +371,13 @@ public:
     // now unless gathered already this minute.
     TargetedSuperGridCache& GetTargetedSuperGrids(bool force);
     const std::vector<GridLoc>& GetTargetedSuperGridCells();
+
+    // The facing the task's force should take against the enemy influence around it: the way it
+    // goes, turned towards the strongest of the octants around (for a Move or an Assault only
+    // those ahead and beside), drawn in proportion to their weights.
+    CKepFloat ComputeFacing();
+    // Towards the nearest cell held by the enemy around the point, else a random angle.
+    CKepFloat GetDefaultFacing(const KSPoint<int32_t>& point) const;
     // Whether the task has a loadable task before or after it.
     bool IsChained() const;
     ScenVictoryCondition* FindVictoryCondition() const;
@@ -311,6 +388,22 @@ public:
     static CKepFloat GetSectorAngle(int32_t octant);
 
 private:
+    // The formation effects' footprint of a formation type for the group's personnel.
+    void MeasureFormationFootprint(int32_t formationType, int32_t& frontage, int32_t& depth) const;
+    int32_t ResolveFootprintSide(int32_t stated, bool depthSide) const;
+    // The base bearing and origin cell of the automatic facing.
+    CKepFloat ChooseFacingBase(const KSPoint<int32_t>& target, GridLoc& origin);
+    // Calls the visitor with each task reached through the links, nearest first, until it answers
+    // true; walks stop at a repeat or after a hundred steps.
+    template <typename Visitor>
+    void WalkChain(ScenTask* (ScenTask::*link)() const, Visitor visitor) const;
+    // The last task reached through the links; this one without any.
+    ScenTask* GetChainEnd(ScenTask* (ScenTask::*link)() const);
+    // The nerve of a retreating force before the threats ahead of its step.
+    bool LosesNerveBeforeThreats(const ScenRealForce& force) const;
+    void DetachFromPlansAndForce(ScenRealForce& force);
+    void DeleteObjectiveRecords();
+
     // Takes the task out of the attack, Delay and marked lists of every side, as far as its type
     // and plan role put it there; and files it in those of its force's side.
     void LeaveSideLists() const;

@@ -1,8 +1,10 @@
 #include "ai/planning/ScenFormationSubGroup.h"
+#include "data/estab/EstabVehicle.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/KSRandom.h"
 #include "scenario/core/ScenCrossingPoint.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/events/ScenEvent.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenSideIntel.h"
@@ -163,7 +165,8 @@ TEST_F(RouteFollowingTest, CommittingStepsWalksThePathToItsEnd) {
     int32_t minutes = 0;
     int32_t code = 0;
     CKepPtr<ScenCrossingPoint> crossing;
-    while (task->CheckExecutable(code, crossing, code, task->GetMoveRate()) && minutes < 20) {
+    CKepFloat needed;
+    while (task->CheckExecutable(code, crossing, needed, task->GetMoveRate()) && minutes < 20) {
         force->SetLocation(task->GetPendingStepEnd());
         const int32_t changes = task->GetChangeCounter();
         EXPECT_EQ(task->CommitRouteStep(), changes + 1);
@@ -257,11 +260,12 @@ TEST_F(RouteFollowingTest, PlanningAndMovingDrawNoRandomNumber) {
     ScenRealForce* force = task->GetSubjectForce();
     int32_t code = 0;
     CKepPtr<ScenCrossingPoint> crossing;
+    CKepFloat needed;
     for (const int32_t routeType :
          {kRouteQuickest, kRouteCovered, kRouteAvoidance, kRouteSafest, kRouteShortest}) {
         task->SetRouteType(routeType);
         task->PlanRoute();
-        for (int32_t minute = 0; minute < 5 && task->CheckExecutable(code, crossing, code, 0); ++minute) {
+        for (int32_t minute = 0; minute < 5 && task->CheckExecutable(code, crossing, needed, 0); ++minute) {
             force->SetLocation(task->GetPendingStepEnd());
             task->CommitRouteStep();
         }
@@ -270,4 +274,30 @@ TEST_F(RouteFollowingTest, PlanningAndMovingDrawNoRandomNumber) {
     task->PlanRoute();
     task->GetRoute().NextMove(code, crossing);
     EXPECT_EQ(KSRandom::GetState(), 12345);
+}
+
+// A force may go on with exactly the fuel of the minute's move, not with less; the reason is 3.
+TEST_F(RouteFollowingTest, AForceNeedsTheFuelOfItsMinutesMove) {
+    ScenTask* task = AddRoadMarch(kMovementWheeled, CKepFloat(40), CKepFloat(30));
+    ScenRealForce* force = task->GetSubjectForce();
+    EstabVehicle* truck = fixture.scenario.AddVehicle(kVehicleTruck);
+    EstabVehicle::VehicleFigures figures = truck->GetVehicleFigures();
+    figures.speeds = {CKepFloat(60), CKepFloat(40), CKepFloat(), CKepFloat()};
+    figures.vehicleValues3To4 = {CKepFloat(90), CKepFloat(60)};
+    truck->SetVehicleFigures(figures);
+    force->AddEquipment(ScenUnitEquipment(truck, 10));
+    force->SetSupplyLevelB(CKepFloat(100));
+    int32_t reason = 0;
+    CKepPtr<ScenCrossingPoint> crossing;
+    CKepFloat needed;
+    ASSERT_TRUE(task->CheckExecutable(reason, crossing, needed, task->GetMoveRate()));
+    ASSERT_GT(needed, CKepFloat());
+    EXPECT_EQ(needed,
+              force->GetSupplyNeed(ScenEvent::kTypeMove, task->GetMoveRate(), task->GetRouteNextSpeed()));
+    const CKepFloat exact = needed;
+    force->SetSupplyLevelB(exact);
+    EXPECT_TRUE(task->CheckExecutable(reason, crossing, needed, task->GetMoveRate()));
+    force->SetSupplyLevelB(exact - kFixedEpsilon);
+    EXPECT_FALSE(task->CheckExecutable(reason, crossing, needed, task->GetMoveRate()));
+    EXPECT_EQ(reason, ScenTask::kShortOfFuel);
 }

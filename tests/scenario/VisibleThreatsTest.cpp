@@ -1,9 +1,14 @@
+#include "ai/planning/ForceRating.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/ScenUnitThreat.h"
 #include "foundation/KSRandom.h"
+#include "scenario/core/ScenCrossingPoint.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenVisibleThreats.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/RandomDraws.h"
 #include "tests/fixtures/VersionedArchive.h"
 #include "tests/scenario/IntelFixture.h"
 
@@ -156,5 +161,35 @@ TEST_F(VisibleThreatsTest, TheSchedulersMinuteStampsTheForceAndRefreshesItsThrea
     const std::list<ScenUnitThreat>& threats = m_force->GetVisibleThreats().GetThreatList();
     ASSERT_EQ(threats.size(), 1U);
     EXPECT_EQ(threats.front().GetForce(), inRange);
+}
+
+// A retreating force about to move tests its nerve once for the threat ahead of its step, never
+// for the one behind; failing, it cannot go on.
+TEST_F(VisibleThreatsTest, ARetreatingForceTestsItsNerveBeforeAThreatAheadOnly) {
+    ScenTask* task = AddTask(kTaskMove, m_force);
+    task->SetLocation({3000, 1500});
+    task->PlanRoute();
+    ASSERT_TRUE(task->HasRoute());
+    KnownEnemyAt({3000, 2900});
+    KnownEnemyAt({3000, 3100});
+    ScenVisibleThreats& threats = m_force->GetVisibleThreats();
+    threats.Update(2000);
+    threats.Update(2000);
+    ASSERT_EQ(threats.GetThreatList().size(), 2U);
+    m_force->SetRoutStatus(kRoutRetreating);
+    const int32_t nerve = (GetForceRating(task) * (CKepFloat(1) - m_force->GetSuppression())).GetRaw();
+    for (const bool holds : {true, false}) {
+        SCOPED_TRACE(holds);
+        RandomDraws draws;
+        // Both threats are seen (one draw each), then the nerve is drawn.
+        ASSERT_TRUE(draws.SetFirstStateWhoseDraws(
+            3, [nerve, holds](const std::vector<int32_t>& drawn) { return (drawn[2] <= nerve) == holds; }));
+        int32_t reason = 0;
+        CKepPtr<ScenCrossingPoint> crossing;
+        CKepFloat needed;
+        EXPECT_EQ(task->CheckExecutable(reason, crossing, needed, task->GetMoveRate()), holds);
+        EXPECT_EQ(draws.GetCount(), 3);
+        EXPECT_EQ(reason, holds ? 0 : int32_t{ScenTask::kCannotGoOn});
+    }
 }
 } // namespace

@@ -78,6 +78,21 @@ bool ArrivedAfterTheirWindows(const ScenSide& side, const KSDateTime& now) {
     return true;
 }
 
+// Whether every force of the side that arrived by kind 1 since the last look came under a superior
+// on the map; each arrival is noted once.
+bool CameUnderCommandOnArrival(const ScenSide& side, std::set<const ScenRealForce*>& arrived) {
+    for (const CKepIDPtr<ScenReinforcement>& reinforcement :
+         side.GetCurrentReinforcementSchedule()->GetReinforcements()) {
+        const ScenRealForce* force = reinforcement->GetForce();
+        if (reinforcement->GetKind() != 1 || !force || !force->IsOnMap() || !arrived.insert(force).second)
+            continue;
+        const ScenRealForce* superior = force->GetCurrentSuperior();
+        if (!superior || !superior->IsOnMap())
+            return false;
+    }
+    return true;
+}
+
 bool HasAny(const std::set<int32_t>& types, std::initializer_list<int32_t> wanted) {
     for (const int32_t type : wanted)
         if (types.contains(type))
@@ -191,13 +206,17 @@ TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
     HeadlessGameLoop loop(root, run->GetScenarioDatabase(), warnings);
     std::set<int32_t> kinds;
     bool arrivedInTime = true;
+    bool cameUnderCommand = true;
+    std::set<const ScenRealForce*> arrivedByKindOne;
     while (!root.IsEnded()) {
         for (const ScenQueuedEvent& queued : root.GetEventQueue())
             if (const ScenEvent* event = queued.Get())
                 kinds.insert(event->GetEventType());
         loop.PlayMinute();
-        for (const CKepIDPtr<ScenSide>& side : root.GetSides())
+        for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
             arrivedInTime = arrivedInTime && ArrivedAfterTheirWindows(*side.Get(), root.GetCurrentTime());
+            cameUnderCommand = CameUnderCommandOnArrival(*side.Get(), arrivedByKindOne) && cameUnderCommand;
+        }
     }
     for (const int32_t kind :
          {ScenEvent::kTypeWeather, ScenEvent::kTypeDailyAir, ScenEvent::kTypeDailySupply,
@@ -205,6 +224,9 @@ TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
           ScenEvent::kTypeCrossing, ScenEvent::kTypeReinforcement})
         EXPECT_TRUE(kinds.contains(kind)) << kind;
     EXPECT_TRUE(arrivedInTime);
+    // Each side's battalion arriving by kind 1 came under its division's command on arrival.
+    EXPECT_EQ(arrivedByKindOne.size(), 2u);
+    EXPECT_TRUE(cameUnderCommand);
     int32_t dugIn = 0;
     int32_t waiting = 0;
     for (const CKepIDPtr<ScenSide>& side : root.GetSides())
