@@ -5,6 +5,7 @@
 #include "ai/planning/ScenPlanScheduling.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
+#include "foundation/KSRandom.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/events/ScenReassessTaskEvent.h"
 #include "scenario/events/ScenReceiveOrdersEvent.h"
@@ -129,7 +130,9 @@ TEST_F(TaskExecutionTest, AnAssaultPullsTheAttackOntoTheBossObjective) {
 }
 
 // The force's next look at its task comes the reassessment delay after the execution; a static
-// force's keeps its time.
+// force's keeps its time. A company without a commander has the base delay 20 x 1.25 = 25 minutes;
+// defending, it waits that plus 40 x (0.75 + 0.5 u) minutes, u being the fifth draw after the seed
+// (1247 / 4096; the pass draws four before): 25 + 36 = 61.
 TEST_F(TaskExecutionTest, TheReassessmentComesTheDelayAfterTheExecutionUnlessTheForceIsStatic) {
     for (const bool fixed : {false, true}) {
         StaffFixture each;
@@ -145,9 +148,10 @@ TEST_F(TaskExecutionTest, TheReassessmentComesTheDelayAfterTheExecutionUnlessThe
         reassessment->SetTime(StaffFixture::AtMinute(200));
         reassessment->SetForce(company);
         each.SetNow(10);
+        KSRandom::Seed(3);
         ScenPlanScheduling::OrderEvents events;
         company->GetPlanScheduling().ExecuteTask(*task, events, 0, 1);
-        EXPECT_EQ(reassessment->GetTime(), StaffFixture::AtMinute(fixed ? 200 : 25)) << fixed;
+        EXPECT_EQ(reassessment->GetTime(), StaffFixture::AtMinute(fixed ? 200 : 10 + 61)) << fixed;
     }
 }
 

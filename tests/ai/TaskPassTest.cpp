@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 // Counts the actions it is asked for and only defends.
 class CountingDoctrine : public TaskDoctrine {
@@ -97,12 +99,15 @@ TEST_F(TaskPassTest, ATaskWithoutPlanOrForceIsOnlyHeld) {
 }
 
 // A force whose objective task has passed its end is re-planned in the same call and does not act
-// under the old task; one whose task ran out goes on to its plan's next step.
+// under the old task; a plan that served its own objective is let go rather than kept.
 TEST_F(TaskPassTest, AnObjectivePastItsEndIsRePlannedWithoutAction) {
-    ScenTask* task = StartMission(fixture, kTaskDefend, 0, 60);
+    const CPtr<ScenTask> task = StartMission(fixture, kTaskDefend, 0, 60);
+    const CPtr<ScenMissionPlan> ended = plan; // kept alive past its deletion to look it up
     fixture.SetNow(60);
     company->GetPlanScheduling().Update(*task);
-    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCompleted);
+    const auto& plans = company->GetOpPlan()->GetMissionPlans();
+    EXPECT_TRUE(
+        std::none_of(plans.begin(), plans.end(), [&](const auto& held) { return held.Get() == plan; }));
     EXPECT_EQ(task->GetStatus(), kTaskCompleted);
     ASSERT_NE(company->GetCurrentTask(), nullptr);
     EXPECT_NE(company->GetCurrentTask(), task);

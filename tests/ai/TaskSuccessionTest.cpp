@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 // A Current plan of the force's own for the type from the start to the end where it stands.
 ScenMissionPlan* AddCurrentPlan(StaffFixture& fixture, ScenRealForce* force, int32_t type, int32_t start,
@@ -120,21 +122,33 @@ TEST_F(TaskSuccessionTest, TheEndOfTheApproachEndsTheLeftoverMoves) {
     EXPECT_EQ(company->GetCurrentTask(), assault);
 }
 
-// Without a next task a plan whose objective has run out holds in place to the mission's end; its
-// first pass then re-plans the force, since the mission is over.
+// Without a next task a plan whose objective has run out holds in place to the mission's end; the
+// hold's first pass finds the mission over, lets the force's own plan go and re-plans the force.
 TEST_F(TaskSuccessionTest, APlanWhoseTimeRanOutHoldsToTheMissionsEnd) {
     ScenMissionPlan* plan = AddCurrentPlan(fixture, company, kTaskDefend, 0, 300);
-    plan->GetObjectiveTask()->SetEndMinutes(StaffFixture::AtMinute(20));
     ScenTask* ended = AddPlanTask(plan, company, kTaskDefend, 0, 20);
     fixture.SetNow(20);
     staff.EndTask(*ended, 0);
-    staff.AdvancePlan(*ended, false);
-    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCompleted);
-    const ScenTask* hold = plan->GetPlanTasks().back().Get();
+    const ScenTask* hold = staff.CreateGapHoldTask(*ended, nullptr);
     ASSERT_NE(hold, nullptr);
     EXPECT_EQ(hold->GetTaskType(), kTaskHold);
     EXPECT_EQ(hold->GetStartTime(), StaffFixture::AtMinute(21));
     EXPECT_EQ(hold->GetEndTime(), StaffFixture::AtMinute(300));
+
+    StaffFixture each;
+    ScenRealForce* force = each.GetAxis().companies[0];
+    const CPtr<ScenMissionPlan> runOut = AddCurrentPlan(each, force, kTaskDefend, 0, 300);
+    runOut->GetObjectiveTask()->SetEndMinutes(StaffFixture::AtMinute(20));
+    ScenTask* last = AddPlanTask(runOut, force, kTaskDefend, 0, 20);
+    each.SetNow(20);
+    force->GetPlanScheduling().EndTask(*last, 0);
+    force->GetPlanScheduling().AdvancePlan(*last, false);
+    const auto& plans = force->GetOpPlan()->GetMissionPlans();
+    EXPECT_TRUE(std::none_of(plans.begin(), plans.end(), [&](const auto& held) { return held == runOut; }));
+    const ScenTask* standing = force->GetCurrentTask();
+    ASSERT_NE(standing, nullptr);
+    EXPECT_EQ(standing->GetTaskType(), kTaskHold);
+    EXPECT_NE(standing->GetMissionPlan(), runOut.Get());
 }
 
 // A Reorg in formation followed by an Assault of the same group passes its layout on.

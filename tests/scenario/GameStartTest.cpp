@@ -98,6 +98,14 @@ protected:
     ScenSide* side;
     ScenRealForce* top;
 };
+
+// At the start each sub-unit stands In-Situ under its standing Hold. A head force moving off to its
+// side's order keeps its formation until it arrives, unless its order is of a kind its headquarters
+// cannot do: then it takes one of the Move formations (Mob, Road Column) by chance, the Road Column
+// with the seed below.
+int32_t ExpectedFormation(const ScenRealForce& force) {
+    return force.GetCurrentTask()->GetTaskType() == kTaskAttack ? kFormationRoadColumn : kFormationInSitu;
+}
 } // namespace
 
 // The minute ending at the end time is played; the clock passing it ends the game.
@@ -372,7 +380,8 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
         EXPECT_EQ(side->GetFirstCommandForce()->GetDirectSubUnits().size(), 3U);
         for (const CKepIDPtr<ScenRealForce>& force : side->GetForces()) {
             EXPECT_EQ(force->GetCurrentSuperior(), force.Get() == top ? nullptr : top);
-            EXPECT_EQ(force->GetFormation(), kFormationVee);
+            EXPECT_EQ(force->GetFormation(), ExpectedFormation(*force.Get()))
+                << force->GetCurrentTask()->GetTaskType();
             EXPECT_EQ(force->GetTimeStamp(ScenRealForce::kArrival), start);
             EXPECT_EQ(root.GetCellDigInLevel(GridLoc(force->GetLocation())), kDeploymentDeployed);
             EXPECT_EQ(force->GetOpPlan()->GetForceGroup()->GetSubject(), force.Get());
