@@ -221,7 +221,6 @@ bool ScenPlanScheduling::CanRecoverForTask(const ScenTask*) {
     return true;
 }
 
-
 void ScenPlanScheduling::EndRoutRecovery() {
     ScenRealForce& force = *m_force;
     ScenTask* task = force.GetCurrentTask();

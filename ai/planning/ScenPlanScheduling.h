@@ -97,7 +97,6 @@ public:
     // Makes the task the force's current task, sends it to the sub-units and runs its first pass.
     void ExecuteTask(ScenTask& task, OrderEvents& events, int32_t retime, int32_t orderFlag);
 
-
     // Task succession.
     // Ends the task: completed (reason 0, its times cut to now) or abandoned for the reason.
     void EndTask(ScenTask& task, int32_t reason);

@@ -50,8 +50,7 @@ int32_t ScenPlanScheduling::FallBackToDefend(ScenMissionPlan* plan, ScenForceGro
         group = opPlan->GetForceGroup();
     const ForceGroupValues* values = group ? group->GetValues() : nullptr;
     const KSDuration duration =
-        values ? EstimateEchelonDuration(*values, CKepFloat(1)) * kFallBackEchelonDurations
-               : KSDuration();
+        values ? EstimateEchelonDuration(*values, CKepFloat(1)) * kFallBackEchelonDurations : KSDuration();
     KSDateTime end = StaffNow() + duration;
     if (ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr) {
         end = KSDateTime::Earlier(end, objective->GetEndTime());

@@ -185,7 +185,6 @@ void ScenPlanScheduling::RunPass(ScenTask& task) {
     PerformTickAction(task);
 }
 
-
 // Steps of the pass that end the task or its mission on time; true when the pass stops.
 bool ScenPlanScheduling::EndTaskOrMission(ScenTask& task) {
     const KSDateTime now = StaffNow();

@@ -177,4 +177,3 @@ int32_t TaskDoctrine::CheckResume(ScenMissionPlan&) {
 int32_t TaskDoctrine::CheckRestOpportunity(ScenTask&, ScenMissionPlan*) {
     return kReassessContinue;
 }
-
