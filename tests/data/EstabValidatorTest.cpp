@@ -73,6 +73,11 @@ TEST_F(EstabValidation, MissingObjectsAreWarnedOfAndTakenAsNotSet) {
     auto* side = AddSample<EstabSide>(database, "Axis");
     auto* nation = AddSample<EstabNation>(elsewhere, "North");
     side->AddNation(nation);
+    // The other file outlives this one, so its nation must not keep a reference into it.
+    const struct LetGoOfSide {
+        EstabNation* nation;
+        ~LetGoOfSide() { nation->SetSide(nullptr); }
+    } letGo{nation};
     auto* service = AddSample<EstabService>(elsewhere, "Army");
     auto* rifle = AddSample<EstabWeapon>(elsewhere, "Rifle");
     auto* ball = AddSample<EstabAmmo>(elsewhere, "Ball");

@@ -124,7 +124,10 @@ TEST_F(TaskLinksTest, DeletionCutsEveryLinkToTheTask) {
     auto* otherReport = fixture.Add<ScenAbandonMissionEvent>();
     otherReport->SetTask(plan->GetMissionTask());
     force->AddPendingEvent(otherReport);
-    const ScenForceGroup* group = task->GetForceGroup();
+    // Held, so that what deletion takes out of the database can still be asked about.
+    const CPtr<ScenAbandonMissionEvent> heldReport(report);
+    const CPtr<ScenForceGroup> group(task->GetForceGroup());
+    const CPtr<ScenTask> heldTask(task);
 
     task->Delete();
     EXPECT_TRUE(axis.GetAttackTasks().empty());
@@ -159,6 +162,7 @@ TEST_F(TaskLinksTest, DeletingAnObjectiveDeletesItsVictoryCondition) {
         ScenTask* objective = fixture.AddTask(kTaskSecure);
         objective->SetTaskClass(ScenTask::kClassObjective);
         auto* condition = fixture.Add<ScenVictoryCondition>();
+        const CPtr<ScenVictoryCondition> held(condition);
         condition->SetTask(objective);
         condition->SetSide(&axis);
         axis.AddVictoryCondition(condition);
