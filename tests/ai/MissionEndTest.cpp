@@ -34,11 +34,7 @@ protected:
 
     template <class Event>
     std::vector<Event*> Queued() {
-        std::vector<Event*> events;
-        for (const ScenQueuedEvent& queued : fixture.GetRoot().GetEventQueue())
-            if (auto* event = dynamic_cast<Event*>(queued.Get()))
-                events.push_back(event);
-        return events;
+        return fixture.Queued<Event>();
     }
 
     // The company's plan for its part of the headquarters' Defend order, from now on alone in its

@@ -33,11 +33,7 @@ protected:
     // The queued events of the class, in queue order.
     template <class Event>
     std::vector<Event*> Queued() {
-        std::vector<Event*> events;
-        for (const ScenQueuedEvent& queued : fixture.GetRoot().GetEventQueue())
-            if (auto* event = dynamic_cast<Event*>(queued.Get()))
-                events.push_back(event);
-        return events;
+        return fixture.Queued<Event>();
     }
 
     // The force's reassessment, due at the minute.
