@@ -245,14 +245,11 @@ bool ScenTask::CheckExecutable(int32_t& reason, CKepPtr<ScenCrossingPoint>& cros
     return reason == 0;
 }
 
-// Threats too far or behind the step draw nothing; each one near and ahead draws once until the
-// nerve fails.
+// Threats too far or behind the step draw nothing; each one near and ahead rates the force afresh
+// (the rating draws) and then draws against it, until the nerve fails.
 bool ScenTask::LosesNerveBeforeThreats(const ScenRealForce& force) const {
     std::vector<CKepPtr<ScenIntelEnemyForce>> seen;
     force.GetVisibleThreats().GetSeenThreats(seen);
-    if (seen.empty())
-        return false;
-    const CKepFloat nerve = GetForceRating(this) * (CKepFloat(1) - force.GetSuppression());
     const KSPolarCoord<CKepFloat> heading(m_route->GetNextHeading(), CKepFloat(1000));
     for (const CKepPtr<ScenIntelEnemyForce>& threat : seen) {
         const KSSize<int32_t> apart = threat->GetLocation() - force.GetLocation();
@@ -260,7 +257,10 @@ bool ScenTask::LosesNerveBeforeThreats(const ScenRealForce& force) const {
             continue;
         const int64_t ahead = int64_t{heading.ToPointX().GetRaw()} * apart.GetCX() +
                               int64_t{heading.ToPointY().GetRaw()} * apart.GetCY();
-        if (ahead > 0 && nerve < KSRandom::Next())
+        if (ahead <= 0)
+            continue;
+        const CKepFloat nerve = GetForceRating(this) * (CKepFloat(1) - force.GetSuppression());
+        if (nerve < KSRandom::Next())
             return true;
     }
     return false;

@@ -164,32 +164,46 @@ TEST_F(VisibleThreatsTest, TheSchedulersMinuteStampsTheForceAndRefreshesItsThrea
 }
 
 // A retreating force about to move tests its nerve once for the threat ahead of its step, never
-// for the one behind; failing, it cannot go on.
+// for the one behind: it rates itself (a draw) and then draws against the rating; failing, it
+// cannot go on. With no threat near and ahead it draws nothing beyond seeing them.
 TEST_F(VisibleThreatsTest, ARetreatingForceTestsItsNerveBeforeAThreatAheadOnly) {
     ScenTask* task = AddTask(kTaskMove, m_force);
     task->SetLocation({3000, 1500});
     task->PlanRoute();
     ASSERT_TRUE(task->HasRoute());
-    KnownEnemyAt({3000, 2900});
+    ScenIntelEnemyForce* ahead = KnownEnemyAt({3000, 2900});
     KnownEnemyAt({3000, 3100});
     ScenVisibleThreats& threats = m_force->GetVisibleThreats();
     threats.Update(2000);
     threats.Update(2000);
     ASSERT_EQ(threats.GetThreatList().size(), 2U);
     m_force->SetRoutStatus(kRoutRetreating);
-    const int32_t nerve = (GetForceRating(task) * (CKepFloat(1) - m_force->GetSuppression())).GetRaw();
+    const auto nerveFor = [this, task](int32_t ratingDraw) {
+        RandomDraws::SetNextDraw(ratingDraw);
+        return (GetForceRating(task) * (CKepFloat(1) - m_force->GetSuppression())).GetRaw();
+    };
+    const auto check = [task](int32_t& reason) {
+        CKepPtr<ScenCrossingPoint> crossing;
+        CKepFloat needed;
+        return task->CheckExecutable(reason, crossing, needed, task->GetMoveRate());
+    };
     for (const bool holds : {true, false}) {
         SCOPED_TRACE(holds);
         RandomDraws draws;
-        // Both threats are seen (one draw each), then the nerve is drawn.
-        ASSERT_TRUE(draws.SetFirstStateWhoseDraws(
-            3, [nerve, holds](const std::vector<int32_t>& drawn) { return (drawn[2] <= nerve) == holds; }));
+        // Both threats are seen (one draw each), then the rating and the nerve are drawn.
+        ASSERT_TRUE(draws.SetFirstStateWhoseDraws(4, [&nerveFor, holds](const std::vector<int32_t>& drawn) {
+            return (drawn[3] <= nerveFor(drawn[2])) == holds;
+        }));
         int32_t reason = 0;
-        CKepPtr<ScenCrossingPoint> crossing;
-        CKepFloat needed;
-        EXPECT_EQ(task->CheckExecutable(reason, crossing, needed, task->GetMoveRate()), holds);
-        EXPECT_EQ(draws.GetCount(), 3);
+        EXPECT_EQ(check(reason), holds);
+        EXPECT_EQ(draws.GetCount(), 4);
         EXPECT_EQ(reason, holds ? 0 : int32_t{ScenTask::kCannotGoOn});
     }
+
+    ahead->SetLocation({3000, 2000});
+    RandomDraws draws;
+    int32_t reason = 0;
+    EXPECT_TRUE(check(reason));
+    EXPECT_EQ(draws.GetCount(), 2);
 }
 } // namespace
