@@ -17,25 +17,33 @@
 #include <vector>
 
 namespace {
-using PlanWithdrawTest = PlanDoctrineSuite;
+class PlanWithdrawTest : public PlanDoctrineSuite {
+protected:
+    // The force ratio is held at 1.0, where a rearguard is weighed without a draw.
+    ScenMissionPlan* AddWithdrawal(ScenRealForce* force, const KSPoint<int32_t>& back) {
+        ScenMissionPlan* plan = fixture.AddPlan(force, kTaskWithdraw, back);
+        plan->GetMissionTask()->GetSituation(false).forceRatioA = CKepFloat(1);
+        return plan;
+    }
+};
 
 // The four-company headquarters stands at (2000, 6900) with its companies 300 m apart; it
 // withdraws 1500 m west. At a force ratio of 1.0 a rearguard is always weighed, with no draw; the
-// estimates stand at an hour of orders and no preparation.
+// one draw is the rearguard's choice of position.
 TEST_F(PlanWithdrawTest, ANearbyCompanyStandsAsRearguardWhileTheMainBodyMovesBack) {
     ScenRealForce* hq = fixture.AxisWith(4).hq;
     const KSPoint<int32_t> back(500, 6900);
-    ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskWithdraw, back);
+    ScenMissionPlan* plan = AddWithdrawal(hq, back);
     RandomDraws draws;
     EXPECT_EQ(PlanWithdraw::Instance()->MakePlan(*plan), 0);
     const std::vector<SubTask> expected{
-        {kTaskMove, PlanWithdraw::kMainBodyMove, 1, 128, back},
-        {kTaskDefend, PlanWithdraw::kRearguardStand, 1, 120, hq->GetLocation()},
-        {kTaskDefend, PlanWithdraw::kMainBodyDefence, 129, ToEnd(), back},
-        {kTaskWithdraw, PlanWithdraw::kRearguardWithdrawal, 121, ToEnd(), back},
+        {kTaskMove, PlanWithdraw::kMainBodyMove, 1, 126, back},
+        {kTaskDefend, PlanWithdraw::kRearguardStand, 1, 65, hq->GetLocation()},
+        {kTaskDefend, PlanWithdraw::kMainBodyDefence, 127, ToEnd(), back},
+        {kTaskWithdraw, PlanWithdraw::kRearguardWithdrawal, 66, ToEnd(), back},
     };
-    EXPECT_EQ(SubTasksOf(*plan), expected);
-    EXPECT_EQ(draws.GetCount(), 0);
+    ASSERT_EQ(SubTasksOf(*plan), expected);
+    EXPECT_EQ(draws.GetCount(), 1);
     const ScenTask* mainBody = plan->GetPlanTasks()[0].Get();
     const ScenTask* rearguard = plan->GetPlanTasks()[1].Get();
     EXPECT_EQ(mainBody->GetForceGroup()->GetDirectSubUnits().size(), 3u);
@@ -64,12 +72,12 @@ TEST_F(PlanWithdrawTest, AForceWithoutSubUnitsWithdrawsAsOneBody) {
 TEST_F(PlanWithdrawTest, PartsEndingWithTheMissionGetNoFollowOnTasks) {
     ScenRealForce* hq = fixture.AxisWith(4).hq;
     const KSPoint<int32_t> back(500, 6900);
-    ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskWithdraw, back);
-    plan->GetMissionTask()->SetEndTime(fixture.GetRoot().GetCurrentTime() + KSDuration(100));
+    ScenMissionPlan* plan = AddWithdrawal(hq, back);
+    plan->GetMissionTask()->SetEndTime(fixture.GetRoot().GetCurrentTime() + KSDuration(60));
     EXPECT_EQ(PlanWithdraw::Instance()->MakePlan(*plan), 0);
     const std::vector<SubTask> expected{
-        {kTaskMove, PlanWithdraw::kMainBodyMove, 1, 100, back},
-        {kTaskDefend, PlanWithdraw::kRearguardStand, 1, 100, hq->GetLocation()},
+        {kTaskMove, PlanWithdraw::kMainBodyMove, 1, 60, back},
+        {kTaskDefend, PlanWithdraw::kRearguardStand, 1, 60, hq->GetLocation()},
     };
     EXPECT_EQ(SubTasksOf(*plan), expected);
 }
@@ -122,7 +130,7 @@ TEST_F(PlanWithdrawTest, AForceWhoseDefenceOnTheSpotFailsStillWithdraws) {
     EstabCapability noDoctrine = *hq->GetEstabForce()->GetCapability(kTaskDefend);
     noDoctrine.planDoctrineType = kTaskDummyPursue;
     hq->GetEstabForce()->SetCapability(kTaskDefend, noDoctrine);
-    ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskWithdraw, {500, 4200});
+    ScenMissionPlan* plan = AddWithdrawal(hq, {500, 4200});
     ScenTask& mission = *plan->GetMissionTask();
     KSRouteOutput route;
     ASSERT_TRUE(mission.RouteQueryA(route, kRouteQuickest, 0));
@@ -131,10 +139,10 @@ TEST_F(PlanWithdrawTest, AForceWhoseDefenceOnTheSpotFailsStillWithdraws) {
     EXPECT_EQ(PlanWithdraw::Instance()->MakePlan(*plan), 0);
     const KSPoint<int32_t> here = hq->GetLocation();
     const std::vector<SubTask> expected{
-        {kTaskMove, PlanWithdraw::kMainBodyMove, 1, 128, here},
-        {kTaskDefend, PlanWithdraw::kRearguardStand, 1, 120, here},
-        {kTaskDefend, PlanWithdraw::kMainBodyDefence, 129, ToEnd(), here},
-        {kTaskWithdraw, PlanWithdraw::kRearguardWithdrawal, 121, ToEnd(), here},
+        {kTaskMove, PlanWithdraw::kMainBodyMove, 1, 93, here},
+        {kTaskDefend, PlanWithdraw::kRearguardStand, 1, 45, here},
+        {kTaskDefend, PlanWithdraw::kMainBodyDefence, 94, ToEnd(), here},
+        {kTaskWithdraw, PlanWithdraw::kRearguardWithdrawal, 46, ToEnd(), here},
     };
     EXPECT_EQ(SubTasksOf(*plan), expected);
 }
