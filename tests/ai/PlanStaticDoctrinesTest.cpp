@@ -1,3 +1,4 @@
+#include "ai/planning/DurationEstimates.h"
 #include "ai/planning/FormationType.h"
 #include "ai/plans/PlanBombard.h"
 #include "ai/plans/PlanDefend.h"
@@ -105,6 +106,7 @@ TEST_F(PlanStaticDoctrinesTest, FireSupportTasksAreTakenOnByTheWholeForce) {
 }
 
 // The route option scales the time: a third, two thirds, all, double; any other counts as all.
+// The whole task adds the sub-units' preparation.
 TEST_F(PlanStaticDoctrinesTest, ReorganisingTakesLongerTheHarderTheRoute) {
     ScenRealForce* hq = fixture.AxisWith(4).hq;
     ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskReorg, hq->GetLocation());
@@ -120,7 +122,10 @@ TEST_F(PlanStaticDoctrinesTest, ReorganisingTakesLongerTheHarderTheRoute) {
     EXPECT_NEAR(duration(3), 2 * full, 1);
     EXPECT_NEAR(duration(0), full * 1352 / 4096, 1);
     EXPECT_NEAR(duration(1), full * 2744 / 4096, 1);
+    const int32_t preparation =
+        EstimateTaskDuration(*hq, *task.GetForceGroupValues(false), CKepFloat(1)).GetMinutes();
+    ASSERT_GT(preparation, 0);
     EXPECT_EQ(doctrine.GetPhaseDurationB(task, plan, false, 2, nullptr, CKepFloat(1), nullptr).GetMinutes(),
-              full);
+              full + preparation);
 }
 } // namespace
