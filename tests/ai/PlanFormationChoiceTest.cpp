@@ -39,7 +39,8 @@ protected:
         estab->SetCapability(type, capability);
     }
 
-    // The candidates of a Hold in score order, as the choice ranks them.
+    // The candidates of a Hold in score order, as the choice ranks them: the doctrine's targets,
+    // with the task's own frontage and depth per head.
     std::vector<FormationOption> Ranked(ScenTask& task) {
         std::vector<int32_t> formations;
         task.GetSubjectForce()
@@ -48,6 +49,9 @@ protected:
             ->GetSecondaryFormations(formations);
         CriterionValues weights;
         PlanHold::Instance()->GetCriterionWeights(task, weights);
+        const CKepFloat personnel(task.GetForceGroupValues(false)->personnel);
+        weights[3] = CKepFloat(task.GetFrontage()) / personnel;
+        weights[4] = CKepFloat(task.GetDepth()) / personnel;
         std::vector<FormationOption> options;
         for (int32_t formation : formations) {
             if (formation == kFormationInSitu || formation == kFormationNone)
@@ -190,13 +194,17 @@ TEST_F(PlanFormationChoiceTest, ScoresAreTheMeanDeviationOfTheCountedCriteria) {
 
 // A commander rated 1.0 takes the best option, so the targets alone decide. Under threat (a force
 // ratio below 2.0) the direction counts double, the base value half and the class one and a half,
-// as the same multipliers would make them: between Mob and Line that turns the choice from Mob (a
-// mean deviation of 0.28 against 0.37) to Line (0.50 against 0.72). A headquarters waiting for its
-// H-hour weighs the base value one and a half.
+// as the same multipliers would make them. With the task's frontage and depth stated as 1000 m for
+// its 520 men, between Mob and Line that turns the choice from Mob (a mean deviation of 0.81
+// against 0.92) to Line (1.00 against 1.08). A headquarters waiting for its H-hour weighs the base
+// value one and a half.
 TEST_F(PlanFormationChoiceTest, ThreatAndWaitingShiftTheTargets) {
     SetPlanFormations(kTaskHold, (1 << kFormationMob) | (1 << kFormationLine),
                       (1 << kFormationMob) | (1 << kFormationLine));
     ScenTask& task = TaskOf(fixture.AxisWith(4), kTaskHold, {4000, 1500});
+    ASSERT_EQ(task.GetForceGroupValues(false)->personnel, 520);
+    task.SetFrontage(1000);
+    task.SetDepth(1000);
     ScenForceSituation situation(task);
     const auto choose = [&](const CriterionValues& multipliers) {
         RandomDraws draws;
