@@ -1,4 +1,7 @@
+#include "ai/planning/FormationGeometry.h"
 #include "ai/planning/FormationType.h"
+#include "ai/planning/ScenForceFormation.h"
+#include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/PlanDoctrine.h"
 #include "scenario/core/ScenOpPlan.h"
@@ -360,8 +363,9 @@ TEST_F(PlanSchedulingTest, TheSpreadAngleTakesTheRemainderOfTheIdProduct) {
 }
 
 // The side's order reaches the head force, whose task goes down to each company and the battery
-// after the orders delay; each then holds a plan of its own: the company beside the defended point
-// defends it, the others, further off, first move there.
+// after the orders delay; each then holds a plan of its own for its place in the head force's
+// formation about the defended point: the company beside its place defends it, the others, further
+// off, first move there.
 TEST_F(PlanSchedulingTest, OrdersCascadeFromTheHeadForceToItsSubUnits) {
     ScenRealForce* hq = axis.hq;
     fixture.AddSideTask(fixture.Axis(), kTaskDefend, hq, {600, 1000});
@@ -373,6 +377,10 @@ TEST_F(PlanSchedulingTest, OrdersCascadeFromTheHeadForceToItsSubUnits) {
     for (ScenReceiveOrdersEvent* event : orders)
         EXPECT_EQ(event->GetIssuer(), hq);
     fixture.RunMinutes(300);
+    const ScenTask& order = *hq->GetCurrentTask();
+    ASSERT_EQ(order.GetLocation(), KSPoint<int32_t>(600, 1000));
+    const ScenForceFormation* formation = order.GetFormation();
+    ASSERT_NE(formation, nullptr);
     const std::pair<ScenRealForce*, int32_t> expected[] = {{axis.companies[0], kTaskMove},
                                                            {axis.companies[1], kTaskDefend},
                                                            {axis.companies[2], kTaskMove},
@@ -382,7 +390,10 @@ TEST_F(PlanSchedulingTest, OrdersCascadeFromTheHeadForceToItsSubUnits) {
         ASSERT_NE(force->GetCurrentTask(), nullptr);
         EXPECT_EQ(force->GetCurrentTask()->GetTaskType(), type);
         EXPECT_EQ(force->GetCurrentTask()->GetStatus(), kTaskCurrent);
-        EXPECT_EQ(force->GetCurrentTask()->GetLocation(), KSPoint<int32_t>(600, 1000));
+        const ScenFormationSubGroup* place = formation->FindSubGroup(force);
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(force->GetCurrentTask()->GetLocation(),
+                  PointAtOffset(order.GetLocation(), place->GetOffset(), order.GetFacing()));
     }
 }
 } // namespace
