@@ -168,8 +168,6 @@ CKepFloat PlanDoctrine::RaisedShare(CKepFloat share) {
     return std::min(share * CKepFloat::FromRaw(4710), CKepFloat(1));
 }
 
-// A force in clear daylight with the light lasting over an hour may wait for it to pass, unless
-// it attacks or is to rest anyway.
 namespace {
 int32_t g_standInTimingAnswer = 0;
 } // namespace
@@ -178,6 +176,8 @@ void PlanDoctrine::SetStandInTimingAnswer(int32_t answer) {
     g_standInTimingAnswer = answer;
 }
 
+// A force in clear daylight with the light lasting over an hour may wait for it to pass, unless
+// it attacks or is to rest anyway.
 int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan) const {
     if (g_standInTimingAnswer != 0)
         return g_standInTimingAnswer;
