@@ -2,6 +2,7 @@
 
 #include "foundation/CKepFloat.h"
 #include "foundation/KSDuration.h"
+#include "foundation/KSGeometry.h"
 
 #include <cstdint>
 

@@ -43,3 +43,11 @@ int32_t GetArrivalTolerance(const KSPoint<int32_t>&, int32_t headCount) {
 bool IsWithinArrivalTolerance(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to, int32_t headCount) {
     return from == to || (to - from).IsShorterThan(GetArrivalTolerance(to, headCount));
 }
+
+int32_t GetFormationFootprintAt(int32_t headCount, const KSPoint<int32_t>& at, int32_t formationType,
+                                bool open) {
+    int32_t frontage = 0;
+    int32_t depth = 0;
+    GetFormationFootprint(frontage, depth, formationType, headCount, at, open);
+    return (frontage + depth) / 4;
+}

@@ -16,3 +16,6 @@ void GetFormationFootprint(int32_t& frontage, int32_t& depth, int32_t formationT
 int32_t GetArrivalTolerance(const KSPoint<int32_t>& at, int32_t headCount);
 // Whether from lies at to, or closer to it than the arrival tolerance for the head count.
 bool IsWithinArrivalTolerance(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to, int32_t headCount);
+// The reach of a formation's footprint in metres: a quarter of its frontage and depth together.
+int32_t GetFormationFootprintAt(int32_t headCount, const KSPoint<int32_t>& at, int32_t formationType,
+                                bool open);

@@ -147,11 +147,10 @@ void ScenPlanScheduling::ChooseFormationForTask(ScenTask& task, const ScenMissio
     ScenForceFormation::RemoveFromTask(task);
     const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
     const ScenRealForce* leader = task.GetSubjectForce();
-    const PlanDoctrine& doctrine =
+    const PlanDoctrine* doctrine =
         PlanDoctrine::ForEstabTaskType(task.GetTaskType(), leader ? leader->GetEstabForce() : nullptr);
-    task.SetFormationType(
-        doctrine.ChooseFormation(task, nullptr, mission ? mission->GetFormationType() : kFormationUnspecified,
-                                 {}, false, CKepFloat()));
+    const int32_t current = mission ? mission->GetFormationType() : kFormationUnspecified;
+    task.SetFormationType(doctrine ? doctrine->ChooseFormation(task, nullptr, current, {}) : kFormationNone);
 }
 
 // A formation lays its sub-units out and each sub-group's head takes the task; without one the

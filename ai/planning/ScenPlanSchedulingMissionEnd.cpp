@@ -197,13 +197,15 @@ bool ScenPlanScheduling::IsReLookInTime(const ScenMissionPlan& plan, const KSDat
     if (!objective)
         return false;
     const ScenRealForce* force = plan.GetForce();
-    const PlanDoctrine& doctrine =
+    const PlanDoctrine* doctrine =
         PlanDoctrine::ForEstabTaskType(objective->GetTaskType(), force ? force->GetEstabForce() : nullptr);
-    KSDuration phase = doctrine.GetPhaseDurationB(*objective, &plan, 0, 0, nullptr, CKepFloat(1), nullptr);
+    if (!doctrine)
+        return false;
+    KSDuration phase = doctrine->GetPhaseDurationB(*objective, &plan, false, 0, nullptr, CKepFloat(1), nullptr);
     if (phase == KSDuration())
         phase = kUntimedPhase;
     KSDateTime end = time;
-    doctrine.GetWeatherDelay(phase, time, end, kWeatherWorkRate, true);
+    doctrine->GetWeatherDelay(phase.GetMinutes(), time, end, kWeatherWorkRate, true);
     return end <= objective->GetEndTime();
 }
 

@@ -323,9 +323,10 @@ int32_t ScenPlanScheduling::StartTask(ScenMissionPlan* plan, ScenTask* given, in
     plan->SetMissionTask(task);
     plan->SetGroupValue(task->GetSituation(false).forceRatioA);
     const ScenRealForce* subject = task->GetSubjectForce();
-    const int32_t reason =
-        PlanDoctrine::ForEstabTaskType(task->GetTaskType(), subject ? subject->GetEstabForce() : nullptr)
-            .CheckTiming(*plan, *task);
+    // A template naming a task type without a plan doctrine leaves the force unable to plan it.
+    const PlanDoctrine* doctrine =
+        PlanDoctrine::ForEstabTaskType(task->GetTaskType(), subject ? subject->GetEstabForce() : nullptr);
+    const int32_t reason = doctrine ? doctrine->CheckTiming(*plan) : kAbandonNoCapability;
     if (reason == 0) {
         if (created)
             plan->SetCurrentTask(nullptr);

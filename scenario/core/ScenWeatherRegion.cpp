@@ -238,6 +238,30 @@ KSDateTime ScenWeatherRegion::FindNextNightfall(const KSDateTime& time) const {
     return FindNextHour(time, [](const ScenDailyWeather& day) { return day.GetDarknessHour(); });
 }
 
+KSDateTime ScenWeatherRegion::FindClearDaylightEdge(const KSDateTime& time, bool clearAfter) const {
+    int32_t day = 0;
+    int32_t hour = 0;
+    LocateHour(time, day, hour);
+    const KSDateTime base = StartOfHour(time);
+    bool before = IsClearDaylightAt(base);
+    for (int32_t ahead = 1; hour + ahead < 48; ++ahead) {
+        const KSDateTime boundary = base + KSDuration(ahead * 60);
+        const bool after = IsClearDaylightAt(boundary);
+        if (after == clearAfter && before != clearAfter)
+            return boundary;
+        before = after;
+    }
+    return KSDateTime();
+}
+
+KSDateTime ScenWeatherRegion::FindWeatherChange(const KSDateTime& time) const {
+    return FindClearDaylightEdge(time, false);
+}
+
+KSDateTime ScenWeatherRegion::FindWeatherChange2(const KSDateTime& time) const {
+    return FindClearDaylightEdge(time, true);
+}
+
 CKepFloat ScenWeatherRegion::GetMovementFactorAt(int32_t column) const {
     HourlyWeather weather;
     GetWeatherNow(weather);

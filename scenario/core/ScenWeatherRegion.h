@@ -76,6 +76,10 @@ public:
     // when the days end first.
     KSDateTime FindNextSunrise(const KSDateTime& time) const;
     KSDateTime FindNextNightfall(const KSDateTime& time) const;
+    // The next hour boundary after the time, today or tomorrow, at which a clear-daylight period
+    // ends, and its twin at which a period that is not clear daylight ends; unset when none.
+    KSDateTime FindWeatherChange(const KSDateTime& time) const;
+    KSDateTime FindWeatherChange2(const KSDateTime& time) const;
 
     // The share of full speed that the current hour leaves to a movement column 0-5.
     CKepFloat GetMovementFactorAt(int32_t column) const;
@@ -91,6 +95,7 @@ private:
     // The hour of the day record's search at or after the time's hour, today or tomorrow.
     template <class HourOfDay>
     KSDateTime FindNextHour(const KSDateTime& time, HourOfDay hourOfDay) const;
+    KSDateTime FindClearDaylightEdge(const KSDateTime& time, bool clearAfter) const;
 
     std::string m_name;
     CKepVector<ScenDailyWeather> m_days;

@@ -530,8 +530,10 @@ std::optional<FireResolution::Reaction> FireResolution::ChooseReaction(int32_t s
             return std::nullopt;
         const EstabForce* estab = m_firer.GetEstabForce();
         reaction.changeFormation = true;
-        reaction.formation = PlanDoctrine::ForEstabTaskType(m_orders.taskType, estab)
-                                 .ChooseFormationByDirection(m_firer, side >= 0 && side <= 3 ? side : -1, 0);
+        const PlanDoctrine* doctrine = PlanDoctrine::ForEstabTaskType(m_orders.taskType, estab);
+        const ScenTask* current = m_firer.GetCurrentTask();
+        reaction.formation = doctrine && current ? doctrine->ChooseFormationByDirection(*current, side, false)
+                                                 : m_firer.GetFormation();
         if (reaction.formation == m_firer.GetFormation())
             return std::nullopt;
         reaction.delay = delayOf(m_firer.GetReorgDuration());

@@ -1,9 +1,11 @@
 #include "scenario/forces/ScenTask.h"
 
+#include "ai/planning/FormationType.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCodes.h"
+#include "data/estab/EstabFormationEffects.h"
 #include "foundation/FixedMath.h"
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepDatabase.h"
@@ -624,6 +626,16 @@ void ScenTask::CopyLimitsFrom(const ScenTask& other) {
     SetRateOfFire(other.m_rateOfFire);
     SetArtyDirectSupportOnly(other.m_artyDirectSupportOnly);
 }
+
+void ScenTask::ShiftTimes(const ScenTask& other) {
+    if (other.IsHHourAfterStart() && m_startTime != m_endTime) {
+        const KSDateTime earliest = m_startTime + KSDuration(1);
+        SetHHourMinutes(std::clamp(other.m_hHour, earliest, std::max(earliest, m_endTime)));
+        return;
+    }
+    SetHHourMinutes(m_startTime);
+}
+
 
 ScenRealForce* ScenTask::GetSubjectForce() const {
     const ScenForceGroup* group = GetForceGroup();

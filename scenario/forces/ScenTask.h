@@ -290,6 +290,10 @@ public:
     bool BuildRouteFromForce(KSRouteOutput& out, int32_t routeType, int32_t option);
     bool BuildRouteFromPoint(KSRouteOutput& out, int32_t routeType, int32_t option,
                              const KSPoint<int32_t>& start, std::span<const KSPoint<int32_t>> points);
+    // Searches a route of the type for the task's move from where its force starts through its
+    // points into out, leaving the task's own route alone; the variant is the search's option (1
+    // the second search, when the first finds nothing). Whether a route with points was found.
+    bool RouteQueryA(KSRouteOutput& out, int32_t routeType, int32_t variant) const;
     bool HasRoute() const;
     void ClearRoute();
     const CKepVector<KSPoint<int32_t>>& GetRoutePath() const;
@@ -358,6 +362,9 @@ public:
     void CopyFrom(const ScenTask& other);
     // Aggression, losses, supply, move rate, rate of fire and the direct-support flag.
     void CopyLimitsFrom(const ScenTask& other);
+    // The H-hour follows the other task's when that one lies after its start, held within this
+    // task's window; otherwise it is this task's start. Start and end stay.
+    void ShiftTimes(const ScenTask& other);
 
     // The subject force of the group; null without one.
     ScenRealForce* GetSubjectForce() const;

@@ -37,26 +37,38 @@ RouteOptions OptionsFor(int32_t routeType, CKepFloat weight) {
         return {weight, 0};
     }
 }
+
+// The weight of the enemy's reach and whether cover counts, by the route type alone.
+RouteOptions GetRouteWeights(int32_t routeType) {
+    switch (routeType) {
+    case kRouteQuickest:
+        return {CKepFloat(), 0};
+    case kRouteCovered:
+        return {CKepFloat(), 1};
+    case kRouteSafest:
+        return {kFullAvoidance, 1};
+    default:
+        return {kFullAvoidance, 0};
+    }
+}
 } // namespace
 
 void ScenTask::PlanRoute() {
-    switch (m_routeType) {
-    case kRouteShortest:
+    if (m_routeType == kRouteShortest) {
         m_route->PlanShortest();
         return;
-    case kRouteQuickest:
-        m_route->Plan(CKepFloat(), 0);
-        return;
-    case kRouteCovered:
-        m_route->Plan(CKepFloat(), 1);
-        return;
-    case kRouteSafest:
-        m_route->Plan(kFullAvoidance, 1);
-        return;
-    default:
-        m_route->Plan(kFullAvoidance, 0);
-        return;
     }
+    const RouteOptions weights = GetRouteWeights(m_routeType);
+    m_route->Plan(weights.avoidance, weights.cover);
+}
+
+bool ScenTask::RouteQueryA(KSRouteOutput& out, int32_t routeType, int32_t variant) const {
+    out.Clear();
+    const RouteOptions weights = GetRouteWeights(routeType);
+    const bool found = routeType == kRouteShortest
+                           ? m_route->BuildDirectFromApproach(out, variant)
+                           : m_route->BuildFromForce(out, weights.avoidance, weights.cover, variant);
+    return found && out.GetPointCount() > 0;
 }
 
 void ScenTask::PlanRouteWith(CKepFloat avoidance, int32_t cover) {

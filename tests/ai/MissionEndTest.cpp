@@ -136,18 +136,19 @@ TEST_F(MissionEndTest, ASingleCurrentPlanIsKeptAndStartedAgain) {
 }
 
 // A company looks again after six intervals of 20 minutes under an average commander; the phase
-// of its objective, the headquarters' order for 400 men, takes a battalion's 30 minutes and must
-// then end by the objective's end, or the mission is dropped at once.
+// of its objective, the headquarters' Defend order, is untimed by its doctrine and so taken as an
+// hour counted from its first minute, which must then end by the objective's end, or the mission
+// is dropped at once.
 TEST_F(MissionEndTest, AMoraleFailureIsWatchedOnlyWhenTimeRemains) {
     CascadeDefendOrder();
-    for (int32_t endsIn : {150, 149}) {
-        ScenRealForce* company = axis.companies[endsIn == 150 ? 0 : 1];
+    for (int32_t endsIn : {179, 178}) {
+        ScenRealForce* company = axis.companies[endsIn == 179 ? 0 : 1];
         ScenMissionPlan* plan = OrderedPlan(company, endsIn);
         ASSERT_NE(plan, nullptr);
         const size_t watches = Queued<ScenReassessMissionEvent>().size();
         StaffOf(company).AbandonMission(*plan, kAbandonMoraleFailure, 0);
         const std::vector<ScenReassessMissionEvent*> events = Queued<ScenReassessMissionEvent>();
-        if (endsIn == 150) {
+        if (endsIn == 179) {
             EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCurrent);
             ASSERT_EQ(events.size(), watches + 1);
             const ScenReassessMissionEvent& watch = *events.back();

@@ -1,4 +1,7 @@
+#include "ai/planning/FormationGeometry.h"
 #include "ai/planning/FormationType.h"
+#include "ai/planning/ScenForceFormation.h"
+#include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/PlanDoctrine.h"
 #include "scenario/core/ScenOpPlan.h"
@@ -82,15 +85,26 @@ TEST_F(PlanSchedulingTest, AStandingTaskHoldsUntilTheNextMissionOrTheEnd) {
         const ScenTask* objective = current.front()->GetObjectiveTask();
         EXPECT_EQ(objective->GetTaskClass(), ScenTask::kClassRetimedCopy);
         EXPECT_EQ(objective->GetEndTime(), task->GetEndTime());
-        EXPECT_TRUE(current.front()->ContainsTask(task));
+        // The force stands on its task: its plan is one task of the kind for the whole force there.
+        const auto& planned = current.front()->GetPlanTasks();
+        ASSERT_EQ(planned.size(), 1U);
+        EXPECT_EQ(planned.front().Get()->GetTaskType(), c.type);
+        EXPECT_EQ(planned.front().Get()->GetLocation(), company->GetLocation());
+        EXPECT_EQ(planned.front().Get()->GetEndTime(), task->GetEndTime());
     }
 }
 
 // A refused start took the standing task down with it: the force holds where it stands with a
-// fresh task, and keeps it even when that start is refused too.
+// fresh task, and keeps it even when that start is refused too: here the company's template names
+// a plan doctrine type that has none for its Hold.
 TEST_F(PlanSchedulingTest, AStandingTaskWhoseStartFailsIsMadeAgainWhereTheForceStands) {
     ScenRealForce* company = axis.companies[1];
-    PlanDoctrine::SetStandInTimingAnswer(5);
+    EstabCapability noDoctrine;
+    noDoctrine.planDoctrineType = kTaskDummyPursue;
+    EstabForce* estab = fixture.AddTemplate({});
+    estab->SetCapability(kTaskHold, noDoctrine);
+    company->SetEstabForce(estab);
+    ASSERT_EQ(PlanDoctrine::ForEstabTaskType(kTaskHold, estab), nullptr);
     StaffOf(company).AssignStandingTask(nullptr, KSDateTime::FromMinutes(0), kTaskHold, {1500, 1500});
     const std::vector<ScenMissionPlan*> current = PlansOf(company, ScenMissionPlan::kCurrent);
     ASSERT_EQ(current.size(), 1U);
@@ -349,7 +363,9 @@ TEST_F(PlanSchedulingTest, TheSpreadAngleTakesTheRemainderOfTheIdProduct) {
 }
 
 // The side's order reaches the head force, whose task goes down to each company and the battery
-// after the orders delay; each then holds a plan and a task of its own.
+// after the orders delay; each then holds a plan of its own for its place in the head force's
+// formation about the defended point: the company beside its place defends it, the others, further
+// off, first move there.
 TEST_F(PlanSchedulingTest, OrdersCascadeFromTheHeadForceToItsSubUnits) {
     ScenRealForce* hq = axis.hq;
     fixture.AddSideTask(fixture.Axis(), kTaskDefend, hq, {600, 1000});
@@ -361,11 +377,23 @@ TEST_F(PlanSchedulingTest, OrdersCascadeFromTheHeadForceToItsSubUnits) {
     for (ScenReceiveOrdersEvent* event : orders)
         EXPECT_EQ(event->GetIssuer(), hq);
     fixture.RunMinutes(300);
-    for (ScenRealForce* force : {axis.companies[0], axis.companies[1], axis.companies[2], axis.battery}) {
+    const ScenTask& order = *hq->GetCurrentTask();
+    ASSERT_EQ(order.GetLocation(), KSPoint<int32_t>(600, 1000));
+    const ScenForceFormation* formation = order.GetFormation();
+    ASSERT_NE(formation, nullptr);
+    const std::pair<ScenRealForce*, int32_t> expected[] = {{axis.companies[0], kTaskMove},
+                                                           {axis.companies[1], kTaskDefend},
+                                                           {axis.companies[2], kTaskMove},
+                                                           {axis.battery, kTaskMove}};
+    for (const auto& [force, type] : expected) {
         EXPECT_EQ(PlansOf(force, ScenMissionPlan::kCurrent).size(), 1U);
         ASSERT_NE(force->GetCurrentTask(), nullptr);
-        EXPECT_EQ(force->GetCurrentTask()->GetTaskType(), kTaskDefend);
+        EXPECT_EQ(force->GetCurrentTask()->GetTaskType(), type);
         EXPECT_EQ(force->GetCurrentTask()->GetStatus(), kTaskCurrent);
+        const ScenFormationSubGroup* place = formation->FindSubGroup(force);
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(force->GetCurrentTask()->GetLocation(),
+                  PointAtOffset(order.GetLocation(), place->GetOffset(), order.GetFacing()));
     }
 }
 } // namespace

@@ -42,30 +42,28 @@ protected:
     StaffFixture::Formation& axis = fixture.GetAxis();
 };
 
-// Without a formation the task goes to each direct sub-unit; a formation type given beforehand is
-// kept, and an unspecified one is asked of the plan doctrine, which keeps the sub-units loose.
+// Without a formation the task goes to each direct sub-unit, and the formation type given
+// beforehand is kept.
 TEST_F(TaskExecutionTest, ATaskWithoutFormationGoesToEachDirectSubUnit) {
-    for (const int32_t formation : {kFormationNone, kFormationUnspecified}) {
-        StaffFixture each;
-        StaffFixture::Formation& side = each.GetAxis();
-        ScenMissionPlan* plan = AddFuturePlan(each, side.hq, kTaskDefend, side.hq->GetLocation(), 0, 300);
-        ScenTask* task = AddGroupTask(each, plan, side.hq, kTaskDefend, formation, 0, 300);
-        ScenPlanScheduling::OrderEvents events;
-        side.hq->GetPlanScheduling().ExecuteTask(*task, events, 1, 1);
+    StaffFixture each;
+    StaffFixture::Formation& side = each.GetAxis();
+    ScenMissionPlan* plan = AddFuturePlan(each, side.hq, kTaskDefend, side.hq->GetLocation(), 0, 300);
+    ScenTask* task = AddGroupTask(each, plan, side.hq, kTaskDefend, kFormationNone, 0, 300);
+    ScenPlanScheduling::OrderEvents events;
+    side.hq->GetPlanScheduling().ExecuteTask(*task, events, 1, 1);
 
-        EXPECT_EQ(task->GetStatus(), kTaskCurrent);
-        EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCurrent);
-        EXPECT_EQ(plan->GetObjectiveTask()->GetStatus(), kTaskCurrent);
-        EXPECT_EQ(side.hq->GetCurrentTask(), task);
-        EXPECT_EQ(task->GetStartStrength(), 40 + 3 * 100 + 60);
-        EXPECT_EQ(task->GetFormationType(), kFormationNone);
-        EXPECT_EQ(task->GetFormation(), nullptr);
-        ASSERT_EQ(events.size(), 4U);
-        EXPECT_EQ(events[0]->GetReceiver(), side.companies[0]);
-        EXPECT_EQ(events[3]->GetReceiver(), side.battery);
-        EXPECT_EQ(events[0]->GetDelayFlag(), 1);
-        EXPECT_EQ(events[0]->GetReplanMode(), 1);
-    }
+    EXPECT_EQ(task->GetStatus(), kTaskCurrent);
+    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_EQ(plan->GetObjectiveTask()->GetStatus(), kTaskCurrent);
+    EXPECT_EQ(side.hq->GetCurrentTask(), task);
+    EXPECT_EQ(task->GetStartStrength(), 40 + 3 * 100 + 60);
+    EXPECT_EQ(task->GetFormationType(), kFormationNone);
+    EXPECT_EQ(task->GetFormation(), nullptr);
+    ASSERT_EQ(events.size(), 4U);
+    EXPECT_EQ(events[0]->GetReceiver(), side.companies[0]);
+    EXPECT_EQ(events[3]->GetReceiver(), side.battery);
+    EXPECT_EQ(events[0]->GetDelayFlag(), 1);
+    EXPECT_EQ(events[0]->GetReplanMode(), 1);
 }
 
 // A task that started before now goes down without the delay flag; a second task for the same

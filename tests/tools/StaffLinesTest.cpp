@@ -14,7 +14,8 @@
 
 namespace {
 // After the Axis headquarters' Defend order has come down, each Axis force holds its current
-// plan; the Coalition holds none. Events count for the side they acted for, kinds without events
+// plan: the headquarters defends in formation, one company defends its place in it and two still
+// move to theirs; the Coalition holds none. Events count for the side they acted for, kinds without events
 // show 0, and task types without tasks are left out; a name keeps no blanks.
 TEST(StaffLines, EachSideTellsItsPlansTasksEventsAndMovement) {
     StaffFixture fixture;
@@ -33,11 +34,11 @@ TEST(StaffLines, EachSideTellsItsPlansTasksEventsAndMovement) {
     };
     std::ostringstream out;
     PrintStaffLines(out, fixture.GetRoot(), events);
-    EXPECT_EQ(
-        out.str(),
-        "staff Axis: plans current=5 future=0 abandoned=0 formations=0; tasks OnCallSupport=1 Defend=4; "
-        "events orders=4 reassess=0 move=7 defend=0 facing=0 fire=0 bombard=0 rout=0; moved=1\n"
-        "staff Coalition: plans current=0 future=0 abandoned=0 formations=0; tasks; "
-        "events orders=0 reassess=0 move=0 defend=0 facing=0 fire=0 bombard=0 rout=2; moved=0\n");
+    EXPECT_EQ(out.str(),
+              "staff Axis: plans current=5 future=0 abandoned=0 formations=1; tasks Move=2 OnCallSupport=1 "
+              "Defend=2; "
+              "events orders=4 reassess=0 move=7 defend=0 facing=0 fire=0 bombard=0 rout=0; moved=1\n"
+              "staff Coalition: plans current=0 future=0 abandoned=0 formations=0; tasks; "
+              "events orders=0 reassess=0 move=0 defend=0 facing=0 fire=0 bombard=0 rout=2; moved=0\n");
 }
 } // namespace

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "ai/plans/PlanSecure.h"
+
+// Plans the securing of a crossing.
+class PlanSecureCrossing : public PlanSecure {
+public:
+    static const PlanSecureCrossing* Instance() { return Singleton<PlanSecureCrossing>(); }
+};

@@ -1,0 +1,246 @@
+#include "ai/plans/PlanWithdraw.h"
+
+#include "ai/planning/DurationEstimates.h"
+#include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/FormationFootprint.h"
+#include "ai/planning/FormationType.h"
+#include "ai/planning/Positions.h"
+#include "ai/planning/ScenSubForceGroup.h"
+#include "ai/plans/PlanAdvance.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabFormationEffects.h"
+#include "data/route/KSRouteOutput.h"
+#include "foundation/KSRandom.h"
+#include "scenario/core/ReportGenerators.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenBandTables.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenRoute.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
+
+namespace {
+// Bands of the task aggression table: "Wimp" for the main body, "Fanatic" for the rearguard.
+constexpr int32_t kWimpBand = 4;
+constexpr int32_t kFanaticBand = 0;
+constexpr int32_t kRapidFire = 2;
+constexpr CKepFloat kNoRearguardRatio = CKepFloat(5);
+constexpr CKepFloat kRadiusFactor = CKepFloat::FromRaw(6144); // 1.5
+constexpr int32_t kUnsetRadius = 99999;
+constexpr int32_t kRearguardReachFormation = 8;
+
+void TakeMissionSettings(ScenTask& task, const ScenTask& mission) {
+    task.ShiftTimes(mission);
+    task.CopyLimitsFrom(mission);
+    task.SetPriority(mission.GetPriority());
+    task.SetFormationFrom(mission, true, nullptr);
+}
+
+int64_t SquaredDistance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
+    const int64_t dx = a.GetX() - b.GetX();
+    const int64_t dy = a.GetY() - b.GetY();
+    return dx * dx + dy * dy;
+}
+
+bool CanFormRearguard(const ScenRealForce* unit) {
+    const int32_t combatClass = GetCombatClassOf(unit);
+    return combatClass == kCombatLine || combatClass == kCombatHQ;
+}
+
+// The nearest sub-unit of the group that could stand as a rearguard within the radius; null when
+// none.
+ScenRealForce* NearestRearguardUnit(const ScenForceGroup& group, const ScenRealForce& subject,
+                                    int32_t radius) {
+    ScenRealForce* nearest = nullptr;
+    int64_t best = static_cast<int64_t>(radius) * radius;
+    for (const auto& unit : group.GetDirectSubUnits()) {
+        ScenRealForce* candidate = unit.Get();
+        if (!candidate || !CanFormRearguard(candidate))
+            continue;
+        const int64_t distance = SquaredDistance(candidate->GetLocation(), subject.GetLocation());
+        if (distance < best) {
+            best = distance;
+            nearest = candidate;
+        }
+    }
+    return nearest;
+}
+
+bool EndsAMinuteBefore(const ScenTask& part, const ScenTask& mission) {
+    return part.GetEndTime() + KSDuration(1) <= mission.GetEndTime();
+}
+} // namespace
+
+void PlanWithdraw::GetCriterionWeights(const ScenTask& task, CriterionValues& weights) const {
+    SetFootprintWeights(task, weights, CKepFloat::FromRaw(1024), CKepFloat::FromRaw(2048),
+                        kFormationRoadColumn);
+    weights[1] = CKepFloat(1);
+}
+
+int32_t PlanWithdraw::MakePlan(ScenMissionPlan& plan) const {
+    ScenRealForce* force = plan.GetForce();
+    ScenTask* mission = plan.GetMissionTask();
+    ScenForceGroup* core = plan.GetCoreForceGroup();
+    if (!force || !mission || !core || !plan.GetObjectiveTask())
+        return kNoPlan;
+    const bool wasCurrent = plan.GetCurrentTask() == mission;
+    // A force standing on its withdrawal location defends there; when that defence cannot start it
+    // withdraws all the same, and the withdrawal's tasks, once made, are the plan's answer: the
+    // defence's refusal would have the scheduler undo the plan and orphan them.
+    if (force->GetLocation() == mission->GetLocation() &&
+        StartDefendTask(plan, nullptr, kNullLocation, KSDuration(0)) == 0)
+        return 0;
+    const auto finish = [&](int32_t code) {
+        if (wasCurrent)
+            plan.SetCurrentTask(nullptr);
+        return code;
+    };
+    KSRouteOutput route;
+    const auto& missionRoute = mission->GetRoute().GetPoints();
+    if (!missionRoute.empty() && missionRoute[0] == force->GetLocation()) {
+        mission->GetRoute().CopyPath(route, false);
+    } else {
+        const PlanDoctrine* moving = ForEstabTaskType(kTaskMove, force->GetEstabForce());
+        const auto* advance = dynamic_cast<const PlanAdvance*>(moving);
+        const int32_t travel = advance ? advance->PlanMoveRoute(route, plan, nullptr, nullptr) : 0;
+        if (travel == 0 || route.GetPointCount() == 0)
+            return finish(kAbandonNoValidRoute);
+    }
+    ScenTask* mainBody = MakeMainBodyTask(plan, route);
+    if (!mainBody)
+        return finish(kNoPlan);
+    int32_t radius = kUnsetRadius;
+    if (core->GetDirectSubUnits().empty() || !NeedsRearguard(*mission, route, radius)) {
+        core->CopyTo(*mainBody->GetForceGroup());
+        return finish(0);
+    }
+    ScenTask* rearguard = MakeRearguardTask(plan);
+    if (!rearguard)
+        return finish(0);
+    AllocateForces(plan, radius, *mainBody, *rearguard);
+    if (EndsAMinuteBefore(*mainBody, *mission))
+        MakeFollowOnTask(plan, *mainBody, kTaskDefend, kMainBodyDefence);
+    if (!rearguard->GetForceGroup()->GetSubject()) {
+        plan.RemoveTask(rearguard);
+        rearguard->Delete();
+    } else if (EndsAMinuteBefore(*rearguard, *mission)) {
+        MakeFollowOnTask(plan, *rearguard, kTaskWithdraw, kRearguardWithdrawal);
+    }
+    return finish(0);
+}
+
+ScenTask* PlanWithdraw::CreatePart(ScenMissionPlan& plan, int32_t taskType, int32_t planTaskType,
+                                   const ScenForceGroup& group, const KSPoint<int32_t>& location) {
+    ScenTask* task = CreatePlanTask(plan, *plan.GetForce(), taskType, ScenTask::kClassOwnsFormation, group);
+    if (!task)
+        return nullptr;
+    task->SetPlanTaskType(planTaskType);
+    task->SetLocation(location);
+    return task;
+}
+
+void PlanWithdraw::TimePart(ScenTask& task, const ScenTask& mission, KSDuration duration) {
+    const KSDateTime start = KSDateTime::Later(GetNow() + KSDuration(1), mission.GetStartTime());
+    task.SetStartTime(start);
+    task.SetEndTime(KSDateTime::Earlier(start + duration - KSDuration(1), mission.GetEndTime()));
+    TakeMissionSettings(task, mission);
+}
+
+ScenTask* PlanWithdraw::MakeMainBodyTask(ScenMissionPlan& plan, const KSRouteOutput& route) {
+    const ScenTask& mission = *plan.GetMissionTask();
+    ScenForceGroup& core = *plan.GetCoreForceGroup();
+    ScenTask* task = CreatePart(plan, kTaskMove, kMainBodyMove, core, mission.GetLocation());
+    if (!task)
+        return nullptr;
+    KSDuration duration(0);
+    if (const ForceGroupValues* values = core.GetValues()) {
+        const int32_t rate = mission.GetMoveRate() == kMoveRateMax ? kMoveRateMax : kMoveRateNormal;
+        const CKepFloat speed =
+            values->slowestMoveRate[rate] * GetEchelonScaledValue(values->personnel, kFormationRoadColumn);
+        duration = EstimateTaskDuration(*plan.GetForce(), *values, CKepFloat(1)) +
+                   EstimateEchelonDuration(*values, CKepFloat(1)) + route.GetDuration(speed);
+    }
+    TimePart(*task, mission, duration);
+    task->SetAggression(kTaskAggressionBands.GetMidValue(kWimpBand));
+    task->SetRouteType(mission.GetRouteType());
+    task->GetRoute().SetPath(route);
+    return task;
+}
+
+ScenTask* PlanWithdraw::MakeRearguardTask(ScenMissionPlan& plan) {
+    const ScenTask& mission = *plan.GetMissionTask();
+    ScenForceGroup& core = *plan.GetCoreForceGroup();
+    const KSPoint<int32_t> position = ChoosePositionNear(plan.GetForce()->GetLocation(), core, 0, true);
+    ScenTask* task = CreatePart(plan, kTaskDefend, kRearguardStand, core, position);
+    if (!task)
+        return nullptr;
+    KSDuration duration(0);
+    if (const ForceGroupValues* values = core.GetValues()) {
+        const KSDuration orders = EstimateEchelonDuration(*values, CKepFloat(1));
+        duration = orders + orders + EstimateTaskDuration(*plan.GetForce(), *values, CKepFloat(1));
+    }
+    TimePart(*task, mission, duration);
+    task->SetAggression(kTaskAggressionBands.GetMidValue(kFanaticBand));
+    task->SetRateOfFire(kRapidFire);
+    return task;
+}
+
+bool PlanWithdraw::NeedsRearguard(ScenTask& mission, const KSRouteOutput& route, int32_t& radius) {
+    radius = kUnsetRadius;
+    const CKepFloat ratio = mission.GetSituation(false).forceRatioA;
+    if (ratio >= kNoRearguardRatio)
+        return false;
+    const ForceGroupValues* values = mission.GetForceGroupValues(false);
+    const ScenRealForce* subject = mission.GetSubjectForce();
+    const ScenForceGroup* group = mission.GetForceGroup();
+    if (!values || !subject || !group)
+        return false;
+    const ScenScenario* scenario = ScenScenario::Get();
+    const EstabFormationEffects* column =
+        scenario ? scenario->GetFormationEffects(kFormationRoadColumn) : nullptr;
+    const CKepFloat depth = column ? column->GetTotalDepth(values->personnel, false) : CKepFloat();
+    if (CKepFloat(route.GetLength()) < depth / CKepFloat(2))
+        return false;
+    if (ratio > CKepFloat(1)) {
+        const CKepFloat chance = CKepFloat(1) - (ratio - CKepFloat(1)) / CKepFloat(4);
+        if (KSRandom::Next() > chance)
+            return false;
+    }
+    radius =
+        ToInt(kRadiusFactor * CKepFloat(GetFormationFootprintAt(values->personnel, subject->GetLocation(),
+                                                                kRearguardReachFormation, true)));
+    return NearestRearguardUnit(*group, *subject, radius) != nullptr;
+}
+
+// Stand-in for the weighted allocation of sub-units to the parts: the nearest sub-unit that can
+// stand as a rearguard within the radius forms it, the rest of the force is the main body.
+void PlanWithdraw::AllocateForces(ScenMissionPlan& plan, int32_t radius, ScenTask& mainBody,
+                                  ScenTask& rearguard) {
+    const ScenForceGroup& core = *plan.GetCoreForceGroup();
+    ScenForceGroup& mainGroup = *mainBody.GetForceGroup();
+    ScenForceGroup& rearGroup = *rearguard.GetForceGroup();
+    mainGroup.Clear();
+    rearGroup.Clear();
+    core.CopyTo(mainGroup);
+    const ScenRealForce* subject = core.GetSubject();
+    ScenRealForce* unit = subject ? NearestRearguardUnit(core, *subject, radius) : nullptr;
+    if (!unit)
+        return;
+    core.ExtractSubGroup(unit, rearGroup);
+    mainGroup.Remove(rearGroup);
+}
+
+void PlanWithdraw::MakeFollowOnTask(ScenMissionPlan& plan, const ScenTask& part, int32_t taskType,
+                                    int32_t planTaskType) {
+    const ScenTask& mission = *plan.GetMissionTask();
+    ScenTask* task = CreatePart(plan, taskType, planTaskType, *part.GetForceGroup(), mission.GetLocation());
+    if (!task)
+        return;
+    task->SetStartTime(part.GetEndTime() + KSDuration(1));
+    task->SetEndTime(mission.GetEndTime());
+    TakeMissionSettings(*task, mission);
+}

@@ -1,0 +1,131 @@
+#include "ai/planning/DurationEstimates.h"
+#include "ai/planning/FormationType.h"
+#include "ai/plans/PlanBombard.h"
+#include "ai/plans/PlanDefend.h"
+#include "ai/plans/PlanFire.h"
+#include "ai/plans/PlanHold.h"
+#include "ai/plans/PlanOnCallSupport.h"
+#include "ai/plans/PlanReorg.h"
+#include "ai/plans/PlanRest.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/PlanSubTasks.h"
+#include "tests/fixtures/PlanningFixture.h"
+#include "tests/fixtures/RandomDraws.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+constexpr int32_t kNone = ScenTask::kNoPlanTaskType;
+
+class PlanStaticDoctrinesTest : public PlanDoctrineSuite {
+protected:
+    // A Coalition company moved to the point, seen there by both sides.
+    void PutEnemyAt(const KSPoint<int32_t>& point) {
+        ScenRealForce* enemy = fixture.GetCoalition().subUnits[0];
+        enemy->SetLocation(point);
+        enemy->GetIntelRecord()->UpdateFromObservation(CKepFloat::FromRaw(3277));
+        fixture.StampIntelligence();
+    }
+};
+
+// The headquarters of two companies stands at (2000, 4200); 0.71 of a 300 m cell is 212 m.
+TEST_F(PlanStaticDoctrinesTest, AHoldNearTheForceIsHeldInPlaceElseTheForceMovesFirst) {
+    struct Case {
+        KSPoint<int32_t> location;
+        bool enemy;
+        int32_t expectedType;
+    };
+    const Case cases[] = {
+        {{2200, 4200}, true, kTaskHold},
+        {{2250, 4200}, false, kTaskHold},
+        {{2250, 4200}, true, kTaskMove},
+        {{4000, 4200}, false, kTaskMove},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location.GetX());
+        if (c.enemy)
+            PutEnemyAt({c.location.GetX() + 100, c.location.GetY()});
+        ScenRealForce* hq = fixture.AxisWith(2).hq;
+        ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskHold, c.location);
+        RandomDraws draws;
+        EXPECT_EQ(PlanHold::Instance()->MakePlan(*plan), 0);
+        const std::vector<SubTask> expected{{c.expectedType, kNone, 1, ToEnd(), c.location}};
+        EXPECT_EQ(SubTasksOf(*plan), expected);
+        EXPECT_EQ(plan->GetCurrentTask(), nullptr);
+        PutEnemyAt({9000, 6300});
+    }
+}
+
+TEST_F(PlanStaticDoctrinesTest, ARestOrReorgGivenAsARouteStartsWithAMove) {
+    for (int32_t type : {kTaskRest, kTaskReorg}) {
+        SCOPED_TRACE(type);
+        ScenRealForce* hq = fixture.AxisWith(1).hq;
+        ScenMissionPlan* plan = fixture.AddPlan(hq, type, hq->GetLocation());
+        plan->GetMissionTask()->AddPoint({2500, 1500});
+        RandomDraws draws;
+        EXPECT_EQ(PlanDoctrine::ForTaskType(type)->MakePlan(*plan), 0);
+        const std::vector<SubTask> expected{{kTaskMove, kNone, 1, ToEnd(), {2500, 1500}}};
+        EXPECT_EQ(SubTasksOf(*plan), expected);
+    }
+}
+
+// The battery of the six-company formation can give on call support.
+TEST_F(PlanStaticDoctrinesTest, AFireSupportForceOnItsDefenceSupportsAndElsewhereMovesFirst) {
+    ScenRealForce* battery = fixture.AxisWith(6).subUnits.back();
+    ScenMissionPlan* onSpot = fixture.AddPlan(battery, kTaskDefend, battery->GetLocation());
+    EXPECT_EQ(PlanDefend::Instance()->MakePlan(*onSpot), 0);
+    EXPECT_EQ(SubTasksOf(*onSpot),
+              (std::vector<SubTask>{{kTaskOnCallSupport, kNone, 1, ToEnd(), battery->GetLocation()}}));
+    const KSPoint<int32_t> near(battery->GetLocation().GetX() + 50, battery->GetLocation().GetY());
+    ScenMissionPlan* nearby = fixture.AddPlan(battery, kTaskDefend, near);
+    EXPECT_EQ(PlanDefend::Instance()->MakePlan(*nearby), 0);
+    EXPECT_EQ(SubTasksOf(*nearby), (std::vector<SubTask>{{kTaskMove, kNone, 1, ToEnd(), near}}));
+    ScenRealForce* company = fixture.AxisWith(6).subUnits.front();
+    const KSPoint<int32_t> besideCompany(company->GetLocation().GetX() + 50, company->GetLocation().GetY());
+    ScenMissionPlan* defence = fixture.AddPlan(company, kTaskDefend, besideCompany);
+    EXPECT_EQ(PlanDefend::Instance()->MakePlan(*defence), 0);
+    EXPECT_EQ(SubTasksOf(*defence), (std::vector<SubTask>{{kTaskDefend, kNone, 1, ToEnd(), besideCompany}}));
+}
+
+// Fire tasks never fail: the whole force takes its own kind of task where the mission is.
+TEST_F(PlanStaticDoctrinesTest, FireSupportTasksAreTakenOnByTheWholeForce) {
+    for (int32_t type : {kTaskFire, kTaskOnCallSupport, kTaskBombard}) {
+        SCOPED_TRACE(type);
+        ScenRealForce* hq = fixture.AxisWith(4).hq;
+        ScenMissionPlan* plan = fixture.AddPlan(hq, type, {11000, 500});
+        RandomDraws draws;
+        EXPECT_EQ(PlanDoctrine::ForTaskType(type)->MakePlan(*plan), 0);
+        EXPECT_EQ(SubTasksOf(*plan), (std::vector<SubTask>{{type, kNone, 1, ToEnd(), {11000, 500}}}));
+        EXPECT_EQ(plan->GetCurrentTask(), nullptr);
+        EXPECT_EQ(draws.GetCount(), 0);
+    }
+}
+
+// The route option scales the time: a third, two thirds, all, double; any other counts as all.
+// The whole task adds the sub-units' preparation.
+TEST_F(PlanStaticDoctrinesTest, ReorganisingTakesLongerTheHarderTheRoute) {
+    ScenRealForce* hq = fixture.AxisWith(4).hq;
+    ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskReorg, hq->GetLocation());
+    const ScenTask& task = *plan->GetMissionTask();
+    const PlanReorg& doctrine = *PlanReorg::Instance();
+    const auto duration = [&](int32_t option) {
+        return doctrine.GetPhaseDurationA(task, plan, false, option, nullptr, nullptr).GetMinutes();
+    };
+    const int32_t full = duration(2);
+    ASSERT_GT(full, 0);
+    EXPECT_EQ(duration(7), full);
+    EXPECT_EQ(duration(-1), full);
+    EXPECT_NEAR(duration(3), 2 * full, 1);
+    EXPECT_NEAR(duration(0), full * 1352 / 4096, 1);
+    EXPECT_NEAR(duration(1), full * 2744 / 4096, 1);
+    const int32_t preparation =
+        EstimateTaskDuration(*hq, *task.GetForceGroupValues(false), CKepFloat(1)).GetMinutes();
+    ASSERT_GT(preparation, 0);
+    EXPECT_EQ(doctrine.GetPhaseDurationB(task, plan, false, 2, nullptr, CKepFloat(1), nullptr).GetMinutes(),
+              full + preparation);
+}
+} // namespace
