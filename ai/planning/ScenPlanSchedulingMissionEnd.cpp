@@ -14,6 +14,7 @@
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
 
@@ -201,7 +202,8 @@ bool ScenPlanScheduling::IsReLookInTime(const ScenMissionPlan& plan, const KSDat
         PlanDoctrine::ForEstabTaskType(objective->GetTaskType(), force ? force->GetEstabForce() : nullptr);
     if (!doctrine)
         return false;
-    KSDuration phase = doctrine->GetPhaseDurationB(*objective, &plan, false, 0, nullptr, CKepFloat(1), nullptr);
+    KSDuration phase =
+        doctrine->GetPhaseDurationB(*objective, &plan, false, 0, nullptr, CKepFloat(1), nullptr);
     if (phase == KSDuration())
         phase = kUntimedPhase;
     KSDateTime end = time;
@@ -209,14 +211,25 @@ bool ScenPlanScheduling::IsReLookInTime(const ScenMissionPlan& plan, const KSDat
     return end <= objective->GetEndTime();
 }
 
-// The enemy around the force is weighed by the force ratio estimate; until it reads the side's
-// picture, the ratio is the estimate's stand-in.
+// The force's morale, and its strength against the enemy the side believes to be within the
+// group's reach; with no picture of the side, no enemy is within reach.
 void ScenPlanScheduling::MeasureMoraleAndRatio(CKepFloat& morale, CKepFloat& ratio) const {
     const ScenOpPlan* opPlan = m_force->GetOpPlan();
     ScenForceGroup* group = opPlan ? opPlan->GetForceGroup() : nullptr;
     const ForceGroupValues* values = group ? group->GetValues() : nullptr;
     morale = values ? values->ratings[ForceGroupValues::kMorale] : CKepFloat();
-    ratio = EstimateForceRatioStandIn();
+    ratio = CKepFloat();
+    if (!values)
+        return;
+    IntelStrengthSummary enemy;
+    if (const ScenSideIntel* grid = m_force->GetSideIntel()) {
+        const int32_t reach = GetFormationExtent(*values) + GetEchelonDistance(*m_force, values);
+        std::vector<GridLoc> cells;
+        grid->CollectPointsInRange(GridLoc(m_force->GetLocation()), reach, cells, false, false);
+        grid->SumAlongPoints(cells, enemy, true);
+    }
+    const CKepFloat all(1);
+    ratio = EstimateForceRatio(*values, enemy, all, all);
 }
 
 void ScenPlanScheduling::VerifyTaskTarget(ScenTask* task, int32_t reason, ScenRealForce* reporting,
