@@ -263,6 +263,8 @@ private:
     static KSPoint<int32_t> ChooseFormationPlace(const ScenTask& objective, ScenFormationSubGroup& place,
                                                  const ScenTask& task);
     static KSPoint<int32_t> ChooseSpreadPosition(const ScenMissionPlan& plan, const ScenTask& task);
+    static bool IsInSituPlace(int32_t formation, int32_t role);
+    bool HoldsCrossingGround(const ScenTask& objective, const ScenTask& task) const;
     void SetupFormationRole(const ScenMissionPlan& plan, ScenTask& task) const;
 
     // The start step's parts.
