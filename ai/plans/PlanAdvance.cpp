@@ -9,6 +9,7 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
+#include "scenario/forces/TaskType.h"
 
 namespace {
 // The minutes of the route for the group at the move rate: a formation at the group's slowest
@@ -35,6 +36,13 @@ void TryQuickestRoute(const ScenTask& task, KSRouteOutput& route) {
 // Until the advance is planned in bounds, the mission task is carried out as the plan's one phase.
 int32_t PlanAdvance::MakePlan(ScenMissionPlan& plan) const {
     return MakeSinglePhasePlan(plan);
+}
+
+int32_t PlanAdvance::PlanForceMoveRoute(KSRouteOutput& route, ScenMissionPlan& plan, const ScenTask* task) {
+    const ScenRealForce* force = plan.GetForce();
+    const auto* advance = dynamic_cast<const PlanAdvance*>(
+        ForEstabTaskType(kTaskMove, force ? force->GetEstabForce() : nullptr));
+    return advance ? advance->PlanMoveRoute(route, plan, task, nullptr) : 0;
 }
 
 int32_t PlanAdvance::PlanMoveRoute(KSRouteOutput& route, ScenMissionPlan& plan, const ScenTask* task,

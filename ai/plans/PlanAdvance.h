@@ -18,4 +18,7 @@ public:
     // Quickest route. The task itself is not changed.
     int32_t PlanMoveRoute(KSRouteOutput& route, ScenMissionPlan& plan, const ScenTask* task,
                           ScenForceGroup* group) const;
+    // The same for the plan's whole force by the move doctrine its template names; 0 when it names
+    // none that plans routes.
+    static int32_t PlanForceMoveRoute(KSRouteOutput& route, ScenMissionPlan& plan, const ScenTask* task);
 };

@@ -177,6 +177,11 @@ protected:
     // A task of the type for the force under the plan with the group, starting a minute from now.
     static ScenTask* CreatePlanTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType,
                                     int32_t taskClass, const ScenForceGroup& group);
+    // A sub-task of the type for the plan's core group set up as the objective task: at the mission's
+    // location, from a minute from now to the objective's end, with its limits, priority and
+    // formation (where the force stands without mission); null without force, objective or core
+    // group.
+    static ScenTask* CreateStandardTask(ScenMissionPlan& plan, int32_t taskType);
     // Starts the task through the force's scheduler.
     static int32_t StartPlanTask(ScenMissionPlan& plan, ScenTask& task);
     // One task of the type for the whole force where the mission is, the mission task given up as
