@@ -55,14 +55,6 @@ int32_t PlanQuickestRoute(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& 
     return route.GetPointCount() == 0 ? 0 : travel;
 }
 
-// The mean length of one route step on the map's terrain cells.
-int32_t RouteStep() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    const MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
-    const int32_t cell = terrain ? terrain->GetCellSize() : 0;
-    return (cell + 11 * cell / 8) / 2;
-}
-
 // The metres of ground a bound D away covers where the force stands: the bound and half the depth
 // of the group in a Vee, weighed by how the ground lets it move.
 int32_t BoundGround(const ScenTask& task, const ScenRealForce& force, int32_t distance) {
@@ -206,7 +198,7 @@ int32_t PlanDelay::PlanNextBound(ScenMissionPlan& plan, ScenTask& task, const KS
         task.GetRoute().SetPath(route);
     task.SetTaskType(kTaskWithdraw);
     const int32_t distance = GetBoundDistance(task.GetSituation(false).forceRatioA);
-    int32_t bound = count > 0 ? DrawBoundIndex(BoundGround(task, *force, distance), RouteStep()) : 0;
+    int32_t bound = count > 0 ? DrawBoundIndex(BoundGround(task, *force, distance), GetRouteStep()) : 0;
     if (count > 0 && fallBack != kNullLocation)
         bound += route.NearestPointIndex(fallBack.GetX(), fallBack.GetY());
     KSPoint<int32_t> location = objective->GetLocation();
