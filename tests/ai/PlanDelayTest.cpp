@@ -131,4 +131,23 @@ TEST_F(PlanDelayTest, PressedTheForceFallsBackToTheNextBound) {
     EXPECT_EQ(RoutePoints(*objective), 6);
     EXPECT_EQ(objective->GetRoute().GetPoints().back(), kBack);
 }
+// A route of two points leaves no bound short of its end: the force falls back to the objective's
+// location, and the objective keeps no route. Without enemy within 2000 m it moves there; with the
+// enemy near it withdraws.
+TEST_F(PlanDelayTest, AShortRouteSendsTheForceBackToTheObjective) {
+    for (const bool enemyNear : {false, true}) {
+        if (enemyNear)
+            hq->GetSideIntel()->AddAt(ScenSideIntel::kEnemyTotal, GridLoc(KSPoint<int32_t>(2000, 6300)), 100);
+        ScenMissionPlan* delay = fixture.AddPlan(hq, kTaskDelay, kBack);
+        ScenTask& task = *delay->GetMissionTask();
+        KSRouteOutput shortRoute;
+        shortRoute.GetWayPoints().push_back(hq->GetLocation());
+        shortRoute.GetWayPoints().push_back({1900, 6900});
+        delay->GetObjectiveTask()->GetRoute().SetPath(shortRoute);
+        EXPECT_EQ(PlanDelay::Instance()->PlanNextBound(*delay, task, shortRoute, kNullLocation), 0);
+        EXPECT_EQ(task.GetTaskType(), enemyNear ? kTaskWithdraw : kTaskMove) << enemyNear;
+        EXPECT_EQ(task.GetLocation(), kBack);
+        EXPECT_FALSE(delay->GetObjectiveTask()->HasRoute());
+    }
+}
 } // namespace
