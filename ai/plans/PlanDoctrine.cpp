@@ -23,8 +23,8 @@
 #include "ai/plans/PlanSecureCrossing.h"
 #include "ai/plans/PlanWithdraw.h"
 #include "data/estab/EstabForce.h"
-#include "foundation/GridLoc.h"
 #include "data/estab/EstabFormationEffects.h"
+#include "foundation/GridLoc.h"
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenWeatherRegion.h"
@@ -326,6 +326,13 @@ ScenTask* PlanDoctrine::CreatePlanTask(ScenMissionPlan& plan, ScenRealForce& for
 int32_t PlanDoctrine::StartPlanTask(ScenMissionPlan& plan, ScenTask& task) {
     ScenRealForce* force = plan.GetForce();
     return force ? force->GetPlanScheduling().StartTask(&plan, &task, 1) : kAbandonLackOfTime;
+}
+
+// Until the staff plans attacks from the situation, none is planned and the caller goes on as it
+// would without one.
+int32_t PlanDoctrine::PlanMissionFromSituation(ScenMissionPlan&, ScenTask&, KSRouteOutput&, SlipRecords&,
+                                               bool, bool, TargetedSuperGridCache*, CKepFloat) const {
+    return kNoPlan;
 }
 
 int32_t PlanDoctrine::MakeSinglePhasePlan(ScenMissionPlan& plan) {
