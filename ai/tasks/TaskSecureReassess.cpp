@@ -11,11 +11,9 @@
 #include "ai/tasks/TaskSecure.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
-#include "data/route/AStarSearch.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/FixedMath.h"
 #include "foundation/KSRandom.h"
-#include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/IntelStrengthSummary.h"
@@ -128,12 +126,7 @@ public:
         if (found != m_routes.end())
             return found->second;
         KSRouteOutput& route = m_routes[key];
-        const ScenScenario* scenario = ScenScenario::Get();
-        if (MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr) {
-            KSRouteInput request;
-            InitRouteRequest(request, from, m_objective, movementClass);
-            AStarSearch<MapAStarSearchParams>::FindRoute(*terrain, request, route);
-        }
+        SearchGridRoute(route, from, m_objective, movementClass);
         return route;
     }
 
@@ -150,11 +143,7 @@ bool HasUncoveredApproach(const ScenSide& side, const GridLoc& cell, const std::
     side.FindKnownEnemiesInCells(enemies, cell);
     if (enemies.empty())
         return false;
-    std::vector<ScenRealForce*> forces;
-    for (const ScenIntelEnemyForce* record : enemies)
-        if (ScenRealForce* force = record->GetRealForce())
-            forces.push_back(force);
-    const ScenRealForce* slowest = FindSlowestForce(forces, 1);
+    const ScenRealForce* slowest = FindSlowestForce(RealForcesOf(enemies), 1);
     const EstabForce* estab = slowest ? slowest->GetEstabForce() : nullptr;
     const int32_t movementClass = estab ? estab->GetFigures().movementClass : kMovementFoot;
     const KSRouteOutput& route = approaches.Get(GetEnemyCentroid(enemies, cell.GetCentre()), movementClass);
