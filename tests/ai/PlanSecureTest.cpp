@@ -7,9 +7,11 @@
 #include "foundation/KSDuration.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/IntelStrengthSummary.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/PlanSubTasks.h"
@@ -25,6 +27,30 @@
 namespace {
 class PlanSecureTest : public PlanDoctrineSuite {
 protected:
+    // The six-company headquarters at (2000, 9600) is to secure a place beyond the river's southern
+    // end; the Coalition's two companies stand some 4.5 km north-east of it with about 300 of
+    // strength in their cell. The companies fire 40 at every band.
+    static inline const KSPoint<int32_t> kBeyondTheRiver{7000, 10500};
+    static inline const GridLoc kEnemyCell{KSPoint<int32_t>(9150, 6450)};
+
+    ScenMissionPlan* AddScreenedSecure() {
+        EstabFireValueRow fire;
+        fire.soft.fill(40);
+        for (const int32_t row : {0, 1})
+            fixture.GetCompanyTemplate()->SetFireValues(row, fire);
+        // A force's share of its template's fire follows its men once it knows its template.
+        for (ScenRealForce* unit : fixture.AxisWith(6).subUnits)
+            unit->SetCount(unit->GetCount());
+        fixture.StampIntelligence();
+        ScenRealForce* hq = fixture.AxisWith(6).hq;
+        for (const int32_t layer :
+             {ScenSideIntel::kEnemyFireA, ScenSideIntel::kEnemyPersonnel, ScenSideIntel::kEnemyTotal})
+            hq->GetSideIntel()->AddAt(layer, kEnemyCell, 300);
+        ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskSecure, kBeyondTheRiver);
+        plan->GetObjectiveTask()->SetPriority(CKepFloat(5));
+        return plan;
+    }
+
     ScenTask* AddScreen(ScenMissionPlan& plan, const KSPoint<int32_t>& at, CKepFloat priority) {
         ScenRealForce* force = plan.GetForce();
         ScenTask* screen = force->GetPlanScheduling().CreateTask(force, kTaskDelay, &plan, 0);
@@ -112,4 +138,41 @@ TEST_F(PlanSecureTest, WithoutScreensTheFormationDefendsOrMovesOntoTheObjective)
     EXPECT_EQ(PlanSecure::Instance()->MakePlan(*taking), 0);
     EXPECT_EQ(SubTasksOf(*taking).front().type, kTaskMove);
     EXPECT_EQ(taking->GetCurrentTask(), nullptr);
+}
+
+// Strong enough against the one enemy cell within its screening range, the formation sends one
+// screen out: a Delay task on the enemy's approach, delaying from a start point out on that route
+// back to the objective, with a share of the companies; the formation's own task, turned Defend,
+// keeps the rest and, away from the objective, first moves there. Eight draws.
+TEST_F(PlanSecureTest, AStrongFormationScreensTheEnemysApproach) {
+    ScenMissionPlan* plan = AddScreenedSecure();
+    RandomDraws draws;
+    EXPECT_EQ(PlanSecure::Instance()->MakePlan(*plan), 0);
+    const std::vector<SubTask> expected{
+        {kTaskDelay, 15, 1, ToEnd(), kBeyondTheRiver},
+        {kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver},
+    };
+    EXPECT_EQ(SubTasksOf(*plan), expected);
+    EXPECT_EQ(draws.GetCount(), 8);
+    ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
+    const ScenTask* screen = plan->GetSecondaryTasks()[0].Get();
+    EXPECT_NE(screen->GetForceGroup()->GetSubject(), nullptr);
+    EXPECT_EQ(screen->GetRoutePath().back(), kBeyondTheRiver);
+    EXPECT_EQ(screen->GetRoutePath().front(), KSPoint<int32_t>(8750, 8850));
+    EXPECT_EQ(plan->GetMissionTask()->GetPriority().GetRaw(), 20480);
+    EXPECT_EQ(screen->GetPriority().GetRaw(), 20480);
+}
+
+// An approach one of the side's screens already delays on needs no second screen: the next plan
+// for the objective only takes the formation there.
+TEST_F(PlanSecureTest, AnApproachAlreadyScreenedIsLeftAlone) {
+    ScenMissionPlan* first = AddScreenedSecure();
+    ASSERT_EQ(PlanSecure::Instance()->MakePlan(*first), 0);
+    ASSERT_EQ(first->GetSecondaryTasks().size(), 1u);
+    ScenMissionPlan* second = fixture.AddPlan(fixture.AxisWith(6).hq, kTaskSecure, kBeyondTheRiver);
+    second->GetObjectiveTask()->SetPriority(CKepFloat(5));
+    EXPECT_EQ(PlanSecure::Instance()->MakePlan(*second), 0);
+    EXPECT_TRUE(second->GetSecondaryTasks().empty());
+    const std::vector<SubTask> expected{{kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver}};
+    EXPECT_EQ(SubTasksOf(*second), expected);
 }
