@@ -343,6 +343,13 @@ int32_t PlanDoctrine::StartPlanTask(ScenMissionPlan& plan, ScenTask& task) {
     return force ? force->GetPlanScheduling().StartTask(&plan, &task, 1) : kAbandonLackOfTime;
 }
 
+// Until the staff plans attacks from the situation, none is planned and the caller goes on as it
+// would without one.
+int32_t PlanDoctrine::PlanMissionFromSituation(ScenMissionPlan&, ScenTask&, KSRouteOutput&, SlipRecords&,
+                                               bool, bool, TargetedSuperGridCache*, CKepFloat) const {
+    return kNoPlan;
+}
+
 int32_t PlanDoctrine::MakeSinglePhasePlan(ScenMissionPlan& plan) {
     ScenTask* mission = plan.GetMissionTask();
     if (mission && !plan.ContainsTask(mission))

@@ -22,6 +22,9 @@ class ScenForceSituation;
 class ScenMissionPlan;
 class ScenRealForce;
 class ScenTask;
+class TargetedSuperGridCache;
+struct SlipRecord;
+using SlipRecords = std::vector<SlipRecord>;
 
 // The five formation criteria in order: direction value, base value, direction-class multiplier,
 // frontage per head, depth per head.
@@ -84,6 +87,11 @@ public:
     static void SetStandInTimingAnswer(int32_t answer);
     // Builds and starts the plan's sub-tasks: 0, or the reason no plan could be made.
     virtual int32_t MakePlan(ScenMissionPlan& plan) const = 0;
+    // An attack by the share of the force against the enemy the situation shows, or the threats
+    // given (the task's own without): 0 when it was planned, else the reason why not.
+    virtual int32_t PlanMissionFromSituation(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route,
+                                             SlipRecords& timing, bool flagA, bool flagB,
+                                             TargetedSuperGridCache* threats, CKepFloat share) const;
     // One task of the type (the mission task's own for kMissionTaskType) for the whole force.
     virtual ScenTask* MakeWholeForceTask(ScenMissionPlan& plan, int32_t taskType) const;
     // How far apart in metres the core group's parts stand in the formation: at least 450.
