@@ -267,6 +267,9 @@ private:
 
     // The start step's parts.
     bool DropInfeasiblePlans();
+    // Shares the op plan's group out among the current missions by the worth of their objectives
+    // and the enemy there; each plan's total group receives its part, copied into its core group.
+    void AllocateForcesToMissions(const PlanHandles& plans);
     bool ReviveOrFallBack();
     int32_t CountPlansCurrentOrAbandoned() const;
     void StartCurrentPlans();
