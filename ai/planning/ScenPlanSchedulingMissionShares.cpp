@@ -36,57 +36,30 @@ constexpr CKepFloat kLeastWeight = CKepFloat::FromRaw(410);
 bool IsEnemyCell(int32_t state) {
     return state >= static_cast<int32_t>(ControlCellState::EnemySeenNow);
 }
+} // namespace
 
-// The weight of a mission scaled by the side's strength against the enemy there: the stronger
-// side leans on ground the enemy holds, the weaker one on ground it does not.
-struct StrengthScales {
-    CKepFloat enemyGround;
-    CKepFloat freeGround;
-    bool stronger = false;
-
-    CKepFloat ForCell(int32_t state) const {
-        switch (state) {
-        case static_cast<int32_t>(ControlCellState::EnemySeenNow):
-        case static_cast<int32_t>(ControlCellState::EnemySeenBefore):
-            return enemyGround;
-        case static_cast<int32_t>(ControlCellState::Contested):
-            return stronger ? enemyGround : freeGround;
-        default:
-            return freeGround;
-        }
-    }
-};
-
-// A ratio of 0 leaves both scales at their bounds: the enemy's ground not wanted at all.
-StrengthScales ScalesForRatio(CKepFloat ratio) {
-    StrengthScales scales;
-    scales.stronger = ratio >= CKepFloat(1);
-    if (ratio <= CKepFloat()) {
-        scales.enemyGround = kLeastScale;
-        scales.freeGround = kMostScale;
-        return scales;
-    }
-    scales.enemyGround = std::clamp(FixedSqrt(ratio), kLeastScale, kMostScale);
-    scales.freeGround = std::clamp(FixedSqrt(CKepFloat(1) / ratio), kLeastScale, kMostScale);
-    return scales;
-}
-
-CKepFloat WeighMission(TaskAllocation& record, const ScenTask& objective, const ScenSide& side,
-                       const StrengthScales& scales) {
-    const CKepFloat sortValue = objective.GetPriority();
-    CKepFloat weight = sortValue * scales.ForCell(record.cellState);
-    record.CollectEnemyStrength(kObjectiveEnemyRange);
-    const int32_t distance = std::clamp(side.GetNearestKnownEnemyDistance(record.location, kEnemySearchRange),
-                                        1, kEnemySearchRange);
-    if (record.cellState != static_cast<int32_t>(ControlCellState::EnemySeenNow) &&
-        record.cellState != static_cast<int32_t>(ControlCellState::EnemySeenBefore)) {
+CKepFloat ScenPlanScheduling::GetMissionWeight(CKepFloat sortValue, int32_t cellState, CKepFloat ratio,
+                                               int32_t enemyDistance) {
+    // The stronger side leans on ground the enemy holds, the weaker one on ground it does not; a
+    // ratio of 0 leaves both scales at their bounds.
+    const bool positive = ratio > CKepFloat();
+    const CKepFloat enemyScale =
+        positive ? std::clamp(FixedSqrt(ratio), kLeastScale, kMostScale) : kLeastScale;
+    const CKepFloat freeScale =
+        positive ? std::clamp(FixedSqrt(CKepFloat(1) / ratio), kLeastScale, kMostScale) : kMostScale;
+    const bool enemyHeld = cellState == static_cast<int32_t>(ControlCellState::EnemySeenNow) ||
+                           cellState == static_cast<int32_t>(ControlCellState::EnemySeenBefore);
+    const bool contested = cellState == static_cast<int32_t>(ControlCellState::Contested);
+    const bool leansOnEnemy = enemyHeld || (contested && ratio >= CKepFloat(1));
+    CKepFloat weight = sortValue * (leansOnEnemy ? enemyScale : freeScale);
+    if (!enemyHeld) {
+        const int32_t distance = std::clamp(enemyDistance, 1, kEnemySearchRange);
         const CKepFloat farness = CKepFloat::FromRaw(distance * CKepFloat::kOne / kEnemySearchRange);
         weight = weight * FixedInterpolate(farness, kNearEnemyWeight, kFarEnemyWeight);
     }
     weight = std::clamp(weight, sortValue - CKepFloat(1), sortValue + CKepFloat(1));
     return weight <= kLeastWeight ? kLeastWeight : weight;
 }
-} // namespace
 
 void ScenPlanScheduling::AllocateForcesToMissions(const PlanHandles& plans) {
     ScenRealForce& force = *m_force;
@@ -101,7 +74,6 @@ void ScenPlanScheduling::AllocateForcesToMissions(const PlanHandles& plans) {
     whole.CollectEnemyStrength(GetEchelonDistance(force, values) + GetFormationExtent(*values));
     const CKepFloat ratio = EstimateForceRatio(*values, whole.enemySummary, CKepFloat(1), CKepFloat(1)) *
                             FixedInterpolate(GetGroupRating(force, *values), kWeakRating, kStrongRating);
-    const StrengthScales scales = ScalesForRatio(ratio);
     SubForceGroups subs;
     BuildSubForceGroups(*group, subs);
     std::vector<std::unique_ptr<TaskAllocation>> owned;
@@ -122,7 +94,9 @@ void ScenPlanScheduling::AllocateForcesToMissions(const PlanHandles& plans) {
         record.cellState = side->GetCellState(record.location);
         const int32_t type = objective->GetTaskType();
         record.facingEnemy = IsEnemyCell(record.cellState) && type != kTaskFire && type != kTaskBombard;
-        record.weight = WeighMission(record, *objective, *side, scales);
+        record.CollectEnemyStrength(kObjectiveEnemyRange);
+        const int32_t enemyDistance = side->GetNearestKnownEnemyDistance(record.location, kEnemySearchRange);
+        record.weight = GetMissionWeight(objective->GetPriority(), record.cellState, ratio, enemyDistance);
         weights += record.weight;
         records.push_back(&record);
     }
