@@ -350,3 +350,33 @@ TEST_F(TaskAllocationTest, MissionsSharingAHeadSplitItsSubUnits) {
         EXPECT_NE(first.group->Contains(platoon), second.group->Contains(platoon));
     EXPECT_TRUE(first.group->Contains(axis.hq) || second.group->Contains(axis.hq));
 }
+
+// A mission's weight: sort value 2.0 on friendly ground with no enemy within 10 km is scaled by
+// 1 / sqrt(1.0) and by 2.5, then held to 3.0; on ground the enemy holds at a ratio of 4.0 it is
+// scaled by sqrt(4.0) (at most doubled), at a ratio of 0 by the bound 0.5; 0.1 x 0.5 = 0.05 is
+// raised to 0.1.
+TEST(MissionWeightTest, AWeightFollowsTheGroundAndTheStrengthWithinItsBounds) {
+    constexpr int32_t kFriendly = static_cast<int32_t>(ControlCellState::Friendly);
+    constexpr int32_t kEnemyNow = static_cast<int32_t>(ControlCellState::EnemySeenNow);
+    constexpr int32_t kContested = static_cast<int32_t>(ControlCellState::Contested);
+    struct Case {
+        int32_t sortValue;
+        int32_t cellState;
+        int32_t ratio;
+        int32_t enemyDistance;
+        int32_t weight;
+    };
+    const std::array<Case, 7> cases{{{2 * 4096, kFriendly, 4096, 10000, 3 * 4096},
+                                     {2 * 4096, kFriendly, 4096, 0, 4096},
+                                     {2048, kEnemyNow, 4 * 4096, 0, 4096},
+                                     {2048, kEnemyNow, 9 * 4096, 0, 4096},
+                                     {4096, kEnemyNow, 0, 0, 2048},
+                                     {410, kEnemyNow, 1024, 0, 410},
+                                     {4096, kContested, 1024, 10000, 2 * 4096}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ScenPlanScheduling::GetMissionWeight(CKepFloat::FromRaw(c.sortValue), c.cellState,
+                                                       CKepFloat::FromRaw(c.ratio), c.enemyDistance)
+                      .GetRaw(),
+                  c.weight)
+            << c.sortValue << " " << c.cellState << " " << c.ratio;
+}
