@@ -253,11 +253,8 @@ void ScenPlanScheduling::AbandonTask(ScenTask& task, int32_t reason, ScenRealFor
     CPtr<ScenTask> hold(&task);
     ScenMissionPlan* plan = task.GetMissionPlan();
     task.SetStatus(kTaskAbandoned);
-    if (task.GetSubjectForce() == m_force) {
-        // The task ends abandoned: the player hears why, and its event no longer belongs to it.
-        ReportTaskAbandoned(m_force, &task, reason);
-        task.SetTaskEvent(nullptr);
-    }
+    if (task.GetSubjectForce() == m_force)
+        EndTask(task, reason);
     if (!plan)
         return;
     if (plan->GetForce() == m_force && reporting == m_force) {

@@ -1,4 +1,5 @@
 #include "persistence/CKepDatabase.h"
+#include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenCommander.h"
 #include "tests/ai/StaffTest.h"
 #include "tests/fixtures/RandomDraws.h"
@@ -114,5 +115,28 @@ TEST_F(MissionFeasibilityTest, RecoveryTakesTheCommandersSteadinessAndTheTasksWo
         EXPECT_EQ(StaffOf(company).CanRecoverInTime(task), c.recovers)
             << c.steadiness << " " << c.sortValue << " " << c.firstDraw << " " << c.secondDraw;
         EXPECT_EQ(draws.GetCount(), c.firstDraw > c.steadiness ? 1 : 2);
+    }
+}
+
+// A task reported impossible is dropped only when the report concerns a plan the force still
+// holds and that plan holds the task; with no plan given (a move blocked by a blown bridge) or a
+// plan given up, the force only re-plans.
+TEST_F(MissionFeasibilityTest, ATaskIsDroppedOnlyForAPlanStillHeldThatHoldsIt) {
+    struct Case {
+        bool givePlan;
+        bool planHeld;
+        bool dropped;
+    };
+    for (const Case& c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        ScenRealForce* force = axis.companies[c.dropped ? 2 : c.givePlan ? 1 : 0];
+        ScenMissionPlan* plan =
+            fixture.AddOwnPlan(force, kTaskDefend, force->GetLocation(), 0, 600, ScenMissionPlan::kCurrent);
+        const CPtr<ScenTask> task =
+            StaffFixture::AddPlanTask(plan, force, kTaskDefend, force->GetLocation(), 0, 600);
+        task->SetStatus(kTaskCurrent);
+        if (!c.planHeld)
+            OpPlanOf(force).RemoveMissionPlan(plan);
+        StaffOf(force).VerifyTaskTarget(task, kAbandonNoValidRoute, force, c.givePlan ? plan : nullptr);
+        EXPECT_EQ(task->GetStatus() == kTaskAbandoned, c.dropped) << c.givePlan << c.planHeld;
     }
 }
