@@ -70,15 +70,19 @@ void ScenPlanScheduling::StartMissions(bool keepAbandoned) {
     StartCurrentPlans();
 }
 
-// Until the force is divided among its missions by weighing them, each current mission gets the
-// part of the force its objective names.
+// Two or more current missions share the force out among them; a single one takes the part its
+// objective names.
 bool ScenPlanScheduling::DropInfeasiblePlans() {
     bool mustFallBack = false;
     for (bool dropped = true; dropped;) {
         dropped = false;
         const PlanHandles plans = TakePlans(ScenMissionPlan::kCurrent);
-        for (const CPtr<ScenMissionPlan>& plan : plans)
-            SetPlanGroups(*plan);
+        if (plans.size() > 1) {
+            AllocateForcesToMissions(plans);
+        } else {
+            for (const CPtr<ScenMissionPlan>& plan : plans)
+                SetPlanGroups(*plan);
+        }
         for (const CPtr<ScenMissionPlan>& plan : plans) {
             ScenRealForce* force = plan->GetForce();
             if (!force || CheckMissionFeasible(*plan, *force, nullptr, nullptr))

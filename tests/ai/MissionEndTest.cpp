@@ -29,6 +29,31 @@ public:
 
 class MissionEndTest : public StaffTest {
 protected:
+    void KeepsHoldOverRest(bool scoring) {
+        const KSPoint<int32_t> enemyGround = MarkEnemyGround();
+        ScenRealForce* force = axis.hq;
+        const CPtr<ScenMissionPlan> hold = AddOwnPlan(force, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+        const CPtr<ScenMissionPlan> rest = AddOwnPlan(force, kTaskRest, 0, 600, ScenMissionPlan::kCurrent);
+        rest->GetObjectiveTask()->SetLocation(enemyGround);
+        hold->GetObjectiveTask()->SetPriority(CKepFloat(scoring ? 2 : 1));
+        rest->GetObjectiveTask()->SetPriority(CKepFloat(scoring ? 1 : 2));
+        if (scoring) {
+            fixture.Axis().SetTopForce(force);
+            ScenTask* order = fixture.AddTask(kTaskHold, force);
+            hold->SetBossTask(order);
+            auto* condition = fixture.Add<ScenVictoryCondition>();
+            condition->SetTask(order);
+            condition->SetBonus(10);
+            fixture.Axis().AddVictoryCondition(condition);
+        }
+        fixture.AddWholeGroup(force)->CopyTo(*OpPlanOf(force).GetForceGroup());
+        StaffOf(force).StartMissions(true);
+        EXPECT_FALSE(OpPlanOf(force).HasMissionPlan(rest));
+        EXPECT_EQ(CurrentPlanOf(force), hold);
+        EXPECT_NE(hold->GetMissionTask(), nullptr);
+        EXPECT_EQ(force->GetReactionStatus(), kReactionNone);
+    }
+
     // The force reports to a player of its own, whose reports the log keeps.
     ReportLog& ReportToPlayer(ScenRealForce* force) {
         force->SetReportsToPlayer(true);
@@ -256,44 +281,25 @@ TEST_F(MissionEndTest, TheSuperiorLearnsOfAnAbandonmentUnlessTheForceIsOnTop) {
     EXPECT_EQ(Queued<ScenAbandonMissionEvent>().size(), 1U);
 }
 
-// Two plans the force cannot carry out together: the one with the higher sort value goes and the
-// other is judged again alone and started; when the higher one's order scores for the side of an
-// AI-directed head force, the other goes whatever its sort value.
-TEST_F(MissionEndTest, OfTwoPlansThatCannotBothRunOneIsGivenUp) {
-    for (bool scoring : {false, true}) {
-        ScenRealForce* company = axis.companies[scoring ? 1 : 0];
-        const CPtr<ScenMissionPlan> low = AddOwnPlan(company, kTaskDefend, 0, 600, ScenMissionPlan::kCurrent);
-        const CPtr<ScenMissionPlan> high = AddOwnPlan(company, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
-        low->GetObjectiveTask()->SetPriority(CKepFloat(1));
-        high->GetObjectiveTask()->SetPriority(CKepFloat(2));
-        if (scoring) {
-            fixture.Axis().SetTopForce(company);
-            ScenTask* order = fixture.AddTask(kTaskHold, company);
-            high->SetBossTask(order);
-            auto* condition = fixture.Add<ScenVictoryCondition>();
-            condition->SetTask(order);
-            condition->SetBonus(10);
-            fixture.Axis().AddVictoryCondition(condition);
-        }
-        int32_t judged = 0;
-        ScenPlanScheduling::SetStandInFeasibility([&](const ScenMissionPlan&) {
-            ++judged;
-            return PlansOf(company, ScenMissionPlan::kCurrent).size() < 2;
-        });
-        StaffOf(company).StartMissions(true);
-        const CPtr<ScenMissionPlan> kept = scoring ? high : low;
-        EXPECT_FALSE(OpPlanOf(company).HasMissionPlan(scoring ? low : high));
-        EXPECT_EQ(CurrentPlanOf(company), kept);
-        EXPECT_NE(kept->GetMissionTask(), nullptr);
-        EXPECT_EQ(judged, 2);
-        EXPECT_EQ(company->GetReactionStatus(), kReactionNone);
-    }
+// A Hold can always be held (it asks for no force ratio); a Rest on ground only the enemy holds
+// asks for 999.0 and never can. The headquarters' companies are shared out between the two; of
+// the two, side setting 0 gives up the one with the higher sort value, and the Hold left alone is
+// judged again and started; when the Hold's order scores for the side of an AI-directed head
+// force, the Rest goes although the Hold's sort value is the higher.
+TEST_F(MissionEndTest, OfTwoPlansThatCannotBothRunTheHigherIsGivenUp) {
+    KeepsHoldOverRest(false);
 }
 
-// A lone plan that cannot run ends; with an abandoned order still running the force defends for
-// that order's remaining 30 minutes rather than three times its 20-minute echelon estimate.
+TEST_F(MissionEndTest, OfTwoPlansThatCannotBothRunTheOneWithoutAScoringOrderIsGivenUp) {
+    KeepsHoldOverRest(true);
+}
+
+// A lone plan that cannot run (a Rest on enemy ground) ends; with an abandoned order still running
+// the force defends for that order's remaining 30 minutes rather than three times its 20-minute
+// echelon estimate.
 TEST_F(MissionEndTest, ALonePlanThatCannotRunMakesTheForceFallBack) {
     CascadeDefendOrder();
+    const KSPoint<int32_t> enemyGround = MarkEnemyGround();
     for (bool withOrder : {false, true}) {
         ScenRealForce* company = axis.companies[withOrder ? 1 : 0];
         ScenMissionPlan* order = OrderedPlan(company, 30);
@@ -302,9 +308,8 @@ TEST_F(MissionEndTest, ALonePlanThatCannotRunMakesTheForceFallBack) {
             order->SetStatus(ScenMissionPlan::kAbandoned);
         else
             OpPlanOf(company).RemoveMissionPlan(order);
-        const CPtr<ScenMissionPlan> own = AddOwnPlan(company, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
-        ScenPlanScheduling::SetStandInFeasibility(
-            [&own](const ScenMissionPlan& plan) { return &plan != own; });
+        const CPtr<ScenMissionPlan> own = AddOwnPlan(company, kTaskRest, 0, 600, ScenMissionPlan::kCurrent);
+        own->GetObjectiveTask()->SetLocation(enemyGround);
         StaffOf(company).StartMissions(true);
         EXPECT_FALSE(OpPlanOf(company).HasMissionPlan(own));
         EXPECT_EQ(company->GetReactionStatus(), kReactionBunkeringDown);
@@ -315,7 +320,6 @@ TEST_F(MissionEndTest, ALonePlanThatCannotRunMakesTheForceFallBack) {
         EXPECT_EQ(task->GetTaskType(), kTaskDefend);
         EXPECT_EQ(task->GetLocation(), company->GetLocation());
         EXPECT_EQ(task->GetEndTime(), Now() + KSDuration(withOrder ? 30 : 60));
-        ScenPlanScheduling::SetStandInFeasibility(nullptr);
     }
 }
 

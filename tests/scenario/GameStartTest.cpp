@@ -101,10 +101,10 @@ protected:
 
 // At the start each sub-unit stands In-Situ under its standing Hold. A head force moving off to its
 // side's order keeps its formation until it arrives, unless its order is of a kind its headquarters
-// cannot do: then it takes one of the Move formations (Mob, Road Column) by chance, the Road Column
-// with the seed below.
+// cannot do: then it takes one of the Move formations (Mob, Road Column) by chance, Mob with the
+// seed below once the staff has judged its mission feasible.
 int32_t ExpectedFormation(const ScenRealForce& force) {
-    return force.GetCurrentTask()->GetTaskType() == kTaskAttack ? kFormationRoadColumn : kFormationInSitu;
+    return force.GetCurrentTask()->GetTaskType() == kTaskAttack ? kFormationMob : kFormationInSitu;
 }
 } // namespace
 
