@@ -596,3 +596,31 @@ TEST_F(UnderFireTest, FailingGuardsWeakenTheFeltRatio) {
     axis.companies[1]->SetRoutStatus(kRoutRetreating);
     EXPECT_EQ(checkAtEvenOdds(), 3) << "one of two guards falling back";
 }
+
+// A headquarters that reports to a player still has its H-hour brought forward to its companies,
+// but no early start of its own once they are formed up. The failing sub-attacks are weighed before
+// the H-hour moves: a restart leaves it.
+TEST_F(HHourTest, TheReassessmentWeighsFailuresBeforeTheHHour) {
+    axis.hq->SetCommander(commander);
+    axis.hq->SetReportsToPlayer(true);
+    TimeAt(30);
+    EXPECT_EQ(TaskAttack::Instance().ReassessAttack(*own), kReassessRetime);
+    EXPECT_EQ(HHour(), Minute(0));
+    // Every company formed up, and the H-hour too close to bring forward to them.
+    plan->GetObjectiveTask()->SetTaskType(kTaskDefend);
+    for (const SubUnitAttack& attack : attacks) {
+        attack.current->SetPlanTaskType(kFormingUp);
+        attack.current->SetStartMinutes(Minute(-500));
+    }
+    TimeAt(9);
+    EXPECT_EQ(TaskAttack::Instance().ReassessAttack(*own), kReassessContinue) << "no early start";
+    axis.hq->SetReportsToPlayer(false);
+    EXPECT_EQ(TaskAttack::Instance().ReassessAttack(*own), kReassessRetime);
+    EXPECT_EQ(HHour(), Minute(1));
+
+    TimeAt(30);
+    axis.companies[1]->SetReactionStatus(kReactionResting);
+    RandomDraws::SetNextDraw(0);
+    EXPECT_EQ(TaskAttack::Instance().ReassessAttack(*own), kReassessReplan);
+    EXPECT_EQ(HHour(), Minute(30));
+}
