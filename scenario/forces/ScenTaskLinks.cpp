@@ -94,17 +94,21 @@ void ScenTask::UnlinkFromChain() {
 
 // A plan's working copy asks its own plan; any other task the plan of its force's op plan that
 // leads with it.
-bool ScenTask::PlanHasAttackTask() const {
+ScenMissionPlan* ScenTask::FindAttackPlan() const {
     if (!IsAttackOrProbe(*this))
-        return false;
-    const ScenMissionPlan* plan = GetMissionPlan();
-    if (!IsPlanWorkingCopy()) {
-        const ScenRealForce* force = GetSubjectForce();
-        const ScenOpPlan* opPlan = force ? force->GetOpPlan() : nullptr;
-        plan = opPlan ? opPlan->FindMissionPlanByTask(this) : nullptr;
-        if (!plan && opPlan)
-            plan = opPlan->FindMissionPlanBySecondTask(this);
-    }
+        return nullptr;
+    if (IsPlanWorkingCopy())
+        return GetMissionPlan();
+    const ScenRealForce* force = GetSubjectForce();
+    const ScenOpPlan* opPlan = force ? force->GetOpPlan() : nullptr;
+    if (!opPlan)
+        return nullptr;
+    ScenMissionPlan* plan = opPlan->FindMissionPlanByTask(this);
+    return plan ? plan : opPlan->FindMissionPlanBySecondTask(this);
+}
+
+bool ScenTask::PlanHasAttackTask() const {
+    const ScenMissionPlan* plan = FindAttackPlan();
     if (!plan)
         return false;
     return std::any_of(plan->GetPlanTasks().begin(), plan->GetPlanTasks().end(),
