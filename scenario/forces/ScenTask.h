@@ -344,6 +344,9 @@ public:
     // Questions of attack planning: whether the task's mission plan holds an Attack or a Probe,
     // and whether a supporting task has done its part.
     bool PlanHasAttackTask() const;
+    // The mission plan the task leads: its own for a plan's working copy, else the plan of its
+    // force's op plan that carries it out from above or, failing that, whose own copy it is.
+    ScenMissionPlan* FindPlanLedBy() const;
     bool IsSupportTaskDone() const;
 
     // The chain of consecutive tasks through the previous and next links. Walks stop at a task
