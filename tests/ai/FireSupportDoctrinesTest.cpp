@@ -168,6 +168,15 @@ TEST_F(SupportDoctrineTest, ANewBurstLeadsAMovingEnemy) {
     EXPECT_EQ(onCall->GetLocation(), KSPoint<int32_t>(1600, 500));
 }
 
+// An objective that is no enemy record, such as the real force itself, is not aimed at.
+TEST_F(SupportDoctrineTest, OnlyAnEnemyRecordIsAimedAt) {
+    onCall->SetObjectiveObject(fixture.GetCoalition().companies[0]);
+    Call(0);
+    TaskOnCallSupport::Instance().PerformAction(*onCall);
+    ASSERT_NE(LastBurst(), nullptr);
+    EXPECT_EQ(onCall->GetLocation(), KSPoint<int32_t>(1000, 1000));
+}
+
 // A call the guns cannot answer counts down a minute an update and ends at 0.
 TEST_F(SupportDoctrineTest, AnUnansweredCallCountsDownAndEnds) {
     battery->SetAmmoValue(shells, 0);
