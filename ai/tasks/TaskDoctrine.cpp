@@ -21,7 +21,10 @@
 #include "ai/tasks/TaskWithdraw.h"
 
 #include "data/estab/EstabForce.h"
+#include "foundation/GridLoc.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 
 namespace {
@@ -129,9 +132,15 @@ bool TaskDoctrine::IsObjectiveReachedByTask(const ScenTask& task) {
     return force && force->GetLocation() == task.GetLocation();
 }
 
-// Until postures and the march to the task's point come in, the force defends where it stands.
-void TaskDoctrine::DefendInPlace(ScenTask& task) const {
-    ScheduleDefendEvent(task);
+bool TaskDoctrine::IsEndMinute(const ScenTask& task) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario && scenario->GetCurrentTime() == task.GetEndTime();
+}
+
+bool TaskDoctrine::IsLocationTakenByTask(const ScenTask& task) {
+    const ScenRealForce* force = task.GetSubjectForce();
+    const ScenSideIntel* intel = force ? force->GetSideIntel() : nullptr;
+    return intel && task.IsForceAtLocation() && intel->GetLayer12At(GridLoc(task.GetLocation())) == 0;
 }
 
 int32_t TaskDoctrine::FallBackAlongRoute(ScenTask&, int32_t) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class EstabForce;
+class EstabWeapon;
+class ScenIntelEnemyForce;
 class ScenMissionPlan;
 class ScenReassessTaskEvent;
 class ScenRealForce;
@@ -54,12 +56,29 @@ public:
 
     // True when the task's force stands exactly on the task's location.
     static bool IsObjectiveReachedByTask(const ScenTask& task);
+    // True in the very minute the task ends.
+    static bool IsEndMinute(const ScenTask& task);
+    // True when the task's force stands exactly on the task's location and its side's picture shows
+    // no enemy in that cell.
+    static bool IsLocationTakenByTask(const ScenTask& task);
 
     // The force's look at its started task: what it does next and when it looks again.
     void ReassessTask(ScenReassessTaskEvent& event) const;
-    // The force takes up the task's posture and holds the task's ground, moving there first when
-    // it is elsewhere.
+    // The force takes up the task's formation and holds the task's ground; elsewhere it forms a
+    // column (unless it moves in Arrowhead) and marches there.
     void DefendInPlace(ScenTask& task) const;
+
+    // Whether the task's force can fire now with direct fire on the enemy record, or without one on
+    // the point; when not, the reason (FireCheckReason).
+    bool CanFireAt(ScenTask& task, int32_t& reason, const ScenIntelEnemyForce* record,
+                   const KSPoint<int32_t>& point) const;
+    // Whether the weapon's fire of the kind (1 against armour, 2 against personnel) reaches beyond
+    // the distance in metres with ammunition the force holds.
+    static bool CheckWeaponReach(const ScenRealForce& force, const EstabWeapon& weapon, int32_t kind,
+                                 int32_t distance);
+    // Whether the task's force can bombard the task's location now; when not, the reason
+    // (FireCheckReason).
+    static bool CanBombard(ScenTask& task, int32_t& reason);
 
     // Starts the task's force along the task's route when it can go now, paying the move's supply;
     // otherwise it defends, has its task's target checked or waits, by the reason it cannot.
@@ -77,6 +96,9 @@ public:
     static void HastenSuperiorReassessment(ScenRealForce& force, CKepFloat factor);
     // A halted force goes on; answers the verdict to carry on.
     static int32_t ResumeIfHalted(ScenTask& task);
+    // The force defends when it has reached the task's objective, forgetting its route, or stands
+    // on the task's location; otherwise it follows its route there, planned first when it has none.
+    void DefendThereOrMoveOn(ScenTask& task) const;
 
     // Queue the task's next event one minute from now: a defence of its ground, a bombardment for
     // the duration, fire at the target force (or none) and point with the weight.
@@ -138,6 +160,13 @@ public:
     static bool CheckRemnant(ScenTask& task);
 
 private:
+    // Whether the force is on the objective (or, failing that, on the task's location) and holds
+    // there, or must move.
+    enum class Arrival { kReached, kOnLocation, kAway };
+    Arrival JudgeArrival(const ScenTask& task) const;
+    static void HoldThere(ScenTask& task, Arrival arrival);
+    static void PlanRouteIfNone(ScenTask& task);
+
     // The force's checks on its started task by its condition and mission; the first verdict that
     // is not Continue.
     int32_t JudgeTask(ScenRealForce& force, ScenTask& task) const;

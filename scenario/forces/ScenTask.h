@@ -347,6 +347,9 @@ public:
     // supporting task has done its part.
     ScenMissionPlan* FindAttackPlan() const;
     bool PlanHasAttackTask() const;
+    // The mission plan the task leads: its own for a plan's working copy, else the plan of its
+    // force's op plan that carries it out from above or, failing that, whose own copy it is.
+    ScenMissionPlan* FindPlanLedBy() const;
     bool IsSupportTaskDone() const;
 
     // The chain of consecutive tasks through the previous and next links. Walks stop at a task

@@ -92,11 +92,9 @@ void ScenTask::UnlinkFromChain() {
     SetNextTask(nullptr);
 }
 
-// A plan's working copy asks its own plan; any other task the plan of its force's op plan that
-// leads with it.
-ScenMissionPlan* ScenTask::FindAttackPlan() const {
-    if (!IsAttackOrProbe(*this))
-        return nullptr;
+// A plan's working copy belongs to its own plan; any other task to the plan of its force's op plan
+// that carries it out from above, else to the one whose own copy it is.
+ScenMissionPlan* ScenTask::FindPlanLedBy() const {
     if (IsPlanWorkingCopy())
         return GetMissionPlan();
     const ScenRealForce* force = GetSubjectForce();
@@ -105,6 +103,10 @@ ScenMissionPlan* ScenTask::FindAttackPlan() const {
         return nullptr;
     ScenMissionPlan* plan = opPlan->FindMissionPlanByTask(this);
     return plan ? plan : opPlan->FindMissionPlanBySecondTask(this);
+}
+
+ScenMissionPlan* ScenTask::FindAttackPlan() const {
+    return IsAttackOrProbe(*this) ? FindPlanLedBy() : nullptr;
 }
 
 bool ScenTask::PlanHasAttackTask() const {
