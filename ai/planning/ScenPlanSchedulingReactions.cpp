@@ -1,6 +1,7 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/planning/StaffBasics.h"
 #include "data/estab/EstabCapability.h"
 #include "data/estab/EstabForce.h"
 #include "foundation/FixedMath.h"
@@ -20,8 +21,6 @@
 // How a force takes up its formation and its facing for the task in hand.
 
 namespace {
-// Each real change of formation costs a tenth of the force's cohesion.
-constexpr CKepFloat kFormationChangeCost = CKepFloat::FromRaw(3686);
 // Steady, well-trained troops turn in three quarters of their rest time, shaken and green ones in
 // five quarters; suppression can treble it.
 constexpr CKepFloat kQuickestTurn = CKepFloat::FromRaw(3072);
@@ -140,7 +139,7 @@ void ScenPlanScheduling::UpdateForceFormation() {
         return;
     const int32_t formation = ChooseFormation(*task, formations);
     if (formation != force.GetFormation() && formation != kFormationInSitu && type != kTaskReorg)
-        force.SetCohesion(std::clamp(force.ReadCohesion() * kFormationChangeCost, CKepFloat(), CKepFloat(1)));
+        PayFormationChangeCost(force);
     force.SetFormation(formation);
 }
 

@@ -11,6 +11,8 @@
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
 
+#include <algorithm>
+
 // The staff's sense of time (the game minute it plans in, what counts as now) and of a task's
 // strength.
 
@@ -50,6 +52,11 @@ inline int32_t GetTaskPersonnel(const ScenTask& task) {
 // with the task's geometry; until then the task's own facing stands.
 inline CKepFloat ThreatFacingOf(const ScenTask& task) {
     return task.GetFacing();
+}
+
+// A turn under fire or a change of formation costs a tenth of the force's cohesion.
+inline void PayFormationChangeCost(ScenBaseForce& force) {
+    force.SetCohesion(std::clamp(force.ReadCohesion() * CKepFloat::FromRaw(3686), CKepFloat(), CKepFloat(1)));
 }
 
 // The preference a human player without staff support set for what his forces decide alone; 0

@@ -142,6 +142,10 @@ public:
     static int32_t AbandonMissionAndDefend(ScenTask& task, const KSPoint<int32_t>& at, bool skipPlayerCheck);
     // Stand-in until the delay doctrine decides its fall-backs: the reassessment goes on.
     static int32_t CheckDelayFallBack(ScenTask& task);
+    // The force halts and turns to the bearing (else to where most fire comes from), paying a
+    // tenth of its cohesion for the turn when deployed; a column also shakes out into the
+    // formation its plan doctrine chooses, which always costs.
+    static void FaceThreat(ScenTask& task, bool useBearing, CKepFloat bearing);
     // A force holding ground turns its position towards the nearest known enemy while that enemy
     // is still some way off, by a draw on how exposed its formation is from the enemy's side and
     // how far it has dug in: into all-round defence in mode 1, else into the formation its plan

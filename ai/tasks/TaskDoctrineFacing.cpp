@@ -38,6 +38,8 @@ constexpr int32_t kEnemySearchReach = 10000;
 constexpr int32_t kLatticeCells = 3;
 constexpr int32_t kLeastEnemyStandOff = 2000;
 constexpr CKepFloat kHalf = F(2048);
+// A column meeting a threat shakes out weighing frontage most and depth least.
+const CriterionValues kShakeOutWeights = {CKepFloat(2), kHalf, F(6144), CKepFloat(), CKepFloat()};
 
 // The chance that a formation turns to a threat from the front, a flank or the rear; the
 // formations without a front do not turn.
@@ -147,6 +149,33 @@ KSPoint<int32_t> FindNearestEnemyCell(const ScenRealForce& force, int32_t reach)
     return nearest->GetCentre();
 }
 } // namespace
+
+void TaskDoctrine::FaceThreat(ScenTask& task, bool useBearing, CKepFloat bearing) {
+    ScenRealForce* force = task.GetSubjectForce();
+    if (!force)
+        return;
+    const CKepFloat facing = force->GetFacing();
+    const CKepFloat turned =
+        useBearing ? bearing : ScenTask::GetSectorAngle(force->GetMostPressedDirection());
+    const bool dug = force->GetDeployment() >= kDeploymentDeployed;
+    if (force->GetRoutStatus() == kRoutNormal)
+        force->SetRoutStatus(kRoutHalted);
+    if (turned != facing) {
+        force->SetFacing(turned);
+        if (dug)
+            PayFormationChangeCost(*force);
+    }
+    if (force->GetFormation() != kFormationRoadColumn)
+        return;
+    const PlanDoctrine* doctrine = PlanDoctrine::ForTask(task);
+    const int32_t formation = doctrine ? doctrine->ChooseFormation(task, nullptr, kFormationUnspecified,
+                                                                   kShakeOutWeights, turned - facing)
+                                       : kFormationRoadColumn;
+    if (formation != kFormationRoadColumn) {
+        force->SetFormation(formation);
+        PayFormationChangeCost(*force);
+    }
+}
 
 bool TaskDoctrine::DecidesToReface(CKepFloat facing, CKepFloat threat, int32_t formationType, int32_t posture,
                                    CKepFloat fraction) {

@@ -132,8 +132,9 @@ TEST_F(ResumeTest, PoorOddsNeverResumeAndBetterOnesNeedTheDraw) {
         axis.hq->SetReactionStatus(kReactionWithdrawing);
         EXPECT_EQ(ResumeWith(c.ratio, c.determination, c.draw), c.verdict) << c.what;
         // A resumed mission is planned anew, with draws of its own.
-        if (c.verdict == kReassessContinue)
+        if (c.verdict == kReassessContinue) {
             EXPECT_EQ(draws.GetCount(), 1) << c.what;
+        }
     }
 }
 

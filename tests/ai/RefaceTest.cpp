@@ -2,6 +2,8 @@
 #include "ai/planning/FormationType.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "foundation/CKepFloat.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "tests/ai/StaffTest.h"
 #include "tests/fixtures/RandomDraws.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,53 @@ TEST(RefaceTest, TheChanceOfTurningFollowsExposureAndPosture) {
         RandomDraws::SetNextDraw(c.lastDraw + 1);
         EXPECT_FALSE(TaskDoctrine::DecidesToReface(CKepFloat(), c.threat, c.formation, c.posture, c.fraction))
             << c.what;
+    }
+}
+
+// An Axis company defending where it stands, fresh, facing north.
+class FaceThreatTest : public StaffTest {
+protected:
+    FaceThreatTest() {
+        ScenMissionPlan* plan = fixture.AddOwnPlan(company, kTaskDefend, company->GetLocation(), 0, 1000,
+                                                   ScenMissionPlan::kCurrent);
+        task = fixture.AddCurrentTask(company, kTaskDefend, plan, 1000);
+    }
+
+    void Shape(int32_t formation, int32_t deployment) {
+        company->SetFormation(formation);
+        company->SetDeployment(deployment);
+        company->SetCohesion(CKepFloat(1));
+        company->SetFacing(CKepFloat());
+        company->SetRoutStatus(kRoutNormal);
+    }
+
+    ScenRealForce* company = fixture.GetAxis().companies[0];
+    ScenTask* task = nullptr;
+};
+
+// A turn costs a tenth of cohesion only when deployed; a column shakes out, which always costs.
+TEST_F(FaceThreatTest, AForceHaltsAndTurnsPayingForItWhenDeployed) {
+    struct Case {
+        const char* what;
+        int32_t formation;
+        int32_t deployment;
+        CKepFloat bearing;
+        int32_t cohesion;
+    };
+    const Case cases[] = {
+        {"line deployed, turned about", kFormationLine, kDeploymentDeployed, kFixedPi, 3686},
+        {"line undeployed, turned about", kFormationLine, kDeploymentUndeployed, kFixedPi, 4096},
+        {"line deployed, already facing", kFormationLine, kDeploymentDeployed, CKepFloat(), 4096},
+        {"column deployed, turned about", kFormationRoadColumn, kDeploymentDeployed, kFixedPi, 3317},
+        {"column undeployed, turned about", kFormationRoadColumn, kDeploymentUndeployed, kFixedPi, 3686},
+    };
+    for (const Case& c : cases) {
+        Shape(c.formation, c.deployment);
+        TaskDoctrine::FaceThreat(*task, true, c.bearing);
+        EXPECT_EQ(company->GetRoutStatus(), kRoutHalted) << c.what;
+        EXPECT_EQ(company->GetFacing(), c.bearing) << c.what;
+        EXPECT_EQ(company->ReadCohesion().GetRaw(), c.cohesion) << c.what;
+        EXPECT_NE(company->GetFormation(), kFormationRoadColumn) << c.what;
     }
 }
 } // namespace
