@@ -1,10 +1,14 @@
 #include "ai/tasks/ReassessVerdict.h"
 #include "ai/tasks/TaskDoctrine.h"
+#include "data/route/KSRouteOutput.h"
 #include "foundation/GridLoc.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "tests/ai/StaffTest.h"
+#include "tests/fixtures/PlanSubTasks.h"
+#include "tests/fixtures/PlanningFixture.h"
 #include "tests/fixtures/RandomDraws.h"
 
 #include <gtest/gtest.h>
@@ -64,5 +68,53 @@ TEST_F(WithdrawalTest, AWithdrawalThatCannotBeRoutedLeavesTheForceAsItWasButMovi
     EXPECT_EQ(plan->GetMissionTask(), mission);
     EXPECT_EQ(company->GetRoutStatus(), kRoutNormal);
     EXPECT_EQ(company->GetReactionStatus(), kReactionNone);
+}
+
+// A company of the four-company headquarters on open ground, defending where it stands in a plan
+// whose objective is its headquarters' task at the headquarters' place, 300 m off.
+class WithdrawalOnOpenGroundTest : public PlanDoctrineSuite {
+protected:
+    WithdrawalOnOpenGroundTest() {
+        fixture.StampIntelligence();
+        plan = fixture.AddPlan(company, kTaskDefend, company->GetLocation());
+        objective = plan->GetObjectiveTask();
+        objective->SetLocation(hq->GetLocation());
+        objective->SetAssignedForce(hq);
+        objective->SetFormationType(kFormationInSitu);
+        task = plan->GetMissionTask();
+        company->SetCurrentTask(task);
+    }
+
+    ScenRealForce* hq = fixture.AxisWith(4).hq;
+    ScenRealForce* company = fixture.AxisWith(4).subUnits[0];
+    ScenMissionPlan* plan = nullptr;
+    ScenTask* objective = nullptr;
+    ScenTask* task = nullptr;
+};
+
+TEST_F(WithdrawalOnOpenGroundTest, AForceFallsBackOntoAFriendlyObjectiveClearOfTheEnemy) {
+    ASSERT_EQ(TaskDoctrine::WithdrawFromContact(*task), kReassessReplan);
+    const ScenTask* withdrawal = plan->GetMissionTask();
+    ASSERT_EQ(withdrawal->GetTaskType(), kTaskWithdraw);
+    EXPECT_EQ(withdrawal->GetLocation(), hq->GetLocation());
+    EXPECT_EQ(company->GetReactionStatus(), kReactionWithdrawing);
+    EXPECT_EQ(objective->GetFormationType(), kFormationUnspecified);
+    EXPECT_EQ(withdrawal->GetCasualtyLevel(), std::min(objective->GetCasualtyLevel() + F(819), CKepFloat(1)));
+    EXPECT_EQ(withdrawal->GetEndTime(), objective->GetEndTime());
+}
+
+// A rallying force at the start of its route falls back and defends (the plan ends) while its
+// progress is within the highest index, and goes on once beyond it.
+TEST_F(WithdrawalOnOpenGroundTest, ARoutedForceBeyondTheHighestRouteIndexIsNotSentBack) {
+    KSRouteOutput path;
+    const KSPoint<int32_t> from = company->GetLocation();
+    ASSERT_TRUE(
+        ScenRoute::BuildStraightPath(company, path, from, {from.GetX() + 2000, from.GetY()}, nullptr));
+    task->SetRoutePath(path);
+    ASSERT_EQ(task->GetRoute().GetCurrentIndex(), 0);
+    EXPECT_EQ(TaskDoctrine::FallBackAlongRoute(*task, -1), kReassessContinue);
+    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_EQ(TaskDoctrine::FallBackAlongRoute(*task, 20), kReassessReplan);
+    EXPECT_EQ(company->GetReactionStatus(), kReactionBunkeringDown);
 }
 } // namespace
