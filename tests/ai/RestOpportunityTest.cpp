@@ -1,4 +1,5 @@
 #include "ai/planning/ForceRating.h"
+#include "ai/planning/FormationType.h"
 #include "ai/tasks/ReassessVerdict.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "scenario/core/ScenDailyWeather.h"
@@ -196,5 +197,58 @@ TEST_F(RestOpportunityTest, NoRestUnderFireInDisorderNearTheEnemyOrInPoorLight) 
         plan->GetMissionTask()->SetTaskType(kTaskDefend);
         task->SetEndMinutes(StaffFixture::AtMinute(2000));
     }
+}
+
+// An H-hour an hour ahead falls before the weather changes at dusk: h = 0, so only a draw of 0
+// rests.
+TEST_F(RestOpportunityTest, AnHHourBeforeTheWeatherChangesLeavesOnlyADrawOfZero) {
+    task->SetHHourMinutes(StaffFixture::AtMinute(now + 60));
+    ASSERT_TRUE(task->IsHHourAfterStart());
+    ExpectChance(CKepFloat(), "h = 0");
+}
+
+// Under a day without end the rest lasts to the scenario's end, capped by the objective's end and a
+// minute; the Rest task ends a minute before that cap, and a rest shorter than half an hour is not
+// taken. The force's other plans that start before the rest would be over are given up.
+class EndlessDayRestTest : public RestOpportunityTest {
+protected:
+    EndlessDayRestTest() {
+        for (int32_t day = 0; day < 3; ++day)
+            endless->AddDay(EndlessDay());
+        fixture.GetRoot().AddWeatherRegion(endless);
+        fixture.GetRoot().SetWeatherRegion(endless);
+        PlanDoctrine::SetStandInTimingAnswer(0);
+    }
+
+    ScenWeatherRegion* endless = fixture.Add<ScenWeatherRegion>();
+};
+
+TEST_F(EndlessDayRestTest, TheRestRunsToTheScenarioEndCappedByTheObjective) {
+    const CPtr<ScenMissionPlan> early = fixture.AddOwnPlan(company, kTaskDefend, company->GetLocation(), 1500,
+                                                           1600, ScenMissionPlan::kFuture);
+    const CPtr<ScenMissionPlan> late = fixture.AddOwnPlan(company, kTaskDefend, company->GetLocation(), 2900,
+                                                          2950, ScenMissionPlan::kFuture);
+    ASSERT_EQ(CheckWith(0), kReassessReplan);
+    const ScenTask* rest = plan->GetMissionTask();
+    ASSERT_EQ(rest->GetTaskType(), kTaskRest);
+    EXPECT_EQ(rest->GetStartTime(), StaffFixture::AtMinute(now + 1));
+    EXPECT_EQ(rest->GetEndTime(), StaffFixture::AtMinute(2000));
+    EXPECT_EQ(rest->GetFormationType(), kFormationInSitu);
+    EXPECT_EQ(company->GetReactionStatus(), kReactionResting);
+    // A plan of the force's own objective is dropped outright.
+    EXPECT_FALSE(OpPlanOf(company).HasMissionPlan(early));
+    EXPECT_TRUE(OpPlanOf(company).HasMissionPlan(late));
+}
+
+TEST_F(EndlessDayRestTest, ARestOfLessThanHalfAnHourIsNotTaken) {
+    struct Case {
+        int32_t objectiveEnd;
+        int32_t verdict;
+    };
+    for (const Case& c : {Case{28, kReassessContinue}, Case{29, kReassessReplan}}) {
+        plan->GetObjectiveTask()->SetEndMinutes(StaffFixture::AtMinute(now + c.objectiveEnd));
+        EXPECT_EQ(CheckWith(0), c.verdict) << c.objectiveEnd;
+    }
+    EXPECT_EQ(plan->GetMissionTask()->GetEndTime(), StaffFixture::AtMinute(now + 29));
 }
 } // namespace
