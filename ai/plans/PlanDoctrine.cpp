@@ -23,8 +23,8 @@
 #include "ai/plans/PlanSecureCrossing.h"
 #include "ai/plans/PlanWithdraw.h"
 #include "data/estab/EstabForce.h"
-#include "foundation/GridLoc.h"
 #include "data/estab/EstabFormationEffects.h"
+#include "foundation/GridLoc.h"
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenWeatherRegion.h"
@@ -201,6 +201,11 @@ int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan) const {
         CheckRestOpportunityStandIn(*mission, plan) == kPauseAnswer)
         return 0;
     return MakePlan(plan);
+}
+
+int32_t PlanDoctrine::ReplanMission(ScenMissionPlan&, ScenTask&, KSRouteOutput&, std::vector<SlipRecord>&,
+                                    bool, bool) const {
+    return kAbandonNoCapability;
 }
 
 ScenTask* PlanDoctrine::MakeWholeForceTask(ScenMissionPlan& plan, int32_t taskType) const {

@@ -22,6 +22,7 @@ class ScenForceSituation;
 class ScenMissionPlan;
 class ScenRealForce;
 class ScenTask;
+struct SlipRecord;
 
 // The five formation criteria in order: direction value, base value, direction-class multiplier,
 // frontage per head, depth per head.
@@ -84,6 +85,10 @@ public:
     static void SetStandInTimingAnswer(int32_t answer);
     // Builds and starts the plan's sub-tasks: 0, or the reason no plan could be made.
     virtual int32_t MakePlan(ScenMissionPlan& plan) const = 0;
+    // Plans the mission anew against the enemy met on the way: 0 when planned, else the reason not.
+    // Until the attack planning comes, no doctrine can (no capability).
+    virtual int32_t ReplanMission(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route,
+                                  std::vector<SlipRecord>& slips, bool flagA, bool flagB) const;
     // One task of the type (the mission task's own for kMissionTaskType) for the whole force.
     virtual ScenTask* MakeWholeForceTask(ScenMissionPlan& plan, int32_t taskType) const;
     // How far apart in metres the core group's parts stand in the formation: at least 450.

@@ -7,14 +7,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class EstabForce;
 class ForceGroupValues;
+class KSRouteOutput;
 class ScenDailyWeather;
 class ScenMissionPlan;
 class ScenReassessTaskEvent;
 class ScenRealForce;
 class ScenTask;
+struct SlipRecord;
 
 // The rules by which a force carries out its own task: how it reacts under fire, what it does
 // each time its task event comes due, when its objective counts as reached or held. One stateless
@@ -146,6 +149,11 @@ public:
     // tenth of its cohesion for the turn when deployed; a column also shakes out into the
     // formation its plan doctrine chooses, which always costs.
     static void FaceThreat(ScenTask& task, bool useBearing, CKepFloat bearing);
+    // An advancing force turns its mission into a hasty attack through its plan doctrine: Replan
+    // when the attack was planned, else Continue with the plan as it was and the reason in the
+    // slot (no time, no capability, no enemy, or the doctrine's).
+    static int32_t TryHastyAttack(ScenMissionPlan& plan, ScenTask& task, int32_t& reason, KSRouteOutput route,
+                                  std::vector<SlipRecord>& slips, bool flagA, bool flagB);
     // A force holding ground turns its position towards the nearest known enemy while that enemy
     // is still some way off, by a draw on how exposed its formation is from the enemy's side and
     // how far it has dug in: into all-round defence in mode 1, else into the formation its plan
