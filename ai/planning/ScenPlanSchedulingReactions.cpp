@@ -2,6 +2,7 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/planning/StaffBasics.h"
 #include "data/estab/EstabCapability.h"
 #include "data/estab/EstabForce.h"
 #include "foundation/FixedMath.h"

@@ -218,6 +218,11 @@ int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan) const {
     return MakePlan(plan);
 }
 
+int32_t PlanDoctrine::ReplanMission(ScenMissionPlan&, ScenTask&, KSRouteOutput&, SlipRecords&,
+                                    bool, bool) const {
+    return kAbandonNoCapability;
+}
+
 ScenTask* PlanDoctrine::MakeWholeForceTask(ScenMissionPlan& plan, int32_t taskType) const {
     ScenRealForce* force = plan.GetForce();
     ScenTask* mission = plan.GetMissionTask();

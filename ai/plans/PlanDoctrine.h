@@ -92,6 +92,10 @@ public:
     virtual int32_t PlanMissionFromSituation(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route,
                                              SlipRecords& timing, bool flagA, bool flagB,
                                              TargetedSuperGridCache* threats, CKepFloat share) const;
+    // Plans the mission anew against the enemy met on the way: 0 when planned, else the reason not.
+    // Until the attack planning comes, no doctrine can (no capability).
+    virtual int32_t ReplanMission(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route,
+                                  SlipRecords& slips, bool flagA, bool flagB) const;
     // One task of the type (the mission task's own for kMissionTaskType) for the whole force.
     virtual ScenTask* MakeWholeForceTask(ScenMissionPlan& plan, int32_t taskType) const;
     // How far apart in metres the core group's parts stand in the formation: at least 450.

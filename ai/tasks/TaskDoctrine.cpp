@@ -29,7 +29,6 @@
 
 namespace {
 const TaskDoctrine* g_doctrineForEveryTask = nullptr;
-int32_t g_standInFallBackVerdict = kReassessContinue;
 
 // The doctrine of a task type; the retired engineering types count as Defend when asked for.
 const TaskDoctrine* LookUpDoctrine(int32_t type, bool retiredAsDefend) {
@@ -143,46 +142,6 @@ bool TaskDoctrine::IsLocationTakenByTask(const ScenTask& task) {
     return intel && task.IsForceAtLocation() && intel->GetLayer12At(GridLoc(task.GetLocation())) == 0;
 }
 
-int32_t TaskDoctrine::FallBackAlongRoute(ScenTask&, int32_t) {
-    return g_standInFallBackVerdict;
-}
-
-void TaskDoctrine::SetStandInFallBackVerdict(int32_t verdict) {
-    g_standInFallBackVerdict = verdict;
-}
-
-int32_t TaskDoctrine::WithdrawFromContact(ScenTask&) {
-    return g_standInFallBackVerdict;
-}
-
-int32_t TaskDoctrine::AbandonMissionAndDefend(ScenTask&, const KSPoint<int32_t>&, bool) {
-    return g_standInFallBackVerdict;
-}
-
 int32_t TaskDoctrine::CheckDelayFallBack(ScenTask&) {
-    return kReassessContinue;
-}
-
-int32_t TaskDoctrine::CheckSupportPositions(ScenTask&) {
-    return kReassessContinue;
-}
-
-int32_t TaskDoctrine::RefaceTowardEnemy(ScenTask&, int32_t) {
-    return kReassessContinue;
-}
-
-int32_t TaskDoctrine::CheckArrival(ScenTask&) {
-    return kReassessContinue;
-}
-
-int32_t TaskDoctrine::RejoinHoldingSubUnits(ScenTask&) {
-    return kReassessContinue;
-}
-
-int32_t TaskDoctrine::CheckResume(ScenMissionPlan&) {
-    return kReassessContinue;
-}
-
-int32_t TaskDoctrine::CheckRestOpportunity(ScenTask&, ScenMissionPlan*) {
     return kReassessContinue;
 }
