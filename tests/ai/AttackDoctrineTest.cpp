@@ -454,9 +454,7 @@ protected:
     UnderFireTest() {
         mission->SetStartStrength(0);
         company->SetTimeStamp(ScenRealForce::kLastBombard, Minute(0));
-        TaskDoctrine::SetStandInFallBackVerdict(kReassessReplan);
     }
-    ~UnderFireTest() override { TaskDoctrine::SetStandInFallBackVerdict(kReassessContinue); }
 
     // The situation of this minute, as the test shapes it.
     void ShapeSituation() {
