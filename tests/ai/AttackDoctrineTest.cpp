@@ -12,6 +12,7 @@
 #include "tests/ai/StaffTest.h"
 #include "tests/fixtures/RandomDraws.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -445,7 +446,7 @@ TEST_F(HHourTest, TheObjectiveIsHeldOnItOrByMostSubUnitAttacks) {
     EXPECT_TRUE(IsAttackObjectiveHeld(defence)) << "on it, defending";
 }
 
-// The company at its loss limit under indirect fire, felt outmatched ten to one, of middling
+// The company at its loss limit under indirect fire, felt outmatched ten to one, of the lowest
 // standing, under a commander of full determination and judgement: it presses on with a chance of
 // 0.505 x 0.75 x 1.2 x 0.25 (465 in 20.12). Its task tolerates no losses, so the casualty ratio is
 // taken as 1.0 rather than divided by nothing, and without a formation no guard term applies.
@@ -470,11 +471,12 @@ protected:
         return TaskAttack::Instance().CheckUnderFire(*task);
     }
 
-    // The verdict with the press-on draw given, after a judgement draw either way.
-    int32_t CheckWithDraw(int32_t pressOn) {
+    // The verdict with the press-on draw given, after a judgement draw either way, and the draw
+    // for holding on within the test given.
+    int32_t CheckWithDraws(int32_t pressOn, const std::function<bool(int32_t)>& holdOn) {
         ShapeSituation();
         EXPECT_TRUE(draws.SetFirstStateWhoseDraws(
-            2, [pressOn](const std::vector<int32_t>& next) { return next[1] == pressOn; }));
+            3, [&](const std::vector<int32_t>& next) { return next[1] == pressOn && holdOn(next[2]); }));
         draws.ResetCount();
         return TaskAttack::Instance().CheckUnderFire(*task);
     }
@@ -485,10 +487,25 @@ protected:
 };
 
 TEST_F(UnderFireTest, AnAttackAtItsLossLimitUnderIndirectFireMayBreakOff) {
-    EXPECT_EQ(CheckWithDraw(465), kReassessContinue);
-    EXPECT_EQ(draws.GetCount(), 2);
-    EXPECT_EQ(CheckWithDraw(466), kReassessReplan);
-    EXPECT_EQ(draws.GetCount(), 3);
+    const auto any = [](int32_t) { return true; };
+    EXPECT_EQ(CheckWithDraws(465, any), kReassessContinue);
+    EXPECT_EQ(draws.GetCount(), 2) << "presses on";
+    // Not pressing on, it gives up its mission and defends when the third draw is within the same
+    // chance, the guards having taken nothing off it.
+    EXPECT_EQ(CheckWithDraws(466, [](int32_t draw) { return draw <= 465; }), kReassessReplan);
+    const auto& plans = OpPlanOf(company).GetMissionPlans();
+    EXPECT_TRUE(std::any_of(plans.begin(), plans.end(), [](const CKepIDPtr<ScenMissionPlan>& entry) {
+        const ScenTask* objective = entry.Get() ? entry.Get()->GetObjectiveTask() : nullptr;
+        return objective && objective->GetTaskType() == kTaskDefend;
+    })) << "a Defend mission in its place";
+}
+
+// Above that chance it withdraws from contact instead; where its side knows of no enemy the
+// withdrawal starts no Withdraw task, and the attack goes on.
+TEST_F(UnderFireTest, ABreakOffAboveTheChanceWithdrawsFromContact) {
+    EXPECT_EQ(CheckWithDraws(466, [](int32_t draw) { return draw > 465; }), kReassessContinue);
+    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_NE(company->GetReactionStatus(), kReactionWithdrawing);
 }
 
 // Nothing is drawn at the reorganisation after the assault, below the loss limit, without
