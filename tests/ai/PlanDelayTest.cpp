@@ -112,8 +112,8 @@ TEST_F(PlanDelayTest, UnpressedTheForceHoldsTheFirstDelayPosition) {
 }
 
 // Pressed, the force withdraws to the next bound, about 1000 m back: the withdrawal is planned in
-// turn (main body, rearguard and their follow-on tasks), and the objective keeps only the route
-// beyond the bound.
+// turn (main body, rearguard and their follow-on tasks, its sub-units dealt out by the allocation's
+// draws), and the objective keeps only the route beyond the bound.
 TEST_F(PlanDelayTest, PressedTheForceFallsBackToTheNextBound) {
     RouteTheObjective();
     PressTheForce();
@@ -127,7 +127,7 @@ TEST_F(PlanDelayTest, PressedTheForceFallsBackToTheNextBound) {
         {kTaskWithdraw, 12, 66, ToEnd(), bound},
     };
     EXPECT_EQ(SubTasksOf(*plan), expected);
-    EXPECT_EQ(draws.GetCount(), 7);
+    EXPECT_EQ(draws.GetCount(), 15);
     EXPECT_EQ(RoutePoints(*objective), 6);
     EXPECT_EQ(objective->GetRoute().GetPoints().back(), kBack);
 }
