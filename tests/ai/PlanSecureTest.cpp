@@ -176,3 +176,44 @@ TEST_F(PlanSecureTest, AnApproachAlreadyScreenedIsLeftAlone) {
     const std::vector<SubTask> expected{{kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver}};
     EXPECT_EQ(SubTasksOf(*second), expected);
 }
+
+// The cells nearest the objective are taken while their enemy stays within the budget: the one that
+// reaches it is the last, one that would take the sum to 1.1 times the budget is not taken and
+// ends the picking, and one where no enemy force stands is passed over whatever its fire.
+TEST(SecureScreenCells, TheNearestCellsAreTakenWithinTheBudget) {
+    struct Cell {
+        int32_t fire;
+        bool forceThere;
+    };
+    struct Case {
+        std::vector<Cell> cells;
+        size_t taken;
+    } cases[] = {
+        // 1.1 in 20.12 is 4506: 110 is below 1.1 x 100, 111 is not.
+        {{{60, true}, {51, true}, {10, true}}, 1},
+        {{{60, true}, {50, true}, {10, true}}, 2},
+        {{{60, true}, {40, true}, {10, true}}, 2},
+        {{{60, false}, {50, true}, {30, true}, {31, true}}, 2},
+    };
+    for (const Case& c : cases) {
+        PlanningFixture fixture;
+        ScenRealForce* hq = fixture.AxisWith(1).hq;
+        ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskSecure, GridLoc(2, 2).GetCentre());
+        ScenSideIntel& intel = *hq->GetSideIntel();
+        std::vector<GridLoc> cells;
+        // Given farthest first, four cells apart, so that their blocks do not touch.
+        for (size_t i = c.cells.size(); i-- > 0;) {
+            const GridLoc cell(2, 6 + 4 * static_cast<int32_t>(i));
+            intel.AddAt(ScenSideIntel::kEnemyFireA, cell, static_cast<uint32_t>(c.cells[i].fire));
+            if (c.cells[i].forceThere)
+                intel.AddAt(ScenSideIntel::kEnemyTotal, cell, 1);
+            cells.push_back(cell);
+        }
+        std::vector<GridLoc> picked;
+        PlanSecure::PickScreenCells(*plan, 100, cells, picked);
+        ASSERT_EQ(picked.size(), c.taken);
+        const size_t first = c.cells.front().forceThere ? 0 : 1;
+        for (size_t i = 0; i < picked.size(); ++i)
+            EXPECT_EQ(picked[i], GridLoc(2, 6 + 4 * static_cast<int32_t>(first + i)));
+    }
+}
