@@ -1,9 +1,12 @@
 #include "ai/plans/PlanSecure.h"
 #include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/RouteRequests.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/PlanDenyCrossing.h"
 #include "ai/plans/PlanSecureCrossing.h"
+#include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
+#include "data/route/KSRouteOutput.h"
 #include "foundation/KSDuration.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
@@ -13,6 +16,7 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/PlanSubTasks.h"
 #include "tests/fixtures/PlanningFixture.h"
@@ -215,5 +219,41 @@ TEST(SecureScreenCells, TheNearestCellsAreTakenWithinTheBudget) {
         const size_t first = c.cells.front().forceThere ? 0 : 1;
         for (size_t i = 0; i < picked.size(); ++i)
             EXPECT_EQ(picked[i], GridLoc(2, 6 + 4 * static_cast<int32_t>(first + i)));
+    }
+}
+
+// A screen whose company stands where the enemy's approach sets out keeps the whole approach; one
+// whose company stands by the objective cannot start out on it, so it moves at Max rate and
+// delays from its own place on the route. Either way its location becomes the objective.
+TEST_F(PlanSecureTest, AScreenDelaysOnItsStretchOfTheApproach) {
+    ScenRealForce* hq = fixture.AxisWith(4).hq;
+    ScenRealForce* company = fixture.AxisWith(4).subUnits[0];
+    struct Case {
+        KSPoint<int32_t> approachStart;
+        KSPoint<int32_t> objective;
+        bool keepsWholeRoute;
+    } cases[] = {
+        {company->GetLocation(), {company->GetLocation().GetX(), 2500}, true},
+        {{company->GetLocation().GetX(), 2500}, company->GetLocation(), false},
+    };
+    for (const Case& c : cases) {
+        ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskSecure, c.objective);
+        KSRouteOutput approach;
+        ASSERT_TRUE(SearchGridRoute(approach, c.approachStart, c.objective, kMovementFoot));
+        const KSPoint<int32_t> middle = approach.GetWayPoints()[approach.GetWayPoints().size() / 2];
+        ScenTask* screen = AddScreen(*plan, middle, CKepFloat(1));
+        screen->GetForceGroup()->SetForceAlone(company);
+        screen->SetRoutePath(approach);
+        screen->SetMoveRate(kMoveRateNormal);
+        PlanSecure::Instance()->PlaceDelayStartPoints(*plan);
+        EXPECT_EQ(screen->GetLocation(), c.objective);
+        EXPECT_EQ(screen->GetRoutePath().back(), approach.GetWayPoints().back());
+        if (c.keepsWholeRoute) {
+            EXPECT_EQ(screen->GetRoutePath().size(), approach.GetWayPoints().size());
+            EXPECT_EQ(screen->GetMoveRate(), kMoveRateNormal);
+        } else {
+            EXPECT_EQ(screen->GetRoutePath().front(), middle);
+            EXPECT_EQ(screen->GetMoveRate(), kMoveRateMax);
+        }
     }
 }
