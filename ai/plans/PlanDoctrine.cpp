@@ -1,5 +1,6 @@
 #include "ai/plans/PlanDoctrine.h"
 
+#include "ai/planning/DurationEstimates.h"
 #include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/FormationFootprint.h"
 #include "ai/planning/FormationType.h"
@@ -24,6 +25,7 @@
 #include "ai/plans/PlanWithdraw.h"
 #include "data/estab/EstabForce.h"
 #include "data/estab/EstabFormationEffects.h"
+#include "data/map/MapTerrainTable.h"
 #include "foundation/GridLoc.h"
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenScenario.h"
@@ -164,8 +166,21 @@ void PlanDoctrine::SetProportions(FormationWeights& weights, const ProportionSha
         weights.proportions[static_cast<size_t>(key)] = {key, shares[static_cast<size_t>(key)]};
 }
 
+CKepFloat PlanDoctrine::ScaledShare(CKepFloat share, CKepFloat factor) {
+    return std::min(share * factor, CKepFloat(1));
+}
+
 CKepFloat PlanDoctrine::RaisedShare(CKepFloat share) {
-    return std::min(share * CKepFloat::FromRaw(4710), CKepFloat(1));
+    return ScaledShare(share, CKepFloat::FromRaw(4710));
+}
+
+KSDuration PlanDoctrine::WithPreparation(const ScenTask& task, const ForceGroupValues* values,
+                                         KSDuration duration, CKepFloat factor) {
+    const ScenForceGroup* group = task.GetForceGroup();
+    const ScenRealForce* subject = task.GetSubjectForce();
+    if (duration > KSDuration(0) && values && subject && group && !group->GetDirectSubUnits().empty())
+        return duration + EstimateTaskDuration(*subject, *values, factor);
+    return duration;
 }
 
 namespace {
@@ -201,6 +216,11 @@ int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan) const {
         CheckRestOpportunityStandIn(*mission, plan) == kPauseAnswer)
         return 0;
     return MakePlan(plan);
+}
+
+int32_t PlanDoctrine::ReplanMission(ScenMissionPlan&, ScenTask&, KSRouteOutput&, SlipRecords&,
+                                    bool, bool) const {
+    return kAbandonNoCapability;
 }
 
 ScenTask* PlanDoctrine::MakeWholeForceTask(ScenMissionPlan& plan, int32_t taskType) const {
@@ -378,6 +398,13 @@ bool PlanDoctrine::IsAtTaskLocation(const ScenRealForce& force, const KSPoint<in
     const ScenSideIntel* intel = force.GetSideIntel();
     const bool enemyThere = intel && intel->SumAround(GridLoc(location)) != 0;
     return !enemyThere && IsWithinArrivalTolerance(at, location, personnel);
+}
+
+int32_t PlanDoctrine::GetRouteStep() {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
+    const int32_t cell = terrain ? terrain->GetCellSize() : 0;
+    return (cell + 11 * cell / 8) / 2;
 }
 
 KSDateTime PlanDoctrine::GetNow() {
