@@ -147,7 +147,8 @@ TEST_F(PlanSecureTest, WithoutScreensTheFormationDefendsOrMovesOntoTheObjective)
 // Strong enough against the one enemy cell within its screening range, the formation sends one
 // screen out: a Delay task on the enemy's approach, delaying from a start point out on that route
 // back to the objective, with a share of the companies; the formation's own task, turned Defend,
-// keeps the rest and, away from the objective, first moves there. Eight draws.
+// keeps the rest and, away from the objective, first moves there. 22 draws: eight for the plan and
+// one for each of the seven sub-units' scores against the two tasks.
 TEST_F(PlanSecureTest, AStrongFormationScreensTheEnemysApproach) {
     ScenMissionPlan* plan = AddScreenedSecure();
     RandomDraws draws;
@@ -157,7 +158,7 @@ TEST_F(PlanSecureTest, AStrongFormationScreensTheEnemysApproach) {
         {kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver},
     };
     EXPECT_EQ(SubTasksOf(*plan), expected);
-    EXPECT_EQ(draws.GetCount(), 8);
+    EXPECT_EQ(draws.GetCount(), 22);
     ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
     const ScenTask* screen = plan->GetSecondaryTasks()[0].Get();
     EXPECT_NE(screen->GetForceGroup()->GetSubject(), nullptr);
