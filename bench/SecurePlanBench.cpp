@@ -1,9 +1,9 @@
 // The secure planning of the largest formation of the fixture battle (sample map, 100 m terrain
-// cells, 300 m grid cells), each side filled up to 50 forces, for an objective in the middle of
-// the map, whose screening reach takes in the whole map as a corps's would, both sides' pictures
-// stamped: the whole plan with its screens, and the weighing of uncovered approaches, which
-// searches the enemy's approach from every enemy-held cell around the objective that no screen
-// covers (one screen far off covers none).
+// cells, 300 m grid cells), each side filled up to 50 forces, for an objective where it stands,
+// whose screening reach takes in the whole map as a corps's would, both sides' pictures stamped:
+// the whole plan with its screens, and the weighing of uncovered approaches, which searches the
+// enemy's approach from every enemy-held cell around the objective that no screen covers (one
+// screen far off covers none).
 #include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/PlanSecure.h"
@@ -32,8 +32,6 @@
 #include <vector>
 
 namespace {
-const KSPoint<int32_t> kObjective{4000, 3500};
-
 struct Battle : SampleIntelBattle {
     Battle() {
         int32_t largest = 0;
@@ -56,7 +54,7 @@ struct Battle : SampleIntelBattle {
         const ForceGroupValues* values = group->GetValues();
         const int32_t reach = 4 * GetEchelonDistance(*head, values);
         std::vector<GridLoc> cells;
-        head->GetSideIntel()->CollectPointsInRange(GridLoc(kObjective), reach, cells, false, false);
+        head->GetSideIntel()->CollectPointsInRange(GridLoc(head->GetLocation()), reach, cells, false, false);
         return std::to_string(values->unitCount) + " units, " + std::to_string(values->personnel) +
                " men, reach " + std::to_string(reach) + " m, " + std::to_string(cells.size()) +
                " enemy cells";
@@ -64,7 +62,7 @@ struct Battle : SampleIntelBattle {
 
     ScenMissionPlan* AddPlan() {
         return AddCurrentPlan(*head, *ScenarioFixture::AddWholeGroup(fixture.GetScenarioDatabase(), head),
-                              kTaskSecure, kObjective);
+                              kTaskSecure, head->GetLocation());
     }
 
     ScenRealForce* head = nullptr;

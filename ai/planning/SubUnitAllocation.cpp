@@ -380,3 +380,22 @@ void PlaceHeadquartersGroup(const ScenForceGroup& headGroup, const TaskAllocatio
         Regroup(sharing);
     AssignSubGroupToAllocation(*best, headGroup, subs);
 }
+
+void AllocateByWeight(std::span<TaskAllocation> parts, const TaskAllocation& whole, int32_t taskType,
+                      bool flag) {
+    CKepFloat weights;
+    for (const TaskAllocation& part : parts)
+        weights += part.weight;
+    TaskAllocations records;
+    for (TaskAllocation& part : parts) {
+        part.share = part.weight / weights;
+        part.allottedStrength = part.share * whole.strength;
+        records.push_back(&part);
+    }
+    SubForceGroups subs;
+    if (whole.group)
+        BuildSubForceGroups(*whole.group, subs);
+    for (const CPtr<ScenSubForceGroup>& sub : subs)
+        ScoreSubForceGroups(*sub, records);
+    AllocateSubUnitsToTasks(records, subs, whole, taskType, flag);
+}

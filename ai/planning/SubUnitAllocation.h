@@ -4,6 +4,7 @@
 #include "ai/planning/TaskAllocation.h"
 
 #include <cstdint>
+#include <span>
 
 // Handing a force's sub-force groups out to allocation records once every sub-force group has
 // scored every record: records are filled in order of weight, first one sub-force group each, then
@@ -21,6 +22,11 @@ void AssignSubGroupToAllocation(TaskAllocation& record, const ScenForceGroup& gr
 // there what it would send to the first record.
 void AllocateSubUnitsToTasks(const TaskAllocations& records, SubForceGroups& subs,
                              const TaskAllocation& whole, int32_t taskType, bool flag);
+// Shares the whole record's strength among the parts by their weights, has every sub-force group of
+// the whole record's group score them, and hands the sub-units out over the parts for a task of
+// the type.
+void AllocateByWeight(std::span<TaskAllocation> parts, const TaskAllocation& whole, int32_t taskType,
+                      bool flag);
 // The sub-units of the whole record's group over a force's missions; the head's own group is placed
 // last, by nearness, strength and the ground, and missions that received the same subordinate
 // share its sub-units.

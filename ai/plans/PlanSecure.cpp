@@ -4,7 +4,8 @@
 #include "ai/planning/ForceRating.h"
 #include "ai/planning/ForceRatios.h"
 #include "ai/planning/FormationType.h"
-#include "ai/planning/ScenSubForceGroup.h"
+#include "ai/planning/SubUnitAllocation.h"
+#include "ai/planning/TaskAllocation.h"
 #include "ai/tasks/TaskSecure.h"
 #include "data/map/MapTerrainTable.h"
 #include "foundation/FixedMath.h"
@@ -46,40 +47,6 @@ int32_t Distance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
     return (a - b).GetLength();
 }
 
-// One task's part in the dealing of the core group's sub-units.
-struct ScreenAllocation {
-    ScenTask* task = nullptr;
-    CKepFloat priority;
-    IntelStrengthSummary enemy;
-    CKepFloat target;
-    int64_t allotted = 0;
-};
-
-// Until the staff deals sub-units by its allocation scores, each sub-unit in the group's order
-// goes to the task furthest short of its target strength in men, the first of equals.
-void DealSubUnits(const ScenForceGroup& core, std::vector<ScreenAllocation>& allocations) {
-    ScenForceGroup& kept = *allocations.front().task->GetForceGroup();
-    core.CopyTo(kept);
-    SubForceGroups subGroups;
-    BuildSubForceGroups(core, subGroups);
-    for (const CPtr<ScenSubForceGroup>& subGroup : subGroups) {
-        ScreenAllocation* neediest = &allocations.front();
-        for (ScreenAllocation& allocation : allocations)
-            if (allocation.target.GetRaw() - allocation.allotted * CKepFloat::kOne >
-                neediest->target.GetRaw() - neediest->allotted * CKepFloat::kOne)
-                neediest = &allocation;
-        const ForceGroupValues* values = subGroup->GetValues();
-        neediest->allotted += values ? values->personnel : 0;
-        if (neediest == &allocations.front())
-            continue;
-        ScenForceGroup& group = *neediest->task->GetForceGroup();
-        if (group.GetSubject())
-            group.Merge(*subGroup);
-        else
-            subGroup->CopyTo(group);
-        kept.Remove(*subGroup);
-    }
-}
 } // namespace
 
 void PlanSecure::GetCriterionWeights(const ScenTask& task, CriterionValues& weights) const {
@@ -201,38 +168,40 @@ void PlanSecure::SetScreenPriorities(ScenMissionPlan& plan, CKepFloat held) {
 void PlanSecure::AllocateSubUnits(ScenMissionPlan& plan, const ScreenGroups& groups,
                                   const IntelStrengthSummary& objectiveEnemy) const {
     ScenForceGroup& core = *plan.GetCoreForceGroup();
+    TaskAllocation whole;
+    whole.InitFromGroup(&core);
     if (core.GetDirectSubUnits().empty()) {
         for (const auto& entry : plan.GetSecondaryTasks())
             if (ScenTask* screen = entry.Get())
                 screen->GetForceGroup()->Clear();
         return;
     }
-    std::vector<ScreenAllocation> allocations;
-    ScenTask* mission = plan.GetMissionTask();
-    allocations.push_back({mission, mission->GetPriority(), objectiveEnemy, CKepFloat(), 0});
-    for (const auto& entry : plan.GetSecondaryTasks()) {
-        ScenTask* screen = entry.Get();
-        if (!screen)
-            continue;
-        screen->GetForceGroup()->Clear();
-        ScreenAllocation allocation{screen, screen->GetPriority(), IntelStrengthSummary(), CKepFloat(), 0};
+    const ScenSide* side = plan.GetForce()->GetSide();
+    std::vector<ScenTask*> tasks{plan.GetMissionTask()};
+    for (const auto& entry : plan.GetSecondaryTasks())
+        if (ScenTask* screen = entry.Get())
+            tasks.push_back(screen);
+    std::vector<TaskAllocation> parts(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        ScenTask& task = *tasks[i];
+        TaskAllocation& part = parts[i];
+        task.GetForceGroup()->Clear();
+        part.task = &task;
+        part.group = task.GetForceGroup();
+        part.parent = &whole;
+        part.location = task.GetLocation();
+        part.cellState = side ? side->GetCellState(part.location) : part.cellState;
+        part.facingEnemy = true;
+        part.weight = task.GetPriority();
+        part.wantedStrengthC = GetAllocationValue();
+        if (i == 0)
+            part.enemySummary = objectiveEnemy;
         for (const auto& group : groups)
-            if (group->subTask == screen)
+            if (group->subTask == &task)
                 for (const ScreenPosition* position : group->positions)
-                    allocation.enemy.Add(position->enemy);
-        allocations.push_back(allocation);
+                    part.enemySummary.Add(position->enemy);
     }
-    CKepFloat total;
-    for (const ScreenAllocation& allocation : allocations)
-        total += allocation.priority;
-    const ForceGroupValues* values = core.GetValues();
-    const CKepFloat strength(values ? values->personnel : 0);
-    for (ScreenAllocation& allocation : allocations) {
-        const CKepFloat share = total > CKepFloat() ? allocation.priority / total : CKepFloat();
-        allocation.target = share * strength;
-        allocation.task->GetForceGroup()->Clear();
-    }
-    DealSubUnits(core, allocations);
+    AllocateByWeight(parts, whole, kTaskSecure, false);
 }
 
 void PlanSecure::RemoveUnmannedScreens(ScenMissionPlan& plan) {

@@ -3,8 +3,8 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/Positions.h"
 #include "ai/planning/RouteRequests.h"
+#include "ai/plans/PlanDelay.h"
 #include "ai/plans/PlanSecure.h"
-#include "data/estab/EstabForce.h"
 #include "data/route/KSRouteOutput.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
@@ -26,17 +26,6 @@ namespace {
 constexpr CKepFloat kPreparationFactor = CKepFloat(3);
 // The spare time counts at half.
 constexpr CKepFloat kSpareTimeRate = CKepFloat(2);
-
-// The delaying stretch: the route from the point nearest the start to its end, on the ground of
-// the screen's force. Stands in for the Delay doctrine's own evaluation of the stretch.
-void TrimRouteFrom(const ScenTask& screen, const KSRouteOutput& route, const KSPoint<int32_t>& start,
-                   KSRouteOutput& stretch) {
-    const ScenRealForce* force = screen.GetSubjectForce();
-    const EstabForce* estab = force ? force->GetEstabForce() : nullptr;
-    const int32_t movementClass = estab ? estab->GetFigures().movementClass : 0;
-    ExtractRouteSection(route, stretch, route.NearestPointIndex(start.GetX(), start.GetY()),
-                        route.GetPointCount() - 1, movementClass);
-}
 
 std::vector<ScenRealForce*> KnownEnemiesAt(const ScenSide& side, const GridLoc& cell) {
     std::vector<ScenIntelEnemyForce*> records;
@@ -129,7 +118,7 @@ void PlanSecure::PlaceDelayStart(ScenMissionPlan& plan, ScenTask& screen, int32_
         start = location;
     }
     KSRouteOutput stretch;
-    TrimRouteFrom(screen, route, start, stretch);
+    PlanDelay::TrimRouteFrom(screen, route, stretch, start);
     screen.SetRoutePath(stretch);
     screen.SetLocation(objective);
 }

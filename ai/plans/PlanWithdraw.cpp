@@ -5,7 +5,6 @@
 #include "ai/planning/FormationFootprint.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/Positions.h"
-#include "ai/planning/ScenSubForceGroup.h"
 #include "ai/planning/SubUnitAllocation.h"
 #include "ai/planning/TaskAllocation.h"
 #include "ai/plans/PlanAdvance.h"
@@ -230,7 +229,6 @@ void PlanWithdraw::AllocateForces(ScenMissionPlan& plan, int32_t radius, ScenTas
     whole.InitFromGroup(&core);
     std::array<TaskAllocation, 2> parts;
     const ScenSide* side = plan.GetForce()->GetSide();
-    CKepFloat weights;
     for (ScenTask* task : {&mainBody, &rearguard}) {
         TaskAllocation& part = parts[task == &mainBody ? 0 : 1];
         task->GetForceGroup()->Clear();
@@ -246,19 +244,8 @@ void PlanWithdraw::AllocateForces(ScenMissionPlan& plan, int32_t radius, ScenTas
             part.weight = kMainBodyWeight;
             part.facingEnemy = part.cellState >= static_cast<int32_t>(ControlCellState::EnemySeenNow);
         }
-        weights += part.weight;
     }
-    TaskAllocations records;
-    for (TaskAllocation& part : parts) {
-        part.share = part.weight / weights;
-        part.allottedStrength = part.share * whole.strength;
-        records.push_back(&part);
-    }
-    SubForceGroups subs;
-    BuildSubForceGroups(core, subs);
-    for (const CPtr<ScenSubForceGroup>& sub : subs)
-        ScoreSubForceGroups(*sub, records);
-    AllocateSubUnitsToTasks(records, subs, whole, kTaskWithdraw, false);
+    AllocateByWeight(parts, whole, kTaskWithdraw, false);
 }
 
 void PlanWithdraw::MakeFollowOnTask(ScenMissionPlan& plan, const ScenTask& part, int32_t taskType,

@@ -1,9 +1,12 @@
 #include "ai/plans/PlanSecure.h"
 #include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/RouteRequests.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/PlanDenyCrossing.h"
 #include "ai/plans/PlanSecureCrossing.h"
+#include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
+#include "data/route/KSRouteOutput.h"
 #include "foundation/KSDuration.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
@@ -13,6 +16,7 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/PlanSubTasks.h"
 #include "tests/fixtures/PlanningFixture.h"
@@ -143,7 +147,8 @@ TEST_F(PlanSecureTest, WithoutScreensTheFormationDefendsOrMovesOntoTheObjective)
 // Strong enough against the one enemy cell within its screening range, the formation sends one
 // screen out: a Delay task on the enemy's approach, delaying from a start point out on that route
 // back to the objective, with a share of the companies; the formation's own task, turned Defend,
-// keeps the rest and, away from the objective, first moves there. Eight draws.
+// keeps the rest and, away from the objective, first moves there. 22 draws: eight for the plan and
+// one for each of the seven sub-units' scores against the two tasks.
 TEST_F(PlanSecureTest, AStrongFormationScreensTheEnemysApproach) {
     ScenMissionPlan* plan = AddScreenedSecure();
     RandomDraws draws;
@@ -153,7 +158,7 @@ TEST_F(PlanSecureTest, AStrongFormationScreensTheEnemysApproach) {
         {kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver},
     };
     EXPECT_EQ(SubTasksOf(*plan), expected);
-    EXPECT_EQ(draws.GetCount(), 8);
+    EXPECT_EQ(draws.GetCount(), 22);
     ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
     const ScenTask* screen = plan->GetSecondaryTasks()[0].Get();
     EXPECT_NE(screen->GetForceGroup()->GetSubject(), nullptr);
@@ -175,4 +180,81 @@ TEST_F(PlanSecureTest, AnApproachAlreadyScreenedIsLeftAlone) {
     EXPECT_TRUE(second->GetSecondaryTasks().empty());
     const std::vector<SubTask> expected{{kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver}};
     EXPECT_EQ(SubTasksOf(*second), expected);
+}
+
+// The cells nearest the objective are taken while their enemy stays within the budget: the one that
+// reaches it is the last, one that would take the sum to 1.1 times the budget is not taken and
+// ends the picking, and one where no enemy force stands is passed over whatever its fire.
+TEST(SecureScreenCells, TheNearestCellsAreTakenWithinTheBudget) {
+    struct Cell {
+        int32_t fire;
+        bool forceThere;
+    };
+    struct Case {
+        std::vector<Cell> cells;
+        size_t taken;
+    } cases[] = {
+        // 1.1 in 20.12 is 4506: 110 is below 1.1 x 100, 111 is not.
+        {{{60, true}, {51, true}, {10, true}}, 1},
+        {{{60, true}, {50, true}, {10, true}}, 2},
+        {{{60, true}, {40, true}, {10, true}}, 2},
+        {{{60, false}, {50, true}, {30, true}, {31, true}}, 2},
+    };
+    for (const Case& c : cases) {
+        PlanningFixture fixture;
+        ScenRealForce* hq = fixture.AxisWith(1).hq;
+        ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskSecure, GridLoc(2, 2).GetCentre());
+        ScenSideIntel& intel = *hq->GetSideIntel();
+        std::vector<GridLoc> cells;
+        // Given farthest first, four cells apart, so that their blocks do not touch.
+        for (size_t i = c.cells.size(); i-- > 0;) {
+            const GridLoc cell(2, 6 + 4 * static_cast<int32_t>(i));
+            intel.AddAt(ScenSideIntel::kEnemyFireA, cell, static_cast<uint32_t>(c.cells[i].fire));
+            if (c.cells[i].forceThere)
+                intel.AddAt(ScenSideIntel::kEnemyTotal, cell, 1);
+            cells.push_back(cell);
+        }
+        std::vector<GridLoc> picked;
+        PlanSecure::PickScreenCells(*plan, 100, cells, picked);
+        ASSERT_EQ(picked.size(), c.taken);
+        const size_t first = c.cells.front().forceThere ? 0 : 1;
+        for (size_t i = 0; i < picked.size(); ++i)
+            EXPECT_EQ(picked[i], GridLoc(2, 6 + 4 * static_cast<int32_t>(first + i)));
+    }
+}
+
+// A screen whose company stands where the enemy's approach sets out keeps the whole approach; one
+// whose company stands by the objective cannot start out on it, so it moves at Max rate and
+// delays from its own place on the route. Either way its location becomes the objective.
+TEST_F(PlanSecureTest, AScreenDelaysOnItsStretchOfTheApproach) {
+    ScenRealForce* hq = fixture.AxisWith(4).hq;
+    ScenRealForce* company = fixture.AxisWith(4).subUnits[0];
+    struct Case {
+        KSPoint<int32_t> approachStart;
+        KSPoint<int32_t> objective;
+        bool keepsWholeRoute;
+    } cases[] = {
+        {company->GetLocation(), {company->GetLocation().GetX(), 2500}, true},
+        {{company->GetLocation().GetX(), 2500}, company->GetLocation(), false},
+    };
+    for (const Case& c : cases) {
+        ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskSecure, c.objective);
+        KSRouteOutput approach;
+        ASSERT_TRUE(SearchGridRoute(approach, c.approachStart, c.objective, kMovementFoot));
+        const KSPoint<int32_t> middle = approach.GetWayPoints()[approach.GetWayPoints().size() / 2];
+        ScenTask* screen = AddScreen(*plan, middle, CKepFloat(1));
+        screen->GetForceGroup()->SetForceAlone(company);
+        screen->SetRoutePath(approach);
+        screen->SetMoveRate(kMoveRateNormal);
+        PlanSecure::Instance()->PlaceDelayStartPoints(*plan);
+        EXPECT_EQ(screen->GetLocation(), c.objective);
+        EXPECT_EQ(screen->GetRoutePath().back(), approach.GetWayPoints().back());
+        if (c.keepsWholeRoute) {
+            EXPECT_EQ(screen->GetRoutePath().size(), approach.GetWayPoints().size());
+            EXPECT_EQ(screen->GetMoveRate(), kMoveRateNormal);
+        } else {
+            EXPECT_EQ(screen->GetRoutePath().front(), middle);
+            EXPECT_EQ(screen->GetMoveRate(), kMoveRateMax);
+        }
+    }
 }
