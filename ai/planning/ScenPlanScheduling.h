@@ -114,6 +114,9 @@ public:
     // Starts the mission plan with the task (or a mission task made for it); 0 or the reason the
     // mission is abandoned.
     int32_t StartTask(ScenMissionPlan* plan, ScenTask* task, int32_t flag);
+    // The force's task for the plan's objective: a copy of its own objective, or its part of the
+    // superior's.
+    ScenTask* CreateMissionTask(ScenMissionPlan& plan);
     // The current plan to give up when the force cannot carry out all: the lowest (highest) sort
     // value, a plan whose order scores for the side only when every plan does.
     CPtr<ScenMissionPlan> PickPlanToDropLowest();
@@ -261,9 +264,6 @@ private:
     // A Hold of the task class for this force in the plan where it stands, from the start to the end.
     ScenTask* CreateWaitingHold(ScenMissionPlan* plan, const KSDateTime& start, const KSDateTime& end,
                                 int32_t taskClass);
-    // The force's task for the plan's objective: a copy of its own objective, or its part of the
-    // superior's.
-    ScenTask* CreateMissionTask(ScenMissionPlan& plan);
     // A force that holds ground takes up a position near the objective, once for the objective.
     void PlaceNearObjective(ScenTask& task, ScenTask& objective);
     ScenTask* CreateSubordinateTask(ScenMissionPlan& plan);
@@ -271,6 +271,8 @@ private:
     static KSPoint<int32_t> ChooseFormationPlace(const ScenTask& objective, ScenFormationSubGroup& place,
                                                  const ScenTask& task);
     static KSPoint<int32_t> ChooseSpreadPosition(const ScenMissionPlan& plan, const ScenTask& task);
+    static bool IsInSituPlace(int32_t formation, int32_t role);
+    bool HoldsCrossingGround(const ScenTask& objective, const ScenTask& task) const;
     void SetupFormationRole(const ScenMissionPlan& plan, ScenTask& task) const;
 
     // The feasibility test's parts: whether the group outweighs the enemy known at the point on

@@ -14,6 +14,7 @@
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
 
@@ -227,14 +228,25 @@ bool ScenPlanScheduling::CanRecoverInTime(const ScenTask& task) {
     return KSRandom::Next() <= chance;
 }
 
-// The enemy around the force is weighed by the force ratio estimate; until it reads the side's
-// picture, the ratio is the estimate's stand-in.
+// The force's morale, and its strength against the enemy the side believes to be within the
+// group's reach; with no picture of the side, no enemy is within reach.
 void ScenPlanScheduling::MeasureMoraleAndRatio(CKepFloat& morale, CKepFloat& ratio) const {
     const ScenOpPlan* opPlan = m_force->GetOpPlan();
     ScenForceGroup* group = opPlan ? opPlan->GetForceGroup() : nullptr;
     const ForceGroupValues* values = group ? group->GetValues() : nullptr;
     morale = values ? values->ratings[ForceGroupValues::kMorale] : CKepFloat();
-    ratio = EstimateForceRatioStandIn();
+    ratio = CKepFloat();
+    if (!values)
+        return;
+    IntelStrengthSummary enemy;
+    if (const ScenSideIntel* grid = m_force->GetSideIntel()) {
+        const int32_t reach = GetFormationExtent(*values) + GetEchelonDistance(*m_force, values);
+        std::vector<GridLoc> cells;
+        grid->CollectPointsInRange(GridLoc(m_force->GetLocation()), reach, cells, false, false);
+        grid->SumAlongPoints(cells, enemy, true);
+    }
+    const CKepFloat all(1);
+    ratio = EstimateForceRatio(*values, enemy, all, all);
 }
 
 void ScenPlanScheduling::VerifyTaskTarget(ScenTask* task, int32_t reason, ScenRealForce* reporting,

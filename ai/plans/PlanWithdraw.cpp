@@ -113,9 +113,7 @@ int32_t PlanWithdraw::MakePlan(ScenMissionPlan& plan) const {
     if (!missionRoute.empty() && missionRoute[0] == force->GetLocation()) {
         mission->GetRoute().CopyPath(route, false);
     } else {
-        const PlanDoctrine* moving = ForEstabTaskType(kTaskMove, force->GetEstabForce());
-        const auto* advance = dynamic_cast<const PlanAdvance*>(moving);
-        const int32_t travel = advance ? advance->PlanMoveRoute(route, plan, nullptr, nullptr) : 0;
+        const int32_t travel = PlanAdvance::PlanForceMoveRoute(route, plan, nullptr);
         if (travel == 0 || route.GetPointCount() == 0)
             return finish(kAbandonNoValidRoute);
     }

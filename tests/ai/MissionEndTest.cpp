@@ -6,6 +6,7 @@
 #include "scenario/events/ScenReassessMissionEvent.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "tests/ai/StaffTest.h"
 #include "tests/fixtures/RandomDraws.h"
@@ -16,6 +17,9 @@
 #include <utility>
 
 namespace {
+// The ratio a group is given against nobody.
+constexpr CKepFloat kNoEnemyWithinReach = CKepFloat(20);
+
 // Every task's objective counts as reached; its forces defend where they stand.
 class ReachingDoctrine : public TaskDoctrine {
 public:
@@ -181,11 +185,42 @@ TEST_F(MissionEndTest, AMoraleFailureIsWatchedOnlyWhenTimeRemains) {
             EXPECT_EQ(watch.GetMissionPlan(), plan);
             EXPECT_EQ(watch.GetForce(), company);
             EXPECT_EQ(watch.GetReason(), kAbandonMoraleFailure);
-            EXPECT_EQ(watch.GetForceRatio(), CKepFloat(1));
+            EXPECT_EQ(watch.GetForceRatio(), kNoEnemyWithinReach);
         } else {
             EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kAbandoned);
             EXPECT_EQ(events.size(), watches);
         }
+    }
+}
+
+// The watch weighs the company against the enemy its side believes to be within the group's reach
+// (its extent and a company's 1000 m); an enemy 4 km off is not counted.
+TEST_F(MissionEndTest, TheWatchRecordsTheRatioAgainstTheEnemyWithinReach) {
+    CascadeDefendOrder();
+    struct Case {
+        ScenRealForce* company;
+        int32_t enemyMetresAway;
+        bool counted;
+    };
+    const Case cases[] = {{axis.companies[0], 0, true}, {axis.companies[1], 4000, false}};
+    for (const Case& c : cases) {
+        const GridLoc home(c.company->GetLocation());
+        const GridLoc enemy(home.GetX() + c.enemyMetresAway / GetGridCellSize(), home.GetY());
+        ScenSideIntel& intel = *c.company->GetSideIntel();
+        intel.SetSize(enemy.GetX() + 3, home.GetY() + 3);
+        intel.AddAt(ScenSideIntel::kEnemyTotal, enemy, 80);
+        ScenMissionPlan* plan = OrderedPlan(c.company, 400);
+        ASSERT_NE(plan, nullptr);
+        StaffOf(c.company).AbandonMission(*plan, kAbandonMoraleFailure, 0);
+        ASSERT_FALSE(Queued<ScenReassessMissionEvent>().empty());
+        const CKepFloat ratio = Queued<ScenReassessMissionEvent>().back()->GetForceRatio();
+        if (c.counted) {
+            EXPECT_GT(ratio, CKepFloat());
+            EXPECT_LT(ratio, kNoEnemyWithinReach);
+        } else {
+            EXPECT_EQ(ratio, kNoEnemyWithinReach);
+        }
+        intel.Clear();
     }
 }
 
