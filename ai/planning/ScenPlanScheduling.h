@@ -138,9 +138,10 @@ public:
     // for it) for a limited time; the answer of the superior's hastened reassessment, 0 when the
     // force reports to the player.
     int32_t FallBackToDefend(ScenMissionPlan* plan, ScenForceGroup* group, KSPoint<int32_t> point);
-    // Where the force defends when it falls back. Until the ground and the enemy are weighed: where
-    // it stands.
-    KSPoint<int32_t> ChooseDefendPosition(const ScenMissionPlan* plan) const;
+    // Where the force defends when it falls back: on its way back from the objective, clear of it
+    // by its footprint and 1500 m, or else at the cell of the side's picture it would fall back to;
+    // made passable for it.
+    KSPoint<int32_t> ChooseDefendPosition(ScenMissionPlan* plan);
 
     // A mission's weight in the share-out of the force: its objective's sort value, more on ground
     // the enemy holds the stronger the force is against the enemy around it, more on other ground
@@ -278,6 +279,10 @@ private:
     // the ground there, at its rating; the objective's route added to the task's.
     bool IsStrongEnoughAt(const KSPoint<int32_t>& point, ScenForceGroup& group, CKepFloat rating) const;
     static void AppendObjectiveRoute(ScenTask& task, ScenTask& objective);
+    // The defence position's two searches: along a route for the plan's objective, and in the
+    // side's picture around the force. The null point when they find none.
+    KSPoint<int32_t> ChoosePointOnWayBack(ScenMissionPlan& plan, const ForceGroupValues& values);
+    KSPoint<int32_t> ChooseFallBackCell(const ForceGroupValues& values) const;
     // The start step's parts.
     bool DropInfeasiblePlans();
     // Shares the op plan's group out among the current missions by the worth of their objectives

@@ -9,6 +9,7 @@
 #include "ai/planning/TaskAllocation.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCodes.h"
+#include "data/estab/EstabFormationEffects.h"
 #include "data/map/MapTerrainTable.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/FixedMath.h"
@@ -17,6 +18,7 @@
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceSituation.h"
@@ -26,7 +28,11 @@
 #include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
+
+#include <algorithm>
+#include <span>
 
 namespace {
 // A fallback defence lasts three times the echelon's duration estimate at most.
@@ -39,6 +45,14 @@ constexpr CKepFloat kLowRatingBar = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 constexpr CKepFloat kHighRatingBar = CKepFloat::FromRaw(6144);
 // A force reaching no more than a quarter of the ratio its task asks for never tries.
 constexpr CKepFloat kHopelessShare = CKepFloat::FromRaw(1024);
+// A fallback on the way back stands this far beyond the group's own footprint from the objective.
+constexpr int32_t kWayBackMargin = 1500;
+
+// The mean of a straight and a diagonal step of the terrain grid, in whole metres.
+int32_t StepLength() {
+    const int32_t cell = ScenRoute::GetCellSize();
+    return (cell + 11 * cell / 8) / 2;
+}
 
 bool IsAttackOrProbe(int32_t type) {
     return type == kTaskAttack || type == kTaskProbe;
@@ -199,6 +213,69 @@ int32_t ScenPlanScheduling::FallBackToDefend(ScenMissionPlan* plan, ScenForceGro
     return 0;
 }
 
-KSPoint<int32_t> ScenPlanScheduling::ChooseDefendPosition(const ScenMissionPlan*) const {
-    return m_force->GetLocation();
+KSPoint<int32_t> ScenPlanScheduling::ChooseDefendPosition(ScenMissionPlan* plan) {
+    ScenRealForce& force = *m_force;
+    const ScenOpPlan* opPlan = force.GetOpPlan();
+    ScenForceGroup* group = opPlan ? opPlan->GetForceGroup() : nullptr;
+    const ForceGroupValues* values = group ? group->GetValues() : nullptr;
+    KSPoint<int32_t> answer = plan && values ? ChoosePointOnWayBack(*plan, *values) : kNullLocation;
+    if (answer == kNullLocation && values)
+        answer = ChooseFallBackCell(*values);
+    if (answer == kNullLocation)
+        answer = force.GetLocation();
+    ScenRoute::MovePointToPassableCell(force.GetEstabForceType(), answer);
+    return answer;
+}
+
+KSPoint<int32_t> ScenPlanScheduling::ChoosePointOnWayBack(ScenMissionPlan& plan,
+                                                          const ForceGroupValues& values) {
+    const ScenTask* objective = plan.GetObjectiveTask();
+    const int32_t type = objective ? objective->GetTaskType() : kTaskBombard;
+    if (type == kTaskBombard || type == kTaskOnCallSupport || type == kTaskFire)
+        return kNullLocation;
+    const KSPoint<int32_t> here = m_force->GetLocation();
+    const bool delaying = type == kTaskDelay;
+    const KSPoint<int32_t> from = delaying ? objective->GetLocation() : here;
+    const KSPoint<int32_t> to = delaying ? here : objective->GetLocation();
+    const int32_t spacing =
+        GetFormationFootprintAt(values.personnel, kNullLocation, kFormationVee, true) + kWayBackMargin;
+    if (from == to || (to - from).GetLength() < spacing)
+        return kNullLocation;
+    ScenTask* task = CreateMissionTask(plan);
+    if (!task)
+        return kNullLocation;
+    KSRouteOutput route;
+    const auto& points = task->GetPoints();
+    const std::span<const KSPoint<int32_t>> wayPoints(points.data(), points.size());
+    if (!task->BuildRouteFromPoint(route, kRouteAvoidance, 0, from, wayPoints) || route.GetPointCount() == 0)
+        task->BuildRouteFromPoint(route, kRouteAvoidance, 1, from, wayPoints);
+    KSPoint<int32_t> answer = kNullLocation;
+    const auto& path = route.GetWayPoints();
+    const int32_t step = StepLength();
+    if (!path.empty() && step > 0 && (path.back() - from).GetLength() >= spacing) {
+        const int32_t back = std::max(static_cast<int32_t>(path.size()) - 1 - spacing / step, 0);
+        answer = path[static_cast<size_t>(back)];
+    }
+    task->Delete();
+    return answer;
+}
+
+KSPoint<int32_t> ScenPlanScheduling::ChooseFallBackCell(const ForceGroupValues& values) const {
+    ScenRealForce& force = *m_force;
+    const ScenScenario* scenario = ScenScenario::Get();
+    const EstabFormationEffects* vee = scenario ? scenario->GetFormationEffects(kFormationVee) : nullptr;
+    const ScenSide* side = force.GetSide();
+    if (!vee || !side)
+        return kNullLocation;
+    const int32_t reach = ToInt(vee->GetTotalDepth(values.personnel, false)) / 2;
+    const MapTerrainTable* terrain = scenario->GetTerrainTable();
+    const CKepFloat ground =
+        terrain ? terrain->GetAverageTerrainFactor(0, force.GetLocation(), kDeploymentUndeployed,
+                                                   kFormationUnspecified, reach)
+                : CKepFloat(1);
+    const int32_t cell = GetGridCellSize();
+    const int32_t radius = std::clamp(ToInt(CKepFloat(reach) * ground), cell, 2 * cell);
+    GridLoc chosen;
+    side->GetPlannerIntel().ChooseCell(chosen, radius, force, &values, false, 0, kNullLocation, true);
+    return chosen.GetCentre();
 }

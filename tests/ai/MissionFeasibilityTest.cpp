@@ -1,3 +1,5 @@
+#include "foundation/GridLoc.h"
+#include "foundation/KSRandom.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenCommander.h"
@@ -139,4 +141,19 @@ TEST_F(MissionFeasibilityTest, ATaskIsDroppedOnlyForAPlanStillHeldThatHoldsIt) {
         StaffOf(force).VerifyTaskTarget(task, kAbandonNoValidRoute, force, c.givePlan ? plan : nullptr);
         EXPECT_EQ(task->GetStatus() == kTaskAbandoned, c.dropped) << c.givePlan << c.planHeld;
     }
+}
+
+// A Fire objective is never routed to: the fallback place comes from the side's picture around the
+// force, as without a plan, within two cells of the coarse grid.
+TEST_F(MissionFeasibilityTest, AFireObjectiveFallsBackToTheCellThePictureGives) {
+    fixture.Axis().ResizeIntelGrids();
+    ScenMissionPlan* fire = AddOwnPlan(company, kTaskFire, 0, 600, ScenMissionPlan::kCurrent);
+    fire->GetObjectiveTask()->SetLocation({1900, 500});
+    RandomDraws draws;
+    KSRandom::SetState(1);
+    const KSPoint<int32_t> withPlan = StaffOf(company).ChooseDefendPosition(fire);
+    KSRandom::SetState(1);
+    const KSPoint<int32_t> withoutPlan = StaffOf(company).ChooseDefendPosition(nullptr);
+    EXPECT_EQ(withPlan, withoutPlan);
+    EXPECT_LE((withPlan - company->GetLocation()).GetLength(), 3 * GetGridCellSize());
 }

@@ -380,3 +380,24 @@ TEST(MissionWeightTest, AWeightFollowsTheGroundAndTheStrengthWithinItsBounds) {
                   c.weight)
             << c.sortValue << " " << c.cellState << " " << c.ratio;
 }
+
+// Two Hold missions of equal worth at either end of the headquarters' line share its companies:
+// each plan's group has a head, and every sub-unit and the headquarters serve one of them.
+TEST_F(TaskAllocationTest, TwoMissionsShareTheForceOut) {
+    ScenMissionPlan* north = AddOwnPlan(axis.hq, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+    ScenMissionPlan* south = AddOwnPlan(axis.hq, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+    north->GetObjectiveTask()->SetLocation({400, 500});
+    south->GetObjectiveTask()->SetLocation({400, 1500});
+    whole.group->CopyTo(*OpPlanOf(axis.hq).GetForceGroup());
+    StaffOf(axis.hq).StartMissions(true);
+    const ScenForceGroup& first = *north->GetTotalForceGroup();
+    const ScenForceGroup& second = *south->GetTotalForceGroup();
+    ASSERT_NE(first.GetSubject(), nullptr);
+    ASSERT_NE(second.GetSubject(), nullptr);
+    for (ScenRealForce* force :
+         {axis.hq, axis.companies[0], axis.companies[1], axis.companies[2], axis.battery})
+        EXPECT_TRUE(first.Contains(force) || second.Contains(force));
+    EXPECT_TRUE(first.Contains(axis.companies[0]));
+    EXPECT_TRUE(second.Contains(axis.companies[2]));
+    EXPECT_EQ(*north->GetCoreForceGroup(), first);
+}
