@@ -21,6 +21,8 @@
 #include "ai/tasks/TaskWithdraw.h"
 
 #include "data/estab/EstabForce.h"
+#include "data/route/KSRouteOutput.h"
+#include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 
@@ -176,4 +178,15 @@ int32_t TaskDoctrine::CheckResume(ScenMissionPlan&) {
 
 int32_t TaskDoctrine::CheckRestOpportunity(ScenTask&, ScenMissionPlan*) {
     return kReassessContinue;
+}
+
+int32_t TaskDoctrine::ReplanAgainstContact(ScenMissionPlan&, ScenTask&, int32_t&, KSRouteOutput,
+                                           std::vector<SlipRecord>&, bool, bool) {
+    return kReassessContinue;
+}
+
+void TaskDoctrine::FaceThreat(ScenTask& task, bool, CKepFloat) {
+    ScenRealForce* force = task.GetSubjectForce();
+    if (force && force->GetRoutStatus() == kRoutNormal)
+        force->SetRoutStatus(kRoutHalted);
 }

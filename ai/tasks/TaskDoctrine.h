@@ -6,12 +6,15 @@
 #include "foundation/KSGeometry.h"
 
 #include <cstdint>
+#include <vector>
 
 class EstabForce;
+class KSRouteOutput;
 class ScenMissionPlan;
 class ScenReassessTaskEvent;
 class ScenRealForce;
 class ScenTask;
+struct SlipRecord;
 
 // The rules by which a force carries out its own task: how it reacts under fire, what it does
 // each time its task event comes due, when its objective counts as reached or held. One stateless
@@ -92,6 +95,30 @@ public:
     // Until the withdrawal doctrines exist, the fall-back, the withdrawal from contact and the
     // abandonment of a mission give this verdict: carry on unless a test sets another.
     static void SetStandInFallBackVerdict(int32_t verdict);
+
+    // How a moving force fits its task to what it meets: a new formation (ReviewFormation), a new
+    // layout when one of its sub-groups is far more tired than the rest (CheckSubGroupFatigue), a
+    // new route from where it stands (RerouteTask) or a detour that leaves engaged units behind
+    // (TryDetour). Each answers OrdersChanged when it changed the task, else Continue. The chance
+    // is the share of draws that let the search go ahead; route type Unspecified leaves the
+    // choice between avoiding the enemy and the safest way to the staff's rating.
+    static int32_t ReviewFormation(ScenTask& task);
+    static int32_t CheckSubGroupFatigue(ScenTask& task);
+    static int32_t RerouteTask(ScenMissionPlan& plan, ScenTask& task, CKepFloat chance, int32_t routeType);
+    static int32_t TryDetour(ScenMissionPlan& plan, ScenTask& task, CKepFloat chance, int32_t routeType);
+    // Whether the force takes part in an attack or probe: its mission, its task or a superior's.
+    static bool IsInOffensive(const ScenRealForce& force);
+    // Whether the force keeps its course for the sake of engaged units, by its commander's boldness
+    // and a drawn steadiness, scaled by the share (1.0 less how long they still need against the
+    // time its own task takes): two draws.
+    static bool DrawsToKeepCourse(const ScenRealForce& force, CKepFloat share);
+
+    // Stand-ins until the facing and hasty-attack doctrine exists: no hasty attack is planned, and
+    // a force facing a threat halts.
+    static int32_t ReplanAgainstContact(ScenMissionPlan& plan, ScenTask& task, int32_t& reason,
+                                        KSRouteOutput route, std::vector<SlipRecord>& records, bool full,
+                                        bool probe);
+    static void FaceThreat(ScenTask& task, bool useBearing, CKepFloat bearing);
 
     // The force's look at its own fitness to go on with its current task: rest, reorganisation,
     // break-off, then its place and facing. The first verdict (ReassessVerdict) that is not

@@ -358,7 +358,7 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
     std::map<int32_t, std::vector<KSDateTime>> queued;
     for (const ScenQueuedEvent& event : root.GetEventQueue())
         queued[event->GetEventType()].push_back(event->GetTime());
-    ASSERT_EQ(queued.size(), 5U);
+    ASSERT_EQ(queued.size(), 6U);
     // Each side's head force takes its side's orders and sends them on to its three sub-units.
     EXPECT_EQ(queued[ScenEvent::kTypeReceiveOrders], std::vector<KSDateTime>(6, start));
     EXPECT_EQ(queued[ScenEvent::kTypeWeather], std::vector<KSDateTime>{start + KSDuration(59)});
@@ -369,9 +369,10 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
         EXPECT_GE(time, start + KSDuration(14));
         EXPECT_LE(time, start + KSDuration(89));
     }
-    // Every force holds where it stands, defending from the first minute on (the clock stands a
-    // minute before the start while the game starts).
-    EXPECT_EQ(queued[ScenEvent::kTypeDefend], std::vector<KSDateTime>(8, start));
+    // The forces hold where they stand, defending from the first minute on (the clock stands a
+    // minute before the start while the game starts), but for the one that marches off.
+    EXPECT_EQ(queued[ScenEvent::kTypeDefend], std::vector<KSDateTime>(7, start));
+    EXPECT_EQ(queued[ScenEvent::kTypeMove], std::vector<KSDateTime>(1, start));
 
     for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
         ScenRealForce* top = side->GetTopForceOfFirstCommand();
