@@ -2,6 +2,7 @@
 #include "ai/planning/FormationType.h"
 #include "ai/tasks/ReassessVerdict.h"
 #include "data/route/KSRouteOutput.h"
+#include "scenario/core/ScenCommander.h"
 #include "scenario/events/ScenDefendEvent.h"
 #include "scenario/events/ScenMoveEvent.h"
 #include "scenario/forces/ForceGroupValues.h"
@@ -70,6 +71,62 @@ TEST_F(TaskAdvanceTest, ATaskWhoseEndHasPassedCountsAsAheadOfSchedule) {
     move->SetEndMinutes(StaffFixture::AtMinute(2));
     TaskAdvance::Instance().Reassess(move);
     EXPECT_EQ(Situation().scheduleStatus, TaskAdvance::kAheadOfSchedule);
+}
+
+// On time and moving: a mission that names a formation is followed whatever the ratio; one that
+// leaves it open puts a force of 3.0 or more into road column. No draws.
+TEST_F(TaskAdvanceTest, OnTimeTheAdvanceFollowsTheMissionsFormationOrTakesToTheRoad) {
+    struct Case {
+        int32_t missionFormation;
+        int32_t ratioRaw;
+        int32_t own;
+        int32_t expected;
+        int32_t verdict;
+    };
+    const Case cases[] = {
+        {kFormationUnspecified, 12288, kFormationVee, kFormationRoadColumn, kReassessOrdersChanged},
+        {kFormationUnspecified, 12287, kFormationVee, kFormationVee, kReassessContinue},
+        {kFormationLine, 4096, kFormationVee, kFormationLine, kReassessOrdersChanged},
+        {kFormationLine, 20480, kFormationLine, kFormationLine, kReassessContinue},
+    };
+    fixture.RunMinutes(5);
+    move->PlanRoute();
+    for (const Case& c : cases) {
+        // The plan's estimate is a minute, so an end this minute is on time.
+        move->SetEndMinutes(fixture.GetRoot().GetCurrentTime());
+        plan->GetMissionTask()->SetFormationType(c.missionFormation);
+        move->SetFormationType(c.own);
+        ScenForceSituation& situation = Situation();
+        situation.subjectMovedRecently = true;
+        situation.forceRatioA = CKepFloat::FromRaw(c.ratioRaw);
+        RandomDraws draws;
+        EXPECT_EQ(TaskAdvance::Instance().Reassess(move), c.verdict)
+            << c.missionFormation << " " << c.ratioRaw;
+        EXPECT_EQ(situation.scheduleStatus, TaskAdvance::kOnTime);
+        EXPECT_EQ(move->GetFormationType(), c.expected);
+        EXPECT_EQ(draws.GetCount(), 0);
+    }
+}
+
+// Late in road column the force gets no second road-column change, but its commander's draw may
+// still send it on at the maximum rate.
+TEST_F(TaskAdvanceTest, LateInRoadColumnTheForceMayStillGoToTheMaximumRate) {
+    fixture.RunMinutes(5);
+    move->PlanRoute();
+    move->SetEndMinutes(fixture.GetRoot().GetCurrentTime() - KSDuration(1));
+    move->SetFormationType(kFormationRoadColumn);
+    plan->GetMissionTask()->SetFormationType(kFormationUnspecified);
+    auto* commander = fixture.Add<ScenCommander>();
+    commander->SetRating3(CKepFloat(1));
+    company->SetCommander(commander);
+    ScenForceSituation& situation = Situation();
+    situation.subjectMovedRecently = true;
+    situation.forceRatioA = CKepFloat(4);
+    RandomDraws::SetNextDraw(4095);
+    EXPECT_EQ(TaskAdvance::Instance().Reassess(move), kReassessOrdersChanged);
+    EXPECT_EQ(situation.scheduleStatus, TaskAdvance::kBehindSchedule);
+    EXPECT_EQ(move->GetFormationType(), kFormationRoadColumn);
+    EXPECT_EQ(move->GetMoveRate(), kMoveRateMax);
 }
 
 // Stopped in contact, a formation the doctrine keeps is laid out again with a chance of 2.5 over
