@@ -1,6 +1,8 @@
+#include "ai/planning/FormationChangeCost.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/planning/StaffBasics.h"
 #include "data/estab/EstabCapability.h"
 #include "data/estab/EstabForce.h"
 #include "foundation/FixedMath.h"
@@ -20,8 +22,6 @@
 // How a force takes up its formation and its facing for the task in hand.
 
 namespace {
-// Each real change of formation costs a tenth of the force's cohesion.
-constexpr CKepFloat kFormationChangeCost = CKepFloat::FromRaw(3686);
 // Steady, well-trained troops turn in three quarters of their rest time, shaken and green ones in
 // five quarters; suppression can treble it.
 constexpr CKepFloat kQuickestTurn = CKepFloat::FromRaw(3072);
@@ -139,8 +139,8 @@ void ScenPlanScheduling::UpdateForceFormation() {
     if (formations.empty())
         return;
     const int32_t formation = ChooseFormation(*task, formations);
-    if (formation != force.GetFormation() && formation != kFormationInSitu && type != kTaskReorg)
-        force.SetCohesion(std::clamp(force.ReadCohesion() * kFormationChangeCost, CKepFloat(), CKepFloat(1)));
+    if (formation != force.GetFormation() && formation != kFormationInSitu)
+        PayForFormationChange(force, type);
     force.SetFormation(formation);
 }
 

@@ -3,6 +3,8 @@
 #include "ai/planning/FormationType.h"
 #include "ai/plans/PlanDoctrine.h"
 #include "ai/tasks/ReassessVerdict.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/FixedMath.h"
 #include "foundation/KSRandom.h"
@@ -23,6 +25,8 @@ constexpr CKepFloat kFreshFactor = CKepFloat::FromRaw(5120);
 constexpr CKepFloat kColumnRatio = CKepFloat(3);
 constexpr CKepFloat kQuickerWayRatio = CKepFloat(5);
 constexpr CKepFloat kGoOnRatio = CKepFloat(7);
+// A support force that reaches this far, in metres, is a large one.
+constexpr int32_t kLargeSupportRange = 5000;
 // The plan doctrine's estimate of the march is asked for in this mode, or in the task's route type.
 constexpr int32_t kEstimateMode = 2;
 
@@ -206,7 +210,7 @@ int32_t TaskAdvance::Reassess(ScenTask* task) const {
         task->PlanRoute();
     if (roles.force->GetLocation() == task->GetLocation())
         return ReassessOnLocation(*task, situation);
-    if (roles.force->IsLargeSupportForce() && IsFree(*roles.force) && task->HasRoute()) {
+    if (IsLargeSupportForce(*roles.force) && IsFree(*roles.force) && task->HasRoute()) {
         KSRouteOutput ahead;
         task->GetRoutePathBeyond(ahead, 0);
         if (const int32_t verdict = HaltSupportForceShort(*task, ahead); verdict != kReassessContinue)
@@ -222,6 +226,12 @@ int32_t TaskAdvance::Reassess(ScenTask* task) const {
     if (!situation.subjectMovedRecently && !contact && situation.forceRatioA > kGoOnRatio)
         return ResumeIfHalted(*task);
     return DecideUnderContact(*task, records, ThresholdsFor(status));
+}
+
+bool TaskAdvance::IsLargeSupportForce(const ScenRealForce& force) {
+    const EstabForce* estab = force.GetEstabForce();
+    return estab && estab->GetFigures().combatClass == kCombatSupport &&
+           estab->GetFireValues(1).bombardRange >= kLargeSupportRange;
 }
 
 bool TaskAdvance::DrawMaximumMoveRate(const ScenTask& task) {

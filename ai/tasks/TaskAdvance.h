@@ -40,6 +40,9 @@ public:
     // group may not.
     static bool DrawMaximumMoveRate(const ScenTask& task);
 
+    // A support force whose guns reach 5 km or more, which stops short of its objective.
+    static bool IsLargeSupportForce(const ScenRealForce& force);
+
     // What an advancing force in contact, waiting on engaged units or stopped does: wait for the
     // engaged units, attack off the march, take another way, halt facing the threat or carry on.
     static int32_t DecideUnderContact(ScenTask& task, SlipRecords& records,

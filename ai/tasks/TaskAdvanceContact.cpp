@@ -74,8 +74,8 @@ int32_t TryHastyAttacks(ScenMissionPlan& plan, ScenTask& task, SlipRecords& reco
         if (ratio < variant.threshold)
             continue;
         int32_t reason = 0;
-        return TaskDoctrine::ReplanAgainstContact(plan, task, reason, KSRouteOutput(), records, variant.full,
-                                                  variant.probe);
+        return TaskDoctrine::TryHastyAttack(plan, task, reason, KSRouteOutput(), records, variant.full,
+                                            variant.probe);
     }
     return kReassessContinue;
 }

@@ -311,8 +311,6 @@ public:
     bool IsSideTopForce() const;
     bool IsStatic() const;
     bool IsLongRangeArtillery() const;
-    // A support force whose guns reach 5 km or more.
-    bool IsLargeSupportForce() const;
     // Whether the force is out of the fight, so that its carried troops count as exposed.
     bool IsUnengaged() const;
     // 2 artillery, 1 other mounted forces, 0 forces on foot.

@@ -158,12 +158,6 @@ bool ScenRealForce::IsLongRangeArtillery() const {
            force->GetFireValues(1).bombardRange >= kLongRange;
 }
 
-bool ScenRealForce::IsLargeSupportForce() const {
-    const EstabForce* force = GetEstabForce();
-    return force && force->GetFigures().combatClass == kCombatSupport &&
-           force->GetFireValues(1).bombardRange >= kLongRange;
-}
-
 bool ScenRealForce::IsUnengaged() const {
     const EstabForce* force = GetEstabForce();
     if (!force)

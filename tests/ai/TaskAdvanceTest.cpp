@@ -1,6 +1,8 @@
 #include "ai/tasks/TaskAdvance.h"
 #include "ai/planning/FormationType.h"
 #include "ai/tasks/ReassessVerdict.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
 #include "data/route/KSRouteOutput.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/events/ScenDefendEvent.h"
@@ -23,17 +25,28 @@ const KSPoint<int32_t> kTarget{1400, 1000};
 class TaskAdvanceTest : public StaffTest {
 protected:
     TaskAdvanceTest() {
+        EstabForce::Figures figures;
+        figures.movementClass = kMovementFoot;
+        figures.speeds = {CKepFloat(6), CKepFloat(4)};
+        figures.personnel = 100;
+        company->SetEstabForce(fixture.AddTemplate(figures));
         plan = fixture.AddOwnPlan(company, kTaskDefend, kTarget, 0, 600, ScenMissionPlan::kCurrent);
         move = StaffFixture::AddPlanTask(plan, company, kTaskMove, kTarget, 0, 120);
         move->SetFormationType(kFormationVee);
+        // The shared reviews on a task whose plan doctrine keeps its one formation without a draw
+        // (the advance's own choice draws on the threat).
+        hold = StaffFixture::AddPlanTask(plan, company, kTaskHold, kTarget, 0, 120);
+        hold->SetFormationType(kFormationVee);
     }
 
     // The task's situation as of this minute, which the doctrine then reads as it stands.
-    ScenForceSituation& Situation() { return move->GetSituation(false); }
+    ScenForceSituation& Situation(ScenTask* task = nullptr) {
+        return (task ? task : move)->GetSituation(false);
+    }
 
     // A force at a stop under fire from an enemy it can fight.
-    void StopInContact() {
-        ScenForceSituation& situation = Situation();
+    void StopInContact(ScenTask* task) {
+        ScenForceSituation& situation = Situation(task);
         situation.subjectMovedRecently = false;
         situation.groupUnderFireA = true;
         situation.groupHasCombatPower = true;
@@ -45,6 +58,7 @@ protected:
     ScenRealForce* company = fixture.GetAxis().companies[0];
     ScenMissionPlan* plan = nullptr;
     ScenTask* move = nullptr;
+    ScenTask* hold = nullptr;
 };
 
 TEST_F(TaskAdvanceTest, OnItsLocationTheForceDefendsAndDropsItsRoute) {
@@ -92,8 +106,10 @@ TEST_F(TaskAdvanceTest, OnTimeTheAdvanceFollowsTheMissionsFormationOrTakesToTheR
     fixture.RunMinutes(5);
     move->PlanRoute();
     for (const Case& c : cases) {
-        // The plan's estimate is a minute, so an end this minute is on time.
-        move->SetEndMinutes(fixture.GetRoot().GetCurrentTime());
+        // On time: the minutes left to the end of the task are the plan doctrine's estimate.
+        const KSDuration estimate = PlanDoctrine::ForTask(*move)->GetPhaseDurationA(
+            *move, plan, false, 2, move->GetForceGroupValues(false), nullptr);
+        move->SetEndMinutes(fixture.GetRoot().GetCurrentTime() + estimate - KSDuration(1));
         plan->GetMissionTask()->SetFormationType(c.missionFormation);
         move->SetFormationType(c.own);
         ScenForceSituation& situation = Situation();
@@ -144,27 +160,27 @@ TEST_F(TaskAdvanceTest, AStoppedFormationInContactIsReLaidByItsEchelonsChance) {
         {6000, 169, kReassessOrdersChanged},
         {6000, 170, kReassessContinue},
     };
-    move->PlanRoute();
+    hold->PlanRoute();
     for (const Case& c : cases) {
-        move->GetForceGroupValues(false)->personnel = c.personnel;
-        move->SetRebuildFormation(false);
-        StopInContact();
+        hold->GetForceGroupValues(false)->personnel = c.personnel;
+        hold->SetRebuildFormation(false);
+        StopInContact(hold);
         RandomDraws draws;
         RandomDraws::SetNextDraw(c.draw);
-        EXPECT_EQ(TaskDoctrine::ReviewFormation(*move), c.verdict) << c.personnel << " " << c.draw;
-        EXPECT_EQ(move->GetRebuildFormation(), c.verdict == kReassessOrdersChanged);
-        EXPECT_EQ(move->GetFormationType(), kFormationVee);
+        EXPECT_EQ(TaskDoctrine::ReviewFormation(*hold), c.verdict) << c.personnel << " " << c.draw;
+        EXPECT_EQ(hold->GetRebuildFormation(), c.verdict == kReassessOrdersChanged);
+        EXPECT_EQ(hold->GetFormationType(), kFormationVee);
         EXPECT_EQ(draws.GetCount(), 1);
     }
 }
 
 // A moving force whose formation is kept draws nothing, and a halted one goes on.
 TEST_F(TaskAdvanceTest, AMovingFormationThatIsKeptDrawsNothingAndResumes) {
-    move->PlanRoute();
+    hold->PlanRoute();
     company->SetRoutStatus(kRoutHalted);
-    Situation().subjectMovedRecently = true;
+    Situation(hold).subjectMovedRecently = true;
     RandomDraws draws;
-    EXPECT_EQ(TaskDoctrine::ReviewFormation(*move), kReassessContinue);
+    EXPECT_EQ(TaskDoctrine::ReviewFormation(*hold), kReassessContinue);
     EXPECT_EQ(draws.GetCount(), 0);
     EXPECT_EQ(company->GetRoutStatus(), kRoutNormal);
 }
@@ -191,12 +207,12 @@ TEST_F(TaskAdvanceTest, EngagedUnitsAreWaitedForWithOneOrThreeDraws) {
 
 // In contact, a force that keeps its formation halts facing the threat and looks again soon.
 TEST_F(TaskAdvanceTest, InContactTheForceHaltsFacingTheThreat) {
-    move->PlanRoute();
-    StopInContact();
-    Situation().subjectMovedRecently = true;
-    Situation().forceRatioA = CKepFloat();
+    hold->PlanRoute();
+    StopInContact(hold);
+    Situation(hold).subjectMovedRecently = true;
+    Situation(hold).forceRatioA = CKepFloat();
     SlipRecords records;
-    EXPECT_EQ(TaskAdvance::DecideUnderContact(*move, records, TaskAdvance::kBehindScheduleThresholds),
+    EXPECT_EQ(TaskAdvance::DecideUnderContact(*hold, records, TaskAdvance::kBehindScheduleThresholds),
               kReassessSoon);
     EXPECT_EQ(company->GetRoutStatus(), kRoutHalted);
 }

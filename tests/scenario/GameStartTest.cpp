@@ -14,11 +14,13 @@
 #include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenReassessTaskEvent.h"
 #include "scenario/events/ScenReinforcementEvent.h"
+#include "scenario/events/ScenTaskEvent.h"
 #include "scenario/events/ScenWeatherEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
 #include "tests/fixtures/SampleBattleFixture.h"
 #include "tests/fixtures/ScenarioFixture.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -101,10 +104,14 @@ protected:
 
 // At the start each sub-unit stands In-Situ under its standing Hold. A head force moving off to its
 // side's order keeps its formation until it arrives, unless its order is of a kind its headquarters
-// cannot do: then it takes one of the Move formations (Mob, Road Column) by chance, the Road Column
-// with the seed below.
+// cannot do: then it takes one of the Move formations (Mob, Road Column) by chance, Mob with the
+// seed below once the staff has judged its mission feasible. A force that defends off its task's
+// location forms a column to march there.
 int32_t ExpectedFormation(const ScenRealForce& force) {
-    return force.GetCurrentTask()->GetTaskType() == kTaskAttack ? kFormationRoadColumn : kFormationInSitu;
+    const ScenTask* task = force.GetCurrentTask();
+    if (task->GetTaskType() == kTaskAttack)
+        return kFormationMob;
+    return force.GetLocation() != task->GetLocation() ? kFormationRoadColumn : kFormationInSitu;
 }
 } // namespace
 
@@ -369,10 +376,17 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
         EXPECT_GE(time, start + KSDuration(14));
         EXPECT_LE(time, start + KSDuration(89));
     }
-    // The forces hold where they stand, defending from the first minute on (the clock stands a
-    // minute before the start while the game starts), but for the one that marches off.
-    EXPECT_EQ(queued[ScenEvent::kTypeDefend], std::vector<KSDateTime>(7, start));
-    EXPECT_EQ(queued[ScenEvent::kTypeMove], std::vector<KSDateTime>(1, start));
+    // Every force defends from the first minute on (the clock stands a minute before the start
+    // while the game starts), but the one Defend force that stands off its task's location, which
+    // marches there, and an attacking head force, which sets off along its route as an advance.
+    EXPECT_EQ(queued[ScenEvent::kTypeDefend], std::vector<KSDateTime>(6, start));
+    EXPECT_EQ(queued[ScenEvent::kTypeMove], std::vector<KSDateTime>(2, start));
+    std::multiset<int32_t> moving;
+    for (const ScenQueuedEvent& event : root.GetEventQueue())
+        if (const auto* move = dynamic_cast<const ScenTaskEvent*>(event.Get());
+            move && move->GetEventType() == ScenEvent::kTypeMove && move->GetTask())
+            moving.insert(move->GetTask()->GetTaskType());
+    EXPECT_EQ(moving, (std::multiset<int32_t>{kTaskAttack, kTaskDefend}));
 
     for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
         ScenRealForce* top = side->GetTopForceOfFirstCommand();
