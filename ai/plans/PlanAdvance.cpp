@@ -166,6 +166,12 @@ void PlanAdvance::InitProportions(FormationWeights& weights, int32_t, CKepFloat 
 // Until the advance is planned in route groups, the mission task is carried out as the plan's one
 // phase.
 int32_t PlanAdvance::MakePlan(ScenMissionPlan& plan) const {
+    // A force already standing on its move's location, and not moving within a larger formation,
+    // defends there.
+    const ScenTask* mission = plan.GetMissionTask();
+    const ScenRealForce* force = plan.GetForce();
+    if (mission && force && force->GetLocation() == mission->GetLocation() && !plan.CheckCoreGroup())
+        return StartDefendTask(plan, nullptr, kNullLocation, KSDuration(0));
     return MakeSinglePhasePlan(plan);
 }
 

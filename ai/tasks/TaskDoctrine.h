@@ -121,6 +121,23 @@ public:
     // verdict without acting, for studies of the decisions that lead to them; none lets them act.
     static void OverrideFallBackVerdict(std::optional<int32_t> verdict);
 
+    // How a moving force fits its task to what it meets: a new formation (ReviewFormation), a new
+    // layout when one of its sub-groups is far more tired than the rest (CheckSubGroupFatigue), a
+    // new route from where it stands (RerouteTask) or a detour that leaves engaged units behind
+    // (TryDetour). Each answers OrdersChanged when it changed the task, else Continue. The chance
+    // is the share of draws that let the search go ahead; route type Unspecified leaves the
+    // choice between avoiding the enemy and the safest way to the staff's rating.
+    static int32_t ReviewFormation(ScenTask& task);
+    static int32_t CheckSubGroupFatigue(ScenTask& task);
+    static int32_t RerouteTask(ScenMissionPlan& plan, ScenTask& task, CKepFloat chance, int32_t routeType);
+    static int32_t TryDetour(ScenMissionPlan& plan, ScenTask& task, CKepFloat chance, int32_t routeType);
+    // Whether the force takes part in an attack or probe: its mission, its task or a superior's.
+    static bool IsInOffensive(const ScenRealForce& force);
+    // Whether the force keeps its course for the sake of engaged units, by its commander's boldness
+    // and a drawn steadiness, scaled by the share (1.0 less how long they still need against the
+    // time its own task takes): two draws.
+    static bool DrawsToKeepCourse(const ScenRealForce& force, CKepFloat share);
+
     // The force's look at its own fitness to go on with its current task: rest, reorganisation,
     // break-off, then its place and facing. The first verdict (ReassessVerdict) that is not
     // Continue.

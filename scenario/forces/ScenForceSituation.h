@@ -51,6 +51,9 @@ struct ScenSituationAnswers {
     CKepFloat forceRating = CKepFloat::FromRaw(CKepFloat::kOne / 2);
     std::vector<CPtr<ScenRealForce>> attackers;
     KSDateTime latestAttackEnd;
+    // How an advance stands against its time: 0 on time, 1 ahead, 2 behind; the advance's own
+    // reassessment sets it.
+    int32_t scheduleStatus = 0;
 };
 
 // What a task's force faces around its task, worked out at most once a game minute: whether the

@@ -97,8 +97,8 @@ TEST_F(StaffRunTest, ACompanyMarchesArrivesAndHoldsUntilItsNextTask) {
     EXPECT_EQ(defend->GetStatus(), kTaskCurrent);
 }
 
-// A Move mission that the plan doctrine starts again once it is done would re-plan itself from
-// its own pass for ever; the pass stops nesting and the company defends where it arrived.
+// A Move mission started again once it is done would re-plan itself from its own pass for ever,
+// were the move planned again; the plan doctrine has the company defend where it arrived.
 TEST_F(StaffRunTest, AMoveMissionStartedAgainOnArrivalDoesNotRePlanForEver) {
     ScenMissionPlan* plan =
         fixture.AddOwnPlan(company, kTaskMove, kTarget, 0, 600, ScenMissionPlan::kCurrent);
@@ -107,6 +107,6 @@ TEST_F(StaffRunTest, AMoveMissionStartedAgainOnArrivalDoesNotRePlanForEver) {
     fixture.RunMinutes(100);
     EXPECT_EQ(company->GetLocation(), kTarget);
     ASSERT_NE(company->GetCurrentTask(), nullptr);
-    EXPECT_EQ(company->GetCurrentTask()->GetTaskType(), kTaskMove);
+    EXPECT_EQ(company->GetCurrentTask()->GetTaskType(), kTaskDefend);
 }
 } // namespace

@@ -14,11 +14,13 @@
 #include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenReassessTaskEvent.h"
 #include "scenario/events/ScenReinforcementEvent.h"
+#include "scenario/events/ScenTaskEvent.h"
 #include "scenario/events/ScenWeatherEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
 #include "tests/fixtures/SampleBattleFixture.h"
 #include "tests/fixtures/ScenarioFixture.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -374,10 +377,16 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
         EXPECT_LE(time, start + KSDuration(89));
     }
     // Every force defends from the first minute on (the clock stands a minute before the start
-    // while the game starts), but the one Defend force that stands off its task's location: it
-    // marches there.
-    EXPECT_EQ(queued[ScenEvent::kTypeDefend], std::vector<KSDateTime>(7, start));
-    EXPECT_EQ(queued[ScenEvent::kTypeMove], std::vector<KSDateTime>(1, start));
+    // while the game starts), but the one Defend force that stands off its task's location, which
+    // marches there, and an attacking head force, which sets off along its route as an advance.
+    EXPECT_EQ(queued[ScenEvent::kTypeDefend], std::vector<KSDateTime>(6, start));
+    EXPECT_EQ(queued[ScenEvent::kTypeMove], std::vector<KSDateTime>(2, start));
+    std::multiset<int32_t> moving;
+    for (const ScenQueuedEvent& event : root.GetEventQueue())
+        if (const auto* move = dynamic_cast<const ScenTaskEvent*>(event.Get());
+            move && move->GetEventType() == ScenEvent::kTypeMove && move->GetTask())
+            moving.insert(move->GetTask()->GetTaskType());
+    EXPECT_EQ(moving, (std::multiset<int32_t>{kTaskAttack, kTaskDefend}));
 
     for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
         ScenRealForce* top = side->GetTopForceOfFirstCommand();

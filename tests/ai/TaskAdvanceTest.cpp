@@ -1,0 +1,244 @@
+#include "ai/tasks/TaskAdvance.h"
+#include "ai/planning/FormationType.h"
+#include "ai/tasks/ReassessVerdict.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
+#include "data/route/KSRouteOutput.h"
+#include "scenario/core/ScenCommander.h"
+#include "scenario/events/ScenDefendEvent.h"
+#include "scenario/events/ScenMoveEvent.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenRoute.h"
+#include "tests/ai/StaffTest.h"
+#include "tests/fixtures/OpenGroundMap.h"
+#include "tests/fixtures/RandomDraws.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const KSPoint<int32_t> kTarget{1400, 1000};
+
+// A company of the Axis on a Move to the east across open ground, under a plan whose mission is
+// a Defend there.
+class TaskAdvanceTest : public StaffTest {
+protected:
+    TaskAdvanceTest() {
+        EstabForce::Figures figures;
+        figures.movementClass = kMovementFoot;
+        figures.speeds = {CKepFloat(6), CKepFloat(4)};
+        figures.personnel = 100;
+        company->SetEstabForce(fixture.AddTemplate(figures));
+        plan = fixture.AddOwnPlan(company, kTaskDefend, kTarget, 0, 600, ScenMissionPlan::kCurrent);
+        move = StaffFixture::AddPlanTask(plan, company, kTaskMove, kTarget, 0, 120);
+        move->SetFormationType(kFormationVee);
+        // The shared reviews on a task whose plan doctrine keeps its one formation without a draw
+        // (the advance's own choice draws on the threat).
+        hold = StaffFixture::AddPlanTask(plan, company, kTaskHold, kTarget, 0, 120);
+        hold->SetFormationType(kFormationVee);
+    }
+
+    // The task's situation as of this minute, which the doctrine then reads as it stands.
+    ScenForceSituation& Situation(ScenTask* task = nullptr) {
+        return (task ? task : move)->GetSituation(false);
+    }
+
+    // A force at a stop under fire from an enemy it can fight.
+    void StopInContact(ScenTask* task) {
+        ScenForceSituation& situation = Situation(task);
+        situation.subjectMovedRecently = false;
+        situation.groupUnderFireA = true;
+        situation.groupHasCombatPower = true;
+    }
+
+    StaffFixture fixture;
+    OpenGroundMap ground{20, 20};
+    ScopedScenarioMap inUse{fixture.GetRoot(), ground.GetMap()};
+    ScenRealForce* company = fixture.GetAxis().companies[0];
+    ScenMissionPlan* plan = nullptr;
+    ScenTask* move = nullptr;
+    ScenTask* hold = nullptr;
+};
+
+TEST_F(TaskAdvanceTest, OnItsLocationTheForceDefendsAndDropsItsRoute) {
+    company->SetLocation(kTarget);
+    move->PlanRoute();
+    TaskAdvance::Instance().PerformAction(*move);
+    EXPECT_EQ(fixture.Queued<ScenDefendEvent>().size(), 1U);
+    EXPECT_TRUE(fixture.Queued<ScenMoveEvent>().empty());
+    EXPECT_FALSE(move->HasRoute());
+}
+
+// Arrival has no tolerance: a metre off, the force plans its route and marches on.
+TEST_F(TaskAdvanceTest, AMetreOffTheForcePlansItsRouteAndMoves) {
+    company->SetLocation(KSPoint<int32_t>{kTarget.GetX() + 1, kTarget.GetY()});
+    TaskAdvance::Instance().PerformAction(*move);
+    EXPECT_TRUE(move->HasRoute());
+    EXPECT_EQ(fixture.Queued<ScenMoveEvent>().size(), 1U);
+    EXPECT_TRUE(fixture.Queued<ScenDefendEvent>().empty());
+}
+
+// The minutes left and the estimate compare unsigned: a task whose end has passed is ahead.
+TEST_F(TaskAdvanceTest, ATaskWhoseEndHasPassedCountsAsAheadOfSchedule) {
+    fixture.RunMinutes(5);
+    move->SetEndMinutes(StaffFixture::AtMinute(2));
+    TaskAdvance::Instance().Reassess(move);
+    EXPECT_EQ(Situation().scheduleStatus, TaskAdvance::kAheadOfSchedule);
+}
+
+// On time and moving: a mission that names a formation is followed whatever the ratio; one that
+// leaves it open puts a force of 3.0 or more into road column. No draws.
+TEST_F(TaskAdvanceTest, OnTimeTheAdvanceFollowsTheMissionsFormationOrTakesToTheRoad) {
+    struct Case {
+        int32_t missionFormation;
+        int32_t ratioRaw;
+        int32_t own;
+        int32_t expected;
+        int32_t verdict;
+    };
+    const Case cases[] = {
+        {kFormationUnspecified, 12288, kFormationVee, kFormationRoadColumn, kReassessOrdersChanged},
+        {kFormationUnspecified, 12287, kFormationVee, kFormationVee, kReassessContinue},
+        {kFormationLine, 4096, kFormationVee, kFormationLine, kReassessOrdersChanged},
+        {kFormationLine, 20480, kFormationLine, kFormationLine, kReassessContinue},
+    };
+    fixture.RunMinutes(5);
+    move->PlanRoute();
+    for (const Case& c : cases) {
+        // On time: the minutes left to the end of the task are the plan doctrine's estimate.
+        const KSDuration estimate = PlanDoctrine::ForTask(*move)->GetPhaseDurationA(
+            *move, plan, false, 2, move->GetForceGroupValues(false), nullptr);
+        move->SetEndMinutes(fixture.GetRoot().GetCurrentTime() + estimate - KSDuration(1));
+        plan->GetMissionTask()->SetFormationType(c.missionFormation);
+        move->SetFormationType(c.own);
+        ScenForceSituation& situation = Situation();
+        situation.subjectMovedRecently = true;
+        situation.forceRatioA = CKepFloat::FromRaw(c.ratioRaw);
+        RandomDraws draws;
+        EXPECT_EQ(TaskAdvance::Instance().Reassess(move), c.verdict)
+            << c.missionFormation << " " << c.ratioRaw;
+        EXPECT_EQ(situation.scheduleStatus, TaskAdvance::kOnTime);
+        EXPECT_EQ(move->GetFormationType(), c.expected);
+        EXPECT_EQ(draws.GetCount(), 0);
+    }
+}
+
+// Late in road column the force gets no second road-column change, but its commander's draw may
+// still send it on at the maximum rate.
+TEST_F(TaskAdvanceTest, LateInRoadColumnTheForceMayStillGoToTheMaximumRate) {
+    fixture.RunMinutes(5);
+    move->PlanRoute();
+    move->SetEndMinutes(fixture.GetRoot().GetCurrentTime() - KSDuration(1));
+    move->SetFormationType(kFormationRoadColumn);
+    plan->GetMissionTask()->SetFormationType(kFormationUnspecified);
+    auto* commander = fixture.Add<ScenCommander>();
+    commander->SetRating3(CKepFloat(1));
+    company->SetCommander(commander);
+    ScenForceSituation& situation = Situation();
+    situation.subjectMovedRecently = true;
+    situation.forceRatioA = CKepFloat(4);
+    RandomDraws::SetNextDraw(4095);
+    EXPECT_EQ(TaskAdvance::Instance().Reassess(move), kReassessOrdersChanged);
+    EXPECT_EQ(situation.scheduleStatus, TaskAdvance::kBehindSchedule);
+    EXPECT_EQ(move->GetFormationType(), kFormationRoadColumn);
+    EXPECT_EQ(move->GetMoveRate(), kMoveRateMax);
+}
+
+// Stopped in contact, a formation the doctrine keeps is laid out again with a chance of 2.5 over
+// the echelon's orders time in minutes: 20 for a company (512, 0.125), 60 for a division (170,
+// about 0.042). One draw.
+TEST_F(TaskAdvanceTest, AStoppedFormationInContactIsReLaidByItsEchelonsChance) {
+    struct Case {
+        int32_t personnel;
+        int32_t draw;
+        int32_t verdict;
+    };
+    const Case cases[] = {
+        {100, 511, kReassessOrdersChanged},
+        {100, 512, kReassessContinue},
+        {6000, 169, kReassessOrdersChanged},
+        {6000, 170, kReassessContinue},
+    };
+    hold->PlanRoute();
+    for (const Case& c : cases) {
+        hold->GetForceGroupValues(false)->personnel = c.personnel;
+        hold->SetRebuildFormation(false);
+        StopInContact(hold);
+        RandomDraws draws;
+        RandomDraws::SetNextDraw(c.draw);
+        EXPECT_EQ(TaskDoctrine::ReviewFormation(*hold), c.verdict) << c.personnel << " " << c.draw;
+        EXPECT_EQ(hold->GetRebuildFormation(), c.verdict == kReassessOrdersChanged);
+        EXPECT_EQ(hold->GetFormationType(), kFormationVee);
+        EXPECT_EQ(draws.GetCount(), 1);
+    }
+}
+
+// A moving force whose formation is kept draws nothing, and a halted one goes on.
+TEST_F(TaskAdvanceTest, AMovingFormationThatIsKeptDrawsNothingAndResumes) {
+    hold->PlanRoute();
+    company->SetRoutStatus(kRoutHalted);
+    Situation(hold).subjectMovedRecently = true;
+    RandomDraws draws;
+    EXPECT_EQ(TaskDoctrine::ReviewFormation(*hold), kReassessContinue);
+    EXPECT_EQ(draws.GetCount(), 0);
+    EXPECT_EQ(company->GetRoutStatus(), kRoutNormal);
+}
+
+// The waiting draw: one engaged unit needs only the first draw; several take the commander's two
+// more. A ratio below every threshold then lets a moving force carry on.
+TEST_F(TaskAdvanceTest, EngagedUnitsAreWaitedForWithOneOrThreeDraws) {
+    struct Case {
+        int32_t engaged;
+        int32_t draws;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 3}}) {
+        ScenForceSituation& situation = Situation();
+        situation.attackerCount = c.engaged;
+        situation.latestAttackEnd = StaffFixture::AtMinute(30);
+        situation.forceRatioA = CKepFloat();
+        RandomDraws draws;
+        SlipRecords records;
+        EXPECT_EQ(TaskAdvance::DecideUnderContact(*move, records, TaskAdvance::kOnTimeThresholds),
+                  kReassessContinue);
+        EXPECT_EQ(draws.GetCount(), c.draws) << c.engaged;
+    }
+}
+
+// In contact, a force that keeps its formation halts facing the threat and looks again soon.
+TEST_F(TaskAdvanceTest, InContactTheForceHaltsFacingTheThreat) {
+    hold->PlanRoute();
+    StopInContact(hold);
+    Situation(hold).subjectMovedRecently = true;
+    Situation(hold).forceRatioA = CKepFloat();
+    SlipRecords records;
+    EXPECT_EQ(TaskAdvance::DecideUnderContact(*hold, records, TaskAdvance::kBehindScheduleThresholds),
+              kReassessSoon);
+    EXPECT_EQ(company->GetRoutStatus(), kRoutHalted);
+}
+
+// A force this close to its location, against its echelon's short distance, keeps its route
+// after the chance's draw.
+TEST_F(TaskAdvanceTest, AForceNearItsLocationIsNeverReRouted) {
+    company->SetLocation(KSPoint<int32_t>{kTarget.GetX() - 100, kTarget.GetY()});
+    move->PlanRoute();
+    RandomDraws draws;
+    RandomDraws::SetNextDraw(0);
+    EXPECT_EQ(TaskDoctrine::RerouteTask(*plan, *move, CKepFloat(1), kRouteUnspecified), kReassessContinue);
+    EXPECT_EQ(TaskDoctrine::TryDetour(*plan, *move, CKepFloat(1), kRouteUnspecified), kReassessContinue);
+    EXPECT_EQ(draws.GetCount(), 2);
+    EXPECT_FALSE(move->GetRebuildFormation());
+}
+
+// A support force whose route ahead is shorter than its extent and a kilometre pulls back; one
+// that reports to the player is left alone.
+TEST_F(TaskAdvanceTest, ASupportForceOnAShortRouteWithdraws) {
+    KSRouteOutput ahead;
+    ahead.GetWayPoints().push_back(company->GetLocation());
+    ahead.GetWayPoints().push_back(kTarget);
+    EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, ahead), kReassessReplan);
+    company->SetReportsToPlayer(true);
+    EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, ahead), kReassessContinue);
+    EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, KSRouteOutput()), kReassessContinue);
+}
+} // namespace
