@@ -1,4 +1,5 @@
 #include "ai/planning/DeploymentState.h"
+#include "ai/planning/ScenPlanScheduling.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
@@ -176,4 +177,30 @@ TEST_F(EngagementTest, CommitmentStopsAtFourTimesTheStrength) {
     EXPECT_EQ(draws.GetCount(), 1);
     EXPECT_TRUE(engaging[0].allocated);
     EXPECT_FALSE(engaging[1].allocated);
+}
+
+// The enemy reaction of the plan scheduler: with a staff air flight at hand, an assault looks for
+// enemies around its objective (1200 metres off, so within at least 1500 metres of it) and calls a
+// strike on one 1000 metres beyond the objective; the same force on a Defend task looks around
+// itself only and does not reach it.
+TEST_F(EngagementTest, AnAssaultLooksForEnemiesAroundItsObjective) {
+    fixture.Axis().OnCASArrival(nullptr);
+    ASSERT_EQ(fixture.Axis().GetStaffAirSupport().size(), 1u);
+    enemies[1]->SetLocation({1600, 1500});
+    ASSERT_EQ(enemies[1]->GetLocation(), KSPoint<int32_t>(1600, 1500));
+    records[1]->CopyFromRealForce();
+    fixture.Axis().GetPlannerIntel().AddAt(ScenSideIntel::kEnemyTotal, GridLoc(records[1]->GetLocation()),
+                                           500);
+    fixture.Axis().RemoveKnownEnemy(*enemies[0]);
+    const int32_t before = CountStrikeRequests();
+    RandomDraws draws;
+    RandomDraws::SetNextDraw(0);
+    force->GetPlanScheduling().ReactToEnemies(*task);
+    EXPECT_EQ(CountStrikeRequests(), before);
+
+    task->SetTaskType(kTaskAssault);
+    task->SetLocation({1600, 500});
+    RandomDraws::SetNextDraw(0);
+    force->GetPlanScheduling().ReactToEnemies(*task);
+    EXPECT_EQ(CountStrikeRequests(), before + 1);
 }

@@ -171,3 +171,25 @@ TEST_F(UnderFireTest, ALossRatioWithoutEstablishmentNeedsNoDivisor) {
     UpdateWithDraw(0);
     EXPECT_TRUE(IsRoutedStatus(force->GetRoutStatus()));
 }
+
+// A routing force hit in the last three minutes under fire pressure, whose fallback point lies in
+// the direction of the heaviest incoming fire, always routs again (even on the highest draw); one
+// whose flight leads the opposite way never does.
+TEST_F(UnderFireTest, FleeingIntoTheFireRoutsAgain) {
+    force->SetRoutStatus(kRoutRouting);
+    const KSPoint<int32_t> fallback{force->GetLocation().GetX() + 1000, force->GetLocation().GetY()};
+    force->SetFallbackPoint(fallback);
+    force->AddIncomingFireByDirection(force->GetDirectionOctantTo(fallback), 1000);
+    force->SetLastFireTimeA();
+    ASSERT_GT(force->GetFirePressure(), CKepFloat::FromRaw(205));
+    RandomDraws draws;
+    RandomDraws::SetNextDraw(4095);
+    EXPECT_TRUE(TaskDoctrine::CheckRerout(*task));
+
+    force->SetRoutStatus(kRoutRouting);
+    force->SetFallbackPoint({force->GetLocation().GetX() - 1000, force->GetLocation().GetY()});
+    RandomDraws::SetNextDraw(0);
+    draws.ResetCount();
+    EXPECT_FALSE(TaskDoctrine::CheckRerout(*task));
+    EXPECT_EQ(draws.GetCount(), 1);
+}
