@@ -8,6 +8,7 @@
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenStrikeRequest.h"
 #include "scenario/forces/ForceGroupQueries.h"
+#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -68,6 +69,7 @@ protected:
         row.bombardValue = static_cast<int16_t>(value);
         estab->SetFireValues(0, row);
         estab->SetFireValues(1, row);
+        estab->SetCapability(kTaskOnCallSupport, EstabCapability{});
         std::vector<SupportUnitEntry> entries;
         for (int32_t i = 0; i < count; ++i) {
             ScenRealForce* unit = i == 0 ? fixture.GetAxis().battery : fixture.GetAxis().companies[1 + i];
@@ -203,4 +205,28 @@ TEST_F(EngagementTest, AnAssaultLooksForEnemiesAroundItsObjective) {
     RandomDraws::SetNextDraw(0);
     force->GetPlanScheduling().ReactToEnemies(*task);
     EXPECT_EQ(CountStrikeRequests(), before + 1);
+}
+
+// On-call support for the Axis headquarters, which has no superior: only its own sub-units that
+// stand deployed on an on-call task, at weight 1.0 and without a draw; the companies on no such
+// task and the headquarters itself are left out.
+TEST_F(EngagementTest, OnCallSupportComesFromTheReadySubUnits) {
+    Battery(100);
+    ScenRealForce* battery = fixture.GetAxis().battery;
+    battery->SetDeployment(kDeploymentDeployed);
+    ScenForceGroup group;
+    group.SetForceAlone(fixture.GetAxis().hq);
+    const ScenForceGroup::ForceList detached = group.GetDetachments();
+    for (const CKepIDPtr<ScenRealForce>& unit : detached)
+        group.RemoveDetachment(unit.Get());
+    group.RebuildDirectSubUnits();
+    ASSERT_GT(group.GetDirectSubUnits().size(), 1u);
+    std::vector<SupportUnitEntry> units;
+    RandomDraws draws;
+    CollectOnCallSupportUnits(group, units, true);
+    EXPECT_EQ(draws.GetCount(), 0);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0].force.Get(), battery);
+    EXPECT_EQ(units[0].weight, CKepFloat(1));
+    EXPECT_FALSE(units[0].allocated);
 }
