@@ -12,6 +12,7 @@
 #include "scenario/forces/ScenSideIntel.h"
 #include "tests/fixtures/IntelBattle.h"
 #include "tests/fixtures/SampleBattleFixture.h"
+#include "tests/fixtures/SampleIntelBattle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,46 +22,7 @@
 #include <vector>
 
 namespace {
-constexpr size_t kForcesPerSide = 50;
-constexpr int32_t kSpread = 1500;
-
-// Copies of the side's forces on the map, each a little away from its original, until the side
-// has its share of the order of battle.
-void FillSide(ScenScenario& root, ScenSide& side) {
-    std::vector<ScenRealForce*> originals;
-    for (const CKepIDPtr<ScenRealForce>& force : side.GetForces())
-        if (force->IsOnMap())
-            originals.push_back(force.Get());
-    for (size_t copy = 0; side.GetForces().size() < kForcesPerSide && !originals.empty(); ++copy) {
-        const ScenRealForce& original = *originals[copy % originals.size()];
-        auto* force = new ScenRealForce;
-        root.GetDatabase()->Add(force);
-        force->SetEstabForce(original.GetEstabForce());
-        force->SetSide(&side);
-        force->SetMapStatus(kMapStatusOnMap);
-        const int32_t ring = static_cast<int32_t>(copy / originals.size()) + 1;
-        const int32_t dx = (copy % 2 == 0 ? 1 : -1) * (ring * 37 % kSpread);
-        const int32_t dy = (copy % 3 == 0 ? 1 : -1) * (ring * 53 % kSpread);
-        force->SetLocation({original.GetLocation().GetX() + dx, original.GetLocation().GetY() + dy});
-        force->SetCount(original.GetCount());
-        force->InitFromEstab();
-        side.AddForce(force);
-    }
-}
-
-struct Battle {
-    Battle() {
-        KSRandom::Seed(2024);
-        fixture.Open();
-        for (const CKepIDPtr<ScenSide>& side : fixture.GetRoot().GetSides())
-            FillSide(fixture.GetRoot(), *side.Get());
-        intel = std::make_unique<IntelBattle>(fixture.GetRoot());
-        intel->PlayMinute();
-    }
-
-    SampleBattleFixture fixture;
-    std::unique_ptr<IntelBattle> intel;
-};
+using Battle = SampleIntelBattle;
 
 Battle& TheBattle() {
     static Battle battle;

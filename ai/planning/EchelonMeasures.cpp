@@ -2,6 +2,7 @@
 
 #include "ai/planning/FormationFootprint.h"
 #include "ai/planning/FormationType.h"
+#include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
 #include "data/estab/EstabFormationEffects.h"
 #include "scenario/core/ScenScenario.h"
@@ -111,6 +112,13 @@ int32_t GetEchelonForStrength(int32_t headCount) {
 
 KSDuration GetEchelonOrdersDelay(int32_t echelon) {
     return KSDuration(kOrdersDelayMinutes[HoldEchelon(echelon)]);
+}
+
+KSDuration GetOrdersChainDelay(int32_t echelon) {
+    KSDuration total(0);
+    for (int32_t below = std::max(echelon, 0); below <= kEchelonCompany; ++below)
+        total = total + GetEchelonOrdersDelay(below);
+    return total;
 }
 
 int32_t GetCommandRadius(const ScenRealForce& first, const ScenRealForce& second) {

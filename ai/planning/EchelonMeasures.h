@@ -32,6 +32,9 @@ int32_t GetForceEchelon(const ScenRealForce& force);
 int32_t GetEchelonForStrength(int32_t headCount);
 // 240, 180, 120, 90, 60, 45, 30, 30, 30 minutes; an echelon outside 0 to 8 is held within it.
 KSDuration GetEchelonOrdersDelay(int32_t echelon);
+// The time orders take to pass from the echelon down to the companies: the orders delays of the
+// echelon and of each below it to the company's; none from below a company.
+KSDuration GetOrdersChainDelay(int32_t echelon);
 // The distance in metres the first force commands the second over: 64000 metres for an army
 // group, halving down to 500 for a platoon or section, and three quarters of it for each of the
 // two that is not motorised.

@@ -287,7 +287,3 @@ CKepFloat GetRangeEffectAgainst(const ScenRealForce& firer, const ScenIntelEnemy
         return CKepFloat(1);
     return std::max(there / CKepFloat(close), CKepFloat());
 }
-
-CKepFloat EstimateForceRatioStandIn() {
-    return CKepFloat(1);
-}

@@ -55,5 +55,3 @@ CKepFloat EstimateThreatAt(const KSPoint<int32_t>& point, const ScenRealForce& f
 // between their footprints: its fire there over its fire at 100 m. A gap of 100 m or less counts
 // as none; fire of less than one unit there as none at all.
 CKepFloat GetRangeEffectAgainst(const ScenRealForce& firer, const ScenIntelEnemyForce& target);
-// Stand-in for the force ratio of a group against the enemy the side knows around it: parity.
-CKepFloat EstimateForceRatioStandIn();

@@ -265,6 +265,14 @@ KSPoint<int32_t> GetEnemyCentroid(const std::vector<ScenIntelEnemyForce*>& recor
     return centre;
 }
 
+std::vector<ScenRealForce*> RealForcesOf(const std::vector<ScenIntelEnemyForce*>& records) {
+    std::vector<ScenRealForce*> forces;
+    for (const ScenIntelEnemyForce* record : records)
+        if (ScenRealForce* force = record->GetRealForce())
+            forces.push_back(force);
+    return forces;
+}
+
 ScenRealForce* FindSlowestForce(const std::vector<ScenRealForce*>& forces, int32_t moveRate) {
     ScenRealForce* slowest = nullptr;
     CKepFloat lowest = kNoMoveRate;

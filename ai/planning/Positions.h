@@ -29,6 +29,9 @@ KSPoint<int32_t> ChoosePositionNear(const KSPoint<int32_t>& point, ScenForceGrou
 // reference point without records.
 KSPoint<int32_t> GetEnemyCentroid(const std::vector<ScenIntelEnemyForce*>& records,
                                   const KSPoint<int32_t>& reference);
+// The real forces behind the enemy records, in their order; records of forces that are gone are
+// left out.
+std::vector<ScenRealForce*> RealForcesOf(const std::vector<ScenIntelEnemyForce*>& records);
 // The force of the lowest template move rate of the kind, the first of equals; rates of 300000
 // km/h and above count as none. Null for none.
 ScenRealForce* FindSlowestForce(const std::vector<ScenRealForce*>& forces, int32_t moveRate);

@@ -136,6 +136,17 @@ bool RequestExclusionRoute(KSRouteOutput& route, const ScenRealForce& force, con
     return AStarSearch<MapExclusionSearch>::FindRoute(*terrain, request, route);
 }
 
+bool SearchGridRoute(KSRouteOutput& route, const KSPoint<int32_t>& from, const KSPoint<int32_t>& to,
+                     int32_t movementClass) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
+    if (!terrain)
+        return false;
+    KSRouteInput request;
+    InitRouteRequest(request, from, to, movementClass);
+    return AStarSearch<MapAStarSearchParams>::FindRoute(*terrain, request, route);
+}
+
 bool IsRouteBlocked(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to) {
     MapTerrainTable* terrain = GetScenarioTerrain();
     if (!terrain)

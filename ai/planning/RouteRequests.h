@@ -30,6 +30,10 @@ int32_t PrepareRouteSearch(KSRouteInput& request, const ScenRealForce& force, co
 // class's movement grid, the terrain's cell size as step and the map.
 void InitRouteRequest(KSRouteInput& request, const KSPoint<int32_t>& from, const KSPoint<int32_t>& to,
                       int32_t movementClass);
+// Searches the grid route on the ground of the movement class from one point to the other into
+// the route; false when none was found or there is no terrain.
+bool SearchGridRoute(KSRouteOutput& route, const KSPoint<int32_t>& from, const KSPoint<int32_t>& to,
+                     int32_t movementClass);
 // Searches the force's way from one point to the other, around the circles given and, with a
 // positive avoidance weight, around the enemy's reach; the route is emptied first. False when no
 // route was found.

@@ -212,15 +212,6 @@ bool ScenPlanScheduling::IsOtherForceMissionEnding() const {
     return false;
 }
 
-// Until the scheduler weighs its missions, a mission always goes on and a force always recovers.
-bool ScenPlanScheduling::TryContinueMission(ScenMissionPlan*, ScenRealForce*, ScenForceGroup*) {
-    return true;
-}
-
-bool ScenPlanScheduling::CanRecoverForTask(const ScenTask*) {
-    return true;
-}
-
 void ScenPlanScheduling::EndRoutRecovery() {
     ScenRealForce& force = *m_force;
     ScenTask* task = force.GetCurrentTask();

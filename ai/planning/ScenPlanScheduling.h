@@ -114,6 +114,9 @@ public:
     // Starts the mission plan with the task (or a mission task made for it); 0 or the reason the
     // mission is abandoned.
     int32_t StartTask(ScenMissionPlan* plan, ScenTask* task, int32_t flag);
+    // The force's task for the plan's objective: a copy of its own objective, or its part of the
+    // superior's.
+    ScenTask* CreateMissionTask(ScenMissionPlan& plan);
     // The current plan to give up when the force cannot carry out all: the lowest (highest) sort
     // value, a plan whose order scores for the side only when every plan does.
     CPtr<ScenMissionPlan> PickPlanToDropLowest();
@@ -124,12 +127,13 @@ public:
     bool ShouldOfferSurrender() const;
     // Gives the force that a plan held here is meant for a fresh task for the plan's objective.
     void RestartPlanForOtherForce(ScenMissionPlan& plan);
-    // Whether the force can carry out the plan; the score ranks plans that cannot. Until the staff
-    // weighs strengths and ground, every plan is feasible unless a test sets another judgement
-    // (none: the default back), and no score is written.
+    // Whether the force, less the group when given, can carry out the plan: its force ratio along
+    // the way against the ratio the task asks for, which is higher where the enemy at the
+    // objective outweighs it on that ground; short of it, a chance that shrinks with the shortfall.
+    // The score (the share of the ratio reached, 1.0 when met) ranks plans that cannot. A force
+    // that reports to the player can always; so can one whose order comes from elsewhere.
     bool CheckMissionFeasible(ScenMissionPlan& plan, ScenRealForce& force, CKepFloat* score,
                               const ScenForceGroup* group);
-    static void SetStandInFeasibility(std::function<bool(const ScenMissionPlan&)> test);
     // Gives the force a Defend mission of its own at the point (the null point: a place chosen
     // for it) for a limited time; the answer of the superior's hastened reassessment, 0 when the
     // force reports to the player.
@@ -137,6 +141,12 @@ public:
     // Where the force defends when it falls back. Until the ground and the enemy are weighed: where
     // it stands.
     KSPoint<int32_t> ChooseDefendPosition(const ScenMissionPlan* plan) const;
+
+    // A mission's weight in the share-out of the force: its objective's sort value, more on ground
+    // the enemy holds the stronger the force is against the enemy around it, more on other ground
+    // the farther the nearest known enemy; within 1.0 of the sort value and at least 0.1.
+    static CKepFloat GetMissionWeight(CKepFloat sortValue, int32_t cellState, CKepFloat ratio,
+                                      int32_t enemyDistance);
 
     // Mission end.
     // Closes the plan: completed for reason 0, else abandoned, with the reports. Null when the plan
@@ -186,10 +196,10 @@ public:
     bool IsMissionStartDue() const;
     // Whether a current mission held for another force ends now.
     bool IsOtherForceMissionEnding() const;
-    // Whether the mission can go on with its head force without the group.
-    bool TryContinueMission(ScenMissionPlan* plan, ScenRealForce* head, ScenForceGroup* without);
-    // Whether the force gets over its morale failure in time for the task.
-    bool CanRecoverForTask(const ScenTask* task);
+    // Whether the force that failed in morale gets over it in time for the task: its next look
+    // comes before the task ends with time for a phase of it, its commander's steadiness holds,
+    // and the task is not worth so much that the staff gives up on the force.
+    bool CanRecoverInTime(const ScenTask& task);
     // Ends the force's rout or retreat: it is back to normal, and a force that holds its ground
     // holds it where it now stands.
     void EndRoutRecovery();
@@ -257,9 +267,6 @@ private:
     // A Hold of the task class for this force in the plan where it stands, from the start to the end.
     ScenTask* CreateWaitingHold(ScenMissionPlan* plan, const KSDateTime& start, const KSDateTime& end,
                                 int32_t taskClass);
-    // The force's task for the plan's objective: a copy of its own objective, or its part of the
-    // superior's.
-    ScenTask* CreateMissionTask(ScenMissionPlan& plan);
     // A force that holds ground takes up a position near the objective, once for the objective.
     void PlaceNearObjective(ScenTask& task, ScenTask& objective);
     ScenTask* CreateSubordinateTask(ScenMissionPlan& plan);
@@ -267,10 +274,19 @@ private:
     static KSPoint<int32_t> ChooseFormationPlace(const ScenTask& objective, ScenFormationSubGroup& place,
                                                  const ScenTask& task);
     static KSPoint<int32_t> ChooseSpreadPosition(const ScenMissionPlan& plan, const ScenTask& task);
+    static bool IsInSituPlace(int32_t formation, int32_t role);
+    bool HoldsCrossingGround(const ScenTask& objective, const ScenTask& task) const;
     void SetupFormationRole(const ScenMissionPlan& plan, ScenTask& task) const;
 
+    // The feasibility test's parts: whether the group outweighs the enemy known at the point on
+    // the ground there, at its rating; the objective's route added to the task's.
+    bool IsStrongEnoughAt(const KSPoint<int32_t>& point, ScenForceGroup& group, CKepFloat rating) const;
+    static void AppendObjectiveRoute(ScenTask& task, ScenTask& objective);
     // The start step's parts.
     bool DropInfeasiblePlans();
+    // Shares the op plan's group out among the current missions by the worth of their objectives
+    // and the enemy there; each plan's total group receives its part, copied into its core group.
+    void AllocateForcesToMissions(const PlanHandles& plans);
     bool ReviveOrFallBack();
     int32_t CountPlansCurrentOrAbandoned() const;
     void StartCurrentPlans();
@@ -284,6 +300,10 @@ private:
     // the force's morale and force ratio now.
     KSDateTime GetReLookTime() const;
     bool IsReLookInTime(const ScenMissionPlan& plan, const KSDateTime& time) const;
+    // Whether a phase of the task by the force's doctrine, begun at the time, ends with the task;
+    // an untimed phase counts as an hour when asked.
+    bool IsPhaseInTime(const ScenTask& task, const ScenMissionPlan* plan, const ScenRealForce* force,
+                       const KSDateTime& time, bool untimedAsHour) const;
     void MeasureMoraleAndRatio(CKepFloat& morale, CKepFloat& ratio) const;
     // The restart after a drop: the missions left are started, or the force gets its own.
     void RestartAfterDrop(bool ended);

@@ -1,41 +1,173 @@
+#include "ai/planning/DeploymentState.h"
 #include "ai/planning/DurationEstimates.h"
 #include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/FormationFootprint.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/planning/ScenSubForceGroup.h"
 #include "ai/planning/StaffBasics.h"
+#include "ai/planning/TaskAllocation.h"
 #include "ai/tasks/TaskDoctrine.h"
+#include "data/estab/EstabCodes.h"
+#include "data/map/MapTerrainTable.h"
+#include "data/route/KSRouteOutput.h"
+#include "foundation/FixedMath.h"
+#include "foundation/GridLoc.h"
+#include "foundation/KSRandom.h"
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenOpPlan.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenRoute.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
-
-#include <functional>
-#include <utility>
 
 namespace {
 // A fallback defence lasts three times the echelon's duration estimate at most.
 constexpr CKepFloat kFallBackEchelonDurations = CKepFloat(3);
+// Within this of the force, the objective's ground counts by the group's class.
+constexpr int32_t kNearObjective = 500;
+// The enemy at the objective may be at most a tenth of the force, scaled by its rating.
+constexpr CKepFloat kStrengthBar = CKepFloat::FromRaw(410);
+constexpr CKepFloat kLowRatingBar = CKepFloat::FromRaw(CKepFloat::kOne / 2);
+constexpr CKepFloat kHighRatingBar = CKepFloat::FromRaw(6144);
+// A force reaching no more than a quarter of the ratio its task asks for never tries.
+constexpr CKepFloat kHopelessShare = CKepFloat::FromRaw(1024);
 
-std::function<bool(const ScenMissionPlan&)>& StandInFeasibility() {
-    static std::function<bool(const ScenMissionPlan&)> test;
-    return test;
+bool IsAttackOrProbe(int32_t type) {
+    return type == kTaskAttack || type == kTaskProbe;
+}
+
+// The share of the enemy's weight that ground next to the force takes off, by the group's class.
+CKepFloat NearGroundFactor(int32_t combatClass) {
+    switch (combatClass) {
+    case kCombatLine:
+    case kCombatLineSupport:
+    case kCombatSupport:
+        return CKepFloat::FromRaw(CKepFloat::kOne / 2);
+    case kCombatHQ:
+        return CKepFloat::FromRaw(1352);
+    case kCombatBase:
+        return CKepFloat::FromRaw(CKepFloat::kOne / 4);
+    case kCombatStatic:
+        return CKepFloat::FromRaw(819);
+    default:
+        return CKepFloat(1);
+    }
+}
+
+// The enemy at the objective against the group's own measure: armour against armour for a
+// mechanised group, men against men otherwise. With no measure of its own (or no values) the group
+// is outweighed by any enemy at all.
+bool WeighsEnemyAt(const GridLoc& cell, const ScenSideIntel& intel, const ForceGroupValues* values,
+                   CKepFloat& ratio) {
+    const bool mechanised = values && values->GetRatioClass() == 1;
+    const int32_t enemy = mechanised ? intel.GetLayer14At(cell) : intel.GetLayer13At(cell);
+    const int32_t own = values ? (mechanised ? values->afvHeld : values->personnel) : 0;
+    ratio = own == 0 ? CKepFloat() : CKepFloat(enemy) / CKepFloat(own);
+    return own != 0 || enemy == 0;
+}
+
+CKepFloat MeanGroundFactor(const KSPoint<int32_t>& point, const ForceGroupValues& values) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
+    if (!terrain)
+        return CKepFloat(1);
+    int32_t frontage = 0;
+    int32_t depth = 0;
+    GetFormationFootprint(frontage, depth, kFormationVee, values.personnel, kNullLocation, true);
+    return terrain->GetAverageTerrainFactor(0, point, kDeploymentUndeployed, kFormationUnspecified,
+                                            (frontage + depth) / 2);
 }
 } // namespace
 
-bool ScenPlanScheduling::CheckMissionFeasible(ScenMissionPlan& plan, ScenRealForce&, CKepFloat*,
-                                              const ScenForceGroup*) {
-    const auto& test = StandInFeasibility();
-    return !test || test(plan);
+bool ScenPlanScheduling::CheckMissionFeasible(ScenMissionPlan& plan, ScenRealForce& force, CKepFloat* score,
+                                              const ScenForceGroup* group) {
+    if (force.ReportsToPlayer())
+        return true;
+    ScenTask* objective = plan.GetObjectiveTask();
+    if (!objective)
+        return false;
+    const int32_t objectiveType = objective->GetTaskType();
+    const ScenMissionPlan* orderPlan = objective->GetMissionPlan();
+    const ScenTask* order = orderPlan ? orderPlan->GetMissionTask() : nullptr;
+    if (order &&
+        (order->GetSubjectForce() != &force || IsAttackOrProbe(order->GetTaskType()) ||
+         (order->GetTaskType() == objectiveType && order->GetLocation() == objective->GetLocation())))
+        return true;
+    ScenTask* task = plan.GetMissionTask();
+    const bool temporary = !task;
+    if (temporary) {
+        task = CreateMissionTask(plan);
+        if (!task)
+            return false;
+        plan.SetMissionTask(task);
+    }
+    ScenForceGroup& taskGroup = *task->GetForceGroup();
+    if (group)
+        taskGroup.Remove(*group);
+    const bool routeAppended = objective->HasRoute();
+    if (routeAppended)
+        AppendObjectiveRoute(*task, *objective);
+    const bool delaying = order && order->GetTaskType() == kTaskDelay && objectiveType != kTaskWithdraw;
+    const int32_t type = delaying ? kTaskDelay : objectiveType;
+    const ScenForceSituation& situation = task->GetSituation(true);
+    const bool strong = IsStrongEnoughAt(objective->GetLocation(), taskGroup, situation.forceRating);
+    const CKepFloat bar = GetTaskRatioThreshold(type, strong);
+    CKepFloat share(1);
+    bool feasible = true;
+    if (situation.forceRatioA < bar) {
+        share = situation.forceRatioA / bar;
+        feasible = share > kHopelessShare && KSRandom::Next() > CKepFloat(1) - share;
+    }
+    if (routeAppended)
+        task->ClearRoute();
+    if (temporary) {
+        if (group)
+            taskGroup.Merge(*group);
+        plan.SetMissionTask(nullptr);
+        task->Delete();
+        objective->SetThirdPoint(kNullLocation);
+    }
+    if (score)
+        *score = share;
+    return feasible;
 }
 
-void ScenPlanScheduling::SetStandInFeasibility(std::function<bool(const ScenMissionPlan&)> test) {
-    StandInFeasibility() = std::move(test);
+bool ScenPlanScheduling::IsStrongEnoughAt(const KSPoint<int32_t>& point, ScenForceGroup& group,
+                                          CKepFloat rating) const {
+    const ScenSideIntel* intel = m_force->GetSideIntel();
+    if (!intel)
+        return true;
+    const GridLoc cell(point);
+    const ForceGroupValues* values = group.GetSubject() ? group.GetValues() : nullptr;
+    CKepFloat ratio;
+    if (!WeighsEnemyAt(cell, *intel, values, ratio))
+        return false;
+    if (intel->GetLayer4At(cell) == 0 && intel->GetLayer12At(cell) != 0)
+        return false;
+    CKepFloat ground(1);
+    if ((point - m_force->GetLocation()).GetLength() < kNearObjective)
+        ground = NearGroundFactor(GetHeadCombatClass(group));
+    if (values)
+        ground = ground * MeanGroundFactor(point, *values);
+    const CKepFloat bar = kStrengthBar * FixedInterpolate(rating, kLowRatingBar, kHighRatingBar);
+    return !(ground * ratio > bar);
+}
+
+void ScenPlanScheduling::AppendObjectiveRoute(ScenTask& task, ScenTask& objective) {
+    KSRouteOutput route;
+    task.GetRoute().CopyPath(route, true);
+    const KSRouteOutput& added = objective.GetRouteOutput(true);
+    for (const KSPoint<int32_t>& point : added.GetWayPoints())
+        route.GetWayPoints().push_back(point);
+    task.GetRoute().SetPath(route);
 }
 
 int32_t ScenPlanScheduling::FallBackToDefend(ScenMissionPlan* plan, ScenForceGroup* group,

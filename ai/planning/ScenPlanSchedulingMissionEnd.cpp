@@ -14,6 +14,7 @@
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
 
@@ -26,6 +27,7 @@ constexpr int32_t kMissionCompleted = 0;
 constexpr CKepFloat kReLookIntervals = CKepFloat(6);
 // A phase the plan doctrine cannot time is taken to last an hour.
 const KSDuration kUntimedPhase{60};
+constexpr CKepFloat kTopSortValue = CKepFloat(5);
 // The share of the work the force gets done in bad weather.
 constexpr CKepFloat kWeatherWorkRate = CKepFloat::FromRaw(1638);
 // An order this important or more is never let go of by chance.
@@ -194,29 +196,57 @@ KSDateTime ScenPlanScheduling::GetReLookTime() const {
 
 bool ScenPlanScheduling::IsReLookInTime(const ScenMissionPlan& plan, const KSDateTime& time) const {
     const ScenTask* objective = plan.GetObjectiveTask();
-    if (!objective)
-        return false;
-    const ScenRealForce* force = plan.GetForce();
+    return objective && IsPhaseInTime(*objective, &plan, plan.GetForce(), time, true);
+}
+
+bool ScenPlanScheduling::IsPhaseInTime(const ScenTask& task, const ScenMissionPlan* plan,
+                                       const ScenRealForce* force, const KSDateTime& time,
+                                       bool untimedAsHour) const {
     const PlanDoctrine* doctrine =
-        PlanDoctrine::ForEstabTaskType(objective->GetTaskType(), force ? force->GetEstabForce() : nullptr);
+        PlanDoctrine::ForEstabTaskType(task.GetTaskType(), force ? force->GetEstabForce() : nullptr);
     if (!doctrine)
         return false;
-    KSDuration phase = doctrine->GetPhaseDurationB(*objective, &plan, false, 0, nullptr, CKepFloat(1), nullptr);
-    if (phase == KSDuration())
+    KSDuration phase = doctrine->GetPhaseDurationB(task, plan, false, 0, nullptr, CKepFloat(1), nullptr);
+    if (untimedAsHour && phase == KSDuration())
         phase = kUntimedPhase;
     KSDateTime end = time;
     doctrine->GetWeatherDelay(phase.GetMinutes(), time, end, kWeatherWorkRate, true);
-    return end <= objective->GetEndTime();
+    return end <= task.GetEndTime();
 }
 
-// The enemy around the force is weighed by the force ratio estimate; until it reads the side's
-// picture, the ratio is the estimate's stand-in.
+bool ScenPlanScheduling::CanRecoverInTime(const ScenTask& task) {
+    const ScenRealForce* force = task.GetSubjectForce();
+    const KSDateTime time = GetReLookTime();
+    if (!force || !(task.GetEndTime() > time) ||
+        !IsPhaseInTime(task, task.GetMissionPlan(), force, time, false))
+        return false;
+    const CKepFloat steadiness = GetCommanderRating(*force, &ScenCommander::GetRating3);
+    if (KSRandom::Next() > steadiness)
+        return false;
+    // The more the task is worth, the less the staff expects the force to pull itself together.
+    const CKepFloat chance = (kTopSortValue - task.GetPriority()) / kTopSortValue;
+    return KSRandom::Next() <= chance;
+}
+
+// The force's morale, and its strength against the enemy the side believes to be within the
+// group's reach; with no picture of the side, no enemy is within reach.
 void ScenPlanScheduling::MeasureMoraleAndRatio(CKepFloat& morale, CKepFloat& ratio) const {
     const ScenOpPlan* opPlan = m_force->GetOpPlan();
     ScenForceGroup* group = opPlan ? opPlan->GetForceGroup() : nullptr;
     const ForceGroupValues* values = group ? group->GetValues() : nullptr;
     morale = values ? values->ratings[ForceGroupValues::kMorale] : CKepFloat();
-    ratio = EstimateForceRatioStandIn();
+    ratio = CKepFloat();
+    if (!values)
+        return;
+    IntelStrengthSummary enemy;
+    if (const ScenSideIntel* grid = m_force->GetSideIntel()) {
+        const int32_t reach = GetFormationExtent(*values) + GetEchelonDistance(*m_force, values);
+        std::vector<GridLoc> cells;
+        grid->CollectPointsInRange(GridLoc(m_force->GetLocation()), reach, cells, false, false);
+        grid->SumAlongPoints(cells, enemy, true);
+    }
+    const CKepFloat all(1);
+    ratio = EstimateForceRatio(*values, enemy, all, all);
 }
 
 void ScenPlanScheduling::VerifyTaskTarget(ScenTask* task, int32_t reason, ScenRealForce* reporting,
@@ -235,11 +265,8 @@ void ScenPlanScheduling::AbandonTask(ScenTask& task, int32_t reason, ScenRealFor
     CPtr<ScenTask> hold(&task);
     ScenMissionPlan* plan = task.GetMissionPlan();
     task.SetStatus(kTaskAbandoned);
-    if (task.GetSubjectForce() == m_force) {
-        // The task ends abandoned: the player hears why, and its event no longer belongs to it.
-        ReportTaskAbandoned(m_force, &task, reason);
-        task.SetTaskEvent(nullptr);
-    }
+    if (task.GetSubjectForce() == m_force)
+        EndTask(task, reason);
     if (!plan)
         return;
     if (plan->GetForce() == m_force && reporting == m_force) {

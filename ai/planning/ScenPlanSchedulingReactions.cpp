@@ -1,8 +1,10 @@
 #include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/FormationChangeCost.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/planning/StaffBasics.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCapability.h"
 #include "data/estab/EstabForce.h"
@@ -42,8 +44,6 @@ int32_t GetEngagementReach(const ScenRealForce& force, const ScenTask& task) {
     return GetEchelonDistance(force, values) + extent;
 }
 
-// Each real change of formation costs a tenth of the force's cohesion.
-constexpr CKepFloat kFormationChangeCost = CKepFloat::FromRaw(3686);
 // Steady, well-trained troops turn in three quarters of their rest time, shaken and green ones in
 // five quarters; suppression can treble it.
 constexpr CKepFloat kQuickestTurn = CKepFloat::FromRaw(3072);
@@ -161,8 +161,8 @@ void ScenPlanScheduling::UpdateForceFormation() {
     if (formations.empty())
         return;
     const int32_t formation = ChooseFormation(*task, formations);
-    if (formation != force.GetFormation() && formation != kFormationInSitu && type != kTaskReorg)
-        force.SetCohesion(std::clamp(force.ReadCohesion() * kFormationChangeCost, CKepFloat(), CKepFloat(1)));
+    if (formation != force.GetFormation() && formation != kFormationInSitu)
+        PayForFormationChange(force, type);
     force.SetFormation(formation);
 }
 

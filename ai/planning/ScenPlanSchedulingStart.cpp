@@ -70,15 +70,19 @@ void ScenPlanScheduling::StartMissions(bool keepAbandoned) {
     StartCurrentPlans();
 }
 
-// Until the force is divided among its missions by weighing them, each current mission gets the
-// part of the force its objective names.
+// Two or more current missions share the force out among them; a single one takes the part its
+// objective names.
 bool ScenPlanScheduling::DropInfeasiblePlans() {
     bool mustFallBack = false;
     for (bool dropped = true; dropped;) {
         dropped = false;
         const PlanHandles plans = TakePlans(ScenMissionPlan::kCurrent);
-        for (const CPtr<ScenMissionPlan>& plan : plans)
-            SetPlanGroups(*plan);
+        if (plans.size() > 1) {
+            AllocateForcesToMissions(plans);
+        } else {
+            for (const CPtr<ScenMissionPlan>& plan : plans)
+                SetPlanGroups(*plan);
+        }
         for (const CPtr<ScenMissionPlan>& plan : plans) {
             ScenRealForce* force = plan->GetForce();
             if (!force || CheckMissionFeasible(*plan, *force, nullptr, nullptr))
@@ -301,6 +305,11 @@ int32_t ScenPlanScheduling::StartTask(ScenMissionPlan* plan, ScenTask* given, in
     DropReachedWayPoints(*objective, force.GetLocation());
     plan->PlaceObjective();
     CPtr<ScenTask> task = given;
+    if (given && given->GetPointCount() == 1) {
+        KSPoint<int32_t> point = given->GetPoint(0);
+        ScenRoute::CheckSegment(force.GetEstabForceType(), objective->GetLocation(), point, true);
+        given->SetLocation(point);
+    }
     if (created) {
         task = CreateMissionTask(*plan);
         if (!task)
@@ -422,12 +431,38 @@ KSPoint<int32_t> ScenPlanScheduling::ChooseSubordinatePosition(const ScenMission
         return own;
     if (type == kTaskBombard || type == kTaskFire)
         return target;
-    if (objective.GetFormationType() == kFormationNone || !plan.GetBossTask())
-        return ChooseSpreadPosition(plan, task);
-    ScenFormationSubGroup* place = objective.GetFormationGroup(m_force);
-    if (!place)
-        return own;
-    return ChooseFormationPlace(objective, *place, task);
+    KSPoint<int32_t> position;
+    bool segment = false;
+    if (objective.GetFormationType() == kFormationNone || !plan.GetBossTask()) {
+        position = ChooseSpreadPosition(plan, task);
+    } else {
+        ScenFormationSubGroup* place = objective.GetFormationGroup(m_force);
+        if (!place)
+            return own;
+        position = ChooseFormationPlace(objective, *place, task);
+        segment = !IsInSituPlace(objective.GetFormationType(), place->GetRole()) &&
+                  HoldsCrossingGround(objective, task);
+    }
+    ScenRoute::CheckSegment(m_force->GetEstabForceType(), target, position, segment);
+    return position;
+}
+
+// Forces at a crossing, or defending for one, keep to ground they can stand on, unless the
+// objective's force is bunkering down where it is.
+bool ScenPlanScheduling::HoldsCrossingGround(const ScenTask& objective, const ScenTask& task) const {
+    const int32_t type = objective.GetTaskType();
+    const bool crossing = type == kTaskSecureBridge || type == kTaskConstructBridge ||
+                          type == kTaskDenyBridge ||
+                          (type == kTaskDefend && (m_force->IsUnderTaskType(kTaskDenyBridge, &task) ||
+                                                   m_force->IsUnderTaskType(kTaskSecureBridge, &task)));
+    const ScenForceGroup* group = objective.GetForceGroup();
+    const ScenRealForce* subject = group ? group->GetSubject() : nullptr;
+    return crossing && !(subject && subject->GetReactionStatus() == kReactionBunkeringDown);
+}
+
+bool ScenPlanScheduling::IsInSituPlace(int32_t formation, int32_t role) {
+    return formation == kFormationInSitu || formation == kFormationUnspecified || role == kRoleInSituGuard ||
+           role == kRoleInSituFiller;
 }
 
 // Sub-units take their places in the objective's formation: in situ where they stand, in a road
@@ -437,8 +472,7 @@ KSPoint<int32_t> ScenPlanScheduling::ChooseFormationPlace(const ScenTask& object
                                                           const ScenTask& task) {
     const int32_t formation = objective.GetFormationType();
     const int32_t role = place.GetRole();
-    if (formation == kFormationInSitu || formation == kFormationUnspecified || role == kRoleInSituGuard ||
-        role == kRoleInSituFiller) {
+    if (IsInSituPlace(formation, role)) {
         const ScenRealForce* subject = task.GetSubjectForce();
         return subject ? subject->GetLocation() : kNullLocation;
     }

@@ -34,10 +34,22 @@ public:
         FormationKeyTable<CKepFloat> keyScores;
         CKepFloat score;
     };
+    // How the sub-group rates one allocation record.
     struct AllocationScore {
+        // Takes the strength the sub-group brings against what the record should receive.
+        void MeasureStrength(CKepFloat strength, CKepFloat allotted);
+
         const TaskAllocation* allocation = nullptr;
+        int32_t distance = 0;
+        CKepFloat share;
+        int32_t excess = 0;
+        CKepFloat forceRatio;
+        CKepFloat threshold;
         CKepFloat score;
+        bool excluded = false;
     };
+    // The score of a record the sub-group must no longer be offered to.
+    static constexpr CKepFloat kExcludedScore = CKepFloat::FromRaw(-405503);
     using Slots = std::vector<FormationWeights>;
 
     ScenSubForceGroup() = default;
@@ -56,6 +68,14 @@ public:
     CKepFloat GetSlotScore(const FormationWeights* slot) const;
     CKepFloat GetAllocationScore(const TaskAllocation* allocation) const;
     std::vector<AllocationScore>& GetAllocationScores() { return m_allocationScores; }
+    const std::vector<AllocationScore>& GetAllocationScores() const { return m_allocationScores; }
+    // 0 to 1.0: how well the sub-group suits the record by strength, nearness and force ratio,
+    // with one draw for chance; cut for a record facing the enemy without Line or HQ units here,
+    // for strength C far from what the record wants, and for artillery the record cannot use.
+    CKepFloat ScoreAllocation(const TaskAllocation& record, AllocationScore& score);
+    // After the sub-group was given to a record: it rates the others by the strength it has left,
+    // or, with too little left or no sub-units to split off, is closed to them.
+    void RescoreAllocations();
 
     // How well the sub-group fits each slot of the array (lower is better), at the formation's
     // main extent b in metres.

@@ -4,11 +4,14 @@
 #include "foundation/KSDateTime.h"
 #include "foundation/KSDuration.h"
 #include "scenario/core/ScenCommander.h"
+#include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
+
+#include <algorithm>
 
 // The staff's sense of time (the game minute it plans in, what counts as now) and of a task's
 // strength.
@@ -49,6 +52,16 @@ inline int32_t GetTaskPersonnel(const ScenTask& task) {
 // with the task's geometry; until then the task's own facing stands.
 inline CKepFloat ThreatFacingOf(const ScenTask& task) {
     return task.GetFacing();
+}
+
+// The preference a human player without staff support set for what his forces decide alone; 0
+// for a force under the staff or a computer player.
+inline int32_t GetUnstaffedPreference(const ScenRealForce& force,
+                                      int32_t (ScenHumanPlayer::*preference)() const) {
+    const ScenHumanPlayer* player = force.GetHumanPlayer();
+    if (!player || player->GetStaffSupport() != ScenHumanPlayer::kNoStaffSupport)
+        return 0;
+    return (player->*preference)();
 }
 
 inline void RecordStartStrength(ScenTask& task) {

@@ -1,16 +1,110 @@
 #include "ai/plans/PlanAdvance.h"
 
 #include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/ForceRating.h"
+#include "ai/planning/FormationType.h"
+#include "ai/planning/FormationWeights.h"
+#include "ai/planning/ScenForceFormation.h"
+#include "ai/planning/ScenPlanSlippage.h"
+#include "ai/planning/SupportTasks.h"
+#include "ai/tasks/ReassessVerdict.h"
+#include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabForce.h"
 #include "data/route/KSRouteOutput.h"
+#include "foundation/FixedMath.h"
+#include "foundation/KSRandom.h"
+#include "scenario/core/ReportGenerators.h"
+#include "scenario/core/ScenCommander.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
+#include "scenario/forces/TaskType.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
+constexpr CKepFloat F(int32_t raw) {
+    return CKepFloat::FromRaw(raw);
+}
+// The threat of the ground by the control grid's state: own, empty, enemy seen now, enemy seen
+// before, both.
+constexpr std::array<CKepFloat, 5> kCellThreats{F(0), F(205), F(8192), F(819), F(4096)};
+// Route points looked at beyond the formation's half depth.
+constexpr int32_t kThreatLookAhead = 20;
+constexpr CKepFloat kSafeRatio = CKepFloat(2);
+constexpr CKepFloat kSuperiorRatio = CKepFloat(3);
+constexpr CKepFloat kSuperioritySpan = CKepFloat(10);
+constexpr CKepFloat kDeployThreshold = F(819);
+constexpr CKepFloat kWaitingDeployThreshold = CKepFloat(1);
+int32_t MoveRateIndex(const ScenTask& task) {
+    return task.GetMoveRate() == kMoveRateMax ? kMoveRateMax : kMoveRateNormal;
+}
+
+// The mean threat of the ground over the first route points the formation will cover with some
+// way ahead, or of the force's own ground without a route.
+CKepFloat RouteThreat(const ScenTask& task) {
+    const ScenRealForce* force = task.GetSubjectForce();
+    const ScenSide* side = force ? force->GetSide() : nullptr;
+    if (!side)
+        return CKepFloat();
+    const auto& points = task.GetRoute().GetPoints();
+    const int32_t count = static_cast<int32_t>(points.size());
+    if (count == 0)
+        return PlanAdvance::GetCellThreat(side->GetCellState(force->GetLocation()));
+    const ScenForceFormation* formation = task.GetFormation();
+    const int32_t step = PlanDoctrine::GetRouteStep();
+    const int32_t halfDepth = formation && step > 0 ? formation->GetColumnLength() / step : 0;
+    const int32_t looked = std::min(count, halfDepth + kThreatLookAhead);
+    int64_t sum = 0;
+    for (int32_t index = 0; index < looked; ++index)
+        sum += PlanAdvance::GetCellThreat(side->GetCellState(points[static_cast<size_t>(index)])).GetRaw();
+    return CKepFloat::FromRaw(static_cast<int32_t>(sum / looked));
+}
+
+CKepFloat CommanderCaution(const ScenTask& task) {
+    const ScenRealForce* force = task.GetSubjectForce();
+    const ScenCommander* commander = force ? force->GetCommander() : nullptr;
+    return FixedInterpolate(commander ? commander->GetRating2() : CKepFloat(), F(2048), F(8192), 1);
+}
+
+// Well superior forces feel the threat less: by half from a ratio of 13.
+CKepFloat SuperiorityFactor(CKepFloat ratio) {
+    if (ratio <= kSuperiorRatio)
+        return CKepFloat(1);
+    const CKepFloat excess = std::min((ratio - kSuperiorRatio) / kSuperioritySpan, CKepFloat(1));
+    return FixedInterpolate(excess, F(2048), CKepFloat(1), 1);
+}
+
+// The time a force in retreat or rout needs before it can move.
+KSDuration RecoveryTime(const ScenRealForce& force) {
+    const int32_t status = force.GetRoutStatus();
+    if (IsRetreatingStatus(status))
+        return force.GetStrengthDuration();
+    if (IsRoutedStatus(status))
+        return force.GetStrengthDuration2();
+    return KSDuration(0);
+}
+
+// The time orders take down a formation's chain, the slower the less effective its head.
+KSDuration OrdersTime(const ScenRealForce& force, const ForceGroupValues& values, bool noOrdersDelay) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const CKepFloat factor = scenario ? scenario->GetOrdersDelay() : CKepFloat();
+    if (values.unitCount <= 1 || factor <= CKepFloat() || noOrdersDelay)
+        return KSDuration(0);
+    const KSDuration chain = GetOrdersChainDelay(GetForceEchelon(force));
+    const CKepFloat slowness = FixedInterpolate(force.GetEffectiveness(), F(2048), F(6144), 1);
+    return KSDuration(ToInt(CKepFloat(chain.GetMinutes()) * (slowness * factor)));
+}
+
 // The minutes of the route for the group at the move rate: a formation at the group's slowest
 // rate scaled by its size and formation, a single force at its template's rate.
 int32_t TravelMinutes(const KSRouteOutput& route, const ScenRealForce& force, ScenForceGroup* group,
@@ -32,9 +126,103 @@ void TryQuickestRoute(const ScenTask& task, KSRouteOutput& route) {
 }
 } // namespace
 
-// Until the advance is planned in bounds, the mission task is carried out as the plan's one phase.
+CKepFloat PlanAdvance::GetCellThreat(int32_t cellState) {
+    return cellState >= 0 && cellState < static_cast<int32_t>(kCellThreats.size())
+               ? kCellThreats[static_cast<size_t>(cellState)]
+               : CKepFloat();
+}
+
+int32_t PlanAdvance::ChooseFormation(ScenTask& task, ScenForceSituation* situation, int32_t currentFormation,
+                                     const CriterionValues& multipliers,
+                                     std::optional<CKepFloat> heading) const {
+    CKepFloat threat = RouteThreat(task) * CommanderCaution(task);
+    const ScenForceSituation& seen = situation ? *situation : task.GetSituation(false);
+    if (seen.IsInContactHere() || seen.IsInContactAtObjective() || seen.forceRatioA < kSafeRatio)
+        threat = threat * CKepFloat(2);
+    threat = threat * SuperiorityFactor(seen.forceRatioA);
+    CKepFloat threshold = kDeployThreshold;
+    if (task.IsHHourAfterStart()) {
+        threat = threat / CKepFloat(2);
+        threshold = kWaitingDeployThreshold;
+    }
+    threat = std::max(threat - threshold, CKepFloat());
+    if (KSRandom::Next() > threat)
+        return kFormationRoadColumn;
+    return PlanDoctrine::ChooseFormation(task, situation, currentFormation, multipliers, heading);
+}
+
+void PlanAdvance::GetCriterionWeights(const ScenTask& task, CriterionValues& weights) const {
+    SetFootprintWeights(task, weights, F(1024), F(2744), kFormationRoadColumn);
+    weights[1] = CKepFloat(1);
+}
+
+void PlanAdvance::InitProportions(FormationWeights& weights, int32_t, CKepFloat divisor) const {
+    weights.eligibleA = 0;
+    const CKepFloat share = weights.weight / divisor;
+    SetProportions(weights, {share, share, share, share, ScaledShare(share, F(6144)),
+                             ScaledShare(share, F(8192)), share});
+}
+
+// Until the advance is planned in route groups, the mission task is carried out as the plan's one
+// phase.
 int32_t PlanAdvance::MakePlan(ScenMissionPlan& plan) const {
     return MakeSinglePhasePlan(plan);
+}
+
+KSDuration PlanAdvance::GetPhaseDurationA(const ScenTask& task, const ScenMissionPlan* plan,
+                                          bool noOrdersDelay, int32_t routeType,
+                                          ForceGroupValues* groupValues, const ScenTask* reference) const {
+    const ScenRealForce* subject = task.GetSubjectForce();
+    const ForceGroupValues* values = groupValues ? groupValues : task.GetForceGroupValues(false);
+    if (!subject || !values)
+        return KSDuration(0);
+    KSPoint<int32_t> start = subject->GetLocation();
+    if (task.GetStartTime() > GetNow() + KSDuration(1)) {
+        const KSPoint<int32_t> approach = task.GetStartPoint();
+        if (approach != kNullLocation)
+            start = approach;
+    }
+    if (start == task.GetLocation())
+        return KSDuration(0);
+    if (plan && plan->CheckCoreGroup()) {
+        const ScenTask* timed = reference ? reference : plan->GetMissionTask();
+        const ScenTask* objective = plan->GetObjectiveTask();
+        const ScenMissionPlan* objectivePlan = objective ? objective->GetMissionPlan() : nullptr;
+        if (!objectivePlan || objectivePlan == plan)
+            return timed ? timed->GetEndTime() - GetNow() : KSDuration(0);
+        const KSDuration own =
+            GetPhaseDurationA(*objective, objectivePlan, noOrdersDelay, kRouteAvoidance, nullptr, nullptr);
+        if (own > KSDuration(0))
+            return own;
+    }
+    const CKepFloat speed = values->slowestMoveRate[MoveRateIndex(task)] *
+                            GetEchelonScaledValue(values->personnel, task.GetFormationType());
+    KSDuration minutes = RecoveryTime(*subject);
+    KSRouteOutput route;
+    if (task.HasRoute()) {
+        task.GetRoute().CopyPath(route, false);
+        minutes = minutes + route.GetDuration(speed);
+    } else if (task.RouteQueryA(route, routeType, 0)) {
+        minutes = minutes + route.GetDuration(speed);
+        task.GetRoute().SetPath(route);
+    }
+    return minutes + OrdersTime(*subject, *values, noOrdersDelay);
+}
+
+KSDuration PlanAdvance::GetPhaseDurationB(const ScenTask& task, const ScenMissionPlan* plan,
+                                          bool noOrdersDelay, int32_t routeType,
+                                          ForceGroupValues* groupValues, CKepFloat,
+                                          const ScenTask* reference) const {
+    ForceGroupValues* values = groupValues ? groupValues : task.GetForceGroupValues(false);
+    const KSDuration move = GetPhaseDurationA(task, plan, noOrdersDelay, routeType, values, reference);
+    return WithPreparation(task, values, move, CKepFloat(1));
+}
+
+int32_t PlanAdvance::PlanForceMoveRoute(KSRouteOutput& route, ScenMissionPlan& plan, const ScenTask* task) {
+    const ScenRealForce* force = plan.GetForce();
+    const auto* advance = dynamic_cast<const PlanAdvance*>(
+        ForEstabTaskType(kTaskMove, force ? force->GetEstabForce() : nullptr));
+    return advance ? advance->PlanMoveRoute(route, plan, task, nullptr) : 0;
 }
 
 int32_t PlanAdvance::PlanMoveRoute(KSRouteOutput& route, ScenMissionPlan& plan, const ScenTask* task,

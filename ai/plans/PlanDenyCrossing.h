@@ -6,4 +6,6 @@
 class PlanDenyCrossing : public PlanSecure {
 public:
     static const PlanDenyCrossing* Instance() { return Singleton<PlanDenyCrossing>(); }
+
+    CKepFloat GetAllocationValue() const override { return CKepFloat(10); }
 };

@@ -1,5 +1,6 @@
 #include "ai/plans/PlanDoctrine.h"
 
+#include "ai/planning/DurationEstimates.h"
 #include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/FormationFootprint.h"
 #include "ai/planning/FormationType.h"
@@ -23,8 +24,9 @@
 #include "ai/plans/PlanSecureCrossing.h"
 #include "ai/plans/PlanWithdraw.h"
 #include "data/estab/EstabForce.h"
-#include "foundation/GridLoc.h"
 #include "data/estab/EstabFormationEffects.h"
+#include "data/map/MapTerrainTable.h"
+#include "foundation/GridLoc.h"
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenWeatherRegion.h"
@@ -164,8 +166,21 @@ void PlanDoctrine::SetProportions(FormationWeights& weights, const ProportionSha
         weights.proportions[static_cast<size_t>(key)] = {key, shares[static_cast<size_t>(key)]};
 }
 
+CKepFloat PlanDoctrine::ScaledShare(CKepFloat share, CKepFloat factor) {
+    return std::min(share * factor, CKepFloat(1));
+}
+
 CKepFloat PlanDoctrine::RaisedShare(CKepFloat share) {
-    return std::min(share * CKepFloat::FromRaw(4710), CKepFloat(1));
+    return ScaledShare(share, CKepFloat::FromRaw(4710));
+}
+
+KSDuration PlanDoctrine::WithPreparation(const ScenTask& task, const ForceGroupValues* values,
+                                         KSDuration duration, CKepFloat factor) {
+    const ScenForceGroup* group = task.GetForceGroup();
+    const ScenRealForce* subject = task.GetSubjectForce();
+    if (duration > KSDuration(0) && values && subject && group && !group->GetDirectSubUnits().empty())
+        return duration + EstimateTaskDuration(*subject, *values, factor);
+    return duration;
 }
 
 namespace {
@@ -201,6 +216,11 @@ int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan) const {
         CheckRestOpportunityStandIn(*mission, plan) == kPauseAnswer)
         return 0;
     return MakePlan(plan);
+}
+
+int32_t PlanDoctrine::ReplanMission(ScenMissionPlan&, ScenTask&, KSRouteOutput&, SlipRecords&,
+                                    bool, bool) const {
+    return kAbandonNoCapability;
 }
 
 ScenTask* PlanDoctrine::MakeWholeForceTask(ScenMissionPlan& plan, int32_t taskType) const {
@@ -328,6 +348,13 @@ int32_t PlanDoctrine::StartPlanTask(ScenMissionPlan& plan, ScenTask& task) {
     return force ? force->GetPlanScheduling().StartTask(&plan, &task, 1) : kAbandonLackOfTime;
 }
 
+// Until the staff plans attacks from the situation, none is planned and the caller goes on as it
+// would without one.
+int32_t PlanDoctrine::PlanMissionFromSituation(ScenMissionPlan&, ScenTask&, KSRouteOutput&, SlipRecords&,
+                                               bool, bool, TargetedSuperGridCache*, CKepFloat) const {
+    return kNoPlan;
+}
+
 int32_t PlanDoctrine::MakeSinglePhasePlan(ScenMissionPlan& plan) {
     ScenTask* mission = plan.GetMissionTask();
     if (mission && !plan.ContainsTask(mission))
@@ -371,6 +398,13 @@ bool PlanDoctrine::IsAtTaskLocation(const ScenRealForce& force, const KSPoint<in
     const ScenSideIntel* intel = force.GetSideIntel();
     const bool enemyThere = intel && intel->SumAround(GridLoc(location)) != 0;
     return !enemyThere && IsWithinArrivalTolerance(at, location, personnel);
+}
+
+int32_t PlanDoctrine::GetRouteStep() {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
+    const int32_t cell = terrain ? terrain->GetCellSize() : 0;
+    return (cell + 11 * cell / 8) / 2;
 }
 
 KSDateTime PlanDoctrine::GetNow() {

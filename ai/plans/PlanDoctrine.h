@@ -22,6 +22,9 @@ class ScenForceSituation;
 class ScenMissionPlan;
 class ScenRealForce;
 class ScenTask;
+class TargetedSuperGridCache;
+struct SlipRecord;
+using SlipRecords = std::vector<SlipRecord>;
 
 // The five formation criteria in order: direction value, base value, direction-class multiplier,
 // frontage per head, depth per head.
@@ -84,6 +87,15 @@ public:
     static void SetStandInTimingAnswer(int32_t answer);
     // Builds and starts the plan's sub-tasks: 0, or the reason no plan could be made.
     virtual int32_t MakePlan(ScenMissionPlan& plan) const = 0;
+    // An attack by the share of the force against the enemy the situation shows, or the threats
+    // given (the task's own without): 0 when it was planned, else the reason why not.
+    virtual int32_t PlanMissionFromSituation(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route,
+                                             SlipRecords& timing, bool flagA, bool flagB,
+                                             TargetedSuperGridCache* threats, CKepFloat share) const;
+    // Plans the mission anew against the enemy met on the way: 0 when planned, else the reason not.
+    // Until the attack planning comes, no doctrine can (no capability).
+    virtual int32_t ReplanMission(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route,
+                                  SlipRecords& slips, bool flagA, bool flagB) const;
     // One task of the type (the mission task's own for kMissionTaskType) for the whole force.
     virtual ScenTask* MakeWholeForceTask(ScenMissionPlan& plan, int32_t taskType) const;
     // How far apart in metres the core group's parts stand in the formation: at least 450.
@@ -146,6 +158,8 @@ public:
     static int32_t GetDirectionClass(CKepFloat heading);
     // Minutes that so much work takes at a rate.
     static int32_t WeatherWorkTime(int32_t work, CKepFloat rate);
+    // The mean length in metres of one route step on the map's terrain cells; 0 without a map.
+    static int32_t GetRouteStep();
 
 protected:
     // What a doctrine answers when it cannot plan at all.
@@ -154,8 +168,13 @@ protected:
     using ProportionShares = std::array<CKepFloat, kFormationKeyCount>;
     // The shares as the proportions of keys 0-6 in order.
     static void SetProportions(FormationWeights& weights, const ProportionShares& shares);
-    // 1.15 times the share, held to 1.0.
+    // The share times the factor, held to 1.0; RaisedShare by 1.15.
+    static CKepFloat ScaledShare(CKepFloat share, CKepFloat factor);
     static CKepFloat RaisedShare(CKepFloat share);
+    // The duration of a task's move or work with, for a formation, its group's preparation added;
+    // nothing is added to no time at all.
+    static KSDuration WithPreparation(const ScenTask& task, const ForceGroupValues* values,
+                                      KSDuration duration, CKepFloat factor);
 
     // The head count of the plan's core group.
     static int32_t GetCorePersonnel(const ScenMissionPlan& plan);
@@ -177,6 +196,11 @@ protected:
     // A task of the type for the force under the plan with the group, starting a minute from now.
     static ScenTask* CreatePlanTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType,
                                     int32_t taskClass, const ScenForceGroup& group);
+    // A sub-task of the type for the plan's core group set up as the objective task: at the mission's
+    // location, from a minute from now to the objective's end, with its limits, priority and
+    // formation (where the force stands without mission); null without force, objective or core
+    // group.
+    static ScenTask* CreateStandardTask(ScenMissionPlan& plan, int32_t taskType);
     // Starts the task through the force's scheduler.
     static int32_t StartPlanTask(ScenMissionPlan& plan, ScenTask& task);
     // One task of the type for the whole force where the mission is, the mission task given up as

@@ -69,10 +69,6 @@ KSDuration PlanReorg::GetPhaseDurationB(const ScenTask& task, const ScenMissionP
                                         int32_t routeOption, ForceGroupValues* groupValues, CKepFloat factor,
                                         const ScenTask* fromTask) const {
     ForceGroupValues* values = ValuesOf(task, groupValues);
-    KSDuration duration = GetPhaseDurationA(task, plan, flag, routeOption, values, fromTask);
-    const ScenForceGroup* group = task.GetForceGroup();
-    const ScenRealForce* subject = task.GetSubjectForce();
-    if (duration > KSDuration(0) && values && subject && group && !group->GetDirectSubUnits().empty())
-        duration = duration + EstimateTaskDuration(*subject, *values, factor);
-    return duration;
+    return WithPreparation(task, values, GetPhaseDurationA(task, plan, flag, routeOption, values, fromTask),
+                           factor);
 }

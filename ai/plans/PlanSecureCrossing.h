@@ -6,4 +6,6 @@
 class PlanSecureCrossing : public PlanSecure {
 public:
     static const PlanSecureCrossing* Instance() { return Singleton<PlanSecureCrossing>(); }
+
+    CKepFloat GetAllocationValue() const override { return CKepFloat(5); }
 };

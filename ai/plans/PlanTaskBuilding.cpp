@@ -75,6 +75,25 @@ int32_t PlanDoctrine::StayOrMoveFirst(ScenMissionPlan& plan, StayRule rule) cons
     return MoveFirst(plan);
 }
 
+ScenTask* PlanDoctrine::CreateStandardTask(ScenMissionPlan& plan, int32_t taskType) {
+    ScenRealForce* force = plan.GetForce();
+    const ScenTask* mission = plan.GetMissionTask();
+    const ScenTask* objective = plan.GetObjectiveTask();
+    const ScenForceGroup* core = plan.GetCoreForceGroup();
+    if (!force || !objective || !core)
+        return nullptr;
+    ScenTask* task = CreatePlanTask(plan, *force, taskType, ScenTask::kClassStanding, *core);
+    if (!task)
+        return nullptr;
+    task->SetLocation(mission ? mission->GetLocation() : force->GetLocation());
+    task->SetEndTime(objective->GetEndTime());
+    task->ShiftTimes(*objective);
+    task->CopyLimitsFrom(*objective);
+    task->SetPriority(objective->GetPriority());
+    task->SetFormationFrom(*objective, true, nullptr);
+    return task;
+}
+
 int32_t PlanDoctrine::StartDefendTask(ScenMissionPlan& plan, ScenTask* given, const KSPoint<int32_t>& point,
                                       KSDuration duration) const {
     ScenRealForce* force = plan.GetForce();
@@ -84,15 +103,10 @@ int32_t PlanDoctrine::StartDefendTask(ScenMissionPlan& plan, ScenTask* given, co
         return kNoPlan;
     ScenTask* task = given;
     if (!task) {
-        task = CreatePlanTask(plan, *force, kTaskDefend, ScenTask::kClassStanding, *core);
+        task = CreateStandardTask(plan, kTaskDefend);
         if (!task)
             return kNoPlan;
         task->SetLocation(force->GetLocation());
-        task->SetEndTime(objective->GetEndTime());
-        task->ShiftTimes(*objective);
-        task->CopyLimitsFrom(*objective);
-        task->SetPriority(objective->GetPriority());
-        task->SetFormationFrom(*objective, true, nullptr);
     }
     if (point != kNullLocation)
         task->SetLocation(point);

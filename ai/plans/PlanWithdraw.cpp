@@ -6,13 +6,17 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/Positions.h"
 #include "ai/planning/ScenSubForceGroup.h"
+#include "ai/planning/SubUnitAllocation.h"
+#include "ai/planning/TaskAllocation.h"
 #include "ai/plans/PlanAdvance.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabFormationEffects.h"
 #include "data/route/KSRouteOutput.h"
+#include "foundation/GridLoc.h"
 #include "foundation/KSRandom.h"
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenBandTables.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -23,6 +27,8 @@
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 
+#include <array>
+
 namespace {
 // Bands of the task aggression table: "Wimp" for the main body, "Fanatic" for the rearguard.
 constexpr int32_t kWimpBand = 4;
@@ -32,6 +38,9 @@ constexpr CKepFloat kNoRearguardRatio = CKepFloat(5);
 constexpr CKepFloat kRadiusFactor = CKepFloat::FromRaw(6144); // 1.5
 constexpr int32_t kUnsetRadius = 99999;
 constexpr int32_t kRearguardReachFormation = 8;
+// The main body is filled first and should take the larger share of the force.
+constexpr CKepFloat kMainBodyWeight = CKepFloat(5);
+constexpr CKepFloat kRearguardWeight = CKepFloat::FromRaw(9216); // 2.25
 
 void TakeMissionSettings(ScenTask& task, const ScenTask& mission) {
     task.ShiftTimes(mission);
@@ -104,9 +113,7 @@ int32_t PlanWithdraw::MakePlan(ScenMissionPlan& plan) const {
     if (!missionRoute.empty() && missionRoute[0] == force->GetLocation()) {
         mission->GetRoute().CopyPath(route, false);
     } else {
-        const PlanDoctrine* moving = ForEstabTaskType(kTaskMove, force->GetEstabForce());
-        const auto* advance = dynamic_cast<const PlanAdvance*>(moving);
-        const int32_t travel = advance ? advance->PlanMoveRoute(route, plan, nullptr, nullptr) : 0;
+        const int32_t travel = PlanAdvance::PlanForceMoveRoute(route, plan, nullptr);
         if (travel == 0 || route.GetPointCount() == 0)
             return finish(kAbandonNoValidRoute);
     }
@@ -216,22 +223,42 @@ bool PlanWithdraw::NeedsRearguard(ScenTask& mission, const KSRouteOutput& route,
     return NearestRearguardUnit(*group, *subject, radius) != nullptr;
 }
 
-// Stand-in for the weighted allocation of sub-units to the parts: the nearest sub-unit that can
-// stand as a rearguard within the radius forms it, the rest of the force is the main body.
 void PlanWithdraw::AllocateForces(ScenMissionPlan& plan, int32_t radius, ScenTask& mainBody,
                                   ScenTask& rearguard) {
-    const ScenForceGroup& core = *plan.GetCoreForceGroup();
-    ScenForceGroup& mainGroup = *mainBody.GetForceGroup();
-    ScenForceGroup& rearGroup = *rearguard.GetForceGroup();
-    mainGroup.Clear();
-    rearGroup.Clear();
-    core.CopyTo(mainGroup);
-    const ScenRealForce* subject = core.GetSubject();
-    ScenRealForce* unit = subject ? NearestRearguardUnit(core, *subject, radius) : nullptr;
-    if (!unit)
-        return;
-    core.ExtractSubGroup(unit, rearGroup);
-    mainGroup.Remove(rearGroup);
+    ScenForceGroup& core = *plan.GetCoreForceGroup();
+    TaskAllocation whole;
+    whole.InitFromGroup(&core);
+    std::array<TaskAllocation, 2> parts;
+    const ScenSide* side = plan.GetForce()->GetSide();
+    CKepFloat weights;
+    for (ScenTask* task : {&mainBody, &rearguard}) {
+        TaskAllocation& part = parts[task == &mainBody ? 0 : 1];
+        task->GetForceGroup()->Clear();
+        part.task = task;
+        part.group = task->GetForceGroup();
+        part.location = task->GetLocation();
+        part.cellState = side ? side->GetCellState(part.location) : part.cellState;
+        if (task->GetTaskType() == kTaskDefend) {
+            part.weight = kRearguardWeight;
+            part.facingEnemy = true;
+            part.maximumDistance = radius;
+        } else {
+            part.weight = kMainBodyWeight;
+            part.facingEnemy = part.cellState >= static_cast<int32_t>(ControlCellState::EnemySeenNow);
+        }
+        weights += part.weight;
+    }
+    TaskAllocations records;
+    for (TaskAllocation& part : parts) {
+        part.share = part.weight / weights;
+        part.allottedStrength = part.share * whole.strength;
+        records.push_back(&part);
+    }
+    SubForceGroups subs;
+    BuildSubForceGroups(core, subs);
+    for (const CPtr<ScenSubForceGroup>& sub : subs)
+        ScoreSubForceGroups(*sub, records);
+    AllocateSubUnitsToTasks(records, subs, whole, kTaskWithdraw, false);
 }
 
 void PlanWithdraw::MakeFollowOnTask(ScenMissionPlan& plan, const ScenTask& part, int32_t taskType,

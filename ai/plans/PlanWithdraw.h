@@ -34,6 +34,8 @@ private:
     static void TimePart(ScenTask& task, const ScenTask& mission, KSDuration duration);
     static ScenTask* MakeMainBodyTask(ScenMissionPlan& plan, const KSRouteOutput& route);
     static ScenTask* MakeRearguardTask(ScenMissionPlan& plan);
+    // Shares the core group's sub-units out between the main body and the rearguard, which only
+    // units within the radius can join.
     static void AllocateForces(ScenMissionPlan& plan, int32_t radius, ScenTask& mainBody,
                                ScenTask& rearguard);
     // The task that follows a part's own until the mission ends, with the part's forces, at the

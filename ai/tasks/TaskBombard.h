@@ -5,8 +5,12 @@
 // Bombard: the force's guns fire on the task's location until the task ends.
 class TaskBombard : public TaskDoctrineInstance<TaskBombard> {
 public:
-    // Until this doctrine judges its objective, it is never reached.
-    bool IsObjectiveReached(const ScenTask&) const override { return false; }
-    // Until this doctrine acts for its force, the force holds its ground.
-    void PerformAction(ScenTask& task) const override { ScheduleDefendEvent(task); }
+    // In the minute the task ends, and only then.
+    bool IsObjectiveReached(const ScenTask& task) const override { return IsEndMinute(task); }
+    // Bombards whenever the guns can; otherwise the force defends and a running support call counts
+    // down a minute.
+    void PerformAction(ScenTask& task) const override;
+
+    // Counts a running support call of the task down by a minute; false when none was running.
+    static bool CountDownSupportCall(ScenTask& task);
 };

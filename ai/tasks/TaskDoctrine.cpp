@@ -21,12 +21,14 @@
 #include "ai/tasks/TaskWithdraw.h"
 
 #include "data/estab/EstabForce.h"
+#include "foundation/GridLoc.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 
 namespace {
 const TaskDoctrine* g_doctrineForEveryTask = nullptr;
-int32_t g_standInFallBackVerdict = kReassessContinue;
 
 // The doctrine of a task type; the retired engineering types count as Defend when asked for.
 const TaskDoctrine* LookUpDoctrine(int32_t type, bool retiredAsDefend) {
@@ -124,51 +126,17 @@ bool TaskDoctrine::IsObjectiveReachedByTask(const ScenTask& task) {
     return force && force->GetLocation() == task.GetLocation();
 }
 
-// Until postures and the march to the task's point come in, the force defends where it stands.
-void TaskDoctrine::DefendInPlace(ScenTask& task) const {
-    ScheduleDefendEvent(task);
+bool TaskDoctrine::IsEndMinute(const ScenTask& task) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario && scenario->GetCurrentTime() == task.GetEndTime();
 }
 
-int32_t TaskDoctrine::FallBackAlongRoute(ScenTask&, int32_t) {
-    return g_standInFallBackVerdict;
-}
-
-void TaskDoctrine::SetStandInFallBackVerdict(int32_t verdict) {
-    g_standInFallBackVerdict = verdict;
-}
-
-int32_t TaskDoctrine::WithdrawFromContact(ScenTask&) {
-    return g_standInFallBackVerdict;
-}
-
-int32_t TaskDoctrine::AbandonMissionAndDefend(ScenTask&, const KSPoint<int32_t>&, bool) {
-    return g_standInFallBackVerdict;
+bool TaskDoctrine::IsLocationTakenByTask(const ScenTask& task) {
+    const ScenRealForce* force = task.GetSubjectForce();
+    const ScenSideIntel* intel = force ? force->GetSideIntel() : nullptr;
+    return intel && task.IsForceAtLocation() && intel->GetLayer12At(GridLoc(task.GetLocation())) == 0;
 }
 
 int32_t TaskDoctrine::CheckDelayFallBack(ScenTask&) {
-    return kReassessContinue;
-}
-
-int32_t TaskDoctrine::CheckSupportPositions(ScenTask&) {
-    return kReassessContinue;
-}
-
-int32_t TaskDoctrine::RefaceTowardEnemy(ScenTask&, int32_t) {
-    return kReassessContinue;
-}
-
-int32_t TaskDoctrine::CheckArrival(ScenTask&) {
-    return kReassessContinue;
-}
-
-int32_t TaskDoctrine::RejoinHoldingSubUnits(ScenTask&) {
-    return kReassessContinue;
-}
-
-int32_t TaskDoctrine::CheckResume(ScenMissionPlan&) {
-    return kReassessContinue;
-}
-
-int32_t TaskDoctrine::CheckRestOpportunity(ScenTask&, ScenMissionPlan*) {
     return kReassessContinue;
 }

@@ -6,15 +6,20 @@
 #include "foundation/KSGeometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class EstabForce;
+class EstabWeapon;
 class ForceGroupValues;
+class KSRouteOutput;
+class ScenDailyWeather;
 class ScenIntelEnemyForce;
 class ScenMissionPlan;
 class ScenReassessTaskEvent;
 class ScenRealForce;
 class ScenTask;
+struct SlipRecord;
 struct SupportUnitEntry;
 
 // Nearer the point first, by squared distance.
@@ -66,6 +71,11 @@ public:
 
     // True when the task's force stands exactly on the task's location.
     static bool IsObjectiveReachedByTask(const ScenTask& task);
+    // True in the very minute the task ends.
+    static bool IsEndMinute(const ScenTask& task);
+    // True when the task's force stands exactly on the task's location and its side's picture shows
+    // no enemy in that cell.
+    static bool IsLocationTakenByTask(const ScenTask& task);
 
     // Whether a routing force caught by an enemy in contact gave up: 0 it surrendered whole, 1 it
     // was reformed, 2 it stays in the field (also when no enemy is in contact).
@@ -110,14 +120,24 @@ public:
     // raised or lowered by its believed strength.
     static CKepFloat GetEngagementPriority(const ScenTask& task, const ScenIntelEnemyForce& enemy,
                                            int32_t reach);
-    // The force halts before a threat and turns to the bearing when given one.
-    static void FaceThreat(ScenTask& task, bool useBearing, CKepFloat bearing);
 
     // The force's look at its started task: what it does next and when it looks again.
     void ReassessTask(ScenReassessTaskEvent& event) const;
-    // The force takes up the task's posture and holds the task's ground, moving there first when
-    // it is elsewhere.
+    // The force takes up the task's formation and holds the task's ground; elsewhere it forms a
+    // column (unless it moves in Arrowhead) and marches there.
     void DefendInPlace(ScenTask& task) const;
+
+    // Whether the task's force can fire now with direct fire on the enemy record, or without one on
+    // the point; when not, the reason (FireCheckReason).
+    bool CanFireAt(ScenTask& task, int32_t& reason, const ScenIntelEnemyForce* record,
+                   const KSPoint<int32_t>& point) const;
+    // Whether the weapon's fire of the kind (1 against armour, 2 against personnel) reaches beyond
+    // the distance in metres with ammunition the force holds.
+    static bool CheckWeaponReach(const ScenRealForce& force, const EstabWeapon& weapon, int32_t kind,
+                                 int32_t distance);
+    // Whether the task's force can bombard the task's location now; when not, the reason
+    // (FireCheckReason).
+    static bool CanBombard(ScenTask& task, int32_t& reason);
 
     // Starts the task's force along the task's route when it can go now, paying the move's supply;
     // otherwise it defends, has its task's target checked or waits, by the reason it cannot.
@@ -135,6 +155,9 @@ public:
     static void HastenSuperiorReassessment(ScenRealForce& force, CKepFloat factor);
     // A halted force goes on; answers the verdict to carry on.
     static int32_t ResumeIfHalted(ScenTask& task);
+    // The force defends when it has reached the task's objective, forgetting its route, or stands
+    // on the task's location; otherwise it follows its route there, planned first when it has none.
+    void DefendThereOrMoveOn(ScenTask& task) const;
 
     // Queue the task's next event one minute from now: a defence of its ground, a bombardment for
     // the duration, fire at the target force (or none) and point with the weight.
@@ -147,9 +170,9 @@ public:
     // A force rallying early on its route falls back a little along it and defends there, unless it
     // has come further than the highest route index; answers the ReassessVerdict.
     static int32_t FallBackAlongRoute(ScenTask& task, int32_t highestRouteIndex);
-    // Until the withdrawal doctrines exist, the fall-back, the withdrawal from contact and the
-    // abandonment of a mission give this verdict: carry on unless a test sets another.
-    static void SetStandInFallBackVerdict(int32_t verdict);
+    // Has the fall-back, the withdrawal from contact and the abandonment of a mission answer the
+    // verdict without acting, for studies of the decisions that lead to them; none lets them act.
+    static void OverrideFallBackVerdict(std::optional<int32_t> verdict);
 
     // The force's look at its own fitness to go on with its current task: rest, reorganisation,
     // break-off, then its place and facing. The first verdict (ReassessVerdict) that is not
@@ -179,23 +202,78 @@ public:
     // without a group or force has lost nobody.
     static bool IsCasualtyLimitExceeded(const ScenTask& task, CKepFloat rating);
 
-    // Stand-ins until the doctrines they belong to exist: the withdrawals give the fall-back's
-    // verdict, and the other checks let the reassessment go on.
+    // The force pulls back from contact to a point behind it on a new Withdraw task, keeping its
+    // mission: onto a friendly-held objective close by, else to the best cell of its side's
+    // picture within a distance that shrinks as its odds improve. Replan when it withdrew; a halted
+    // force that stays moves on.
     static int32_t WithdrawFromContact(ScenTask& task);
-    static int32_t AbandonMissionAndDefend(ScenTask& task, const KSPoint<int32_t>& at, bool probe);
+    // The fall-back distance in metres for the force's perceived odds: 1000 at parity or better,
+    // up to 3000; an Assault falls back to its route's start beyond half the group's depth.
+    static int32_t GetFallBackDistance(const ScenTask& task, int32_t groupDepth, CKepFloat ratio);
+    // A Withdraw task of the plan to the point, routed and timed; null with the reason (no route)
+    // when it cannot be made.
+    static ScenTask* CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<int32_t>& point,
+                                        const ForceGroupValues& values, int32_t& reason, int32_t moveRate);
+    // The force ends its mission and defends at the point (a place of the staff's choosing for the
+    // null location); a human player's standing order may keep his forces on, unless skipped.
+    // Replan when it gave up.
+    static int32_t AbandonMissionAndDefend(ScenTask& task, const KSPoint<int32_t>& at, bool skipPlayerCheck);
+    // Stand-in until the delay doctrine decides its fall-backs: the reassessment goes on.
     static int32_t CheckDelayFallBack(ScenTask& task);
-    static int32_t CheckSupportPositions(ScenTask& task);
+    // The force halts and turns to the bearing (else to where most fire comes from), paying a
+    // tenth of its cohesion for the turn when deployed; a column also shakes out into the
+    // formation its plan doctrine chooses, which always costs.
+    static void FaceThreat(ScenTask& task, bool useBearing, CKepFloat bearing);
+    // An advancing force turns its mission into a hasty attack through its plan doctrine: Replan
+    // when the attack was planned, else Continue with the plan as it was and the reason in the
+    // slot (no time, no capability, no enemy, or the doctrine's).
+    static int32_t TryHastyAttack(ScenMissionPlan& plan, ScenTask& task, int32_t& reason, KSRouteOutput route,
+                                  std::vector<SlipRecord>& slips, bool flagA, bool flagB);
+    // A force holding ground turns its position towards the nearest known enemy while that enemy
+    // is still some way off, by a draw on how exposed its formation is from the enemy's side and
+    // how far it has dug in: into all-round defence in mode 1, else into the formation its plan
+    // doctrine chooses. 1 when it turned, else 0.
     static int32_t RefaceTowardEnemy(ScenTask& task, int32_t mode);
+    // The draw for turning: the formation's exposure to a threat from that bearing, scaled by the
+    // posture's factor and by half to all of the enemy's distance as a fraction of the search.
+    static bool DecidesToReface(CKepFloat facing, CKepFloat threat, int32_t formationType, int32_t posture,
+                                CKepFloat fraction);
+    // Supporting guns whose place has fallen out of reach of the supported mission, or that are
+    // near contact, are given new positions (OrdersChanged); a moving force plans support from its
+    // own guns (Replan when it did).
+    static int32_t CheckSupportPositions(ScenTask& task);
+
+    // A force that has come to its task's place gathers the sub-units whose parts are over (for a
+    // Secure objective they rejoin its mission group and their tasks go) and restarts its plan:
+    // Replan when the plan started again.
     static int32_t CheckArrival(ScenTask& task);
+    // Sub-units holding exactly where their plan tasks sent them rejoin the task's group:
+    // OrdersChanged when any did.
     static int32_t RejoinHoldingSubUnits(ScenTask& task);
+    // A force gone to ground or pulling back takes up its mission again when its perceived odds,
+    // scaled by its commander's determination and a draw, beat both parity and the odds it started
+    // with: Replan when the new mission task started.
     static int32_t CheckResume(ScenMissionPlan& plan);
+    // A force out of contact with time in hand may rest: a draw against a chance made of the light,
+    // the time left before its H-hour, its commander and whether a superior drives the operation.
+    // Replan when the force was given a Rest task. The plan is the task's own when none is given.
     static int32_t CheckRestOpportunity(ScenTask& task, ScenMissionPlan* plan);
+    // The night's share of the rest chance, 0.01 to 0.9: highest early in a long night. The day's
+    // record gives the night's length (none: ten hours); the minutes run to the next daybreak.
+    static CKepFloat GetNightRestFactor(const ScenDailyWeather* day, int32_t minutesToDaybreak);
 
     // Whether the force of the task, worn down to a remnant, has been merged into a friendly force
     // nearby, has surrendered or has been disbanded.
     static bool CheckRemnant(ScenTask& task);
 
 private:
+    // Whether the force is on the objective (or, failing that, on the task's location) and holds
+    // there, or must move.
+    enum class Arrival { kReached, kOnLocation, kAway };
+    Arrival JudgeArrival(const ScenTask& task) const;
+    static void HoldThere(ScenTask& task, Arrival arrival);
+    static void PlanRouteIfNone(ScenTask& task);
+
     // The force's checks on its started task by its condition and mission; the first verdict that
     // is not Continue.
     int32_t JudgeTask(ScenRealForce& force, ScenTask& task) const;

@@ -392,15 +392,3 @@ CKepFloat TaskDoctrine::GetFireWish(const ScenTask& task) {
     }
     return std::clamp(wish, kLeastFireWish, kMostFireWish);
 }
-
-// Until the full turn towards a threat comes with the facing doctrine, a force meeting a threat
-// halts and, given a bearing, faces it.
-void TaskDoctrine::FaceThreat(ScenTask& task, bool useBearing, CKepFloat bearing) {
-    ScenRealForce* force = task.GetSubjectForce();
-    if (!force)
-        return;
-    if (force->GetRoutStatus() == kRoutNormal)
-        force->SetRoutStatus(kRoutHalted);
-    if (useBearing && force->GetFacing() != bearing)
-        force->SetFacing(bearing);
-}

@@ -54,7 +54,11 @@ bool TaskSecure::IsObjectiveHeld(const ScenTask& task) const {
     if (own.empty())
         return false;
     const std::vector<const ScenRealForce*> enemy = ForcesNear(side->GetEnemySide(), point, radius);
-    return enemy.empty() || EstimateForceListRatio(own, enemy) >= kHoldingRatio;
+    return enemy.empty() || IsHeldAgainst(EstimateForceListRatio(own, enemy));
+}
+
+bool TaskSecure::IsHeldAgainst(CKepFloat ratio) {
+    return ratio >= kHoldingRatio;
 }
 
 int32_t TaskSecure::GetSecondaryValue(const ScenTask& task) const {

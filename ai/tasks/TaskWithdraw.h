@@ -6,6 +6,5 @@
 class TaskWithdraw : public TaskDoctrineInstance<TaskWithdraw> {
 public:
     bool IsObjectiveReached(const ScenTask& task) const override { return IsObjectiveReachedByTask(task); }
-    // Until this doctrine acts for its force, the force holds its ground.
-    void PerformAction(ScenTask& task) const override { ScheduleDefendEvent(task); }
+    void PerformAction(ScenTask& task) const override { DefendThereOrMoveOn(task); }
 };

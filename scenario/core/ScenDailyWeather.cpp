@@ -102,3 +102,7 @@ int32_t ScenDailyWeather::GetDarknessHour() const {
 int32_t ScenDailyWeather::GetSunriseHour() const {
     return FindSunChange(HourlyWeather::kNoSun, HourlyWeather::kSunrise, -1);
 }
+
+int32_t ScenDailyWeather::GetDaybreakHour() const {
+    return FindSunChange(HourlyWeather::kNoSun, HourlyWeather::kSunrise, 0);
+}

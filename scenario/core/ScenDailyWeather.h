@@ -39,6 +39,8 @@ public:
     int32_t GetDarknessHour() const;
     // The first sunrise after a dark hour; -1 when there is none.
     int32_t GetSunriseHour() const;
+    // The same, 0 when there is none: the hour at which the night counts as over.
+    int32_t GetDaybreakHour() const;
 
 private:
     // The first hour of the sun state whose hour before has the other; the hour before hour 0

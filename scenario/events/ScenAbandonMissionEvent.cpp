@@ -216,11 +216,12 @@ bool ScenAbandonMissionEvent::ShouldAbandon(ScenTask& task, ScenRealForce& planF
         if (place && place->GetRole() < kRoleLineFiller)
             return true;
         const ScenTask* own = reporting->GetCurrentTask();
-        return !planForce.GetPlanScheduling().TryContinueMission(plan, head,
-                                                                 own ? own->GetForceGroup() : nullptr);
+        return !plan || !head ||
+               !planForce.GetPlanScheduling().CheckMissionFeasible(*plan, *head, nullptr,
+                                                                   own ? own->GetForceGroup() : nullptr);
     }
     if (m_reason == kReasonMoraleFailure)
-        return !reporting->GetPlanScheduling().CanRecoverForTask(&task);
+        return !reporting->GetPlanScheduling().CanRecoverInTime(task);
     if (plan->GetForce() != &planForce) {
         const CKepFloat draw = KSRandom::Next();
         CKepFloat chance = std::min(task.GetPriority() / kTopPriority, CKepFloat(1));
@@ -230,7 +231,8 @@ bool ScenAbandonMissionEvent::ShouldAbandon(ScenTask& task, ScenRealForce& planF
     }
     if (m_reason == kReasonNotFeasible)
         return IsHeadTooNearPlanForce(*plan, planForce);
-    return !planForce.GetPlanScheduling().TryContinueMission(plan, &planForce, task.GetForceGroup());
+    return !planForce.GetPlanScheduling().CheckMissionFeasible(*plan, planForce, nullptr,
+                                                               task.GetForceGroup());
 }
 
 // Nearer than the mission's formation is long or wide, or than fifteen steps of the movement grid.

@@ -291,6 +291,13 @@ KSDateTime ScenMissionPlan::GetObjectiveTime() const {
     return objective ? objective->GetStartTime() : KSDateTime();
 }
 
+// A plan missing either group has no change to tell.
+bool ScenMissionPlan::IsGroupChanged() const {
+    const ScenForceGroup* total = GetTotalForceGroup();
+    const ScenForceGroup* core = GetCoreForceGroup();
+    return total && core && !(*total == *core);
+}
+
 bool ScenMissionPlan::IsObjectiveTaskOwn() const {
     const ScenTask* objective = GetObjectiveTask();
     const ScenOpPlan* opPlan = GetOpPlan();

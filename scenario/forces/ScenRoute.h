@@ -148,6 +148,11 @@ public:
     // the first impassable ground on the way out.
     static void CutBackToPassable(int32_t movementClass, const KSPoint<int32_t>& from, KSPoint<int32_t>& to,
                                   bool back);
+    // Clamps the point into the map; with the segment test, a point on ground the movement class
+    // cannot enter moves along the straight line towards the reference point onto the first ground
+    // it can.
+    static void CheckSegment(int32_t movementClass, const KSPoint<int32_t>& reference,
+                             KSPoint<int32_t>& point, bool segment);
 
     // Following: works out this minute's step. The crossing the step must pass is always emptied.
     bool NextMove(int32_t& code, CKepPtr<ScenCrossingPoint>& crossing);

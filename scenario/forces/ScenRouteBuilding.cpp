@@ -410,3 +410,11 @@ void ScenRoute::CutBackToPassable(int32_t movementClass, const KSPoint<int32_t>&
         to = line.GetWayPoints()[static_cast<size_t>(line.LastPassableIndex(*grid))];
     }
 }
+
+void ScenRoute::CheckSegment(int32_t movementClass, const KSPoint<int32_t>& reference,
+                             KSPoint<int32_t>& point, bool segment) {
+    if (segment)
+        CutBackToPassable(movementClass, reference, point, true);
+    else
+        point = OnMap(point);
+}

@@ -341,9 +341,15 @@ public:
     bool CheckExecutable(int32_t& reason, CKepPtr<ScenCrossingPoint>& crossing, CKepFloat& needed,
                          int32_t moveRate);
 
-    // Questions of attack planning: whether the task's mission plan holds an Attack or a Probe,
-    // and whether a supporting task has done its part.
+    // Questions of attack planning: the plan that carries out an Attack or a Probe (the task's own
+    // for a plan's working copy, else its force's plan for it as first, failing that as second
+    // task; null for other types), whether that plan holds an Attack or a Probe, and whether a
+    // supporting task has done its part.
+    ScenMissionPlan* FindAttackPlan() const;
     bool PlanHasAttackTask() const;
+    // The mission plan the task leads: its own for a plan's working copy, else the plan of its
+    // force's op plan that carries it out from above or, failing that, whose own copy it is.
+    ScenMissionPlan* FindPlanLedBy() const;
     bool IsSupportTaskDone() const;
 
     // The chain of consecutive tasks through the previous and next links. Walks stop at a task

@@ -92,19 +92,25 @@ void ScenTask::UnlinkFromChain() {
     SetNextTask(nullptr);
 }
 
-// A plan's working copy asks its own plan; any other task the plan of its force's op plan that
-// leads with it.
+// A plan's working copy belongs to its own plan; any other task to the plan of its force's op plan
+// that carries it out from above, else to the one whose own copy it is.
+ScenMissionPlan* ScenTask::FindPlanLedBy() const {
+    if (IsPlanWorkingCopy())
+        return GetMissionPlan();
+    const ScenRealForce* force = GetSubjectForce();
+    const ScenOpPlan* opPlan = force ? force->GetOpPlan() : nullptr;
+    if (!opPlan)
+        return nullptr;
+    ScenMissionPlan* plan = opPlan->FindMissionPlanByTask(this);
+    return plan ? plan : opPlan->FindMissionPlanBySecondTask(this);
+}
+
+ScenMissionPlan* ScenTask::FindAttackPlan() const {
+    return IsAttackOrProbe(*this) ? FindPlanLedBy() : nullptr;
+}
+
 bool ScenTask::PlanHasAttackTask() const {
-    if (!IsAttackOrProbe(*this))
-        return false;
-    const ScenMissionPlan* plan = GetMissionPlan();
-    if (!IsPlanWorkingCopy()) {
-        const ScenRealForce* force = GetSubjectForce();
-        const ScenOpPlan* opPlan = force ? force->GetOpPlan() : nullptr;
-        plan = opPlan ? opPlan->FindMissionPlanByTask(this) : nullptr;
-        if (!plan && opPlan)
-            plan = opPlan->FindMissionPlanBySecondTask(this);
-    }
+    const ScenMissionPlan* plan = FindAttackPlan();
     if (!plan)
         return false;
     return std::any_of(plan->GetPlanTasks().begin(), plan->GetPlanTasks().end(),

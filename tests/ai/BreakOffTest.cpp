@@ -33,9 +33,9 @@ protected:
         commander->SetRating3(F(2048));
         commander->SetRating5(CKepFloat(1));
         task->SetCasualtyLevel(F(1024));
-        TaskDoctrine::SetStandInFallBackVerdict(kReassessReplan);
+        TaskDoctrine::OverrideFallBackVerdict(kReassessReplan);
     }
-    ~BreakOffTest() override { TaskDoctrine::SetStandInFallBackVerdict(kReassessContinue); }
+    ~BreakOffTest() override { TaskDoctrine::OverrideFallBackVerdict(std::nullopt); }
 
     // The situation of this minute, as the test then shapes it.
     ScenForceSituation& Situation() {

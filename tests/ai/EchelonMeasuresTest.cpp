@@ -30,6 +30,16 @@ TEST(EchelonMeasures, OrdersDelayByEchelonHeldWithinTheTable) {
 }
 
 // The radius is the issuer's; each of the two forces that is not motorised takes a quarter off.
+// Orders pass down from the echelon to the companies: 60 + 45 + 30 minutes from a brigade, 765 from
+// an army group, none from a platoon or section.
+TEST(EchelonMeasures, OrdersChainDelayFromTheEchelonDownToTheCompanies) {
+    const std::pair<int32_t, int32_t> cases[] = {{kEchelonArmyGroup, 765}, {kEchelonBrigade, 135},
+                                                 {kEchelonCompany, 30},    {kEchelonPlatoon, 0},
+                                                 {kEchelonSection, 0},     {-1, 765}};
+    for (const auto& [echelon, minutes] : cases)
+        EXPECT_EQ(GetOrdersChainDelay(echelon).GetMinutes(), minutes) << echelon;
+}
+
 TEST(EchelonMeasures, CommandRadiusByTheIssuersEchelonAndBothForcesMovement) {
     ScenarioFixture fixture;
     struct Case {

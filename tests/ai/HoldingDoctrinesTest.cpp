@@ -149,17 +149,21 @@ TEST_F(HoldingDoctrinesTest, ATaskWithoutPlanJudgesTheCrossingOfTheLastPlanItLea
     EXPECT_FALSE(TaskDenyCrossing::Instance().IsObjectiveHeld(*deny));
 }
 
-// Without any crossing on the map a Deny Bridge objective is judged as a secured place.
-TEST(HoldingDoctrinesWithoutCrossings, ADenyBridgeObjectiveIsJudgedByTheGroundAlone) {
-    ScenarioFixture fixture;
-    ScenSide* side = fixture.Add<ScenSide>();
-    ScenRealForce* force = fixture.AddForce(nullptr, 100);
-    force->SetSide(side);
-    side->AddForce(force);
-    ScenTask* deny = fixture.AddTask(kTaskDenyBridge, force);
-    deny->SetLocation(force->GetLocation());
-    ASSERT_EQ(fixture.GetRoot().FindCrossingPointAt(force->GetLocation()), nullptr);
-    EXPECT_TRUE(TaskDenyCrossing::Instance().IsObjectiveHeld(*deny));
-    force->SetMapStatus(kMapStatusWithdrawn);
-    EXPECT_FALSE(TaskDenyCrossing::Instance().IsObjectiveHeld(*deny));
+// Without any crossing on the map a Deny Bridge or Secure Bridge objective is judged as a secured
+// place.
+TEST(HoldingDoctrinesWithoutCrossings, ACrossingObjectiveIsJudgedByTheGroundAlone) {
+    for (const int32_t type : {kTaskDenyBridge, kTaskSecureBridge}) {
+        ScenarioFixture fixture;
+        ScenSide* side = fixture.Add<ScenSide>();
+        ScenRealForce* force = fixture.AddForce(nullptr, 100);
+        force->SetSide(side);
+        side->AddForce(force);
+        ScenTask* task = fixture.AddTask(type, force);
+        task->SetLocation(force->GetLocation());
+        ASSERT_EQ(fixture.GetRoot().FindCrossingPointAt(force->GetLocation()), nullptr);
+        const TaskDoctrine* doctrine = TaskDoctrine::ForTaskType(type);
+        EXPECT_TRUE(doctrine->IsObjectiveHeld(*task)) << type;
+        force->SetMapStatus(kMapStatusWithdrawn);
+        EXPECT_FALSE(doctrine->IsObjectiveHeld(*task)) << type;
+    }
 }

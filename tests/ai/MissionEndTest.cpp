@@ -6,6 +6,7 @@
 #include "scenario/events/ScenReassessMissionEvent.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "tests/ai/StaffTest.h"
 #include "tests/fixtures/RandomDraws.h"
@@ -16,6 +17,9 @@
 #include <utility>
 
 namespace {
+// The ratio a group is given against nobody.
+constexpr CKepFloat kNoEnemyWithinReach = CKepFloat(20);
+
 // Every task's objective counts as reached; its forces defend where they stand.
 class ReachingDoctrine : public TaskDoctrine {
 public:
@@ -25,6 +29,31 @@ public:
 
 class MissionEndTest : public StaffTest {
 protected:
+    void KeepsHoldOverRest(bool scoring) {
+        const KSPoint<int32_t> enemyGround = MarkEnemyGround();
+        ScenRealForce* force = axis.hq;
+        const CPtr<ScenMissionPlan> hold = AddOwnPlan(force, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+        const CPtr<ScenMissionPlan> rest = AddOwnPlan(force, kTaskRest, 0, 600, ScenMissionPlan::kCurrent);
+        rest->GetObjectiveTask()->SetLocation(enemyGround);
+        hold->GetObjectiveTask()->SetPriority(CKepFloat(scoring ? 2 : 1));
+        rest->GetObjectiveTask()->SetPriority(CKepFloat(scoring ? 1 : 2));
+        if (scoring) {
+            fixture.Axis().SetTopForce(force);
+            ScenTask* order = fixture.AddTask(kTaskHold, force);
+            hold->SetBossTask(order);
+            auto* condition = fixture.Add<ScenVictoryCondition>();
+            condition->SetTask(order);
+            condition->SetBonus(10);
+            fixture.Axis().AddVictoryCondition(condition);
+        }
+        fixture.AddWholeGroup(force)->CopyTo(*OpPlanOf(force).GetForceGroup());
+        StaffOf(force).StartMissions(true);
+        EXPECT_FALSE(OpPlanOf(force).HasMissionPlan(rest));
+        EXPECT_EQ(CurrentPlanOf(force), hold);
+        EXPECT_NE(hold->GetMissionTask(), nullptr);
+        EXPECT_EQ(force->GetReactionStatus(), kReactionNone);
+    }
+
     // The force reports to a player of its own, whose reports the log keeps.
     ReportLog& ReportToPlayer(ScenRealForce* force) {
         force->SetReportsToPlayer(true);
@@ -156,11 +185,42 @@ TEST_F(MissionEndTest, AMoraleFailureIsWatchedOnlyWhenTimeRemains) {
             EXPECT_EQ(watch.GetMissionPlan(), plan);
             EXPECT_EQ(watch.GetForce(), company);
             EXPECT_EQ(watch.GetReason(), kAbandonMoraleFailure);
-            EXPECT_EQ(watch.GetForceRatio(), CKepFloat(1));
+            EXPECT_EQ(watch.GetForceRatio(), kNoEnemyWithinReach);
         } else {
             EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kAbandoned);
             EXPECT_EQ(events.size(), watches);
         }
+    }
+}
+
+// The watch weighs the company against the enemy its side believes to be within the group's reach
+// (its extent and a company's 1000 m); an enemy 4 km off is not counted.
+TEST_F(MissionEndTest, TheWatchRecordsTheRatioAgainstTheEnemyWithinReach) {
+    CascadeDefendOrder();
+    struct Case {
+        ScenRealForce* company;
+        int32_t enemyMetresAway;
+        bool counted;
+    };
+    const Case cases[] = {{axis.companies[0], 0, true}, {axis.companies[1], 4000, false}};
+    for (const Case& c : cases) {
+        const GridLoc home(c.company->GetLocation());
+        const GridLoc enemy(home.GetX() + c.enemyMetresAway / GetGridCellSize(), home.GetY());
+        ScenSideIntel& intel = *c.company->GetSideIntel();
+        intel.SetSize(enemy.GetX() + 3, home.GetY() + 3);
+        intel.AddAt(ScenSideIntel::kEnemyTotal, enemy, 80);
+        ScenMissionPlan* plan = OrderedPlan(c.company, 400);
+        ASSERT_NE(plan, nullptr);
+        StaffOf(c.company).AbandonMission(*plan, kAbandonMoraleFailure, 0);
+        ASSERT_FALSE(Queued<ScenReassessMissionEvent>().empty());
+        const CKepFloat ratio = Queued<ScenReassessMissionEvent>().back()->GetForceRatio();
+        if (c.counted) {
+            EXPECT_GT(ratio, CKepFloat());
+            EXPECT_LT(ratio, kNoEnemyWithinReach);
+        } else {
+            EXPECT_EQ(ratio, kNoEnemyWithinReach);
+        }
+        intel.Clear();
     }
 }
 
@@ -221,44 +281,25 @@ TEST_F(MissionEndTest, TheSuperiorLearnsOfAnAbandonmentUnlessTheForceIsOnTop) {
     EXPECT_EQ(Queued<ScenAbandonMissionEvent>().size(), 1U);
 }
 
-// Two plans the force cannot carry out together: the one with the higher sort value goes and the
-// other is judged again alone and started; when the higher one's order scores for the side of an
-// AI-directed head force, the other goes whatever its sort value.
-TEST_F(MissionEndTest, OfTwoPlansThatCannotBothRunOneIsGivenUp) {
-    for (bool scoring : {false, true}) {
-        ScenRealForce* company = axis.companies[scoring ? 1 : 0];
-        const CPtr<ScenMissionPlan> low = AddOwnPlan(company, kTaskDefend, 0, 600, ScenMissionPlan::kCurrent);
-        const CPtr<ScenMissionPlan> high = AddOwnPlan(company, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
-        low->GetObjectiveTask()->SetPriority(CKepFloat(1));
-        high->GetObjectiveTask()->SetPriority(CKepFloat(2));
-        if (scoring) {
-            fixture.Axis().SetTopForce(company);
-            ScenTask* order = fixture.AddTask(kTaskHold, company);
-            high->SetBossTask(order);
-            auto* condition = fixture.Add<ScenVictoryCondition>();
-            condition->SetTask(order);
-            condition->SetBonus(10);
-            fixture.Axis().AddVictoryCondition(condition);
-        }
-        int32_t judged = 0;
-        ScenPlanScheduling::SetStandInFeasibility([&](const ScenMissionPlan&) {
-            ++judged;
-            return PlansOf(company, ScenMissionPlan::kCurrent).size() < 2;
-        });
-        StaffOf(company).StartMissions(true);
-        const CPtr<ScenMissionPlan> kept = scoring ? high : low;
-        EXPECT_FALSE(OpPlanOf(company).HasMissionPlan(scoring ? low : high));
-        EXPECT_EQ(CurrentPlanOf(company), kept);
-        EXPECT_NE(kept->GetMissionTask(), nullptr);
-        EXPECT_EQ(judged, 2);
-        EXPECT_EQ(company->GetReactionStatus(), kReactionNone);
-    }
+// A Hold can always be held (it asks for no force ratio); a Rest on ground only the enemy holds
+// asks for 999.0 and never can. The headquarters' companies are shared out between the two; of
+// the two, side setting 0 gives up the one with the higher sort value, and the Hold left alone is
+// judged again and started; when the Hold's order scores for the side of an AI-directed head
+// force, the Rest goes although the Hold's sort value is the higher.
+TEST_F(MissionEndTest, OfTwoPlansThatCannotBothRunTheHigherIsGivenUp) {
+    KeepsHoldOverRest(false);
 }
 
-// A lone plan that cannot run ends; with an abandoned order still running the force defends for
-// that order's remaining 30 minutes rather than three times its 20-minute echelon estimate.
+TEST_F(MissionEndTest, OfTwoPlansThatCannotBothRunTheOneWithoutAScoringOrderIsGivenUp) {
+    KeepsHoldOverRest(true);
+}
+
+// A lone plan that cannot run (a Rest on enemy ground) ends; with an abandoned order still running
+// the force defends for that order's remaining 30 minutes rather than three times its 20-minute
+// echelon estimate.
 TEST_F(MissionEndTest, ALonePlanThatCannotRunMakesTheForceFallBack) {
     CascadeDefendOrder();
+    const KSPoint<int32_t> enemyGround = MarkEnemyGround();
     for (bool withOrder : {false, true}) {
         ScenRealForce* company = axis.companies[withOrder ? 1 : 0];
         ScenMissionPlan* order = OrderedPlan(company, 30);
@@ -267,9 +308,8 @@ TEST_F(MissionEndTest, ALonePlanThatCannotRunMakesTheForceFallBack) {
             order->SetStatus(ScenMissionPlan::kAbandoned);
         else
             OpPlanOf(company).RemoveMissionPlan(order);
-        const CPtr<ScenMissionPlan> own = AddOwnPlan(company, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
-        ScenPlanScheduling::SetStandInFeasibility(
-            [&own](const ScenMissionPlan& plan) { return &plan != own; });
+        const CPtr<ScenMissionPlan> own = AddOwnPlan(company, kTaskRest, 0, 600, ScenMissionPlan::kCurrent);
+        own->GetObjectiveTask()->SetLocation(enemyGround);
         StaffOf(company).StartMissions(true);
         EXPECT_FALSE(OpPlanOf(company).HasMissionPlan(own));
         EXPECT_EQ(company->GetReactionStatus(), kReactionBunkeringDown);
@@ -280,7 +320,6 @@ TEST_F(MissionEndTest, ALonePlanThatCannotRunMakesTheForceFallBack) {
         EXPECT_EQ(task->GetTaskType(), kTaskDefend);
         EXPECT_EQ(task->GetLocation(), company->GetLocation());
         EXPECT_EQ(task->GetEndTime(), Now() + KSDuration(withOrder ? 30 : 60));
-        ScenPlanScheduling::SetStandInFeasibility(nullptr);
     }
 }
 

@@ -228,23 +228,29 @@ TEST_F(PlanDoctrineTest, ProportionsShareTheBaseValue) {
     const int32_t expected[] = {6144, 6144, 6144, 0, 1536, 0, 4096};
     for (int32_t key = 0; key < kFormationKeyCount; ++key)
         EXPECT_EQ(weights.proportions.Get(key).GetRaw(), expected[key]) << key;
-    // The delay: x, x, 1.15x, 0, x, 1.15x, x, the raised ones held to 1.0 only when above it.
-    struct DelayCase {
+    // The delay: x, x, 1.15x, 0, x, 1.15x, x; the advance: x, x, x, x, 1.5x, 2.0x, x; the raised
+    // ones held to 1.0 only when above it.
+    struct RaisedCase {
+        const PlanDoctrine* doctrine;
         int32_t base;
         int32_t divisor;
         std::array<int32_t, kFormationKeyCount> expected;
     };
-    const DelayCase delays[] = {
-        {2, 4, {2048, 2048, 2355, 0, 2048, 2355, 2048}},
-        {3, 2, {6144, 6144, 4096, 0, 6144, 4096, 6144}},
+    const RaisedCase raised[] = {
+        {PlanDelay::Instance(), 2, 4, {2048, 2048, 2355, 0, 2048, 2355, 2048}},
+        {PlanDelay::Instance(), 3, 2, {6144, 6144, 4096, 0, 6144, 4096, 6144}},
+        {PlanAdvance::Instance(), 1, 4, {1024, 1024, 1024, 1024, 1536, 2048, 1024}},
+        {PlanAdvance::Instance(), 2, 4, {2048, 2048, 2048, 2048, 3072, 4096, 2048}},
+        {PlanAdvance::Instance(), 3, 2, {6144, 6144, 6144, 6144, 4096, 4096, 6144}},
     };
-    for (const DelayCase& c : delays) {
+    for (const RaisedCase& c : raised) {
         weights.weight = CKepFloat(c.base);
         weights.eligibleA = 1;
-        PlanDelay::Instance()->InitProportions(weights, 0, CKepFloat(c.divisor));
+        c.doctrine->InitProportions(weights, 0, CKepFloat(c.divisor));
         EXPECT_EQ(weights.eligibleA, 0);
         for (int32_t key = 0; key < kFormationKeyCount; ++key)
-            EXPECT_EQ(weights.proportions.Get(key).GetRaw(), c.expected[static_cast<size_t>(key)]) << key;
+            EXPECT_EQ(weights.proportions.Get(key).GetRaw(), c.expected[static_cast<size_t>(key)])
+                << c.base << " " << key;
     }
 }
 } // namespace

@@ -81,7 +81,8 @@ TEST_F(PlanFormationChoiceTest, AnAssaultIntoTheWoodGoesInSuccessiveLinesWithout
 }
 
 // What the removals leave decides alone: one candidate is taken, none gives the current formation
-// (below Unspecified) or Unspecified.
+// (below Unspecified) or Unspecified. The base choice is asked, also of the move doctrine, whose own
+// first draws whether to march in road column.
 TEST_F(PlanFormationChoiceTest, ALoneOrMissingCandidateIsAnsweredBeforeAnyDraw) {
     struct Case {
         int32_t type;
@@ -104,8 +105,9 @@ TEST_F(PlanFormationChoiceTest, ALoneOrMissingCandidateIsAnsweredBeforeAnyDraw) 
         SetPlanFormations(c.type, c.mask, c.mask);
         ScenTask& task = TaskOf(fixture.AxisWith(1), c.type, {4000, 1500});
         RandomDraws draws;
-        EXPECT_EQ(PlanDoctrine::ForTaskType(c.type)->ChooseFormation(task, nullptr, c.current, {}),
-                  c.expected);
+        EXPECT_EQ(
+            PlanDoctrine::ForTaskType(c.type)->PlanDoctrine::ChooseFormation(task, nullptr, c.current, {}),
+            c.expected);
         EXPECT_EQ(draws.GetCount(), 0);
     }
 }

@@ -29,7 +29,8 @@ protected:
 
 // The four-company headquarters stands at (2000, 6900) with its companies 300 m apart; it
 // withdraws 1500 m west. At a force ratio of 1.0 a rearguard is always weighed, with no draw; the
-// one draw is the rearguard's choice of position.
+// first draw is the rearguard's choice of position, then each of the four companies rates the main
+// body and the rearguard with one draw each.
 TEST_F(PlanWithdrawTest, ANearbyCompanyStandsAsRearguardWhileTheMainBodyMovesBack) {
     ScenRealForce* hq = fixture.AxisWith(4).hq;
     const KSPoint<int32_t> back(500, 6900);
@@ -43,7 +44,7 @@ TEST_F(PlanWithdrawTest, ANearbyCompanyStandsAsRearguardWhileTheMainBodyMovesBac
         {kTaskWithdraw, PlanWithdraw::kRearguardWithdrawal, 66, ToEnd(), back},
     };
     ASSERT_EQ(SubTasksOf(*plan), expected);
-    EXPECT_EQ(draws.GetCount(), 1);
+    EXPECT_EQ(draws.GetCount(), 1 + 4 * 2);
     const ScenTask* mainBody = plan->GetPlanTasks()[0].Get();
     const ScenTask* rearguard = plan->GetPlanTasks()[1].Get();
     EXPECT_EQ(mainBody->GetForceGroup()->GetDirectSubUnits().size(), 3u);

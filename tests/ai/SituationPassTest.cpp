@@ -116,14 +116,14 @@ TEST_F(SituationPassTest, ATimidForceDoesNotFireButFacesAnEnemyInContact) {
     EXPECT_EQ(force->GetFacing(), force->GetLocation().BearingTo(enemy->GetLocation()));
 }
 
-// Two forces on the same point are in contact; the force then halts without a bearing to turn to.
+// Two forces on the same point are in contact; the force then halts and defends, turned without a
+// bearing (towards the heaviest fire).
 TEST_F(SituationPassTest, ForcesOnOnePointAreInContactWithoutBearing) {
     task->SetAggression(CKepFloat::FromRaw(1434));
-    const CKepFloat facing = force->GetFacing();
     PlaceEnemyEastBy(0);
     EXPECT_TRUE(CheckWithDraw(1));
     EXPECT_EQ(force->GetRoutStatus(), kRoutHalted);
-    EXPECT_EQ(force->GetFacing(), facing);
+    EXPECT_TRUE(Defends());
 }
 
 // Out of contact and not drawn to fire (the threat was last seen 6 minutes ago): a Halted or

@@ -6,9 +6,11 @@
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/PlanDoctrine.h"
 #include "scenario/core/ScenOpPlan.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/StaffFixture.h"
@@ -19,10 +21,7 @@
 
 class StaffTest : public ::testing::Test {
 protected:
-    ~StaffTest() override {
-        PlanDoctrine::SetStandInTimingAnswer(0);
-        ScenPlanScheduling::SetStandInFeasibility(nullptr);
-    }
+    ~StaffTest() override { PlanDoctrine::SetStandInTimingAnswer(0); }
 
     ScenPlanScheduling& StaffOf(ScenRealForce* force) { return force->GetPlanScheduling(); }
 
@@ -59,6 +58,15 @@ protected:
         fixture.AddSideTask(fixture.Axis(), kTaskDefend, axis.hq, {600, 1000});
         StaffOf(axis.hq).ApplyOrders(ScenPlanScheduling::kSideTasks, nullptr, nullptr, nullptr, 0, 1);
         fixture.RunMinutes(300);
+    }
+
+    // Ground the Axis knows to hold only enemy: the Coalition headquarters' place, stamped into the
+    // Axis planning picture.
+    KSPoint<int32_t> MarkEnemyGround() {
+        ScenRealForce* enemy = fixture.GetCoalition().hq;
+        fixture.Axis().ResizeIntelGrids();
+        fixture.Axis().GetPlannerIntel().AddEnemyForce(*fixture.AddKnownEnemy(fixture.Axis(), enemy));
+        return enemy->GetLocation();
     }
 
     // The force's one current plan.

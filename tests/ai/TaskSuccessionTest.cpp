@@ -105,7 +105,9 @@ TEST_F(TaskSuccessionTest, TheNextTaskRunsOrAHoldFillsTheGap) {
 
 // The approach of an attack ends the plan's other moves, but not the pursuit's.
 TEST_F(TaskSuccessionTest, TheEndOfTheApproachEndsTheLeftoverMoves) {
-    ScenMissionPlan* plan = AddCurrentPlan(fixture, company, kTaskAttack, 0, 300);
+    // The attack's objective lies ahead, so the attack is not over when the approach ends.
+    ScenMissionPlan* plan =
+        fixture.AddOwnPlan(company, kTaskAttack, {1000, 1000}, 0, 300, ScenMissionPlan::kCurrent);
     ScenTask* approach = AddPlanTask(plan, company, kTaskMove, 0, 20);
     approach->SetPlanTaskType(1);
     ScenTask* detour = AddPlanTask(plan, company, kTaskMove, 30, 60);

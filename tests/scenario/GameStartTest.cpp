@@ -101,10 +101,14 @@ protected:
 
 // At the start each sub-unit stands In-Situ under its standing Hold. A head force moving off to its
 // side's order keeps its formation until it arrives, unless its order is of a kind its headquarters
-// cannot do: then it takes one of the Move formations (Mob, Road Column) by chance, the Road Column
-// with the seed below.
+// cannot do: then it takes one of the Move formations (Mob, Road Column) by chance, Mob with the
+// seed below once the staff has judged its mission feasible. A force that defends off its task's
+// location forms a column to march there.
 int32_t ExpectedFormation(const ScenRealForce& force) {
-    return force.GetCurrentTask()->GetTaskType() == kTaskAttack ? kFormationRoadColumn : kFormationInSitu;
+    const ScenTask* task = force.GetCurrentTask();
+    if (task->GetTaskType() == kTaskAttack)
+        return kFormationMob;
+    return force.GetLocation() != task->GetLocation() ? kFormationRoadColumn : kFormationInSitu;
 }
 } // namespace
 
@@ -358,7 +362,7 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
     std::map<int32_t, std::vector<KSDateTime>> queued;
     for (const ScenQueuedEvent& event : root.GetEventQueue())
         queued[event->GetEventType()].push_back(event->GetTime());
-    ASSERT_EQ(queued.size(), 5U);
+    ASSERT_EQ(queued.size(), 6U);
     // Each side's head force takes its side's orders and sends them on to its three sub-units.
     EXPECT_EQ(queued[ScenEvent::kTypeReceiveOrders], std::vector<KSDateTime>(6, start));
     EXPECT_EQ(queued[ScenEvent::kTypeWeather], std::vector<KSDateTime>{start + KSDuration(59)});
@@ -369,9 +373,11 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
         EXPECT_GE(time, start + KSDuration(14));
         EXPECT_LE(time, start + KSDuration(89));
     }
-    // Every force holds where it stands, defending from the first minute on (the clock stands a
-    // minute before the start while the game starts).
-    EXPECT_EQ(queued[ScenEvent::kTypeDefend], std::vector<KSDateTime>(8, start));
+    // Every force defends from the first minute on (the clock stands a minute before the start
+    // while the game starts), but the one Defend force that stands off its task's location: it
+    // marches there.
+    EXPECT_EQ(queued[ScenEvent::kTypeDefend], std::vector<KSDateTime>(7, start));
+    EXPECT_EQ(queued[ScenEvent::kTypeMove], std::vector<KSDateTime>(1, start));
 
     for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
         ScenRealForce* top = side->GetTopForceOfFirstCommand();

@@ -33,7 +33,7 @@ protected:
         fixture.scenario.SetNow(100);
         foot = fixture.AddTemplate(kMovementFoot, CKepFloat(5), CKepFloat(3));
     }
-    ~RoutRecoveryEventTest() override { TaskDoctrine::SetStandInFallBackVerdict(kReassessContinue); }
+    ~RoutRecoveryEventTest() override { TaskDoctrine::OverrideFallBackVerdict(std::nullopt); }
 
     ScenRealForce* AddRallying(int32_t taskType) {
         task = fixture.AddMovingForce(foot, kDrivenTo, {kPosition}, taskType);
@@ -98,7 +98,7 @@ TEST_F(RoutRecoveryEventTest, ADefenderDrivenOffItsPositionPlansItsWayBack) {
     };
     RandomDraws draws;
     for (const Case& c : {Case{kReassessContinue, 100}, Case{kReassessReplan, 179}}) {
-        TaskDoctrine::SetStandInFallBackVerdict(c.verdict);
+        TaskDoctrine::OverrideFallBackVerdict(c.verdict);
         ScenRealForce* force = AddRallying(kTaskDefend);
         RandomDraws::SetNextDraw(0);
         Rally(*force);

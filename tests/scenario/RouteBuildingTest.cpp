@@ -194,6 +194,26 @@ TEST_F(RouteBuildingTest, CuttingBackKeepsATargetOnPassableGround) {
     }
 }
 
+// Without the segment test a point on impassable ground stays; with it the point moves towards
+// the reference. Either way it is clamped into the map.
+TEST_F(RouteBuildingTest, TheSegmentTestMovesOnlyWhenAsked) {
+    struct Case {
+        KSPoint<int32_t> point;
+        bool segment;
+        KSPoint<int32_t> expected;
+    };
+    const Case cases[] = {
+        {{450, 150}, false, {450, 150}},
+        {{450, 150}, true, {350, 150}},
+        {{1500, 150}, false, {999, 150}},
+    };
+    for (const Case& each : cases) {
+        KSPoint<int32_t> point = each.point;
+        ScenRoute::CheckSegment(kMovementFoot, {150, 150}, point, each.segment);
+        EXPECT_EQ(point, each.expected) << each.point.GetX() << " " << each.segment;
+    }
+}
+
 TEST_F(RouteBuildingTest, LeaderIndexIsThePointOfTheOtherPathNearestTheUnit) {
     ScenTask* leader = AddTask({50, 350}, {{350, 350}});
     ScenTask* unit = AddTask({50, 50}, {{350, 50}});

@@ -19,9 +19,9 @@
 namespace {
 // The Axis's first company at (400, 500) is fired on while it holds a Defend task of middling
 // aggression; the Coalition's first company is the enemy it may meet.
-class UnderFireTest : public ::testing::Test {
+class SteadinessUnderFireTest : public ::testing::Test {
 protected:
-    UnderFireTest() {
+    SteadinessUnderFireTest() {
         fixture.SetNow(30);
         force->SetEstabForce(fixture.AddTemplate(figures));
         force->SetCount(figures.personnel);
@@ -64,7 +64,7 @@ protected:
 
 // With full morale, no losses and no enemy on its cell the steadiness runs from 0.85 (draw 0) to
 // 1.35, so the force stands: one defend event after the one steadiness draw.
-TEST_F(UnderFireTest, ASteadyForceStandsAndDefends) {
+TEST_F(SteadinessUnderFireTest, ASteadyForceStandsAndDefends) {
     for (const int32_t draw : {0, 4095}) {
         force->SetRoutStatus(kRoutNormal);
         EXPECT_EQ(UpdateWithDraw(draw), 1) << draw;
@@ -75,7 +75,7 @@ TEST_F(UnderFireTest, ASteadyForceStandsAndDefends) {
 
 // A force on a task of the lowest aggression band falls back at once, whatever its steadiness:
 // no steadiness draw is made.
-TEST_F(UnderFireTest, ATimidTaskRetreatsAtOnce) {
+TEST_F(SteadinessUnderFireTest, ATimidTaskRetreatsAtOnce) {
     task->SetAggression(CKepFloat::FromRaw(614)); // 0.15
     UpdateWithDraw(0);
     EXPECT_TRUE(IsRetreatingStatus(force->GetRoutStatus()));
@@ -84,7 +84,7 @@ TEST_F(UnderFireTest, ATimidTaskRetreatsAtOnce) {
 // Recent losses cut the steadiness: a loss ratio of 0.1 gives the factor 0.625 (0.75 x 0.625 +
 // 0.1 = 0.569, shaken: the force falls back), a ratio of 0.2 quarters it (0.1875 + 0.1 = 0.2875,
 // breaking: it routs).
-TEST_F(UnderFireTest, RecentLossesShakeTheForce) {
+TEST_F(SteadinessUnderFireTest, RecentLossesShakeTheForce) {
     const int32_t establishment = figures.personnel;
     force->SetCount(establishment);
     force->ApplyCasualties(establishment / 10);
@@ -100,7 +100,7 @@ TEST_F(UnderFireTest, RecentLossesShakeTheForce) {
 
 // A static force is never set Retreating or Routing: below steady it goes into Retreat Recovery
 // when shaken and Rout Recovery when breaking, and defends.
-TEST_F(UnderFireTest, AStaticForceRecoversInPlace) {
+TEST_F(SteadinessUnderFireTest, AStaticForceRecoversInPlace) {
     MakeStatic();
     struct Case {
         int32_t moraleRaw;
@@ -117,7 +117,7 @@ TEST_F(UnderFireTest, AStaticForceRecoversInPlace) {
 }
 
 // A Rout Recovery force between 0.1 and 0.3 that is not under fire pressure keeps defending.
-TEST_F(UnderFireTest, ARallyingForceNotPressedKeepsDefending) {
+TEST_F(SteadinessUnderFireTest, ARallyingForceNotPressedKeepsDefending) {
     force->SetRoutStatus(kRoutRoutRecovery);
     force->SetMorale(CKepFloat::FromRaw(1024)); // 0.75 x 0.25 + 0.1 = 0.2875
     UpdateWithDraw(0);
@@ -128,7 +128,7 @@ TEST_F(UnderFireTest, ARallyingForceNotPressedKeepsDefending) {
 // A routing force is caught only by an enemy nearer than both extents and 50 metres: at exactly
 // that distance nothing happens and no draw is made; a metre nearer, the surrender share is drawn
 // (and the surrender's own rounding draw follows).
-TEST_F(UnderFireTest, ARoutingForceIsCaughtOnlyInsideTheContactDistance) {
+TEST_F(SteadinessUnderFireTest, ARoutingForceIsCaughtOnlyInsideTheContactDistance) {
     force->SetRoutStatus(kRoutRouting);
     const int32_t contact = std::max(force->GetFootprintExtent(), 50) + enemy->GetFootprintExtent() + 50;
     PlaceEnemyEastBy(contact);
@@ -148,7 +148,7 @@ TEST_F(UnderFireTest, ARoutingForceIsCaughtOnlyInsideTheContactDistance) {
 // establishment), or without equipment, with no draw; otherwise a draw between the bounds, here
 // those of a static force with the enemy on its cell (0.12 to 0.25) and a mobile one with no
 // enemy near (0 to 0.02).
-TEST_F(UnderFireTest, TheSurrenderShareFollowsTheForcesPlight) {
+TEST_F(SteadinessUnderFireTest, TheSurrenderShareFollowsTheForcesPlight) {
     RandomDraws draws;
     force->SetCount(5);
     EXPECT_EQ(TaskDoctrine::RollSurrenderFraction(*force), CKepFloat(1));
@@ -163,7 +163,7 @@ TEST_F(UnderFireTest, TheSurrenderShareFollowsTheForcesPlight) {
 // A force whose establishment counts nobody (no template) has a loss ratio without divisor: none
 // without recent losses (steady at 0.85 with draw 0, it stands), the full ratio with them (0.2875:
 // it routs).
-TEST_F(UnderFireTest, ALossRatioWithoutEstablishmentNeedsNoDivisor) {
+TEST_F(SteadinessUnderFireTest, ALossRatioWithoutEstablishmentNeedsNoDivisor) {
     force->SetEstabForce(nullptr);
     UpdateWithDraw(0);
     EXPECT_EQ(force->GetRoutStatus(), kRoutNormal);
@@ -175,7 +175,7 @@ TEST_F(UnderFireTest, ALossRatioWithoutEstablishmentNeedsNoDivisor) {
 // A routing force hit in the last three minutes under fire pressure, whose fallback point lies in
 // the direction of the heaviest incoming fire, always routs again (even on the highest draw); one
 // whose flight leads the opposite way never does.
-TEST_F(UnderFireTest, FleeingIntoTheFireRoutsAgain) {
+TEST_F(SteadinessUnderFireTest, FleeingIntoTheFireRoutsAgain) {
     force->SetRoutStatus(kRoutRouting);
     const KSPoint<int32_t> fallback{force->GetLocation().GetX() + 1000, force->GetLocation().GetY()};
     force->SetFallbackPoint(fallback);

@@ -1,0 +1,140 @@
+#include "ai/planning/FormationFootprint.h"
+#include "ai/planning/ScenPlanScheduling.h"
+#include "ai/tasks/ReassessVerdict.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "foundation/FixedMath.h"
+#include "foundation/KSRandom.h"
+#include "persistence/CKepPtr.h"
+#include "scenario/core/ScenCommander.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
+
+#include <vector>
+
+namespace {
+constexpr CKepFloat kLeastResolve = CKepFloat::FromRaw(3277);
+constexpr CKepFloat kMostResolve = CKepFloat::FromRaw(4915);
+
+using TaskHandles = std::vector<CPtr<ScenTask>>;
+
+int32_t HeadCountOf(ScenForceGroup* group) {
+    const ForceGroupValues* values = group ? group->GetValues(false) : nullptr;
+    return values ? values->personnel : 0;
+}
+
+// The plan tasks as they stand, so that the walk survives tasks taken out of the plan.
+TaskHandles SnapshotPlanTasks(const ScenMissionPlan& plan) {
+    TaskHandles tasks;
+    for (const CKepIDPtr<ScenTask>& entry : plan.GetPlanTasks())
+        if (ScenTask* task = entry.Get())
+            tasks.emplace_back(task);
+    return tasks;
+}
+
+void TakeOutAndDelete(ScenMissionPlan& plan, ScenTask& task) {
+    plan.RemoveSecondaryTask(&task);
+    plan.RemoveTask(&task);
+    task.Delete();
+}
+
+// A force sent ahead on an attack of a secured objective is done once it has gone to ground, is
+// pulling back, or holds on its own.
+bool HasAttackerFinished(const ScenRealForce& force) {
+    return force.IsActivityStateOne() || force.IsMissionTaskType(kTaskWithdraw) ||
+           force.IsTaskTypeInMission();
+}
+
+// Whether the sub-unit's part of the plan is over, judged from where the force's own task stands.
+bool IsSubUnitFinished(const ScenTask& part, const ScenTask& own, const ScenTask& objective,
+                       int32_t headCount) {
+    const ScenRealForce* subUnit = part.GetSubjectForce();
+    if (!subUnit || !part.IsSupportTaskDone() || subUnit->IsMissionTaskType(kTaskRest) ||
+        subUnit->IsMissionTaskType(kTaskConstructBridge))
+        return false;
+    if (objective.GetTaskType() == kTaskSecure) {
+        const int32_t type = part.GetTaskType();
+        if (type == kTaskAttack || type == kTaskProbe)
+            return HasAttackerFinished(*subUnit);
+        if (type == kTaskDelay) {
+            const KSPoint<int32_t> start = part.HasRoute() ? part.GetRoutePath().front() : part.GetLocation();
+            return (start - own.GetLocation()).IsShorterThan(objective.GetFrontage() / 2);
+        }
+    }
+    return IsWithinArrivalTolerance(subUnit->GetLocation(), own.GetLocation(), headCount);
+}
+} // namespace
+
+int32_t TaskDoctrine::CheckArrival(ScenTask& task) {
+    ScenRealForce* force = task.GetSubjectForce();
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
+    if (!force || !objective)
+        return kReassessContinue;
+    const int32_t headCount = HeadCountOf(plan->GetCoreForceGroup());
+    if (!IsWithinArrivalTolerance(force->GetLocation(), task.GetLocation(), headCount))
+        return kReassessContinue;
+    TaskHandles finished;
+    for (const CPtr<ScenTask>& part : SnapshotPlanTasks(*plan))
+        if (IsSubUnitFinished(*part, task, *objective, headCount))
+            finished.push_back(part);
+    if (finished.empty())
+        return kReassessContinue;
+    if (objective->GetTaskType() == kTaskSecure) {
+        const ScenTask* mission = plan->GetMissionTask();
+        ScenForceGroup* gathering = mission ? mission->GetForceGroup() : nullptr;
+        for (const CPtr<ScenTask>& part : finished)
+            if (gathering && part->GetForceGroup())
+                gathering->Merge(*part->GetForceGroup());
+        for (const CPtr<ScenTask>& part : finished)
+            TakeOutAndDelete(*plan, *part);
+    }
+    return force->GetPlanScheduling().StartTask(plan, nullptr, 1) == 0 ? kReassessReplan : kReassessContinue;
+}
+
+int32_t TaskDoctrine::RejoinHoldingSubUnits(ScenTask& task) {
+    ScenRealForce* force = task.GetSubjectForce();
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    ScenForceGroup* group = task.GetForceGroup();
+    if (!force || !plan || !group || force->IsUnderTaskType(kTaskAttack, nullptr) ||
+        force->IsUnderTaskType(kTaskProbe, nullptr))
+        return kReassessContinue;
+    int32_t verdict = kReassessContinue;
+    for (const CPtr<ScenTask>& part : SnapshotPlanTasks(*plan)) {
+        const ScenRealForce* subUnit = part->GetSubjectForce();
+        const ScenTask* holding = subUnit ? subUnit->GetCurrentTask() : nullptr;
+        if (!holding || subUnit == force || group->Contains(subUnit) || holding->GetTaskType() != kTaskHold ||
+            holding->GetLocation() != part->GetLocation() || !part->GetForceGroup())
+            continue;
+        group->Merge(*part->GetForceGroup());
+        plan->RemoveTask(part.Get());
+        part->Delete();
+        task.SetRebuildFormation(true);
+        verdict = kReassessOrdersChanged;
+    }
+    return verdict;
+}
+
+int32_t TaskDoctrine::CheckResume(ScenMissionPlan& plan) {
+    ScenRealForce* force = plan.GetForce();
+    ScenTask* mission = plan.GetMissionTask();
+    if (!force || !mission)
+        return kReassessContinue;
+    const ScenCommander* commander = force->GetCommander();
+    const CKepFloat determination = commander ? commander->GetRating3() : CKepFloat();
+    CKepFloat ratio = mission->GetSituation(false).forceRatioA;
+    ratio = ratio * FixedInterpolate(determination, kLeastResolve, kMostResolve);
+    ratio = ratio * FixedInterpolate(KSRandom::Next(), kLeastResolve, kMostResolve);
+    if (ratio <= plan.GetGroupValue() || ratio <= CKepFloat(1))
+        return kReassessContinue;
+    ScenPlanScheduling& staff = force->GetPlanScheduling();
+    ScenTask* resumed = staff.CreateMissionTask(plan);
+    if (!resumed)
+        return kReassessContinue;
+    resumed->SetStartStrength(HeadCountOf(resumed->GetForceGroup()));
+    return staff.StartTask(&plan, resumed, 1) == 0 ? kReassessReplan : kReassessContinue;
+}

@@ -1,0 +1,237 @@
+#include "ai/planning/DurationEstimates.h"
+#include "ai/planning/FormationType.h"
+#include "ai/planning/ScenPlanScheduling.h"
+#include "ai/planning/StaffBasics.h"
+#include "ai/plans/PlanDoctrine.h"
+#include "ai/tasks/ReassessVerdict.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "data/estab/EstabFormationEffects.h"
+#include "data/map/MapTerrainTable.h"
+#include "data/route/KSRouteOutput.h"
+#include "foundation/FixedMath.h"
+#include "foundation/GridLoc.h"
+#include "persistence/CKepPtr.h"
+#include "scenario/core/ReportGenerators.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenRoute.h"
+#include "scenario/forces/ScenSideIntel.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
+#include "scenario/forces/TaskType.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+constexpr CKepFloat F(int32_t raw) {
+    return CKepFloat::FromRaw(raw);
+}
+constexpr CKepFloat kOne = CKepFloat(1);
+// An objective this near, held by friends and clear of the enemy, is where the force falls back.
+constexpr int32_t kObjectiveFallBackReach = 3000;
+constexpr int32_t kLeastFallBack = 1000;
+constexpr int32_t kMostFallBack = 3000;
+constexpr CKepFloat kLeastFriendlyShare = F(1352);
+constexpr int32_t kNoSuperiorDistance = 99999;
+// Cover around the force stretches or shrinks the search.
+constexpr int32_t kTerrainUseCover = 0;
+constexpr int32_t kSearchLevel = 2;
+constexpr CKepFloat kCasualtyAllowance = F(819);
+constexpr CKepFloat kWithdrawalWorkRate = F(1638);
+constexpr int32_t kAbandonNoRoute = 5;
+constexpr int32_t kEndedToFallBack = 16;
+constexpr CKepFloat kSuperiorHaste = F(2048);
+
+std::optional<int32_t> g_fallBackOverride;
+
+int32_t Distance(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to) {
+    return (to - from).GetLength();
+}
+
+bool IsFireSupportType(int32_t type) {
+    return type == kTaskFire || type == kTaskBombard || type == kTaskOnCallSupport;
+}
+
+// The whole depth of the force's present formation for the group's men.
+int32_t GetGroupDepth(const ScenRealForce& force, const ForceGroupValues& values) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const EstabFormationEffects* effects =
+        scenario ? scenario->GetFormationEffects(force.GetFormation()) : nullptr;
+    return effects ? ToInt(effects->GetTotalDepth(values.personnel, false)) : 0;
+}
+
+// A friendly-held objective near the force and clear of the enemy; the null location otherwise.
+KSPoint<int32_t> FindHeldObjective(const ScenRealForce& force, const ScenTask& objective) {
+    if (objective.GetSubjectForce() == &force || IsFireSupportType(objective.GetTaskType()))
+        return kNullLocation;
+    const int32_t distance = Distance(force.GetLocation(), objective.GetLocation());
+    const ScenSideIntel* intel = force.GetSideIntel();
+    const GridLoc cell(objective.GetLocation());
+    if (distance < GetGridCellSize() || distance >= kObjectiveFallBackReach || !intel ||
+        intel->GetLayer4At(cell) == 0 || intel->GetLayer12At(cell) != 0)
+        return kNullLocation;
+    return objective.GetLocation();
+}
+
+// Where the force falls back to: the best cell of the side's picture within the search radius,
+// brought onto ground the force can cross.
+KSPoint<int32_t> SearchFallBackPoint(const ScenTask& task, const ScenRealForce& force,
+                                     const ForceGroupValues& values, int32_t depth, CKepFloat ratio) {
+    const int32_t cell = GetGridCellSize();
+    int32_t nearLimit = std::min(depth / 2 + 2 * cell, 3 * cell);
+    const ScenRealForce* superior = force.GetSuperiorInCommand();
+    const int32_t toSuperior =
+        superior ? Distance(force.GetLocation(), superior->GetLocation()) : kNoSuperiorDistance;
+    int32_t radius =
+        std::max(nearLimit, std::min(toSuperior, TaskDoctrine::GetFallBackDistance(task, depth, ratio)));
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (const MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr) {
+        const CKepFloat factor = table->GetAverageTerrainFactor(
+            kTerrainUseCover, force.GetLocation(), kSearchLevel, kFormationAllRoundDefense, nearLimit);
+        radius = ToInt(CKepFloat(radius) * factor);
+        nearLimit = ToInt(CKepFloat(nearLimit) * factor);
+    }
+    const ScenSide* side = force.GetSide();
+    GridLoc chosen(force.GetLocation());
+    if (side)
+        side->GetPlannerIntel().ChooseCell(chosen, radius, force, &values, false, nearLimit, kNullLocation,
+                                           true);
+    KSPoint<int32_t> point = chosen.GetCentre();
+    ScenRoute::MovePointToPassableCell(force.GetEstabForceType(), point);
+    return point;
+}
+
+// The Withdraw task ends when the withdrawal doctrine says the move is done, weather allowing, but
+// never before the objective.
+KSDateTime GetWithdrawalEnd(const ScenRealForce& force, const ScenTask& objective, const KSDateTime& start,
+                            KSDuration duration) {
+    KSDateTime end = start + duration;
+    if (const PlanDoctrine* doctrine = PlanDoctrine::ForEstabTaskType(kTaskWithdraw, force.GetEstabForce()))
+        doctrine->GetWeatherDelay(duration.GetMinutes(), start, end, kWithdrawalWorkRate, true);
+    return std::max(end, objective.GetEndTime());
+}
+} // namespace
+
+int32_t TaskDoctrine::GetFallBackDistance(const ScenTask& task, int32_t groupDepth, CKepFloat ratio) {
+    const ScenRealForce* force = task.GetSubjectForce();
+    if (task.GetTaskType() == kTaskAssault && task.HasRoute() && force)
+        return Distance(force->GetLocation(), task.GetRoutePath().front()) + groupDepth / 2;
+    const CKepFloat share = FixedInterpolate(ratio, kLeastFriendlyShare, kOne);
+    return std::clamp(ToInt(CKepFloat(kLeastFallBack) / share), kLeastFallBack, kMostFallBack);
+}
+
+void TaskDoctrine::OverrideFallBackVerdict(std::optional<int32_t> verdict) {
+    g_fallBackOverride = verdict;
+}
+
+int32_t TaskDoctrine::WithdrawFromContact(ScenTask& task) {
+    if (g_fallBackOverride)
+        return *g_fallBackOverride;
+    ScenRealForce* force = task.GetSubjectForce();
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
+    ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+    ForceGroupValues* values = mission ? mission->GetForceGroupValues(false) : nullptr;
+    if (!force || !objective || !values)
+        return kReassessContinue;
+    const int32_t depth = GetGroupDepth(*force, *values);
+    KSPoint<int32_t> point = FindHeldObjective(*force, *objective);
+    if (point == kNullLocation)
+        point = SearchFallBackPoint(task, *force, *values, depth, mission->GetSituation(false).forceRatioA);
+    if (point == force->GetLocation())
+        return ResumeIfHalted(task);
+    int32_t reason = 0;
+    ScenTask* withdrawal = CreateWithdrawTask(*plan, point, *values, reason, kMoveRateMax);
+    if (!withdrawal || force->GetPlanScheduling().StartTask(plan, withdrawal, 1) != 0)
+        return ResumeIfHalted(task);
+    force->SetReactionStatus(kReactionWithdrawing);
+    if (objective->GetFormationType() == kFormationInSitu)
+        objective->SetFormationType(kFormationUnspecified);
+    ReportWithdrawn(force);
+    HastenSuperiorReassessment(*force, kSuperiorHaste);
+    return kReassessReplan;
+}
+
+ScenTask* TaskDoctrine::CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<int32_t>& point,
+                                           const ForceGroupValues& values, int32_t& reason,
+                                           int32_t moveRate) {
+    ScenRealForce* force = plan.GetForce();
+    const ScenTask* objective = plan.GetObjectiveTask();
+    if (!force || !objective)
+        return nullptr;
+    ScenTask* task =
+        force->GetPlanScheduling().CreateTask(force, kTaskWithdraw, &plan, ScenTask::kClassStanding);
+    if (!task)
+        return nullptr;
+    if (const ScenForceGroup* core = plan.GetCoreForceGroup(); core && task->GetForceGroup())
+        core->CopyTo(*task->GetForceGroup());
+    RecordStartStrength(*task);
+    task->SetLocation(point);
+    task->CopyLimitsFrom(*objective);
+    task->SetCasualtyLevel(std::min(objective->GetCasualtyLevel() + kCasualtyAllowance, kOne));
+    task->SetMoveRate(moveRate);
+    task->SetPriority(objective->GetPriority());
+    const KSDateTime start = StaffNow() + kStaffMinute;
+    task->SetStartMinutes(start);
+    task->SetRouteType(kRouteAvoidance);
+    KSRouteOutput route;
+    if (!task->RouteQueryA(route, kRouteAvoidance, 0)) {
+        reason = kAbandonNoRoute;
+        task->Delete();
+        return nullptr;
+    }
+    task->SetRoutePath(route);
+    const int32_t rate = moveRate == kMoveRateMax ? kMoveRateMax : kMoveRateNormal;
+    const KSDuration orders = EstimateEchelonDuration(values, kOne);
+    const KSDuration work = EstimateTaskDuration(*force, values, kOne);
+    const KSDuration duration =
+        orders + orders + route.GetDuration(values.slowestMoveRate[static_cast<size_t>(rate)]) + work + work;
+    task->SetEndMinutes(GetWithdrawalEnd(*force, *objective, start, duration));
+    task->ShiftTimes(*objective);
+    return task;
+}
+
+int32_t TaskDoctrine::AbandonMissionAndDefend(ScenTask& task, const KSPoint<int32_t>& point,
+                                              bool skipPlayerCheck) {
+    if (g_fallBackOverride)
+        return *g_fallBackOverride;
+    ScenRealForce* force = task.GetSubjectForce();
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    if (!force || !plan)
+        return kReassessContinue;
+    if (!skipPlayerCheck) {
+        const int32_t preference = GetUnstaffedPreference(*force, &ScenHumanPlayer::GetPreferenceC);
+        if (preference == 2 || preference == 3)
+            return kReassessContinue;
+    }
+    CPtr<ScenForceGroup> group = new ScenForceGroup;
+    if (const ScenForceGroup* total = plan->GetTotalForceGroup())
+        total->CopyTo(*group);
+    ScenPlanScheduling& staff = force->GetPlanScheduling();
+    const CPtr<ScenMissionPlan> ended = staff.EndMission(*plan, kEndedToFallBack);
+    staff.FallBackToDefend(ended, group, point);
+    return kReassessReplan;
+}
+
+int32_t TaskDoctrine::FallBackAlongRoute(ScenTask& task, int32_t highestRouteIndex) {
+    if (g_fallBackOverride)
+        return *g_fallBackOverride;
+    const CKepVector<KSPoint<int32_t>>& points = task.GetRoute().GetPoints();
+    const int32_t current = task.GetRoute().GetCurrentIndex();
+    if (points.empty() || current < 0 || current >= static_cast<int32_t>(points.size()) ||
+        points[static_cast<size_t>(current)] == kNullLocation || current > highestRouteIndex)
+        return kReassessContinue;
+    const ScenScenario* scenario = ScenScenario::Get();
+    const MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+    const int32_t cell = table ? table->GetCellSize() : GetGridCellSize();
+    const int32_t step = std::max((cell + 11 * cell / 8) / 2, 1);
+    const int32_t back = (task.GetDepth() + step - 1) / step + 1;
+    const int32_t index = std::max(current - back, 0);
+    return AbandonMissionAndDefend(task, points[static_cast<size_t>(index)], false);
+}

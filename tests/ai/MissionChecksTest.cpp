@@ -1,0 +1,145 @@
+#include "ai/planning/ScenPlanScheduling.h"
+#include "ai/plans/PlanDoctrine.h"
+#include "ai/tasks/ReassessVerdict.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "scenario/core/ScenCommander.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/ai/StaffTest.h"
+#include "tests/fixtures/RandomDraws.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr CKepFloat F(int32_t raw) {
+    return CKepFloat::FromRaw(raw);
+}
+
+// The Axis headquarters moves to (400, 1000) on a plan of its own; its companies have plan tasks
+// of their own, and the objective's type is the test's to choose.
+class MissionChecksTest : public StaffTest {
+protected:
+    MissionChecksTest() {
+        plan = fixture.AddOwnPlan(axis.hq, kTaskDefend, kPlace, 0, 1000, ScenMissionPlan::kCurrent);
+        plan->GetObjectiveTask()->SetFrontage(1000);
+        task = fixture.AddCurrentTask(axis.hq, kTaskMove, plan, 1000);
+        task->SetLocation(kPlace);
+    }
+
+    // A plan task of the company at the point, its group the company alone.
+    ScenTask* AddPart(ScenRealForce* company, int32_t type, const KSPoint<int32_t>& at) {
+        ScenTask* part = StaffFixture::AddPlanTask(plan, company, type, at, 0, 1000);
+        part->GetForceGroup()->SetForceAlone(company);
+        return part;
+    }
+
+    inline static const KSPoint<int32_t> kPlace{400, 1000};
+    ScenMissionPlan* plan = nullptr;
+    ScenTask* task = nullptr;
+};
+
+TEST_F(MissionChecksTest, NothingIsGatheredWhileTheForceIsStillOnItsWay) {
+    AddPart(axis.companies[0], kTaskDefend, axis.companies[0]->GetLocation());
+    axis.hq->SetLocation({1400, 1000});
+    EXPECT_EQ(TaskDoctrine::CheckArrival(*task), kReassessContinue);
+    EXPECT_EQ(plan->GetPlanTasks().size(), 2u);
+}
+
+TEST_F(MissionChecksTest, FinishedPartsLeaveASecuredPlanAndStayInAnyOther) {
+    for (const int32_t objectiveType : {kTaskSecure, kTaskDefend}) {
+        SCOPED_TRACE(objectiveType);
+        plan->GetObjectiveTask()->SetTaskType(objectiveType);
+        ScenRealForce* company = axis.companies[1];
+        company->SetLocation(kPlace);
+        ScenTask* part = AddPart(company, kTaskDefend, {900, 1000});
+        EXPECT_EQ(TaskDoctrine::CheckArrival(*task), kReassessReplan);
+        const bool secure = objectiveType == kTaskSecure;
+        EXPECT_EQ(plan->ContainsTask(part), !secure);
+    }
+}
+
+// Half the objective's frontage of 1000 m from the task's place: 499 m counts, 500 m does not.
+TEST_F(MissionChecksTest, ADelayPartIsDoneForASecuredObjectiveOnlyWhenItStartsNearTheForce) {
+    plan->GetObjectiveTask()->SetTaskType(kTaskSecure);
+    struct Case {
+        int32_t distance;
+        bool gathered;
+    };
+    for (const Case& c : {Case{499, true}, Case{500, false}}) {
+        ScenTask* part = AddPart(axis.companies[2], kTaskDelay, {kPlace.GetX(), kPlace.GetY() + c.distance});
+        TaskDoctrine::CheckArrival(*task);
+        EXPECT_EQ(plan->ContainsTask(part), !c.gathered) << c.distance;
+    }
+}
+
+TEST_F(MissionChecksTest, AHoldingSubUnitRejoinsOnlyWhenItStandsExactlyAtItsTaskPlace) {
+    ScenRealForce* company = axis.companies[0];
+    const KSPoint<int32_t> at = company->GetLocation();
+    ScenTask* part = AddPart(company, kTaskDefend, {at.GetX(), at.GetY() + 1});
+    ScenMissionPlan* own = fixture.AddOwnPlan(company, kTaskHold, at, 0, 1000, ScenMissionPlan::kCurrent);
+    fixture.AddCurrentTask(company, kTaskHold, own, 1000);
+    EXPECT_EQ(TaskDoctrine::RejoinHoldingSubUnits(*task), kReassessContinue);
+    EXPECT_TRUE(plan->ContainsTask(part));
+
+    part->SetLocation(at);
+    EXPECT_EQ(TaskDoctrine::RejoinHoldingSubUnits(*task), kReassessOrdersChanged);
+    EXPECT_FALSE(plan->ContainsTask(part));
+    EXPECT_TRUE(task->GetForceGroup()->Contains(company));
+    EXPECT_TRUE(task->GetRebuildFormation());
+}
+
+// x = R x (0.8 + 0.4 d) x (0.8 + 0.4 u) must beat 1.0 and the ratio the mission started with.
+class ResumeTest : public MissionChecksTest {
+protected:
+    ResumeTest() {
+        axis.hq->SetCommander(commander);
+        plan->SetGroupValue(CKepFloat(1));
+    }
+
+    int32_t ResumeWith(CKepFloat ratio, CKepFloat determination, int32_t draw) {
+        plan->GetMissionTask()->GetSituation(false).forceRatioA = ratio;
+        commander->SetRating3(determination);
+        RandomDraws::SetNextDraw(draw);
+        draws.ResetCount();
+        return TaskDoctrine::CheckResume(*plan);
+    }
+
+    ScenCommander* commander = fixture.Add<ScenCommander>();
+    RandomDraws draws;
+};
+
+TEST_F(ResumeTest, PoorOddsNeverResumeAndBetterOnesNeedTheDraw) {
+    struct Case {
+        const char* what;
+        CKepFloat ratio;
+        CKepFloat determination;
+        int32_t draw;
+        int32_t verdict;
+    };
+    // 0.69 x 1.2 x 1.2 is below 1.0 (4068). At parity with full determination, 1.2 x (0.8 + 0.4 u) first
+    // beats 1.0 at the raw draw 346 (factor 3415): 4915 x 3415 >> 12 = 4097; 345 gives 4096.
+    const Case cases[] = {
+        {"0.69, best commander, highest draw", F(2826), CKepFloat(1), 4095, kReassessContinue},
+        {"parity, full determination, draw 345", CKepFloat(1), CKepFloat(1), 345, kReassessContinue},
+        {"parity, full determination, draw 346", CKepFloat(1), CKepFloat(1), 346, kReassessReplan},
+        {"parity, no determination, highest draw", CKepFloat(1), CKepFloat(), 4095, kReassessContinue},
+    };
+    for (const Case& c : cases) {
+        plan->SetGroupValue(CKepFloat(1));
+        axis.hq->SetReactionStatus(kReactionWithdrawing);
+        EXPECT_EQ(ResumeWith(c.ratio, c.determination, c.draw), c.verdict) << c.what;
+        // A resumed mission is planned anew, with draws of its own.
+        if (c.verdict == kReassessContinue) {
+            EXPECT_EQ(draws.GetCount(), 1) << c.what;
+        }
+    }
+}
+
+TEST_F(ResumeTest, TheOddsMustAlsoBeatThoseTheMissionStartedWith) {
+    plan->SetGroupValue(CKepFloat(2));
+    EXPECT_EQ(ResumeWith(CKepFloat(1), CKepFloat(1), 4095), kReassessContinue);
+}
+} // namespace

@@ -1,0 +1,142 @@
+#include "persistence/CKepDatabase.h"
+#include "scenario/core/ReportGenerators.h"
+#include "scenario/core/ScenCommander.h"
+#include "tests/ai/StaffTest.h"
+#include "tests/fixtures/RandomDraws.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+class MissionFeasibilityTest : public StaffTest {
+protected:
+    ScenRealForce* company = axis.companies[0];
+
+    int32_t TaskCount() { return fixture.GetScenarioDatabase().GetObjectCount(ScenTask::kClassID); }
+
+    // Whether the force can carry out the plan, and the score it reports, from a score of 0.5.
+    bool Judge(ScenMissionPlan& plan, CKepFloat& score, const ScenForceGroup* without = nullptr) {
+        score = CKepFloat::FromRaw(2048);
+        return StaffOf(company).CheckMissionFeasible(plan, *company, &score, without);
+    }
+};
+} // namespace
+
+// A Hold asks for no force ratio: it can always be carried out, score 1.0, without a draw. A Rest
+// on ground only the enemy holds asks for 999.0: never, again without a draw, the score being the
+// share of that ratio reached. A force that reports to the player can carry out anything, and its
+// score is not written.
+TEST_F(MissionFeasibilityTest, TheRatioATaskAsksForDecidesWithoutADrawFarFromTheBar) {
+    ScenMissionPlan* hold = AddOwnPlan(company, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+    ScenMissionPlan* rest = AddOwnPlan(company, kTaskRest, 0, 600, ScenMissionPlan::kCurrent);
+    rest->GetObjectiveTask()->SetLocation(MarkEnemyGround());
+    RandomDraws draws;
+    CKepFloat score;
+    EXPECT_TRUE(Judge(*hold, score));
+    EXPECT_EQ(score, CKepFloat(1));
+    const int32_t holdDraws = draws.GetCount();
+    draws.ResetCount();
+    EXPECT_FALSE(Judge(*rest, score));
+    EXPECT_LE(score, CKepFloat::FromRaw(1024));
+    EXPECT_GT(score, CKepFloat());
+    EXPECT_EQ(draws.GetCount(), holdDraws) << "only the situation's and the placement's own draws";
+
+    company->SetReportsToPlayer(true);
+    EXPECT_TRUE(Judge(*rest, score));
+    EXPECT_EQ(score, CKepFloat::FromRaw(2048));
+}
+
+// Without a mission task the test runs on one made for it and deleted after, in that order; the
+// objective's chosen position is forgotten with it.
+TEST_F(MissionFeasibilityTest, ATemporaryMissionTaskIsMadeAndDeleted) {
+    ScenMissionPlan* plan = AddOwnPlan(company, kTaskDefend, 0, 600, ScenMissionPlan::kCurrent);
+    const int32_t before = TaskCount();
+    CKepFloat score;
+    Judge(*plan, score);
+    EXPECT_EQ(TaskCount(), before);
+    EXPECT_EQ(plan->GetMissionTask(), nullptr);
+    EXPECT_EQ(plan->GetObjectiveTask()->GetThirdPoint(), kNullLocation);
+}
+
+// The group left out is taken from the plan's own mission task for good. (The mission task stands
+// at a place chosen near the objective, or the plan would count as its own order and pass untested.)
+TEST_F(MissionFeasibilityTest, TheGroupLeftOutStaysOutOfTheOwnMissionTask) {
+    ScenMissionPlan* plan =
+        fixture.AddOwnPlan(axis.hq, kTaskHold, {400, 1000}, 0, 600, ScenMissionPlan::kCurrent);
+    ScenTask* mission = plan->GetMissionTask();
+    mission->SetLocation({500, 1000});
+    fixture.AddWholeGroup(axis.hq)->CopyTo(*mission->GetForceGroup());
+    const CPtr<ScenForceGroup> without = new ScenForceGroup;
+    without->SetForceAlone(axis.companies[1]);
+    CKepFloat score;
+    StaffOf(axis.hq).CheckMissionFeasible(*plan, *axis.hq, &score, without);
+    EXPECT_FALSE(mission->GetForceGroup()->Contains(axis.companies[1]));
+    EXPECT_TRUE(mission->GetForceGroup()->Contains(axis.companies[0]));
+}
+
+// The force's next look comes after six reassessment intervals of 20 minutes under an average
+// commander: 120 minutes from now. A task that ends by then can never be recovered for, without a
+// draw.
+TEST_F(MissionFeasibilityTest, ATaskEndingByTheNextLookCannotBeRecoveredFor) {
+    ScenMissionPlan* plan = AddOwnPlan(company, kTaskHold, 0, 120, ScenMissionPlan::kCurrent);
+    RandomDraws draws;
+    EXPECT_FALSE(StaffOf(company).CanRecoverInTime(*plan->GetObjectiveTask()));
+    EXPECT_EQ(draws.GetCount(), 0);
+}
+
+// Two draws: the commander's steadiness (third rating), then the chance (5.0 - sort value) / 5.0.
+TEST_F(MissionFeasibilityTest, RecoveryTakesTheCommandersSteadinessAndTheTasksWorth) {
+    ScenMissionPlan* plan = AddOwnPlan(company, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+    ScenTask& task = *plan->GetObjectiveTask();
+    auto* commander = fixture.Add<ScenCommander>();
+    company->SetCommander(commander);
+    // A draw given as -1 is any that lets the test go on to the next.
+    struct Case {
+        int32_t steadiness;
+        int32_t sortValue;
+        int32_t firstDraw;
+        int32_t secondDraw;
+        bool recovers;
+    };
+    const std::vector<Case> cases{{0, 0, 0, -1, true},           {0, 0, 1, -1, false},
+                                  {4096, 5 * 4096, -1, 0, true}, {4096, 5 * 4096, -1, 1, false},
+                                  {2048, 4096, -1, 3276, true},  {2048, 4096, -1, 3277, false},
+                                  {2048, 4096, 2049, -1, false}};
+    for (const Case& c : cases) {
+        commander->SetRating3(CKepFloat::FromRaw(c.steadiness));
+        task.SetPriority(CKepFloat::FromRaw(c.sortValue));
+        RandomDraws draws;
+        ASSERT_TRUE(draws.SetFirstStateWhoseDraws(2, [&c](const std::vector<int32_t>& raw) {
+            const bool first = c.firstDraw < 0 ? raw[0] <= c.steadiness : raw[0] == c.firstDraw;
+            const bool second = c.secondDraw < 0 || raw[1] == c.secondDraw;
+            return first && second;
+        }));
+        EXPECT_EQ(StaffOf(company).CanRecoverInTime(task), c.recovers)
+            << c.steadiness << " " << c.sortValue << " " << c.firstDraw << " " << c.secondDraw;
+        EXPECT_EQ(draws.GetCount(), c.firstDraw > c.steadiness ? 1 : 2);
+    }
+}
+
+// A task reported impossible is dropped only when the report concerns a plan the force still
+// holds and that plan holds the task; with no plan given (a move blocked by a blown bridge) or a
+// plan given up, the force only re-plans.
+TEST_F(MissionFeasibilityTest, ATaskIsDroppedOnlyForAPlanStillHeldThatHoldsIt) {
+    struct Case {
+        bool givePlan;
+        bool planHeld;
+        bool dropped;
+    };
+    for (const Case& c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        ScenRealForce* force = axis.companies[c.dropped ? 2 : c.givePlan ? 1 : 0];
+        ScenMissionPlan* plan =
+            fixture.AddOwnPlan(force, kTaskDefend, force->GetLocation(), 0, 600, ScenMissionPlan::kCurrent);
+        const CPtr<ScenTask> task =
+            StaffFixture::AddPlanTask(plan, force, kTaskDefend, force->GetLocation(), 0, 600);
+        task->SetStatus(kTaskCurrent);
+        if (!c.planHeld)
+            OpPlanOf(force).RemoveMissionPlan(plan);
+        StaffOf(force).VerifyTaskTarget(task, kAbandonNoValidRoute, force, c.givePlan ? plan : nullptr);
+        EXPECT_EQ(task->GetStatus() == kTaskAbandoned, c.dropped) << c.givePlan << c.planHeld;
+    }
+}

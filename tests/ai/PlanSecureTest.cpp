@@ -1,0 +1,178 @@
+#include "ai/plans/PlanSecure.h"
+#include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/ScenPlanScheduling.h"
+#include "ai/plans/PlanDenyCrossing.h"
+#include "ai/plans/PlanSecureCrossing.h"
+#include "data/estab/EstabForce.h"
+#include "foundation/KSDuration.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/IntelStrengthSummary.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/PlanSubTasks.h"
+#include "tests/fixtures/PlanningFixture.h"
+#include "tests/fixtures/RandomDraws.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+namespace {
+class PlanSecureTest : public PlanDoctrineSuite {
+protected:
+    // The six-company headquarters at (2000, 9600) is to secure a place beyond the river's southern
+    // end; the Coalition's two companies stand some 4.5 km north-east of it with about 300 of
+    // strength in their cell. The companies fire 40 at every band.
+    static inline const KSPoint<int32_t> kBeyondTheRiver{7000, 10500};
+    static inline const GridLoc kEnemyCell{KSPoint<int32_t>(9150, 6450)};
+
+    ScenMissionPlan* AddScreenedSecure() {
+        EstabFireValueRow fire;
+        fire.soft.fill(40);
+        for (const int32_t row : {0, 1})
+            fixture.GetCompanyTemplate()->SetFireValues(row, fire);
+        // A force's share of its template's fire follows its men once it knows its template.
+        for (ScenRealForce* unit : fixture.AxisWith(6).subUnits)
+            unit->SetCount(unit->GetCount());
+        fixture.StampIntelligence();
+        ScenRealForce* hq = fixture.AxisWith(6).hq;
+        for (const int32_t layer :
+             {ScenSideIntel::kEnemyFireA, ScenSideIntel::kEnemyPersonnel, ScenSideIntel::kEnemyTotal})
+            hq->GetSideIntel()->AddAt(layer, kEnemyCell, 300);
+        ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskSecure, kBeyondTheRiver);
+        plan->GetObjectiveTask()->SetPriority(CKepFloat(5));
+        return plan;
+    }
+
+    ScenTask* AddScreen(ScenMissionPlan& plan, const KSPoint<int32_t>& at, CKepFloat priority) {
+        ScenRealForce* force = plan.GetForce();
+        ScenTask* screen = force->GetPlanScheduling().CreateTask(force, kTaskDelay, &plan, 0);
+        screen->SetLocation(at);
+        screen->SetPriority(priority);
+        plan.AddSecondaryTask(screen);
+        return screen;
+    }
+};
+} // namespace
+
+// How much the first enemy's lead over the second weighs in dropping a screen.
+TEST(SecureLeadTime, TheLeadOfTheFirstEnemyWeighsLessTheLongerItIs) {
+    struct Case {
+        int32_t first, second, factor;
+    } cases[] = {{30, 20, 8192},  {30, 60, 6144},  {30, 89, 6144}, {30, 90, 5120},
+                 {30, 149, 5120}, {30, 150, 4096}, {0, 120, 4096}, {0, 360, 2785},
+                 {0, 720, 819},   {0, 721, 410},   {0, 800, 410}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PlanSecure::GetLeadTimeFactor(KSDuration(c.first), KSDuration(c.second)).GetRaw(), c.factor)
+            << c.first << " " << c.second;
+}
+
+// The crossing doctrines plan as the secure doctrine does; only what they bring to the dealing of
+// sub-units differs.
+TEST(SecureAllocationValue, EachDoctrineOfTheFamilyBringsItsOwn) {
+    EXPECT_EQ(PlanSecure::Instance()->GetAllocationValue().GetRaw(), 0);
+    EXPECT_EQ(PlanSecureCrossing::Instance()->GetAllocationValue().GetRaw(), 20480);
+    EXPECT_EQ(PlanDenyCrossing::Instance()->GetAllocationValue().GetRaw(), 40960);
+    EXPECT_EQ(PlanDoctrine::ForTaskType(kTaskSecure), PlanSecure::Instance());
+    EXPECT_EQ(PlanDoctrine::ForTaskType(kTaskSecureBridge), PlanSecureCrossing::Instance());
+    EXPECT_EQ(PlanDoctrine::ForTaskType(kTaskDenyBridge), PlanDenyCrossing::Instance());
+}
+
+// The formation's own task takes ten times the held-back share, at most Max. The screens stand
+// 1000, 500, 0 and 2500 m from the objective (mean 1000 m): at the mean a screen keeps its
+// priority, at half of it doubles it, at the objective triples it, and at two and a half times it
+// keeps 0.4 of it; a second pass takes them up to Max and down to Minimum.
+TEST_F(PlanSecureTest, NearerScreensGetHigherPriority) {
+    ScenMissionPlan* plan = fixture.AddPlan(fixture.AxisWith(4).hq, kTaskSecure, {3000, 6000});
+    ScenTask* atMean = AddScreen(*plan, {4000, 6000}, CKepFloat(1));
+    ScenTask* atHalf = AddScreen(*plan, {3500, 6000}, CKepFloat(1));
+    ScenTask* atObjective = AddScreen(*plan, {3000, 6000}, CKepFloat::FromRaw(2048));
+    ScenTask* farOff = AddScreen(*plan, {5500, 6000}, CKepFloat(1));
+    PlanSecure::SetScreenPriorities(*plan, CKepFloat::FromRaw(1229));
+    EXPECT_EQ(plan->GetMissionTask()->GetPriority().GetRaw(), 12290);
+    EXPECT_EQ(atMean->GetPriority().GetRaw(), 4096);
+    EXPECT_EQ(atHalf->GetPriority().GetRaw(), 8192);
+    EXPECT_EQ(atObjective->GetPriority().GetRaw(), 6144);
+    EXPECT_EQ(farOff->GetPriority().GetRaw(), 1638);
+    PlanSecure::SetScreenPriorities(*plan, CKepFloat(1));
+    EXPECT_EQ(plan->GetMissionTask()->GetPriority().GetRaw(), 20480);
+    EXPECT_EQ(atMean->GetPriority().GetRaw(), 4096);
+    EXPECT_EQ(atHalf->GetPriority().GetRaw(), 16384);
+    EXPECT_EQ(atObjective->GetPriority().GetRaw(), 18432);
+    EXPECT_EQ(farOff->GetPriority().GetRaw(), 1024);
+}
+
+// A force that reports to the player, or a formation of its headquarters alone, defends the
+// objective with nothing else planned; an objective the enemy holds is taken by the whole
+// formation on the move.
+TEST_F(PlanSecureTest, WithoutScreensTheFormationDefendsOrMovesOntoTheObjective) {
+    const KSPoint<int32_t> own(2600, 6900);
+    const KSPoint<int32_t> enemyHeld(9000, 6000);
+    ScenRealForce* reporting = fixture.AxisWith(4).hq;
+    reporting->SetReportsToPlayer(true);
+    ScenMissionPlan* toPlayer = fixture.AddPlan(reporting, kTaskSecure, own);
+    RandomDraws draws;
+    EXPECT_EQ(PlanSecure::Instance()->MakePlan(*toPlayer), 0);
+    ASSERT_EQ(toPlayer->GetPlanTasks().size(), 1u);
+    EXPECT_EQ(toPlayer->GetPlanTasks()[0]->GetTaskType(), kTaskDefend);
+    EXPECT_EQ(toPlayer->GetPlanTasks()[0]->GetLocation(), own);
+    EXPECT_TRUE(toPlayer->GetSecondaryTasks().empty());
+
+    ScenRealForce* alone = fixture.AxisWith(1).subUnits[0];
+    ScenMissionPlan* single = fixture.AddPlan(alone, kTaskSecure, alone->GetLocation());
+    EXPECT_EQ(PlanSecure::Instance()->MakePlan(*single), 0);
+    EXPECT_EQ(SubTasksOf(*single).front().type, kTaskDefend);
+    EXPECT_TRUE(single->GetSecondaryTasks().empty());
+
+    ScenRealForce* mover = fixture.AxisWith(2).hq;
+    ASSERT_EQ(mover->GetSide()->GetCellState(enemyHeld), 2);
+    ScenMissionPlan* taking = fixture.AddPlan(mover, kTaskSecure, enemyHeld);
+    draws.ResetCount();
+    EXPECT_EQ(PlanSecure::Instance()->MakePlan(*taking), 0);
+    EXPECT_EQ(SubTasksOf(*taking).front().type, kTaskMove);
+    EXPECT_EQ(taking->GetCurrentTask(), nullptr);
+}
+
+// Strong enough against the one enemy cell within its screening range, the formation sends one
+// screen out: a Delay task on the enemy's approach, delaying from a start point out on that route
+// back to the objective, with a share of the companies; the formation's own task, turned Defend,
+// keeps the rest and, away from the objective, first moves there. Eight draws.
+TEST_F(PlanSecureTest, AStrongFormationScreensTheEnemysApproach) {
+    ScenMissionPlan* plan = AddScreenedSecure();
+    RandomDraws draws;
+    EXPECT_EQ(PlanSecure::Instance()->MakePlan(*plan), 0);
+    const std::vector<SubTask> expected{
+        {kTaskDelay, 15, 1, ToEnd(), kBeyondTheRiver},
+        {kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver},
+    };
+    EXPECT_EQ(SubTasksOf(*plan), expected);
+    EXPECT_EQ(draws.GetCount(), 8);
+    ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
+    const ScenTask* screen = plan->GetSecondaryTasks()[0].Get();
+    EXPECT_NE(screen->GetForceGroup()->GetSubject(), nullptr);
+    EXPECT_EQ(screen->GetRoutePath().back(), kBeyondTheRiver);
+    EXPECT_EQ(screen->GetRoutePath().front(), KSPoint<int32_t>(8750, 8850));
+    EXPECT_EQ(plan->GetMissionTask()->GetPriority().GetRaw(), 20480);
+    EXPECT_EQ(screen->GetPriority().GetRaw(), 20480);
+}
+
+// An approach one of the side's screens already delays on needs no second screen: the next plan
+// for the objective only takes the formation there.
+TEST_F(PlanSecureTest, AnApproachAlreadyScreenedIsLeftAlone) {
+    ScenMissionPlan* first = AddScreenedSecure();
+    ASSERT_EQ(PlanSecure::Instance()->MakePlan(*first), 0);
+    ASSERT_EQ(first->GetSecondaryTasks().size(), 1u);
+    ScenMissionPlan* second = fixture.AddPlan(fixture.AxisWith(6).hq, kTaskSecure, kBeyondTheRiver);
+    second->GetObjectiveTask()->SetPriority(CKepFloat(5));
+    EXPECT_EQ(PlanSecure::Instance()->MakePlan(*second), 0);
+    EXPECT_TRUE(second->GetSecondaryTasks().empty());
+    const std::vector<SubTask> expected{{kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver}};
+    EXPECT_EQ(SubTasksOf(*second), expected);
+}
