@@ -212,6 +212,10 @@ public:
     // After the task's move has ended: turns the force to the task's facing, or to face the threat,
     // once it has had time to, unless a turn or a change of formation is already pending.
     void ScheduleFacingChange(ScenTask& task);
+    // Hands the known enemies within the force's reach (around the objective for an assault) to
+    // the task's doctrine, to be engaged by the sub-units that can give on-call fire and by the
+    // staff's close air support; nothing when the force has neither.
+    void ReactToEnemies(ScenTask& task);
 
 private:
     // The op plan's mission plans of the status, in order.

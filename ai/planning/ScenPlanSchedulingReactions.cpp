@@ -1,15 +1,21 @@
+#include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/FormationChangeCost.h"
 #include "ai/planning/FormationType.h"
+#include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/StaffBasics.h"
+#include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCapability.h"
 #include "data/estab/EstabForce.h"
 #include "foundation/FixedMath.h"
 #include "foundation/KSRandom.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenChangeFacingEvent.h"
+#include "scenario/forces/ForceGroupQueries.h"
+#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -22,6 +28,22 @@
 // How a force takes up its formation and its facing for the task in hand.
 
 namespace {
+// The side's close air support counts at most this many flights.
+constexpr int32_t kMostAirSupportFlights = 20;
+// An assault looks for enemies this far beyond its leading force's distance from the objective.
+constexpr int32_t kAssaultSearchMargin = 300;
+
+// How far around it the force engages: its echelon's distance and the extent of its formation.
+int32_t GetEngagementReach(const ScenRealForce& force, const ScenTask& task) {
+    const ForceGroupValues* values = task.GetForceGroupValues(false);
+    int32_t extent = 0;
+    if (const ScenForceFormation* formation = task.GetFormation())
+        extent = formation->GetExtent();
+    else if (values)
+        extent = GetFormationExtent(*values);
+    return GetEchelonDistance(force, values) + extent;
+}
+
 // Steady, well-trained troops turn in three quarters of their rest time, shaken and green ones in
 // five quarters; suppression can treble it.
 constexpr CKepFloat kQuickestTurn = CKepFloat::FromRaw(3072);
@@ -164,4 +186,33 @@ void ScenPlanScheduling::ScheduleFacingChange(ScenTask& task) {
     event->SetForce(&force);
     event->SetTime(scenario->GetCurrentTime() + ComputeTurnDelay(force));
     scenario->ScheduleEvent(event);
+}
+
+void ScenPlanScheduling::ReactToEnemies(ScenTask& task) {
+    ScenRealForce& force = *m_force;
+    ScenSide* side = force.GetSide();
+    const ScenMissionPlan* plan = task.GetMissionPlan();
+    const ScenForceGroup* core = plan ? plan->GetCoreForceGroup() : nullptr;
+    if (!side)
+        return;
+    std::vector<SupportUnitEntry> engaging;
+    if (core)
+        CollectOnCallSupportUnits(*core, engaging, true);
+    const auto strikes =
+        static_cast<int32_t>(std::min<size_t>(side->GetStaffAirSupport().size(), kMostAirSupportFlights));
+    if (engaging.empty() && strikes == 0)
+        return;
+    int32_t reach = GetEngagementReach(force, task);
+    KSPoint<int32_t> centre = kNullLocation;
+    if (task.GetTaskType() == kTaskAssault) {
+        centre = task.GetLocation();
+        const ScenForceGroup* group = task.GetForceGroup();
+        const ScenRealForce* head = group ? group->GetSubject() : nullptr;
+        if (head)
+            reach = std::max(reach, (head->GetLocation() - centre).GetLength() + kAssaultSearchMargin);
+    }
+    std::vector<ScenIntelEnemyForce*> enemies;
+    side->FindEnemiesNear(centre, reach, force, enemies);
+    if (!enemies.empty())
+        TaskDoctrine::EngageEnemies(task, enemies, engaging, strikes, reach);
 }

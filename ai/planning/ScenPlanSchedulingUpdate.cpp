@@ -98,23 +98,11 @@ bool IsDelegatedAttack(const ScenTask& task) {
         [](const CKepIDPtr<ScenTask>& entry) { return entry.Get() && IsAttackOrProbe(*entry.Get()); });
 }
 
-// Stand-ins for the doctrines' shared steps until the doctrines' operations exist: a force is never
-// overrun and finds nothing in its situation.
-constexpr int32_t kNotOverrun = 2;
-int32_t CheckOverrun(const ScenTask&) {
-    return kNotOverrun;
-}
-bool CheckSituation(ScenTask&) {
-    return false;
-}
 // The force's own update under its task comes with the force's doctrines: until then it always
 // leaves a force under fire to the doctrine.
 bool ProcessTask(ScenRealForce&) {
     return false;
 }
-
-// Stand-in for the engagement reaction of the plan scheduler: a force reacts to no enemy.
-void ReactToEnemies(ScenTask&) {}
 
 // The doctrine the force's template names for the task's type, else the task's own.
 const TaskDoctrine& DoctrineFor(const ScenTask& task) {
@@ -176,7 +164,7 @@ void ScenPlanScheduling::RunPass(ScenTask& task) {
         TaskDoctrine::ScheduleDefendEvent(task);
         return;
     }
-    if (CheckSituation(task))
+    if (TaskDoctrine::CheckSituation(task))
         return;
     if (!force.RollRecovery(rating))
         TaskDoctrine::HastenReassessment(force, CKepFloat(1));
@@ -271,7 +259,7 @@ bool ScenPlanScheduling::CarryThroughRout(ScenTask& task) {
         RecoverInPlace(task, kRoutRetreatRecovery, true);
     if (!IsRoutedStatus(status))
         return false;
-    if (CheckOverrun(task) != kNotOverrun)
+    if (TaskDoctrine::CheckOverrun(task) != ScenRealForce::kSurrenderedPart)
         return true;
     if (force.CheckRoutTimeout()) {
         if (status == kRoutRouting)

@@ -109,11 +109,6 @@ void TaskDoctrine::UseForEveryTask(const TaskDoctrine* doctrine) {
     g_doctrineForEveryTask = doctrine;
 }
 
-// Until the reaction under fire weighs the force's steadiness, a force under fire holds its ground.
-void TaskDoctrine::Update(ScenTask& task) const {
-    ScheduleDefendEvent(task);
-}
-
 int32_t TaskDoctrine::Reassess(ScenTask*) const {
     return kReassessContinue;
 }

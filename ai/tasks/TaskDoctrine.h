@@ -20,6 +20,13 @@ class ScenReassessTaskEvent;
 class ScenRealForce;
 class ScenTask;
 struct SlipRecord;
+struct SupportUnitEntry;
+
+// Nearer the point first, by squared distance.
+struct ThreatDistanceLess {
+    bool operator()(const ScenIntelEnemyForce* a, const ScenIntelEnemyForce* b) const;
+    KSPoint<int32_t> from;
+};
 
 // The rules by which a force carries out its own task: how it reacts under fire, what it does
 // each time its task event comes due, when its objective counts as reached or held. One stateless
@@ -31,7 +38,9 @@ public:
     TaskDoctrine(const TaskDoctrine&) = delete;
     TaskDoctrine& operator=(const TaskDoctrine&) = delete;
 
-    // The force's reaction when it came under fire lately; the same for every doctrine.
+    // The force's reaction when it came under fire lately, by its steadiness: it stands, keeps
+    // moving, falls back or breaks, and a caught routing force may surrender. The same for every
+    // doctrine.
     virtual void Update(ScenTask& task) const;
     // A verdict (ReassessVerdict) on the force's current task, which may be none; 0 lets the
     // reassessment go on with its other checks.
@@ -67,6 +76,50 @@ public:
     // True when the task's force stands exactly on the task's location and its side's picture shows
     // no enemy in that cell.
     static bool IsLocationTakenByTask(const ScenTask& task);
+
+    // Whether a routing force caught by an enemy in contact gave up: 0 it surrendered whole, 1 it
+    // was reformed, 2 it stays in the field (also when no enemy is in contact).
+    static int32_t CheckOverrun(ScenTask& task);
+    // The share of the force that surrenders when caught: all of a force without men or
+    // equipment, otherwise a draw between bounds set by how static it is and how close the enemy
+    // stands.
+    static CKepFloat RollSurrenderFraction(const ScenRealForce& force);
+    // A value between the bounds by one draw.
+    static CKepFloat RandomBetween(CKepFloat low, CKepFloat high);
+    // Whether a routing force under fire, whose flight leads towards the heaviest fire, was sent
+    // to rout again.
+    static bool CheckRerout(ScenTask& task);
+
+    // The force's answer to the enemy it sees, once a task event: it fires, stands when hit or
+    // before danger on its way, or holds and turns to an enemy in contact. True when it did one of
+    // them, which ends the task's pass.
+    static bool CheckSituation(ScenTask& task);
+    // Whether the force halts before moving on to the point: by one draw, likelier the more the
+    // enemy threatens it there beyond what the force's rating tolerates, never where the enemy has
+    // no combat power.
+    static bool IsPointTooDangerous(ScenTask& task, const KSPoint<int32_t>& point);
+    // Whether the force (the group with values) reacts to fire, bombardment or air strikes: one
+    // draw against twenty times its pressure, three quarters of it in an assault.
+    static bool ReactsToFire(const ScenTask& task, const ForceGroupValues* values);
+    static bool ReactsToBombardment(const ScenTask& task, const ForceGroupValues* values);
+    static bool ReactsToAirStrike(const ScenTask& task, const ForceGroupValues* values);
+    // Opens fire on a threat: at once on one in contact, otherwise on one drawn from those seen
+    // lately, by how well the force reaches each and what each does. True when a fire event was
+    // queued.
+    static bool FireAtThreats(ScenTask& task, const std::vector<ScenIntelEnemyForce*>& threats);
+    // How much the force wants to fire at all, 0.1 to 2.0: a quarter, more when halted, engaged or
+    // fired on in the last minute, less on tasks that fire by plan or keep out of the fight.
+    static CKepFloat GetFireWish(const ScenTask& task);
+    // Turns the force's engaging sub-units onto the enemies in reach, nearest and most pressing
+    // first, by re-tasking their on-call tasks as fire missions, and asks the side for up to the
+    // given number of air strikes on them. Sub-units it tasks are marked allocated.
+    static void EngageEnemies(ScenTask& task, std::vector<ScenIntelEnemyForce*>& enemies,
+                              std::vector<SupportUnitEntry>& engaging, int32_t strikes, int32_t reach);
+    // How much engaging the enemy matters to the force, 0 to 1.0: nearer within the reach, on an
+    // attack more, an enemy that assaults more than one that falls back, digs in or is armoured,
+    // raised or lowered by its believed strength.
+    static CKepFloat GetEngagementPriority(const ScenTask& task, const ScenIntelEnemyForce& enemy,
+                                           int32_t reach);
 
     // The force's look at its started task: what it does next and when it looks again.
     void ReassessTask(ScenReassessTaskEvent& event) const;

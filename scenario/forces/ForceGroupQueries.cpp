@@ -5,8 +5,12 @@
 #include "foundation/FixedMath.h"
 #include "foundation/KSRandom.h"
 #include "scenario/core/ScenCommander.h"
+#include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
 
 #include <algorithm>
 
@@ -17,6 +21,26 @@ constexpr CKepFloat kMostWeightLost = CKepFloat::FromRaw(3277);
 // How fast a unit's weight falls per level: from half to one and a half times the step.
 constexpr CKepFloat kSlowestFall = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 constexpr CKepFloat kFastestFall = CKepFloat::FromRaw(CKepFloat::kOne * 3 / 2);
+
+// The chain of command is followed this many levels up at most.
+constexpr int32_t kMostChainLevels = 99;
+// The player's staff-support setting under which the player keeps the support to itself.
+constexpr int32_t kPlayerKeepsSupport = 1;
+
+// The group's direct sub-units ready for on-call support, weighed by their distance in the chain.
+void AddReadySubUnits(const ScenForceGroup& group, int32_t distance, std::vector<SupportUnitEntry>& units) {
+    for (const CKepIDPtr<ScenRealForce>& entry : group.GetDirectSubUnits()) {
+        ScenRealForce* unit = entry.Get();
+        if (unit && unit->IsReadyForOnCallSupport())
+            units.push_back({unit, false, GetSupportWeight(*unit, distance)});
+    }
+}
+
+const ScenForceGroup* CoreGroupOfCurrentTask(const ScenRealForce& force) {
+    const ScenTask* task = force.GetCurrentTask();
+    const ScenMissionPlan* plan = task ? task->GetMissionPlan() : nullptr;
+    return plan ? plan->GetCoreForceGroup() : nullptr;
+}
 
 const EstabForce::Figures* FiguresOf(const ScenRealForce* force) {
     const EstabForce* estab = force ? force->GetEstabForce() : nullptr;
@@ -103,4 +127,38 @@ bool CompareGroupsByEchelon(const CKepPtr<ScenForceGroup>& a, const CKepPtr<Scen
     const EstabForce::Figures* first = a ? FiguresOf(a->GetSubject()) : nullptr;
     const EstabForce::Figures* second = b ? FiguresOf(b->GetSubject()) : nullptr;
     return first && second && first->echelon > second->echelon;
+}
+
+void CollectOnCallSupportUnits(const ScenForceGroup& group, std::vector<SupportUnitEntry>& units,
+                               bool includePlayerTasks) {
+    ScenRealForce* subject = group.GetSubject();
+    if (!subject)
+        return;
+    if (subject->IsReadyForOnCallSupport())
+        units.push_back({subject, false, GetSupportWeight(*subject, 1)});
+    AddReadySubUnits(group, 0, units);
+    ScenRealForce* lastSuperior = nullptr;
+    ScenRealForce* superior = subject->GetSuperiorInCommand();
+    for (int32_t distance = 1; superior && distance <= kMostChainLevels; ++distance) {
+        lastSuperior = superior;
+        if (!superior->GetCurrentTask())
+            break;
+        if (const ScenForceGroup* core = CoreGroupOfCurrentTask(*superior))
+            AddReadySubUnits(*core, distance, units);
+        superior = superior->GetSuperiorInCommand();
+    }
+    const ScenHumanPlayer* player = includePlayerTasks ? subject->GetHumanPlayer() : nullptr;
+    const ScenPlayerPlan* plan =
+        player && player->GetStaffSupport() != kPlayerKeepsSupport ? player->GetPlayerPlan() : nullptr;
+    if (!plan)
+        return;
+    for (const CKepIDPtr<ScenTask>& entry : plan->GetPlayerTasks()) {
+        const ScenTask* task = entry.Get();
+        const ScenForceGroup* taskGroup = task ? task->GetForceGroup() : nullptr;
+        if (!taskGroup || task->GetArtyDirectSupportOnly())
+            continue;
+        const ScenRealForce* head = taskGroup->GetSubject();
+        if (head != subject && head != lastSuperior)
+            CollectOnCallSupportUnits(*taskGroup, units, false);
+    }
 }

@@ -65,6 +65,14 @@ struct SupportUnitEntry {
 // rating, turned round on one draw in two, decides how fast it falls, never below 0.2.
 CKepFloat GetSupportWeight(const ScenRealForce& unit, int32_t distance);
 
+// Appends the units that can give on-call fire support to the group's subject now: the subject
+// itself, the group's direct sub-units, those of the core groups up the chain of command (weighed
+// down by the distance in the chain, one draw each), and, with the player's tasks included, those of
+// the tasks of the subject's player unless the player keeps the staff's support to itself. A unit
+// can appear more than once.
+void CollectOnCallSupportUnits(const ScenForceGroup& group, std::vector<SupportUnitEntry>& units,
+                               bool includePlayerTasks);
+
 // The group's member nearest the point among those closer than the range, or null.
 ScenRealForce* GetClosestUnit(const ScenForceGroup& group, int32_t range, const KSPoint<int32_t>& point);
 // The summed engagement value of the group's members closer to the point than the range.

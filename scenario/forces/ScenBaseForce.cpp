@@ -374,9 +374,13 @@ KSColor ScenBaseForce::CommandColour(const ScenCommand* command, bool primary) {
 }
 
 int32_t ScenBaseForce::GetDirectionOctantTo(const ScenBaseForce& other) const {
-    if (m_location == other.m_location)
+    return GetDirectionOctantTo(other.m_location);
+}
+
+int32_t ScenBaseForce::GetDirectionOctantTo(const KSPoint<int32_t>& point) const {
+    if (m_location == point)
         return 0;
-    return OctantOfAngle(m_location.BearingTo(other.m_location));
+    return OctantOfAngle(m_location.BearingTo(point));
 }
 
 int32_t ScenBaseForce::GetFootprintExtent() const {

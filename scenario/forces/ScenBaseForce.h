@@ -220,6 +220,7 @@ public:
     int32_t GetRelativeSide(const ScenBaseForce& other) const;
     // The direction sector 0-7 from this force to the other; 0 at the same point.
     int32_t GetDirectionOctantTo(const ScenBaseForce& other) const;
+    int32_t GetDirectionOctantTo(const KSPoint<int32_t>& point) const;
     // Depth / 3 in a road column, else (frontage + depth) / 4.
     int32_t GetFootprintExtent() const;
     // The rectangle of the footprint around the location: frontage across and depth along the

@@ -232,7 +232,7 @@ TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
     for (const CKepIDPtr<ScenSide>& side : root.GetSides())
         for (const CKepIDPtr<ScenRealForce>& force : side->GetForces()) {
             dugIn += force->GetDeployment() >= kDeploymentDugIn ? 1 : 0;
-            waiting += force->IsOnMap() ? 0 : 1;
+            waiting += force->GetMapStatus() == kMapStatusReinforcement ? 1 : 0;
         }
     EXPECT_GT(dugIn, 40);
     // Only the company that never arrives is still waiting on each side.
