@@ -165,8 +165,13 @@ public:
     // null location); a human player's standing order may keep his forces on, unless skipped.
     // Replan when it gave up.
     static int32_t AbandonMissionAndDefend(ScenTask& task, const KSPoint<int32_t>& at, bool skipPlayerCheck);
-    // Stand-in until the delay doctrine decides its fall-backs: the reassessment goes on.
+    // A delaying force away from its mission's place falls back to the next delay line when its
+    // Delay doctrine finds the enemy pressing: Replan when it was given a Withdraw task there.
+    // Nothing for a Delay objective without a route.
     static int32_t CheckDelayFallBack(ScenTask& task);
+    // A Withdraw task of the plan to the delay line (the null location: the next bound the Delay
+    // plan doctrine chooses), ending with the Delay objective: Replan.
+    static int32_t WithdrawToDelayLine(ScenTask& task, const KSPoint<int32_t>& line);
     // The force halts and turns to the bearing (else to where most fire comes from), paying a
     // tenth of its cohesion for the turn when deployed; a column also shakes out into the
     // formation its plan doctrine chooses, which always costs.
