@@ -157,6 +157,9 @@ public:
     // The fall-back distance in metres for the force's perceived odds: 1000 at parity or better,
     // up to 3000; an Assault falls back to its route's start beyond half the group's depth.
     static int32_t GetFallBackDistance(const ScenTask& task, int32_t groupDepth, CKepFloat ratio);
+    // A task of the type for the plan's force and core group, from the next minute, ranked as the
+    // plan's objective; null without force or objective.
+    static ScenTask* CreateStandingTask(ScenMissionPlan& plan, int32_t taskType);
     // A Withdraw task of the plan to the point, routed and timed; null with the reason (no route)
     // when it cannot be made.
     static ScenTask* CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<int32_t>& point,

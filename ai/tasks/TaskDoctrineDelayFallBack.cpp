@@ -26,24 +26,15 @@ int32_t TaskDoctrine::CheckDelayFallBack(ScenTask& task) {
 }
 
 int32_t TaskDoctrine::WithdrawToDelayLine(ScenTask& task, const KSPoint<int32_t>& line) {
-    ScenRealForce* force = task.GetSubjectForce();
     ScenMissionPlan* plan = task.GetMissionPlan();
     ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
     const auto* delay = dynamic_cast<const PlanDelay*>(PlanDoctrine::ForTaskType(kTaskDelay));
-    if (!force || !objective || !delay)
-        return kReassessContinue;
-    ScenTask* withdrawal =
-        force->GetPlanScheduling().CreateTask(force, kTaskWithdraw, plan, ScenTask::kClassStanding);
+    ScenTask* withdrawal = objective && delay ? CreateStandingTask(*plan, kTaskWithdraw) : nullptr;
     if (!withdrawal)
         return kReassessContinue;
-    if (const ScenForceGroup* core = plan->GetCoreForceGroup(); core && withdrawal->GetForceGroup())
-        core->CopyTo(*withdrawal->GetForceGroup());
-    RecordStartStrength(*withdrawal);
-    withdrawal->SetStartMinutes(StaffNow() + kStaffMinute);
     withdrawal->SetEndMinutes(objective->GetEndTime());
     withdrawal->ShiftTimes(*objective);
     withdrawal->CopyLimitsFrom(*objective);
-    withdrawal->SetPriority(objective->GetPriority());
     withdrawal->SetFormationFrom(*objective, true, nullptr);
     KSRouteOutput route;
     if (objective->HasRoute())
