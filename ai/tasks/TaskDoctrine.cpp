@@ -136,7 +136,3 @@ bool TaskDoctrine::IsLocationTakenByTask(const ScenTask& task) {
     const ScenSideIntel* intel = force ? force->GetSideIntel() : nullptr;
     return intel && task.IsForceAtLocation() && intel->GetLayer12At(GridLoc(task.GetLocation())) == 0;
 }
-
-int32_t TaskDoctrine::CheckDelayFallBack(ScenTask&) {
-    return kReassessContinue;
-}

@@ -227,6 +227,9 @@ public:
     // The fall-back distance in metres for the force's perceived odds: 1000 at parity or better,
     // up to 3000; an Assault falls back to its route's start beyond half the group's depth.
     static int32_t GetFallBackDistance(const ScenTask& task, int32_t groupDepth, CKepFloat ratio);
+    // A task of the type for the plan's force and core group, from the next minute, ranked as the
+    // plan's objective; null without force or objective.
+    static ScenTask* CreateStandingTask(ScenMissionPlan& plan, int32_t taskType);
     // A Withdraw task of the plan to the point, routed and timed; null with the reason (no route)
     // when it cannot be made.
     static ScenTask* CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<int32_t>& point,
@@ -235,8 +238,13 @@ public:
     // null location); a human player's standing order may keep his forces on, unless skipped.
     // Replan when it gave up.
     static int32_t AbandonMissionAndDefend(ScenTask& task, const KSPoint<int32_t>& at, bool skipPlayerCheck);
-    // Stand-in until the delay doctrine decides its fall-backs: the reassessment goes on.
+    // A delaying force away from its mission's place falls back to the next delay line when its
+    // Delay doctrine finds the enemy pressing: Replan when it was given a Withdraw task there.
+    // Nothing for a Delay objective without a route.
     static int32_t CheckDelayFallBack(ScenTask& task);
+    // A Withdraw task of the plan to the delay line (the null location: the next bound the Delay
+    // plan doctrine chooses), ending with the Delay objective: Replan.
+    static int32_t WithdrawToDelayLine(ScenTask& task, const KSPoint<int32_t>& line);
     // The force halts and turns to the bearing (else to where most fire comes from), paying a
     // tenth of its cohesion for the turn when deployed; a column also shakes out into the
     // formation its plan doctrine chooses, which always costs.

@@ -151,22 +151,15 @@ KSDateTime GetRestEnd(const KSDateTime& change, int32_t slack, int32_t stretch) 
 }
 
 ScenTask* CreateRestOpportunityTask(ScenMissionPlan& plan, const ScenTask& task, const KSDateTime& end) {
-    ScenRealForce* force = plan.GetForce();
-    const ScenTask* objective = plan.GetObjectiveTask();
-    ScenTask* rest = force->GetPlanScheduling().CreateTask(force, kTaskRest, &plan, ScenTask::kClassStanding);
+    ScenTask* rest = TaskDoctrine::CreateStandingTask(plan, kTaskRest);
     if (!rest)
         return nullptr;
-    if (const ScenForceGroup* core = plan.GetCoreForceGroup(); core && rest->GetForceGroup())
-        core->CopyTo(*rest->GetForceGroup());
-    RecordStartStrength(*rest);
     rest->CopyLimitsFrom(task);
-    rest->SetPriority(objective->GetPriority());
-    rest->SetFormationFrom(*objective, true, nullptr);
+    rest->SetFormationFrom(*plan.GetObjectiveTask(), true, nullptr);
     rest->SetFormationType(kFormationInSitu);
-    rest->SetStartMinutes(StaffNow() + kStaffMinute);
     rest->SetEndMinutes(end - kStaffMinute);
     rest->ShiftTimes(task);
-    rest->SetLocation(force->GetLocation());
+    rest->SetLocation(plan.GetForce()->GetLocation());
     return rest;
 }
 

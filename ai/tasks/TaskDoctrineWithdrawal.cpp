@@ -158,27 +158,35 @@ int32_t TaskDoctrine::WithdrawFromContact(ScenTask& task) {
     return kReassessReplan;
 }
 
-ScenTask* TaskDoctrine::CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<int32_t>& point,
-                                           const ForceGroupValues& values, int32_t& reason,
-                                           int32_t moveRate) {
+ScenTask* TaskDoctrine::CreateStandingTask(ScenMissionPlan& plan, int32_t taskType) {
     ScenRealForce* force = plan.GetForce();
     const ScenTask* objective = plan.GetObjectiveTask();
     if (!force || !objective)
         return nullptr;
-    ScenTask* task =
-        force->GetPlanScheduling().CreateTask(force, kTaskWithdraw, &plan, ScenTask::kClassStanding);
+    ScenTask* task = force->GetPlanScheduling().CreateTask(force, taskType, &plan, ScenTask::kClassStanding);
     if (!task)
         return nullptr;
     if (const ScenForceGroup* core = plan.GetCoreForceGroup(); core && task->GetForceGroup())
         core->CopyTo(*task->GetForceGroup());
     RecordStartStrength(*task);
+    task->SetPriority(objective->GetPriority());
+    task->SetStartMinutes(StaffNow() + kStaffMinute);
+    return task;
+}
+
+ScenTask* TaskDoctrine::CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<int32_t>& point,
+                                           const ForceGroupValues& values, int32_t& reason,
+                                           int32_t moveRate) {
+    ScenTask* task = CreateStandingTask(plan, kTaskWithdraw);
+    if (!task)
+        return nullptr;
+    ScenRealForce* force = plan.GetForce();
+    const ScenTask* objective = plan.GetObjectiveTask();
     task->SetLocation(point);
     task->CopyLimitsFrom(*objective);
     task->SetCasualtyLevel(std::min(objective->GetCasualtyLevel() + kCasualtyAllowance, kOne));
     task->SetMoveRate(moveRate);
-    task->SetPriority(objective->GetPriority());
-    const KSDateTime start = StaffNow() + kStaffMinute;
-    task->SetStartMinutes(start);
+    const KSDateTime start = task->GetStartTime();
     task->SetRouteType(kRouteAvoidance);
     KSRouteOutput route;
     if (!task->RouteQueryA(route, kRouteAvoidance, 0)) {
