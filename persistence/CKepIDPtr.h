@@ -4,6 +4,8 @@
 #include "persistence/CKepObjectRef.h"
 #include "persistence/CKepStorable.h"
 
+#include <typeinfo>
+
 // A stored reference by identity: written as (class ID, object ID), it finds the object in its
 // database and loads it on first use, so large object graphs are read only as far as they are
 // walked.
@@ -49,7 +51,14 @@ public:
         return *this;
     }
 
-    T* Get() const { return dynamic_cast<T*>(GetObject()); }
+    T* Get() const {
+        CKepPersistent* object = GetObject();
+        // Most references name an object of exactly their class, which needs no walk of the
+        // class hierarchy.
+        if (object && typeid(*object) == typeid(T))
+            return static_cast<T*>(object);
+        return dynamic_cast<T*>(object);
+    }
     T* operator->() const { return Get(); }
 
     using CKepIDPtrBase::operator==;

@@ -35,6 +35,10 @@ ScenMissionPlan* MissionPlanOf(const ScenTask* task) {
 bool IsOfType(const ScenTask* task, int32_t taskType) {
     return task && task->GetTaskType() == taskType;
 }
+
+int32_t CombineStatus(int32_t combatRole, int32_t commandStatus) {
+    return 3 * combatRole + commandStatus;
+}
 } // namespace
 
 // What the sight request says of the target: the order of its fields is that of the request.
@@ -207,7 +211,7 @@ int32_t ScenRealForce::GetCommandStatus() const {
 }
 
 int32_t ScenRealForce::GetOverallStatus() const {
-    return 3 * GetCombatRole() + GetCommandStatus();
+    return CombineStatus(GetCombatRole(), GetCommandStatus());
 }
 
 ScenSideIntel* ScenRealForce::GetSideIntel() const {
@@ -287,10 +291,13 @@ bool ScenRealForce::CanSee(const SightTarget& target) const {
 }
 
 ScenRealForce::SightTarget ScenRealForce::AsSightTarget() const {
+    // Every sighting asks for these; the command status follows the task's event and is not free.
+    const int32_t combatRole = GetCombatRole();
+    const int32_t commandStatus = GetCommandStatus();
     return {.location = GetLocation(),
-            .combatRole = GetCombatRole(),
-            .activity = GetCommandStatus(),
-            .sightClass = GetOverallStatus(),
+            .combatRole = combatRole,
+            .activity = commandStatus,
+            .sightClass = CombineStatus(combatRole, commandStatus),
             .formation = GetFormation(),
             .extent = GetFootprintExtent()};
 }
