@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 constexpr CKepFloat F(int32_t raw) {
@@ -38,6 +39,8 @@ constexpr CKepFloat F(int32_t raw) {
 // The threat of the ground by the control grid's state: own, empty, enemy seen now, enemy seen
 // before, both.
 constexpr std::array<CKepFloat, 5> kCellThreats{F(0), F(205), F(8192), F(819), F(4096)};
+// A supporting fire plan of the objective's own.
+constexpr int32_t kSupportingFirePlanTaskType = 5;
 // Route points looked at beyond the formation's half depth.
 constexpr int32_t kThreatLookAhead = 20;
 constexpr CKepFloat kSafeRatio = CKepFloat(2);
@@ -45,6 +48,10 @@ constexpr CKepFloat kSuperiorRatio = CKepFloat(3);
 constexpr CKepFloat kSuperioritySpan = CKepFloat(10);
 constexpr CKepFloat kDeployThreshold = F(819);
 constexpr CKepFloat kWaitingDeployThreshold = CKepFloat(1);
+bool IsAttackType(int32_t taskType) {
+    return taskType == kTaskAttack || taskType == kTaskProbe;
+}
+
 int32_t MoveRateIndex(const ScenTask& task) {
     return task.GetMoveRate() == kMoveRateMax ? kMoveRateMax : kMoveRateNormal;
 }
@@ -163,16 +170,84 @@ void PlanAdvance::InitProportions(FormationWeights& weights, int32_t, CKepFloat 
                              ScaledShare(share, F(8192)), share});
 }
 
-// Until the advance is planned in route groups, the mission task is carried out as the plan's one
-// phase.
 int32_t PlanAdvance::MakePlan(ScenMissionPlan& plan) const {
-    // A force already standing on its move's location, and not moving within a larger formation,
-    // defends there.
-    const ScenTask* mission = plan.GetMissionTask();
-    const ScenRealForce* force = plan.GetForce();
-    if (mission && force && force->GetLocation() == mission->GetLocation() && !plan.CheckCoreGroup())
+    ScenRealForce* force = plan.GetForce();
+    ScenTask* mission = plan.GetMissionTask();
+    ScenTask* objective = plan.GetObjectiveTask();
+    ScenForceGroup* second = plan.GetForceGroup2();
+    ScenForceGroup* core = plan.GetCoreForceGroup();
+    if (!force || !mission || !objective || !second || !core)
+        return kNoPlan;
+    const bool isCurrent = plan.GetCurrentTask() == mission;
+    const bool inFormation = plan.CheckCoreGroup();
+    const bool attacking = IsAttackType(mission->GetTaskType()) ||
+                           force->IsUnderTaskType(kTaskAttack, nullptr) ||
+                           force->IsUnderTaskType(kTaskProbe, nullptr);
+    if (force->GetLocation() == mission->GetLocation() && !inFormation)
         return StartDefendTask(plan, nullptr, kNullLocation, KSDuration(0));
-    return MakeSinglePhasePlan(plan);
+    if (IsForceCapable(*mission) && TaskDoctrine::StartReorg(*mission) == kReassessReplan)
+        return 0;
+    const auto finish = [&](int32_t code) {
+        if (isCurrent)
+            plan.SetCurrentTask(nullptr);
+        return code;
+    };
+    KSRouteOutput route;
+    if (!inFormation) {
+        const auto& missionRoute = mission->GetRoute().GetPoints();
+        if (!missionRoute.empty() && missionRoute[0] == force->GetLocation())
+            mission->GetRoute().CopyPath(route, false);
+        else if (PlanMoveRoute(route, plan, nullptr, nullptr) == 0 || route.GetPointCount() == 0)
+            return finish(kAbandonNoValidRoute);
+    }
+    const ForceGroupValues* values = mission->GetForceGroupValues(false);
+    if (values && values->canAssault && !attacking) {
+        int32_t reason = 0;
+        std::vector<SlipRecord> slips;
+        TaskDoctrine::TryHastyAttack(plan, *mission, reason, route, slips, false, false);
+        if (reason == 0)
+            return finish(0);
+        if (reason != kAbandonNoEnemy)
+            TaskDoctrine::RerouteTask(plan, *mission, CKepFloat(1), kRouteUnspecified);
+    }
+    if (!force->HasCapability(kTaskOnCallSupport) && !core->GetDirectSubUnits().empty() &&
+        !force->IsUnderTaskType(kTaskWithdraw, nullptr) &&
+        objective->GetPlanTaskType() != kSupportingFirePlanTaskType)
+        PlanSupportTasks(plan, *second, nullptr);
+    ScenTask* whole = MakeWholeForceTask(plan, kMissionTaskType);
+    if (!whole)
+        return finish(kNoPlan);
+    if (!inFormation) {
+        whole->SetPoints(mission->GetPoints());
+        whole->GetRoute().SetPath(route);
+    }
+    if (mission->GetRouteType() != kRouteUnspecified)
+        whole->SetRouteType(mission->GetRouteType());
+    if (!whole->GetForceGroup()->GetDirectSubUnits().empty())
+        MakeRouteGroups(plan, *whole, inFormation);
+    return finish(0);
+}
+
+void PlanAdvance::MakeRouteGroups(ScenMissionPlan& plan, ScenTask& whole, bool inFormation) const {
+    ScenTask* mission = plan.GetMissionTask();
+    ScenTask* objective = plan.GetObjectiveTask();
+    RouteGroupList groups;
+    bool planned = false;
+    if (inFormation) {
+        ForceGroupValues* values = objective->GetForceGroupValues(false);
+        KSRouteOutput objectiveRoute;
+        objective->GetRoute().CopyPath(objectiveRoute, false);
+        planned = values && PlanRoute(plan, whole, *values, groups, &objectiveRoute);
+    } else {
+        ForceGroupValues* values = mission->GetForceGroupValues(false);
+        planned = values && PlanRoute(plan, whole, *values, groups, nullptr);
+    }
+    if (!planned)
+        return;
+    if (IsAttackType(objective->GetTaskType()))
+        MakeRouteGroupTasks(plan, groups, kTaskMove, KSDateTime(), mission);
+    else
+        MakeRouteGroupTasks(plan, groups, kMissionTaskType, KSDateTime(), nullptr);
 }
 
 KSDuration PlanAdvance::GetPhaseDurationA(const ScenTask& task, const ScenMissionPlan* plan,

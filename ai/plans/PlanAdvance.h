@@ -21,6 +21,8 @@ public:
     void GetCriterionWeights(const ScenTask& task, CriterionValues& weights) const override;
     // x, x, x, x, 1.5x, 2.0x, x (the raised ones held to 1.0) of x = the base value over the divisor.
     void InitProportions(FormationWeights& weights, int32_t unused, CKepFloat divisor) const override;
+    // A force on its location defends there; otherwise the whole force moves along its route in
+    // route groups, unless it pauses, attacks what it meets on the way or cannot find a route (5).
     int32_t MakePlan(ScenMissionPlan& plan) const override;
     // The move's recovery, travel and orders time from where the task starts; within a superior's
     // formation the objective's own move, or the mission's time left.
@@ -45,4 +47,9 @@ public:
     // How much the control of the ground at a point threatens a moving force: none in own ground,
     // most where the enemy is seen now.
     static CKepFloat GetCellThreat(int32_t cellState);
+
+private:
+    // The route groups of the whole-force task and their tasks, when it has sub-units to split:
+    // within a superior's formation along the objective's route.
+    void MakeRouteGroups(ScenMissionPlan& plan, ScenTask& whole, bool inFormation) const;
 };

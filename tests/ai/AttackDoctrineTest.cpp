@@ -52,7 +52,8 @@ struct SubUnitAttack {
 // attack is delegated, hands them their attacks. Minute 0 is 10:00.
 class AttackDoctrineTest : public StaffTest {
 protected:
-    AttackDoctrineTest() {
+    explicit AttackDoctrineTest(StaffFixture::Ground ground = StaffFixture::Ground::Bare)
+        : StaffTest(ground) {
         SetNow(0);
         company = axis.companies[0];
         company->SetCommander(commander);
@@ -289,9 +290,10 @@ TEST_F(AttackDoctrineTest, AFitnessEqualToTheThresholdDoesNotExploit) {
 // The headquarters hands its attack to the three companies; the H-hour comes forward to when the
 // last of them will be ready, but never while it is 9 minutes away or less, never past the timing
 // of a superior's attack, and not while a company approaches, reacts or has no current plan.
+// On open ground, where an attack started afresh finds the routes of its moves.
 class HHourTest : public AttackDoctrineTest {
 protected:
-    HHourTest() {
+    HHourTest() : AttackDoctrineTest(StaffFixture::Ground::Open) {
         for (int32_t index = 0; index < 3; ++index)
             attacks[index] = HandDown(plan, axis.companies[index], kAssaulting);
     }

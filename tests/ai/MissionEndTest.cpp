@@ -27,8 +27,11 @@ public:
     void PerformAction(ScenTask& task) const override { ScheduleDefendEvent(task); }
 };
 
+// On open ground, where a mission's moves find their routes and forces their speeds.
 class MissionEndTest : public StaffTest {
 protected:
+    MissionEndTest() : StaffTest(StaffFixture::Ground::Open) {}
+
     void KeepsHoldOverRest(bool scoring) {
         const KSPoint<int32_t> enemyGround = MarkEnemyGround();
         ScenRealForce* force = axis.hq;

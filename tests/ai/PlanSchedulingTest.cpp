@@ -16,7 +16,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-class PlanSchedulingTest : public StaffTest {};
+// On open ground, where the moves the plans make find their routes.
+class PlanSchedulingTest : public StaffTest {
+protected:
+    PlanSchedulingTest() : StaffTest(StaffFixture::Ground::Open) {}
+};
 
 TEST_F(PlanSchedulingTest, CreateTaskListsFormationTasksAndNamesTheAssigner) {
     ScenRealForce* company = axis.companies[0];

@@ -147,8 +147,9 @@ TEST_F(PlanSecureTest, WithoutScreensTheFormationDefendsOrMovesOntoTheObjective)
 // Strong enough against the one enemy cell within its screening range, the formation sends one
 // screen out: a Delay task on the enemy's approach, delaying from a start point out on that route
 // back to the objective, with a share of the companies; the formation's own task, turned Defend,
-// keeps the rest and, away from the objective, first moves there. 22 draws: eight for the plan and
-// one for each of the seven sub-units' scores against the two tasks.
+// keeps the rest and, away from the objective, first moves there. 24 draws: eight for the plan, one
+// for each of the seven sub-units' scores against the two tasks, and two for the new route the move
+// asks for when no hasty attack is made on the enemy it meets.
 TEST_F(PlanSecureTest, AStrongFormationScreensTheEnemysApproach) {
     ScenMissionPlan* plan = AddScreenedSecure();
     RandomDraws draws;
@@ -158,7 +159,7 @@ TEST_F(PlanSecureTest, AStrongFormationScreensTheEnemysApproach) {
         {kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver},
     };
     EXPECT_EQ(SubTasksOf(*plan), expected);
-    EXPECT_EQ(draws.GetCount(), 22);
+    EXPECT_EQ(draws.GetCount(), 24);
     ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
     const ScenTask* screen = plan->GetSecondaryTasks()[0].Get();
     EXPECT_NE(screen->GetForceGroup()->GetSubject(), nullptr);

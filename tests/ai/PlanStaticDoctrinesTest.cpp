@@ -32,18 +32,21 @@ protected:
     }
 };
 
-// The headquarters of two companies stands at (2000, 4200); 0.71 of a 300 m cell is 212 m.
+// The headquarters of two companies stands at (2000, 4200); 0.71 of a 300 m cell is 212 m. The
+// move is planned in turn: with the enemy beside the place, a company goes there by a route of its
+// own and holds it from now.
 TEST_F(PlanStaticDoctrinesTest, AHoldNearTheForceIsHeldInPlaceElseTheForceMovesFirst) {
     struct Case {
         KSPoint<int32_t> location;
         bool enemy;
         int32_t expectedType;
+        bool companyGoesAhead;
     };
     const Case cases[] = {
-        {{2200, 4200}, true, kTaskHold},
-        {{2250, 4200}, false, kTaskHold},
-        {{2250, 4200}, true, kTaskMove},
-        {{4000, 4200}, false, kTaskMove},
+        {{2200, 4200}, true, kTaskHold, false},
+        {{2250, 4200}, false, kTaskHold, false},
+        {{2250, 4200}, true, kTaskMove, true},
+        {{4000, 4200}, false, kTaskMove, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location.GetX());
@@ -53,7 +56,9 @@ TEST_F(PlanStaticDoctrinesTest, AHoldNearTheForceIsHeldInPlaceElseTheForceMovesF
         ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskHold, c.location);
         RandomDraws draws;
         EXPECT_EQ(PlanHold::Instance()->MakePlan(*plan), 0);
-        const std::vector<SubTask> expected{{c.expectedType, kNone, 1, ToEnd(), c.location}};
+        std::vector<SubTask> expected{{c.expectedType, kNone, 1, ToEnd(), c.location}};
+        if (c.companyGoesAhead)
+            expected.push_back({kTaskHold, kNone, 0, ToEnd(), c.location});
         EXPECT_EQ(SubTasksOf(*plan), expected);
         EXPECT_EQ(plan->GetCurrentTask(), nullptr);
         PutEnemyAt({9000, 6300});

@@ -108,5 +108,6 @@ TEST_F(StaffRunTest, AMoveMissionStartedAgainOnArrivalDoesNotRePlanForEver) {
     EXPECT_EQ(company->GetLocation(), kTarget);
     ASSERT_NE(company->GetCurrentTask(), nullptr);
     EXPECT_EQ(company->GetCurrentTask()->GetTaskType(), kTaskDefend);
+    EXPECT_EQ(company->GetCurrentTask()->GetLocation(), kTarget);
 }
 } // namespace

@@ -21,6 +21,7 @@
 
 class StaffTest : public ::testing::Test {
 protected:
+    explicit StaffTest(StaffFixture::Ground ground = StaffFixture::Ground::Bare) : fixture(ground) {}
     ~StaffTest() override { PlanDoctrine::SetStandInTimingAnswer(0); }
 
     ScenPlanScheduling& StaffOf(ScenRealForce* force) { return force->GetPlanScheduling(); }

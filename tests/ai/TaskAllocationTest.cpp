@@ -24,9 +24,10 @@ constexpr int16_t kFire = 100;
 
 // The Axis headquarters of the staff fixture with its three companies and battery armed, the
 // battery as artillery, and the records that the sub-units are shared out to.
+// On open ground, where the missions' moves find their routes.
 class TaskAllocationTest : public StaffTest {
 protected:
-    TaskAllocationTest() {
+    TaskAllocationTest() : StaffTest(StaffFixture::Ground::Open) {
         Arm(axis.hq, kCombatHQ);
         for (ScenRealForce* company : axis.companies)
             Arm(company, kCombatLine);

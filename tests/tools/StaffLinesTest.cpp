@@ -1,9 +1,11 @@
 #include "ai/planning/ScenPlanScheduling.h"
+#include "foundation/KSRandom.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenEvent.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/RandomDraws.h"
 #include "tests/fixtures/StaffFixture.h"
 #include "tools/run_scenario/RunReport.h"
 
@@ -13,12 +15,14 @@
 #include <string>
 
 namespace {
-// After the Axis headquarters' Defend order has come down, each Axis force holds its current
-// plan: the headquarters defends in formation, one company defends its place in it and two still
-// move to theirs; the Coalition holds none. Events count for the side they acted for, kinds without events
-// show 0, and task types without tasks are left out; a name keeps no blanks.
+// On open ground, after the Axis headquarters' Defend order has come down, each Axis force holds its
+// current plan: five hours on, the headquarters and its three companies, arrived at their places,
+// defend in formation; the Coalition holds none. Events count for the side they acted for, kinds
+// without events show 0, and task types without tasks are left out; a name keeps no blanks.
 TEST(StaffLines, EachSideTellsItsPlansTasksEventsAndMovement) {
-    StaffFixture fixture;
+    const RandomDraws draws;
+    KSRandom::Seed(1);
+    StaffFixture fixture(StaffFixture::Ground::Open);
     ScenRealForce* hq = fixture.GetAxis().hq;
     fixture.AddSideTask(fixture.Axis(), kTaskDefend, hq, {600, 1000});
     hq->GetPlanScheduling().ApplyOrders(ScenPlanScheduling::kSideTasks, nullptr, nullptr, nullptr, 0, 1);
@@ -34,11 +38,11 @@ TEST(StaffLines, EachSideTellsItsPlansTasksEventsAndMovement) {
     };
     std::ostringstream out;
     PrintStaffLines(out, fixture.GetRoot(), events);
-    EXPECT_EQ(out.str(),
-              "staff Axis: plans current=5 future=0 abandoned=0 formations=1; tasks Move=2 OnCallSupport=1 "
-              "Defend=2; "
-              "events orders=4 reassess=0 move=7 defend=0 facing=0 fire=0 bombard=0 rout=0; moved=1\n"
-              "staff Coalition: plans current=0 future=0 abandoned=0 formations=0; tasks; "
-              "events orders=0 reassess=0 move=0 defend=0 facing=0 fire=0 bombard=0 rout=2; moved=0\n");
+    EXPECT_EQ(
+        out.str(),
+        "staff Axis: plans current=5 future=0 abandoned=0 formations=1; tasks OnCallSupport=1 Defend=4; "
+        "events orders=4 reassess=0 move=7 defend=0 facing=0 fire=0 bombard=0 rout=0; moved=1\n"
+        "staff Coalition: plans current=0 future=0 abandoned=0 formations=0; tasks; "
+        "events orders=0 reassess=0 move=0 defend=0 facing=0 fire=0 bombard=0 rout=2; moved=0\n");
 }
 } // namespace
