@@ -218,8 +218,8 @@ int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan) const {
     return MakePlan(plan);
 }
 
-int32_t PlanDoctrine::ReplanMission(ScenMissionPlan&, ScenTask&, KSRouteOutput&, SlipRecords&,
-                                    bool, bool) const {
+int32_t PlanDoctrine::ReplanMission(ScenMissionPlan&, ScenTask&, KSRouteOutput&, SlipRecords&, bool,
+                                    bool) const {
     return kAbandonNoCapability;
 }
 

@@ -636,7 +636,6 @@ void ScenTask::ShiftTimes(const ScenTask& other) {
     SetHHourMinutes(m_startTime);
 }
 
-
 ScenRealForce* ScenTask::GetSubjectForce() const {
     const ScenForceGroup* group = GetForceGroup();
     return group ? group->GetSubject() : nullptr;
