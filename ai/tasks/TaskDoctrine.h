@@ -236,8 +236,9 @@ public:
                                         const ForceGroupValues& values, int32_t& reason, int32_t moveRate);
     // The force ends its mission and defends at the point (a place of the staff's choosing for the
     // null location); a human player's standing order may keep his forces on, unless skipped.
-    // Replan when it gave up.
-    static int32_t AbandonMissionAndDefend(ScenTask& task, const KSPoint<int32_t>& at, bool skipPlayerCheck);
+    // Replan when it gave up. The point is taken by value: it may lie on the route of a task that
+    // ending the mission deletes.
+    static int32_t AbandonMissionAndDefend(ScenTask& task, KSPoint<int32_t> at, bool skipPlayerCheck);
     // A delaying force away from its mission's place falls back to the next delay line when its
     // Delay doctrine finds the enemy pressing: Replan when it was given a Withdraw task there.
     // Nothing for a Delay objective without a route.

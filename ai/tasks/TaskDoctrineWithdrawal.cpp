@@ -205,8 +205,7 @@ ScenTask* TaskDoctrine::CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<
     return task;
 }
 
-int32_t TaskDoctrine::AbandonMissionAndDefend(ScenTask& task, const KSPoint<int32_t>& point,
-                                              bool skipPlayerCheck) {
+int32_t TaskDoctrine::AbandonMissionAndDefend(ScenTask& task, KSPoint<int32_t> point, bool skipPlayerCheck) {
     if (g_fallBackOverride)
         return *g_fallBackOverride;
     ScenRealForce* force = task.GetSubjectForce();
