@@ -1,4 +1,5 @@
 #include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/FireSupportCalls.h"
 #include "ai/planning/FormationChangeCost.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenForceFormation.h"
@@ -28,8 +29,6 @@
 // How a force takes up its formation and its facing for the task in hand.
 
 namespace {
-// The side's close air support counts at most this many flights.
-constexpr int32_t kMostAirSupportFlights = 20;
 // An assault looks for enemies this far beyond its leading force's distance from the objective.
 constexpr int32_t kAssaultSearchMargin = 300;
 
@@ -198,8 +197,7 @@ void ScenPlanScheduling::ReactToEnemies(ScenTask& task) {
     std::vector<SupportUnitEntry> engaging;
     if (core)
         CollectOnCallSupportUnits(*core, engaging, true);
-    const auto strikes =
-        static_cast<int32_t>(std::min<size_t>(side->GetStaffAirSupport().size(), kMostAirSupportFlights));
+    const int32_t strikes = CountStaffAirStrikes(*side);
     if (engaging.empty() && strikes == 0)
         return;
     int32_t reach = GetEngagementReach(force, task);

@@ -47,6 +47,14 @@ void TaskAllocation::InitFromGroup(ScenForceGroup* forceGroup) {
     cellState = CellStateAt(head, location);
 }
 
+void TaskAllocation::InitForTask(ScenTask& subTask, const ScenRealForce* force) {
+    subTask.GetForceGroup()->Clear();
+    task = &subTask;
+    group = subTask.GetForceGroup();
+    location = subTask.GetLocation();
+    cellState = CellStateAt(force, location);
+}
+
 void TaskAllocation::CollectEnemyStrength(int32_t range) {
     const ScenRealForce* force = task ? task->GetSubjectForce() : GetSubject();
     const ScenSideIntel* intel = force ? force->GetSideIntel() : nullptr;

@@ -27,6 +27,9 @@ public:
     // The record of the whole group being divided: its strength (at least 0.1), where its head
     // stands and the control of the ground there; no weight.
     void InitFromGroup(ScenForceGroup* forceGroup);
+    // The record of a sub-task that receives sub-units afresh: its group emptied, where it lies
+    // and the control of the ground there as the force's side sees it.
+    void InitForTask(ScenTask& subTask, const ScenRealForce* force);
     // The known enemy within the range of the location, as the force of the record's task (else
     // the head of its group) sees it.
     void CollectEnemyStrength(int32_t range);

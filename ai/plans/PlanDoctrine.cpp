@@ -218,11 +218,6 @@ int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan) const {
     return MakePlan(plan);
 }
 
-int32_t PlanDoctrine::ReplanMission(ScenMissionPlan&, ScenTask&, KSRouteOutput&, SlipRecords&, bool,
-                                    bool) const {
-    return kAbandonNoCapability;
-}
-
 ScenTask* PlanDoctrine::MakeWholeForceTask(ScenMissionPlan& plan, int32_t taskType) const {
     ScenRealForce* force = plan.GetForce();
     ScenTask* mission = plan.GetMissionTask();
@@ -346,13 +341,6 @@ ScenTask* PlanDoctrine::CreatePlanTask(ScenMissionPlan& plan, ScenRealForce& for
 int32_t PlanDoctrine::StartPlanTask(ScenMissionPlan& plan, ScenTask& task) {
     ScenRealForce* force = plan.GetForce();
     return force ? force->GetPlanScheduling().StartTask(&plan, &task, 1) : kAbandonLackOfTime;
-}
-
-// Until the staff plans attacks from the situation, none is planned and the caller goes on as it
-// would without one.
-int32_t PlanDoctrine::PlanMissionFromSituation(ScenMissionPlan&, ScenTask&, KSRouteOutput&, SlipRecords&,
-                                               bool, bool, TargetedSuperGridCache*, CKepFloat) const {
-    return kNoPlan;
 }
 
 int32_t PlanDoctrine::MakeSinglePhasePlan(ScenMissionPlan& plan) {

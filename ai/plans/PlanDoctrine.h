@@ -16,6 +16,7 @@
 
 class EstabForce;
 class ForceGroupValues;
+class ScenIntelEnemyForce;
 class KSRouteOutput;
 class ScenForceGroup;
 class ScenForceSituation;
@@ -24,6 +25,7 @@ class ScenRealForce;
 class ScenTask;
 class TargetedSuperGridCache;
 struct SlipRecord;
+struct SupportUnitEntry;
 using SlipRecords = std::vector<SlipRecord>;
 
 // The five formation criteria in order: direction value, base value, direction-class multiplier,
@@ -87,15 +89,33 @@ public:
     static void SetStandInTimingAnswer(int32_t answer);
     // Builds and starts the plan's sub-tasks: 0, or the reason no plan could be made.
     virtual int32_t MakePlan(ScenMissionPlan& plan) const = 0;
-    // An attack by the share of the force against the enemy the situation shows, or the threats
-    // given (the task's own without): 0 when it was planned, else the reason why not.
-    virtual int32_t PlanMissionFromSituation(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route,
-                                             SlipRecords& timing, bool flagA, bool flagB,
-                                             TargetedSuperGridCache* threats, CKepFloat share) const;
-    // Plans the mission anew against the enemy met on the way: 0 when planned, else the reason not.
-    // Until the attack planning comes, no doctrine can (no capability).
-    virtual int32_t ReplanMission(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route,
-                                  SlipRecords& slips, bool flagA, bool flagB) const;
+    // Turns the force on a known enemy that threatens its route, with the share of the force that
+    // the factor gives (1.0: the units within reach, the rest keeping the mission), against the
+    // threat cells given or the task's own: 0 when the attack was started, else the reason none
+    // was; fire and air strikes may still be called on the threats.
+    int32_t PlanMissionFromSituation(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route,
+                                     SlipRecords& timing, bool flagA, bool flagB,
+                                     TargetedSuperGridCache* threats, CKepFloat factor) const;
+    // Plans the mission anew against the enemy met on the way, when the force can assault and is
+    // not bunkering down: 0 when an attack was started, else the reason not.
+    int32_t ReplanMission(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route, SlipRecords& timing,
+                          bool flagA, bool flagB) const;
+    // Gives the force's fire units fire missions and asks for the side's air strikes against the
+    // known enemies of the threat cells, in their order, while units or strikes are left; each unit
+    // takes one target. True when fire units are left over.
+    static bool RequestFireSupport(ScenMissionPlan& plan, const TargetedSuperGridCache& threats,
+                                   std::vector<SupportUnitEntry>& fireUnits, int32_t strikesAvailable);
+    // The same with the fire units of the plan's core group and the side's strikes, when there are
+    // threat cells and any unit or strike to call on.
+    static void RequestFireSupportForPlan(ScenMissionPlan& plan, const TargetedSuperGridCache& threats);
+    // The enemy to turn on among the known enemies: the one with the most men (the first of equals),
+    // none when an attack of the side is already near any of them.
+    static ScenIntelEnemyForce* ChooseTarget(const std::vector<ScenIntelEnemyForce*>& enemies);
+    // The formation with those direct sub-units of the core group that can reach the point in time:
+    // nearer to it than the formation by its spread (at least 2 km), a support unit by its range
+    // too.
+    static void GatherUnitsInReach(const ScenMissionPlan& plan, const KSPoint<int32_t>& point,
+                                   ScenForceGroup& result);
     // One task of the type (the mission task's own for kMissionTaskType) for the whole force.
     virtual ScenTask* MakeWholeForceTask(ScenMissionPlan& plan, int32_t taskType) const;
     // How far apart in metres the core group's parts stand in the formation: at least 450.
@@ -164,6 +184,19 @@ public:
 protected:
     // What a doctrine answers when it cannot plan at all.
     static constexpr int32_t kNoPlan = 4;
+
+    // A situational attack in the making: what it is asked with, the threat cells nearest the
+    // force first, the time it may take, and the engagement chosen.
+    struct Engagement;
+    // Chooses the engagement and starts the attack on it: 0, or why not.
+    int32_t BuildMissionTasks(Engagement& engagement) const;
+    // The first threat that the force dares and may attack, along the threat cells: 0 with its
+    // point and the attackers, else 14 no enemy, 16 too weak or every target refused, 20 no units
+    // within reach, 17 otherwise.
+    static int32_t ChooseEngagement(Engagement& engagement);
+    // Shares the core group's sub-units between the mission task and the secondary task by their
+    // priorities.
+    static void SplitForceBetweenTasks(ScenMissionPlan& plan, ScenTask& secondary);
 
     using ProportionShares = std::array<CKepFloat, kFormationKeyCount>;
     // The shares as the proportions of keys 0-6 in order.

@@ -176,7 +176,6 @@ void PlanSecure::AllocateSubUnits(ScenMissionPlan& plan, const ScreenGroups& gro
                 screen->GetForceGroup()->Clear();
         return;
     }
-    const ScenSide* side = plan.GetForce()->GetSide();
     std::vector<ScenTask*> tasks{plan.GetMissionTask()};
     for (const auto& entry : plan.GetSecondaryTasks())
         if (ScenTask* screen = entry.Get())
@@ -185,12 +184,8 @@ void PlanSecure::AllocateSubUnits(ScenMissionPlan& plan, const ScreenGroups& gro
     for (size_t i = 0; i < tasks.size(); ++i) {
         ScenTask& task = *tasks[i];
         TaskAllocation& part = parts[i];
-        task.GetForceGroup()->Clear();
-        part.task = &task;
-        part.group = task.GetForceGroup();
+        part.InitForTask(task, plan.GetForce());
         part.parent = &whole;
-        part.location = task.GetLocation();
-        part.cellState = side ? side->GetCellState(part.location) : part.cellState;
         part.facingEnemy = true;
         part.weight = task.GetPriority();
         part.wantedStrengthC = GetAllocationValue();

@@ -228,14 +228,9 @@ void PlanWithdraw::AllocateForces(ScenMissionPlan& plan, int32_t radius, ScenTas
     TaskAllocation whole;
     whole.InitFromGroup(&core);
     std::array<TaskAllocation, 2> parts;
-    const ScenSide* side = plan.GetForce()->GetSide();
     for (ScenTask* task : {&mainBody, &rearguard}) {
         TaskAllocation& part = parts[task == &mainBody ? 0 : 1];
-        task->GetForceGroup()->Clear();
-        part.task = task;
-        part.group = task->GetForceGroup();
-        part.location = task->GetLocation();
-        part.cellState = side ? side->GetCellState(part.location) : part.cellState;
+        part.InitForTask(*task, plan.GetForce());
         if (task->GetTaskType() == kTaskDefend) {
             part.weight = kRearguardWeight;
             part.facingEnemy = true;

@@ -1,16 +1,15 @@
 #include "ai/tasks/TaskDoctrine.h"
 
 #include "ai/planning/DeploymentState.h"
+#include "ai/planning/FireSupportCalls.h"
 #include "ai/planning/StaffBasics.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
-#include "data/map/Map.h"
 #include "foundation/GridLoc.h"
 #include "foundation/KSRandom.h"
 #include "persistence/CKepDatabase.h"
 #include "persistence/CKepPtr.h"
 #include "scenario/core/ScenSide.h"
-#include "scenario/core/ScenStrikeRequest.h"
 #include "scenario/forces/ForceGroupQueries.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
@@ -57,9 +56,6 @@ constexpr int32_t kLongestMission = 15;
 constexpr int32_t kRapidFireRange = 300;
 constexpr int32_t kCloseFireRange = 1500;
 constexpr int32_t kOtherFireRange = 500;
-// An air strike aimed ahead of a moving enemy needs friends within this of the aim point to guide
-// it.
-constexpr int32_t kStrikeSpotterRange = 300;
 
 int64_t SquaredDistance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
     const int64_t dx = int64_t{a.GetX()} - b.GetX();
@@ -161,14 +157,6 @@ CKepFloat GetUsefulness(int32_t committed, int32_t added, int32_t strength) {
     return std::clamp(use, kLeastUse, CKepFloat(1));
 }
 
-bool IsInFireRange(const ScenRealForce& unit, const KSPoint<int32_t>& point) {
-    const EstabForce* estab = unit.GetEstabForce();
-    if (!estab)
-        return false;
-    const int32_t row = unit.GetDeployment() >= kDeploymentDeployed ? 1 : 0;
-    return (point - unit.GetLocation()).IsShorterThan(estab->GetFireValues(row).bombardRange);
-}
-
 int32_t ChooseRateOfFire(const ScenIntelEnemyForce& enemy, int32_t distance) {
     if (IsAssaulting(enemy)) {
         if (distance <= kRapidFireRange)
@@ -178,26 +166,13 @@ int32_t ChooseRateOfFire(const ScenIntelEnemyForce& enemy, int32_t distance) {
     return distance <= kOtherFireRange ? kRateOfFireNormal : kRateOfFireSlow;
 }
 
-// Turns the sub-unit's current task into a fire mission on the enemy: its length by the flight to
-// the enemy and the firers' fatigue and training, its rate by how close the enemy is to the force.
+// Turns the sub-unit's current task into a fire mission on the enemy at a rate by how close the
+// enemy is to the force.
 void AssignFireMission(ScenRealForce& unit, const ScenIntelEnemyForce& enemy, int32_t distance) {
-    ScenTask* mission = unit.GetCurrentTask();
-    if (!mission)
-        return;
     ScenRealForce* real = enemy.GetRealForce();
     const KSPoint<int32_t> target = real ? real->GetLocation() : enemy.GetLocation();
-    const int32_t flight =
-        std::min(kLongestFlight, Distance(mission->GetLocation(), target) / kMetresPerMissionMinute);
-    const CKepFloat fatigue = std::clamp(unit.GetFatigueFraction(), CKepFloat(), CKepFloat(1));
-    const CKepFloat pace = FixedInterpolate(fatigue, kThreeQuarters, CKepFloat::FromRaw(5120), 0);
-    const CKepFloat drill =
-        FixedInterpolate(unit.ReadTraining(), kThreeQuarters, CKepFloat::FromRaw(5120), 1);
-    const int32_t paced = ToInt(CKepFloat(flight) * pace);
-    const int32_t minutes = std::min(kLongestMission, ToInt(CKepFloat(paced) * drill));
-    mission->SetFireMissionTime(KSDuration(minutes));
-    mission->SetFireMissionActive(true);
-    mission->SetObjectiveObject(real);
-    mission->SetRateOfFire(ChooseRateOfFire(enemy, distance));
+    if (AssignFireMission(unit, real, target, {kLongestFlight, kLongestMission}))
+        unit.GetCurrentTask()->SetRateOfFire(ChooseRateOfFire(enemy, distance));
 }
 
 // Turns free engaging sub-units on the enemy while their draws pass, they reach it and the fire
@@ -224,37 +199,6 @@ int32_t TaskSubUnits(std::vector<SupportUnitEntry>& engaging, const ScenIntelEne
     return tasked;
 }
 
-// Where a strike on the enemy should fall: where it stands, or for a moving enemy where it will be
-// when the strike comes, as far as the map goes. Unset when that lead point has no friend near to
-// guide the strike.
-KSPoint<int32_t> AimStrike(const ScenSide& side, const ScenIntelEnemyForce& enemy) {
-    KSPoint<int32_t> aim = enemy.GetLocation();
-    const CKepFloat speed = enemy.GetSpeed();
-    if (speed <= CKepFloat())
-        return aim;
-    const CKepFloat metresPerMinute = speed * CKepFloat(1000) / CKepFloat(60);
-    const int32_t lead = ToInt(metresPerMinute * CKepFloat(side.GetStrikeDelay().GetMinutes()));
-    const KSPolarCoord<int32_t> ahead(enemy.GetFacing(), lead);
-    aim = {aim.GetX() + ahead.GetDX(), aim.GetY() + ahead.GetDY()};
-    const ScenScenario* scenario = ScenScenario::Get();
-    if (scenario && scenario->GetMap())
-        scenario->GetMap()->ClampPoint(aim);
-    std::vector<CKepPtr<ScenRealForce>> spotters;
-    return side.FindForcesNearPoint(spotters, aim, kStrikeSpotterRange) ? aim : kNullLocation;
-}
-
-// Hands the side a strike request of its staff's air support on the point.
-void RequestStrike(ScenTask& task, ScenSide& side, const KSPoint<int32_t>& aim) {
-    CKepDatabase* database = task.GetDatabase();
-    if (!database)
-        return;
-    CKepPtr<ScenStrikeRequest> request = new ScenStrikeRequest;
-    database->Add(request);
-    request->SetSide(&side);
-    request->SetTargetPoint(aim);
-    request->SetTime(StaffNow() + side.GetStrikeDelay());
-    request->CheckDue();
-}
 } // namespace
 
 bool ThreatDistanceLess::operator()(const ScenIntelEnemyForce* a, const ScenIntelEnemyForce* b) const {
@@ -301,10 +245,11 @@ void TaskDoctrine::EngageEnemies(ScenTask& task, std::vector<ScenIntelEnemyForce
         for (int32_t attempt = 0; attempt < strikesLeft; ++attempt) {
             if (KSRandom::Next() > priority)
                 continue;
-            const KSPoint<int32_t> aim = AimStrike(*side, *enemy);
-            if (aim == kNullLocation)
+            const KSPoint<int32_t> aim = LeadStrikeAim(*side, *enemy);
+            CKepDatabase* database = task.GetDatabase();
+            if (!database || (enemy->GetSpeed() > CKepFloat() && !HasStrikeSpotter(*side, aim)))
                 continue;
-            RequestStrike(task, *side, aim);
+            RequestStrike(*database, *side, aim, StaffNow() + side->GetStrikeDelay());
             --strikesLeft;
         }
     }

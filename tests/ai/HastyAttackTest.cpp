@@ -51,7 +51,7 @@ TEST_F(HastyAttackTest, ASupportForceWithoutKnownEnemyPointsHasNoEnemyToAttack) 
     EXPECT_EQ(reason, 13);
 }
 
-// The plan doctrines cannot plan the attack yet: the plan is left exactly as it was.
+// A force whose units cannot assault makes no hasty attack: the plan is left exactly as it was.
 TEST_F(HastyAttackTest, ARefusedAttackLeavesThePlanAsItWas) {
     for (const int32_t combatClass : {kCombatLine, kCombatHQ}) {
         SetCombatClass(combatClass);

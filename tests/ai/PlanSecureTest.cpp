@@ -147,9 +147,10 @@ TEST_F(PlanSecureTest, WithoutScreensTheFormationDefendsOrMovesOntoTheObjective)
 // Strong enough against the one enemy cell within its screening range, the formation sends one
 // screen out: a Delay task on the enemy's approach, delaying from a start point out on that route
 // back to the objective, with a share of the companies; the formation's own task, turned Defend,
-// keeps the rest and, away from the objective, first moves there. 24 draws: eight for the plan, one
-// for each of the seven sub-units' scores against the two tasks, and two for the new route the move
-// asks for when no hasty attack is made on the enemy it meets.
+// keeps the rest and, away from the objective, first moves there. 23 draws: eight for the plan, one
+// for each of the seven sub-units' scores against the two tasks, and one for the weather's weight in
+// the hasty attack the move looks at, which finds no threat along the way (so the move keeps its
+// route).
 TEST_F(PlanSecureTest, AStrongFormationScreensTheEnemysApproach) {
     ScenMissionPlan* plan = AddScreenedSecure();
     RandomDraws draws;
@@ -159,7 +160,7 @@ TEST_F(PlanSecureTest, AStrongFormationScreensTheEnemysApproach) {
         {kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver},
     };
     EXPECT_EQ(SubTasksOf(*plan), expected);
-    EXPECT_EQ(draws.GetCount(), 24);
+    EXPECT_EQ(draws.GetCount(), 23);
     ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
     const ScenTask* screen = plan->GetSecondaryTasks()[0].Get();
     EXPECT_NE(screen->GetForceGroup()->GetSubject(), nullptr);
