@@ -323,4 +323,52 @@ TEST_F(FireSupportRequestTest, NothingToCallOnDrawsNothing) {
     EXPECT_FALSE(Request(0));
     EXPECT_EQ(draws.GetCount(), 0);
 }
+
+// A share of the force: half of it (5.0 x 0.5 = 2.5 of priority) attacks as a task of the plan's
+// second list, the mission keeps the other half.
+TEST_F(PlanSituationTest, AShareOfTheForceAttacksBesideTheMission) {
+    RandomDraws draws;
+    ASSERT_TRUE(draws.SetFirstStateWhoseDraws(
+        4, [](const std::vector<int32_t>& d) { return d[0] > 1429 && d[3] == 0; }));
+    SlipRecords timing;
+    EXPECT_EQ(
+        PlanDoctrine::ForTaskType(kTaskMove)->PlanMissionFromSituation(
+            *plan, *plan->GetMissionTask(), route, timing, false, false, &threats, CKepFloat::FromRaw(2048)),
+        0);
+    ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
+    const ScenTask* attack = plan->GetSecondaryTasks()[0].Get();
+    EXPECT_EQ(attack->GetTaskType(), kTaskAttack);
+    EXPECT_EQ(attack->GetLocation(), kEnemy);
+    EXPECT_EQ(attack->GetPriority().GetRaw(), 10240);
+    EXPECT_NE(attack->GetForceGroup()->GetSubject(), nullptr);
+}
+
+// Among equally strong enemies the first is the target; a stronger one later in the list wins.
+TEST_F(PlanSituationTest, TheTargetIsTheEnemyWithTheMostMen) {
+    std::vector<ScenIntelEnemyForce*> enemies;
+    four.hq->GetSide()->FindKnownEnemiesInCells(enemies, kEnemyCell);
+    ASSERT_EQ(enemies.size(), 3u);
+    EXPECT_EQ(PlanDoctrine::ChooseTarget(enemies), enemies[0]);
+    enemies[2]->SetCount(enemies[0]->GetCount() + 1);
+    EXPECT_EQ(PlanDoctrine::ChooseTarget(enemies), enemies[2]);
+}
+
+// Firing a hundred times as hard, the formation outnumbers the enemy so far (a ratio of 33.2, scaled
+// by 0.75 for a move under way to 24.9, above 20) that it passes every target over once the odds
+// (2785 and 2711 in 4096) accept it: no attack, and two draws a cell after the weather's and the
+// situation's, none counted as a refusal.
+TEST_F(PlanSituationTest, AnOverwhelmingFormationPassesWeakTargetsOver) {
+    EstabFireValueRow fire;
+    fire.soft.fill(4000);
+    for (const int32_t row : {0, 1})
+        fixture.GetCompanyTemplate()->SetFireValues(row, fire);
+    for (ScenRealForce* unit : four.subUnits)
+        unit->SetCount(unit->GetCount());
+    RandomDraws draws;
+    ASSERT_TRUE(draws.SetFirstStateWhoseDraws(
+        7, [](const std::vector<int32_t>& d) { return d[0] > 1429 && d[3] <= 2711 && d[5] <= 2711; }));
+    EXPECT_EQ(Plan(), kAbandonScared);
+    EXPECT_EQ(FindTaskOfType(kTaskAttack), nullptr);
+    EXPECT_EQ(draws.GetCount(), 7);
+}
 } // namespace
