@@ -188,6 +188,10 @@ protected:
     // A situational attack in the making: what it is asked with, the threat cells nearest the
     // force first, the time it may take, and the engagement chosen.
     struct Engagement;
+    // Whether the staff gives the engagement up for the time left or the weather: 4 when the
+    // scenario ends too soon, 18 when the weather makes it hold back, else nothing (one draw unless
+    // the work fits as it is, none when far too little of it fits).
+    std::optional<int32_t> WeighTimeAndWeather(const Engagement& engagement, bool boundByHHour) const;
     // Chooses the engagement and starts the attack on it: 0, or why not.
     int32_t BuildMissionTasks(Engagement& engagement) const;
     // The first threat that the force dares and may attack, along the threat cells: 0 with its

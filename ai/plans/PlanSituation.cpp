@@ -129,13 +129,13 @@ struct PlanDoctrine::Engagement {
     ScenTask& mission;
     const ScenTask& objective;
     ScenForceGroup& core;
-    // The threat cells, nearest the force first, and the distance they were gathered over.
-    TargetedSuperGridCache threats;
     // The latest time the attack may end: the objective's H-hour when bound by it, else the end
     // of the scenario.
     KSDateTime deadline;
+    // The threat cells, nearest the force first, and the distance they were gathered over.
+    TargetedSuperGridCache threats{};
     KSPoint<int32_t> point = kNullLocation;
-    ScenForceGroup attackers;
+    ScenForceGroup attackers{};
 };
 
 int32_t PlanDoctrine::ReplanMission(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route,
@@ -156,6 +156,58 @@ int32_t PlanDoctrine::ReplanMission(ScenMissionPlan& plan, ScenTask& task, KSRou
     return PlanMissionFromSituation(plan, task, route, timing, flagA, flagB, nullptr, CKepFloat(1));
 }
 
+namespace {
+// How much the weather weighs against the time to the objective's H-hour: fully from half an hour
+// before, down to a fifth at it and after.
+CKepFloat GetHHourUrgency(const ScenTask& objective, const KSDateTime& now) {
+    const KSDateTime hHour = objective.GetObjectiveTime();
+    if (hHour < now)
+        return kLeastHHourWeight;
+    const CKepFloat approach =
+        CKepFloat(((hHour + KSDuration(1)) - now).GetMinutes()) / CKepFloat(kHHourApproach);
+    return FixedInterpolate(std::min(approach, CKepFloat(1)), kLeastHHourWeight, CKepFloat(1));
+}
+
+// The threat cells nearest the force's cell first.
+std::vector<GridLoc> OrderThreatCells(const std::vector<GridLoc>& threats, const ScenRealForce& force) {
+    std::vector<GridLoc> cells = threats;
+    if (cells.size() >= 2) {
+        const CellNearerOrder order{GridLoc(force.GetLocation()).GetCentre()};
+        std::stable_sort(cells.begin(), cells.end(), [&order](const GridLoc& a, const GridLoc& b) {
+            return order(a.GetCentre(), b.GetCentre());
+        });
+    }
+    return cells;
+}
+} // namespace
+
+std::optional<int32_t> PlanDoctrine::WeighTimeAndWeather(const Engagement& engagement,
+                                                         bool boundByHHour) const {
+    ForceGroupValues* values = engagement.core.GetValues();
+    const KSDateTime now = GetNow();
+    const KSDuration work = EstimateTaskCompletionTime(
+        engagement.force, *values, engagement.factor, now, nullptr, engagement.flagB,
+        engagement.force.GetLocation(), kNullLocation, kNullLocation);
+    KSDateTime workEnd;
+    const KSDuration elapsed = GetWeatherDelay(work.GetMinutes(), now, workEnd, kWeatherRate, false);
+    if (elapsed < work && !(workEnd > ScenarioEnd())) {
+        // The scenario ends before the work is done: the less of it fits, the likelier the staff
+        // gives up, and it always does when half of it or less fits.
+        const CKepFloat done = CKepFloat(elapsed.GetMinutes()) / CKepFloat(work.GetMinutes());
+        if (done <= kHalf || KSRandom::Next() > (done - kHalf) / kHalf)
+            return kAbandonLackOfTime;
+    } else if (elapsed > work) {
+        CKepFloat stretch = CKepFloat((elapsed - work).GetMinutes()) / CKepFloat(elapsed.GetMinutes());
+        if (engagement.probe)
+            stretch = stretch * kHalf;
+        const CKepFloat commander = ScaleByCommander(engagement.force, *values);
+        const CKepFloat urgency = boundByHHour ? GetHHourUrgency(engagement.objective, now) : CKepFloat(1);
+        if (KSRandom::Next() <= stretch * commander * urgency)
+            return kAbandonResting;
+    }
+    return std::nullopt;
+}
+
 int32_t PlanDoctrine::PlanMissionFromSituation(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route,
                                                SlipRecords& timing, bool flagA, bool flagB,
                                                TargetedSuperGridCache* threats, CKepFloat factor) const {
@@ -163,63 +215,31 @@ int32_t PlanDoctrine::PlanMissionFromSituation(ScenMissionPlan& plan, ScenTask& 
     ScenTask* mission = plan.GetMissionTask();
     const ScenTask* objective = plan.GetObjectiveTask();
     ScenForceGroup* core = plan.GetCoreForceGroup();
-    ForceGroupValues* values = core ? core->GetValues() : nullptr;
-    if (!force || !mission || !objective || !values)
+    if (!force || !mission || !objective || !core || !core->GetValues())
         return kNoPlan;
     if (IsLeftToItsPlayer(*force))
         return kAbandonNoEnemy;
     if (core->GetDirectSubUnits().empty() && !IsLineUnit(*force))
         return kAbandonNoCapability;
-    Engagement engagement{plan,     task,       route, timing, flagA, flagB,         factor, *force,
-                          *mission, *objective, *core, {},     {},    kNullLocation, {}};
-    const KSDateTime now = GetNow();
     const bool boundByHHour = IsBoundByHHour(*objective);
-    engagement.deadline = boundByHHour ? objective->GetObjectiveTime() : ScenarioEnd();
-
-    std::optional<int32_t> result;
-    const KSDuration work = EstimateTaskCompletionTime(*force, *values, factor, now, nullptr, flagB,
-                                                       force->GetLocation(), kNullLocation, kNullLocation);
-    KSDateTime weatherEnd;
-    const KSDuration elapsed = GetWeatherDelay(work.GetMinutes(), now, weatherEnd, kWeatherRate, false);
-    if (elapsed < work && !(weatherEnd > ScenarioEnd())) {
-        // The scenario ends before the work is done: the less of it fits, the likelier the staff
-        // gives up, and it always does when half of it or less fits.
-        const CKepFloat done = CKepFloat(elapsed.GetMinutes()) / CKepFloat(work.GetMinutes());
-        if (done <= kHalf || KSRandom::Next() > (done - kHalf) / kHalf)
-            result = kAbandonLackOfTime;
-    } else if (elapsed > work) {
-        CKepFloat stretch = CKepFloat((elapsed - work).GetMinutes()) / CKepFloat(elapsed.GetMinutes());
-        const CKepFloat commander = ScaleByCommander(*force, *values);
-        CKepFloat urgency = CKepFloat(1);
-        if (boundByHHour) {
-            const KSDateTime hHour = objective->GetObjectiveTime();
-            if (hHour < now)
-                urgency = kLeastHHourWeight;
-            else
-                urgency = FixedInterpolate(std::min(CKepFloat(((hHour + KSDuration(1)) - now).GetMinutes()) /
-                                                        CKepFloat(kHHourApproach),
-                                                    CKepFloat(1)),
-                                           kLeastHHourWeight, CKepFloat(1));
-        }
-        if (flagA)
-            stretch = stretch * kHalf;
-        if (KSRandom::Next() <= stretch * commander * urgency)
-            result = kAbandonResting;
-    }
-
+    Engagement engagement{.plan = plan,
+                          .task = task,
+                          .route = route,
+                          .timing = timing,
+                          .probe = flagA,
+                          .flagB = flagB,
+                          .factor = factor,
+                          .force = *force,
+                          .mission = *mission,
+                          .objective = *objective,
+                          .core = *core,
+                          .deadline = boundByHHour ? objective->GetObjectiveTime() : ScenarioEnd()};
+    std::optional<int32_t> result = WeighTimeAndWeather(engagement, boundByHHour);
     const TargetedSuperGridCache& source = threats ? *threats : task.GetTargetedSuperGrids(false);
     if (source.GetCells().empty())
         return kAbandonNoEnemy;
-    std::vector<GridLoc> cells = source.GetCells();
-    if (cells.size() >= 2) {
-        const CellNearerOrder order{GridLoc(force->GetLocation()).GetCentre()};
-        std::stable_sort(cells.begin(), cells.end(), [&order](const GridLoc& a, const GridLoc& b) {
-            return order(a.GetCentre(), b.GetCentre());
-        });
-    }
-    engagement.threats.SetCells(cells);
+    engagement.threats.SetCells(OrderThreatCells(source.GetCells(), *force));
     engagement.threats.SetReach(source.GetReach());
-
     if (!result)
         result = BuildMissionTasks(engagement);
     if (*result != 0)
