@@ -316,6 +316,66 @@ bool ThreatensRoute(const KSPoint<int32_t>& target, const KSRouteOutput& route) 
     return route.PassesNear(target, CellsToMetres(kRouteThreatCells)) ||
            PlanDoctrine::IsRouteVisibleFrom(target, route, kOverlookedRoute);
 }
+
+// The odds and the ratio weigh more for a probe and with the second flag.
+CKepFloat ScaleByFlags(CKepFloat value, bool probe, bool flagB) {
+    if (probe)
+        value = value * kFiveQuarters;
+    if (flagB)
+        value = value * kThreeHalves;
+    return value;
+}
+
+// A Move behind its times, and one under way, is less inclined to turn aside. The situation keeps
+// no record of a recent change, so under way counts from the scenario's start.
+CKepFloat GetAppetite(const ScenTask& mission, const ScenForceSituation& situation) {
+    CKepFloat appetite = CKepFloat(1);
+    if (mission.GetTaskType() == kTaskMove) {
+        if (situation.scheduleStatus == kBehindSchedule)
+            appetite = appetite * kThreeQuarters;
+        if (PlanDoctrine::GetNow() > ScenarioStart())
+            appetite = appetite * kThreeQuarters;
+    }
+    return appetite;
+}
+
+// A shaken formation passes targets over less: 0.1 to 0.7 by the share of it that is not
+// disordered, 1.0 when none is.
+CKepFloat GetShareFactor(const ScenForceSituation& situation) {
+    const CKepFloat share = situation.disorderRatio;
+    return share > CKepFloat() ? FixedInterpolate(CKepFloat(1) - share, kLeastShareFactor, kMostShareFactor)
+                               : CKepFloat(1);
+}
+
+// Whether a formation this much stronger than the target leaves it for a worthier one: one draw
+// when above 10.0.
+bool PassesOver(CKepFloat strength, CKepFloat shareFactor) {
+    if (strength <= kOverwhelming)
+        return false;
+    const CKepFloat draw = KSRandom::Next();
+    return draw <= strength / kPassOverScale && draw <= shareFactor;
+}
+
+// Whether the target lies beyond half the frontage of a Secure objective.
+bool IsBeyondSecuredGround(const ScenTask& objective, const KSPoint<int32_t>& target) {
+    return objective.GetTaskType() == kTaskSecure &&
+           Distance(objective.GetLocation(), target) > objective.GetFrontage() / 2;
+}
+
+// The attackers of the target: with the whole force's share and sub-units to choose from, the
+// formation with those in reach, else the whole core group. False when none is in reach and the
+// formation cannot attack by itself.
+bool GatherAttackers(const ScenMissionPlan& plan, CKepFloat factor, const KSPoint<int32_t>& target,
+                     ScenForceGroup& attackers) {
+    ScenForceGroup& core = *plan.GetCoreForceGroup();
+    attackers.Clear();
+    if (factor != CKepFloat(1) || core.GetDirectSubUnits().empty()) {
+        core.CopyTo(attackers);
+        return true;
+    }
+    PlanDoctrine::GatherUnitsInReach(plan, target, attackers);
+    return !attackers.GetDirectSubUnits().empty() || IsLineUnit(*plan.GetForce());
+}
 } // namespace
 
 int32_t PlanDoctrine::ChooseEngagement(Engagement& engagement) {
@@ -329,34 +389,15 @@ int32_t PlanDoctrine::ChooseEngagement(Engagement& engagement) {
         return kAbandonScared;
 
     const ScenForceSituation& situation = engagement.mission.GetSituation(false);
-    CKepFloat odds = situation.forceRatioA * CKepFloat(2);
-    if (engagement.probe)
-        odds = odds * kFiveQuarters;
-    if (engagement.flagB)
-        odds = odds * kThreeHalves;
-    const CKepFloat base = FixedInterpolate(RatioToChance(odds), kHalf, CKepFloat(1));
-
-    // A Move behind its times, and one under way, is less inclined to turn aside; so is a shaken
-    // formation. The situation keeps no record of a recent change, so under way counts from the
-    // scenario's start.
-    CKepFloat appetite = CKepFloat(1);
-    if (engagement.mission.GetTaskType() == kTaskMove) {
-        if (situation.scheduleStatus == kBehindSchedule)
-            appetite = appetite * kThreeQuarters;
-        if (GetNow() > ScenarioStart())
-            appetite = appetite * kThreeQuarters;
-    }
-    const CKepFloat share = situation.disorderRatio;
-    const CKepFloat shareFactor =
-        share > CKepFloat() ? FixedInterpolate(CKepFloat(1) - share, kLeastShareFactor, kMostShareFactor)
-                            : CKepFloat(1);
-
+    const CKepFloat base = FixedInterpolate(
+        RatioToChance(ScaleByFlags(situation.forceRatioA * CKepFloat(2), engagement.probe, engagement.flagB)),
+        kHalf, CKepFloat(1));
+    const CKepFloat appetite = GetAppetite(engagement.mission, situation);
+    const CKepFloat shareFactor = GetShareFactor(situation);
     const KSRouteOutput& route =
         engagement.route.GetPointCount() > 0 ? engagement.route : engagement.mission.GetRoute().GetPath(true);
     const KSPoint<int32_t> here = engagement.force.GetLocation();
-    const KSPoint<int32_t> hereCell = GridLoc(here).GetCentre();
     const int32_t radius = engagement.threats.GetReach();
-    const bool lineUnit = IsLineUnit(engagement.force);
     EngagementMisses misses;
     for (const GridLoc& cell : engagement.threats.GetCells()) {
         IntelStrengthSummary present;
@@ -373,16 +414,9 @@ int32_t PlanDoctrine::ChooseEngagement(Engagement& engagement) {
         if (!ThreatensRoute(at, route))
             continue;
         const CKepFloat routeFactor = here != at && IsRouteBlocked(here, at) ? kQuarter : CKepFloat(1);
-
-        engagement.attackers.Clear();
-        if (engagement.factor == CKepFloat(1) && !engagement.core.GetDirectSubUnits().empty()) {
-            GatherUnitsInReach(engagement.plan, at, engagement.attackers);
-            if (engagement.attackers.GetDirectSubUnits().empty() && !lineUnit) {
-                misses.noUnits = true;
-                continue;
-            }
-        } else {
-            engagement.core.CopyTo(engagement.attackers);
+        if (!GatherAttackers(engagement.plan, engagement.factor, at, engagement.attackers)) {
+            misses.noUnits = true;
+            continue;
         }
         const ForceGroupValues* attackers = engagement.attackers.GetValues();
         if (!attackers)
@@ -391,30 +425,20 @@ int32_t PlanDoctrine::ChooseEngagement(Engagement& engagement) {
         IntelStrengthSummary enemy;
         intel->SumAtCell(GridLoc(at), enemy);
         const CKepFloat ratio = EstimateForceRatio(*attackers, enemy, engagement.factor, CKepFloat(1));
-        CKepFloat weighted = ratio * base;
-        if (engagement.probe)
-            weighted = weighted * kFiveQuarters;
-        if (engagement.flagB)
-            weighted = weighted * kThreeHalves;
-        CKepFloat chance = RatioToChance(weighted * routeFactor);
+        CKepFloat chance =
+            RatioToChance(ScaleByFlags(ratio * base, engagement.probe, engagement.flagB) * routeFactor);
         const CKepFloat nearness =
-            radius > 0 ? CKepFloat(Distance(hereCell, cell.GetCentre())) / CKepFloat(radius) : CKepFloat(1);
+            radius > 0 ? CKepFloat(Distance(GridLoc(here).GetCentre(), cell.GetCentre())) / CKepFloat(radius)
+                       : CKepFloat(1);
         chance = chance * FixedInterpolate(nearness, kFarThreatWeight, kNearThreatWeight, 1);
-        if (engagement.objective.GetTaskType() == kTaskSecure &&
-            Distance(engagement.objective.GetLocation(), at) > engagement.objective.GetFrontage() / 2)
+        if (IsBeyondSecuredGround(engagement.objective, at))
             chance = chance * kQuarter;
-        chance = std::clamp(chance, CKepFloat(), CKepFloat(1));
-        if (KSRandom::Next() > chance) {
+        if (KSRandom::Next() > std::clamp(chance, CKepFloat(), CKepFloat(1))) {
             misses.rejected = true;
             continue;
         }
-
-        const CKepFloat strength = ratio * base * appetite * shareFactor;
-        if (strength > kOverwhelming) {
-            const CKepFloat draw = KSRandom::Next();
-            if (draw <= strength / kPassOverScale && draw <= shareFactor)
-                continue;
-        }
+        if (PassesOver(ratio * base * appetite * shareFactor, shareFactor))
+            continue;
         engagement.point = at;
         return 0;
     }
