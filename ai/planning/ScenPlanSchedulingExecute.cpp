@@ -41,7 +41,7 @@ void FaceForTask(ScenTask& task, ScenRealForce& leader) {
     if (task.GetAutoFacing()) {
         const KSPoint<int32_t> location = task.GetLocation();
         const bool charges = task.GetTaskType() == kTaskAssault && !(leader.GetLocation() == location);
-        task.SetFacing(charges ? leader.GetLocation().BearingTo(location) : ThreatFacingOf(task));
+        task.SetFacing(charges ? leader.GetLocation().BearingTo(location) : task.ComputeThreatFacing());
     }
     if (task.GetTaskType() != kTaskBombard)
         leader.SetFacing(task.GetFacing());

@@ -169,12 +169,10 @@ void ScenPlanScheduling::ScheduleFacingChange(ScenTask& task) {
     ScenRealForce& force = *m_force;
     if (force.FindChangeFormationEvent() || force.FindChangeFacingEvent())
         return;
-    CKepFloat facing = task.ComputeThreatFacing();
-    if (!task.GetAutoFacing()) {
-        facing = task.GetFacing();
-        if (facing == force.GetFacing())
-            return;
-    }
+    const bool automatic = task.GetAutoFacing();
+    if (!automatic && task.GetFacing() == force.GetFacing())
+        return;
+    const CKepFloat facing = automatic ? task.ComputeThreatFacing() : task.GetFacing();
     ScenScenario* scenario = ScenScenario::Get();
     CKepDatabase* database = force.GetDatabase();
     if (!scenario || !database)

@@ -280,7 +280,7 @@ bool ScenPlanScheduling::CarryThroughRout(ScenTask& task) {
 void ScenPlanScheduling::RecoverInPlace(ScenTask& task, int32_t status, bool resetRoutStart) {
     ScenRealForce& force = *m_force;
     TaskDoctrine::ScheduleRoutRecoveryEvent(task, force.GetStrengthDuration());
-    force.SetFacing(ThreatFacingOf(task));
+    force.SetFacing(task.ComputeThreatFacing());
     force.SetFormation(kFormationAllRoundDefense);
     if (task.HasRoute())
         task.ClearRoute();

@@ -48,12 +48,6 @@ inline int32_t GetTaskPersonnel(const ScenTask& task) {
     return values ? values->personnel : 0;
 }
 
-// The facing the task's threat asks for. The automatic facing from the enemy around the task comes
-// with the task's geometry; until then the task's own facing stands.
-inline CKepFloat ThreatFacingOf(const ScenTask& task) {
-    return task.GetFacing();
-}
-
 // The preference a human player without staff support set for what his forces decide alone; 0
 // for a force under the staff or a computer player.
 inline int32_t GetUnstaffedPreference(const ScenRealForce& force,

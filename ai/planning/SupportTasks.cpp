@@ -110,7 +110,7 @@ ScenTask* CreateSupportTask(ScenMissionPlan& plan, ScenRealForce& unit, const Sc
 }
 } // namespace
 
-CKepFloat GetTaskFacing(const ScenTask& task) {
+CKepFloat GetTaskFacing(ScenTask& task) {
     const ScenRealForce* force = task.GetSubjectForce();
     const int32_t type = task.GetTaskType();
     if (force && task.GetLocation() != force->GetLocation()) {
@@ -125,7 +125,7 @@ CKepFloat GetTaskFacing(const ScenTask& task) {
 
 void PlanSupportTasks(ScenMissionPlan& plan, ScenForceGroup& group, std::vector<ScenRealForce*>* supporting) {
     const ScenScenario* scenario = ScenScenario::Get();
-    const ScenTask* supported = plan.GetMissionTask();
+    ScenTask* supported = plan.GetMissionTask();
     if (!scenario || !supported)
         return;
     const KSDateTime now = scenario->GetCurrentTime();

@@ -16,7 +16,7 @@ class ScenTask;
 
 // The direction the task faces: along the way to its location for a move or an attack, away from
 // it for a delay or a withdrawal, else against the threat or as the task was set.
-CKepFloat GetTaskFacing(const ScenTask& task);
+CKepFloat GetTaskFacing(ScenTask& task);
 // Gives every sub-unit of the group that can bombard and has the plan's objective well within its
 // reach a Defend task at a support position covering it, and takes those sub-units out of the
 // plan's second group. Appends each sub-unit given a task to the list when one is given.

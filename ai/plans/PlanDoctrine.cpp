@@ -23,6 +23,8 @@
 #include "ai/plans/PlanSecure.h"
 #include "ai/plans/PlanSecureCrossing.h"
 #include "ai/plans/PlanWithdraw.h"
+#include "ai/tasks/ReassessVerdict.h"
+#include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabForce.h"
 #include "data/estab/EstabFormationEffects.h"
 #include "data/map/MapTerrainTable.h"
@@ -47,15 +49,6 @@ constexpr CKepFloat kDefaultCriterionTarget = CKepFloat::FromRaw(2744);
 constexpr int32_t kMinimumSpacing = 300;
 // Near a location means within 0.71 of a grid cell, about half its diagonal.
 constexpr CKepFloat kNearCellShare = CKepFloat::FromRaw(2908);
-// The task doctrines' pause decision answers this when the force is to wait.
-constexpr int32_t kPauseAnswer = 4;
-
-// Stand-in for the task doctrines' rest opportunity check, which decides whether a force waits for
-// better light before it starts a mission: until it exists no force pauses.
-int32_t CheckRestOpportunityStandIn(ScenTask&, ScenMissionPlan&) {
-    return 0;
-}
-
 bool IsAttackType(int32_t taskType) {
     return taskType == kTaskAttack || taskType == kTaskProbe;
 }
@@ -191,8 +184,8 @@ void PlanDoctrine::SetStandInTimingAnswer(int32_t answer) {
     g_standInTimingAnswer = answer;
 }
 
-// A force in clear daylight with the light lasting over an hour may wait for it to pass, unless
-// it attacks or is to rest anyway.
+// A force in clear daylight with the light lasting over an hour may rest it out instead of
+// planning, unless it attacks or is to rest anyway.
 int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan) const {
     if (g_standInTimingAnswer != 0)
         return g_standInTimingAnswer;
@@ -213,7 +206,7 @@ int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan) const {
     const bool attacking = IsAttackType(type) || force->IsUnderTaskType(kTaskAttack, nullptr) ||
                            force->IsUnderTaskType(kTaskProbe, nullptr);
     if (!attacking && type != kTaskRest && clearNow && (horizon + KSDuration(1)) - now > KSDuration(60) &&
-        CheckRestOpportunityStandIn(*mission, plan) == kPauseAnswer)
+        TaskDoctrine::CheckRestOpportunity(*mission, &plan) == kReassessReplan)
         return 0;
     return MakePlan(plan);
 }

@@ -59,7 +59,7 @@ bool PlansOwnSupport(const ScenRealForce& force, const ScenMissionPlan& plan) {
 int32_t TaskDoctrine::CheckSupportPositions(ScenTask& task) {
     ScenRealForce* force = task.GetSubjectForce();
     ScenMissionPlan* plan = task.GetMissionPlan();
-    const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+    ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
     if (!force || !mission || !plan->GetObjectiveTask())
         return kReassessContinue;
     const KSPoint<int32_t> supported = mission->GetLocation();

@@ -201,8 +201,8 @@ public:
     int32_t GetStoredFrontage() const { return m_frontage; }
     int32_t GetStoredDepth() const { return m_depth; }
     CKepFloat GetFacing() const { return m_facing; }
-    // The facing the force is to take against the threat to the task; for now the task's own.
-    CKepFloat ComputeThreatFacing() const { return m_facing; }
+    // The facing the force is to take against the threat to the task: the automatic facing.
+    CKepFloat ComputeThreatFacing() { return ComputeFacing(); }
     void SetFacing(CKepFloat facing);
     bool GetAutoFacing() const { return m_autoFacing; }
     void SetAutoFacing(bool autoFacing);

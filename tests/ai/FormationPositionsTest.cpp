@@ -15,10 +15,10 @@
 
 namespace {
 // Offsets are kept in whole metres as angle and distance, so a place read back may lie a metre or
-// two off.
-void ExpectNear(const KSPoint<int32_t>& actual, const KSPoint<int32_t>& expected) {
-    EXPECT_NEAR(actual.GetX(), expected.GetX(), 2);
-    EXPECT_NEAR(actual.GetY(), expected.GetY(), 2);
+// two off, a little more far out.
+void ExpectNear(const KSPoint<int32_t>& actual, const KSPoint<int32_t>& expected, int32_t metres = 2) {
+    EXPECT_NEAR(actual.GetX(), expected.GetX(), metres);
+    EXPECT_NEAR(actual.GetY(), expected.GetY(), metres);
 }
 
 // Guard slots filled by hand, each sub-group a company of its own with a footprint of its own,
@@ -136,6 +136,36 @@ TEST_F(FormationPositionsTest, AnArrowheadOfEqualFlanksLeavesThemOnTheAnchorLine
     EXPECT_EQ(Y(advance), -(HeadShareHalf() + 40 + HeadShareHalf()));
     EXPECT_EQ(left.GetHeadPolar().GetRadius(), 250);
     EXPECT_EQ(right.GetHeadPolar().GetRadius(), 250);
+}
+
+// A Vee of three guards and four fillers puts every sub-group in a place of its own. The Centre
+// Guard leads at 500 + 80 / 2 + 500 = 1040 ahead; the flank guards keep their x and stand ahead of it
+// by half its depth, the shallower Right Guard a further (100 - 60) / 2 (a kilometre out, the x read
+// back from the stored offset may lie 3 m off). The fillers fill rows behind the anchor from y = 50
+// in a frontage of 200, Line Fillers first: with an even count none is centred; the first goes right
+// (-1 + 120 - 60 = 59), the second left (-1 + 60 - 120 = -61) and takes the row past half the
+// frontage on both sides, so the Support Fillers open a second row 30 further back, at 39 and -41.
+TEST_F(FormationPositionsTest, AVeeGivesEachSubGroupAPlaceOfItsOwn) {
+    formation().SetType(kFormationVee);
+    task->SetFrontage(200);
+    slots.reserve(7);
+    const FormationWeights& left = AddSlot(kRoleLeftGuard, 100, 100, OffsetOf(-250, -499));
+    const FormationWeights& right = AddSlot(kRoleRightGuard, 100, 60, OffsetOf(250, -499));
+    const FormationWeights& centre = AddSlot(kRoleCentreGuard, 100, 80, OffsetOf(0, -199));
+    const FormationWeights& first = AddSlot(kRoleLineFiller, 120, 30);
+    const FormationWeights& second = AddSlot(kRoleLineFiller, 120, 30);
+    const FormationWeights& support = AddSlot(kRoleSupportFiller, 80, 40);
+    const FormationWeights& last = AddSlot(kRoleSupportFiller, 80, 40);
+    RandomDraws draws;
+    formation().PositionByType(slots, *task);
+    EXPECT_EQ(draws.GetCount(), 0);
+    const std::pair<const FormationWeights*, KSPoint<int32_t>> expected[] = {
+        {&centre, {0, -1040}}, {&left, {-250, -1080}}, {&right, {250, -1100}}, {&first, {59, 50}},
+        {&second, {-61, 50}},  {&support, {39, 80}},   {&last, {-41, 80}}};
+    for (const auto& [slot, place] : expected) {
+        SCOPED_TRACE(Role(*slot));
+        ExpectNear({X(*slot), Y(*slot)}, place, 3);
+    }
 }
 
 // Of two guards without a rear slot one is drawn to the rear: both stand on one line, the Rear

@@ -23,12 +23,14 @@
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/PlanSubTasks.h"
 #include "tests/fixtures/PlanningFixture.h"
 #include "tests/fixtures/RandomDraws.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 TEST(PlanDoctrineDispatchTest, TaskTypesFindTheirDoctrinesAndTemplatesTheirAlternatives) {
@@ -252,5 +254,43 @@ TEST_F(PlanDoctrineTest, ProportionsShareTheBaseValue) {
             EXPECT_EQ(weights.proportions.Get(key).GetRaw(), c.expected[static_cast<size_t>(key)])
                 << c.base << " " << key;
     }
+}
+} // namespace
+
+namespace {
+class PlanTimingTest : public PlanDoctrineSuite {
+protected:
+    // The four-company headquarters' Defend where it stands, its timing checked at the hour with the
+    // draw given; the plan's tasks.
+    std::vector<SubTask> CheckTimingAt(int32_t hour, int32_t minute, int32_t draw) {
+        fixture.SetNowAt(0, hour, minute);
+        ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskDefend, hq->GetLocation());
+        RandomDraws::SetNextDraw(draw);
+        EXPECT_EQ(PlanDefend::Instance()->CheckTiming(*plan), 0);
+        return SubTasksOf(*plan);
+    }
+
+    ScenRealForce* hq = fixture.AxisWith(4).hq;
+};
+
+// In clear daylight at 09:00 the rest chance of the quiet headquarters is its commander scale, 0.896
+// (3669): a draw of 3669 rests it from the next minute until 17:48 (the light changes at 18:00, less
+// 12 minutes for that scale) instead of planning the defence; 3670 plans it.
+TEST_F(PlanTimingTest, AForceDueARestInClearDaylightRestsInsteadOfPlanning) {
+    EXPECT_EQ(CheckTimingAt(9, 0, 3669), (std::vector<SubTask>{{kTaskRest, 15, 1, 528, hq->GetLocation()}}));
+    EXPECT_TRUE(hq->IsResting());
+    RandomDraws draws;
+    const std::vector<SubTask> planned = CheckTimingAt(9, 0, 3670);
+    EXPECT_EQ(planned, (std::vector<SubTask>{{kTaskDefend, 15, 1, ToEnd(), hq->GetLocation()}}));
+    EXPECT_EQ(draws.GetCount(), 1);
+}
+
+// The rest is only weighed while the light holds for more than an hour: at 17:00 it is, at 17:01
+// the force plans without a draw for it.
+TEST_F(PlanTimingTest, NoRestIsWeighedInTheLastHourOfTheLight) {
+    EXPECT_EQ(CheckTimingAt(17, 0, 0).front().type, kTaskRest);
+    RandomDraws draws;
+    EXPECT_EQ(CheckTimingAt(17, 1, 0).front().type, kTaskDefend);
+    EXPECT_EQ(draws.GetCount(), 0);
 }
 } // namespace

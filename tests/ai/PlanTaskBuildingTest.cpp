@@ -12,9 +12,10 @@
 #include <algorithm>
 
 namespace {
+// Before first light, so that the force plans rather than rests.
 class PlanTaskBuildingTest : public ::testing::Test {
 protected:
-    PlanTaskBuildingTest() : hq(fixture.AxisWith(2).hq) { fixture.SetNowAt(0, 9); }
+    PlanTaskBuildingTest() : hq(fixture.AxisWith(2).hq) { fixture.SetNowAt(0, 6); }
 
     // The plan's listed task of the type, or null.
     static const ScenTask* Listed(const ScenMissionPlan& plan, int32_t type) {

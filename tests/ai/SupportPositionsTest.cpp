@@ -30,7 +30,7 @@ protected:
 };
 
 // Without reach, r1 = 0: out of contact the battery stays only nearer than 500 m to the supported
-// place.
+// place. The one draw is the supported task's facing, taken at random with no enemy known.
 TEST_F(SupportPositionsTest, GunsWithoutReachStayOnlyWithinHalfAKilometre) {
     ASSERT_EQ(support->GetForceGroupValues(false)->maxBombardRange, 0);
     axis.battery->SetLocation({kSupported.GetX(), kSupported.GetY() + 499});
@@ -39,7 +39,7 @@ TEST_F(SupportPositionsTest, GunsWithoutReachStayOnlyWithinHalfAKilometre) {
     RandomDraws draws;
     EXPECT_EQ(TaskDoctrine::CheckSupportPositions(*task), kReassessContinue);
     EXPECT_EQ(support->GetLocation(), axis.battery->GetLocation());
-    EXPECT_EQ(draws.GetCount(), 0);
+    EXPECT_EQ(draws.GetCount(), 1);
 }
 
 // The six-company headquarters on open ground holds where it stands; its battery, whose guns

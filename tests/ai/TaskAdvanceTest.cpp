@@ -241,4 +241,57 @@ TEST_F(TaskAdvanceTest, ASupportForceOnAShortRouteWithdraws) {
     EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, ahead), kReassessContinue);
     EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, KSRouteOutput()), kReassessContinue);
 }
+// A support force of the given reach halts short of (1900, 1000): within three-quarters of its reach
+// where it stands, else at the way point (118 + 150 + 999) / 118 = 10 points before the route's end
+// (118 m the step, 150 m the company's extent), pulled back by its distance to the objective over
+// the step when that lies within half the reach, never before the route's first point. The force
+// stands 1800 m off at (100, 1000).
+TEST_F(TaskAdvanceTest, ASupportForceHaltsWhereTheObjectiveLiesWithinItsReach) {
+    const KSPoint<int32_t> objective{1900, 1000};
+    const KSPoint<int32_t> start{100, 1000};
+    // Every 50 m from the force; or a first leg to (200, 1000) and then every 50 m from (1400, 1000).
+    std::vector<KSPoint<int32_t>> even;
+    for (int32_t x = 100; x <= 1900; x += 50)
+        even.emplace_back(x, 1000);
+    std::vector<KSPoint<int32_t>> bunched{{200, 1000}};
+    for (int32_t x = 1400; x <= 1900; x += 50)
+        bunched.emplace_back(x, 1000);
+    struct Case {
+        const char* what;
+        const std::vector<KSPoint<int32_t>>* route;
+        int32_t reach;
+        KSPoint<int32_t> halt;
+    };
+    const Case cases[] = {
+        // 0.75 x 2402 = 1801: the objective lies within it.
+        {"in reach", &even, 2402, start},
+        // 1800 m is not within 0.75 x 2400; point 26, (1400, 1000), lies 500 m off, within half
+        // the reach, so the force halts 500 / 118 = 4 points further back.
+        {"pulled back", &even, 2400, {1200, 1000}},
+        {"pulled back at exactly half the reach", &even, 1000, {1200, 1000}},
+        // Half of 999 is 499: point 26 lies beyond it.
+        {"at the stop", &even, 999, {1400, 1000}},
+        // Point 1, (1400, 1000), lies 500 m off: 4 points back would be before the first.
+        {"at the first point", &bunched, 2400, {200, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EstabFireValueRow row;
+        row.bombardRange = c.reach;
+        company->GetEstabForce()->SetFireValues(1, row);
+        company->SetLocation(start);
+        ScenMissionPlan* own =
+            fixture.AddOwnPlan(company, kTaskDefend, objective, 0, 600, ScenMissionPlan::kCurrent);
+        ScenTask* march = StaffFixture::AddPlanTask(own, company, kTaskMove, objective, 0, 120);
+        KSRouteOutput ahead;
+        for (const KSPoint<int32_t>& point : *c.route)
+            ahead.GetWayPoints().push_back(point);
+        EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*march, ahead), kReassessReplan);
+        const std::vector<ScenMissionPlan*> current = PlansOf(company, ScenMissionPlan::kCurrent);
+        ASSERT_FALSE(current.empty());
+        const ScenTask* defence = current.back()->GetObjectiveTask();
+        EXPECT_EQ(defence->GetTaskType(), kTaskDefend);
+        EXPECT_EQ(defence->GetLocation(), c.halt);
+    }
+}
 } // namespace

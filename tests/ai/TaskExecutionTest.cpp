@@ -14,6 +14,7 @@
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/FormationBattalion.h"
+#include "tests/fixtures/PlanSubTasks.h"
 #include "tests/fixtures/StaffFixture.h"
 
 #include <gtest/gtest.h>
@@ -129,8 +130,9 @@ TEST_F(TaskExecutionTest, AnAssaultPullsTheAttackOntoTheBossObjective) {
 
 // The force's next look at its task comes the reassessment delay after the execution; a static
 // force's keeps its time. A company without a commander has the base delay 20 x 1.25 = 25 minutes;
-// defending, it waits that plus 40 x (0.75 + 0.5 u) minutes, u being the fifth draw after the seed
-// (1247 / 4096; the pass draws four before): 25 + 36 = 61.
+// defending, it waits that plus 40 x (0.75 + 0.5 u) minutes, u being the sixth draw after the seed
+// (3234 / 4096; the pass draws five before, among them the bearing the task faces, with no enemy
+// known, drawn at random): 25 + 45 = 70.
 TEST_F(TaskExecutionTest, TheReassessmentComesTheDelayAfterTheExecutionUnlessTheForceIsStatic) {
     for (const bool fixed : {false, true}) {
         StaffFixture each;
@@ -149,7 +151,7 @@ TEST_F(TaskExecutionTest, TheReassessmentComesTheDelayAfterTheExecutionUnlessThe
         KSRandom::Seed(3);
         ScenPlanScheduling::OrderEvents events;
         company->GetPlanScheduling().ExecuteTask(*task, events, 0, 1);
-        EXPECT_EQ(reassessment->GetTime(), StaffFixture::AtMinute(fixed ? 200 : 10 + 61)) << fixed;
+        EXPECT_EQ(reassessment->GetTime(), StaffFixture::AtMinute(fixed ? 200 : 10 + 70)) << fixed;
     }
 }
 
@@ -212,5 +214,33 @@ TEST(SubordinatePlace, ASubUnitTakesItsSubGroupsPlaceInTheFormation) {
                 ? company->GetLocation()
                 : PointAtOffset(order->GetLocation(), place->GetOffset(), CKepFloat::FromRaw(c.facing));
         EXPECT_EQ(plan->GetMissionTask()->GetLocation(), expected) << c.formation << " " << c.facing;
+    }
+}
+
+// A task that faces automatically turns its force towards the threat: the four-company headquarters
+// at (2000, 6900) faces east, within an eighth of a turn, to the Coalition's ground across the
+// river (the automatic facing's angle 0 is north, a quarter round turns it west). As given, the
+// facing is kept.
+class ThreatFacingTest : public PlanDoctrineSuite {};
+
+TEST_F(ThreatFacingTest, AnAutomaticFacingTurnsTheForceTowardsTheEnemy) {
+    constexpr int32_t kQuarter = 6434;
+    constexpr int32_t kEast = 3 * kQuarter;
+    ScenRealForce* hq = fixture.AxisWith(4).hq;
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic);
+        ScenTask* task = fixture.AddPlan(hq, kTaskDefend, hq->GetLocation())->GetMissionTask();
+        task->SetAutoFacing(automatic);
+        task->SetFacing(CKepFloat());
+        task->SetFormationType(kFormationNone);
+        ScenPlanScheduling::OrderEvents events;
+        hq->GetPlanScheduling().ExecuteTask(*task, events, 0, 1);
+        const int32_t facing = (hq->GetFacing().GetRaw() + 4 * kQuarter) % (4 * kQuarter);
+        if (automatic) {
+            EXPECT_GT(facing, kEast - kQuarter / 2);
+            EXPECT_LT(facing, kEast + kQuarter / 2);
+        } else {
+            EXPECT_EQ(facing, 0);
+        }
     }
 }

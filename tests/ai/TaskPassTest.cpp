@@ -17,6 +17,7 @@
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/RandomDraws.h"
 #include "tests/fixtures/ScopedTaskDoctrine.h"
 #include "tests/fixtures/StaffFixture.h"
 
@@ -116,13 +117,15 @@ TEST_F(TaskPassTest, AnObjectivePastItsEndIsRePlannedWithoutAction) {
 }
 
 // A retreating force on its fallback point turns to the threat, takes the all-round defence and
-// recovers; the same pass then only defends.
+// recovers; the same pass then only defends. With no enemy known the threat lies at a bearing drawn
+// at random: the first draw of the pass, a quarter (1024), turns it a quarter round (6434).
 TEST_F(TaskPassTest, ARetreatingForceOnItsFallbackPointRecovers) {
     ScenTask* task = StartMission(fixture, kTaskDefend, 0, 600);
-    task->SetFacing(CKepFloat::FromRaw(6434));
     company->SetFallbackPoint(company->GetLocation());
     company->SetRoutStatus(kRoutRetreating);
     fixture.SetNow(10);
+    RandomDraws draws;
+    RandomDraws::SetNextDraw(1024);
     company->GetPlanScheduling().Update(*task);
     EXPECT_EQ(company->GetRoutStatus(), kRoutRetreatRecovery);
     EXPECT_EQ(company->GetFormation(), kFormationAllRoundDefense);

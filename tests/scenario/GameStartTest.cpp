@@ -104,14 +104,13 @@ protected:
 
 // At the start each sub-unit stands In-Situ under its standing Hold. A head force moving off to its
 // side's order keeps its formation until it arrives, unless its order is of a kind its headquarters
-// cannot do: then it takes one of the Move formations (Mob, Road Column) by chance, Mob with the
-// seed below once the staff has judged its mission feasible. A force that defends off its task's
-// location forms a column to march there.
+// cannot do: then it takes one of the Move formations (Mob, Road Column) by chance, Road Column
+// with the seed below once the staff has judged its mission feasible. A force that defends off its
+// task's location forms a column to march there.
 int32_t ExpectedFormation(const ScenRealForce& force) {
     const ScenTask* task = force.GetCurrentTask();
-    if (task->GetTaskType() == kTaskAttack)
-        return kFormationMob;
-    return force.GetLocation() != task->GetLocation() ? kFormationRoadColumn : kFormationInSitu;
+    const bool marches = task->GetTaskType() == kTaskAttack || force.GetLocation() != task->GetLocation();
+    return marches ? kFormationRoadColumn : kFormationInSitu;
 }
 } // namespace
 
