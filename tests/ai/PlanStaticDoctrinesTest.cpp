@@ -7,8 +7,10 @@
 #include "ai/plans/PlanOnCallSupport.h"
 #include "ai/plans/PlanReorg.h"
 #include "ai/plans/PlanRest.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/PlanSubTasks.h"
 #include "tests/fixtures/PlanningFixture.h"
@@ -132,5 +134,26 @@ TEST_F(PlanStaticDoctrinesTest, ReorganisingTakesLongerTheHarderTheRoute) {
     ASSERT_GT(preparation, 0);
     EXPECT_EQ(doctrine.GetPhaseDurationB(task, plan, false, 2, nullptr, CKepFloat(1), nullptr).GetMinutes(),
               full + preparation);
+}
+
+// The slower the group the longer it takes, by 6.0 over its slowest Normal rate held within 0.75
+// and 1.5; a group that cannot move at all counts as the slowest, not as a division by zero.
+TEST_F(PlanStaticDoctrinesTest, ReorganisingTakesLongerTheSlowerTheGroup) {
+    ScenRealForce* hq = fixture.AxisWith(4).hq;
+    ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskReorg, hq->GetLocation());
+    const ScenTask& task = *plan->GetMissionTask();
+    ForceGroupValues values = *task.GetForceGroupValues(false);
+    const auto durationAt = [&](int32_t rate) {
+        values.slowestMoveRate[kMoveRateNormal] = CKepFloat(rate);
+        return PlanReorg::Instance()->GetPhaseDurationA(task, plan, false, 2, &values, nullptr).GetMinutes();
+    };
+    const int32_t atReference = durationAt(6);
+    ASSERT_GT(atReference, 0);
+    const struct {
+        int32_t rate;
+        int32_t factor; // 20.12
+    } cases[] = {{0, 6144}, {1, 6144}, {4, 6144}, {5, 4915}, {8, 3072}, {12, 3072}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(durationAt(c.rate), atReference * c.factor / 4096, 1) << c.rate;
 }
 } // namespace
