@@ -2,6 +2,7 @@
 #include "ai/planning/DurationEstimates.h"
 #include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/FormationType.h"
+#include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/plans/PlanAdvance.h"
 #include "data/estab/EstabCapability.h"
 #include "data/estab/EstabForce.h"
@@ -195,5 +196,27 @@ TEST_F(PlanAssaultTest, AForceOnItsObjectiveTakesNoTime) {
     EXPECT_EQ(PlanAssault::Instance()->GetPhaseDurationB(task, nullptr, false, kRouteQuickest, nullptr,
                                                          CKepFloat(1), nullptr),
               KSDuration(0));
+}
+
+// Within a superior's formation the formation keeps station on its place in it: its assault gets
+// no path of its own, and its approach takes the time its mission (or the task it is timed from)
+// has left, the objective being planned by this same plan.
+TEST_F(PlanAssaultTest, WithinASuperiorsFormationTheAssaultKeepsStation) {
+    ScenMissionPlan* plan = AssaultOn(kEnemyHeadquarters);
+    ScenTask& mission = *plan->GetMissionTask();
+    mission.SetRoleInSuperFormation(fixture.Add<ScenFormationSubGroup>());
+    ASSERT_TRUE(plan->CheckCoreGroup());
+    const PlanAssault& assault = *PlanAssault::Instance();
+    EXPECT_EQ(assault.GetPhaseDurationA(mission, plan, false, kRouteQuickest, nullptr, nullptr),
+              KSDuration(ToEnd()));
+    ScenTask& reference = *fixture.AddTask(kTaskMove);
+    reference.SetEndTime(fixture.GetRoot().GetCurrentTime() + KSDuration(45));
+    EXPECT_EQ(assault.GetPhaseDurationA(mission, plan, false, kRouteQuickest, nullptr, &reference),
+              KSDuration(45));
+
+    EXPECT_EQ(Plan(*plan), 0);
+    EXPECT_EQ(SubTasksOf(*plan),
+              (std::vector<SubTask>{{kTaskAssault, kNone, 1, ToEnd(), kEnemyHeadquarters}}));
+    EXPECT_EQ(RouteOf(*plan->GetPlanTasks()[0].Get()).GetPointCount(), 0);
 }
 } // namespace
