@@ -77,8 +77,7 @@ KSRouteOutput PlanAssault::AssaultPath(const ScenTask& mission, const KSPoint<in
     return path;
 }
 
-void PlanAssault::CallFireOnThreats(ScenMissionPlan& plan, ScenTask& mission,
-                                    const KSPoint<int32_t>& from) const {
+void PlanAssault::CallFireOnThreats(ScenMissionPlan& plan, ScenTask& mission, const KSPoint<int32_t>& from) {
     TargetedSuperGridCache& threats = mission.GetTargetedSuperGrids(false);
     if (threats.GetCells().empty())
         return;

@@ -33,5 +33,5 @@ private:
     // The mission's route when it starts where the force stands, else a direct path from there.
     static KSRouteOutput AssaultPath(const ScenTask& mission, const KSPoint<int32_t>& from);
     // Fire on the enemies of the mission's threat cells, the nearest to the force first.
-    void CallFireOnThreats(ScenMissionPlan& plan, ScenTask& mission, const KSPoint<int32_t>& from) const;
+    static void CallFireOnThreats(ScenMissionPlan& plan, ScenTask& mission, const KSPoint<int32_t>& from);
 };

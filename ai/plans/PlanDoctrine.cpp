@@ -412,4 +412,4 @@ KSDateTime PlanDoctrine::GetNow() {
 }
 
 // Until the staff calls fire support against threats, an assault goes in without it.
-void PlanDoctrine::RequestFireSupportForPlan(ScenMissionPlan&, TargetedSuperGridCache&) const {}
+void PlanDoctrine::RequestFireSupportForPlan(ScenMissionPlan&, const TargetedSuperGridCache&) {}
