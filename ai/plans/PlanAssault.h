@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ai/plans/PlanDoctrine.h"
-#include "data/route/KSRouteOutput.h"
 
 // Plans an assault: the whole formation goes onto the objective as one body by a direct path, with
 // fire called on the enemies known along the way; the task doctrine carries the assault out.
