@@ -7,6 +7,7 @@
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenPlanSlippage.h"
 #include "ai/planning/SupportTasks.h"
+#include "ai/plans/GroupMoveTimes.h"
 #include "ai/tasks/ReassessVerdict.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabForce.h"
@@ -50,10 +51,6 @@ constexpr CKepFloat kDeployThreshold = F(819);
 constexpr CKepFloat kWaitingDeployThreshold = CKepFloat(1);
 bool IsAttackType(int32_t taskType) {
     return taskType == kTaskAttack || taskType == kTaskProbe;
-}
-
-int32_t MoveRateIndex(const ScenTask& task) {
-    return task.GetMoveRate() == kMoveRateMax ? kMoveRateMax : kMoveRateNormal;
 }
 
 // The mean threat of the ground over the first route points the formation will cover with some
@@ -117,12 +114,8 @@ KSDuration OrdersTime(const ScenRealForce& force, const ForceGroupValues& values
 int32_t TravelMinutes(const KSRouteOutput& route, const ScenRealForce& force, ScenForceGroup* group,
                       int32_t moveRate, int32_t formationType) {
     const ForceGroupValues* values = group ? group->GetValues() : nullptr;
-    CKepFloat speed;
-    if (values && group && !group->GetDirectSubUnits().empty())
-        speed = values->slowestMoveRate[moveRate] * GetEchelonScaledValue(values->personnel, formationType);
-    else if (const EstabForce* estab = force.GetEstabForce())
-        speed = estab->GetMoveRate(moveRate);
-    return route.GetDuration(speed).GetMinutes();
+    const bool isFormation = group && !group->GetDirectSubUnits().empty();
+    return route.GetDuration(GetGroupSpeed(force, values, isFormation, moveRate, formationType)).GetMinutes();
 }
 
 // A Quickest route in place of the route when one is found.
@@ -178,7 +171,7 @@ int32_t PlanAdvance::MakePlan(ScenMissionPlan& plan) const {
     ScenForceGroup* core = plan.GetCoreForceGroup();
     if (!force || !mission || !objective || !second || !core)
         return kNoPlan;
-    const bool isCurrent = plan.GetCurrentTask() == mission;
+    const MissionRelease finish(plan);
     const bool inFormation = plan.CheckCoreGroup();
     const bool attacking = IsAttackType(mission->GetTaskType()) ||
                            force->IsUnderTaskType(kTaskAttack, nullptr) ||
@@ -187,17 +180,10 @@ int32_t PlanAdvance::MakePlan(ScenMissionPlan& plan) const {
         return StartDefendTask(plan, nullptr, kNullLocation, KSDuration(0));
     if (IsForceCapable(*mission) && TaskDoctrine::StartReorg(*mission) == kReassessReplan)
         return 0;
-    const auto finish = [&](int32_t code) {
-        if (isCurrent)
-            plan.SetCurrentTask(nullptr);
-        return code;
-    };
     KSRouteOutput route;
     if (!inFormation) {
-        const auto& missionRoute = mission->GetRoute().GetPoints();
-        if (!missionRoute.empty() && missionRoute[0] == force->GetLocation())
-            mission->GetRoute().CopyPath(route, false);
-        else if (PlanMoveRoute(route, plan, nullptr, nullptr) == 0 || route.GetPointCount() == 0)
+        if (!CopyMissionRouteFrom(*mission, force->GetLocation(), route) &&
+            (PlanMoveRoute(route, plan, nullptr, nullptr) == 0 || route.GetPointCount() == 0))
             return finish(kAbandonNoValidRoute);
     }
     const ForceGroupValues* values = mission->GetForceGroupValues(false);
@@ -265,29 +251,13 @@ KSDuration PlanAdvance::GetPhaseDurationA(const ScenTask& task, const ScenMissio
     }
     if (start == task.GetLocation())
         return KSDuration(0);
-    if (plan && plan->CheckCoreGroup()) {
-        const ScenTask* timed = reference ? reference : plan->GetMissionTask();
-        const ScenTask* objective = plan->GetObjectiveTask();
-        const ScenMissionPlan* objectivePlan = objective ? objective->GetMissionPlan() : nullptr;
-        if (!objectivePlan || objectivePlan == plan)
-            return timed ? timed->GetEndTime() - GetNow() : KSDuration(0);
-        const KSDuration own =
-            GetPhaseDurationA(*objective, objectivePlan, noOrdersDelay, kRouteAvoidance, nullptr, nullptr);
-        if (own > KSDuration(0))
-            return own;
-    }
-    const CKepFloat speed = values->slowestMoveRate[MoveRateIndex(task)] *
+    if (plan && plan->CheckCoreGroup())
+        if (const auto inFormation = GetMoveTimeInFormation(*this, *plan, noOrdersDelay, reference))
+            return *inFormation;
+    const CKepFloat speed = values->slowestMoveRate[GetTaskMoveRate(task)] *
                             GetEchelonScaledValue(values->personnel, task.GetFormationType());
-    KSDuration minutes = RecoveryTime(*subject);
-    KSRouteOutput route;
-    if (task.HasRoute()) {
-        task.GetRoute().CopyPath(route, false);
-        minutes = minutes + route.GetDuration(speed);
-    } else if (task.RouteQueryA(route, routeType, 0)) {
-        minutes = minutes + route.GetDuration(speed);
-        task.GetRoute().SetPath(route);
-    }
-    return minutes + OrdersTime(*subject, *values, noOrdersDelay);
+    return RecoveryTime(*subject) + GetTaskRouteTime(task, routeType, speed) +
+           OrdersTime(*subject, *values, noOrdersDelay);
 }
 
 KSDuration PlanAdvance::GetPhaseDurationB(const ScenTask& task, const ScenMissionPlan* plan,
@@ -324,7 +294,7 @@ int32_t PlanAdvance::PlanMoveRoute(KSRouteOutput& route, ScenMissionPlan& plan, 
     };
     const KSDateTime start = GetNow() + KSDuration(1);
     const auto isLate = [&](int32_t minutes) { return start + KSDuration(minutes) > task->GetEndTime(); };
-    const int32_t moveRate = task->GetMoveRate() == kMoveRateMax ? kMoveRateMax : kMoveRateNormal;
+    const int32_t moveRate = GetTaskMoveRate(*task);
     int32_t travel = travelAt(moveRate);
     if (!isLate(travel))
         return travel;

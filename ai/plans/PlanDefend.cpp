@@ -2,6 +2,7 @@
 
 #include "ai/planning/FormationType.h"
 #include "ai/planning/FormationWeights.h"
+#include "ai/planning/SupportTasks.h"
 #include "data/estab/EstabForce.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -16,9 +17,6 @@
 namespace {
 // The objective's plan task type of a fire base, which gets no supporting fire of its own.
 constexpr int32_t kFireBasePlanTaskType = 5;
-
-// Stand-in for the planning aids' support tasks of a group: none are made until they exist.
-void PlanSupportTasksStandIn(ScenMissionPlan&, ScenForceGroup&) {}
 
 bool CanGiveOnCallSupport(const ScenRealForce& force) {
     const EstabForce* estab = force.GetEstabForce();
@@ -57,6 +55,6 @@ int32_t PlanDefend::MakePlan(ScenMissionPlan& plan) const {
     }
     if (!fireSupport && !core->GetDirectSubUnits().empty() &&
         objective->GetPlanTaskType() != kFireBasePlanTaskType)
-        PlanSupportTasksStandIn(plan, *second);
+        PlanSupportTasks(plan, *second, nullptr);
     return PlanInPlace(plan, fireSupport ? kTaskOnCallSupport : kTaskDefend);
 }

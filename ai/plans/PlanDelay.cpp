@@ -115,12 +115,7 @@ int32_t PlanDelay::MakePlan(ScenMissionPlan& plan) const {
     ScenForceGroup* core = plan.GetCoreForceGroup();
     if (!force || !mission || !objective || !core)
         return kNoPlan;
-    const bool wasCurrent = plan.GetCurrentTask() == mission;
-    const auto finish = [&](int32_t code) {
-        if (wasCurrent)
-            plan.SetCurrentTask(nullptr);
-        return code;
-    };
+    const MissionRelease finish(plan);
     ScenTask* task = CreateStandardTask(plan, kTaskDefend);
     if (!task)
         return finish(kNoPlan);

@@ -154,8 +154,14 @@ public:
                            const ScenForceGroup& group) const;
     // A task like the objective for the group, kept in the plan's second list.
     void AddSecondaryTask(ScenMissionPlan& plan, const ScenForceGroup& group) const;
-    // Whether the task's subject force finds a direct path from the point along the task's points.
+    // Whether the task's subject force finds a direct path from the point along the task's points;
+    // the path, as far as it was found, in the route when one is given.
     static bool CanBuildDirectPath(const ScenTask& task, int32_t option, const KSPoint<int32_t>& point);
+    static bool CanBuildDirectPath(const ScenTask& task, KSRouteOutput& path, const KSPoint<int32_t>& point,
+                                   int32_t option);
+    // Calls the fire of the plan's own fire units and the side's air strikes on the enemies known in
+    // the threat cells, in their order.
+    static void RequestFireSupportForPlan(ScenMissionPlan& plan, const TargetedSuperGridCache& threats);
     // The chance of success a force ratio gives.
     static CKepFloat RatioToChance(CKepFloat ratio);
     // Splits off the sub-units of the task's group that should reach the objective by routes of
@@ -229,6 +235,21 @@ protected:
         }();
         return instance;
     }
+
+    // Answers a doctrine's code having given up the plan's mission as its current task, when it was
+    // that as planning began.
+    class MissionRelease {
+    public:
+        explicit MissionRelease(ScenMissionPlan& plan);
+        int32_t operator()(int32_t code) const;
+
+    private:
+        ScenMissionPlan* m_plan;
+        bool m_wasCurrent;
+    };
+    // The mission's route, copied into the route, when it starts at the point.
+    static bool CopyMissionRouteFrom(const ScenTask& mission, const KSPoint<int32_t>& point,
+                                     KSRouteOutput& route);
 
     // A task of the type for the force under the plan with the group, starting a minute from now.
     static ScenTask* CreatePlanTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType,

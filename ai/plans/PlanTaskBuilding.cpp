@@ -189,11 +189,34 @@ void PlanDoctrine::AddSecondaryTask(ScenMissionPlan& plan, const ScenForceGroup&
     plan.AddSecondaryTask(task);
 }
 
+PlanDoctrine::MissionRelease::MissionRelease(ScenMissionPlan& plan)
+    : m_plan(&plan), m_wasCurrent(plan.GetMissionTask() && plan.GetCurrentTask() == plan.GetMissionTask()) {}
+
+int32_t PlanDoctrine::MissionRelease::operator()(int32_t code) const {
+    if (m_wasCurrent)
+        m_plan->SetCurrentTask(nullptr);
+    return code;
+}
+
+bool PlanDoctrine::CopyMissionRouteFrom(const ScenTask& mission, const KSPoint<int32_t>& point,
+                                        KSRouteOutput& route) {
+    const auto& missionRoute = mission.GetRoute().GetPoints();
+    if (missionRoute.empty() || missionRoute[0] != point)
+        return false;
+    mission.GetRoute().CopyPath(route, false);
+    return true;
+}
+
 bool PlanDoctrine::CanBuildDirectPath(const ScenTask& task, int32_t option, const KSPoint<int32_t>& point) {
+    KSRouteOutput path;
+    return CanBuildDirectPath(task, path, point, option);
+}
+
+bool PlanDoctrine::CanBuildDirectPath(const ScenTask& task, KSRouteOutput& path,
+                                      const KSPoint<int32_t>& point, int32_t option) {
     const ScenRealForce* subject = task.GetSubjectForce();
     if (!subject)
         return false;
-    KSRouteOutput path;
     const auto& points = task.GetPoints();
     return ScenRoute::BuildDirectPath(subject, path, option, point, {points.data(), points.size()},
                                       task.GetForceGroupValues(false));

@@ -95,27 +95,17 @@ int32_t PlanWithdraw::MakePlan(ScenMissionPlan& plan) const {
     ScenForceGroup* core = plan.GetCoreForceGroup();
     if (!force || !mission || !core || !plan.GetObjectiveTask())
         return kNoPlan;
-    const bool wasCurrent = plan.GetCurrentTask() == mission;
+    const MissionRelease finish(plan);
     // A force standing on its withdrawal location defends there; when that defence cannot start it
     // withdraws all the same, and the withdrawal's tasks, once made, are the plan's answer: the
     // defence's refusal would have the scheduler undo the plan and orphan them.
     if (force->GetLocation() == mission->GetLocation() &&
         StartDefendTask(plan, nullptr, kNullLocation, KSDuration(0)) == 0)
         return 0;
-    const auto finish = [&](int32_t code) {
-        if (wasCurrent)
-            plan.SetCurrentTask(nullptr);
-        return code;
-    };
     KSRouteOutput route;
-    const auto& missionRoute = mission->GetRoute().GetPoints();
-    if (!missionRoute.empty() && missionRoute[0] == force->GetLocation()) {
-        mission->GetRoute().CopyPath(route, false);
-    } else {
-        const int32_t travel = PlanAdvance::PlanForceMoveRoute(route, plan, nullptr);
-        if (travel == 0 || route.GetPointCount() == 0)
-            return finish(kAbandonNoValidRoute);
-    }
+    if (!CopyMissionRouteFrom(*mission, force->GetLocation(), route) &&
+        (PlanAdvance::PlanForceMoveRoute(route, plan, nullptr) == 0 || route.GetPointCount() == 0))
+        return finish(kAbandonNoValidRoute);
     ScenTask* mainBody = MakeMainBodyTask(plan, route);
     if (!mainBody)
         return finish(kNoPlan);

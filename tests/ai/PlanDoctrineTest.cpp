@@ -230,8 +230,9 @@ TEST_F(PlanDoctrineTest, ProportionsShareTheBaseValue) {
     const int32_t expected[] = {6144, 6144, 6144, 0, 1536, 0, 4096};
     for (int32_t key = 0; key < kFormationKeyCount; ++key)
         EXPECT_EQ(weights.proportions.Get(key).GetRaw(), expected[key]) << key;
-    // The delay: x, x, 1.15x, 0, x, 1.15x, x; the advance: x, x, x, x, 1.5x, 2.0x, x; the raised
-    // ones held to 1.0 only when above it.
+    // The delay: x, x, 1.15x, 0, x, 1.15x, x; the advance: x, x, x, x, 1.5x, 2.0x, x; the assault:
+    // x, x, 0.85x, 0, 1.15x, 0, 1.15x; the raised ones (and the assault's second) held to 1.0 only
+    // when above it.
     struct RaisedCase {
         const PlanDoctrine* doctrine;
         int32_t base;
@@ -244,6 +245,8 @@ TEST_F(PlanDoctrineTest, ProportionsShareTheBaseValue) {
         {PlanAdvance::Instance(), 1, 4, {1024, 1024, 1024, 1024, 1536, 2048, 1024}},
         {PlanAdvance::Instance(), 2, 4, {2048, 2048, 2048, 2048, 3072, 4096, 2048}},
         {PlanAdvance::Instance(), 3, 2, {6144, 6144, 6144, 6144, 4096, 4096, 6144}},
+        {PlanAssault::Instance(), 2, 4, {2048, 2048, 1741, 0, 2355, 0, 2355}},
+        {PlanAssault::Instance(), 3, 2, {6144, 4096, 5223, 0, 4096, 0, 4096}},
     };
     for (const RaisedCase& c : raised) {
         weights.weight = CKepFloat(c.base);

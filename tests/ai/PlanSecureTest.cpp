@@ -18,6 +18,7 @@
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/CapableTemplate.h"
 #include "tests/fixtures/PlanSubTasks.h"
 #include "tests/fixtures/PlanningFixture.h"
 #include "tests/fixtures/RandomDraws.h"
@@ -260,3 +261,49 @@ TEST_F(PlanSecureTest, AScreenDelaysOnItsStretchOfTheApproach) {
         }
     }
 }
+
+namespace {
+// The Coalition's first company sets out from (9000, 6300) on its 83-point approach round the
+// river to an objective at (1700, 8000), its template slowed to 1.25 km/h at Normal (2.42 km/h in
+// road column as the side knows it); the screening company (3 km/h, ready in 309 minutes) stands on
+// the route.
+// From point 60 the enemy needs 361 minutes: half the 51 spare minutes at the speed ratio, 31,
+// less 9 to cover its own extent, carry it a whole kilometre, 8 steps of 118 m, towards the enemy,
+// though never before its own place on the route. At point 20 the enemy comes in 143 minutes,
+// before the screen is ready: it delays from there.
+TEST_F(PlanSecureTest, ASpareLeadMovesTheDelayStartTowardsTheEnemy) {
+    ScenRealForce* hq = fixture.AxisWith(4).hq;
+    ScenRealForce* company = fixture.AxisWith(4).subUnits[0];
+    ScenRealForce* enemy = fixture.GetCoalition().subUnits[0];
+    EstabForce* slow = AddCapableTemplate(fixture, kCombatLine, kEchelonCompany, 120);
+    EstabForce::Figures figures = slow->GetFigures();
+    figures.speeds = {CKepFloat(5), CKepFloat::FromRaw(5120)};
+    slow->SetFigures(figures);
+    enemy->SetEstabForce(slow);
+    const KSPoint<int32_t> objective{1700, 8000};
+    KSRouteOutput approach;
+    ASSERT_TRUE(SearchGridRoute(approach, enemy->GetLocation(), objective, kMovementFoot));
+    const auto& points = approach.GetWayPoints();
+    ASSERT_EQ(points.size(), 83U);
+    const struct {
+        size_t companyAt;
+        size_t screenAt;
+        size_t startsAt;
+    } cases[] = {{20, 5, 20}, {60, 5, 52}, {60, 55, 55}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.companyAt << " " << c.screenAt);
+        ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskSecure, objective);
+        company->SetLocation(points[c.companyAt]);
+        ScenTask* screen = AddScreen(*plan, points[c.screenAt], CKepFloat(1));
+        screen->GetForceGroup()->SetForceAlone(company);
+        screen->SetRoutePath(approach);
+        screen->SetMoveRate(kMoveRateNormal);
+        PlanSecure::Instance()->PlaceDelayStartPoints(*plan);
+        EXPECT_EQ(screen->GetLocation(), objective);
+        EXPECT_EQ(screen->GetMoveRate(), kMoveRateNormal);
+        const auto& stretch = screen->GetRoutePath();
+        ASSERT_EQ(stretch.size(), points.size() - c.startsAt);
+        EXPECT_EQ(stretch.front(), points[c.startsAt]);
+    }
+}
+} // namespace

@@ -7,8 +7,15 @@
 #include "ai/plans/PlanOnCallSupport.h"
 #include "ai/plans/PlanReorg.h"
 #include "ai/plans/PlanRest.h"
+#include "data/estab/EstabCapability.h"
+#include "data/estab/EstabFireValueRow.h"
+#include "data/estab/EstabForce.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/PlanSubTasks.h"
 #include "tests/fixtures/PlanningFixture.h"
@@ -132,5 +139,56 @@ TEST_F(PlanStaticDoctrinesTest, ReorganisingTakesLongerTheHarderTheRoute) {
     ASSERT_GT(preparation, 0);
     EXPECT_EQ(doctrine.GetPhaseDurationB(task, plan, false, 2, nullptr, CKepFloat(1), nullptr).GetMinutes(),
               full + preparation);
+}
+
+// The slower the group the longer it takes, by 6.0 over its slowest Normal rate held within 0.75
+// and 1.5; a group that cannot move at all counts as the slowest, not as a division by zero.
+TEST_F(PlanStaticDoctrinesTest, ReorganisingTakesLongerTheSlowerTheGroup) {
+    ScenRealForce* hq = fixture.AxisWith(4).hq;
+    ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskReorg, hq->GetLocation());
+    const ScenTask& task = *plan->GetMissionTask();
+    ForceGroupValues values = *task.GetForceGroupValues(false);
+    const auto durationAt = [&](int32_t rate) {
+        values.slowestMoveRate[kMoveRateNormal] = CKepFloat(rate);
+        return PlanReorg::Instance()->GetPhaseDurationA(task, plan, false, 2, &values, nullptr).GetMinutes();
+    };
+    const int32_t atReference = durationAt(6);
+    ASSERT_GT(atReference, 0);
+    const struct {
+        int32_t rate;
+        int32_t factor; // 20.12
+    } cases[] = {{0, 6144}, {1, 6144}, {4, 6144}, {5, 4915}, {8, 3072}, {12, 3072}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(durationAt(c.rate), atReference * c.factor / 4096, 1) << c.rate;
+}
+} // namespace
+
+namespace {
+// Guns reaching 9 km give the defence their fire: the six-company formation's battery, having
+// fired five minutes ago, supports from where it stands with a Defend of its own (plan task type
+// 0) for the defence's time, and the formation's Defend keeps the rest. Nothing is drawn.
+TEST_F(PlanStaticDoctrinesTest, TheFormationsGunsSupportItsDefence) {
+    PlanningFixture::Formation& six = fixture.AxisWith(6);
+    ScenRealForce* battery = six.subUnits.back();
+    EstabForce* guns = fixture.GetBatteryTemplate();
+    EstabCapability bombard = *guns->GetCapability(kTaskBombard);
+    bombard.allowed = 1;
+    guns->SetCapability(kTaskBombard, bombard);
+    EstabFireValueRow row;
+    row.bombardRange = 9000;
+    guns->SetFireValues(1, row);
+    battery->SetTimeStamp(ScenRealForce::kLastBombard, fixture.GetRoot().GetCurrentTime() - KSDuration(5));
+    const KSPoint<int32_t> position{2100, 9600};
+    ScenMissionPlan* plan = fixture.AddPlan(six.hq, kTaskDefend, position);
+    RandomDraws draws;
+    EXPECT_EQ(PlanDefend::Instance()->MakePlan(*plan), 0);
+    EXPECT_EQ(draws.GetCount(), 0);
+    const std::vector<SubTask> expected{{kTaskDefend, 0, 1, ToEnd(), battery->GetLocation()},
+                                        {kTaskDefend, kNone, 1, ToEnd(), position}};
+    ASSERT_EQ(SubTasksOf(*plan), expected);
+    EXPECT_EQ(plan->GetPlanTasks()[0]->GetForceGroup()->GetSubject(), battery);
+    const ScenForceGroup& defending = *plan->GetPlanTasks()[1]->GetForceGroup();
+    EXPECT_EQ(defending.GetSubject(), six.hq);
+    EXPECT_FALSE(defending.Contains(battery));
 }
 } // namespace
