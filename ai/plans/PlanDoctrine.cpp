@@ -391,6 +391,3 @@ int32_t PlanDoctrine::GetRouteStep() {
 KSDateTime PlanDoctrine::GetNow() {
     return Now();
 }
-
-// Until the staff calls fire support against threats, an assault goes in without it.
-void PlanDoctrine::RequestFireSupportForPlan(ScenMissionPlan&, const TargetedSuperGridCache&) {}

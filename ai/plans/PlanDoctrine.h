@@ -159,9 +159,6 @@ public:
     static bool CanBuildDirectPath(const ScenTask& task, int32_t option, const KSPoint<int32_t>& point);
     static bool CanBuildDirectPath(const ScenTask& task, KSRouteOutput& path, const KSPoint<int32_t>& point,
                                    int32_t option);
-    // Calls the fire of the plan's own fire units and the side's air strikes on the enemies known in
-    // the threat cells, in their order.
-    static void RequestFireSupportForPlan(ScenMissionPlan& plan, const TargetedSuperGridCache& threats);
     // The chance of success a force ratio gives.
     static CKepFloat RatioToChance(CKepFloat ratio);
     // Splits off the sub-units of the task's group that should reach the objective by routes of
