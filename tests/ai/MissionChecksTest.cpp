@@ -36,6 +36,17 @@ protected:
         return part;
     }
 
+    // Whether a company's part, done at the place, is still in the plan after the arrival check
+    // has gathered the parts and started the plan afresh.
+    bool FinishedPartStays(int32_t objectiveType) {
+        plan->GetObjectiveTask()->SetTaskType(objectiveType);
+        ScenRealForce* company = axis.companies[1];
+        company->SetLocation(kPlace);
+        ScenTask* part = AddPart(company, kTaskDefend, {900, 1000});
+        EXPECT_EQ(TaskDoctrine::CheckArrival(*task), kReassessReplan);
+        return plan->ContainsTask(part);
+    }
+
     inline static const KSPoint<int32_t> kPlace{400, 1000};
     ScenMissionPlan* plan = nullptr;
     ScenTask* task = nullptr;
@@ -48,17 +59,29 @@ TEST_F(MissionChecksTest, NothingIsGatheredWhileTheForceIsStillOnItsWay) {
     EXPECT_EQ(plan->GetPlanTasks().size(), 2u);
 }
 
-TEST_F(MissionChecksTest, FinishedPartsLeaveASecuredPlanAndStayInAnyOther) {
-    for (const int32_t objectiveType : {kTaskSecure, kTaskDefend}) {
-        SCOPED_TRACE(objectiveType);
-        plan->GetObjectiveTask()->SetTaskType(objectiveType);
-        ScenRealForce* company = axis.companies[1];
-        company->SetLocation(kPlace);
-        ScenTask* part = AddPart(company, kTaskDefend, {900, 1000});
-        EXPECT_EQ(TaskDoctrine::CheckArrival(*task), kReassessReplan);
-        const bool secure = objectiveType == kTaskSecure;
-        EXPECT_EQ(plan->ContainsTask(part), !secure);
+TEST_F(MissionChecksTest, AFinishedPartLeavesASecuredPlan) {
+    EXPECT_FALSE(FinishedPartStays(kTaskSecure));
+}
+
+TEST_F(MissionChecksTest, AFinishedPartStaysInAnyOtherPlan) {
+    EXPECT_TRUE(FinishedPartStays(kTaskDefend));
+}
+
+// However often the plan starts afresh, the headquarters holds one task in it, the new plan's;
+// the company's part, which the new plan gives no other task, stays.
+TEST_F(MissionChecksTest, AFreshStartReplacesTheForcesOwnTaskAndKeepsTheParts) {
+    ScenTask* part = AddPart(axis.companies[0], kTaskDefend, axis.companies[0]->GetLocation());
+    const CPtr<ScenTask> old = task;
+    for (int32_t round = 0; round < 2; ++round) {
+        ASSERT_EQ(axis.hq->GetPlanScheduling().StartTask(plan, nullptr, 1), 0);
+        int32_t own = 0;
+        for (const CKepIDPtr<ScenTask>& entry : plan->GetPlanTasks())
+            own += entry.Get() && entry.Get()->GetSubjectForce() == axis.hq ? 1 : 0;
+        EXPECT_EQ(own, 1) << round;
     }
+    EXPECT_EQ(old->GetDatabase(), nullptr);
+    EXPECT_TRUE(plan->ContainsTask(part));
+    EXPECT_TRUE(plan->CheckTaskTimes());
 }
 
 // Half the objective's frontage of 1000 m from the task's place: 499 m counts, 500 m does not.
