@@ -22,7 +22,11 @@ constexpr CKepFloat F(int32_t raw) {
 // of their own, and the objective's type is the test's to choose.
 class MissionChecksTest : public StaffTest {
 protected:
-    MissionChecksTest() {
+    MissionChecksTest() { MakePlan(); }
+
+    // The plan and the headquarters' task in it; a check that starts the plan afresh replaces
+    // the task, so each case of a test that restarts has a plan of its own.
+    void MakePlan() {
         plan = fixture.AddOwnPlan(axis.hq, kTaskDefend, kPlace, 0, 1000, ScenMissionPlan::kCurrent);
         plan->GetObjectiveTask()->SetFrontage(1000);
         task = fixture.AddCurrentTask(axis.hq, kTaskMove, plan, 1000);
@@ -86,12 +90,13 @@ TEST_F(MissionChecksTest, AFreshStartReplacesTheForcesOwnTaskAndKeepsTheParts) {
 
 // Half the objective's frontage of 1000 m from the task's place: 499 m counts, 500 m does not.
 TEST_F(MissionChecksTest, ADelayPartIsDoneForASecuredObjectiveOnlyWhenItStartsNearTheForce) {
-    plan->GetObjectiveTask()->SetTaskType(kTaskSecure);
     struct Case {
         int32_t distance;
         bool gathered;
     };
     for (const Case& c : {Case{499, true}, Case{500, false}}) {
+        MakePlan();
+        plan->GetObjectiveTask()->SetTaskType(kTaskSecure);
         ScenTask* part = AddPart(axis.companies[2], kTaskDelay, {kPlace.GetX(), kPlace.GetY() + c.distance});
         TaskDoctrine::CheckArrival(*task);
         EXPECT_EQ(plan->ContainsTask(part), !c.gathered) << c.distance;

@@ -231,14 +231,16 @@ TEST_F(TaskAdvanceTest, AForceNearItsLocationIsNeverReRouted) {
 }
 
 // A support force whose route ahead is shorter than its extent and a kilometre pulls back; one
-// that reports to the player is left alone.
+// that reports to the player, or has no route ahead, is left alone. The withdrawal replaces the
+// force's move, so it comes last.
 TEST_F(TaskAdvanceTest, ASupportForceOnAShortRouteWithdraws) {
     KSRouteOutput ahead;
     ahead.GetWayPoints().push_back(company->GetLocation());
     ahead.GetWayPoints().push_back(kTarget);
-    EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, ahead), kReassessReplan);
     company->SetReportsToPlayer(true);
     EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, ahead), kReassessContinue);
+    company->SetReportsToPlayer(false);
     EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, KSRouteOutput()), kReassessContinue);
+    EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, ahead), kReassessReplan);
 }
 } // namespace
