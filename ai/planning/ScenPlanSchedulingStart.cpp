@@ -1,6 +1,7 @@
 #include "ai/planning/FormationFootprint.h"
 #include "ai/planning/FormationGeometry.h"
 #include "ai/planning/FormationType.h"
+#include "ai/planning/PlanTaskTransaction.h"
 #include "ai/planning/Positions.h"
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
@@ -327,8 +328,7 @@ int32_t ScenPlanScheduling::StartTask(ScenMissionPlan* plan, ScenTask* given, in
         taskGroup->CopyTo(*core);
     if (ScenForceGroup* second = plan->GetForceGroup2(); core && second)
         core->CopyTo(*second);
-    if (created && !hasSecondary)
-        plan->SortTasksByStart();
+    PlanTaskTransaction replan(*plan);
     plan->SetMissionTask(task);
     plan->SetGroupValue(task->GetSituation(false).forceRatioA);
     const ScenRealForce* subject = task->GetSubjectForce();
@@ -339,11 +339,11 @@ int32_t ScenPlanScheduling::StartTask(ScenMissionPlan* plan, ScenTask* given, in
     if (reason == 0) {
         if (created)
             plan->SetCurrentTask(nullptr);
-        if (previous && previous != task && previous->GetDatabase())
-            previous->Delete();
+        replan.Commit();
         return 0;
     }
-    if (task != previous) {
+    replan.Restore();
+    if (task != previous && task->GetDatabase()) {
         plan->RemoveTask(task);
         task->Delete();
         plan->SortTasksByStart();

@@ -241,7 +241,9 @@ void PlanDoctrine::MakeRouteGroupTasks(ScenMissionPlan& plan, const RouteGroupLi
             continue;
         entry.group->CopyTo(*task->GetForceGroup());
         task->SetLocation(reference->GetLocation());
-        task->SetStartMinutes(reference->GetStartTime());
+        // An objective that began before the mission was started does not take its route groups
+        // back to before the mission.
+        task->SetStartMinutes(KSDateTime::Later(reference->GetStartTime(), mission->GetStartTime()));
         task->SetEndMinutes(until);
         task->ShiftTimes(*reference);
         task->CopyLimitsFrom(*reference);

@@ -1,3 +1,4 @@
+#include "ai/planning/PlanTaskTransaction.h"
 #include "ai/planning/ScenPlanSlippage.h"
 #include "ai/planning/StaffBasics.h"
 #include "ai/plans/PlanDoctrine.h"
@@ -40,7 +41,6 @@ int32_t TaskDoctrine::TryHastyAttack(ScenMissionPlan& plan, ScenTask& task, int3
     }
     ScenRealForce* force = task.GetSubjectForce();
     const CPtr<ScenTask> mission = plan.GetMissionTask();
-    const ScenTask* objective = plan.GetObjectiveTask();
     if (!force || !mission)
         return kReassessContinue;
     if (!CanAttackOffTheMarch(*force)) {
@@ -50,24 +50,12 @@ int32_t TaskDoctrine::TryHastyAttack(ScenMissionPlan& plan, ScenTask& task, int3
     const PlanDoctrine* doctrine = PlanDoctrine::ForEstabTaskType(task.GetTaskType(), force->GetEstabForce());
     if (!doctrine || mission->GetTaskType() == kTaskAttack || mission->GetTaskType() == kTaskProbe)
         return kReassessContinue;
-    ScenMissionPlan::TaskHandles kept;
-    ScenMissionPlan::TaskHandles secondary;
-    plan.TakeOutTasks(kept, secondary);
+    PlanTaskTransaction replan(plan);
     reason = doctrine->ReplanMission(plan, task, route, slips, flagA, flagB);
     if (reason == 0) {
-        if (mission->GetDatabase() && mission.Get() != objective)
-            mission->Delete();
-        for (ScenTask* part : kept)
-            if (part != mission.Get())
-                plan.AddTask(part);
-        plan.AddSecondaryTasks(secondary);
+        replan.Commit();
         return kReassessReplan;
     }
-    if (ScenTask* planned = plan.GetMissionTask(); planned && planned != mission.Get()) {
-        planned->Delete();
-        plan.SortTasksByStart();
-    }
-    plan.SetMissionTask(mission);
-    plan.ReplaceTasks(kept, secondary);
+    replan.Restore();
     return kReassessContinue;
 }

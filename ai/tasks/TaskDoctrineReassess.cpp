@@ -76,7 +76,8 @@ KSDuration ScaledAtLeast(KSDuration base, CKepFloat factor, KSDuration least) {
 
 void TaskDoctrine::ReassessTask(ScenReassessTaskEvent& event) const {
     ScenRealForce* force = event.GetForce();
-    ScenTask* task = force ? force->GetCurrentTask() : nullptr;
+    // A check that starts the plan afresh deletes the old plan's tasks, this one among them.
+    const CPtr<ScenTask> task = force ? force->GetCurrentTask() : nullptr;
     const ScenScenario* scenario = ScenScenario::Get();
     if (!task || !scenario)
         return;

@@ -69,6 +69,30 @@ KSDateTime Shifted(const KSDateTime& time, int32_t minutes, const KSDateTime& no
     return KSDateTime::Later(time - KSDuration(std::abs(minutes)), now);
 }
 
+// Gives the task the times, its H-hour kept between them, and marks it changed so that its force
+// hears of it.
+void SetTimesWithin(ScenTask& task, const KSDateTime& start, const KSDateTime& end, const KSDateTime& now) {
+    task.SetStartMinutes(start);
+    task.SetEndMinutes(end);
+    task.SetHHourMinutes(KSDateTime::Later(start, KSDateTime::Earlier(task.GetObjectiveTime(), end)));
+    task.SetChangeState(ScenTask::kChangeOrder);
+    task.SetChangeTime(now);
+}
+
+// A task kept beside a new mission task runs within it: it starts no earlier and ends no later, and
+// an attack or probe ends with it.
+void FitIntoMission(ScenTask& task, const ScenTask& mission, const KSDateTime& now) {
+    const KSDateTime& missionStart = mission.GetStartTime();
+    const KSDateTime& missionEnd = mission.GetEndTime();
+    const KSDateTime start =
+        KSDateTime::Earlier(KSDateTime::Later(task.GetStartTime(), missionStart), missionEnd);
+    const KSDateTime end = IsAttackOrProbe(task)
+                               ? missionEnd
+                               : KSDateTime::Later(KSDateTime::Earlier(task.GetEndTime(), missionEnd), start);
+    if (start != task.GetStartTime() || end != task.GetEndTime())
+        SetTimesWithin(task, start, end, now);
+}
+
 // The H-hour is kept inside the task: not before its start, not after its end.
 void KeepHHourAfterStart(ScenTask& task) {
     if (task.GetObjectiveTime() < task.GetStartTime())
@@ -521,11 +545,17 @@ void ScenMissionPlan::AddSecondaryTasks(const TaskHandles& tasks) {
     for (ScenTask* task : tasks) {
         AddTask(task);
         AddSecondaryTask(task);
-        task->SetStartMinutes(start);
-        task->SetEndMinutes(end);
-        task->SetHHourMinutes(KSDateTime::Later(start, KSDateTime::Earlier(task->GetObjectiveTime(), end)));
-        task->SetChangeState(ScenTask::kChangeOrder);
-        task->SetChangeTime(now);
+        SetTimesWithin(*task, start, end, now);
+    }
+}
+
+void ScenMissionPlan::AddTasks(const TaskHandles& tasks) {
+    const ScenTask* mission = GetMissionTask();
+    const KSDateTime now = Now();
+    for (ScenTask* task : tasks) {
+        AddTask(task);
+        if (mission && IsCurrentOrFuture(*task))
+            FitIntoMission(*task, *mission, now);
     }
 }
 

@@ -141,6 +141,9 @@ public:
     void DeleteAllTasks();
     // Adds tasks beside the mission task, timed as it is.
     void AddSecondaryTasks(const TaskHandles& tasks);
+    // Puts back tasks taken out for a re-plan that stood: the Current and Future ones are fitted
+    // into the mission task's times, since a plan task never runs outside its mission.
+    void AddTasks(const TaskHandles& tasks);
 
     // The first plan task after the time that is Current or Future and not secondary; null when none
     // is. Sorts the plan tasks first.

@@ -22,7 +22,11 @@ constexpr CKepFloat F(int32_t raw) {
 // of their own, and the objective's type is the test's to choose.
 class MissionChecksTest : public StaffTest {
 protected:
-    MissionChecksTest() {
+    MissionChecksTest() { MakePlan(); }
+
+    // The plan and the headquarters' task in it; a check that starts the plan afresh replaces
+    // the task, so each case of a test that restarts has a plan of its own.
+    void MakePlan() {
         plan = fixture.AddOwnPlan(axis.hq, kTaskDefend, kPlace, 0, 1000, ScenMissionPlan::kCurrent);
         plan->GetObjectiveTask()->SetFrontage(1000);
         task = fixture.AddCurrentTask(axis.hq, kTaskMove, plan, 1000);
@@ -34,6 +38,17 @@ protected:
         ScenTask* part = StaffFixture::AddPlanTask(plan, company, type, at, 0, 1000);
         part->GetForceGroup()->SetForceAlone(company);
         return part;
+    }
+
+    // Whether a company's part, done at the place, is still in the plan after the arrival check
+    // has gathered the parts and started the plan afresh.
+    bool FinishedPartStays(int32_t objectiveType) {
+        plan->GetObjectiveTask()->SetTaskType(objectiveType);
+        ScenRealForce* company = axis.companies[1];
+        company->SetLocation(kPlace);
+        ScenTask* part = AddPart(company, kTaskDefend, {900, 1000});
+        EXPECT_EQ(TaskDoctrine::CheckArrival(*task), kReassessReplan);
+        return plan->ContainsTask(part);
     }
 
     inline static const KSPoint<int32_t> kPlace{400, 1000};
@@ -48,27 +63,40 @@ TEST_F(MissionChecksTest, NothingIsGatheredWhileTheForceIsStillOnItsWay) {
     EXPECT_EQ(plan->GetPlanTasks().size(), 2u);
 }
 
-TEST_F(MissionChecksTest, FinishedPartsLeaveASecuredPlanAndStayInAnyOther) {
-    for (const int32_t objectiveType : {kTaskSecure, kTaskDefend}) {
-        SCOPED_TRACE(objectiveType);
-        plan->GetObjectiveTask()->SetTaskType(objectiveType);
-        ScenRealForce* company = axis.companies[1];
-        company->SetLocation(kPlace);
-        ScenTask* part = AddPart(company, kTaskDefend, {900, 1000});
-        EXPECT_EQ(TaskDoctrine::CheckArrival(*task), kReassessReplan);
-        const bool secure = objectiveType == kTaskSecure;
-        EXPECT_EQ(plan->ContainsTask(part), !secure);
+TEST_F(MissionChecksTest, AFinishedPartLeavesASecuredPlan) {
+    EXPECT_FALSE(FinishedPartStays(kTaskSecure));
+}
+
+TEST_F(MissionChecksTest, AFinishedPartStaysInAnyOtherPlan) {
+    EXPECT_TRUE(FinishedPartStays(kTaskDefend));
+}
+
+// However often the plan starts afresh, the headquarters holds one task in it, the new plan's;
+// the company's part, which the new plan gives no other task, stays.
+TEST_F(MissionChecksTest, AFreshStartReplacesTheForcesOwnTaskAndKeepsTheParts) {
+    ScenTask* part = AddPart(axis.companies[0], kTaskDefend, axis.companies[0]->GetLocation());
+    const CPtr<ScenTask> old = task;
+    for (int32_t round = 0; round < 2; ++round) {
+        ASSERT_EQ(axis.hq->GetPlanScheduling().StartTask(plan, nullptr, 1), 0);
+        int32_t own = 0;
+        for (const CKepIDPtr<ScenTask>& entry : plan->GetPlanTasks())
+            own += entry.Get() && entry.Get()->GetSubjectForce() == axis.hq ? 1 : 0;
+        EXPECT_EQ(own, 1) << round;
     }
+    EXPECT_EQ(old->GetDatabase(), nullptr);
+    EXPECT_TRUE(plan->ContainsTask(part));
+    EXPECT_TRUE(plan->CheckTaskTimes());
 }
 
 // Half the objective's frontage of 1000 m from the task's place: 499 m counts, 500 m does not.
 TEST_F(MissionChecksTest, ADelayPartIsDoneForASecuredObjectiveOnlyWhenItStartsNearTheForce) {
-    plan->GetObjectiveTask()->SetTaskType(kTaskSecure);
     struct Case {
         int32_t distance;
         bool gathered;
     };
     for (const Case& c : {Case{499, true}, Case{500, false}}) {
+        MakePlan();
+        plan->GetObjectiveTask()->SetTaskType(kTaskSecure);
         ScenTask* part = AddPart(axis.companies[2], kTaskDelay, {kPlace.GetX(), kPlace.GetY() + c.distance});
         TaskDoctrine::CheckArrival(*task);
         EXPECT_EQ(plan->ContainsTask(part), !c.gathered) << c.distance;

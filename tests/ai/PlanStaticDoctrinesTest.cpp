@@ -41,7 +41,7 @@ protected:
 
 // The headquarters of two companies stands at (2000, 4200); 0.71 of a 300 m cell is 212 m. The
 // move is planned in turn: with the enemy beside the place, a company goes there by a route of its
-// own and holds it from now.
+// own and holds it from the minute the move starts.
 TEST_F(PlanStaticDoctrinesTest, AHoldNearTheForceIsHeldInPlaceElseTheForceMovesFirst) {
     struct Case {
         KSPoint<int32_t> location;
@@ -65,7 +65,7 @@ TEST_F(PlanStaticDoctrinesTest, AHoldNearTheForceIsHeldInPlaceElseTheForceMovesF
         EXPECT_EQ(PlanHold::Instance()->MakePlan(*plan), 0);
         std::vector<SubTask> expected{{c.expectedType, kNone, 1, ToEnd(), c.location}};
         if (c.companyGoesAhead)
-            expected.push_back({kTaskHold, kNone, 0, ToEnd(), c.location});
+            expected.push_back({kTaskHold, kNone, 1, ToEnd(), c.location});
         EXPECT_EQ(SubTasksOf(*plan), expected);
         EXPECT_EQ(plan->GetCurrentTask(), nullptr);
         PutEnemyAt({9000, 6300});

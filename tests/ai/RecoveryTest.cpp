@@ -27,13 +27,17 @@ constexpr CKepFloat F(int32_t raw) {
 class RecoveryTest : public ::testing::Test {
 protected:
     RecoveryTest() {
-        plan = fixture.AddOwnPlan(company, kTaskDefend, 1000);
-        objective = plan->GetObjectiveTask();
-        task = fixture.AddCurrentTask(company, kTaskDefend, plan, 1000);
+        MakePlan();
         company->SetCommander(commander);
         commander->SetRating1(F(2048));
         commander->SetRating3(F(2048));
         fixture.SetNow(1);
+    }
+
+    void MakePlan() {
+        plan = fixture.AddOwnPlan(company, kTaskDefend, 1000);
+        objective = plan->GetObjectiveTask();
+        task = fixture.AddCurrentTask(company, kTaskDefend, plan, 1000);
     }
 
     // Fatigue 0.8, fitness 0.5, supply whole: 0.3 to rest off at 0.67 an hour of a thousand points.
@@ -62,7 +66,7 @@ protected:
 };
 
 // e = 0.3, r = 0.67: 447 minutes from the next minute; half the supply doubles it, none
-// quadruples it.
+// quadruples it. Each case has a plan of its own: the rest replaces the company's Defend task.
 TEST_F(RecoveryTest, ARestLastsUntilTheGroupsFatigueIsBackToAHalf) {
     struct Case {
         CKepFloat supply;
@@ -70,6 +74,7 @@ TEST_F(RecoveryTest, ARestLastsUntilTheGroupsFatigueIsBackToAHalf) {
     };
     for (const Case& c : {Case{CKepFloat(1), 447}, Case{F(1024), 895}, Case{CKepFloat(), 1791}}) {
         fixture.SetNow(1);
+        MakePlan();
         company->SetCurrentTask(task);
         company->SetReactionStatus(kReactionNone);
         TiredGroup().supplyRatio = c.supply;
@@ -101,8 +106,28 @@ TEST_F(RecoveryTest, AReorganisationLastsUntilTheGroupsCohesionIsBack) {
     ASSERT_EQ(RecoveryTask()->GetTaskType(), kTaskReorg);
     EXPECT_EQ(RecoveryMinutes(), 20);
     EXPECT_EQ(company->GetReactionStatus(), kReactionReorging);
-    values.ratings[ForceGroupValues::kCohesion] = F(3277);
+    MakePlan();
+    task->GetForceGroupValues(false)->ratings[ForceGroupValues::kCohesion] = F(3277);
     EXPECT_EQ(TaskDoctrine::StartReorg(*task), kReassessContinue);
+}
+
+// The reorganisation's plan gives the company a task of its own, which replaces its Defend task
+// there; the other company's task stays in the plan, within the twenty minutes of the
+// reorganisation, so that the plan's task times agree.
+TEST_F(RecoveryTest, AReorganisationReplacesTheForcesTaskAndKeepsTheOthersWithinIt) {
+    company->SetBaseEffectiveness(F(2048));
+    ForceGroupValues& values = *task->GetForceGroupValues(false);
+    values.ratings[ForceGroupValues::kCohesion] = F(2048);
+    values.ratings[ForceGroupValues::kTraining] = F(2048);
+    ScenRealForce* other = fixture.GetAxis().companies[1];
+    ScenTask* kept = StaffFixture::AddPlanTask(plan, other, kTaskDefend, other->GetLocation(), 0, 1000);
+    const CPtr<ScenTask> replaced = task;
+    ASSERT_EQ(TaskDoctrine::StartReorg(*task), kReassessReplan);
+    EXPECT_EQ(replaced->GetDatabase(), nullptr);
+    EXPECT_TRUE(plan->ContainsTask(kept));
+    EXPECT_EQ(kept->GetStartTime(), StaffFixture::AtMinute(2));
+    EXPECT_EQ(kept->GetEndTime(), StaffFixture::AtMinute(22));
+    EXPECT_TRUE(plan->CheckTaskTimes());
 }
 
 // At fatigue 0.7 the draw is made but cannot send the force to rest; above it a draw below

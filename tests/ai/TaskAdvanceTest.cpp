@@ -231,15 +231,17 @@ TEST_F(TaskAdvanceTest, AForceNearItsLocationIsNeverReRouted) {
 }
 
 // A support force whose route ahead is shorter than its extent and a kilometre pulls back; one
-// that reports to the player is left alone.
+// that reports to the player, or has no route ahead, is left alone. The withdrawal replaces the
+// force's move, so it comes last.
 TEST_F(TaskAdvanceTest, ASupportForceOnAShortRouteWithdraws) {
     KSRouteOutput ahead;
     ahead.GetWayPoints().push_back(company->GetLocation());
     ahead.GetWayPoints().push_back(kTarget);
-    EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, ahead), kReassessReplan);
     company->SetReportsToPlayer(true);
     EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, ahead), kReassessContinue);
+    company->SetReportsToPlayer(false);
     EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, KSRouteOutput()), kReassessContinue);
+    EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, ahead), kReassessReplan);
 }
 // A support force of the given reach halts short of (1900, 1000): within three-quarters of its reach
 // where it stands, else at the way point (118 + 150 + 999) / 118 = 10 points before the route's end

@@ -436,6 +436,51 @@ TEST_F(MissionPlanTest, SecondaryTasksAreTimedAsTheMissionTask) {
     }
 }
 
+// The mission runs from minute 100 to 200 within the objective's 60 to 240; tasks put back after
+// a re-plan come to lie within it, and only those changed are marked so.
+TEST_F(MissionPlanTest, TasksPutBackAreFittedIntoTheMissionTask) {
+    fixture.SetNow(10);
+    mission->SetStartMinutes(At(100));
+    mission->SetEndMinutes(At(200));
+    struct Case {
+        const char* what;
+        int32_t type;
+        int32_t start;
+        int32_t end;
+        int32_t status;
+        int32_t fittedStart;
+        int32_t fittedEnd;
+    };
+    const Case cases[] = {
+        {"within", kTaskSecure, 120, 180, kTaskFuture, 120, 180},
+        {"starting before", kTaskSecure, 60, 150, kTaskCurrent, 100, 150},
+        {"ending after", kTaskSecure, 150, 240, kTaskFuture, 150, 200},
+        {"after the mission", kTaskSecure, 210, 240, kTaskFuture, 200, 200},
+        {"an attack ending before", kTaskAttack, 120, 150, kTaskFuture, 120, 200},
+        {"over", kTaskSecure, 60, 90, kTaskCompleted, 60, 90},
+    };
+    Handles tasks;
+    for (const Case& test : cases) {
+        ScenTask* task = AddTask(test.type, test.start, test.end);
+        task->SetStatus(test.status);
+        task->SetChangeState(0);
+        tasks.emplace_back(task);
+    }
+    plan->AddTasks(tasks);
+    EXPECT_EQ(Tasks(plan->GetPlanTasks()), Tasks(tasks));
+    for (size_t index = 0; index < tasks.size(); ++index) {
+        const Case& test = cases[index];
+        const ScenTask& task = *tasks[index];
+        EXPECT_EQ(task.GetStartTime(), At(test.fittedStart)) << test.what;
+        EXPECT_EQ(task.GetEndTime(), At(test.fittedEnd)) << test.what;
+        EXPECT_EQ(task.GetObjectiveTime(), At(test.fittedStart)) << test.what;
+        const bool changed = test.start != test.fittedStart || test.end != test.fittedEnd;
+        EXPECT_EQ(task.GetChangeState(), changed ? ScenTask::kChangeOrder : 0) << test.what;
+        EXPECT_EQ(task.GetMissionPlan(), plan) << test.what;
+    }
+    EXPECT_TRUE(plan->CheckTaskTimes());
+}
+
 TEST_F(MissionPlanTest, TaskTimesAreCheckedAgainstTheObjectiveAndMission) {
     struct Case {
         const char* what;

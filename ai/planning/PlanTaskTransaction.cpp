@@ -1,0 +1,68 @@
+#include "ai/planning/PlanTaskTransaction.h"
+
+#include "scenario/forces/ScenTask.h"
+
+#include <algorithm>
+
+namespace {
+bool HasTaskFor(const ScenMissionPlan::TaskHandles& tasks, const ScenRealForce* force) {
+    return std::any_of(tasks.begin(), tasks.end(),
+                       [force](const CPtr<ScenTask>& task) { return task->GetSubjectForce() == force; });
+}
+} // namespace
+
+PlanTaskTransaction::PlanTaskTransaction(ScenMissionPlan& plan)
+    : m_plan(plan), m_oldMission(plan.GetMissionTask()) {
+    m_plan.TakeOutTasks(m_kept, m_secondary);
+}
+
+void PlanTaskTransaction::DropReplacedMission() {
+    ScenTask* oldMission = m_oldMission.Get();
+    if (!oldMission || oldMission == m_plan.GetMissionTask())
+        return;
+    std::erase_if(m_kept, [oldMission](const CPtr<ScenTask>& task) { return task.Get() == oldMission; });
+    if (oldMission->GetDatabase() && oldMission != m_plan.GetObjectiveTask())
+        oldMission->Delete();
+}
+
+void PlanTaskTransaction::DropReplacedTasks(ScenMissionPlan::TaskHandles& old,
+                                            const ScenMissionPlan::TaskHandles& planned) const {
+    const ScenTask* mission = m_plan.GetMissionTask();
+    const ScenTask* objective = m_plan.GetObjectiveTask();
+    std::erase_if(old, [&](const CPtr<ScenTask>& task) {
+        if (task.Get() == mission || task.Get() == objective || !task->GetSubjectForce() ||
+            !HasTaskFor(planned, task->GetSubjectForce()))
+            return false;
+        if (task->GetDatabase())
+            task->Delete();
+        return true;
+    });
+}
+
+void PlanTaskTransaction::Commit() {
+    DropReplacedMission();
+    ScenMissionPlan::TaskHandles planned;
+    ScenMissionPlan::TaskHandles plannedSecondary;
+    m_plan.TakeOutTasks(planned, plannedSecondary);
+    ScenMissionPlan::TaskHandles allPlanned = planned;
+    allPlanned.insert(allPlanned.end(), plannedSecondary.begin(), plannedSecondary.end());
+    DropReplacedTasks(m_kept, allPlanned);
+    DropReplacedTasks(m_secondary, allPlanned);
+    m_plan.AddTasks(m_kept);
+    m_plan.AddSecondaryTasks(m_secondary);
+    for (ScenTask* task : planned)
+        m_plan.AddTask(task);
+    for (ScenTask* task : plannedSecondary) {
+        m_plan.AddTask(task);
+        m_plan.AddSecondaryTask(task);
+    }
+}
+
+void PlanTaskTransaction::Restore() {
+    if (ScenTask* planned = m_plan.GetMissionTask(); planned && planned != m_oldMission.Get()) {
+        planned->Delete();
+        m_plan.SortTasksByStart();
+    }
+    m_plan.SetMissionTask(m_oldMission.Get());
+    m_plan.ReplaceTasks(m_kept, m_secondary);
+}
