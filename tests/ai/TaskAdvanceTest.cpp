@@ -1,4 +1,5 @@
 #include "ai/tasks/TaskAdvance.h"
+#include "ai/planning/DurationEstimates.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
@@ -312,6 +313,47 @@ TEST_F(TaskAdvanceTest, ADetourSlowerThanTwiceTheRouteLeftIsRefused) {
         EXPECT_EQ(TaskDoctrine::TryDetour(*plan, *move, CKepFloat(1), kRouteQuickest), kReassessContinue);
         EXPECT_EQ(draws.GetCount(), c.draws) << c.wholeRoute << " " << c.disruption;
         EXPECT_EQ(move->GetRoute().GetPoints().size(), points);
+    }
+}
+
+// A detour that passes near the objective of an engaged unit (another company attacking at
+// (1000, 1000), 45 minutes left) is held back when that unit is not yet near its end: 45 minutes
+// against the estimate of 120 halved at a ratio of 10.0 (w = 0.25) keeps the force on its winding
+// route with a low draw; above 10.0 the estimate is quartered to 30 minutes, the unit counts as
+// finishing, and the force takes the straight detour.
+TEST_F(TaskAdvanceTest, AboveRatioTenAnEngagedUnitIsTakenToFinishInAQuarterOfItsTime) {
+    fixture.SetNow(0);
+    company->SetLocation({600, 1000});
+    ScenRealForce* unit = fixture.GetAxis().companies[1];
+    ScenMissionPlan* attack =
+        fixture.AddOwnPlan(unit, kTaskAttack, {1000, 1000}, 0, 45, ScenMissionPlan::kCurrent);
+    fixture.AddCurrentTask(unit, kTaskAttack, attack, 45);
+    ASSERT_EQ(EstimateTaskCompletionTime(*company, *plan->GetMissionTask()->GetForceGroupValues(false),
+                                         CKepFloat(1), StaffFixture::AtMinute(0), nullptr, true,
+                                         kNullLocation, kNullLocation, {1000, 1000})
+                  .GetMinutes(),
+              120);
+    for (const int32_t ratio : {40960, 40961}) {
+        // North 500 m, east 800 m and south again: the detour leaves it at once.
+        KSRouteOutput winding;
+        for (int32_t y = 1000; y < 1500; y += 100)
+            winding.GetWayPoints().push_back({600, y});
+        for (int32_t x = 600; x < 1400; x += 100)
+            winding.GetWayPoints().push_back({x, 1500});
+        for (int32_t y = 1500; y >= 1000; y -= 100)
+            winding.GetWayPoints().push_back({1400, y});
+        move->ClearRoute();
+        move->GetRoute().SetPath(winding);
+        ScenForceSituation& situation = Situation();
+        situation.attackers = {unit};
+        situation.forceRatioA = CKepFloat::FromRaw(ratio);
+        RandomDraws draws;
+        // The chance, the difference test's sign, the keep-course sign and its draw, which is low.
+        ASSERT_TRUE(
+            draws.SetFirstStateWhoseDraws(4, [](const std::vector<int32_t>& d) { return d[3] <= 50; }));
+        const int32_t verdict = TaskDoctrine::TryDetour(*plan, *move, CKepFloat(1), kRouteQuickest);
+        EXPECT_EQ(verdict, ratio > 40960 ? kReassessOrdersChanged : kReassessContinue) << ratio;
+        EXPECT_EQ(move->GetRoute().GetPoints().size() < winding.GetPointCount(), ratio > 40960) << ratio;
     }
 }
 
