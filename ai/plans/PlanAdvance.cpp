@@ -44,7 +44,6 @@ constexpr std::array<CKepFloat, 5> kCellThreats{F(0), F(205), F(8192), F(819), F
 constexpr int32_t kSupportingFirePlanTaskType = 5;
 // Route points looked at beyond the formation's half depth.
 constexpr int32_t kThreatLookAhead = 20;
-constexpr CKepFloat kSafeRatio = CKepFloat(2);
 constexpr CKepFloat kSuperiorRatio = CKepFloat(3);
 constexpr CKepFloat kSuperioritySpan = CKepFloat(10);
 constexpr CKepFloat kDeployThreshold = F(819);
@@ -137,8 +136,8 @@ int32_t PlanAdvance::ChooseFormation(ScenTask& task, ScenForceSituation* situati
                                      std::optional<CKepFloat> heading) const {
     CKepFloat threat = RouteThreat(task) * CommanderCaution(task);
     const ScenForceSituation& seen = situation ? *situation : task.GetSituation(false);
-    if (seen.IsInContactHere() || seen.IsInContactAtObjective() || seen.forceRatioA < kSafeRatio)
-        threat = threat * CKepFloat(2);
+    if (seen.IsPressed())
+        threat = threat * (CKepFloat(2) * (CKepFloat(1) + seen.GetWeightedShare()));
     threat = threat * SuperiorityFactor(seen.forceRatioA);
     CKepFloat threshold = kDeployThreshold;
     if (task.IsHHourAfterStart()) {

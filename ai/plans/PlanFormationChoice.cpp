@@ -27,7 +27,6 @@ constexpr CKepFloat kWaitingBaseFactor = CKepFloat::FromRaw(6144);
 constexpr CKepFloat kThreatDirectionFactor = CKepFloat(2);
 constexpr CKepFloat kThreatBaseFactor = CKepFloat::FromRaw(2048);
 constexpr CKepFloat kThreatClassFactor = CKepFloat::FromRaw(6144);
-constexpr CKepFloat kSafeRatio = CKepFloat(2);
 constexpr CKepFloat kCurrentFormationFactor = CKepFloat::FromRaw(2048);
 // Leadership bands of the choices: p = interpolate(rating5, low, high) x share.
 constexpr CKepFloat kChoiceLow = CKepFloat::FromRaw(2458);
@@ -150,7 +149,7 @@ int32_t PlanDoctrine::ChooseFormation(ScenTask& task, ScenForceSituation* situat
                 weights[index] = weights[index] * multipliers[index];
     } else if (type != kTaskAssault) {
         const ScenForceSituation& seen = situation ? *situation : task.GetSituation(false);
-        if (seen.IsInContactHere() || seen.forceRatioA < kSafeRatio) {
+        if (seen.IsPressed()) {
             weights[0] = weights[0] * kThreatDirectionFactor;
             weights[1] = weights[1] * kThreatBaseFactor;
             weights[2] = weights[2] * kThreatClassFactor;

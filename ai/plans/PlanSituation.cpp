@@ -342,7 +342,7 @@ CKepFloat GetAppetite(const ScenTask& mission, const ScenForceSituation& situati
 // A shaken formation passes targets over less: 0.1 to 0.7 by the share of it that is not
 // disordered, 1.0 when none is.
 CKepFloat GetShareFactor(const ScenForceSituation& situation) {
-    const CKepFloat share = situation.disorderRatio;
+    const CKepFloat share = situation.GetWeightedShare();
     return share > CKepFloat() ? FixedInterpolate(CKepFloat(1) - share, kLeastShareFactor, kMostShareFactor)
                                : CKepFloat(1);
 }

@@ -21,6 +21,8 @@ constexpr CKepFloat kRetreatingWeight = CKepFloat::FromRaw(10240);
 constexpr CKepFloat kWithdrawingWeight = CKepFloat::FromRaw(11264);
 constexpr CKepFloat kRoutingWeight = CKepFloat::FromRaw(12288);
 constexpr CKepFloat kWorstWeight = CKepFloat(3);
+// Short of two to one in its favour a group is not safe from the enemy.
+constexpr CKepFloat kSafeRatio = CKepFloat(2);
 
 KSDateTime Now() {
     const ScenScenario* scenario = ScenScenario::Get();
@@ -43,6 +45,11 @@ bool ScenForceSituation::IsNearContactHere() const {
 
 bool ScenForceSituation::IsInContactHere() const {
     return IsNearContactHere() && (groupTakingLosses || groupHasCombatPower);
+}
+
+bool ScenForceSituation::IsPressed() const {
+    return IsInContactHere() || IsInContactAtObjective() || GetWeightedShare() > CKepFloat() ||
+           forceRatioA < kSafeRatio;
 }
 
 bool ScenForceSituation::IsSubjectInContact() const {

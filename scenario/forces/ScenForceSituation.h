@@ -81,6 +81,12 @@ public:
     // Whether the group meets the enemy at its objective. The record does not look at the
     // objective yet, so the answer is no.
     bool IsInContactAtObjective() const { return false; }
+    // How much of the formation is in disorder, weighted by how badly: the share the planners
+    // read as the group's unsteadiness.
+    CKepFloat GetWeightedShare() const { return disorderRatio; }
+    // Whether a planner must reckon with the enemy when it lays the group out: contact here or at
+    // the objective, part of the formation in disorder, or less than two to one in its favour.
+    bool IsPressed() const;
 
     // The tests the record is made of. A pressure test passes when 20 times the pressure (three
     // quarters of it for an assault) reaches a fresh draw; losses are high from two men and about

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 // An Axis company on a Delay objective of its own, defending 500 m short of the objective's place.
 class DelayFallBackTest : public StaffTest {
@@ -39,5 +41,20 @@ TEST_F(DelayFallBackTest, ADelayObjectiveWithoutARouteNeverFallsBack) {
 TEST_F(DelayFallBackTest, FallingBackFreesTheObjectiveFromItsInSituFormation) {
     EXPECT_EQ(TaskDoctrine::WithdrawToDelayLine(*task, kNullLocation), kReassessReplan);
     EXPECT_EQ(objective->GetFormationType(), kFormationUnspecified);
+}
+
+// A fall-back whose next line lies where the force stands defends there until the Delay objective
+// ends; no travel shortens it.
+TEST_F(DelayFallBackTest, AFallBackOntoTheForcesGroundDefendsUntilTheObjectiveEnds) {
+    objective->SetLocation(company->GetLocation());
+    objective->SetEndMinutes(StaffFixture::AtMinute(900));
+    EXPECT_EQ(TaskDoctrine::WithdrawToDelayLine(*task, kNullLocation), kReassessReplan);
+    const auto& tasks = plan->GetPlanTasks();
+    const auto fallBack = std::find_if(
+        tasks.begin(), tasks.end(), [this](const auto& entry) { return entry.Get() && entry.Get() != task; });
+    ASSERT_NE(fallBack, tasks.end());
+    EXPECT_EQ(fallBack->Get()->GetTaskType(), kTaskDefend);
+    EXPECT_EQ(fallBack->Get()->GetLocation(), company->GetLocation());
+    EXPECT_EQ(fallBack->Get()->GetEndTime(), objective->GetEndTime());
 }
 } // namespace

@@ -78,19 +78,22 @@ TEST_F(PlanAdvanceTest, ThroughOwnGroundTheForceMarchesInRoadColumn) {
 // Every route point in ground where the enemy is seen now: a threat of 2.0, halved by a careless
 // commander (1.0), less the threshold 0.2 leaves 0.8. A draw up to it deploys by the base choice;
 // threat and superiority move the boundary, waiting for an H-hour halves the threat and raises the
-// threshold to 1.0.
+// threshold to 1.0. A formation a quarter in disorder counts as threatened and weighs the threat
+// by 2.0 x 1.25: waiting, 1.0 x 2.5 / 2 less 1.0 leaves 0.25.
 TEST_F(PlanAdvanceTest, EnemyGroundAlongTheRouteMakesTheForceDeploy) {
     struct Case {
         const char* name;
         int32_t ratio;
         bool waiting;
         int32_t boundary; // -1: never deploys
+        int32_t disorder = 0;
     };
     const Case cases[] = {
         {"balanced", 10240, false, 3277},
         {"threatened", 6144, false, 4095},
         {"superior by 13", 53248, false, 1229},
         {"waiting", 10240, true, -1},
+        {"waiting, a quarter in disorder", 10240, true, 1024, 1024},
     };
     for (const Case& c : cases) {
         ScenTask& task = MoveOf(CKepFloat(1));
@@ -99,6 +102,7 @@ TEST_F(PlanAdvanceTest, EnemyGroundAlongTheRouteMakesTheForceDeploy) {
         ASSERT_EQ(side.GetCellState({9400, 6000}), kEnemySeenNow);
         ASSERT_EQ(side.GetCellState({9000, 6000}), kEnemySeenNow);
         task.GetSituation(false).forceRatioA = CKepFloat::FromRaw(c.ratio);
+        task.GetSituation(false).disorderRatio = CKepFloat::FromRaw(c.disorder);
         if (c.waiting)
             task.SetHHour(task.GetStartTime() + KSDuration(30));
         if (c.boundary >= 0) {

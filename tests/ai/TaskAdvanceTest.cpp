@@ -1,5 +1,8 @@
 #include "ai/tasks/TaskAdvance.h"
+#include "ai/planning/DurationEstimates.h"
 #include "ai/planning/FormationType.h"
+#include "ai/planning/ScenForceFormation.h"
+#include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/tasks/ReassessVerdict.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
@@ -215,6 +218,143 @@ TEST_F(TaskAdvanceTest, InContactTheForceHaltsFacingTheThreat) {
     EXPECT_EQ(TaskAdvance::DecideUnderContact(*hold, records, TaskAdvance::kBehindScheduleThresholds),
               kReassessSoon);
     EXPECT_EQ(company->GetRoutStatus(), kRoutHalted);
+}
+
+// A task whose H-hour lies two hours or more short of what its route and twice the orders time
+// need is never reviewed: no draw. A division's orders take 60 minutes, so the need is the route
+// and 120 minutes. At 119 minutes short a draw of 34 (1/120) or less lets the review go on to the
+// re-lay draw of a formation stopped in contact; 35 does not.
+TEST_F(TaskAdvanceTest, AnHHourTwoHoursBehindIsNeverReviewed) {
+    struct Case {
+        int32_t late;
+        int32_t draw;
+        int32_t draws;
+    };
+    fixture.SetNow(0);
+    hold->PlanRoute();
+    ForceGroupValues& values = *hold->GetForceGroupValues(false);
+    values.personnel = 6000;
+    const int32_t route = hold->GetRouteTravelTime(values.slowestMoveRate[kMoveRateNormal]).GetMinutes();
+    ASSERT_GE(route, 3);
+    for (const Case c : {Case{120, 0, 0}, Case{119, 34, 2}, Case{119, 35, 1}}) {
+        // The minutes left run to the minute after the H-hour.
+        hold->SetHHour(StaffFixture::AtMinute(route + 119 - c.late));
+        ASSERT_TRUE(hold->HasHHourWindow());
+        hold->SetRebuildFormation(false);
+        StopInContact(hold);
+        RandomDraws draws;
+        RandomDraws::SetNextDraw(c.draw);
+        TaskDoctrine::ReviewFormation(*hold);
+        EXPECT_EQ(draws.GetCount(), c.draws) << c.late << " " << c.draw;
+        EXPECT_EQ(hold->GetFormationType(), kFormationVee);
+        if (c.draws < 2)
+            EXPECT_FALSE(hold->GetRebuildFormation()) << c.late << " " << c.draw;
+    }
+}
+
+// The formation is laid out anew when the leader of one of its first six guards is more tired than
+// the group and its head by more than 0.33; exactly at that limit it is not, nor for an in-situ
+// guard or a filler however tired.
+TEST_F(TaskAdvanceTest, OnlyAGuardTiredBeyondTheLimitReLaysTheFormation) {
+    struct Case {
+        int32_t role;
+        int32_t beyond; // raw 20.12 above the limit
+        int32_t verdict;
+    };
+    const Case cases[] = {
+        {kRoleAdvanceGuard, 0, kReassessContinue},    {kRoleAdvanceGuard, 1, kReassessOrdersChanged},
+        {kRoleRightGuard, 1, kReassessOrdersChanged}, {kRoleInSituGuard, 1, kReassessContinue},
+        {kRoleLineFiller, 2048, kReassessContinue},
+    };
+    constexpr int32_t kMargin = 1352; // 0.33
+    ScenRealForce* leader = fixture.GetAxis().companies[1];
+    leader->SetFatigue(CKepFloat::FromRaw(3072));
+    company->SetFatigue(CKepFloat());
+    auto* formation = fixture.Add<ScenForceFormation>();
+    auto* place = fixture.Add<ScenFormationSubGroup>();
+    place->SetForceAlone(leader);
+    formation->AddSubGroup(place);
+    move->SetFormation(formation);
+    ForceGroupValues& values = *move->GetForceGroupValues(false);
+    for (const Case& c : cases) {
+        place->SetRole(c.role);
+        values.ratings[ForceGroupValues::kFatigue] = CKepFloat::FromRaw(3072 - kMargin - c.beyond);
+        move->SetRebuildFormation(false);
+        EXPECT_EQ(TaskDoctrine::CheckSubGroupFatigue(*move), c.verdict) << c.role << " " << c.beyond;
+        EXPECT_EQ(move->GetRebuildFormation(), c.verdict == kReassessOrdersChanged);
+    }
+}
+
+// A detour takes its path from the force and the task's time (5 minutes here); when that is more
+// than twice the time of the route left ahead (the last 50 m of the route), it is refused after
+// the chance's draw alone, even at full disruption. Against the whole route the detour goes on to
+// the difference test and its draw.
+TEST_F(TaskAdvanceTest, ADetourSlowerThanTwiceTheRouteLeftIsRefused) {
+    struct Case {
+        bool wholeRoute;
+        int32_t disruption;
+        int32_t draws;
+    };
+    company->SetLocation({600, 1000});
+    for (const Case c : {Case{true, 0, 2}, Case{false, 0, 1}, Case{false, 4096, 1}}) {
+        move->ClearRoute();
+        if (c.wholeRoute) {
+            move->PlanRoute();
+        } else {
+            KSRouteOutput last;
+            last.GetWayPoints().push_back({kTarget.GetX() - 50, kTarget.GetY()});
+            last.GetWayPoints().push_back(kTarget);
+            move->GetRoute().SetPath(last);
+        }
+        const size_t points = move->GetRoute().GetPoints().size();
+        Situation().disorderRatio = CKepFloat::FromRaw(c.disruption);
+        RandomDraws draws;
+        RandomDraws::SetNextDraw(0);
+        EXPECT_EQ(TaskDoctrine::TryDetour(*plan, *move, CKepFloat(1), kRouteQuickest), kReassessContinue);
+        EXPECT_EQ(draws.GetCount(), c.draws) << c.wholeRoute << " " << c.disruption;
+        EXPECT_EQ(move->GetRoute().GetPoints().size(), points);
+    }
+}
+
+// A detour that passes near the objective of an engaged unit (another company attacking at
+// (1000, 1000), 45 minutes left) is held back when that unit is not yet near its end: 45 minutes
+// against the estimate of 120 halved at a ratio of 10.0 (w = 0.25) keeps the force on its winding
+// route with a low draw; above 10.0 the estimate is quartered to 30 minutes, the unit counts as
+// finishing, and the force takes the straight detour.
+TEST_F(TaskAdvanceTest, AboveRatioTenAnEngagedUnitIsTakenToFinishInAQuarterOfItsTime) {
+    fixture.SetNow(0);
+    company->SetLocation({600, 1000});
+    ScenRealForce* unit = fixture.GetAxis().companies[1];
+    ScenMissionPlan* attack =
+        fixture.AddOwnPlan(unit, kTaskAttack, {1000, 1000}, 0, 45, ScenMissionPlan::kCurrent);
+    fixture.AddCurrentTask(unit, kTaskAttack, attack, 45);
+    ASSERT_EQ(EstimateTaskCompletionTime(*company, *plan->GetMissionTask()->GetForceGroupValues(false),
+                                         CKepFloat(1), StaffFixture::AtMinute(0), nullptr, true,
+                                         kNullLocation, kNullLocation, {1000, 1000})
+                  .GetMinutes(),
+              120);
+    for (const int32_t ratio : {40960, 40961}) {
+        // North 500 m, east 800 m and south again: the detour leaves it at once.
+        KSRouteOutput winding;
+        for (int32_t y = 1000; y < 1500; y += 100)
+            winding.GetWayPoints().push_back({600, y});
+        for (int32_t x = 600; x < 1400; x += 100)
+            winding.GetWayPoints().push_back({x, 1500});
+        for (int32_t y = 1500; y >= 1000; y -= 100)
+            winding.GetWayPoints().push_back({1400, y});
+        move->ClearRoute();
+        move->GetRoute().SetPath(winding);
+        ScenForceSituation& situation = Situation();
+        situation.attackers = {unit};
+        situation.forceRatioA = CKepFloat::FromRaw(ratio);
+        RandomDraws draws;
+        // The chance, the difference test's sign, the keep-course sign and its draw, which is low.
+        ASSERT_TRUE(
+            draws.SetFirstStateWhoseDraws(4, [](const std::vector<int32_t>& d) { return d[3] <= 50; }));
+        const int32_t verdict = TaskDoctrine::TryDetour(*plan, *move, CKepFloat(1), kRouteQuickest);
+        EXPECT_EQ(verdict, ratio > 40960 ? kReassessOrdersChanged : kReassessContinue) << ratio;
+        EXPECT_EQ(move->GetRoute().GetPoints().size() < winding.GetPointCount(), ratio > 40960) << ratio;
+    }
 }
 
 // A force this close to its location, against its echelon's short distance, keeps its route

@@ -8,7 +8,9 @@
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/events/ScenChangeFacingEvent.h"
 #include "scenario/events/ScenDefendEvent.h"
+#include "scenario/events/ScenMoveEvent.h"
 #include "scenario/events/ScenReassessTaskEvent.h"
 #include "scenario/events/ScenRoutRecoveryEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -204,6 +206,41 @@ TEST_F(TaskPassTest, AnAssaultStillOpposedIsLengthenedUntilItsLimit) {
         each.SetNow(99);
         company->GetPlanScheduling().Update(*assault);
         EXPECT_EQ(assault->GetEndTime(), StaffFixture::AtMinute(started == 0 ? 120 : 100)) << started;
+    }
+}
+
+// The minute's move that ends on the objective turns the force to the task's facing; a move that
+// stops short of it, or a minute spent defending on it, does not.
+TEST_F(TaskPassTest, AMoveEndingOnTheObjectiveTurnsTheForce) {
+    struct Case {
+        const char* name;
+        bool moving;
+        int32_t offset;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"moved onto it", true, 0, true},
+        {"moved a metre short", true, 1, false},
+        {"defended on it", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        StaffFixture each;
+        company = each.GetAxis().companies[0];
+        ScenTask* task = StartMission(each, kTaskDefend, 0, 600);
+        company->SetLocation({task->GetLocation().GetX() - c.offset, task->GetLocation().GetY()});
+        task->SetAutoFacing(false);
+        task->SetFacing(company->GetFacing() + CKepFloat(1));
+        each.SetNow(10);
+        ScenTaskEvent* event =
+            c.moving ? static_cast<ScenTaskEvent*>(new ScenMoveEvent) : new ScenDefendEvent;
+        task->GetDatabase()->Add(event);
+        event->AttachToForce(*task);
+        ASSERT_EQ(company->GetCurrentEvent(), event) << c.name;
+        company->GetPlanScheduling().Update(*task);
+        const auto* turn = dynamic_cast<ScenChangeFacingEvent*>(company->FindChangeFacingEvent().Get());
+        EXPECT_EQ(turn != nullptr, c.turns) << c.name;
+        if (turn)
+            EXPECT_EQ(turn->GetFacing(), task->GetFacing()) << c.name;
     }
 }
 } // namespace

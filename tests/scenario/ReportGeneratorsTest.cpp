@@ -270,9 +270,10 @@ TEST_F(ReportGeneratorsTest, HoldsAndFinishedTasksAreNotReported) {
     EXPECT_TRUE(log.reports.empty());
 }
 
-// Reasons without a text leave the task text ending in " task " and the mission's in " mission".
+// Reasons without a text leave the task text ending in " task " and the mission's in " mission",
+// among them whatever a damaged file's reason byte holds above the table.
 TEST_F(ReportGeneratorsTest, ReasonsWithoutATextAddNothing) {
-    for (const int32_t reason : {0, 6, 9, 19, 21, 23, -1}) {
+    for (const int32_t reason : {0, 6, 9, 19, 21, 23, 200, 255, -1}) {
         SCOPED_TRACE(reason);
         EXPECT_EQ(GetAbandonReasonText(reason), "");
     }
