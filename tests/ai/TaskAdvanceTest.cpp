@@ -247,8 +247,9 @@ TEST_F(TaskAdvanceTest, AnHHourTwoHoursBehindIsNeverReviewed) {
         TaskDoctrine::ReviewFormation(*hold);
         EXPECT_EQ(draws.GetCount(), c.draws) << c.late << " " << c.draw;
         EXPECT_EQ(hold->GetFormationType(), kFormationVee);
-        if (c.draws < 2)
+        if (c.draws < 2) {
             EXPECT_FALSE(hold->GetRebuildFormation()) << c.late << " " << c.draw;
+        }
     }
 }
 
@@ -353,7 +354,7 @@ TEST_F(TaskAdvanceTest, AboveRatioTenAnEngagedUnitIsTakenToFinishInAQuarterOfIts
             draws.SetFirstStateWhoseDraws(4, [](const std::vector<int32_t>& d) { return d[3] <= 50; }));
         const int32_t verdict = TaskDoctrine::TryDetour(*plan, *move, CKepFloat(1), kRouteQuickest);
         EXPECT_EQ(verdict, ratio > 40960 ? kReassessOrdersChanged : kReassessContinue) << ratio;
-        EXPECT_EQ(move->GetRoute().GetPoints().size() < winding.GetPointCount(), ratio > 40960) << ratio;
+        EXPECT_EQ(std::ssize(move->GetRoute().GetPoints()) < winding.GetPointCount(), ratio > 40960) << ratio;
     }
 }
 

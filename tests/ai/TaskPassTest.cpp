@@ -239,8 +239,9 @@ TEST_F(TaskPassTest, AMoveEndingOnTheObjectiveTurnsTheForce) {
         company->GetPlanScheduling().Update(*task);
         const auto* turn = dynamic_cast<ScenChangeFacingEvent*>(company->FindChangeFacingEvent().Get());
         EXPECT_EQ(turn != nullptr, c.turns) << c.name;
-        if (turn)
+        if (turn) {
             EXPECT_EQ(turn->GetFacing(), task->GetFacing()) << c.name;
+        }
     }
 }
 } // namespace
