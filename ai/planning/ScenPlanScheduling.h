@@ -184,12 +184,15 @@ public:
     // on time, carries the force through retreat and rout, updates its condition, and lets the
     // doctrine make the task's next event.
     void Update(ScenTask& task);
+    // Lengthens an assault at its last minute while its attack goes on, as far as the plans take up
+    // the time; true when it did and re-planned.
+    static bool ExtendAssault(ScenRealForce& force, ScenTask& task);
+    // How long an assault may run on in all: 180 minutes, or longer when its route would take
+    // longer to cross (one draw).
+    static KSDuration GetAssaultTimeLimit(ScenTask& task);
     // Refreshes the side's enemy records from what the force sees around it: forces in contact and
     // those it spots, and the records of places it finds empty. A force in disorder looks less
     // often.
-    // Lengthens an assault at its last minute while its attack goes on; true when it did and
-    // re-planned.
-    static bool ExtendAssault(ScenRealForce& force, ScenTask& task);
     void CheckEnemyIntel();
     // Drops the missions whose order is gone and starts the rest again.
     void RefreshMissions();
@@ -259,9 +262,9 @@ private:
     void RecoverInPlace(ScenTask& task, int32_t status, bool resetRoutStart);
     static void BringReassessmentForward(ScenRealForce& force);
     void PerformTickAction(ScenTask& task);
-    static KSDuration ComputeAssaultSlip(KSDuration extension);
     // The succession's steps.
     bool IsMissionOver(const ScenTask& task, ScenMissionPlan& plan, bool abandoned);
+    bool StretchMissionForAttack(ScenMissionPlan& plan);
     void EndLeftoverMoves(ScenMissionPlan& plan);
     void RunNextTask(const ScenTask& ended, ScenTask& next, ScenMissionPlan& plan);
     void RunWithoutNextTask(const ScenTask& ended, ScenMissionPlan& plan);

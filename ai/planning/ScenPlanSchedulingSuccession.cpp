@@ -2,6 +2,7 @@
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/StaffBasics.h"
+#include "ai/plans/PlanDoctrine.h"
 #include "ai/tasks/TaskAttack.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ReportGenerators.h"
@@ -128,6 +129,8 @@ void ScenPlanScheduling::AdvancePlan(ScenTask& task, bool abandoned) {
         Replan(0, 1);
         return;
     }
+    if (task.GetTaskType() == kTaskAssault && StretchMissionForAttack(*plan))
+        return;
     ScenRealForce* leader = task.GetSubjectForce();
     ScenTask* next = (leader ? leader->GetPlanScheduling() : *this).FindNextTask(*plan);
     if (next)
@@ -148,12 +151,33 @@ bool ScenPlanScheduling::IsMissionOver(const ScenTask& task, ScenMissionPlan& pl
     if (!IsAttackOrProbe(type))
         return false;
     if (task.GetTaskType() == kTaskAssault)
-        // How long the attack's last phase takes comes with the duration estimates; until then an
-        // assault whose objective is taken goes on with the plan's next task.
         return !mission.IsObjectiveReached() || !plan.FindAttackTask();
     if (task.GetPlanTaskType() == kApproachMovePhase)
         EndLeftoverMoves(plan);
     return false;
+}
+
+// An assault that took its objective late leaves the attack's reorganisation after it too little
+// time: the mission is stretched by what the reorganisation would overrun, and re-timed. True when
+// it was.
+bool ScenPlanScheduling::StretchMissionForAttack(ScenMissionPlan& plan) {
+    const KSDateTime now = StaffNow();
+    ScenTask* mission = plan.GetMissionTask();
+    const ScenTask* attack = plan.FindAttackTask();
+    const PlanDoctrine* doctrine = attack ? PlanDoctrine::ForTask(*attack) : nullptr;
+    if (!doctrine || !(attack->GetStartTime() > now + kStaffMinute))
+        return false;
+    const KSDuration needed = doctrine->GetPhaseDurationB(*attack, &plan, false, attack->GetRouteType(),
+                                                          nullptr, CKepFloat(1), nullptr);
+    const KSDuration overrun = now + needed - attack->GetEndTime();
+    if (!(overrun > KSDuration()))
+        return false;
+    const KSDateTime end = mission->GetEndTime();
+    mission->SetEndMinutes(KSDateTime::Later(end + overrun, now));
+    StampOrderChange(*mission, now);
+    plan.UpdateTasks(-(mission->GetEndTime() - end).GetMinutes());
+    Replan(1, 0);
+    return true;
 }
 
 // Once the approach is over, the plan's other moves are no longer wanted.

@@ -1,14 +1,19 @@
+#include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/ForceRating.h"
 #include "ai/planning/FormationFootprint.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/planning/ScenPlanSlippage.h"
 #include "ai/planning/StaffBasics.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "foundation/FixedMath.h"
 #include "foundation/GridLoc.h"
+#include "foundation/KSRandom.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenTaskEvent.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -16,6 +21,7 @@
 #include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/ScenVisibleThreats.h"
 #include "scenario/forces/TaskType.h"
 
@@ -46,6 +52,12 @@ constexpr int32_t kPursuitMovePhase = 6;
 // An assault runs on at most this long in all, and this much longer at a time.
 const KSDuration kAssaultTimeLimit{180};
 const KSDuration kAssaultExtension{20};
+// The crossing time of an assault's route is stretched between 1.5 and 2.5 times by chance, then
+// cut to 0.8 of that for a tired group and to half for a group its situation rates highly.
+constexpr CKepFloat kCrossingChanceLow = CKepFloat::FromRaw(6144);   // 1.5
+constexpr CKepFloat kCrossingChanceHigh = CKepFloat::FromRaw(10240); // 2.5
+constexpr CKepFloat kCrossingFatigueLow = CKepFloat::FromRaw(3277);  // 0.8
+constexpr CKepFloat kCrossingStandingLow = CKepFloat::FromRaw(2048); // 0.5
 // The control states of a cell that let a force count as arrived.
 constexpr int32_t kCellFriendly = 0;
 constexpr int32_t kCellEmpty = 1;
@@ -331,7 +343,7 @@ void ScenPlanScheduling::PerformTickAction(ScenTask& task) {
 }
 
 // An assault at its last minute goes on while the enemy holds the objective, 20 minutes at a time
-// until 180 minutes have passed since it started.
+// as far as the plans can take it up, until its time limit has passed since it started.
 bool ScenPlanScheduling::ExtendAssault(ScenRealForce& force, ScenTask& task) {
     const KSDateTime now = StaffNow();
     const KSDateTime end = StaffEndTime();
@@ -340,17 +352,23 @@ bool ScenPlanScheduling::ExtendAssault(ScenRealForce& force, ScenTask& task) {
     if (task.GetTaskType() != kTaskAssault || !mission || now + kStaffMinute != task.GetEndTime() ||
         !(mission->GetEndTime() < end) || task.IsObjectiveReached() || !IsAttackOrProbe(*mission))
         return false;
-    if (now - task.GetStartTime() >= kAssaultTimeLimit)
+    if ((now - task.GetStartTime()).GetMinutes() >= GetAssaultTimeLimit(task).GetMinutes())
         return false;
     const GridLoc cell(task.GetLocation());
     const ScenSideIntel* intel = force.GetSideIntel();
     if (intel && intel->SumAround(cell) == 0 && intel->GetLayer4At(cell) != 0)
         return false;
-    const KSDuration slip = ComputeAssaultSlip(std::min(kAssaultExtension, end - mission->GetEndTime()));
-    ScenTask* boss = plan->GetBossTask();
-    if (slip == KSDuration() || !boss)
+    SlipRecords records;
+    ScenPlanSlippage& slippage = force.GetPlanSlippage();
+    const KSDuration slip =
+        slippage.ComputeSlip(&task, std::min(kAssaultExtension, end - mission->GetEndTime()), records);
+    if (slip == KSDuration())
         return false;
     task.SetEndMinutes(task.GetEndTime() + slip);
+    slippage.ShiftTaskTimes(false, records, &force);
+    ScenTask* boss = plan->GetBossTask();
+    if (!boss)
+        return false;
     if (ScenTask* objective = plan->GetObjectiveTask()) {
         const int32_t taskClass = objective->GetTaskClass();
         objective->CopyFrom(*boss);
@@ -364,8 +382,23 @@ bool ScenPlanScheduling::ExtendAssault(ScenRealForce& force, ScenTask& task) {
     return true;
 }
 
-// How far the plan lets the assault run on comes with the plan's slippage; until then it grants the
-// extension asked for, moving no other task.
-KSDuration ScenPlanScheduling::ComputeAssaultSlip(KSDuration extension) {
-    return extension;
+// 180 minutes, or when the assault has a route and its crossing would take longer, the crossing
+// time stretched by chance, by the group's fatigue and by how well its situation rates it. The
+// minute counts compare unsigned.
+KSDuration ScenPlanScheduling::GetAssaultTimeLimit(ScenTask& task) {
+    const ForceGroupValues* values = task.GetForceGroupValues(false);
+    if (!task.HasRoute() || !values)
+        return kAssaultTimeLimit;
+    const CKepFloat speed =
+        GetEchelonScaledValue(values->personnel, kFormationLine) * values->slowestMoveRate[kMoveRateNormal];
+    const KSDuration crossing = task.GetRouteTravelTime(speed);
+    const CKepFloat chance = FixedInterpolate(KSRandom::Next(), kCrossingChanceLow, kCrossingChanceHigh);
+    const CKepFloat fatigue =
+        FixedInterpolate(values->ratings[ForceGroupValues::kFatigue], kCrossingFatigueLow, CKepFloat(1), 1);
+    const CKepFloat standing =
+        FixedInterpolate(task.GetSituation(false).forceRating, kCrossingStandingLow, CKepFloat(1), 1);
+    const KSDuration limit(ToInt(CKepFloat(crossing.GetMinutes()) * chance * fatigue * standing));
+    return static_cast<uint32_t>(limit.GetMinutes()) > static_cast<uint32_t>(kAssaultTimeLimit.GetMinutes())
+               ? limit
+               : kAssaultTimeLimit;
 }

@@ -1,6 +1,7 @@
 #include "ai/planning/ScenPlanSlippage.h"
 
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/plans/PlanDoctrine.h"
 #include "ai/tasks/TaskAdvance.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -152,10 +153,14 @@ std::optional<size_t> SpreadDelay(std::vector<SlipEntry>& entries, KSDuration ta
     return lastMoved;
 }
 
-// How long the move takes at the rate the task has now. Until the plan doctrines estimate a
-// phase's duration, the task's own planned span stands for it, so nothing is won back.
+// How long the move to the task's objective takes at the rate the task has now, as its plan
+// doctrine estimates it; a task without one takes its whole planned span, so nothing is won back.
 KSDuration EstimateMoveDuration(const ScenTask& task) {
-    return task.GetEndTime() - task.GetStartTime() + kOneMinute;
+    const PlanDoctrine* doctrine = PlanDoctrine::ForTask(task);
+    if (!doctrine)
+        return task.GetEndTime() - task.GetStartTime() + kOneMinute;
+    return doctrine->GetPhaseDurationA(task, task.GetMissionPlan(), true, task.GetRouteType(), nullptr,
+                                       nullptr);
 }
 
 void ApplyItem(const SlipItem& item) {

@@ -173,4 +173,33 @@ TEST_F(PlanSlippageTest, TheMaximumMoveRateIsOneDrawAgainstDeterminationAndFresh
     EXPECT_FALSE(TaskAdvance::DrawMaximumMoveRate(*move));
     EXPECT_EQ(draws.GetCount(), 3);
 }
+// Gaps and margin give 9 of the 15 minutes wanted: both tasks move 9. The last task, a move its
+// doctrine reckons takes no time at all (it starts where it ends), may push on at the maximum rate
+// and wins back the other 6 from its 20-minute slot; the late task moves those 6 as well.
+TEST_F(PlanSlippageTest, AMoveThatCanGoFasterWinsBackWhatTheGapsCannotGive) {
+    objective->SetEndMinutes(StaffFixture::AtMinute(60));
+    ScenTask* late = AddPlanTask(10, 30);
+    ScenTask* last = AddPlanTask(31, 50);
+    last->SetLocation(company->GetLocation());
+    last->GetForceGroup()->SetForceAlone(company);
+    auto* commander = fixture.Add<ScenCommander>();
+    commander->SetRating3(CKepFloat::FromRaw(2048));
+    company->SetCommander(commander);
+    company->SetFatigue(CKepFloat());
+    RandomDraws draws;
+    RandomDraws::SetNextDraw(0);
+    EXPECT_EQ(Slip(late, 15), KSDuration(15));
+    EXPECT_EQ(draws.GetCount(), 1);
+    const std::vector<SlipEntry>& entries = records[0].entries;
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[0].delay, KSDuration(15));
+    EXPECT_EQ(entries[1].delay, KSDuration(15));
+    EXPECT_FALSE(entries[1].items[0].mayMove);
+    company->GetPlanSlippage().ShiftTaskTimes(false, records, company);
+    EXPECT_EQ(Minute(late->GetStartTime()), 25);
+    EXPECT_EQ(Minute(late->GetEndTime()), 45);
+    EXPECT_EQ(Minute(last->GetStartTime()), 46);
+    EXPECT_EQ(Minute(last->GetEndTime()), 59);
+    EXPECT_EQ(last->GetMoveRate(), kMoveRateNormal);
+}
 } // namespace

@@ -1,6 +1,5 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenPlanScheduling.h"
-#include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
 #include "foundation/KSRandom.h"
@@ -9,9 +8,7 @@
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
-#include "tests/fixtures/MoveStep.h"
 #include "tests/fixtures/OpenGroundMap.h"
-#include "tests/fixtures/ScopedTaskDoctrine.h"
 #include "tests/fixtures/StaffFixture.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +17,7 @@
 #include <vector>
 
 namespace {
-// Marches a force along its task's route a step a minute and defends once it stands on the task's
-// location, which is then reached.
-class MarchingDoctrine : public TaskDoctrine {
-public:
-    bool IsObjectiveReached(const ScenTask& task) const override { return IsObjectiveReachedByTask(task); }
-
-    void PerformAction(ScenTask& task) const override {
-        if (IsObjectiveReached(task) || !QueueMoveStep(task))
-            ScheduleDefendEvent(task);
-    }
-};
-
+// A foot company of the Axis on open ground, its tasks carried out by the task doctrines.
 class StaffRunTest : public ::testing::Test {
 protected:
     StaffRunTest() {
@@ -47,7 +33,6 @@ protected:
     StaffFixture fixture;
     OpenGroundMap ground{20, 20};
     ScopedScenarioMap inUse{fixture.GetRoot(), ground.GetMap()};
-    ScopedTaskDoctrine<MarchingDoctrine> doctrine;
     ScenRealForce* company = fixture.GetAxis().companies[0];
 };
 

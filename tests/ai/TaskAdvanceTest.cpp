@@ -3,6 +3,7 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
+#include "ai/plans/PlanDoctrine.h"
 #include "ai/tasks/ReassessVerdict.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
@@ -19,6 +20,8 @@
 #include "tests/fixtures/RandomDraws.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 const KSPoint<int32_t> kTarget{1400, 1000};
@@ -146,6 +149,64 @@ TEST_F(TaskAdvanceTest, LateInRoadColumnTheForceMayStillGoToTheMaximumRate) {
     EXPECT_EQ(situation.scheduleStatus, TaskAdvance::kBehindSchedule);
     EXPECT_EQ(move->GetFormationType(), kFormationRoadColumn);
     EXPECT_EQ(move->GetMoveRate(), kMoveRateMax);
+}
+
+// Ahead of schedule at the maximum rate under a mission at the Normal rate: the slower rate is
+// taken when the move still fits into the minutes left at it, else the maximum rate stays.
+TEST_F(TaskAdvanceTest, AheadOfScheduleTheMissionsSlowerRateIsTakenOnlyWhenItStillFits) {
+    fixture.RunMinutes(5);
+    move->PlanRoute();
+    plan->GetMissionTask()->SetFormationType(kFormationVee);
+    plan->GetMissionTask()->SetMoveRate(kMoveRateNormal);
+    const auto estimateAt = [&](int32_t rate) {
+        move->SetMoveRate(rate);
+        return PlanDoctrine::ForTask(*move)->GetPhaseDurationA(*move, plan, false, 2,
+                                                               move->GetForceGroupValues(false), nullptr);
+    };
+    const KSDuration atMax = estimateAt(kMoveRateMax);
+    const KSDuration atNormal = estimateAt(kMoveRateNormal);
+    ASSERT_GT(atNormal.GetMinutes(), atMax.GetMinutes() + 1);
+    const KSDateTime now = fixture.GetRoot().GetCurrentTime();
+    for (const auto& [minutesLeft, rate, verdict] :
+         {std::tuple{atNormal.GetMinutes(), kMoveRateNormal, kReassessOrdersChanged},
+          std::tuple{atNormal.GetMinutes() - 1, kMoveRateMax, kReassessContinue}}) {
+        move->SetMoveRate(kMoveRateMax);
+        move->SetEndMinutes(now + KSDuration(minutesLeft - 1));
+        ScenForceSituation& situation = Situation();
+        situation.subjectMovedRecently = true;
+        situation.forceRatioA = CKepFloat(1);
+        RandomDraws draws;
+        EXPECT_EQ(TaskAdvance::Instance().Reassess(move), verdict) << minutesLeft;
+        EXPECT_EQ(situation.scheduleStatus, TaskAdvance::kAheadOfSchedule);
+        EXPECT_EQ(move->GetMoveRate(), rate);
+        EXPECT_EQ(draws.GetCount(), 0);
+    }
+}
+
+// Late at the maximum rate: the force's own plan is re-timed to end when the estimate at the
+// task's route type says (the margin before the objective's end takes the delay up); a plan that
+// moves within its superior's formation is left as it is.
+TEST_F(TaskAdvanceTest, ALatePlanIsReTimedUnlessItMovesInItsSuperiorsFormation) {
+    fixture.RunMinutes(5);
+    move->PlanRoute();
+    plan->GetMissionTask()->SetFormationType(kFormationVee);
+    move->SetMoveRate(kMoveRateMax);
+    const KSDateTime now = fixture.GetRoot().GetCurrentTime();
+    const KSDuration estimate = PlanDoctrine::ForTask(*move)->GetPhaseDurationA(
+        *move, plan, false, move->GetRouteType(), move->GetForceGroupValues(false), nullptr);
+    ASSERT_GT(estimate.GetMinutes(), 3);
+    auto* place = fixture.Add<ScenFormationSubGroup>();
+    for (const bool inFormation : {false, true}) {
+        if (inFormation)
+            plan->GetMissionTask()->SetRoleInSuperFormation(place);
+        move->SetEndMinutes(now + KSDuration(1));
+        ScenForceSituation& situation = Situation();
+        situation.subjectMovedRecently = true;
+        situation.forceRatioA = CKepFloat(1);
+        EXPECT_EQ(TaskAdvance::Instance().Reassess(move), inFormation ? kReassessContinue : kReassessRetime);
+        EXPECT_EQ(situation.scheduleStatus, TaskAdvance::kBehindSchedule);
+        EXPECT_EQ(move->GetEndTime(), inFormation ? now + KSDuration(1) : now + estimate) << inFormation;
+    }
 }
 
 // Stopped in contact, a formation the doctrine keeps is laid out again with a chance of 2.5 over

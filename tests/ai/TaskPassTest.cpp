@@ -1,3 +1,4 @@
+#include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/tasks/TaskDoctrine.h"
@@ -13,9 +14,12 @@
 #include "scenario/events/ScenMoveEvent.h"
 #include "scenario/events/ScenReassessTaskEvent.h"
 #include "scenario/events/ScenRoutRecoveryEvent.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
@@ -242,6 +246,47 @@ TEST_F(TaskPassTest, AMoveEndingOnTheObjectiveTurnsTheForce) {
         if (turn) {
             EXPECT_EQ(turn->GetFacing(), task->GetFacing()) << c.name;
         }
+    }
+}
+
+// 180 minutes, unless the assault's route takes longer to cross: the crossing time at the group's
+// Normal rate in line, times (1.5 + draw) x (1 - 0.2 x fatigue) x (1 - 0.5 x situation rating).
+TEST_F(TaskPassTest, ALongAssaultRouteStretchesTheTimeLimit) {
+    StaffFixture open(StaffFixture::Ground::Open);
+    company = open.GetAxis().companies[0];
+    StartMission(open, kTaskAttack, 0, 600);
+    ScenTask* assault =
+        company->GetPlanScheduling().CreateTask(company, kTaskAssault, plan, ScenTask::kClassOwnsFormation);
+    RandomDraws draws;
+    EXPECT_EQ(ScenPlanScheduling::GetAssaultTimeLimit(*assault), KSDuration(180));
+    EXPECT_EQ(draws.GetCount(), 0);
+    KSRouteOutput path;
+    const KSPoint<int32_t> from = company->GetLocation();
+    ASSERT_TRUE(
+        ScenRoute::BuildStraightPath(company, path, from, {from.GetX() + 1500, from.GetY()}, nullptr));
+    assault->SetRoutePath(path);
+    struct Case {
+        int32_t draw;
+        int32_t rating;
+        int32_t percent;
+    };
+    for (const Case& each : {Case{2048, 2048, 150}, Case{0, 4096, 75}}) {
+        assault->GetSituation(false).forceRating = CKepFloat::FromRaw(each.rating);
+        ForceGroupValues* values = assault->GetForceGroupValues(false);
+        values->slowestMoveRate[kMoveRateNormal] = CKepFloat::FromRaw(1024);
+        values->ratings[ForceGroupValues::kFatigue] = CKepFloat();
+        const int32_t crossing =
+            assault
+                ->GetRouteTravelTime(values->slowestMoveRate[kMoveRateNormal] *
+                                     GetEchelonScaledValue(values->personnel, kFormationLine))
+                .GetMinutes();
+        ASSERT_GT(crossing, 240);
+        draws.ResetCount();
+        RandomDraws::SetNextDraw(each.draw);
+        EXPECT_EQ(ScenPlanScheduling::GetAssaultTimeLimit(*assault),
+                  KSDuration(crossing * each.percent / 100))
+            << each.draw;
+        EXPECT_EQ(draws.GetCount(), 1);
     }
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/plans/PlanDoctrine.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -151,6 +152,41 @@ TEST_F(TaskSuccessionTest, APlanWhoseTimeRanOutHoldsToTheMissionsEnd) {
     ASSERT_NE(standing, nullptr);
     EXPECT_EQ(standing->GetTaskType(), kTaskHold);
     EXPECT_NE(standing->GetMissionPlan(), runOut.Get());
+}
+
+// An assault that took its objective leaves the attack's reorganisation its planned slot; when the
+// reorganisation, begun now, would overrun its end by 3 minutes, the mission ends 3 minutes later
+// and the plan's tasks are re-timed instead of run. Without an overrun the reorganisation runs.
+TEST_F(TaskSuccessionTest, AnAssaultWhoseReorganisationWouldOverrunStretchesTheMission) {
+    for (const int32_t overrun : {3, 0}) {
+        StaffFixture each;
+        ScenRealForce* force = each.GetAxis().companies[0];
+        ScenPlanScheduling& scheduling = force->GetPlanScheduling();
+        ScenMissionPlan* plan = AddCurrentPlan(each, force, kTaskAttack, 0, 300);
+        ScenTask* assault = AddPlanTask(plan, force, kTaskAssault, 0, 20);
+        assault->SetStatus(kTaskCurrent);
+        ScenTask* reorg = AddPlanTask(plan, force, kTaskReorg, 30, 31);
+        reorg->SetPlanTaskType(4);
+        each.SetNow(20);
+        const int32_t needed = PlanDoctrine::ForTask(*reorg)
+                                   ->GetPhaseDurationB(*reorg, plan, false, reorg->GetRouteType(), nullptr,
+                                                       CKepFloat(1), nullptr)
+                                   .GetMinutes();
+        ASSERT_GT(needed, 12);
+        reorg->SetEndMinutes(StaffFixture::AtMinute(20 + needed - overrun));
+        scheduling.EndTask(*assault, 0);
+        scheduling.AdvancePlan(*assault, true);
+        ScenTask* mission = plan->GetMissionTask();
+        EXPECT_EQ(mission->GetEndTime(), StaffFixture::AtMinute(300 + overrun)) << overrun;
+        if (overrun > 0) {
+            EXPECT_EQ(mission->GetChangeState(), ScenTask::kChangeOrder);
+            EXPECT_EQ(reorg->GetStartTime(), StaffFixture::AtMinute(27));
+            EXPECT_EQ(reorg->GetEndTime(), StaffFixture::AtMinute(20 + needed - 2 * overrun));
+        } else {
+            EXPECT_EQ(reorg->GetStartTime(), StaffFixture::AtMinute(21));
+            EXPECT_EQ(force->GetCurrentTask(), reorg);
+        }
+    }
 }
 
 // A Reorg in formation followed by an Assault of the same group passes its layout on.
