@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,4 +157,51 @@ TEST_F(MissionFeasibilityTest, AFireObjectiveFallsBackToTheCellThePictureGives) 
     const KSPoint<int32_t> withoutPlan = StaffOf(company).ChooseDefendPosition(nullptr);
     EXPECT_EQ(withPlan, withoutPlan);
     EXPECT_LE((withPlan - company->GetLocation()).GetLength(), 3 * GetGridCellSize());
+}
+
+namespace {
+// On open ground, where the way back to an objective can be routed.
+class WayBackTest : public StaffTest {
+protected:
+    WayBackTest() : StaffTest(StaffFixture::Ground::Open) {
+        fixture.AddWholeGroup(company)->CopyTo(*OpPlanOf(company).GetForceGroup());
+        fixture.Axis().ResizeIntelGrids();
+    }
+
+    // The fallback place for a Defend objective at the point, and the place the picture gives
+    // without a plan, from the same draws.
+    std::pair<KSPoint<int32_t>, KSPoint<int32_t>> FallBackFor(const KSPoint<int32_t>& objective) {
+        ScenMissionPlan* plan = AddOwnPlan(company, kTaskDefend, 0, 600, ScenMissionPlan::kCurrent);
+        plan->GetObjectiveTask()->SetLocation(objective);
+        RandomDraws draws;
+        KSRandom::SetState(1);
+        const KSPoint<int32_t> withPlan = StaffOf(company).ChooseDefendPosition(plan);
+        KSRandom::SetState(1);
+        return {withPlan, StaffOf(company).ChooseDefendPosition(nullptr)};
+    }
+
+    ScenRealForce* company = axis.companies[0];
+};
+} // namespace
+
+// The group's footprint is nothing on this ground, so the fallback stands 1500 m back along the
+// route from the company at (400, 500) to the objective: 1500 / 118 = 12 route points (a straight
+// and a diagonal step of 100 m cells average 118 m) before the route's end in the objective's
+// cell. An objective nearer than 1500 m is not routed to: the picture gives the place (marked here
+// by the null point).
+TEST_F(WayBackTest, TheFallBackStandsTheFootprintAndMarginBackAlongTheRoute) {
+    struct Case {
+        KSPoint<int32_t> objective;
+        KSPoint<int32_t> fallBack;
+    };
+    const std::vector<Case> cases{{{1950, 500}, {750, 550}},
+                                  {{1900, 500}, {750, 550}},
+                                  {{1900, 1900}, {750, 750}},
+                                  {{1899, 500}, kNullLocation}};
+    for (const Case& c : cases) {
+        const auto [withPlan, withoutPlan] = FallBackFor(c.objective);
+        const KSPoint<int32_t> expected = c.fallBack == kNullLocation ? withoutPlan : c.fallBack;
+        EXPECT_EQ(withPlan, expected) << c.objective.GetX() << "," << c.objective.GetY();
+        EXPECT_EQ(withPlan == withoutPlan, c.fallBack == kNullLocation);
+    }
 }
