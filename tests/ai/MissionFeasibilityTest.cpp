@@ -160,10 +160,11 @@ TEST_F(MissionFeasibilityTest, AFireObjectiveFallsBackToTheCellThePictureGives) 
 }
 
 namespace {
-// On open ground, where the way back to an objective can be routed.
-class WayBackTest : public StaffTest {
+// On open ground, where the way back to an objective can be routed and the enemy the side knows
+// of is weighed.
+class FeasibilityOnOpenGroundTest : public StaffTest {
 protected:
-    WayBackTest() : StaffTest(StaffFixture::Ground::Open) {
+    FeasibilityOnOpenGroundTest() : StaffTest(StaffFixture::Ground::Open) {
         fixture.AddWholeGroup(company)->CopyTo(*OpPlanOf(company).GetForceGroup());
         fixture.Axis().ResizeIntelGrids();
     }
@@ -189,7 +190,7 @@ protected:
 // and a diagonal step of 100 m cells average 118 m) before the route's end in the objective's
 // cell. An objective nearer than 1500 m is not routed to: the picture gives the place (marked here
 // by the null point).
-TEST_F(WayBackTest, TheFallBackStandsTheFootprintAndMarginBackAlongTheRoute) {
+TEST_F(FeasibilityOnOpenGroundTest, TheFallBackStandsTheFootprintAndMarginBackAlongTheRoute) {
     struct Case {
         KSPoint<int32_t> objective;
         KSPoint<int32_t> fallBack;
@@ -204,4 +205,32 @@ TEST_F(WayBackTest, TheFallBackStandsTheFootprintAndMarginBackAlongTheRoute) {
         EXPECT_EQ(withPlan, expected) << c.objective.GetX() << "," << c.objective.GetY();
         EXPECT_EQ(withPlan == withoutPlan, c.fallBack == kNullLocation);
     }
+}
+
+// A Delay 200 m short of the enemy's cell: the ground there is free, so the Delay asks for a ratio
+// of 0.1, and the force reaches about a third of it. Beside the situation's two draws the plan takes
+// exactly one chance: it is feasible when the fraction drawn is above 1.0 less the share reached.
+TEST_F(FeasibilityOnOpenGroundTest, AForceShortOfItsRatioTakesOneChance) {
+    const KSPoint<int32_t> enemy = MarkEnemyGround();
+    ScenMissionPlan* plan = AddOwnPlan(company, kTaskDelay, 0, 600, ScenMissionPlan::kCurrent);
+    plan->GetObjectiveTask()->SetLocation({enemy.GetX() - 200, enemy.GetY()});
+    RandomDraws draws;
+    int32_t feasible = 0;
+    for (int32_t state = 1; state <= 40; ++state) {
+        KSRandom::SetState(state);
+        KSRandom::Next();
+        KSRandom::Next();
+        const int32_t chance = KSRandom::Next().GetRaw();
+        KSRandom::SetState(state);
+        draws.ResetCount();
+        CKepFloat score;
+        const bool judged = StaffOf(company).CheckMissionFeasible(*plan, *company, &score, nullptr);
+        ASSERT_EQ(draws.GetCount(), 3) << state;
+        ASSERT_GT(score.GetRaw(), 1024) << state;
+        ASSERT_LT(score.GetRaw(), 2048) << state;
+        EXPECT_EQ(judged, chance > CKepFloat::kOne - score.GetRaw()) << state;
+        feasible += judged ? 1 : 0;
+    }
+    EXPECT_GT(feasible, 0);
+    EXPECT_LT(feasible, 40);
 }
