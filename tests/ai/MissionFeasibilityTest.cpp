@@ -210,13 +210,16 @@ TEST_F(FeasibilityOnOpenGroundTest, TheFallBackStandsTheFootprintAndMarginBackAl
 // A Delay 200 m short of the enemy's cell: the ground there is free, so the Delay asks for a ratio
 // of 0.1, and the force reaches about a third of it. Beside the situation's two draws the plan takes
 // exactly one chance: it is feasible when the fraction drawn is above 1.0 less the share reached.
+// The share comes from the situation's own draws, so the states are walked until the chance has
+// fallen on the bound (infeasible) and one above it (feasible).
 TEST_F(FeasibilityOnOpenGroundTest, AForceShortOfItsRatioTakesOneChance) {
     const KSPoint<int32_t> enemy = MarkEnemyGround();
     ScenMissionPlan* plan = AddOwnPlan(company, kTaskDelay, 0, 600, ScenMissionPlan::kCurrent);
     plan->GetObjectiveTask()->SetLocation({enemy.GetX() - 200, enemy.GetY()});
     RandomDraws draws;
-    int32_t feasible = 0;
-    for (int32_t state = 1; state <= 40; ++state) {
+    bool onTheBound = false;
+    bool aboveTheBound = false;
+    for (int32_t state = 1; state < 1000000 && !(onTheBound && aboveTheBound); ++state) {
         KSRandom::SetState(state);
         KSRandom::Next();
         KSRandom::Next();
@@ -228,9 +231,11 @@ TEST_F(FeasibilityOnOpenGroundTest, AForceShortOfItsRatioTakesOneChance) {
         ASSERT_EQ(draws.GetCount(), 3) << state;
         ASSERT_GT(score.GetRaw(), 1024) << state;
         ASSERT_LT(score.GetRaw(), 2048) << state;
-        EXPECT_EQ(judged, chance > CKepFloat::kOne - score.GetRaw()) << state;
-        feasible += judged ? 1 : 0;
+        const int32_t bound = CKepFloat::kOne - score.GetRaw();
+        ASSERT_EQ(judged, chance > bound) << state;
+        onTheBound = onTheBound || chance == bound;
+        aboveTheBound = aboveTheBound || chance == bound + 1;
     }
-    EXPECT_GT(feasible, 0);
-    EXPECT_LT(feasible, 40);
+    EXPECT_TRUE(onTheBound);
+    EXPECT_TRUE(aboveTheBound);
 }
