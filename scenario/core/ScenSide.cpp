@@ -198,6 +198,10 @@ void ScenSide::SetControlCellsStartEmpty(bool empty) {
     StoreField(m_controlStartsEmpty, empty);
 }
 
+void ScenSide::SetStaffPlanChoice(uint8_t choice) {
+    StoreField(m_staffPlanChoice, choice);
+}
+
 void ScenSide::ResizeControlGrid(const Map& map) {
     const int32_t width = CellsCovering(map.GetSize().GetCX(), ControlGridLoc::kCellSize);
     const int32_t height = CellsCovering(map.GetSize().GetCY(), ControlGridLoc::kCellSize);

@@ -228,6 +228,7 @@ public:
     CKepFloat GetSecondPlanningFactor() const { return m_secondPlanningFactor; }
     // The one-byte planning option the plan scheduler reads.
     int32_t GetStaffPlanChoice() const { return m_staffPlanChoice; }
+    void SetStaffPlanChoice(uint8_t choice);
 
     // Air support: one availability record per scenario day, the first day first; the flights at
     // the player's and at the staff's disposal, each entry the time until which it is available;

@@ -32,14 +32,18 @@ class MissionEndTest : public StaffTest {
 protected:
     MissionEndTest() : StaffTest(StaffFixture::Ground::Open) {}
 
-    void KeepsHoldOverRest(bool scoring) {
+    // The Rest goes: by the side's setting (the higher sort value, or the lower when the setting
+    // is non-zero) or, when the Hold's order scores, against it.
+    void KeepsHoldOverRest(bool scoring, uint8_t planChoice = 0) {
         const KSPoint<int32_t> enemyGround = MarkEnemyGround();
         ScenRealForce* force = axis.hq;
+        fixture.Axis().SetStaffPlanChoice(planChoice);
         const CPtr<ScenMissionPlan> hold = AddOwnPlan(force, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
         const CPtr<ScenMissionPlan> rest = AddOwnPlan(force, kTaskRest, 0, 600, ScenMissionPlan::kCurrent);
         rest->GetObjectiveTask()->SetLocation(enemyGround);
-        hold->GetObjectiveTask()->SetPriority(CKepFloat(scoring ? 2 : 1));
-        rest->GetObjectiveTask()->SetPriority(CKepFloat(scoring ? 1 : 2));
+        const bool holdHigher = scoring != (planChoice != 0);
+        hold->GetObjectiveTask()->SetPriority(CKepFloat(holdHigher ? 2 : 1));
+        rest->GetObjectiveTask()->SetPriority(CKepFloat(holdHigher ? 1 : 2));
         if (scoring) {
             fixture.Axis().SetTopForce(force);
             ScenTask* order = fixture.AddTask(kTaskHold, force);
@@ -295,6 +299,16 @@ TEST_F(MissionEndTest, OfTwoPlansThatCannotBothRunTheHigherIsGivenUp) {
 
 TEST_F(MissionEndTest, OfTwoPlansThatCannotBothRunTheOneWithoutAScoringOrderIsGivenUp) {
     KeepsHoldOverRest(true);
+}
+
+// With the side's plan-dropping setting non-zero the lower sort value goes, and a scoring order
+// still keeps its plan although its sort value is the lower.
+TEST_F(MissionEndTest, WithTheSidesSettingTheLowerIsGivenUp) {
+    KeepsHoldOverRest(false, 1);
+}
+
+TEST_F(MissionEndTest, WithTheSidesSettingTheOneWithoutAScoringOrderIsStillGivenUp) {
+    KeepsHoldOverRest(true, 1);
 }
 
 // A lone plan that cannot run (a Rest on enemy ground) ends; with an abandoned order still running

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,4 +157,85 @@ TEST_F(MissionFeasibilityTest, AFireObjectiveFallsBackToTheCellThePictureGives) 
     const KSPoint<int32_t> withoutPlan = StaffOf(company).ChooseDefendPosition(nullptr);
     EXPECT_EQ(withPlan, withoutPlan);
     EXPECT_LE((withPlan - company->GetLocation()).GetLength(), 3 * GetGridCellSize());
+}
+
+namespace {
+// On open ground, where the way back to an objective can be routed and the enemy the side knows
+// of is weighed.
+class FeasibilityOnOpenGroundTest : public StaffTest {
+protected:
+    FeasibilityOnOpenGroundTest() : StaffTest(StaffFixture::Ground::Open) {
+        fixture.AddWholeGroup(company)->CopyTo(*OpPlanOf(company).GetForceGroup());
+        fixture.Axis().ResizeIntelGrids();
+    }
+
+    // The fallback place for a Defend objective at the point, and the place the picture gives
+    // without a plan, from the same draws.
+    std::pair<KSPoint<int32_t>, KSPoint<int32_t>> FallBackFor(const KSPoint<int32_t>& objective) {
+        ScenMissionPlan* plan = AddOwnPlan(company, kTaskDefend, 0, 600, ScenMissionPlan::kCurrent);
+        plan->GetObjectiveTask()->SetLocation(objective);
+        RandomDraws draws;
+        KSRandom::SetState(1);
+        const KSPoint<int32_t> withPlan = StaffOf(company).ChooseDefendPosition(plan);
+        KSRandom::SetState(1);
+        return {withPlan, StaffOf(company).ChooseDefendPosition(nullptr)};
+    }
+
+    ScenRealForce* company = axis.companies[0];
+};
+} // namespace
+
+// The group's footprint is nothing on this ground, so the fallback stands 1500 m back along the
+// route from the company at (400, 500) to the objective: 1500 / 118 = 12 route points (a straight
+// and a diagonal step of 100 m cells average 118 m) before the route's end in the objective's
+// cell. An objective nearer than 1500 m is not routed to: the picture gives the place (marked here
+// by the null point).
+TEST_F(FeasibilityOnOpenGroundTest, TheFallBackStandsTheFootprintAndMarginBackAlongTheRoute) {
+    struct Case {
+        KSPoint<int32_t> objective;
+        KSPoint<int32_t> fallBack;
+    };
+    const std::vector<Case> cases{{{1950, 500}, {750, 550}},
+                                  {{1900, 500}, {750, 550}},
+                                  {{1900, 1900}, {750, 750}},
+                                  {{1899, 500}, kNullLocation}};
+    for (const Case& c : cases) {
+        const auto [withPlan, withoutPlan] = FallBackFor(c.objective);
+        const KSPoint<int32_t> expected = c.fallBack == kNullLocation ? withoutPlan : c.fallBack;
+        EXPECT_EQ(withPlan, expected) << c.objective.GetX() << "," << c.objective.GetY();
+        EXPECT_EQ(withPlan == withoutPlan, c.fallBack == kNullLocation);
+    }
+}
+
+// A Delay 200 m short of the enemy's cell: the ground there is free, so the Delay asks for a ratio
+// of 0.1, and the force reaches about a third of it. Beside the situation's two draws the plan takes
+// exactly one chance: it is feasible when the fraction drawn is above 1.0 less the share reached.
+// The share comes from the situation's own draws, so the states are walked until the chance has
+// fallen on the bound (infeasible) and one above it (feasible).
+TEST_F(FeasibilityOnOpenGroundTest, AForceShortOfItsRatioTakesOneChance) {
+    const KSPoint<int32_t> enemy = MarkEnemyGround();
+    ScenMissionPlan* plan = AddOwnPlan(company, kTaskDelay, 0, 600, ScenMissionPlan::kCurrent);
+    plan->GetObjectiveTask()->SetLocation({enemy.GetX() - 200, enemy.GetY()});
+    RandomDraws draws;
+    bool onTheBound = false;
+    bool aboveTheBound = false;
+    for (int32_t state = 1; state < 1000000 && !(onTheBound && aboveTheBound); ++state) {
+        KSRandom::SetState(state);
+        KSRandom::Next();
+        KSRandom::Next();
+        const int32_t chance = KSRandom::Next().GetRaw();
+        KSRandom::SetState(state);
+        draws.ResetCount();
+        CKepFloat score;
+        const bool judged = StaffOf(company).CheckMissionFeasible(*plan, *company, &score, nullptr);
+        ASSERT_EQ(draws.GetCount(), 3) << state;
+        ASSERT_GT(score.GetRaw(), 1024) << state;
+        ASSERT_LT(score.GetRaw(), 2048) << state;
+        const int32_t bound = CKepFloat::kOne - score.GetRaw();
+        ASSERT_EQ(judged, chance > bound) << state;
+        onTheBound = onTheBound || chance == bound;
+        aboveTheBound = aboveTheBound || chance == bound + 1;
+    }
+    EXPECT_TRUE(onTheBound);
+    EXPECT_TRUE(aboveTheBound);
 }
