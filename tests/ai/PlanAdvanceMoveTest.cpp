@@ -24,24 +24,23 @@ protected:
 };
 
 // A formation moves as one body: one Move of the whole force, a minute from now to the mission's
-// end, along a route from where its headquarters stands. 2 km east the four companies keep together
-// (one draw); round the river's south end to the far bank the route is longer and more is drawn.
+// end, along a route from where its headquarters stands, with one draw. Round the river's south end
+// to the far bank the route is longer, yet no threat lies on it, so the move is not re-routed.
 // Of the six companies and the battery moving 2 km east, the fifth company leaves the main route
 // for one of its own: its route group's Move is timed as the objective, from now.
 TEST_F(PlanAdvanceMoveTest, AFormationMovesAsOneBodyInRouteGroups) {
     struct Case {
         int32_t companies;
         int32_t toX;
-        int32_t draws;
         size_t routePoints;
         size_t wholeSubUnits;
         int32_t routeGroupCompany; // -1: no route group
     };
     const Case cases[] = {
-        {4, 4000, 1, 21, 4, -1},
-        {4, 9000, 4, 74, 4, -1},
-        {1, 9000, 4, 173, 1, -1},
-        {6, 4000, 1, 21, 5, 4},
+        {4, 4000, 21, 4, -1},
+        {4, 9000, 74, 4, -1},
+        {1, 9000, 173, 1, -1},
+        {6, 4000, 21, 5, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.companies << " companies to " << c.toX);
@@ -50,7 +49,7 @@ TEST_F(PlanAdvanceMoveTest, AFormationMovesAsOneBodyInRouteGroups) {
         ScenMissionPlan* plan = fixture.AddPlan(formation.hq, kTaskMove, to);
         RandomDraws draws;
         EXPECT_EQ(PlanAdvance::Instance()->MakePlan(*plan), 0);
-        EXPECT_EQ(draws.GetCount(), c.draws);
+        EXPECT_EQ(draws.GetCount(), 1);
         std::vector<SubTask> expected{{kTaskMove, kNone, 1, ToEnd(), to}};
         if (c.routeGroupCompany >= 0)
             expected.push_back({kTaskMove, kNone, 0, ToEnd(), to});
@@ -64,9 +63,10 @@ TEST_F(PlanAdvanceMoveTest, AFormationMovesAsOneBodyInRouteGroups) {
         ASSERT_EQ(route.size(), c.routePoints);
         EXPECT_EQ(route.front(), formation.hq->GetLocation());
         EXPECT_EQ(route.back(), to);
-        if (c.routeGroupCompany >= 0)
+        if (c.routeGroupCompany >= 0) {
             EXPECT_EQ(TaskAt(*plan, 1).GetForceGroup()->GetSubject(),
                       formation.subUnits[static_cast<size_t>(c.routeGroupCompany)]);
+        }
     }
 }
 

@@ -105,13 +105,14 @@ TEST_F(PlanAssaultTest, WithoutAPathNothingIsMade) {
     EXPECT_EQ(plan->GetCurrentTask(), nullptr);
 }
 
-// On its objective the formation defends there and assaults nothing.
+// On its objective the formation defends there and assaults nothing. Three draws: two for the
+// defence's formation, one for its facing (no enemy known) as its guns' support is planned.
 TEST_F(PlanAssaultTest, OnTheObjectiveTheFormationDefends) {
     ScenMissionPlan* plan = AssaultOn(hq->GetLocation());
     RandomDraws draws;
     EXPECT_EQ(Plan(*plan), 0);
     EXPECT_EQ(SubTasksOf(*plan), (std::vector<SubTask>{{kTaskDefend, kNone, 1, ToEnd(), hq->GetLocation()}}));
-    EXPECT_EQ(draws.GetCount(), 2);
+    EXPECT_EQ(draws.GetCount(), 3);
 }
 
 // When that defence cannot start (the template names no doctrine for Defend), the assault task is

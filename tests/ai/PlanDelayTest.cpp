@@ -85,7 +85,8 @@ TEST(PlanDelayBoundTest, ABoundShorterThanAStepIsTheFirstRoutePoint) {
 }
 
 // A force whose delay route begins within its arrival tolerance of the delay location defends
-// there, with no route planned and the mission kept as the current task.
+// there, with no route planned and the mission kept as the current task. One of its draws is the
+// defence's facing, a random bearing with no enemy known, taken as its support is planned.
 TEST_F(PlanDelayTest, AForceAtTheDelayLocationDefendsThere) {
     mission->SetLocation(hq->GetLocation());
     RandomDraws draws;
@@ -93,12 +94,12 @@ TEST_F(PlanDelayTest, AForceAtTheDelayLocationDefendsThere) {
     const std::vector<SubTask> expected{
         {kTaskDefend, ScenTask::kNoPlanTaskType, 1, ToEnd(), hq->GetLocation()}};
     EXPECT_EQ(SubTasksOf(*plan), expected);
-    EXPECT_EQ(draws.GetCount(), 2);
+    EXPECT_EQ(draws.GetCount(), 3);
     EXPECT_FALSE(objective->HasRoute());
 }
 
 // Unpressed, the force defends where the delay route begins; the objective keeps the whole route.
-// The headquarters' defence is planned in turn (its own plan task type 15).
+// The headquarters' defence is planned in turn (its own plan task type 15) and draws its facing.
 TEST_F(PlanDelayTest, UnpressedTheForceHoldsTheFirstDelayPosition) {
     RouteTheObjective();
     ASSERT_EQ(RoutePoints(*objective), 16);
@@ -106,7 +107,7 @@ TEST_F(PlanDelayTest, UnpressedTheForceHoldsTheFirstDelayPosition) {
     EXPECT_EQ(PlanDelay::Instance()->MakePlan(*plan), 0);
     const std::vector<SubTask> expected{{kTaskDefend, 15, 1, ToEnd(), hq->GetLocation()}};
     EXPECT_EQ(SubTasksOf(*plan), expected);
-    EXPECT_EQ(draws.GetCount(), 3);
+    EXPECT_EQ(draws.GetCount(), 4);
     EXPECT_EQ(RoutePoints(*objective), 16);
     EXPECT_EQ(plan->GetCurrentTask(), nullptr);
 }

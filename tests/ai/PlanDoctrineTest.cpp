@@ -278,22 +278,23 @@ protected:
 
 // In clear daylight at 09:00 the rest chance of the quiet headquarters is its commander scale, 0.896
 // (3669): a draw of 3669 rests it from the next minute until 17:48 (the light changes at 18:00, less
-// 12 minutes for that scale) instead of planning the defence; 3670 plans it.
+// 12 minutes for that scale) instead of planning the defence; 3670 plans it, and the defence then
+// draws its facing (no enemy known) as its support is planned.
 TEST_F(PlanTimingTest, AForceDueARestInClearDaylightRestsInsteadOfPlanning) {
     EXPECT_EQ(CheckTimingAt(9, 0, 3669), (std::vector<SubTask>{{kTaskRest, 15, 1, 528, hq->GetLocation()}}));
     EXPECT_TRUE(hq->IsResting());
     RandomDraws draws;
     const std::vector<SubTask> planned = CheckTimingAt(9, 0, 3670);
     EXPECT_EQ(planned, (std::vector<SubTask>{{kTaskDefend, 15, 1, ToEnd(), hq->GetLocation()}}));
-    EXPECT_EQ(draws.GetCount(), 1);
+    EXPECT_EQ(draws.GetCount(), 2);
 }
 
 // The rest is only weighed while the light holds for more than an hour: at 17:00 it is, at 17:01
-// the force plans without a draw for it.
+// the force plans without a draw for it (the one draw left is the defence's facing).
 TEST_F(PlanTimingTest, NoRestIsWeighedInTheLastHourOfTheLight) {
     EXPECT_EQ(CheckTimingAt(17, 0, 0).front().type, kTaskRest);
     RandomDraws draws;
     EXPECT_EQ(CheckTimingAt(17, 1, 0).front().type, kTaskDefend);
-    EXPECT_EQ(draws.GetCount(), 0);
+    EXPECT_EQ(draws.GetCount(), 1);
 }
 } // namespace

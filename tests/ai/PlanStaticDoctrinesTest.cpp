@@ -166,7 +166,8 @@ TEST_F(PlanStaticDoctrinesTest, ReorganisingTakesLongerTheSlowerTheGroup) {
 namespace {
 // Guns reaching 9 km give the defence their fire: the six-company formation's battery, having
 // fired five minutes ago, supports from where it stands with a Defend of its own (plan task type
-// 0) for the defence's time, and the formation's Defend keeps the rest. Nothing is drawn.
+// 0) for the defence's time, and the formation's Defend keeps the rest. The one draw is the
+// defence's facing, a random bearing with no enemy known, taken once for the support.
 TEST_F(PlanStaticDoctrinesTest, TheFormationsGunsSupportItsDefence) {
     PlanningFixture::Formation& six = fixture.AxisWith(6);
     ScenRealForce* battery = six.subUnits.back();
@@ -182,7 +183,7 @@ TEST_F(PlanStaticDoctrinesTest, TheFormationsGunsSupportItsDefence) {
     ScenMissionPlan* plan = fixture.AddPlan(six.hq, kTaskDefend, position);
     RandomDraws draws;
     EXPECT_EQ(PlanDefend::Instance()->MakePlan(*plan), 0);
-    EXPECT_EQ(draws.GetCount(), 0);
+    EXPECT_EQ(draws.GetCount(), 1);
     const std::vector<SubTask> expected{{kTaskDefend, 0, 1, ToEnd(), battery->GetLocation()},
                                         {kTaskDefend, kNone, 1, ToEnd(), position}};
     ASSERT_EQ(SubTasksOf(*plan), expected);
