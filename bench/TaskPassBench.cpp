@@ -1,20 +1,16 @@
 // The staff's per-task pass, which every task event of every force runs: the sample battle played
 // to minute 120, then the pass run for each force's current task in turn. Reported per pass.
 #include "ai/planning/ScenPlanScheduling.h"
+#include "bench/PlayedSampleRun.h"
 #include "data/estab/EstabLoops.h"
-#include "foundation/KSSystem.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
-#include "tools/run_scenario/HeadlessGameLoop.h"
-#include "tools/run_scenario/RunScenarioOptions.h"
-#include "tools/run_scenario/ScenarioRun.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,19 +19,12 @@ constexpr int32_t kMinutesBefore = 120;
 constexpr int32_t kSeed = 7;
 
 void BM_TaskPass(benchmark::State& state) {
-    RunScenarioOptions options;
     std::string error;
-    ParseRunScenarioOptions({}, KSSystem::GetProgramFolder(), options, error);
-    std::unique_ptr<ScenarioRun> run = ScenarioRun::Open(options, error);
+    std::unique_ptr<ScenarioRun> run = OpenPlayedSampleRun(kSeed, kMinutesBefore, error);
     if (!run) {
         state.SkipWithError(error.c_str());
         return;
     }
-    run->Start(kSeed);
-    std::ostringstream warnings;
-    HeadlessGameLoop loop(run->GetScenario(), run->GetScenarioDatabase(), warnings);
-    for (int32_t minute = 0; minute < kMinutesBefore; ++minute)
-        loop.PlayMinute();
     std::vector<ScenRealForce*> forces;
     ForEachStored<ScenRealForce>(&run->GetScenarioDatabase(), ScenRealForce::kClassID,
                                  [&forces](ScenRealForce& force) {

@@ -12,6 +12,10 @@
 #include <type_traits>
 #include <utility>
 
+namespace {
+thread_local int64_t searchesStarted = 0;
+} // namespace
+
 template <class Params>
 AStarSearch<Params>::AStarSearch(const Params& params)
     : m_params(params), m_costs(m_params.GetCostGrid()), m_grid(m_params.GetSearchGrid()),
@@ -148,6 +152,7 @@ void AStarSearch<Params>::SettleReachableCells(const SearchCostGrid::Walk& walk)
 template <class Params>
 bool AStarSearch<Params>::FindRoute(MapTerrainTable& table, const KSRouteInput& request,
                                     KSRouteOutput& result) {
+    ++searchesStarted;
     if constexpr (std::is_same_v<Params, MapDirectPathSearchParams>)
         if (FindDirectRoute(table, request, result))
             return true;
@@ -178,4 +183,8 @@ template class AStarSearch<MapExclusionSearch>;
 
 const SearchCostGrid& AStarSearchHeadGet(const MapTerrainTable& table) {
     return table.GetSearchCostGrid();
+}
+
+int64_t AStarSearchCount() {
+    return searchesStarted;
 }

@@ -6,6 +6,7 @@
 #include "data/route/SearchBucketQueue.h"
 #include "data/route/SearchCostGrid.h"
 
+#include <cstdint>
 #include <type_traits>
 
 class KSRouteInput;
@@ -89,3 +90,7 @@ extern template class AStarSearch<MapExclusionSearch>;
 // The cost grid of the calling thread's last search on the table: the route tool marks the cells
 // it visited.
 const SearchCostGrid& AStarSearchHeadGet(const MapTerrainTable& table);
+
+// The route searches (the FindRoute entries) the calling thread has started on any table, for the
+// benchmarks that weigh planning by its searches; nothing in the game reads it.
+int64_t AStarSearchCount();

@@ -260,6 +260,20 @@ TEST_F(PathSearchTest, TheEndsOfARouteAreTheQuerysPointsKeptOnTheMap) {
     }
 }
 
+// Every route search started counts, whether the straight line answers it, it finds a route or it
+// fails; the straight-line test alone is no search.
+TEST_F(PathSearchTest, EachRouteSearchStartedIsCounted) {
+    const int64_t before = AStarSearchCount();
+    Between({650, 50}, {950, 350});
+    ASSERT_TRUE(DirectSearch::FindDirectRoute(table, query, route));
+    EXPECT_EQ(AStarSearchCount(), before);
+    ASSERT_TRUE(DirectSearch::FindRoute(table, query, route));
+    ASSERT_TRUE(WeightedSearch::FindRoute(table, query, route));
+    Between({650, 50}, {450, 50});
+    EXPECT_FALSE(ExclusionSearch::FindRoute(table, query, route));
+    EXPECT_EQ(AStarSearchCount(), before + 3);
+}
+
 TEST_F(PathSearchTest, AnUnreachableGoalFailsAndLeavesTheReachedCells) {
     Between({650, 50}, {450, 50});
     EXPECT_FALSE(WeightedSearch::FindRoute(table, query, route)) << "the goal is in the river";
