@@ -6,7 +6,6 @@
 #include "foundation/KSGeometry.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 class EstabForce;
@@ -170,9 +169,6 @@ public:
     // A force rallying early on its route falls back a little along it and defends there, unless it
     // has come further than the highest route index; answers the ReassessVerdict.
     static int32_t FallBackAlongRoute(ScenTask& task, int32_t highestRouteIndex);
-    // Has the fall-back, the withdrawal from contact and the abandonment of a mission answer the
-    // verdict without acting, for studies of the decisions that lead to them; none lets them act.
-    static void OverrideFallBackVerdict(std::optional<int32_t> verdict);
 
     // How a moving force fits its task to what it meets: a new formation (ReviewFormation), a new
     // layout when one of its sub-groups is far more tired than the rest (CheckSubGroupFatigue), a

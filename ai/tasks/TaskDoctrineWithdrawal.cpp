@@ -26,7 +26,6 @@
 #include "scenario/forces/TaskType.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 constexpr CKepFloat F(int32_t raw) {
@@ -47,8 +46,6 @@ constexpr CKepFloat kWithdrawalWorkRate = F(1638);
 constexpr int32_t kAbandonNoRoute = 5;
 constexpr int32_t kEndedToFallBack = 16;
 constexpr CKepFloat kSuperiorHaste = F(2048);
-
-std::optional<int32_t> g_fallBackOverride;
 
 int32_t Distance(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to) {
     return (to - from).GetLength();
@@ -126,13 +123,7 @@ int32_t TaskDoctrine::GetFallBackDistance(const ScenTask& task, int32_t groupDep
     return std::clamp(ToInt(CKepFloat(kLeastFallBack) / share), kLeastFallBack, kMostFallBack);
 }
 
-void TaskDoctrine::OverrideFallBackVerdict(std::optional<int32_t> verdict) {
-    g_fallBackOverride = verdict;
-}
-
 int32_t TaskDoctrine::WithdrawFromContact(ScenTask& task) {
-    if (g_fallBackOverride)
-        return *g_fallBackOverride;
     ScenRealForce* force = task.GetSubjectForce();
     ScenMissionPlan* plan = task.GetMissionPlan();
     ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
@@ -206,8 +197,6 @@ ScenTask* TaskDoctrine::CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<
 }
 
 int32_t TaskDoctrine::AbandonMissionAndDefend(ScenTask& task, KSPoint<int32_t> point, bool skipPlayerCheck) {
-    if (g_fallBackOverride)
-        return *g_fallBackOverride;
     ScenRealForce* force = task.GetSubjectForce();
     ScenMissionPlan* plan = task.GetMissionPlan();
     if (!force || !plan)
@@ -227,8 +216,6 @@ int32_t TaskDoctrine::AbandonMissionAndDefend(ScenTask& task, KSPoint<int32_t> p
 }
 
 int32_t TaskDoctrine::FallBackAlongRoute(ScenTask& task, int32_t highestRouteIndex) {
-    if (g_fallBackOverride)
-        return *g_fallBackOverride;
     const CKepVector<KSPoint<int32_t>>& points = task.GetRoute().GetPoints();
     const int32_t current = task.GetRoute().GetCurrentIndex();
     if (points.empty() || current < 0 || current >= static_cast<int32_t>(points.size()) ||

@@ -14,15 +14,17 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr CKepFloat F(int32_t raw) {
     return CKepFloat::FromRaw(raw);
 }
 
-// A company defending in its own plan, outmatched two to one and in contact with a retreating
-// guard, under a commander of middling determination and perfect judgement: every factor of the
-// break-off chance is 1.0 but the balance, 0.01 + 0.99 x (1.0 - 0.5) (2068). A break-off gives Replan.
+// A company defending in its own plan on open ground, outmatched two to one and in contact with a
+// retreating guard, under a commander of middling determination and perfect judgement: every
+// factor of the break-off chance is 1.0 but the balance, 0.01 + 0.99 x (1.0 - 0.5) (2068). A
+// break-off carries the withdrawal or the abandonment out, and both answer Replan here.
 class BreakOffTest : public ::testing::Test {
 protected:
     BreakOffTest() {
@@ -33,9 +35,11 @@ protected:
         commander->SetRating3(F(2048));
         commander->SetRating5(CKepFloat(1));
         task->SetCasualtyLevel(F(1024));
-        TaskDoctrine::OverrideFallBackVerdict(kReassessReplan);
     }
-    ~BreakOffTest() override { TaskDoctrine::OverrideFallBackVerdict(std::nullopt); }
+
+    ScenMissionPlan* OwnPlan(int32_t type) {
+        return fixture.AddOwnPlan(company, type, company->GetLocation(), 0, 600, ScenMissionPlan::kCurrent);
+    }
 
     // The situation of this minute, as the test then shapes it.
     ScenForceSituation& Situation() {
@@ -58,67 +62,75 @@ protected:
         return check(*task);
     }
 
-    // The exact chance: a draw of it breaks off, one above it does not.
+    // The exact chance: a draw above it keeps the company in place after the two draws, a draw of
+    // it breaks off. The break-off comes last, as it changes the company's plan.
     void ExpectChance(const std::function<int32_t(ScenTask&)>& check, int32_t chance, bool judgementHigh,
                       const std::string& what) {
-        EXPECT_EQ(CheckWith(check, judgementHigh, chance), kReassessReplan) << what;
-        EXPECT_EQ(draws.GetCount(), 2) << what;
         EXPECT_EQ(CheckWith(check, judgementHigh, chance + 1), kReassessContinue) << what;
+        EXPECT_EQ(draws.GetCount(), 2) << what;
+        EXPECT_EQ(CheckWith(check, judgementHigh, chance), kReassessReplan) << what;
     }
 
-    StaffFixture fixture;
+    // A break-off that withdraws the company from contact: its Withdraw task has started.
+    void ExpectWithdrawalChance(int32_t chance, bool judgementHigh, const std::string& what) {
+        ExpectChance(&TaskDoctrine::CheckWithdraw, chance, judgementHigh, what);
+        EXPECT_EQ(company->GetReactionStatus(), kReactionWithdrawing) << what;
+    }
+
+    StaffFixture fixture{StaffFixture::Ground::Open};
     ScenRealForce* company = fixture.GetAxis().companies[0];
     ScenTask* task = fixture.AddSideTask(fixture.Axis(), kTaskDefend, company, company->GetLocation());
-    ScenMissionPlan* plan = fixture.AddMissionPlan(kTaskDefend, kTaskDefend);
+    ScenMissionPlan* plan = OwnPlan(kTaskDefend);
     ScenCommander* commander = fixture.Add<ScenCommander>();
     RandomDraws draws;
 };
 
-TEST_F(BreakOffTest, EachFactorScalesTheWithdrawalChance) {
-    struct Case {
-        const char* what;
-        std::function<void()> shape;
-        int32_t chance;
-        bool judgementHigh = true;
-    };
-    const Case cases[] = {
-        {"all 1.0", [] {}, 2068},
-        {"dug in", [this] { company->SetDeployment(kDeploymentDugIn); }, 413},
-        {"fortified", [this] { company->SetDeployment(kDeploymentFortified); }, 20},
-        {"rating 0", [this] { Situation().forceRating = CKepFloat(); }, 3102},
-        {"no determination", [this] { commander->SetRating3(CKepFloat()); }, 2481},
-        {"half disordered", [this] { Situation().disorderRatio = F(2048); }, 1561},
-        {"no judgement, read high", [this] { commander->SetRating5(CKepFloat()); }, 2682},
-        {"no judgement, read low", [this] { commander->SetRating5(CKepFloat()); }, 1454, false},
-        // 20 of 120 men lost against a tolerance of 30: 1.0 + 20 / 30.
-        {"losses",
-         [this] {
-             task->SetStartStrength(120);
-             task->GetForceGroupValues(true);
-         },
-         3446},
-    };
-    for (const Case& c : cases) {
-        fixture.SetNow(1);
-        Situation();
-        c.shape();
-        ExpectChance(&TaskDoctrine::CheckWithdraw, c.chance, c.judgementHigh, c.what);
-        company->SetDeployment(kDeploymentUndeployed);
-        commander->SetRating3(F(2048));
-        commander->SetRating5(CKepFloat(1));
-        task->SetStartStrength(0);
-        task->GetForceGroupValues(true);
-    }
-}
+class BreakOffFactorTest;
 
-// Under an Attack the chance halves, under a Probe it loses a quarter.
-TEST_F(BreakOffTest, AttackingForcesBreakOffLess) {
-    for (const auto& [type, chance] : {std::pair{kTaskAttack, 1034}, std::pair{kTaskProbe, 1551}}) {
-        ScenMissionPlan* attacking = fixture.AddMissionPlan(type, type);
-        attacking->AddTask(task);
-        Situation();
-        ExpectChance(&TaskDoctrine::CheckWithdraw, chance, true, "attack");
+struct FactorCase {
+    const char* what;
+    void (*shape)(BreakOffFactorTest&);
+    int32_t chance;
+    bool judgementHigh = true;
+};
+
+// Each case shapes one factor of the chance on a fresh battle, as a withdrawal changes the plan.
+class BreakOffFactorTest : public BreakOffTest, public ::testing::WithParamInterface<FactorCase> {
+public:
+    static std::vector<FactorCase> Cases() {
+        return {
+            {"all 1.0", [](BreakOffFactorTest&) {}, 2068},
+            {"dug in", [](BreakOffFactorTest& t) { t.company->SetDeployment(kDeploymentDugIn); }, 413},
+            {"fortified", [](BreakOffFactorTest& t) { t.company->SetDeployment(kDeploymentFortified); }, 20},
+            {"rating 0", [](BreakOffFactorTest& t) { t.Situation().forceRating = CKepFloat(); }, 3102},
+            {"no determination", [](BreakOffFactorTest& t) { t.commander->SetRating3(CKepFloat()); }, 2481},
+            {"half disordered", [](BreakOffFactorTest& t) { t.Situation().disorderRatio = F(2048); }, 1561},
+            {"no judgement, read high", [](BreakOffFactorTest& t) { t.commander->SetRating5(CKepFloat()); },
+             2682},
+            {"no judgement, read low", [](BreakOffFactorTest& t) { t.commander->SetRating5(CKepFloat()); },
+             1454, false},
+            // 20 of 120 men lost against a tolerance of 30: 1.0 + 20 / 30.
+            {"losses",
+             [](BreakOffFactorTest& t) {
+                 t.task->SetStartStrength(120);
+                 t.task->GetForceGroupValues(true);
+             },
+             3446},
+            // Under an Attack the chance halves, under a Probe it loses a quarter.
+            {"attack", [](BreakOffFactorTest& t) { t.OwnPlan(kTaskAttack)->AddTask(t.task); }, 1034},
+            {"probe", [](BreakOffFactorTest& t) { t.OwnPlan(kTaskProbe)->AddTask(t.task); }, 1551},
+        };
     }
+};
+
+INSTANTIATE_TEST_SUITE_P(Factors, BreakOffFactorTest, ::testing::ValuesIn(BreakOffFactorTest::Cases()));
+
+TEST_P(BreakOffFactorTest, ScalesTheWithdrawalChance) {
+    const FactorCase& c = GetParam();
+    fixture.SetNow(1);
+    Situation();
+    c.shape(*this);
+    ExpectWithdrawalChance(c.chance, c.judgementHigh, c.what);
 }
 
 // Not outmatched, or outmatched but steady: no draw at all.
@@ -154,17 +166,27 @@ TEST_F(BreakOffTest, TheCasualtyPressureIsOneWithoutLossesAndTwoPastTheLimit) {
 
 namespace {
 // A person who manages without staff support and has not asked his staff to break off keeps his
-// forces in contact; under total staff management, or for the abandonment, his staff decides.
-TEST_F(BreakOffTest, APlayerWithoutStaffSupportIsNotWithdrawnButMayAbandon) {
+// forces in contact; under total staff management his staff decides.
+TEST_F(BreakOffTest, APlayerWithoutStaffSupportIsNotWithdrawn) {
     ScenHumanPlayer* player = fixture.GiveHumanPlayer(*company, "Player");
     ASSERT_EQ(player->GetPreferenceA(), 3);
     Situation();
     draws.ResetCount();
     EXPECT_EQ(TaskDoctrine::CheckWithdraw(*task), kReassessContinue);
     EXPECT_EQ(draws.GetCount(), 0);
-    task->GetForceGroupValues(false)->casualties = CKepFloat(3);
-    ExpectChance(&TaskDoctrine::CheckAbandonMission, 2048, true, "abandon");
     player->SetStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
-    ExpectChance(&TaskDoctrine::CheckWithdraw, 2068, true, "total staff management");
+    ExpectWithdrawalChance(2068, true, "total staff management");
+}
+
+// His third preference keeps his mission after a drawn abandonment, unless it is a Probe.
+TEST_F(BreakOffTest, APlayerWithoutStaffSupportAbandonsOnlyAProbe) {
+    ScenHumanPlayer* player = fixture.GiveHumanPlayer(*company, "Player");
+    ASSERT_EQ(player->GetPreferenceC(), 2);
+    Situation();
+    task->GetForceGroupValues(false)->casualties = CKepFloat(3);
+    EXPECT_EQ(CheckWith(&TaskDoctrine::CheckAbandonMission, true, 2048), kReassessContinue);
+    EXPECT_EQ(draws.GetCount(), 2);
+    OwnPlan(kTaskProbe)->AddTask(task);
+    ExpectChance(&TaskDoctrine::CheckAbandonMission, 1536, true, "probe");
 }
 } // namespace

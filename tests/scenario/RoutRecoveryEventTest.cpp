@@ -6,6 +6,7 @@
 #include "scenario/events/ScenReassessTaskEvent.h"
 #include "scenario/events/ScenRoutRecoveryEvent.h"
 #include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenTask.h"
@@ -33,7 +34,6 @@ protected:
         fixture.scenario.SetNow(100);
         foot = fixture.AddTemplate(kMovementFoot, CKepFloat(5), CKepFloat(3));
     }
-    ~RoutRecoveryEventTest() override { TaskDoctrine::OverrideFallBackVerdict(std::nullopt); }
 
     ScenRealForce* AddRallying(int32_t taskType) {
         task = fixture.AddMovingForce(foot, kDrivenTo, {kPosition}, taskType);
@@ -87,28 +87,30 @@ TEST_F(RoutRecoveryEventTest, ARallyingForceOnHoldHoldsWhereItStandsAndReassesse
     EXPECT_EQ(force->GetPendingEvents().size(), 1u);
 }
 
-// A defender driven off its position plans its way back; carrying on with the task, it reassesses
-// at once. A fall-back of the doctrine makes the force replan and look again after the delay,
-// less a minute: a battalion without commander waits 40 x 1.25 = 50 minutes and 30 more at the
-// lowest draw.
+// A defender driven off its position plans its way back; without a mission plan to give up it
+// carries on with the task and reassesses at once.
 TEST_F(RoutRecoveryEventTest, ADefenderDrivenOffItsPositionPlansItsWayBack) {
-    struct Case {
-        int32_t verdict;
-        int32_t reassessAt;
-    };
+    ScenRealForce* force = AddRallying(kTaskDefend);
+    Rally(*force);
+    EXPECT_EQ(force->GetRoutStatus(), kRoutNormal);
+    EXPECT_EQ(task->GetLocation(), kPosition);
+    ASSERT_TRUE(task->HasRoute());
+    EXPECT_EQ(task->GetRoute().GetPoints().front(), kDrivenTo);
+    EXPECT_EQ(task->GetRoute().GetPoints().back(), kPosition);
+    EXPECT_EQ(ReassessmentMinute(), 100);
+}
+
+// Within a mission plan, still at the start of its way back, it gives the mission up to defend:
+// the force replans and looks again after the delay, less a minute; a battalion without
+// commander waits 40 x 1.25 = 50 minutes and 30 more at the lowest draw.
+TEST_F(RoutRecoveryEventTest, ADefenderInAMissionPlanFallsBackAndReassessesLater) {
+    ScenRealForce* force = AddRallying(kTaskDefend);
+    fixture.scenario.AddMissionPlan(kTaskDefend, kTaskDefend)->AddTask(task);
     RandomDraws draws;
-    for (const Case& c : {Case{kReassessContinue, 100}, Case{kReassessReplan, 179}}) {
-        TaskDoctrine::OverrideFallBackVerdict(c.verdict);
-        ScenRealForce* force = AddRallying(kTaskDefend);
-        RandomDraws::SetNextDraw(0);
-        Rally(*force);
-        EXPECT_EQ(force->GetRoutStatus(), kRoutNormal);
-        EXPECT_EQ(task->GetLocation(), kPosition);
-        ASSERT_TRUE(task->HasRoute()) << c.verdict;
-        EXPECT_EQ(task->GetRoute().GetPoints().front(), kDrivenTo);
-        EXPECT_EQ(task->GetRoute().GetPoints().back(), kPosition);
-        EXPECT_EQ(ReassessmentMinute(), c.reassessAt) << c.verdict;
-    }
+    RandomDraws::SetNextDraw(0);
+    Rally(*force);
+    EXPECT_EQ(force->GetRoutStatus(), kRoutNormal);
+    EXPECT_EQ(ReassessmentMinute(), 179);
 }
 
 // In the minute the task ends the rally only ends the rout and forgets the route.
