@@ -14,6 +14,8 @@
 class AttackOption;
 struct AttackTimetable;
 
+class AttackOption;
+
 // The doctrine of the two attacking task types, Probe and Attack: the attack planners are its
 // operations.
 class PlanAttack : public PlanDoctrine {
@@ -36,6 +38,20 @@ public:
     static const PlanAttack* Instance() { return Singleton<PlanAttack>(); }
 
     int32_t MakePlan(ScenMissionPlan& plan) const override;
+    // Turns the attack of a plan whose objective is held into its defence: the objective's Defend
+    // task becomes the mission, and the whole force defends.
+    void ConvertToDefence(ScenMissionPlan& plan) const;
+
+    // Whether the HQ stands on an objective that its superior's secure mission already holds.
+    bool IsObjectiveHeld(const ScenMissionPlan& plan) const;
+    // The plan's task with an attack role that ends last; null when none has a role.
+    ScenTask* ChainTasksAndFindLast(const ScenMissionPlan& plan) const;
+    // Adds to the group the plan's sub-units that can give fire support, when the staff would use
+    // them for it.
+    void SelectFireSupportGroup(const ScenMissionPlan& plan, ScenForceGroup& group) const;
+    // The fire base a fifth beyond the forming-up point, seen from the objective.
+    static KSPoint<int32_t> GetFireBeyondFormingUp(const KSPoint<int32_t>& objective,
+                                                   const KSPoint<int32_t>& formingUp);
 
     // The attack options and the assault. The share is the part of the force the estimates take as
     // committed (0.67); the earliest start is a minute from now, the latest end the last minute by
@@ -156,4 +172,11 @@ public:
     // none is left with an empty force group.
     void AllocateAttackForces(ScenMissionPlan& plan, const std::vector<CKepPtr<ScenTask>>& tasks,
                               const ScenForceGroup& group, bool multiAxis) const;
+
+    // Spreads the option's assault tasks, strongest first, one behind the other along the axis:
+    // the phases grow by the time the extra depth costs and the H-hour moves earlier.
+    void LayOutInDepth(const ScenMissionPlan& plan, AttackOption& option) const;
+    // Spreads the option's assault tasks in pairs left and right of the axis, later pairs behind
+    // the first: only the approach grows.
+    void LayOutLineAbreast(const ScenMissionPlan& plan, AttackOption& option) const;
 };
