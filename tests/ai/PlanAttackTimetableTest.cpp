@@ -63,6 +63,21 @@ protected:
         return result;
     }
 
+    // The phases, the mission's end and the approach's move rate a case expects.
+    struct Expected {
+        Phase approach, formUp, assault, reorg;
+        int32_t missionEnd;
+        int32_t approachRate;
+    };
+    void ExpectPhases(const Result& result, const Expected& expected) {
+        EXPECT_EQ(result.approach, expected.approach);
+        EXPECT_EQ(result.formUp, expected.formUp);
+        EXPECT_EQ(result.assault, expected.assault);
+        EXPECT_EQ(result.reorg, expected.reorg);
+        EXPECT_EQ(result.missionEnd, expected.missionEnd);
+        EXPECT_EQ(approach->GetMoveRate(), expected.approachRate);
+    }
+
     Phase PhaseOf(const ScenTask& task) {
         return {(task.GetStartTime() - Now(0)).GetMinutes(), (task.GetEndTime() - Now(0)).GetMinutes()};
     }
@@ -84,18 +99,16 @@ TEST_F(PlanAttackTimetableTest, WithoutAnHHourTheShortfallComesOutOfThePhasesInT
     struct Case {
         int32_t missionEnd;
         PlanAttack::PhaseFit fit;
-        Phase approach, formUp, assault, reorg;
-        int32_t end;
-        int32_t approachRate;
+        Expected expected;
     };
     const PlanAttack::PhaseFit kept = PlanAttack::PhaseFit::kReorgKept;
     const PlanAttack::PhaseFit dropped = PlanAttack::PhaseFit::kReorgDropped;
     const Case cases[] = {
-        {100, kept, {1, 30}, {31, 38}, {39, 58}, {59, 68}, 68, kNormalRate},
-        {65, kept, {1, 30}, {31, 38}, {39, 58}, {59, 65}, 65, kNormalRate},
-        {58, dropped, {1, 30}, {31, 38}, {39, 58}, {80, 89}, 58, kNormalRate},
-        {55, dropped, {1, 30}, {31, 35}, {36, 55}, {80, 89}, 55, kNormalRate},
-        {40, dropped, {1, 20}, {21, 25}, {26, 40}, {80, 89}, 40, kMaxRate},
+        {100, kept, {{1, 30}, {31, 38}, {39, 58}, {59, 68}, 68, kNormalRate}},
+        {65, kept, {{1, 30}, {31, 38}, {39, 58}, {59, 65}, 65, kNormalRate}},
+        {58, dropped, {{1, 30}, {31, 38}, {39, 58}, {80, 89}, 58, kNormalRate}},
+        {55, dropped, {{1, 30}, {31, 35}, {36, 55}, {80, 89}, 55, kNormalRate}},
+        {40, dropped, {{1, 20}, {21, 25}, {26, 40}, {80, 89}, 40, kMaxRate}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missionEnd);
@@ -103,13 +116,8 @@ TEST_F(PlanAttackTimetableTest, WithoutAnHHourTheShortfallComesOutOfThePhasesInT
         approach->SetMoveRate(kNormalRate);
         const Result result = Schedule();
         EXPECT_EQ(result.fit, c.fit);
-        EXPECT_EQ(result.approach, c.approach);
-        EXPECT_EQ(result.formUp, c.formUp);
-        EXPECT_EQ(result.assault, c.assault);
-        EXPECT_EQ(result.reorg, c.reorg);
-        EXPECT_EQ(result.missionEnd, c.end);
-        EXPECT_EQ(approach->GetMoveRate(), c.approachRate);
-        EXPECT_EQ(formUp->GetObjectiveTime(), Now(c.formUp.start));
+        ExpectPhases(result, c.expected);
+        EXPECT_EQ(formUp->GetObjectiveTime(), Now(c.expected.formUp.start));
     }
 }
 
@@ -141,14 +149,12 @@ TEST_F(PlanAttackTimetableTest, ApproachAndFormUpKeepTheirMinimums) {
 TEST_F(PlanAttackTimetableTest, WithAnHHourTheAssaultStartsAtItAndTheEarlierPhasesFitBefore) {
     struct Case {
         int32_t hHour;
-        Phase approach, formUp, assault, reorg;
-        int32_t end;
-        int32_t approachRate;
+        Expected expected;
     };
     const Case cases[] = {
-        {60, {1, 51}, {52, 59}, {60, 79}, {80, 89}, 89, kNormalRate},
-        {31, {1, 25}, {26, 30}, {31, 50}, {51, 60}, 60, kMaxRate},
-        {24, {1, 20}, {21, 23}, {24, 43}, {44, 53}, 53, kMaxRate},
+        {60, {{1, 51}, {52, 59}, {60, 79}, {80, 89}, 89, kNormalRate}},
+        {31, {{1, 25}, {26, 30}, {31, 50}, {51, 60}, 60, kMaxRate}},
+        {24, {{1, 20}, {21, 23}, {24, 43}, {44, 53}, 53, kMaxRate}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hHour);
@@ -156,12 +162,7 @@ TEST_F(PlanAttackTimetableTest, WithAnHHourTheAssaultStartsAtItAndTheEarlierPhas
         approach->SetMoveRate(kNormalRate);
         const Result result = Schedule();
         EXPECT_EQ(result.fit, PlanAttack::PhaseFit::kReorgKept);
-        EXPECT_EQ(result.approach, c.approach);
-        EXPECT_EQ(result.formUp, c.formUp);
-        EXPECT_EQ(result.assault, c.assault);
-        EXPECT_EQ(result.reorg, c.reorg);
-        EXPECT_EQ(result.missionEnd, c.end);
-        EXPECT_EQ(approach->GetMoveRate(), c.approachRate);
+        ExpectPhases(result, c.expected);
     }
 }
 
