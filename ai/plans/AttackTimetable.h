@@ -27,6 +27,9 @@ struct AttackTimetable {
     KSDateTime reorgStart;
     KSDateTime reorgEnd;
     KSDuration reorgDuration;
+    // A phase had to be held at one minute where the shortage would have left it none: the
+    // phases then overrun the H-hour or the deadline.
+    bool overrun = false;
 
     // The minutes from the earliest start to the deadline, both inclusive.
     KSDuration GetSpan() const { return (deadline + KSDuration(1)) - earliest; }
