@@ -75,7 +75,7 @@ public:
     ScenTask* CreateFireBaseTask(ScenMissionPlan& plan, bool nearObjective) const;
     // Where the fire base stands: within reach of the objective but not too close, where the HQ
     // stands when it can; the null point when none was found.
-    KSPoint<int32_t> PlaceFireBase(const ScenMissionPlan& plan, const ScenForceGroup& manoeuvreGroup) const;
+    KSPoint<int32_t> PlaceFireBase(const ScenMissionPlan& plan, ScenForceGroup& manoeuvreGroup) const;
     // Times and places the fire base, with the HQ's move there when it must move.
     void ScheduleFireBase(ScenMissionPlan& plan, ScenTask& fireBaseTask, ScenTask* reorgTask,
                           bool holdInPlace) const;
@@ -100,5 +100,5 @@ public:
     // Shares the sub-units of the group out over the tasks by their priorities; a task that gets
     // none is left with an empty force group.
     void AllocateAttackForces(ScenMissionPlan& plan, const std::vector<CKepPtr<ScenTask>>& tasks,
-                              const ScenForceGroup& group, bool multiAxis) const;
+                              ScenForceGroup& group, bool multiAxis) const;
 };
