@@ -14,8 +14,6 @@
 class AttackOption;
 struct AttackTimetable;
 
-class AttackOption;
-
 // The doctrine of the two attacking task types, Probe and Attack: the attack planners are its
 // operations.
 class PlanAttack : public PlanDoctrine {
@@ -146,7 +144,7 @@ public:
     ScenTask* CreateFireBaseTask(ScenMissionPlan& plan, bool nearObjective) const;
     // Where the fire base stands: within reach of the objective but not too close, where the HQ
     // stands when it can; the null point when none was found.
-    KSPoint<int32_t> PlaceFireBase(const ScenMissionPlan& plan, const ScenForceGroup& manoeuvreGroup) const;
+    KSPoint<int32_t> PlaceFireBase(const ScenMissionPlan& plan, ScenForceGroup& manoeuvreGroup) const;
     // Times and places the fire base, with the HQ's move there when it must move.
     void ScheduleFireBase(ScenMissionPlan& plan, ScenTask& fireBaseTask, ScenTask* reorgTask,
                           bool holdInPlace) const;
@@ -171,7 +169,7 @@ public:
     // Shares the sub-units of the group out over the tasks by their priorities; a task that gets
     // none is left with an empty force group.
     void AllocateAttackForces(ScenMissionPlan& plan, const std::vector<CKepPtr<ScenTask>>& tasks,
-                              const ScenForceGroup& group, bool multiAxis) const;
+                              ScenForceGroup& group, bool multiAxis) const;
 
     // Spreads the option's assault tasks, strongest first, one behind the other along the axis:
     // the phases grow by the time the extra depth costs and the H-hour moves earlier.
