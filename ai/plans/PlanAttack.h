@@ -11,6 +11,7 @@
 
 class AttackOption;
 struct AttackTimetable;
+class TaskAllocation;
 
 // The doctrine of the two attacking task types, Probe and Attack: the attack planners are its
 // operations.
@@ -101,4 +102,9 @@ public:
     // none is left with an empty force group.
     void AllocateAttackForces(ScenMissionPlan& plan, const std::vector<CKepPtr<ScenTask>>& tasks,
                               ScenForceGroup& group, bool multiAxis) const;
+    // The allocation records of the tasks under the whole group's record, their groups emptied:
+    // each weighed by its priority, and whether it must meet the enemy or supports by fire.
+    void DescribeAttackTasks(const ScenMissionPlan& plan, const std::vector<CKepPtr<ScenTask>>& tasks,
+                             const TaskAllocation& whole, bool multiAxis,
+                             std::vector<TaskAllocation>& records) const;
 };
