@@ -13,6 +13,7 @@
 
 class AttackOption;
 struct AttackTimetable;
+class TaskAllocation;
 
 // The doctrine of the two attacking task types, Probe and Attack: the attack planners are its
 // operations.
@@ -177,4 +178,9 @@ public:
     // Spreads the option's assault tasks in pairs left and right of the axis, later pairs behind
     // the first: only the approach grows.
     void LayOutLineAbreast(const ScenMissionPlan& plan, AttackOption& option) const;
+    // The allocation records of the tasks under the whole group's record, their groups emptied:
+    // each weighed by its priority, and whether it must meet the enemy or supports by fire.
+    void DescribeAttackTasks(const ScenMissionPlan& plan, const std::vector<CKepPtr<ScenTask>>& tasks,
+                             const TaskAllocation& whole, bool multiAxis,
+                             std::vector<TaskAllocation>& records) const;
 };
