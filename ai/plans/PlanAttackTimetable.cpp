@@ -4,6 +4,7 @@
 #include "foundation/CKepFloat.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
 
 #include <algorithm>
 
@@ -15,7 +16,6 @@ const KSDuration kShortestPhase(5);
 constexpr CKepFloat kApproachShare = CKepFloat::FromRaw(2744);
 constexpr CKepFloat kFormUpShare = CKepFloat::FromRaw(2048);
 constexpr CKepFloat kFormUpShareAtMaxRate = CKepFloat::FromRaw(3072);
-constexpr int32_t kMaxMoveRate = 0;
 
 KSDuration PhaseMinimum(KSDuration duration, CKepFloat share) {
     return std::max(std::min(duration, kShortestPhase), duration * share);
@@ -42,7 +42,7 @@ KSDuration ShortenFormUpAndApproach(AttackTimetable& timetable, ScenTask* approa
     if (!timetable.approachPresent)
         return shortage;
     if (approachTask)
-        approachTask->SetMoveRate(kMaxMoveRate);
+        approachTask->SetMoveRate(kMoveRateMax);
     const KSDuration slack = Slack(timetable.approachDuration, timetable.approachMinimum);
     if (slack >= shortage) {
         timetable.approachDuration = timetable.approachDuration - shortage;
@@ -88,7 +88,7 @@ PlanAttack::PhaseFit PlanAttack::ScheduleAttackPhases(ScenMissionPlan& plan, Sce
     timetable.formUpDuration = option.GetFormUpDuration();
     timetable.formUpMinimum =
         PhaseMinimum(timetable.formUpDuration,
-                     mission.GetMoveRate() == kMaxMoveRate ? kFormUpShareAtMaxRate : kFormUpShare);
+                     mission.GetMoveRate() == kMoveRateMax ? kFormUpShareAtMaxRate : kFormUpShare);
     timetable.assaultDuration = option.GetAssaultDuration();
     if (reorgTask)
         timetable.reorgDuration = reorgTask->GetDuration();

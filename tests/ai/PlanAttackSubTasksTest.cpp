@@ -1,7 +1,14 @@
+#include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/FormationType.h"
 #include "ai/plans/PlanAttack.h"
+#include "ai/plans/PlanReorg.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/PlanSubTasks.h"
 
@@ -48,5 +55,119 @@ TEST_F(PlanAttackSubTasksTest, AFollowOnAttackIsTheSuperiorsAndNamesAFormingUpPo
     EXPECT_FALSE(plan->IsObjectiveTaskOwn());
     EXPECT_TRUE(plan->GetForce()->ReportsToPlayer());
     EXPECT_EQ(plan->GetObjectiveTask()->GetFirstPoint(), KSPoint<int32_t>(4000, 8000));
+}
+} // namespace
+
+namespace {
+// The attack of the two-company formation, 5 km off, the mission at Normal rate.
+class AttackSubTaskTest : public PlanDoctrineSuite {
+protected:
+    AttackSubTaskTest() {
+        plan = fixture.AddAttackPlan(2, {kTaskAttack, std::nullopt, std::nullopt});
+        mission().SetMoveRate(kMoveRateNormal);
+        mission().GetSituation(false);
+    }
+    ScenTask& mission() { return *plan->GetMissionTask(); }
+    KSDateTime Now(int32_t minutes = 0) { return fixture.GetRoot().GetCurrentTime() + KSDuration(minutes); }
+    const PlanAttack& attack = *PlanAttack::Instance();
+    ScenMissionPlan* plan = nullptr;
+};
+
+// The reorganisation estimate asks the Reorg doctrine with 1 at Max rate and 2 at Normal; the
+// reorganisation ends with the mission, a minute more than the estimate before it, but never
+// starts before two minutes from now.
+TEST_F(AttackSubTaskTest, TheReorganisationEndsTheMissionAndTheAttackNeedsAQuarterHourMore) {
+    for (const int32_t rate : {kMoveRateMax, kMoveRateNormal}) {
+        SCOPED_TRACE(rate);
+        mission().SetMoveRate(rate);
+        mission().SetEndTime(Now(300));
+        ScenTask* reorg = attack.CreateReorgTask(*plan);
+        ASSERT_NE(reorg, nullptr);
+        const KSDuration estimate = PlanReorg::Instance()->GetPhaseDurationB(
+            *reorg, plan, true, rate == kMoveRateMax ? 1 : 2, nullptr, CKepFloat(1), nullptr);
+        ASSERT_GT(estimate.GetMinutes(), 2);
+        EXPECT_EQ(reorg->GetTaskType(), kTaskReorg);
+        EXPECT_EQ(reorg->GetPlanTaskType(), PlanAttack::kReorgTask);
+        EXPECT_EQ(reorg->GetLocation(), mission().GetLocation());
+        EXPECT_EQ(reorg->GetEndTime(), Now(300));
+        EXPECT_EQ(reorg->GetStartTime(), Now(300) - estimate - KSDuration(1));
+        EXPECT_EQ(reorg->GetObjectiveTime(), reorg->GetStartTime());
+        EXPECT_FALSE(reorg->GetFullDepth());
+        const KSDuration mine = PlanReorg::Instance()->GetPhaseDurationB(
+            mission(), plan, true, rate == kMoveRateMax ? 1 : 2, nullptr, CKepFloat(1), nullptr);
+        EXPECT_EQ(attack.EstimateMinimumTime(*plan), mine + KSDuration(15));
+    }
+    mission().SetEndTime(Now(3));
+    EXPECT_EQ(attack.CreateReorgTask(*plan)->GetStartTime(), Now(2));
+}
+
+// Priority: by the force ratio 8.0 (1.0), the aggression 0.5 (0.7) and the commander's 0.5
+// (0.995), doubled near the objective.
+TEST_F(AttackSubTaskTest, TheFireBaseWeighsTheOddsTheAggressionAndTheCommander) {
+    mission().GetSituation(false).forceRatioA = CKepFloat(8);
+    mission().SetAggression(CKepFloat::FromRaw(2048));
+    ScenTask* distant = attack.CreateFireBaseTask(*plan, false);
+    ScenTask* near = attack.CreateFireBaseTask(*plan, true);
+    ASSERT_NE(distant, nullptr);
+    EXPECT_EQ(distant->GetTaskType(), kTaskDefend);
+    EXPECT_EQ(distant->GetPlanTaskType(), PlanAttack::kFireBaseTask);
+    EXPECT_EQ(distant->GetPriority().GetRaw(), (4096 * 2867 >> 12) * 4075 >> 12);
+    EXPECT_EQ(near->GetPriority().GetRaw(), (2 * (4096 * 2867 >> 12)) * 4075 >> 12);
+    EXPECT_EQ(distant->GetLocation(), plan->GetForce()->GetLocation());
+    EXPECT_EQ(near->GetLocation(), plan->GetObjectiveTask()->GetLocation());
+    EXPECT_TRUE(near->GetFullDepth());
+}
+
+// Between the stand-off distance (the deployment distance, at least 1000 m, on open ground) and
+// the reach (twice that for a group without weapons), the deployed HQ keeps its own position; so it
+// does closer in.
+TEST_F(AttackSubTaskTest, AnHqWithinReachOfItsObjectiveHoldsItsFireBaseWhereItStands) {
+    const int32_t standOff =
+        std::max(GetDeploymentDistance(*mission().GetForceGroupValues(false), CKepFloat(1)), 1000);
+    const KSPoint<int32_t> position = plan->GetForce()->GetLocation();
+    ScenForceGroup& none = *fixture.Add<ScenForceGroup>();
+    for (const int32_t distance : {standOff / 2, standOff, standOff * 3 / 2, standOff * 2}) {
+        SCOPED_TRACE(distance);
+        plan->GetObjectiveTask()->SetLocation({position.GetX() + distance, position.GetY()});
+        EXPECT_EQ(attack.PlaceFireBase(*plan, none), position);
+    }
+    plan->GetObjectiveTask()->SetLocation({position.GetX() + standOff * 3, position.GetY()});
+    const KSPoint<int32_t> far = attack.PlaceFireBase(*plan, none);
+    EXPECT_NE(far, position);
+    EXPECT_NE(far, kNullLocation);
+}
+
+// The HQ holding its fire base 1.5 km off moves there first: at once, for its travel time, ending a
+// minute before the fire base is to hold at the latest; the fire base starts when it arrives.
+TEST_F(AttackSubTaskTest, TheHqMovesToItsFireBaseBeforeHoldingIt) {
+    ScenTask* reorg = attack.CreateReorgTask(*plan);
+    ScenTask* fireBase = attack.CreateFireBaseTask(*plan, false);
+    const KSPoint<int32_t> position = plan->GetForce()->GetLocation();
+    fireBase->SetLocation({position.GetX() + 1500, position.GetY()});
+    for (const int32_t reorgStart : {600, 10}) {
+        SCOPED_TRACE(reorgStart);
+        reorg->SetStartTime(Now(reorgStart));
+        attack.ScheduleFireBase(*plan, *fireBase, reorg, false);
+        const ScenTask* move = plan->GetTaskByPlanType(PlanAttack::kMoveToFireBaseTask);
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->GetTaskType(), kTaskMove);
+        EXPECT_EQ(move->GetFormationType(), kFormationRoadColumn);
+        EXPECT_EQ(move->GetLocation(), fireBase->GetLocation());
+        const KSDuration travel =
+            move->GetRouteTravelTime(fireBase->GetForceGroupValues(false)->slowestMoveRate[kMoveRateNormal]);
+        ASSERT_GT(travel.GetMinutes(), 10);
+        ASSERT_LT(travel.GetMinutes(), 590);
+        EXPECT_EQ(move->GetStartTime(), Now(1));
+        const KSDateTime moveEnd = reorgStart == 600 ? Now(1) + travel - KSDuration(1) : Now(reorgStart - 2);
+        EXPECT_EQ(move->GetEndTime(), moveEnd);
+        EXPECT_EQ(fireBase->GetStartTime(), moveEnd + KSDuration(1));
+        EXPECT_EQ(fireBase->GetEndTime(), Now(reorgStart - 1));
+        EXPECT_FALSE(fireBase->GetAutoFacing());
+        EXPECT_EQ(fireBase->GetFacing(), fireBase->GetLocation().BearingTo(mission().GetLocation()));
+        plan->GetTaskByPlanType(PlanAttack::kMoveToFireBaseTask)->Delete();
+    }
+    attack.ScheduleFireBase(*plan, *fireBase, nullptr, true);
+    EXPECT_EQ(fireBase->GetLocation(), position);
+    EXPECT_EQ(fireBase->GetEndTime(), mission().GetEndTime());
 }
 } // namespace
