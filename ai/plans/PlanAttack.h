@@ -19,6 +19,9 @@ class TaskAllocation;
 // operations.
 class PlanAttack : public PlanDoctrine {
 public:
+    // The tasks of an attack being planned, and the forces that lead its assaults.
+    using TaskVector = std::vector<CKepPtr<ScenTask>>;
+    using ForceVector = std::vector<CKepPtr<ScenRealForce>>;
     // The roles the attack planners give the tasks they make.
     enum PlanTaskType : int32_t {
         kApproachTask = 1,
@@ -37,6 +40,11 @@ public:
     static const PlanAttack* Instance() { return Singleton<PlanAttack>(); }
 
     int32_t MakePlan(ScenMissionPlan& plan) const override;
+    // The plan's defence where the HQ already is or has no time left, the follow-on of a
+    // superior's attack, the full attack, or the last-minute attack at the battle's end.
+    int32_t PlanAttackOnObjective(ScenMissionPlan& plan) const;
+    int32_t PlanFollowOnAttack(ScenMissionPlan& plan) const;
+    int32_t PlanFinalAttack(ScenMissionPlan& plan) const;
     // Turns the attack of a plan whose objective is held into its defence: the objective's Defend
     // task becomes the mission, and the whole force defends.
     void ConvertToDefence(ScenMissionPlan& plan) const;
@@ -51,6 +59,47 @@ public:
     // The fire base a fifth beyond the forming-up point, seen from the objective.
     static KSPoint<int32_t> GetFireBeyondFormingUp(const KSPoint<int32_t>& objective,
                                                    const KSPoint<int32_t>& formingUp);
+
+    // The manoeuvre with sub-units on the map: the reserve, the assault tasks and their supporting
+    // attack, shared out over one or two attack options, laid out and timed. The fire base may
+    // be given up (null) when nobody mans it.
+    int32_t PlanMultiAxisAttack(ScenMissionPlan& plan, TaskVector& tasks, ScenForceGroup& manoeuvre,
+                                ScenTask*& reorg, ScenTask*& fireBase, const ForceVector& forces,
+                                bool& inPlace, const ScenForceGroup& fire) const;
+    // How many assaults the forces mount, and how many stay back.
+    struct AssaultCount {
+        int32_t reserve = 0;
+        int32_t assaults = 0;
+    };
+    // The fire base's weight decides the reserve's share, halved where the forming-up point is
+    // given; one draw with more than two forces when the reserve has a fraction.
+    static AssaultCount CountAssaults(CKepFloat fireBaseWeight, int32_t forces, bool halved);
+    // Whether the staff compares attack options rather than going in at once: one draw unless the
+    // mission has an H-hour window.
+    bool ShouldConsiderOptions(ScenMissionPlan& plan, const ForceVector& forces) const;
+    // The first assault task becomes a Probe at the point with a third of the weight; the others
+    // share the rest.
+    static ScenTask* MakeSupportingAttack(const TaskVector& tasks, const ScenTask* fireBase, CKepFloat weight,
+                                          int32_t assaults, const KSPoint<int32_t>& point);
+    void DistributeTasksToOptions(ScenMissionPlan& plan, std::vector<AttackOption>& options,
+                                  const TaskVector& tasks, const ScenTask* fireBase,
+                                  const ScenTask* supporting) const;
+    void LayOutOptionTasks(ScenMissionPlan& plan, AttackOption& primary, AttackOption* secondary) const;
+    // One draw unless more than two tasks or overwhelming odds rule it out.
+    bool ChooseAttackInDepth(ScenMissionPlan& plan, int32_t count) const;
+    // The H-hour of the chosen options and the reorganisation after them: 0, or 4 when the assault
+    // cannot end before the reorganisation must.
+    int32_t TimeChosenOptions(ScenMissionPlan& plan, const AttackOption& primary,
+                              const AttackOption* secondary, ScenTask* reorg, ScenTask* supporting) const;
+
+    // The manoeuvre without sub-units on the map: the HQ forms up and assaults itself.
+    int32_t PlanSingleBodyAttack(ScenMissionPlan& plan, TaskVector& tasks, ScenForceGroup& manoeuvre,
+                                 ScenTask*& reorg, ScenTask*& fireBase, bool& inPlace,
+                                 const ScenForceGroup& fire) const;
+    // Finds the time the assault fell short by, from the objective's margin or the superiors'
+    // plans, and plans the assault again: whether that succeeded.
+    bool RetryWithMoreTime(ScenMissionPlan& plan, CKepPtr<ScenTask>& assault, ScenTask* reorg,
+                           AttackOption& option, bool& inPlace, bool& dropReorg) const;
 
     // The attack options and the assault. The share is the part of the force the estimates take as
     // committed (0.67); the earliest start is a minute from now, the latest end the last minute by
@@ -183,4 +232,34 @@ public:
     void DescribeAttackTasks(const ScenMissionPlan& plan, const std::vector<CKepPtr<ScenTask>>& tasks,
                              const TaskAllocation& whole, bool multiAxis,
                              std::vector<TaskAllocation>& records) const;
+
+private:
+    // The last-minute attack's tasks run from a minute from now to the objective's end; its
+    // assault from after the reorganisation.
+    struct FinalTaskTimes {
+        KSDateTime start;
+        KSDateTime end;
+    };
+
+    // The head count of the task's group, which the arrival tolerance takes.
+    static int32_t GetUnits(const ScenTask& task);
+    KSPoint<int32_t> ChooseFireBasePoint(const ScenMissionPlan& plan, ScenForceGroup& fire, bool held) const;
+    // Mans, times and places the fire base; with sub-units assaulting, the reorganisation becomes
+    // the fire base's defence in place.
+    void FinishFireBase(ScenMissionPlan& plan, ScenTask* fireBase, ScenTask* reorg,
+                        const ScenForceGroup& fire, bool holdInPlace, bool haveForces) const;
+    void ChooseAssaultFormation(ScenMissionPlan& plan) const;
+    ScenTask* AddFinalTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType,
+                           const ScenForceGroup& group, const KSPoint<int32_t>& location,
+                           const FinalTaskTimes& times) const;
+    void AddFinalAssault(ScenMissionPlan& plan, const ScenForceGroup& manoeuvre,
+                         const FinalTaskTimes& times) const;
+    static void SetFinalOrders(ScenTask& task, int32_t formationType, int32_t routeType);
+    // The options as planned from where the HQ stands, or else generated, the rejected left out.
+    int32_t PlanGeneratedOptions(ScenMissionPlan& plan, std::vector<AttackOption>& options, bool& inPlace,
+                                 const KSDateTime& earliest, const KSDateTime& latest, CKepFloat share) const;
+    static void LowerFireBaseWeight(const TaskVector& tasks, ScenTask& fireBase);
+    // Tasks nobody was given leave the plan; the fire base stays while the fire group mans it.
+    static void RemoveUnmannedTasks(ScenMissionPlan& plan, TaskVector& tasks, ScenTask*& fireBase,
+                                    const ScenForceGroup& fire, ScenTask*& supporting);
 };

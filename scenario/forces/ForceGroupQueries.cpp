@@ -130,13 +130,13 @@ void ForceGroupCopyMembers(const ScenForceGroup& group, ScenForceGroup& target) 
         ScenRealForce* unit = entry.Get();
         if (!unit || !unit->IsOnMap() || unit->IsStatic())
             continue;
-        ScenForceGroup part;
-        group.ExtractSubGroup(unit, part);
+        const CPtr<ScenForceGroup> part = new ScenForceGroup;
+        group.ExtractSubGroup(unit, *part);
         const EstabForce::Figures* figures = FiguresOf(unit);
         const ForceGroupValues* values =
-            figures && figures->branch == kBranchArtillery ? part.GetValues() : nullptr;
+            figures && figures->branch == kBranchArtillery ? part->GetValues() : nullptr;
         if (unit->HasCapability(kTaskBombard) || (values && values->canBombard))
-            target.Merge(part);
+            target.Merge(*part);
     }
 }
 

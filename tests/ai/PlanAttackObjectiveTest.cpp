@@ -88,3 +88,22 @@ TEST_F(PlanAttackObjectiveTest, AHeldObjectiveIsDefendedByTheWholeForce) {
     EXPECT_EQ(tasks[0].location, objective->GetLocation());
 }
 } // namespace
+
+namespace {
+// When the last task of a player's attack ends with the HQ on its objective, the attack's staff
+// turns the plan into the objective's defence.
+TEST_F(PlanAttackObjectiveTest, APlayersAttackEndingOnItsObjectiveTurnsIntoItsDefence) {
+    ScenMissionPlan* attack = fixture.AddFollowOnPlan(2, kTaskAttack, kNullLocation);
+    ScenRealForce* hq = attack->GetForce();
+    const KSPoint<int32_t> objective = attack->GetObjectiveTask()->GetLocation();
+    hq->SetLocation(objective);
+    ScenTask* ended = hq->GetPlanScheduling().CreateTask(hq, kTaskMove, attack, 0);
+    ended->SetEndMinutes(fixture.GetRoot().GetCurrentTime());
+    hq->GetPlanScheduling().EndTask(*ended, 0);
+    hq->GetPlanScheduling().AdvancePlan(*ended, false);
+    const ScenTask* mission = attack->GetMissionTask();
+    ASSERT_NE(mission, nullptr);
+    EXPECT_EQ(mission->GetTaskType(), kTaskDefend);
+    EXPECT_EQ(mission->GetLocation(), objective);
+}
+} // namespace

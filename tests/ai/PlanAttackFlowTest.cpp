@@ -1,0 +1,137 @@
+#include "ai/plans/PlanAttack.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/PlanSubTasks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const PlanAttack& Attack() {
+    return *PlanAttack::Instance();
+}
+
+class PlanAttackFlowTest : public PlanDoctrineSuite {
+protected:
+    // The companies lead sub-units of their own, which is what makes them assault on their own.
+    void MakeCompaniesHeadquarters() {
+        EstabForce::Figures figures = fixture.GetCompanyTemplate()->GetFigures();
+        figures.combatClass = kCombatHQ;
+        fixture.GetCompanyTemplate()->SetFigures(figures);
+    }
+
+    // The plan's objective ends so many minutes from now, as does the scenario.
+    void EndBattleIn(ScenMissionPlan& plan, int32_t minutes) {
+        const KSDateTime end = fixture.GetRoot().GetCurrentTime() + KSDuration(minutes);
+        fixture.GetRoot().SetEndTime(end);
+        plan.GetObjectiveTask()->SetEndMinutes(end);
+        plan.GetMissionTask()->SetEndMinutes(end);
+    }
+
+    KSDateTime Now() { return fixture.GetRoot().GetCurrentTime(); }
+};
+
+// Three minutes before the objective's end the HQ defends where its mission's force stands.
+TEST_F(PlanAttackFlowTest, WithNoTimeLeftTheHqDefendsWhereItStands) {
+    ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskAttack, std::nullopt, std::nullopt});
+    plan->GetObjectiveTask()->SetEndMinutes(Now() + KSDuration(3));
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    const std::vector<SubTask> tasks = SubTasksOf(*plan);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].type, kTaskDefend);
+    EXPECT_EQ(tasks[0].location, plan->GetForce()->GetLocation());
+}
+
+// The time left is read unsigned: an objective that ended ten minutes ago counts as far off, and the
+// full attack is planned.
+TEST_F(PlanAttackFlowTest, AnObjectiveEndedTenMinutesAgoGetsTheFullAttack) {
+    ScenMissionPlan* plan = fixture.AddAttackPlan(0, {kTaskAttack, std::nullopt, std::nullopt});
+    plan->GetObjectiveTask()->SetEndMinutes(Now() - KSDuration(10));
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    EXPECT_NE(plan->GetTaskByPlanType(PlanAttack::kFireBaseTask), nullptr);
+    EXPECT_NE(plan->GetTaskByPlanType(PlanAttack::kAssaultTask), nullptr);
+}
+
+// Standing exactly on the objective, the HQ defends it without looking at the grid.
+TEST_F(PlanAttackFlowTest, AnHqOnItsObjectiveDefendsIt) {
+    ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskAttack, std::nullopt, std::nullopt});
+    const KSPoint<int32_t> here = plan->GetForce()->GetLocation();
+    plan->GetMissionTask()->SetLocation(here);
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    const std::vector<SubTask> tasks = SubTasksOf(*plan);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].type, kTaskDefend);
+    EXPECT_EQ(tasks[0].location, here);
+}
+
+// A player's HQ whose superior names a forming-up point 5 km off first moves there: its mission's
+// last point becomes that point.
+TEST_F(PlanAttackFlowTest, AFollowOnAttackFirstMovesToTheSuperiorsFormingUpPoint) {
+    const KSPoint<int32_t> formingUp{5000, 2900};
+    ScenMissionPlan* plan = fixture.AddFollowOnPlan(4, kTaskAttack, formingUp);
+    ASSERT_EQ((formingUp - plan->GetForce()->GetLocation()).GetLength(), 5000);
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    EXPECT_EQ(plan->GetMissionTask()->GetLocation(), formingUp);
+    const std::vector<SubTask> tasks = SubTasksOf(*plan);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].type, kTaskMove);
+}
+
+// At the superior's forming-up point the HQ attacks from it: it forms up there without an approach.
+TEST_F(PlanAttackFlowTest, AFollowOnAttackAtTheFormingUpPointAttacksFromIt) {
+    const KSPoint<int32_t> formingUp{4500, 5500};
+    ScenMissionPlan* plan = fixture.AddFollowOnPlan(0, kTaskAttack, formingUp);
+    plan->GetForce()->SetLocation(formingUp);
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    EXPECT_NE(plan->GetTaskByPlanType(PlanAttack::kFireBaseTask), nullptr);
+    const ScenTask* formUp = plan->GetTaskByPlanType(PlanAttack::kFormUpTask);
+    ASSERT_NE(formUp, nullptr);
+    EXPECT_EQ(formUp->GetLocation(), formingUp);
+    EXPECT_EQ(plan->GetTaskByPlanType(PlanAttack::kApproachTask), nullptr);
+}
+
+// A probe ten minutes before the battle ends has no time for a plan: every On Map sub-unit probes
+// the objective on its own and the HQ defends where it stands.
+TEST_F(PlanAttackFlowTest, AtTheBattlesEndEverySubUnitAttacksAndTheHqDefends) {
+    MakeCompaniesHeadquarters();
+    ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskProbe, std::nullopt, std::nullopt});
+    EndBattleIn(*plan, 10);
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    const KSPoint<int32_t> objective = plan->GetMissionTask()->GetLocation();
+    const KSPoint<int32_t> here = plan->GetForce()->GetLocation();
+    const std::vector<SubTask> expected = {{kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective},
+                                           {kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective},
+                                           {kTaskDefend, PlanAttack::kAxisAttackTask, 1, 10, here}};
+    EXPECT_EQ(SubTasksOf(*plan), expected);
+    const ScenTask* mission = plan->GetMissionTask();
+    EXPECT_EQ(mission->GetEndTime(), Now() + KSDuration(10));
+    EXPECT_EQ(mission->GetObjectiveTime(), mission->GetStartTime());
+}
+
+// Without sub-units on the map the HQ reorganises In-Situ where it stands and assaults in Line
+// once that is done.
+TEST_F(PlanAttackFlowTest, AtTheBattlesEndAnHqAloneReorganisesAndAssaultsInLine) {
+    ScenMissionPlan* plan = fixture.AddAttackPlan(0, {kTaskAttack, std::nullopt, std::nullopt});
+    EndBattleIn(*plan, 10);
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    const ScenTask* reorg = plan->GetTaskByPlanType(PlanAttack::kFormUpTask);
+    ASSERT_NE(reorg, nullptr);
+    EXPECT_EQ(reorg->GetTaskType(), kTaskReorg);
+    EXPECT_EQ(reorg->GetFormationType(), 10);
+    EXPECT_EQ(reorg->GetLocation(), plan->GetForce()->GetLocation());
+    EXPECT_EQ(reorg->GetStartTime(), Now() + KSDuration(1));
+    const ScenTask* assault = plan->GetTaskByPlanType(PlanAttack::kAssaultTask);
+    if (reorg->GetEndTime() < Now() + KSDuration(10)) {
+        ASSERT_NE(assault, nullptr);
+        EXPECT_EQ(assault->GetFormationType(), 2);
+        EXPECT_EQ(assault->GetStartTime(), reorg->GetEndTime() + KSDuration(1));
+        EXPECT_EQ(plan->GetMissionTask()->GetObjectiveTime(), assault->GetStartTime());
+    } else {
+        EXPECT_EQ(assault, nullptr);
+    }
+}
+} // namespace

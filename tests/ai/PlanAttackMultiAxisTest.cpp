@@ -1,0 +1,126 @@
+#include "ai/planning/ScenPlanScheduling.h"
+#include "ai/plans/PlanAttack.h"
+#include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/PlanSubTasks.h"
+#include "tests/fixtures/RandomDraws.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr CKepFloat kWeightOne = CKepFloat(1);
+constexpr CKepFloat kWeightFive = CKepFloat(5);
+
+// Two forces keep no reserve; with a fire base of weight 1.0 four forces all assault (a quarter is
+// more than the reserve's share of 682), whatever the draw; a fire base of weight 5.0 keeps back
+// exactly three of six, and with the share halved one or two by the draw. Every count draws once
+// from three forces up.
+TEST(PlanAttackCountTest, TheReserveFollowsTheFireBasesWeight) {
+    struct Case {
+        CKepFloat weight;
+        int32_t forces;
+        bool halved;
+        int32_t draw;
+        int32_t reserve;
+        int32_t assaults;
+        int32_t draws;
+    };
+    const Case cases[] = {
+        {kWeightOne, 2, false, 0, 0, 2, 0},     {kWeightOne, 4, false, 0, 1, 4, 1},
+        {kWeightOne, 4, false, 4095, 0, 4, 1},  {kWeightFive, 6, false, 0, 3, 3, 1},
+        {kWeightFive, 6, false, 4095, 3, 3, 1}, {kWeightFive, 6, true, 0, 2, 4, 1},
+        {kWeightFive, 6, true, 4095, 1, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.forces << " forces, draw " << c.draw << (c.halved ? ", halved" : ""));
+        RandomDraws draws;
+        RandomDraws::SetNextDraw(c.draw);
+        const PlanAttack::AssaultCount count = PlanAttack::CountAssaults(c.weight, c.forces, c.halved);
+        EXPECT_EQ(count.reserve, c.reserve);
+        EXPECT_EQ(count.assaults, c.assaults);
+        EXPECT_EQ(draws.GetCount(), c.draws);
+    }
+}
+
+// A reserve that would take every force leaves one to assault.
+TEST(PlanAttackCountTest, TheReserveNeverTakesEveryForce) {
+    RandomDraws draws;
+    RandomDraws::SetNextDraw(0);
+    const PlanAttack::AssaultCount count = PlanAttack::CountAssaults(CKepFloat(500), 3, false);
+    EXPECT_EQ(count.reserve, 2);
+    EXPECT_EQ(count.assaults, 1);
+}
+
+class PlanAttackMultiAxisTest : public PlanDoctrineSuite {
+protected:
+    PlanAttackMultiAxisTest() {
+        formation = &fixture.AxisWith(4);
+        plan = fixture.AddPlan(formation->hq, kTaskAttack, {5000, 6900});
+    }
+
+    ScenTask* AddTask(CKepFloat priority) {
+        ScenTask* task = formation->hq->GetPlanScheduling().CreateTask(formation->hq, kTaskAttack, plan, 0);
+        task->SetPriority(priority);
+        tasks.emplace_back(task);
+        return task;
+    }
+
+    PlanningFixture::Formation* formation = nullptr;
+    ScenMissionPlan* plan = nullptr;
+    PlanAttack::TaskVector tasks;
+};
+
+// Three assault tasks of 6826 (5.0 / 3): the first met after the fire base becomes a Probe at the
+// support position with 2253, the others keep 6826 less a third of that, 6075.
+TEST_F(PlanAttackMultiAxisTest, TheSupportingAttackTakesAThirdOfOneAssaultsWeight) {
+    const CKepFloat weight = CKepFloat(5) / CKepFloat(3);
+    EXPECT_EQ(weight.GetRaw(), 6826);
+    ScenTask* fireBase = AddTask(kWeightOne);
+    ScenTask* first = AddTask(weight);
+    ScenTask* second = AddTask(weight);
+    ScenTask* third = AddTask(weight);
+    const KSPoint<int32_t> point{5500, 6500};
+    EXPECT_EQ(PlanAttack::MakeSupportingAttack(tasks, fireBase, weight, 3, point), first);
+    EXPECT_EQ(first->GetTaskType(), kTaskProbe);
+    EXPECT_EQ(first->GetPlanTaskType(), PlanAttack::kSupportingAttackTask);
+    EXPECT_EQ(first->GetLocation(), point);
+    EXPECT_EQ(first->GetPriority().GetRaw(), 2253);
+    EXPECT_EQ(second->GetPriority().GetRaw(), 6075);
+    EXPECT_EQ(third->GetPriority().GetRaw(), 6075);
+    EXPECT_EQ(fireBase->GetPriority(), kWeightOne);
+}
+
+TEST_F(PlanAttackMultiAxisTest, WithoutAnAssaultTaskThereIsNoSupportingAttack) {
+    ScenTask* fireBase = AddTask(kWeightOne);
+    EXPECT_EQ(PlanAttack::MakeSupportingAttack(tasks, fireBase, kWeightOne, 1, {5500, 6500}), nullptr);
+}
+
+// Even odds always attack in depth, odds of 3 half the time; more than two tasks or odds of 5
+// never do, and then draw nothing.
+TEST_F(PlanAttackMultiAxisTest, TheOddsDecideAnAttackInDepth) {
+    struct Case {
+        int32_t ratio;
+        int32_t count;
+        int32_t draw;
+        bool inDepth;
+        int32_t draws;
+    };
+    const Case cases[] = {{4096, 2, 4095, true, 1},
+                          {12288, 2, 2048, true, 1},
+                          {12288, 2, 2049, false, 1},
+                          {20480, 2, 0, false, 0},
+                          {4096, 3, 0, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << ", " << c.count << " tasks");
+        plan->GetMissionTask()->GetSituation(false).forceRatioA = CKepFloat::FromRaw(c.ratio);
+        RandomDraws draws;
+        RandomDraws::SetNextDraw(c.draw);
+        EXPECT_EQ(PlanAttack::Instance()->ChooseAttackInDepth(*plan, c.count), c.inDepth);
+        EXPECT_EQ(draws.GetCount(), c.draws);
+    }
+}
+} // namespace
