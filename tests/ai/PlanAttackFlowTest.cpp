@@ -35,6 +35,21 @@ protected:
     KSDateTime Now() { return fixture.GetRoot().GetCurrentTime(); }
 };
 
+// A plan without objective or mission task cannot be planned; an HQ without unit template or
+// commander is planned all the same.
+TEST_F(PlanAttackFlowTest, MissingPartsGiveAFailureOrAPlainPlanNeverACrash) {
+    ScenMissionPlan* noObjective = fixture.AddAttackPlan(2, {kTaskAttack, std::nullopt, std::nullopt});
+    noObjective->SetObjectiveTask(nullptr);
+    EXPECT_EQ(Attack().MakePlan(*noObjective), 4);
+    ScenMissionPlan* noMission = fixture.AddAttackPlan(4, {kTaskAttack, std::nullopt, std::nullopt});
+    noMission->SetMissionTask(nullptr);
+    EXPECT_EQ(Attack().MakePlan(*noMission), 4);
+    ScenMissionPlan* bare = fixture.AddAttackPlan(0, {kTaskAttack, std::nullopt, std::nullopt});
+    bare->GetForce()->SetEstabForce(nullptr);
+    bare->GetForce()->SetCommander(nullptr);
+    EXPECT_NO_FATAL_FAILURE(Attack().MakePlan(*bare));
+}
+
 // Three minutes before the objective's end the HQ defends where its mission's force stands.
 TEST_F(PlanAttackFlowTest, WithNoTimeLeftTheHqDefendsWhereItStands) {
     ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskAttack, std::nullopt, std::nullopt});

@@ -1,9 +1,11 @@
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/PlanAttack.h"
+#include "scenario/core/ScenCommander.h"
 #include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/PlanSubTasks.h"
 #include "tests/fixtures/RandomDraws.h"
@@ -122,5 +124,37 @@ TEST_F(PlanAttackMultiAxisTest, TheOddsDecideAnAttackInDepth) {
         EXPECT_EQ(PlanAttack::Instance()->ChooseAttackInDepth(*plan, c.count), c.inDepth);
         EXPECT_EQ(draws.GetCount(), c.draws);
     }
+}
+} // namespace
+
+namespace {
+// At odds of 3 under an average commander at Normal rate the attack goes in without comparing
+// options with the chance 0.05 (205), by one draw; a sub-unit within 2 km of the objective adds
+// 0.25; with an H-hour window options are always compared, without a draw.
+TEST_F(PlanAttackMultiAxisTest, TheOddsTheCommanderAndCloseForcesDecideWhetherOptionsAreCompared) {
+    ScenTask& mission = *plan->GetMissionTask();
+    mission.GetSituation(false).forceRatioA = CKepFloat(3);
+    mission.SetMoveRate(kMoveRateNormal);
+    formation->hq->GetCommander()->SetRating2(CKepFloat::FromRaw(2048));
+    PlanAttack::ForceVector forces(formation->subUnits.begin(), formation->subUnits.end());
+    struct Case {
+        int32_t draw;
+        bool compared;
+    };
+    RandomDraws draws;
+    for (const Case& c : {Case{205, false}, Case{206, true}}) {
+        RandomDraws::SetNextDraw(c.draw);
+        EXPECT_EQ(PlanAttack::Instance()->ShouldConsiderOptions(*plan, forces), c.compared) << c.draw;
+    }
+    formation->subUnits[0]->SetLocation({4000, 6900});
+    for (const Case& c : {Case{1229, false}, Case{1230, true}}) {
+        RandomDraws::SetNextDraw(c.draw);
+        EXPECT_EQ(PlanAttack::Instance()->ShouldConsiderOptions(*plan, forces), c.compared) << c.draw;
+    }
+    EXPECT_EQ(draws.GetCount(), 4);
+    mission.SetHHourMinutes(mission.GetStartTime() + KSDuration(120));
+    ASSERT_TRUE(mission.HasHHourWindow());
+    EXPECT_TRUE(PlanAttack::Instance()->ShouldConsiderOptions(*plan, forces));
+    EXPECT_EQ(draws.GetCount(), 4);
 }
 } // namespace
