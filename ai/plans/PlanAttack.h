@@ -3,8 +3,16 @@
 #include "ai/plans/AttackOption.h"
 #include "ai/plans/PlanDoctrine.h"
 #include "data/route/KSRouteInput.h"
+#include "foundation/CKepFloat.h"
+#include "foundation/KSDuration.h"
+#include "foundation/KSGeometry.h"
+#include "persistence/CKepPtr.h"
 
+#include <cstdint>
 #include <vector>
+
+struct AttackTimetable;
+class TaskAllocation;
 
 // The doctrine of the two attacking task types, Probe and Attack: the attack planners are its
 // operations.
@@ -82,4 +90,75 @@ public:
     // rejected with the reason).
     bool PlanApproachRoute(const ScenMissionPlan& plan, AttackOption& option, const KSDateTime& earliestStart,
                            const KSDateTime& latestEnd, CKepFloat share) const;
+    // How the phases of a single-axis attack were fitted into the time before the H-hour or the
+    // mission's end.
+    enum class PhaseFit : uint8_t {
+        kReorgKept,
+        // The reorganisation had no time left: the caller deletes its task.
+        kReorgDropped,
+        // Even at their shortest the phases overrun the H-hour or the mission's end.
+        kNoFit,
+    };
+
+    // Times the approach (optional), form-up, assault and reorganisation (optional) of the adopted
+    // option together and writes the times into the tasks and the mission task's end.
+    PhaseFit ScheduleAttackPhases(ScenMissionPlan& plan, ScenTask& formUpTask, ScenTask& assaultTask,
+                                  ScenTask* reorgTask, const AttackOption& option,
+                                  ScenTask* approachTask) const;
+    // The assault at the H-hour, the earlier phases fitted before it: true when the reorganisation
+    // was dropped.
+    bool ScheduleFromHHour(AttackTimetable& timetable, ScenTask* approachTask, ScenTask* reorgTask) const;
+    // The phases laid forward from now: true when the reorganisation was dropped.
+    bool ScheduleFromNow(AttackTimetable& timetable, ScenTask* approachTask, ScenTask* reorgTask) const;
+    // Takes the shortage out of the form-up, then the approach (ordered at Max rate).
+    void ShortenBeforeHHour(AttackTimetable& timetable, ScenTask* approachTask, KSDuration shortage) const;
+    // Takes the shortage out of the reorganisation, the form-up, the approach (ordered at Max rate)
+    // and the assault in turn: true when the reorganisation was used up.
+    bool ShortenPhases(AttackTimetable& timetable, ScenTask* approachTask, ScenTask* reorgTask,
+                       KSDuration shortage) const;
+    // Writes the timetable into the tasks, and its deadline into the mission task's end.
+    void ApplyTimetable(const AttackTimetable& timetable, ScenTask* approachTask, ScenTask& formUpTask,
+                        ScenTask& assaultTask, ScenTask* reorgTask, ScenTask& missionTask) const;
+
+    // The reorganisation on the objective after the assault, for the HQ; null when it cannot be
+    // made.
+    ScenTask* CreateReorgTask(ScenMissionPlan& plan) const;
+    // The least time an attack needs: the reorganisation estimate of the mission task and a quarter
+    // of an hour.
+    KSDuration EstimateMinimumTime(const ScenMissionPlan& plan) const;
+    // The fire base the HQ and the forces outside the assault hold; null when it cannot be made.
+    ScenTask* CreateFireBaseTask(ScenMissionPlan& plan, bool nearObjective) const;
+    // Where the fire base stands: within reach of the objective but not too close, where the HQ
+    // stands when it can; the null point when none was found.
+    KSPoint<int32_t> PlaceFireBase(const ScenMissionPlan& plan, ScenForceGroup& manoeuvreGroup) const;
+    // Times and places the fire base, with the HQ's move there when it must move.
+    void ScheduleFireBase(ScenMissionPlan& plan, ScenTask& fireBaseTask, ScenTask* reorgTask,
+                          bool holdInPlace) const;
+    // The move of the fire base's force to the fire base; null when it cannot be made.
+    ScenTask* CreateMoveToFireBaseTask(ScenMissionPlan& plan, ScenTask& fireBaseTask) const;
+    // The form-up at the option's forming-up point; null when it cannot be made.
+    ScenTask* CreateFormUpTask(ScenMissionPlan& plan, const AttackOption& option) const;
+    // The approach march along the option's approach route; null when it cannot be made.
+    ScenTask* CreateApproachTask(ScenMissionPlan& plan, const AttackOption& option) const;
+    // The attack task (Probe or Attack) of one axis for the force; null when it cannot be made.
+    ScenTask* CreateAxisAttackTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType) const;
+    void SetAssaultFacing(ScenTask& assaultTask, ScenTask& formUpTask) const;
+    void SetFormUpFacing(ScenTask& formUpTask, ScenTask& assaultTask, bool inPlace) const;
+    // The approach's group, facing and route groups from the assault.
+    void PlanApproachMove(ScenTask& approachTask, ScenTask& assaultTask) const;
+    // Tasks without an attack role end with the mission.
+    void AlignMainTaskEnds(ScenMissionPlan& plan) const;
+
+    // A known enemy force beside the objective worth a supporting attack; the null point when there
+    // is none or the odds refuse it. Up to three draws.
+    KSPoint<int32_t> PlaceSupportPosition(const ScenMissionPlan& plan) const;
+    // Shares the sub-units of the group out over the tasks by their priorities; a task that gets
+    // none is left with an empty force group.
+    void AllocateAttackForces(ScenMissionPlan& plan, const std::vector<CKepPtr<ScenTask>>& tasks,
+                              ScenForceGroup& group, bool multiAxis) const;
+    // The allocation records of the tasks under the whole group's record, their groups emptied:
+    // each weighed by its priority, and whether it must meet the enemy or supports by fire.
+    void DescribeAttackTasks(const ScenMissionPlan& plan, const std::vector<CKepPtr<ScenTask>>& tasks,
+                             const TaskAllocation& whole, bool multiAxis,
+                             std::vector<TaskAllocation>& records) const;
 };
