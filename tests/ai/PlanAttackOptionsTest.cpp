@@ -4,12 +4,14 @@
 #include "ai/plans/PlanAttack.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/FixedMath.h"
+#include "foundation/GridLoc.h"
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenBandTables.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
@@ -119,6 +121,32 @@ TEST_F(PlanAttackOptionsTest, WithoutThreatTheFormingUpPointLiesTheAssaultDistan
     // The later axes are pushed aside by the circles of the earlier ones.
     EXPECT_NE(options[1].GetFormingUpPoint(), options[0].GetFormingUpPoint());
     EXPECT_NE(options[2].GetFormingUpPoint(), options[1].GetFormingUpPoint());
+}
+
+TEST_F(PlanAttackOptionsTest, AThreatenedPointDrawsOnceAndIsPassedOverUntilTheThreatIsTolerable) {
+    // A route due south in 100 m steps under enemy fire (50 a cell on this open ground) from y 4800
+    // to 5999; the sum around a point takes its own cell and the one north of it. The search starts
+    // 1000 m (nine points) before the end, at y 5650, which sums 100.
+    ScenRealForce* hq = fixture.AxisWith(1).hq;
+    ScenMissionPlan& plan = SouthwardPlan(5000);
+    ScenSideIntel& intel = *hq->GetSideIntel();
+    for (int32_t y = 4800; y < 6000; y += PlanningFixture::kGridCell)
+        intel.AddAt(ScenSideIntel::kReachFireA, GridLoc(KSPoint<int32_t>(2050, y)), 100);
+    AttackOption option;
+    for (int32_t y = 1550; y <= 6550; y += 100)
+        option.GetRoute().GetWayPoints().push_back({2050, y});
+    RandomDraws draws;
+    const ForceGroupValues& values = ValuesOf(plan);
+    planner.PlaceFormingUpPoint(*hq, option, values, 10, CKepFloat(), 1, KSDuration(20), 1000, 1);
+    EXPECT_EQ(draws.GetCount(), 9);
+    EXPECT_EQ(option.GetFormingUpPoint(), KSPoint<int32_t>(2050, 4750));
+    EXPECT_EQ(option.GetFormingUpThreat(), 0);
+    // A bold enough force forms up at the first point, under 100 for 20 minutes.
+    draws.ResetCount();
+    planner.PlaceFormingUpPoint(*hq, option, values, 10, CKepFloat(100000), 1, KSDuration(20), 1000, 1);
+    EXPECT_EQ(draws.GetCount(), 1);
+    EXPECT_EQ(option.GetFormingUpPoint(), KSPoint<int32_t>(2050, 5650));
+    EXPECT_EQ(option.GetFormingUpThreat(), 2000);
 }
 
 TEST_F(PlanAttackOptionsTest, AnAxisShorterThanTheAssaultDistanceFormsUpWhereTheHqStands) {
