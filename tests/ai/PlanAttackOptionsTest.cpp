@@ -149,6 +149,28 @@ TEST_F(PlanAttackOptionsTest, AThreatenedPointDrawsOnceAndIsPassedOverUntilTheTh
     EXPECT_EQ(option.GetFormingUpThreat(), 2000);
 }
 
+TEST_F(PlanAttackOptionsTest, TheAssaultBeginsFartherOutForArmourAndAgainstAStrongEnemy) {
+    ScenRealForce* hq = fixture.AxisWith(4).hq;
+    const KSPoint<int32_t> objective(2000, 1900);
+    ForceGroupValues values = ValuesOf(PlanOf(hq, objective));
+    const int32_t depth = GetBodyDepth(GetCommittedMen(values, kCommittedShare));
+    const int32_t extra = ToInt(CKepFloat(depth / 2) * F(6144));
+    EXPECT_EQ(planner.GetAssaultDistance(*hq, objective, values), depth + extra + 500);
+    // Armour: half the depth and 1000 m more, 1500 m when it moves faster than 6 km/h.
+    values.afvHeld = values.personnel;
+    values.slowestMoveRate[1] = F(24576);
+    EXPECT_EQ(planner.GetAssaultDistance(*hq, objective, values), depth / 2 + extra + 1000);
+    values.slowestMoveRate[1] = F(24577);
+    EXPECT_EQ(planner.GetAssaultDistance(*hq, objective, values), depth / 2 + extra + 1500);
+    // 2000 enemy on the objective: a quarter of their frontage and depth when that is more.
+    ScenSideIntel& intel = *hq->GetSideIntel();
+    intel.AddAt(ScenSideIntel::kEnemyPersonnel, GridLoc(objective), 2000);
+    intel.AddAt(ScenSideIntel::kEnemyTotal, GridLoc(objective), 2000);
+    const int32_t enemy = (GetBodyFrontage(2000) + GetBodyDepth(2000)) / 4;
+    ASSERT_GT(enemy, extra);
+    EXPECT_EQ(planner.GetAssaultDistance(*hq, objective, values), depth / 2 + enemy + 1500);
+}
+
 TEST_F(PlanAttackOptionsTest, AnAxisShorterThanTheAssaultDistanceFormsUpWhereTheHqStands) {
     ScenMissionPlan& plan = SouthwardPlan(2000);
     std::vector<AttackOption> options;
