@@ -205,6 +205,11 @@ TEST_F(PlanAttackOptionsTest, NothingToGenerateFailsWithTheOtherReason) {
     EXPECT_EQ(
         planner.GenerateAttackOptions(plan, none, 1000, Now(), Now() + KSDuration(600), kCommittedShare),
         PlanAttack::kOptionFailure);
+    // An option without an axis gets no forming-up point.
+    AttackOption bare;
+    planner.PlaceFormingUpPoint(*fixture.AxisWith(1).hq, bare, ValuesOf(plan), 1, CKepFloat(), 1,
+                                KSDuration(20), 1000, 1);
+    EXPECT_EQ(bare.GetFormingUpPoint(), kNullLocation);
     plan.SetMissionTask(nullptr);
     std::vector<AttackOption> options(3);
     EXPECT_EQ(
