@@ -220,7 +220,7 @@ TEST_F(PlanAttackOptionsTest, NothingToGenerateFailsWithTheOtherReason) {
     EXPECT_FALSE(result.task);
 }
 
-TEST_F(PlanAttackOptionsTest, AnAxisThroughAnotherAttackIsRejected) {
+TEST_F(PlanAttackOptionsTest, AnAxisThroughAnotherAttackIsRejectedButTimeIsTheReasonGiven) {
     // The two-company HQ forms up on the one-company HQ's straight way south (the first axis
     // under 3 km takes no circles to keep clear of it).
     ScenRealForce* other = fixture.AxisWith(2).hq;
@@ -236,6 +236,17 @@ TEST_F(PlanAttackOptionsTest, AnAxisThroughAnotherAttackIsRejected) {
     EXPECT_EQ(Generate(plan, options, 1000), 0);
     EXPECT_TRUE(options[0].IsRejected());
     EXPECT_EQ(options[0].GetRejectionReason(), PlanAttack::kCrossesFriendlyAttack);
+
+    // With only the straight axis's travel time to spare, the others fail for time, and time
+    // is the reason given.
+    const ForceGroupValues& values = ValuesOf(plan);
+    const CKepFloat speed = GetEchelonScaledValue(GetCommittedMen(values, kCommittedShare), 1) *
+                            GetSlowestSpeed(values, kMoveRateMax);
+    const int32_t travel = options[0].GetRoute().GetDuration(speed).GetMinutes();
+    EXPECT_EQ(Generate(plan, options, 1000, travel), kAbandonLackOfTime);
+    EXPECT_EQ(options[0].GetRejectionReason(), PlanAttack::kCrossesFriendlyAttack);
+    EXPECT_EQ(options[1].GetRejectionReason(), kAbandonLackOfTime);
+    EXPECT_EQ(options[2].GetRejectionReason(), kAbandonLackOfTime);
 }
 
 // Scores of options made by hand for the four-company HQ, whose commander is rated 1.0: no spread
