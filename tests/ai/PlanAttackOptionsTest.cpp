@@ -515,4 +515,16 @@ TEST_F(GivenFormingUpPointTest, AFarPointIsReachedByAnApproachMarch) {
               option.GetApproachDuration() + option.GetFormUpDuration() + option.GetAssaultDuration());
     EXPECT_EQ(option.GetFinalRoute().GetWayPoints().back(), mission.GetLocation());
 }
+
+TEST_F(GivenFormingUpPointTest, APointOffTheMapIsPlannedOrRefusedWithoutHarm) {
+    const std::vector<KSPoint<int32_t>> points{{-5000, -5000}, {2000, 40000}};
+    for (const KSPoint<int32_t>& point : points) {
+        mission.SetFirstPoint(point);
+        const AssaultResult result = Assault(plan, &AddReorg(plan, 600, 660));
+        EXPECT_TRUE(result.code == 0 || result.code == kAbandonNoValidRoute ||
+                    result.code == kAbandonLackOfTime)
+            << result.code;
+        EXPECT_TRUE(result.task) << point.GetX();
+    }
+}
 } // namespace
