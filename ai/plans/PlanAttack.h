@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-class AttackOption;
 struct AttackTimetable;
 class TaskAllocation;
 

@@ -233,6 +233,8 @@ void PlanAttack::PlaceFormingUpPoint(const ScenRealForce& hq, AttackOption& opti
                                      int32_t radius, KSDuration formUpDuration, int32_t assaultDistance,
                                      int32_t depthPoints) const {
     const KSRouteOutput& route = option.GetRoute();
+    if (route.GetPointCount() == 0)
+        return;
     const int32_t spacing = std::max(GetRouteStep(), 1);
     const int32_t assaultPoints = std::max((spacing + assaultDistance - 1) / spacing, 1);
     int32_t index = std::max(route.GetPointCount() - assaultPoints - 1, 0);

@@ -4,12 +4,14 @@
 #include "ai/plans/PlanAttack.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/FixedMath.h"
+#include "foundation/GridLoc.h"
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenBandTables.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
@@ -121,6 +123,54 @@ TEST_F(PlanAttackOptionsTest, WithoutThreatTheFormingUpPointLiesTheAssaultDistan
     EXPECT_NE(options[2].GetFormingUpPoint(), options[1].GetFormingUpPoint());
 }
 
+TEST_F(PlanAttackOptionsTest, AThreatenedPointDrawsOnceAndIsPassedOverUntilTheThreatIsTolerable) {
+    // A route due south in 100 m steps under enemy fire (50 a cell on this open ground) from y 4800
+    // to 5999; the sum around a point takes its own cell and the one north of it. The search starts
+    // 1000 m (nine points) before the end, at y 5650, which sums 100.
+    ScenRealForce* hq = fixture.AxisWith(1).hq;
+    ScenMissionPlan& plan = SouthwardPlan(5000);
+    ScenSideIntel& intel = *hq->GetSideIntel();
+    for (int32_t y = 4800; y < 6000; y += PlanningFixture::kGridCell)
+        intel.AddAt(ScenSideIntel::kReachFireA, GridLoc(KSPoint<int32_t>(2050, y)), 100);
+    AttackOption option;
+    for (int32_t y = 1550; y <= 6550; y += 100)
+        option.GetRoute().GetWayPoints().push_back({2050, y});
+    RandomDraws draws;
+    const ForceGroupValues& values = ValuesOf(plan);
+    planner.PlaceFormingUpPoint(*hq, option, values, 10, CKepFloat(), 1, KSDuration(20), 1000, 1);
+    EXPECT_EQ(draws.GetCount(), 9);
+    EXPECT_EQ(option.GetFormingUpPoint(), KSPoint<int32_t>(2050, 4750));
+    EXPECT_EQ(option.GetFormingUpThreat(), 0);
+    // A bold enough force forms up at the first point, under 100 for 20 minutes.
+    draws.ResetCount();
+    planner.PlaceFormingUpPoint(*hq, option, values, 10, CKepFloat(100000), 1, KSDuration(20), 1000, 1);
+    EXPECT_EQ(draws.GetCount(), 1);
+    EXPECT_EQ(option.GetFormingUpPoint(), KSPoint<int32_t>(2050, 5650));
+    EXPECT_EQ(option.GetFormingUpThreat(), 2000);
+}
+
+TEST_F(PlanAttackOptionsTest, TheAssaultBeginsFartherOutForArmourAndAgainstAStrongEnemy) {
+    ScenRealForce* hq = fixture.AxisWith(4).hq;
+    const KSPoint<int32_t> objective(2000, 1900);
+    ForceGroupValues values = ValuesOf(PlanOf(hq, objective));
+    const int32_t depth = GetBodyDepth(GetCommittedMen(values, kCommittedShare));
+    const int32_t extra = ToInt(CKepFloat(depth / 2) * F(6144));
+    EXPECT_EQ(planner.GetAssaultDistance(*hq, objective, values), depth + extra + 500);
+    // Armour: half the depth and 1000 m more, 1500 m when it moves faster than 6 km/h.
+    values.afvHeld = values.personnel;
+    values.slowestMoveRate[1] = F(24576);
+    EXPECT_EQ(planner.GetAssaultDistance(*hq, objective, values), depth / 2 + extra + 1000);
+    values.slowestMoveRate[1] = F(24577);
+    EXPECT_EQ(planner.GetAssaultDistance(*hq, objective, values), depth / 2 + extra + 1500);
+    // 2000 enemy on the objective: a quarter of their frontage and depth when that is more.
+    ScenSideIntel& intel = *hq->GetSideIntel();
+    intel.AddAt(ScenSideIntel::kEnemyPersonnel, GridLoc(objective), 2000);
+    intel.AddAt(ScenSideIntel::kEnemyTotal, GridLoc(objective), 2000);
+    const int32_t enemy = (GetBodyFrontage(2000) + GetBodyDepth(2000)) / 4;
+    ASSERT_GT(enemy, extra);
+    EXPECT_EQ(planner.GetAssaultDistance(*hq, objective, values), depth / 2 + enemy + 1500);
+}
+
 TEST_F(PlanAttackOptionsTest, AnAxisShorterThanTheAssaultDistanceFormsUpWhereTheHqStands) {
     ScenMissionPlan& plan = SouthwardPlan(2000);
     std::vector<AttackOption> options;
@@ -155,6 +205,11 @@ TEST_F(PlanAttackOptionsTest, NothingToGenerateFailsWithTheOtherReason) {
     EXPECT_EQ(
         planner.GenerateAttackOptions(plan, none, 1000, Now(), Now() + KSDuration(600), kCommittedShare),
         PlanAttack::kOptionFailure);
+    // An option without an axis gets no forming-up point.
+    AttackOption bare;
+    planner.PlaceFormingUpPoint(*fixture.AxisWith(1).hq, bare, ValuesOf(plan), 1, CKepFloat(), 1,
+                                KSDuration(20), 1000, 1);
+    EXPECT_EQ(bare.GetFormingUpPoint(), kNullLocation);
     plan.SetMissionTask(nullptr);
     std::vector<AttackOption> options(3);
     EXPECT_EQ(
@@ -165,7 +220,7 @@ TEST_F(PlanAttackOptionsTest, NothingToGenerateFailsWithTheOtherReason) {
     EXPECT_FALSE(result.task);
 }
 
-TEST_F(PlanAttackOptionsTest, AnAxisThroughAnotherAttackIsRejected) {
+TEST_F(PlanAttackOptionsTest, AnAxisThroughAnotherAttackIsRejectedButTimeIsTheReasonGiven) {
     // The two-company HQ forms up on the one-company HQ's straight way south (the first axis
     // under 3 km takes no circles to keep clear of it).
     ScenRealForce* other = fixture.AxisWith(2).hq;
@@ -181,6 +236,17 @@ TEST_F(PlanAttackOptionsTest, AnAxisThroughAnotherAttackIsRejected) {
     EXPECT_EQ(Generate(plan, options, 1000), 0);
     EXPECT_TRUE(options[0].IsRejected());
     EXPECT_EQ(options[0].GetRejectionReason(), PlanAttack::kCrossesFriendlyAttack);
+
+    // With only the straight axis's travel time to spare, the others fail for time, and time
+    // is the reason given.
+    const ForceGroupValues& values = ValuesOf(plan);
+    const CKepFloat speed = GetEchelonScaledValue(GetCommittedMen(values, kCommittedShare), 1) *
+                            GetSlowestSpeed(values, kMoveRateMax);
+    const int32_t travel = options[0].GetRoute().GetDuration(speed).GetMinutes();
+    EXPECT_EQ(Generate(plan, options, 1000, travel), kAbandonLackOfTime);
+    EXPECT_EQ(options[0].GetRejectionReason(), PlanAttack::kCrossesFriendlyAttack);
+    EXPECT_EQ(options[1].GetRejectionReason(), kAbandonLackOfTime);
+    EXPECT_EQ(options[2].GetRejectionReason(), kAbandonLackOfTime);
 }
 
 // Scores of options made by hand for the four-company HQ, whose commander is rated 1.0: no spread
@@ -448,5 +514,17 @@ TEST_F(GivenFormingUpPointTest, AFarPointIsReachedByAnApproachMarch) {
     EXPECT_EQ(option.GetTotalDuration(),
               option.GetApproachDuration() + option.GetFormUpDuration() + option.GetAssaultDuration());
     EXPECT_EQ(option.GetFinalRoute().GetWayPoints().back(), mission.GetLocation());
+}
+
+TEST_F(GivenFormingUpPointTest, APointOffTheMapIsPlannedOrRefusedWithoutHarm) {
+    const std::vector<KSPoint<int32_t>> points{{-5000, -5000}, {2000, 40000}};
+    for (const KSPoint<int32_t>& point : points) {
+        mission.SetFirstPoint(point);
+        const AssaultResult result = Assault(plan, &AddReorg(plan, 600, 660));
+        EXPECT_TRUE(result.code == 0 || result.code == kAbandonNoValidRoute ||
+                    result.code == kAbandonLackOfTime)
+            << result.code;
+        EXPECT_TRUE(result.task) << point.GetX();
+    }
 }
 } // namespace
