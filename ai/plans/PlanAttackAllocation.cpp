@@ -3,6 +3,7 @@
 #include "ai/planning/RouteRequests.h"
 #include "ai/planning/SubUnitAllocation.h"
 #include "ai/planning/TaskAllocation.h"
+#include "ai/plans/AttackMeasures.h"
 #include "ai/plans/PlanAttack.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
@@ -61,13 +62,6 @@ bool HasCloseRangeFire(const ForceGroupValues& values) {
     const CKepFloat a = CKepFloat(values.GetRangeValueA(kRowOne, kCloseRange)) * kQuarter;
     const CKepFloat b = CKepFloat(values.GetRangeValueB(kRowOne, kCloseRange)) * kQuarter;
     return a.GetRaw() != 0 || b.GetRaw() != 0;
-}
-
-// The frontage in whole metres of a body of so many men that keeps no particular formation.
-int32_t GetBodyFrontage(int32_t men) {
-    const ScenScenario* scenario = ScenScenario::Get();
-    const EstabFormationEffects* effects = scenario ? scenario->GetFormationEffects(kFormationMob) : nullptr;
-    return effects ? ToInt(effects->GetTotalFrontage(men, false)) : 0;
 }
 
 // Half the frontage of half the group, at least 500 m: the enemy right on the objective is the

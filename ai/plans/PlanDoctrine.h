@@ -134,8 +134,10 @@ public:
                            const ScenForceGroup& group) const;
     // A task like the objective for the group, kept in the plan's second list.
     void AddSecondaryTask(ScenMissionPlan& plan, const ScenForceGroup& group) const;
-    // Whether the task's subject force finds a direct path from the point along the task's points.
-    static bool CanBuildDirectPath(const ScenTask& task, int32_t option, const KSPoint<int32_t>& point);
+    // Whether the task's subject force finds a direct path from the point along the task's points;
+    // the path found goes to the route when one is given.
+    static bool CanBuildDirectPath(const ScenTask& task, int32_t option, const KSPoint<int32_t>& point,
+                                   KSRouteOutput* path = nullptr);
     // The chance of success a force ratio gives.
     static CKepFloat RatioToChance(CKepFloat ratio);
     // Splits off the sub-units of the task's group that should reach the objective by routes of
@@ -152,6 +154,8 @@ public:
     static bool IsRouteVisibleFrom(const KSPoint<int32_t>& point, const KSRouteOutput& route,
                                    int32_t distance);
 
+    // The heading of the task's route, as its force would take it.
+    static CKepFloat GetRouteHeading(const ScenTask& task);
     // The scenario's clock; the null time without a scenario.
     static KSDateTime GetNow();
     // The direction class 0-3 of a heading: 0 ahead, 1 and 2 the flanks, 3 behind.

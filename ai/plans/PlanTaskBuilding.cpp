@@ -189,13 +189,16 @@ void PlanDoctrine::AddSecondaryTask(ScenMissionPlan& plan, const ScenForceGroup&
     plan.AddSecondaryTask(task);
 }
 
-bool PlanDoctrine::CanBuildDirectPath(const ScenTask& task, int32_t option, const KSPoint<int32_t>& point) {
+bool PlanDoctrine::CanBuildDirectPath(const ScenTask& task, int32_t option, const KSPoint<int32_t>& point,
+                                      KSRouteOutput* path) {
+    KSRouteOutput scratch;
+    KSRouteOutput& out = path ? *path : scratch;
+    out.Clear();
     const ScenRealForce* subject = task.GetSubjectForce();
     if (!subject)
         return false;
-    KSRouteOutput path;
     const auto& points = task.GetPoints();
-    return ScenRoute::BuildDirectPath(subject, path, option, point, {points.data(), points.size()},
+    return ScenRoute::BuildDirectPath(subject, out, option, point, {points.data(), points.size()},
                                       task.GetForceGroupValues(false));
 }
 
