@@ -14,6 +14,7 @@
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/PlanSubTasks.h"
+#include "tests/fixtures/RandomDraws.h"
 
 #include <gtest/gtest.h>
 
@@ -303,5 +304,36 @@ TEST_F(AttackSubTaskSetUpTest, TheMoveToTheFireBaseGoesRoundAnotherAttack) {
     route.GetWayPoints() = move->GetRoutePath();
     ASSERT_FALSE(route.GetWayPoints().empty());
     EXPECT_GE(NearestApproach(route, halfway), 300);
+}
+} // namespace
+
+namespace {
+// A plan that has lost its mission task makes no sub-task and finds no place, and an attack still
+// needs its quarter of an hour; a headquarters without commander counts as one rated 0.
+TEST_F(AttackSubTaskSetUpTest, APlanWithoutMissionMakesNothingAndAnHqWithoutCommanderIsRatedZero) {
+    mission().GetSituation(false).forceRatioA = CKepFloat(8);
+    mission().SetAggression(CKepFloat::FromRaw(2048));
+    plan->GetForce()->SetCommander(nullptr);
+    EXPECT_EQ(attack.CreateFireBaseTask(*plan, false)->GetPriority().GetRaw(),
+              (4096 * 2867 >> 12) * 5079 >> 12);
+
+    ScenTask* fireBase = attack.CreateFireBaseTask(*plan, false);
+    plan->SetMissionTask(nullptr);
+    RandomDraws draws;
+    AttackOption option;
+    ScenForceGroup& group = *fixture.Add<ScenForceGroup>();
+    EXPECT_EQ(attack.CreateReorgTask(*plan), nullptr);
+    EXPECT_EQ(attack.CreateFireBaseTask(*plan, true), nullptr);
+    EXPECT_EQ(attack.CreateFormUpTask(*plan, option), nullptr);
+    EXPECT_EQ(attack.CreateApproachTask(*plan, option), nullptr);
+    EXPECT_EQ(attack.CreateAxisAttackTask(*plan, *plan->GetForce(), kTaskAttack), nullptr);
+    EXPECT_EQ(attack.EstimateMinimumTime(*plan), KSDuration(15));
+    EXPECT_EQ(attack.PlaceFireBase(*plan, group), kNullLocation);
+    EXPECT_EQ(attack.PlaceSupportPosition(*plan), kNullLocation);
+    const KSDateTime start = fireBase->GetStartTime();
+    attack.ScheduleFireBase(*plan, *fireBase, nullptr, false);
+    attack.AlignMainTaskEnds(*plan);
+    EXPECT_EQ(fireBase->GetStartTime(), start);
+    EXPECT_EQ(draws.GetCount(), 0);
 }
 } // namespace
