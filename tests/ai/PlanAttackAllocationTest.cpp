@@ -86,8 +86,9 @@ protected:
     CKepFloat odds;
 };
 
-// At 5.0 the draws come in order: the weighing (above 2048 goes on), the odds at the target (sure
-// here), and, the odds being above 10.0, a refusal when the third draw is at most odds / 20.
+// At 5.0 the draws come in order: the weighing (a draw of 2048 refuses, 2049 goes on), the odds at
+// the target (sure here), and, the odds being above 10.0, a refusal when the third draw is at most
+// odds / 20.
 TEST_F(PlanAttackSupportTargetTest, TheDrawsAtTheTargetComeInOrder) {
     ASSERT_GT(values->GetRangeValueA(1, 100), 0);
     ASSERT_GT(odds, CKepFloat(10));
@@ -95,21 +96,21 @@ TEST_F(PlanAttackSupportTargetTest, TheDrawsAtTheTargetComeInOrder) {
     ASSERT_EQ(PlanDoctrine::RatioToChance(odds * CKepFloat(2)), CKepFloat(1));
     const int32_t refusal = (odds / CKepFloat(20)).GetRaw();
     struct Case {
-        int32_t firstAbove;
-        int32_t thirdAtMost;
+        int32_t first;
+        bool thirdRefuses;
         KSPoint<int32_t> expected;
+        int32_t drawCount;
     };
-    const Case cases[] = {{2048, refusal, kNullLocation}, {2048, 4095, kTargetCentre}};
+    const Case cases[] = {
+        {2048, false, kNullLocation, 1}, {2049, true, kNullLocation, 3}, {2049, false, kTargetCentre, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.thirdAtMost);
+        SCOPED_TRACE(c.first * 10 + c.thirdRefuses);
         RandomDraws draws;
         ASSERT_TRUE(draws.SetFirstStateWhoseDraws(3, [&](const std::vector<int32_t>& next) {
-            return next[0] > c.firstAbove &&
-                   (c.expected == kNullLocation ? next[2] <= refusal && next[2] > refusal - 50
-                                                : next[2] > refusal);
+            return next[0] == c.first && (c.thirdRefuses ? next[2] <= refusal : next[2] > refusal);
         }));
         EXPECT_EQ(PlanAttack::Instance()->PlaceSupportPosition(*plan), c.expected);
-        EXPECT_EQ(draws.GetCount(), 3);
+        EXPECT_EQ(draws.GetCount(), c.drawCount);
     }
 }
 
