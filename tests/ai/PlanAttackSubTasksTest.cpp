@@ -240,7 +240,8 @@ TEST_F(AttackSubTaskSetUpTest, TheApproachFormUpAndAxisTasksTakeTheirRolesAndThe
 // Apart, the assault faces from the forming-up point to the objective and the form-up faces the
 // objective, neither turning; on the same spot both take the facing of the form-up's force and
 // turn. The assault gives the mission its H-hour and goes the shortest way; the form-up takes the
-// assault's group and formation, or stays in place.
+// assault's group and formation, or stays in place; the approach takes its group and faces the
+// objective too.
 TEST_F(AttackSubTaskSetUpTest, AssaultAndFormUpFaceTheObjective) {
     ScenTask* assault = AddPlanTask(kTaskAssault);
     ScenTask* formUp = AddPlanTask(kTaskReorg);
@@ -261,6 +262,12 @@ TEST_F(AttackSubTaskSetUpTest, AssaultAndFormUpFaceTheObjective) {
     EXPECT_FALSE(assault->GetFullDepth());
     EXPECT_EQ(assault->GetRouteType(), kRouteShortest);
     EXPECT_EQ(mission().GetObjectiveTime(), Now(45));
+    ScenTask* approach = AddPlanTask(kTaskMove);
+    approach->SetLocation({4000, 7000});
+    attack.PlanApproachMove(*approach, *assault);
+    EXPECT_TRUE(*approach->GetForceGroup() == *assault->GetForceGroup());
+    EXPECT_EQ(approach->GetFacing(), bearing);
+    EXPECT_FALSE(approach->GetAutoFacing());
 
     plan->GetForce()->SetFacing(CKepFloat::FromRaw(5000));
     formUp->SetLocation(assault->GetLocation());
