@@ -4,6 +4,7 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/RouteRequests.h"
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/plans/AttackMeasures.h"
 #include "ai/plans/AttackOption.h"
 #include "ai/plans/PlanAttack.h"
 #include "ai/plans/PlanReorg.h"
@@ -62,16 +63,6 @@ constexpr int32_t kFootMovement = 1;
 // The move to the fire base keeps clear of other attacks on moves longer than this, by this margin.
 constexpr int32_t kShortestAvoidingMove = 500;
 constexpr int32_t kAttackClearance = 300;
-
-// The bodies of men that the attack planners size keep no particular formation.
-const EstabFormationEffects* GetGeneralFormationEffects() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetFormationEffects(kFormationMob) : nullptr;
-}
-
-int32_t GetFormationDepth(const EstabFormationEffects* effects, int32_t men) {
-    return effects ? ToInt(effects->GetTotalDepth(men, false)) : 0;
-}
 
 // A sub-task of the attack for the force under the plan, in the plan's task list, in the role,
 // starting a minute from now with the mission's limits.
@@ -215,11 +206,12 @@ KSPoint<int32_t> PlanAttack::PlaceFireBase(const ScenMissionPlan& plan,
     const KSPoint<int32_t> objective = objectiveTask->GetLocation();
     const int32_t distance = (objective - position).GetLength();
     const int32_t men = values->personnel;
-    const int32_t bodyDepth = GetFormationDepth(
-        GetGeneralFormationEffects(), ToInt(std::max(CKepFloat(men) * kFireBaseDepthShare, CKepFloat(1))));
+    const int32_t bodyDepth =
+        GetBodyDepth(ToInt(std::max(CKepFloat(men) * kFireBaseDepthShare, CKepFloat(1))));
     const int32_t formation =
         IsWithinArrivalTolerance(position, objective, men) ? kFormationVee : kFormationRoadColumn;
-    const int32_t depth = GetFormationDepth(scenario->GetFormationEffects(formation), men);
+    const EstabFormationEffects* effects = scenario->GetFormationEffects(formation);
+    const int32_t depth = effects ? ToInt(effects->GetTotalDepth(men, false)) : 0;
     const ForceGroupValues* groupValues = manoeuvreGroup.GetSubject() ? manoeuvreGroup.GetValues() : nullptr;
     int32_t reach = groupValues ? ToInt(CKepFloat(groupValues->minBombardRange) * kReachShare) : 0;
     const CKepFloat ground =

@@ -1,14 +1,22 @@
+#include "ai/planning/ForceRatios.h"
 #include "ai/planning/SubUnitAllocation.h"
 #include "ai/planning/TaskAllocation.h"
 #include "ai/plans/PlanAttack.h"
+#include "ai/plans/PlanDoctrine.h"
+#include "data/estab/EstabFireValueRow.h"
+#include "data/estab/EstabForce.h"
+#include "foundation/GridLoc.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/IntelStrengthSummary.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/IntelBattle.h"
 #include "tests/fixtures/PlanSubTasks.h"
 #include "tests/fixtures/RandomDraws.h"
 
@@ -48,6 +56,60 @@ TEST_F(PlanAttackSupportTest, TheForceRatioDecidesWhetherASupportingAttackIsWeig
         RandomDraws draws;
         plan->GetMissionTask()->GetSituation(false).forceRatioA = CKepFloat::FromRaw(c.ratioRaw);
         EXPECT_EQ(PlanAttack::Instance()->PlaceSupportPosition(*plan), kNullLocation);
+        EXPECT_EQ(draws.GetCount(), c.drawCount);
+    }
+}
+
+// The companies fire at personnel, and the Coalition's headquarters stands in the middle of the
+// first cell of the search ring: it is the target. Against it a quarter of the formation has odds
+// of about 12.2, a sure chance.
+class PlanAttackSupportTargetTest : public PlanAttackSupportTest {
+protected:
+    PlanAttackSupportTargetTest() {
+        EstabFireValueRow fire;
+        fire.soft.fill(100);
+        fixture.GetCompanyTemplate()->SetFireValues(1, fire);
+        PlanningFixture::Formation& formation = fixture.AxisWith(2);
+        for (ScenRealForce* force : formation.subUnits)
+            force->SetCount(force->GetCount());
+        fixture.GetCoalition().hq->SetLocation(kTargetCentre);
+        IntelBattle(fixture.GetRoot()).PlayMinute();
+        values = plan->GetMissionTask()->GetForceGroupValues(true);
+        IntelStrengthSummary enemy;
+        plan->GetForce()->GetSideIntel()->SumAtCell(GridLoc(kTargetCentre), enemy);
+        odds = EstimateForceRatio(*values, enemy, CKepFloat::FromRaw(1024), CKepFloat(1));
+        plan->GetMissionTask()->GetSituation(false).forceRatioA = CKepFloat(5);
+    }
+
+    static inline const KSPoint<int32_t> kTargetCentre{9150, 6150};
+    const ForceGroupValues* values = nullptr;
+    CKepFloat odds;
+};
+
+// At 5.0 the draws come in order: the weighing (a draw of 2048 refuses, 2049 goes on), the odds at
+// the target (sure here), and, the odds being above 10.0, a refusal when the third draw is at most
+// odds / 20.
+TEST_F(PlanAttackSupportTargetTest, TheDrawsAtTheTargetComeInOrder) {
+    ASSERT_GT(values->GetRangeValueA(1, 100), 0);
+    ASSERT_GT(odds, CKepFloat(10));
+    ASSERT_LT(odds, CKepFloat(20));
+    ASSERT_EQ(PlanDoctrine::RatioToChance(odds * CKepFloat(2)), CKepFloat(1));
+    const int32_t refusal = (odds / CKepFloat(20)).GetRaw();
+    struct Case {
+        int32_t first;
+        bool thirdRefuses;
+        KSPoint<int32_t> expected;
+        int32_t drawCount;
+    };
+    const Case cases[] = {
+        {2048, false, kNullLocation, 1}, {2049, true, kNullLocation, 3}, {2049, false, kTargetCentre, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first * 10 + c.thirdRefuses);
+        RandomDraws draws;
+        ASSERT_TRUE(draws.SetFirstStateWhoseDraws(3, [&](const std::vector<int32_t>& next) {
+            return next[0] == c.first && (c.thirdRefuses ? next[2] <= refusal : next[2] > refusal);
+        }));
+        EXPECT_EQ(PlanAttack::Instance()->PlaceSupportPosition(*plan), c.expected);
         EXPECT_EQ(draws.GetCount(), c.drawCount);
     }
 }
