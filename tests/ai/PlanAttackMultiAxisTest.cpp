@@ -1,4 +1,5 @@
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/plans/AttackOption.h"
 #include "ai/plans/PlanAttack.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/forces/ScenForceSituation.h"
@@ -156,5 +157,46 @@ TEST_F(PlanAttackMultiAxisTest, TheOddsTheCommanderAndCloseForcesDecideWhetherOp
     ASSERT_TRUE(mission.HasHHourWindow());
     EXPECT_TRUE(PlanAttack::Instance()->ShouldConsiderOptions(*plan, forces));
     EXPECT_EQ(draws.GetCount(), 4);
+}
+} // namespace
+
+namespace {
+// Two options are scored (four draws each) and sorted; at odds above 5 and Normal rate each assault task
+// draws once for the second-best option (chance 0.3), at odds of 5 or at Max rate none draws and all go to
+// the best, each taking its option's forming-up point.
+TEST_F(PlanAttackMultiAxisTest, OnlyOverwhelmingOddsAtNormalRateDivideTheTasks) {
+    ScenTask* fireBase = AddTask(kWeightOne);
+    for (int32_t i = 0; i < 3; ++i)
+        AddTask(kWeightOne);
+    ScenTask& mission = *plan->GetMissionTask();
+    struct Case {
+        int32_t ratio;
+        int32_t moveRate;
+        int32_t extraDraws;
+    };
+    int32_t scoringDraws = -1;
+    for (const Case& c :
+         {Case{5, kMoveRateNormal, 0}, Case{6, kMoveRateMax, 0}, Case{6, kMoveRateNormal, 3}}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << ", rate " << c.moveRate);
+        mission.GetSituation(false).forceRatioA = CKepFloat(c.ratio);
+        mission.SetMoveRate(c.moveRate);
+        std::vector<AttackOption> options(2);
+        options[0].SetFormingUpPoint({4000, 6000});
+        options[1].SetFormingUpPoint({4000, 7800});
+        RandomDraws draws;
+        RandomDraws::SetNextDraw(4095);
+        PlanAttack::Instance()->DistributeTasksToOptions(*plan, options, tasks, fireBase, nullptr);
+        if (scoringDraws < 0) {
+            scoringDraws = draws.GetCount();
+            EXPECT_EQ(scoringDraws, 8) << "four for each option scored";
+        }
+        EXPECT_EQ(draws.GetCount(), scoringDraws + c.extraDraws);
+        EXPECT_EQ(options[0].GetTaskCount() + options[1].GetTaskCount(), 3);
+        if (c.extraDraws == 0) {
+            ASSERT_EQ(options[0].GetTaskCount(), 3);
+            for (const CKepPtr<ScenTask>& task : options[0].GetTasks())
+                EXPECT_EQ(task->GetFirstPoint(), options[0].GetFormingUpPoint());
+        }
+    }
 }
 } // namespace
