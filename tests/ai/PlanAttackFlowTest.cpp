@@ -1,3 +1,5 @@
+#include "ai/planning/ScenPlanScheduling.h"
+#include "ai/plans/AttackOption.h"
 #include "ai/plans/PlanAttack.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
@@ -148,5 +150,59 @@ TEST_F(PlanAttackFlowTest, AtTheBattlesEndAnHqAloneReorganisesAndAssaultsInLine)
     } else {
         EXPECT_EQ(assault, nullptr);
     }
+}
+} // namespace
+
+namespace {
+class PlanAttackRetryTest : public PlanAttackFlowTest {
+protected:
+    // The mission ends 200 minutes from now, the objective so many minutes later; the reorganisation
+    // runs over the mission's last 30 minutes; the option fell 20 minutes short.
+    void Prepare(ScenMissionPlan& plan, int32_t objectiveMargin) {
+        mission = plan.GetMissionTask();
+        mission->SetEndMinutes(Now() + KSDuration(200));
+        plan.GetObjectiveTask()->SetEndMinutes(Now() + KSDuration(200 + objectiveMargin));
+        ScenRealForce* hq = plan.GetForce();
+        reorg = hq->GetPlanScheduling().CreateTask(hq, kTaskReorg, &plan, 0);
+        reorg->SetStartMinutes(Now() + KSDuration(171));
+        reorg->SetEndMinutes(Now() + KSDuration(200));
+        option.SetShortfall(KSDuration(20));
+    }
+
+    bool Retry(ScenMissionPlan& plan) {
+        bool inPlace = false;
+        bool dropReorg = false;
+        return Attack().RetryWithMoreTime(plan, assault, reorg, option, inPlace, dropReorg);
+    }
+
+    ScenTask* mission = nullptr;
+    ScenTask* reorg = nullptr;
+    AttackOption option;
+    CKepPtr<ScenTask> assault;
+};
+
+// 20 minutes short asks for 25 (20 x 1.25); the objective's 30 minutes of margin give them: the
+// mission starts with the objective and ends 25 minutes later, the reorganisation with it.
+TEST_F(PlanAttackRetryTest, TheObjectivesOwnMarginGivesAQuarterMoreThanTheShortfall) {
+    ScenMissionPlan* plan = fixture.AddAttackPlan(0, {kTaskAttack, std::nullopt, std::nullopt});
+    Prepare(*plan, 30);
+    mission->SetStartMinutes(Now() + KSDuration(5));
+    Retry(*plan);
+    EXPECT_EQ(mission->GetStartTime(), plan->GetObjectiveTask()->GetStartTime());
+    EXPECT_EQ(mission->GetEndTime(), Now() + KSDuration(225));
+    EXPECT_EQ(reorg->GetStartTime(), Now() + KSDuration(196));
+    EXPECT_EQ(reorg->GetEndTime(), Now() + KSDuration(225));
+}
+
+// A player's HQ takes no time from its superiors: with too little margin of its own the retry fails
+// and nothing moves; so does a retry without a reorganisation.
+TEST_F(PlanAttackRetryTest, APlayersHqNeverTakesTimeFromItsSuperiors) {
+    ScenMissionPlan* plan = fixture.AddFollowOnPlan(0, kTaskAttack, kNullLocation);
+    Prepare(*plan, 10);
+    EXPECT_FALSE(Retry(*plan));
+    EXPECT_EQ(mission->GetEndTime(), Now() + KSDuration(200));
+    EXPECT_EQ(reorg->GetEndTime(), Now() + KSDuration(200));
+    reorg = nullptr;
+    EXPECT_FALSE(Retry(*plan));
 }
 } // namespace
