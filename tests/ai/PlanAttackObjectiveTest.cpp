@@ -107,3 +107,29 @@ TEST_F(PlanAttackObjectiveTest, APlayersAttackEndingOnItsObjectiveTurnsIntoItsDe
     EXPECT_EQ(mission->GetLocation(), objective);
 }
 } // namespace
+
+namespace {
+// The objective is held when it is a secondary task of a superior's Secure plan, the HQ stands
+// within half its frontage (at least 300 m) and own forces stand in its cell.
+TEST_F(PlanAttackObjectiveTest, TheObjectiveIsHeldWithinHalfItsFrontageOfASuperiorsSecure) {
+    ScenTask* objective = plan->GetObjectiveTask();
+    ScenMissionPlan* secure = fixture.AddPlan(fixture.AxisWith(6).hq, kTaskSecure, objective->GetLocation());
+    objective->SetMissionPlan(secure);
+    secure->AddSecondaryTask(objective);
+    formation->subUnits[0]->SetLocation(objective->GetLocation());
+    struct Case {
+        int32_t distance;
+        int32_t frontage;
+        bool held;
+    };
+    for (const Case& c : {Case{250, 200, true}, Case{400, 200, false}, Case{400, 1000, true}}) {
+        formation->hq->SetLocation(
+            {objective->GetLocation().GetX() - c.distance, objective->GetLocation().GetY()});
+        objective->SetFrontage(c.frontage);
+        fixture.StampIntelligence();
+        EXPECT_EQ(Attack().IsObjectiveHeld(*plan), c.held) << c.distance << " m, frontage " << c.frontage;
+    }
+    secure->GetObjectiveTask()->SetTaskType(kTaskDefend);
+    EXPECT_FALSE(Attack().IsObjectiveHeld(*plan)) << "not a Secure";
+}
+} // namespace
