@@ -1,7 +1,9 @@
 // The attack planning of the sample battle (as run_scenario opens it) by the headquarters whose
 // sub-units on the map come closest to six, for an Attack on a point 5 km from it towards the
-// nearest enemy: the whole plan, from the options to the layout.
+// nearest enemy: the whole plan, from the options to the layout, and the route searches it makes;
+// once as ordered, once with an H-hour window, which has the options compared.
 #include "ai/plans/PlanAttack.h"
+#include "data/route/AStarSearch.h"
 #include "foundation/KSSystem.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
@@ -10,6 +12,7 @@
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenRoute.h"
+#include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/PlanningFixture.h"
 #include "tests/fixtures/ScenarioFixture.h"
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +31,7 @@
 namespace {
 constexpr int32_t kSubUnitsWanted = 6;
 constexpr int32_t kObjectiveDistance = 5000;
+constexpr int32_t kHHourIn = 240;
 
 class Battle {
 public:
@@ -45,7 +50,14 @@ public:
             objective = TowardsNearestEnemy();
     }
 
-    ScenMissionPlan* AddPlan() { return AddCurrentPlan(*hq, *WholeGroupOf(*hq), kTaskAttack, objective); }
+    // With an H-hour window the staff always compares three generated options.
+    ScenMissionPlan* AddPlan(bool hHourWindow) {
+        ScenMissionPlan* plan = AddCurrentPlan(*hq, *WholeGroupOf(*hq), kTaskAttack, objective);
+        if (hHourWindow)
+            for (ScenTask* task : {plan->GetObjectiveTask(), plan->GetMissionTask()})
+                task->SetHHourMinutes(task->GetStartTime() + KSDuration(kHHourIn));
+        return plan;
+    }
     std::string Errors() const { return m_err.str(); }
 
     ScenRealForce* hq = nullptr;
@@ -105,9 +117,10 @@ void BM_PlanAttack(benchmark::State& state) {
     }
     int32_t result = 0;
     size_t tasks = 0;
+    const int64_t searchesBefore = GetRouteSearchCount();
     for (auto _ : state) {
         state.PauseTiming();
-        ScenMissionPlan* plan = battle.AddPlan();
+        ScenMissionPlan* plan = battle.AddPlan(state.range(0) != 0);
         state.ResumeTiming();
         result = PlanAttack::Instance()->MakePlan(*plan);
         state.PauseTiming();
@@ -115,13 +128,15 @@ void BM_PlanAttack(benchmark::State& state) {
         plan->Delete();
         state.ResumeTiming();
     }
+    state.counters["searches/plan"] = static_cast<double>(GetRouteSearchCount() - searchesBefore) /
+                                      static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["plans/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(std::to_string(battle.subUnits) + " sub-units, " +
                    std::to_string((battle.objective - battle.hq->GetLocation()).GetLength()) + " m, result " +
                    std::to_string(result) + ", " + std::to_string(tasks) + " tasks");
 }
-BENCHMARK(BM_PlanAttack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanAttack)->Arg(0)->Arg(1)->ArgName("window")->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

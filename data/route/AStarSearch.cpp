@@ -7,6 +7,7 @@
 #include "data/route/MapSearchScratch.h"
 #include "data/route/SearchGoalFlood.h"
 
+#include <atomic>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -145,9 +146,18 @@ void AStarSearch<Params>::SettleReachableCells(const SearchCostGrid::Walk& walk)
     }
 }
 
+namespace {
+std::atomic<int64_t> g_routeSearches{0};
+} // namespace
+
+int64_t GetRouteSearchCount() {
+    return g_routeSearches.load(std::memory_order_relaxed);
+}
+
 template <class Params>
 bool AStarSearch<Params>::FindRoute(MapTerrainTable& table, const KSRouteInput& request,
                                     KSRouteOutput& result) {
+    g_routeSearches.fetch_add(1, std::memory_order_relaxed);
     if constexpr (std::is_same_v<Params, MapDirectPathSearchParams>)
         if (FindDirectRoute(table, request, result))
             return true;

@@ -6,6 +6,7 @@
 #include "data/route/SearchBucketQueue.h"
 #include "data/route/SearchCostGrid.h"
 
+#include <cstdint>
 #include <type_traits>
 
 class KSRouteInput;
@@ -41,6 +42,9 @@ public:
 // - AStarSearch<MapDirectPathSearchParams>::FindRoute: the straight line, else the plain search;
 // - AStarSearch<MapAStarSearchParams>::FindRoute: the weighted search;
 // - AStarSearch<MapExclusionSearch>::FindRoute: the weighted search around the request's circles.
+// How many route searches (of any kind) the process has made, for the measurements of the planners.
+int64_t GetRouteSearchCount();
+
 template <class Params>
 class AStarSearch final : public SearchExpandContext<typename Params::State> {
 public:
