@@ -200,3 +200,35 @@ TEST_F(PlanAttackMultiAxisTest, OnlyOverwhelmingOddsAtNormalRateDivideTheTasks) 
     }
 }
 } // namespace
+
+namespace {
+// The H-hour is the option's earliest (start + approach 30 + form-up 20 = 51); the assault of 40
+// ends at 92, where the reorganisation starts, keeping its 51 minutes: everything then ends at 142,
+// before the reorganisation's old end of 150. An assault ending after the reorganisation's end
+// cannot be timed.
+TEST_F(PlanAttackMultiAxisTest, TheReorganisationFollowsTheAssaultAndTheEndsCloseUp) {
+    const KSDateTime now = fixture.GetRoot().GetCurrentTime();
+    ScenTask* assault = AddTask(kWeightOne);
+    ScenTask* reorg = AddTask(kWeightOne);
+    AttackOption option;
+    option.SetEarliestStart(now + KSDuration(1));
+    option.SetApproachDuration(KSDuration(30));
+    option.SetFormUpDuration(KSDuration(20));
+    option.SetAssaultDuration(KSDuration(40));
+    option.AddTask(assault);
+    reorg->SetStartMinutes(now + KSDuration(100));
+    reorg->SetEndMinutes(now + KSDuration(150));
+    ASSERT_EQ(PlanAttack::Instance()->TimeChosenOptions(*plan, option, nullptr, reorg, nullptr), 0);
+    const ScenTask& mission = *plan->GetMissionTask();
+    EXPECT_EQ(mission.GetObjectiveTime(), now + KSDuration(51));
+    EXPECT_EQ(assault->GetObjectiveTime(), now + KSDuration(51));
+    EXPECT_EQ(reorg->GetStartTime(), now + KSDuration(92));
+    EXPECT_EQ(reorg->GetObjectiveTime(), now + KSDuration(92));
+    for (const ScenTask* task : std::initializer_list<const ScenTask*>{&mission, reorg, assault})
+        EXPECT_EQ(task->GetEndTime(), now + KSDuration(142));
+
+    reorg->SetStartMinutes(now + KSDuration(60));
+    reorg->SetEndMinutes(now + KSDuration(80));
+    EXPECT_EQ(PlanAttack::Instance()->TimeChosenOptions(*plan, option, nullptr, reorg, nullptr), 4);
+}
+} // namespace
