@@ -5,6 +5,7 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/SupportTasks.h"
+#include "ai/tasks/AttackPlanSteps.h"
 #include "foundation/GridLoc.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ForceGroupQueries.h"
@@ -24,10 +25,6 @@ const KSDuration kLeastAttackTime{5};
 // forces must stand within the second distance.
 constexpr int32_t kClearBeyond = 500;
 constexpr int32_t kOwnNear = 300;
-
-bool IsAttackOrProbe(const ScenTask& task) {
-    return task.GetTaskType() == kTaskAttack || task.GetTaskType() == kTaskProbe;
-}
 
 // Minutes left until the objective's end, its last minute included.
 KSDuration TimeLeft(const ScenTask& objective, const KSDateTime& now) {
@@ -54,11 +51,12 @@ int32_t PlanAttack::MakePlan(ScenMissionPlan& plan) const {
         const KSPoint<int32_t> point = subject ? subject->GetLocation() : hq->GetLocation();
         return StartDefendTask(plan, nullptr, point, KSDuration()) != 0 ? kNoPlan : 0;
     }
-    int32_t result = hq->ReportsToPlayer() && !plan.IsObjectiveTaskOwn() && IsAttackOrProbe(*objective)
-                         ? PlanFollowOnAttack(plan)
-                         : PlanAttackOnObjective(plan);
+    int32_t result =
+        hq->ReportsToPlayer() && !plan.IsObjectiveTaskOwn() && attack_plan::IsAttackOrProbe(objective)
+            ? PlanFollowOnAttack(plan)
+            : PlanAttackOnObjective(plan);
     const ScenScenario* scenario = ScenScenario::Get();
-    if (result == kNoPlan && IsAttackOrProbe(*mission) && scenario &&
+    if (result == kNoPlan && attack_plan::IsAttackOrProbe(mission) && scenario &&
         objective->GetEndTime() == scenario->GetEndTime())
         result = PlanFinalAttack(plan);
     return result;
@@ -80,7 +78,7 @@ int32_t PlanAttack::PlanAttackOnObjective(ScenMissionPlan& plan) const {
     const KSDateTime now = GetNow();
     if (TimeLeft(objective, now) < EstimateMinimumTime(plan))
         return kNoPlan;
-    if (IsAttackOrProbe(objective) && objective.HasHHourWindow())
+    if (attack_plan::IsAttackOrProbe(&objective) && objective.HasHHourWindow())
         mission.ShiftTimes(objective);
     else
         mission.SetHHourMinutes(mission.GetStartTime());
