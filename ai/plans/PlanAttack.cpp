@@ -236,9 +236,8 @@ int32_t PlanAttack::PlanFinalAttack(ScenMissionPlan& plan) const {
 ScenTask* PlanAttack::AddFinalTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType,
                                    const ScenForceGroup& group, const KSPoint<int32_t>& location,
                                    const FinalTaskTimes& times) const {
-    ScenRealForce& hq = *plan.GetForce();
     ScenTask* task =
-        hq.GetPlanScheduling().CreateTask(&force, taskType, &plan, ScenTask::kClassOwnsFormation);
+        force.GetPlanScheduling().CreateTask(&force, taskType, &plan, ScenTask::kClassOwnsFormation);
     if (!task)
         return nullptr;
     group.CopyTo(*task->GetForceGroup());
