@@ -232,3 +232,29 @@ TEST_F(PlanAttackMultiAxisTest, TheReorganisationFollowsTheAssaultAndTheEndsClos
     EXPECT_EQ(PlanAttack::Instance()->TimeChosenOptions(*plan, option, nullptr, reorg, nullptr), 4);
 }
 } // namespace
+
+namespace {
+// The option's tasks are laid out strongest first, ties in their order (the fixture's companies have
+// no fire at range 0, so an empty group ties with a company); an option with one task is left
+// alone. At odds of 5 the pair stands line abreast: one draw for the pair, none for depth.
+TEST_F(PlanAttackMultiAxisTest, TiedTasksKeepTheirOrderAndOnlyPairsDraw) {
+    plan->GetMissionTask()->GetSituation(false).forceRatioA = CKepFloat(5);
+    ScenTask* empty = AddTask(kWeightOne);
+    ScenTask* manned = AddTask(kWeightOne);
+    manned->GetForceGroup()->SetForceAlone(formation->subUnits[0]);
+    empty->GetForceGroup()->Clear();
+    AttackOption single;
+    single.SetFormingUpPoint({4000, 6900});
+    single.AddTask(empty);
+    AttackOption pair = single;
+    pair.AddTask(manned);
+    RandomDraws draws;
+    PlanAttack::Instance()->LayOutOptionTasks(*plan, single, nullptr);
+    EXPECT_EQ(draws.GetCount(), 0);
+    PlanAttack::Instance()->LayOutOptionTasks(*plan, pair, nullptr);
+    EXPECT_EQ(draws.GetCount(), 1);
+    ASSERT_EQ(pair.GetTaskCount(), 2);
+    EXPECT_EQ(pair.GetTasks()[0].Get(), empty);
+    EXPECT_EQ(pair.GetTasks()[1].Get(), manned);
+}
+} // namespace
