@@ -117,7 +117,7 @@ void BM_PlanAttack(benchmark::State& state) {
     }
     int32_t result = 0;
     size_t tasks = 0;
-    const int64_t searchesBefore = GetRouteSearchCount();
+    const int64_t searchesBefore = AStarSearchCount();
     for (auto _ : state) {
         state.PauseTiming();
         ScenMissionPlan* plan = battle.AddPlan(state.range(0) != 0);
@@ -128,7 +128,7 @@ void BM_PlanAttack(benchmark::State& state) {
         plan->Delete();
         state.ResumeTiming();
     }
-    state.counters["searches/plan"] = static_cast<double>(GetRouteSearchCount() - searchesBefore) /
+    state.counters["searches/plan"] = static_cast<double>(AStarSearchCount() - searchesBefore) /
                                       static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["plans/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

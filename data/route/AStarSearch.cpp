@@ -7,11 +7,14 @@
 #include "data/route/MapSearchScratch.h"
 #include "data/route/SearchGoalFlood.h"
 
-#include <atomic>
 #include <limits>
 #include <optional>
 #include <type_traits>
 #include <utility>
+
+namespace {
+thread_local int64_t searchesStarted = 0;
+} // namespace
 
 template <class Params>
 AStarSearch<Params>::AStarSearch(const Params& params)
@@ -146,18 +149,10 @@ void AStarSearch<Params>::SettleReachableCells(const SearchCostGrid::Walk& walk)
     }
 }
 
-namespace {
-std::atomic<int64_t> g_routeSearches{0};
-} // namespace
-
-int64_t GetRouteSearchCount() {
-    return g_routeSearches.load(std::memory_order_relaxed);
-}
-
 template <class Params>
 bool AStarSearch<Params>::FindRoute(MapTerrainTable& table, const KSRouteInput& request,
                                     KSRouteOutput& result) {
-    g_routeSearches.fetch_add(1, std::memory_order_relaxed);
+    ++searchesStarted;
     if constexpr (std::is_same_v<Params, MapDirectPathSearchParams>)
         if (FindDirectRoute(table, request, result))
             return true;
@@ -188,4 +183,8 @@ template class AStarSearch<MapExclusionSearch>;
 
 const SearchCostGrid& AStarSearchHeadGet(const MapTerrainTable& table) {
     return table.GetSearchCostGrid();
+}
+
+int64_t AStarSearchCount() {
+    return searchesStarted;
 }

@@ -42,9 +42,6 @@ public:
 // - AStarSearch<MapDirectPathSearchParams>::FindRoute: the straight line, else the plain search;
 // - AStarSearch<MapAStarSearchParams>::FindRoute: the weighted search;
 // - AStarSearch<MapExclusionSearch>::FindRoute: the weighted search around the request's circles.
-// How many route searches (of any kind) the process has made, for the measurements of the planners.
-int64_t GetRouteSearchCount();
-
 template <class Params>
 class AStarSearch final : public SearchExpandContext<typename Params::State> {
 public:
@@ -93,3 +90,7 @@ extern template class AStarSearch<MapExclusionSearch>;
 // The cost grid of the calling thread's last search on the table: the route tool marks the cells
 // it visited.
 const SearchCostGrid& AStarSearchHeadGet(const MapTerrainTable& table);
+
+// The route searches (the FindRoute entries) the calling thread has started on any table, for the
+// benchmarks that weigh planning by its searches; nothing in the game reads it.
+int64_t AStarSearchCount();
