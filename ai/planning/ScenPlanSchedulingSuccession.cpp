@@ -3,6 +3,7 @@
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/StaffBasics.h"
 #include "ai/plans/PlanDoctrine.h"
+#include "ai/plans/PlanAttack.h"
 #include "ai/tasks/TaskAttack.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ReportGenerators.h"
@@ -54,7 +55,7 @@ void HandOverFormation(const ScenTask& ended, ScenTask& next) {
     next.SetRebuildFormation(false);
 }
 
-// A held attack objective becomes the start of a new attack from there.
+// A held attack objective keeps its location alone, without forming-up point, for its defence.
 void MoveAttackOntoItsObjective(const ScenMissionPlan& plan) {
     for (ScenTask* task : {plan.GetBossTask(), plan.GetObjectiveTask()}) {
         if (!task)
@@ -238,11 +239,12 @@ void ScenPlanScheduling::RunWithoutNextTask(const ScenTask& ended, ScenMissionPl
     } else if (m_force->ReportsToPlayer() && objective &&
                objective->GetTaskType() == mission->GetTaskType() &&
                IsAttackOrProbe(mission->GetTaskType())) {
-        // The attack doctrine's restart from a held objective comes with the plan doctrines; until
-        // then the missions are looked at again from the moved objective.
-        if (IsAttackObjectiveHeld(&plan))
+        if (IsAttackObjectiveHeld(&plan)) {
             MoveAttackOntoItsObjective(plan);
-        RefreshMissions();
+            PlanAttack::Instance()->ConvertToDefence(plan);
+        } else {
+            RefreshMissions();
+        }
     } else {
         StartTask(&plan, nullptr, 1);
     }

@@ -386,9 +386,11 @@ void AllocateByWeight(std::span<TaskAllocation> parts, const TaskAllocation& who
     CKepFloat weights;
     for (const TaskAllocation& part : parts)
         weights += part.weight;
+    // Weights that add up to nothing cannot be shared by: the parts then share alike.
+    const CKepFloat equalShare = CKepFloat(1) / CKepFloat(static_cast<int32_t>(parts.size()));
     TaskAllocations records;
     for (TaskAllocation& part : parts) {
-        part.share = part.weight / weights;
+        part.share = weights.GetRaw() == 0 ? equalShare : part.weight / weights;
         part.allottedStrength = part.share * whole.strength;
         records.push_back(&part);
     }

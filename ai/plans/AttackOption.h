@@ -74,6 +74,7 @@ public:
     void AddTask(ScenTask* task);
     int32_t GetTaskCount() const { return static_cast<int32_t>(m_tasks.size()); }
     const std::vector<CKepPtr<ScenTask>>& GetTasks() const { return m_tasks; }
+    std::vector<CKepPtr<ScenTask>>& GetTasks() { return m_tasks; }
 
     // The earliest start with the approach and the form-up after it.
     KSDateTime GetEarliestHHour() const { return m_earliestStart + m_approachDuration + m_formUpDuration; }

@@ -73,7 +73,7 @@ int32_t PlanAssault::MakePlan(ScenMissionPlan& plan) const {
 KSRouteOutput PlanAssault::AssaultPath(const ScenTask& mission, const KSPoint<int32_t>& from) {
     KSRouteOutput path;
     if (!CopyMissionRouteFrom(mission, from, path))
-        CanBuildDirectPath(mission, path, from, kDirectPathMode);
+        CanBuildDirectPath(mission, kDirectPathMode, from, &path);
     return path;
 }
 

@@ -155,10 +155,9 @@ public:
     // A task like the objective for the group, kept in the plan's second list.
     void AddSecondaryTask(ScenMissionPlan& plan, const ScenForceGroup& group) const;
     // Whether the task's subject force finds a direct path from the point along the task's points;
-    // the path, as far as it was found, in the route when one is given.
-    static bool CanBuildDirectPath(const ScenTask& task, int32_t option, const KSPoint<int32_t>& point);
-    static bool CanBuildDirectPath(const ScenTask& task, KSRouteOutput& path, const KSPoint<int32_t>& point,
-                                   int32_t option);
+    // the path found goes to the route when one is given.
+    static bool CanBuildDirectPath(const ScenTask& task, int32_t option, const KSPoint<int32_t>& point,
+                                   KSRouteOutput* path = nullptr);
     // The chance of success a force ratio gives.
     static CKepFloat RatioToChance(CKepFloat ratio);
     // Splits off the sub-units of the task's group that should reach the objective by routes of
@@ -175,6 +174,8 @@ public:
     static bool IsRouteVisibleFrom(const KSPoint<int32_t>& point, const KSRouteOutput& route,
                                    int32_t distance);
 
+    // The heading of the task's route, as its force would take it.
+    static CKepFloat GetRouteHeading(const ScenTask& task);
     // The scenario's clock; the null time without a scenario.
     static KSDateTime GetNow();
     // The direction class 0-3 of a heading: 0 ahead, 1 and 2 the flanks, 3 behind.

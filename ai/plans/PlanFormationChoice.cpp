@@ -103,7 +103,7 @@ int32_t PlanDoctrine::GetDirectionClass(CKepFloat heading) {
 
 // Stand-in for the task's route computation, which answers the heading of its route: until it
 // exists, the bearing from the subject force to the task's location.
-static CKepFloat ComputeRouteHeadingStandIn(const ScenTask& task) {
+CKepFloat PlanDoctrine::GetRouteHeading(const ScenTask& task) {
     const ScenRealForce* subject = task.GetSubjectForce();
     if (!subject || subject->GetLocation() == task.GetLocation())
         return CKepFloat();
@@ -133,9 +133,7 @@ int32_t PlanDoctrine::ChooseFormation(ScenTask& task, ScenForceSituation* situat
         return currentFormation < kFormationUnspecified ? currentFormation : kFormationUnspecified;
     if (candidates.size() == 1)
         return candidates.front();
-    const CKepFloat bearing = heading             ? *heading
-                              : UsesHeading(type) ? ComputeRouteHeadingStandIn(task)
-                                                  : CKepFloat();
+    const CKepFloat bearing = heading ? *heading : UsesHeading(type) ? GetRouteHeading(task) : CKepFloat();
     CriterionValues weights;
     weights.fill(CKepFloat(1));
     GetCriterionWeights(task, weights);

@@ -207,18 +207,16 @@ bool PlanDoctrine::CopyMissionRouteFrom(const ScenTask& mission, const KSPoint<i
     return true;
 }
 
-bool PlanDoctrine::CanBuildDirectPath(const ScenTask& task, int32_t option, const KSPoint<int32_t>& point) {
-    KSRouteOutput path;
-    return CanBuildDirectPath(task, path, point, option);
-}
-
-bool PlanDoctrine::CanBuildDirectPath(const ScenTask& task, KSRouteOutput& path,
-                                      const KSPoint<int32_t>& point, int32_t option) {
+bool PlanDoctrine::CanBuildDirectPath(const ScenTask& task, int32_t option, const KSPoint<int32_t>& point,
+                                      KSRouteOutput* path) {
+    KSRouteOutput scratch;
+    KSRouteOutput& out = path ? *path : scratch;
+    out.Clear();
     const ScenRealForce* subject = task.GetSubjectForce();
     if (!subject)
         return false;
     const auto& points = task.GetPoints();
-    return ScenRoute::BuildDirectPath(subject, path, option, point, {points.data(), points.size()},
+    return ScenRoute::BuildDirectPath(subject, out, option, point, {points.data(), points.size()},
                                       task.GetForceGroupValues(false));
 }
 

@@ -7,10 +7,12 @@
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenPlayerPlan.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
 
 #include <algorithm>
 
@@ -120,6 +122,21 @@ void CollectOnMapForces(const ScenForceGroup& group, std::vector<CKepPtr<ScenRea
         if (figures && unit->IsOnMap() && figures->combatClass == kCombatHQ &&
             figures->branch != kBranchArtillery)
             forces.emplace_back(unit);
+    }
+}
+
+void ForceGroupCopyMembers(const ScenForceGroup& group, ScenForceGroup& target) {
+    for (const auto& entry : group.GetDirectSubUnits()) {
+        ScenRealForce* unit = entry.Get();
+        if (!unit || !unit->IsOnMap() || unit->IsStatic())
+            continue;
+        const CPtr<ScenForceGroup> part = new ScenForceGroup;
+        group.ExtractSubGroup(unit, *part);
+        const EstabForce::Figures* figures = FiguresOf(unit);
+        const ForceGroupValues* values =
+            figures && figures->branch == kBranchArtillery ? part->GetValues() : nullptr;
+        if (unit->HasCapability(kTaskBombard) || (values && values->canBombard))
+            target.Merge(*part);
     }
 }
 

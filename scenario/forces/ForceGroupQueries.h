@@ -83,5 +83,8 @@ CKepFloat GetEngValueWithinRangeOfLoc(const ScenForceGroup& group, int32_t range
 int32_t VerifyPartOf(ScenForceGroup& a, const ScenForceGroup& b);
 // Appends the group's direct sub-units that are on the map, headquarters and not artillery.
 void CollectOnMapForces(const ScenForceGroup& group, std::vector<CKepPtr<ScenRealForce>>& forces);
+// Merges into the target the part of the group headed by each direct sub-unit that is on the map,
+// not static, and can bombard, or is artillery whose part can.
+void ForceGroupCopyMembers(const ScenForceGroup& group, ScenForceGroup& target);
 // Smaller formations first: whether a's subject is of a lower echelon than b's.
 bool CompareGroupsByEchelon(const CKepPtr<ScenForceGroup>& a, const CKepPtr<ScenForceGroup>& b);

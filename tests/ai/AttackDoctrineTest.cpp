@@ -406,7 +406,7 @@ TEST_F(AttackDoctrineTest, AFormedUpForceIsReorganisedAndInPlace) {
 
 // One of three sub-unit attacks failed (its company rests) under a commander of full
 // determination: the chance of starting afresh is 1/3 / 2 x 0.67, 456 in 20.12 (about 0.11), for
-// one draw. None failed, nothing is drawn.
+// one draw; none failed, nothing is drawn.
 TEST_F(HHourTest, FailingSubUnitAttacksMayStartThePlanAfresh) {
     axis.hq->SetCommander(commander);
     draws.ResetCount();
@@ -423,7 +423,8 @@ TEST_F(HHourTest, FailingSubUnitAttacksMayStartThePlanAfresh) {
     }
 }
 
-TEST_F(HHourTest, WhenEverySubUnitAttackFailedThePlanStartsAfresh) {
+// The restart above plans the attack afresh, so every attack failing is set up on its own.
+TEST_F(HHourTest, WhenEverySubUnitAttackFailedTheRestartIsCertain) {
     axis.hq->SetCommander(commander);
     axis.companies[1]->SetReactionStatus(kReactionResting);
     attacks[0].order->SetTaskType(kTaskDefend);

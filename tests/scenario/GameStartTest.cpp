@@ -376,16 +376,16 @@ TEST(FixtureBattle, StartsAndRunsPastItsEnd) {
         EXPECT_LE(time, start + KSDuration(89));
     }
     // Every force defends from the first minute on (the clock stands a minute before the start
-    // while the game starts), but the one Defend force that stands off its task's location, which
-    // marches there, and an attacking head force, which sets off along its route as an advance.
-    EXPECT_EQ(queued[ScenEvent::kTypeDefend], std::vector<KSDateTime>(6, start));
-    EXPECT_EQ(queued[ScenEvent::kTypeMove], std::vector<KSDateTime>(2, start));
+    // while the game starts), the attacking head force at its fire base first, but the one Defend
+    // force that stands off its task's location, which marches there.
+    EXPECT_EQ(queued[ScenEvent::kTypeDefend], std::vector<KSDateTime>(7, start));
+    EXPECT_EQ(queued[ScenEvent::kTypeMove], std::vector<KSDateTime>(1, start));
     std::multiset<int32_t> moving;
     for (const ScenQueuedEvent& event : root.GetEventQueue())
         if (const auto* move = dynamic_cast<const ScenTaskEvent*>(event.Get());
             move && move->GetEventType() == ScenEvent::kTypeMove && move->GetTask())
             moving.insert(move->GetTask()->GetTaskType());
-    EXPECT_EQ(moving, (std::multiset<int32_t>{kTaskAttack, kTaskDefend}));
+    EXPECT_EQ(moving, (std::multiset<int32_t>{kTaskDefend}));
 
     for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
         ScenRealForce* top = side->GetTopForceOfFirstCommand();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundation/CKepFloat.h"
+#include "foundation/KSDuration.h"
+#include "foundation/KSGeometry.h"
+
+#include <cstdint>
+
+class ForceGroupValues;
+class ScenMissionPlan;
+class ScenSideIntel;
+class ScenTask;
+
+// Measures the attack planners share: how many men an estimate takes as committed, how much
+// ground a body of men takes up, the enemy's reach over the ground around a point, and the time a
+// formation needs to form up.
+
+// The share of a force that the attack estimates take as committed: two thirds.
+inline constexpr CKepFloat kCommittedShare = CKepFloat::FromRaw(2744);
+
+// The whole part of the head count times the share, at least one man.
+int32_t GetCommittedMen(const ForceGroupValues& values, CKepFloat share);
+// Frontage and depth in whole metres of a body of so many men that keeps no particular formation.
+int32_t GetBodyFrontage(int32_t men);
+int32_t GetBodyDepth(int32_t men);
+// The slowest member's speed at the move rate (0 Max, 1 Normal) in km/h.
+CKepFloat GetSlowestSpeed(const ForceGroupValues& values, int32_t moveRate);
+// The enemy fire that reaches the cells within the radius of the point: fire at armour for an
+// armoured group, at personnel otherwise. Nothing without a grid.
+int32_t SumEnemyReachAround(const ScenSideIntel* intel, const ForceGroupValues& values,
+                            const KSPoint<int32_t>& point, int32_t radius);
+// How long the mission task's force takes to form up, as the reorganisation doctrine its HQ's
+// template names times it at the mission's move rate.
+KSDuration GetFormUpDuration(const ScenMissionPlan& plan, ScenTask& mission, ForceGroupValues* values,
+                             CKepFloat share);
+// The straight-line distance in whole metres.
+int32_t DistanceBetween(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b);

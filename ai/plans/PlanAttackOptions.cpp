@@ -1,0 +1,328 @@
+#include "ai/plans/AttackMeasures.h"
+#include "ai/plans/PlanAttack.h"
+
+#include "ai/planning/DurationEstimates.h"
+#include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/RouteRequests.h"
+#include "data/map/MapTerrainTable.h"
+#include "data/route/AStarSearch.h"
+#include "data/route/KSRouteOutput.h"
+#include "foundation/FixedMath.h"
+#include "foundation/GridLoc.h"
+#include "foundation/KSRandom.h"
+#include "scenario/core/ReportGenerators.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/IntelStrengthSummary.h"
+#include "scenario/forces/ScenForceSituation.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
+#include "scenario/forces/ScenTask.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+constexpr CKepFloat kOne = CKepFloat(1);
+constexpr CKepFloat F(int32_t raw) {
+    return CKepFloat::FromRaw(raw);
+}
+// Every failure of an option for time carries this many minutes more than it misses by.
+constexpr int32_t kShortfallMargin = 15;
+constexpr int32_t kLeastCircleBound = 300;
+// The direct axis is searched as a straight line or plain grid route below this distance.
+constexpr int32_t kStraightAxisDistance = 3000;
+// The second and third axes raise the search's third setting for a slow group without armour
+// nearer than this.
+constexpr int32_t kCoveredAxisDistance = 4000;
+constexpr CKepFloat kCoveredAxisSpeed = F(36864);
+constexpr int32_t kLeastAxisCircle = 500;
+constexpr int32_t kMostAxisCircle = 2000;
+// Where the axis circle sits back from the forming-up point's, and the least clearance from the
+// objective.
+constexpr int32_t kAxisCircleSetBack = 2000;
+constexpr int32_t kAxisCircleClearance = 500;
+// The forming-up point lies at least this far before the first dangerous point.
+constexpr int32_t kDangerClearance = 750;
+constexpr int32_t kAssaultDistanceArmouredFast = 1500;
+constexpr int32_t kAssaultDistanceArmoured = 1000;
+constexpr int32_t kAssaultDistanceOther = 500;
+constexpr CKepFloat kArmouredFastSpeed = F(24576);
+constexpr int32_t kShortestGeneratedAssault = 15;
+
+bool IsRejected(const AttackOption& option) {
+    return option.IsRejected();
+}
+
+void Reject(AttackOption& option, int32_t reason) {
+    option.SetRejected(true);
+    option.SetRejectionReason(reason);
+}
+
+void RejectForTime(AttackOption& option, KSDuration missing) {
+    Reject(option, kAbandonLackOfTime);
+    option.SetShortfall(missing + KSDuration(kShortfallMargin));
+}
+
+MapTerrainTable* GetTerrain() {
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetTerrainTable() : nullptr;
+}
+
+// Whether the straight line between the points is passable for the HQ's group.
+bool HasDirectRoute(const ScenRealForce& hq, const KSPoint<int32_t>& from, const KSPoint<int32_t>& to,
+                    const ForceGroupValues& values, CKepFloat share) {
+    MapTerrainTable* terrain = GetTerrain();
+    if (!terrain)
+        return false;
+    KSRouteInput request;
+    PrepareRouteSearch(request, hq, from, to, &values, share, kOne, 0, 0, nullptr);
+    KSRouteOutput scratch;
+    return AStarSearch<MapDirectPathSearchParams>::FindDirectRoute(*terrain, request, scratch);
+}
+
+// The points first..last of the route, measured for the HQ's group over their own ground.
+void CopyEvaluatedSection(const ScenRealForce& hq, const ForceGroupValues& values, const KSRouteOutput& route,
+                          int32_t first, int32_t last, KSRouteOutput& section) {
+    route.CopySection(section, first, last);
+    const auto& points = section.GetWayPoints();
+    if (points.empty())
+        return;
+    KSRouteInput request;
+    PrepareRouteSearch(request, hq, points.front(), points.back(), &values, kOne, kOne, 0, 0, nullptr);
+    section.Evaluate(request);
+}
+
+int32_t GetAxisRouteKind(int32_t index, const ForceGroupValues& values, CKepFloat share, int32_t distance) {
+    if (index == 0)
+        return distance < kStraightAxisDistance ? 4 : AttackOption::kDefaultRouteKind;
+    const bool slowWithoutArmour = GetSlowestSpeed(values, kMoveRateMax) <= kCoveredAxisSpeed &&
+                                   (CKepFloat(values.afvHeld) * share).GetRaw() == 0;
+    return slowWithoutArmour && distance < kCoveredAxisDistance ? 3 : AttackOption::kDefaultRouteKind;
+}
+
+// The dominant reason when every option failed: time, then route, then a friendly attack.
+int32_t GetDominantRejection(const std::vector<AttackOption>& options) {
+    constexpr std::array<int32_t, 3> kOrder{kAbandonLackOfTime, kAbandonNoValidRoute,
+                                            PlanAttack::kCrossesFriendlyAttack};
+    for (int32_t reason : kOrder)
+        if (std::any_of(options.begin(), options.end(), [reason](const AttackOption& option) {
+                return option.GetRejectionReason() == reason;
+            }))
+            return reason;
+    return PlanAttack::kOptionFailure;
+}
+} // namespace
+
+int32_t PlanAttack::GenerateAttackOptions(const ScenMissionPlan& plan, std::vector<AttackOption>& options,
+                                          int32_t assaultDistance, const KSDateTime& earliestStart,
+                                          const KSDateTime& latestEnd, CKepFloat share) const {
+    ScenTask* mission = plan.GetMissionTask();
+    const ScenRealForce* hq = mission ? mission->GetSubjectForce() : nullptr;
+    ForceGroupValues* values = mission ? mission->GetForceGroupValues(false) : nullptr;
+    const ScenSide* side = hq ? hq->GetSide() : nullptr;
+    if (!plan.GetObjectiveTask() || !hq || !values || !side)
+        return kOptionFailure;
+    const KSPoint<int32_t> from = hq->GetLocation();
+    const KSPoint<int32_t> objective = mission->GetLocation();
+    const KSDuration formUp = GetFormUpDuration(plan, *mission, values, share);
+    const KSDuration window = (latestEnd + KSDuration(1)) - earliestStart;
+    const CKepFloat tolerance =
+        FixedInterpolate(mission->GetSituation(false).forceRating, F(2048), F(6144), 0) * F(41);
+    const int32_t counted = std::max(values->GetRatioClass() == 1 ? values->afvHeld : values->personnel, 1);
+    const int32_t units = std::max(ToInt(CKepFloat(counted) * share), 1);
+    const int32_t committed = GetCommittedMen(*values, share);
+    const int32_t depth = GetBodyDepth(committed);
+    const int32_t halfFrontage = GetBodyFrontage(committed) / 2;
+    const int32_t spacing = std::max(GetRouteStep(), 1);
+    const int32_t depthPoints = std::max((depth / 2 + spacing - 1) / spacing, 1);
+    const CKepFloat axisSpeed = GetEchelonScaledValue(committed, 1) * GetSlowestSpeed(*values, kMoveRateMax);
+
+    const int32_t bound = std::max(halfFrontage, kLeastCircleBound);
+    const int32_t distance = DistanceBetween(from, objective);
+    std::vector<KSRouteCircle> circles;
+    if (bound < distance) {
+        side->FindMarkedTaskNear(objective, bound, distance, circles, from);
+        for (KSRouteCircle& circle : circles)
+            circle.radius += halfFrontage;
+    }
+    const bool noDirect = !HasDirectRoute(*hq, from, objective, *values, share);
+
+    const int32_t count = static_cast<int32_t>(options.size());
+    for (int32_t index = 0; index < count; ++index) {
+        AttackOption& option = options[static_cast<size_t>(index)];
+        if (option.GetStartTime() != KSDateTime())
+            option.Reset();
+        option.SetIndex(index);
+        option.SetRouteKind(GetAxisRouteKind(index, *values, share, distance));
+        option.SetEarliestStart(earliestStart);
+        option.SetFormUpDuration(formUp);
+        RequestOptionRoute(*hq, objective, option, *values, share, circles);
+        const KSRouteOutput& axis = option.GetRoute();
+        if (axis.GetPointCount() == 0) {
+            Reject(option, kAbandonNoValidRoute);
+            continue;
+        }
+        PlaceFormingUpPoint(*hq, option, *values, units, tolerance, halfFrontage, formUp, assaultDistance,
+                            depthPoints);
+        if (index >= 1 && !noDirect &&
+            !HasDirectRoute(*hq, option.GetFormingUpPoint(), objective, *values, share)) {
+            Reject(option, kOptionFailure);
+            continue;
+        }
+        const KSDuration travel = axis.GetDuration(axisSpeed);
+        if (travel > window) {
+            RejectForTime(option, travel - window);
+            continue;
+        }
+        if (index == 0 && side->IsRouteNearOtherTask(hq, axis, halfFrontage, objective, bound)) {
+            Reject(option, kCrossesFriendlyAttack);
+            continue;
+        }
+        if (index != count - 1) {
+            const int32_t clearance = bound + 2 * halfFrontage;
+            if (DistanceBetween(option.GetFormingUpPoint(), objective) >= clearance)
+                circles.push_back({option.GetFormingUpPoint(), 2 * halfFrontage});
+            const int32_t points = axis.GetPointCount();
+            const int32_t back = std::min(
+                std::max({points - (clearance + kAxisCircleSetBack) / spacing, 0, points / 2}), points - 1);
+            const KSPoint<int32_t> point = axis.GetWayPoints()[static_cast<size_t>(back)];
+            const int32_t away = DistanceBetween(objective, point);
+            if (away >= clearance + kAxisCircleClearance)
+                circles.push_back(
+                    {point, std::clamp(away / 2 - clearance, kLeastAxisCircle, kMostAxisCircle)});
+        }
+        TimeOptionPhases(plan, *hq, option, latestEnd, *values, kOne);
+        if (option.GetApproachStart() < earliestStart) {
+            RejectForTime(option, earliestStart - option.GetApproachStart());
+            continue;
+        }
+        option.SetReferencedInt(option.GetApproachThreat() + option.GetFormingUpThreat() +
+                                option.GetAssaultThreat());
+        option.SetTotalDuration(option.GetApproachDuration() + option.GetAssaultDuration() +
+                                option.GetFormUpDuration());
+    }
+    if (!std::all_of(options.begin(), options.end(), IsRejected))
+        return 0;
+    return GetDominantRejection(options);
+}
+
+void PlanAttack::RequestOptionRoute(const ScenRealForce& hq, const KSPoint<int32_t>& objective,
+                                    AttackOption& option, const ForceGroupValues& values, CKepFloat share,
+                                    const std::vector<KSRouteCircle>& circles) const {
+    KSRouteOutput& route = option.GetRoute();
+    const KSPoint<int32_t> from = hq.GetLocation();
+    if (option.GetRouteKind() != 4) {
+        const int32_t coverMode = option.GetRouteKind() == 3 ? 1 : 0;
+        RequestExclusionRoute(route, hq, from, objective, &values, share, kOne, coverMode, 0, &circles);
+        return;
+    }
+    route.Clear();
+    MapTerrainTable* terrain = GetTerrain();
+    if (!terrain)
+        return;
+    KSRouteInput request;
+    PrepareRouteSearch(request, hq, from, objective, &values, share, kOne, 0, 0, nullptr);
+    AStarSearch<MapDirectPathSearchParams>::FindRoute(*terrain, request, route);
+}
+
+void PlanAttack::PlaceFormingUpPoint(const ScenRealForce& hq, AttackOption& option,
+                                     const ForceGroupValues& values, int32_t units, CKepFloat tolerance,
+                                     int32_t radius, KSDuration formUpDuration, int32_t assaultDistance,
+                                     int32_t depthPoints) const {
+    const KSRouteOutput& route = option.GetRoute();
+    if (route.GetPointCount() == 0)
+        return;
+    const int32_t spacing = std::max(GetRouteStep(), 1);
+    const int32_t assaultPoints = std::max((spacing + assaultDistance - 1) / spacing, 1);
+    int32_t index = std::max(route.GetPointCount() - assaultPoints - 1, 0);
+    if (route.GetStatistic(KSRouteOutput::kFirstThreatValue) != 0) {
+        const int32_t danger = route.GetStatistic(KSRouteOutput::kFirstThreatIndex);
+        index = std::min(index,
+                         std::max(danger - (spacing + kDangerClearance - 1) / spacing - depthPoints - 1, 0));
+    }
+    const ScenSideIntel* intel = hq.GetSideIntel();
+    const CKepFloat minutes(formUpDuration.GetMinutes());
+    CKepFloat exposure;
+    for (;; --index) {
+        const KSPoint<int32_t> point = route.GetWayPoints()[static_cast<size_t>(index)];
+        exposure = CKepFloat(SumEnemyReachAround(intel, values, point, radius)) * minutes;
+        if (exposure.GetRaw() == 0)
+            break;
+        const CKepFloat perUnit = exposure / CKepFloat(units);
+        if (perUnit * FixedInterpolate(KSRandom::Next(), F(3072), F(5120), 0) <= tolerance || index == 0)
+            break;
+    }
+    option.SetFormingUpPoint(route.GetWayPoints()[static_cast<size_t>(index)]);
+    option.SetFormingUpThreat(ToInt(exposure));
+}
+
+void PlanAttack::TimeOptionPhases(const ScenMissionPlan& plan, const ScenRealForce& hq, AttackOption& option,
+                                  const KSDateTime& latestEnd, const ForceGroupValues& values,
+                                  CKepFloat factor) const {
+    const ScenTask* mission = plan.GetMissionTask();
+    if (!mission)
+        return;
+    const KSRouteOutput& axis = option.GetRoute();
+    const KSPoint<int32_t> formingUp = option.GetFormingUpPoint();
+    const int32_t split = axis.IndexOf(formingUp.GetX(), formingUp.GetY());
+    const int32_t last = axis.GetPointCount() - 1;
+    KSRouteOutput assault;
+    if (split == 0)
+        assault = axis;
+    else
+        CopyEvaluatedSection(hq, values, axis, split, last, assault);
+    option.SetAssaultThreat(assault.GetStatistic(KSRouteOutput::kCostTotal));
+    option.SetAssaultRoute(assault);
+
+    const KSDuration preparation = EstimateTaskDuration(hq, values, factor);
+    const int32_t committed = GetCommittedMen(values, kCommittedShare);
+    const KSDuration assaultTime = std::max(
+        assault.GetDuration(GetSlowestSpeed(values, kMoveRateMax) * GetEchelonScaledValue(committed, 2)) +
+            preparation,
+        KSDuration(kShortestGeneratedAssault));
+    option.SetAssaultDuration(assaultTime);
+    const KSDateTime assaultStart = mission->IsHHourAfterStart() ? mission->GetObjectiveTime()
+                                                                 : (latestEnd + KSDuration(1)) - assaultTime;
+    option.SetAssaultStart(assaultStart);
+    const KSDateTime formUpStart = assaultStart - option.GetFormUpDuration();
+    option.SetFormUpStart(formUpStart);
+
+    if (split == 0) {
+        option.SetApproachThreat(0);
+        option.SetApproachDuration(KSDuration(0));
+        option.SetApproachStart(formUpStart);
+        return;
+    }
+    KSRouteOutput approach;
+    CopyEvaluatedSection(hq, values, axis, 0, split, approach);
+    option.SetApproachThreat(approach.GetStatistic(KSRouteOutput::kCostTotal));
+    const CKepFloat speed =
+        GetSlowestSpeed(values, mission->GetMoveRate()) * GetEchelonScaledValue(committed, 1);
+    const KSDuration approachTime =
+        approach.GetDuration(speed) + preparation + EstimateEchelonDuration(values, factor);
+    option.SetApproachRoute(approach);
+    option.SetApproachDuration(approachTime);
+    option.SetApproachStart(formUpStart - approachTime);
+}
+
+int32_t PlanAttack::GetAssaultDistance(const ScenRealForce& hq, const KSPoint<int32_t>& objective,
+                                       const ForceGroupValues& values) const {
+    const int32_t depth = GetBodyDepth(GetCommittedMen(values, kCommittedShare));
+    const int32_t halfDepth = depth / 2;
+    int32_t extra = ToInt(CKepFloat(halfDepth) * F(6144));
+    if (const ScenSideIntel* intel = hq.GetSideIntel()) {
+        IntelStrengthSummary enemy;
+        intel->SumAtCell(GridLoc(objective), enemy);
+        if (enemy.Get(IntelStrengthSummary::kTotal) != 0) {
+            const int32_t men = enemy.Get(IntelStrengthSummary::kPersonnel);
+            extra = std::max(extra, (GetBodyFrontage(men) + GetBodyDepth(men)) / 4);
+        }
+    }
+    if (values.GetRatioClass() != 1)
+        return depth + extra + kAssaultDistanceOther;
+    const bool fast = GetSlowestSpeed(values, kMoveRateNormal) > kArmouredFastSpeed;
+    return halfDepth + extra + (fast ? kAssaultDistanceArmouredFast : kAssaultDistanceArmoured);
+}

@@ -1,0 +1,208 @@
+#include "ai/planning/ScenPlanScheduling.h"
+#include "ai/plans/AttackOption.h"
+#include "ai/plans/PlanAttack.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/PlanSubTasks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const PlanAttack& Attack() {
+    return *PlanAttack::Instance();
+}
+
+class PlanAttackFlowTest : public PlanDoctrineSuite {
+protected:
+    // The companies lead sub-units of their own, which is what makes them assault on their own.
+    void MakeCompaniesHeadquarters() {
+        EstabForce::Figures figures = fixture.GetCompanyTemplate()->GetFigures();
+        figures.combatClass = kCombatHQ;
+        fixture.GetCompanyTemplate()->SetFigures(figures);
+    }
+
+    // The plan's objective ends so many minutes from now, as does the scenario.
+    void EndBattleIn(ScenMissionPlan& plan, int32_t minutes) {
+        const KSDateTime end = fixture.GetRoot().GetCurrentTime() + KSDuration(minutes);
+        fixture.GetRoot().SetEndTime(end);
+        plan.GetObjectiveTask()->SetEndMinutes(end);
+        plan.GetMissionTask()->SetEndMinutes(end);
+    }
+
+    KSDateTime Now() { return fixture.GetRoot().GetCurrentTime(); }
+};
+
+// A plan without objective or mission task cannot be planned; an HQ without unit template or
+// commander is planned all the same.
+TEST_F(PlanAttackFlowTest, MissingPartsGiveAFailureOrAPlainPlanNeverACrash) {
+    ScenMissionPlan* noObjective = fixture.AddAttackPlan(2, {kTaskAttack, std::nullopt, std::nullopt});
+    noObjective->SetObjectiveTask(nullptr);
+    EXPECT_EQ(Attack().MakePlan(*noObjective), 4);
+    ScenMissionPlan* noMission = fixture.AddAttackPlan(4, {kTaskAttack, std::nullopt, std::nullopt});
+    noMission->SetMissionTask(nullptr);
+    EXPECT_EQ(Attack().MakePlan(*noMission), 4);
+    ScenMissionPlan* bare = fixture.AddAttackPlan(0, {kTaskAttack, std::nullopt, std::nullopt});
+    bare->GetForce()->SetEstabForce(nullptr);
+    bare->GetForce()->SetCommander(nullptr);
+    EXPECT_NO_FATAL_FAILURE(Attack().MakePlan(*bare));
+}
+
+// Three minutes before the objective's end the HQ defends where its mission's force stands.
+TEST_F(PlanAttackFlowTest, WithNoTimeLeftTheHqDefendsWhereItStands) {
+    ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskAttack, std::nullopt, std::nullopt});
+    plan->GetObjectiveTask()->SetEndMinutes(Now() + KSDuration(3));
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    const std::vector<SubTask> tasks = SubTasksOf(*plan);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].type, kTaskDefend);
+    EXPECT_EQ(tasks[0].location, plan->GetForce()->GetLocation());
+}
+
+// The time left is read unsigned: an objective that ended ten minutes ago counts as far off, and the
+// full attack is planned.
+TEST_F(PlanAttackFlowTest, AnObjectiveEndedTenMinutesAgoGetsTheFullAttack) {
+    ScenMissionPlan* plan = fixture.AddAttackPlan(0, {kTaskAttack, std::nullopt, std::nullopt});
+    plan->GetObjectiveTask()->SetEndMinutes(Now() - KSDuration(10));
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    EXPECT_NE(plan->GetTaskByPlanType(PlanAttack::kFireBaseTask), nullptr);
+    EXPECT_NE(plan->GetTaskByPlanType(PlanAttack::kAssaultTask), nullptr);
+}
+
+// Standing exactly on the objective, the HQ defends it without looking at the grid.
+TEST_F(PlanAttackFlowTest, AnHqOnItsObjectiveDefendsIt) {
+    ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskAttack, std::nullopt, std::nullopt});
+    const KSPoint<int32_t> here = plan->GetForce()->GetLocation();
+    plan->GetMissionTask()->SetLocation(here);
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    const std::vector<SubTask> tasks = SubTasksOf(*plan);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].type, kTaskDefend);
+    EXPECT_EQ(tasks[0].location, here);
+}
+
+// A player's HQ whose superior names a forming-up point 5 km off first moves there: its mission's
+// last point becomes that point.
+TEST_F(PlanAttackFlowTest, AFollowOnAttackFirstMovesToTheSuperiorsFormingUpPoint) {
+    const KSPoint<int32_t> formingUp{5000, 2900};
+    ScenMissionPlan* plan = fixture.AddFollowOnPlan(4, kTaskAttack, formingUp);
+    ASSERT_EQ((formingUp - plan->GetForce()->GetLocation()).GetLength(), 5000);
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    EXPECT_EQ(plan->GetMissionTask()->GetLocation(), formingUp);
+    const std::vector<SubTask> tasks = SubTasksOf(*plan);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].type, kTaskMove);
+}
+
+// At the superior's forming-up point the HQ attacks from it: it forms up there without an approach.
+TEST_F(PlanAttackFlowTest, AFollowOnAttackAtTheFormingUpPointAttacksFromIt) {
+    const KSPoint<int32_t> formingUp{4500, 5500};
+    ScenMissionPlan* plan = fixture.AddFollowOnPlan(0, kTaskAttack, formingUp);
+    plan->GetForce()->SetLocation(formingUp);
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    EXPECT_NE(plan->GetTaskByPlanType(PlanAttack::kFireBaseTask), nullptr);
+    const ScenTask* formUp = plan->GetTaskByPlanType(PlanAttack::kFormUpTask);
+    ASSERT_NE(formUp, nullptr);
+    EXPECT_EQ(formUp->GetLocation(), formingUp);
+    EXPECT_EQ(plan->GetTaskByPlanType(PlanAttack::kApproachTask), nullptr);
+}
+
+// A probe ten minutes before the battle ends has no time for a plan: every On Map sub-unit probes
+// the objective on its own and the HQ defends where it stands.
+TEST_F(PlanAttackFlowTest, AtTheBattlesEndEverySubUnitAttacksAndTheHqDefends) {
+    MakeCompaniesHeadquarters();
+    ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskProbe, std::nullopt, std::nullopt});
+    EndBattleIn(*plan, 10);
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    const KSPoint<int32_t> objective = plan->GetMissionTask()->GetLocation();
+    const KSPoint<int32_t> here = plan->GetForce()->GetLocation();
+    const std::vector<SubTask> expected = {{kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective},
+                                           {kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective},
+                                           {kTaskDefend, PlanAttack::kAxisAttackTask, 1, 10, here}};
+    EXPECT_EQ(SubTasksOf(*plan), expected);
+    const ScenTask* mission = plan->GetMissionTask();
+    EXPECT_EQ(mission->GetEndTime(), Now() + KSDuration(10));
+    EXPECT_EQ(mission->GetObjectiveTime(), mission->GetStartTime());
+}
+
+// Without sub-units on the map the HQ reorganises In-Situ where it stands and assaults in Line
+// once that is done.
+TEST_F(PlanAttackFlowTest, AtTheBattlesEndAnHqAloneReorganisesAndAssaultsInLine) {
+    ScenMissionPlan* plan = fixture.AddAttackPlan(0, {kTaskAttack, std::nullopt, std::nullopt});
+    EndBattleIn(*plan, 10);
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    const ScenTask* reorg = plan->GetTaskByPlanType(PlanAttack::kFormUpTask);
+    ASSERT_NE(reorg, nullptr);
+    EXPECT_EQ(reorg->GetTaskType(), kTaskReorg);
+    EXPECT_EQ(reorg->GetFormationType(), 10);
+    EXPECT_EQ(reorg->GetLocation(), plan->GetForce()->GetLocation());
+    EXPECT_EQ(reorg->GetStartTime(), Now() + KSDuration(1));
+    const ScenTask* assault = plan->GetTaskByPlanType(PlanAttack::kAssaultTask);
+    if (reorg->GetEndTime() < Now() + KSDuration(10)) {
+        ASSERT_NE(assault, nullptr);
+        EXPECT_EQ(assault->GetFormationType(), 2);
+        EXPECT_EQ(assault->GetStartTime(), reorg->GetEndTime() + KSDuration(1));
+        EXPECT_EQ(plan->GetMissionTask()->GetObjectiveTime(), assault->GetStartTime());
+    } else {
+        EXPECT_EQ(assault, nullptr);
+    }
+}
+} // namespace
+
+namespace {
+class PlanAttackRetryTest : public PlanAttackFlowTest {
+protected:
+    // The mission ends 200 minutes from now, the objective so many minutes later; the reorganisation
+    // runs over the mission's last 30 minutes; the option fell 20 minutes short.
+    void Prepare(ScenMissionPlan& plan, int32_t objectiveMargin) {
+        mission = plan.GetMissionTask();
+        mission->SetEndMinutes(Now() + KSDuration(200));
+        plan.GetObjectiveTask()->SetEndMinutes(Now() + KSDuration(200 + objectiveMargin));
+        ScenRealForce* hq = plan.GetForce();
+        reorg = hq->GetPlanScheduling().CreateTask(hq, kTaskReorg, &plan, 0);
+        reorg->SetStartMinutes(Now() + KSDuration(171));
+        reorg->SetEndMinutes(Now() + KSDuration(200));
+        option.SetShortfall(KSDuration(20));
+    }
+
+    bool Retry(ScenMissionPlan& plan) {
+        bool inPlace = false;
+        bool dropReorg = false;
+        return Attack().RetryWithMoreTime(plan, assault, reorg, option, inPlace, dropReorg);
+    }
+
+    ScenTask* mission = nullptr;
+    ScenTask* reorg = nullptr;
+    AttackOption option;
+    CKepPtr<ScenTask> assault;
+};
+
+// 20 minutes short asks for 25 (20 x 1.25); the objective's 30 minutes of margin give them: the
+// mission starts with the objective and ends 25 minutes later, the reorganisation with it.
+TEST_F(PlanAttackRetryTest, TheObjectivesOwnMarginGivesAQuarterMoreThanTheShortfall) {
+    ScenMissionPlan* plan = fixture.AddAttackPlan(0, {kTaskAttack, std::nullopt, std::nullopt});
+    Prepare(*plan, 30);
+    mission->SetStartMinutes(Now() + KSDuration(5));
+    Retry(*plan);
+    EXPECT_EQ(mission->GetStartTime(), plan->GetObjectiveTask()->GetStartTime());
+    EXPECT_EQ(mission->GetEndTime(), Now() + KSDuration(225));
+    EXPECT_EQ(reorg->GetStartTime(), Now() + KSDuration(196));
+    EXPECT_EQ(reorg->GetEndTime(), Now() + KSDuration(225));
+}
+
+// A player's HQ takes no time from its superiors: with too little margin of its own the retry fails
+// and nothing moves; so does a retry without a reorganisation.
+TEST_F(PlanAttackRetryTest, APlayersHqNeverTakesTimeFromItsSuperiors) {
+    ScenMissionPlan* plan = fixture.AddFollowOnPlan(0, kTaskAttack, kNullLocation);
+    Prepare(*plan, 10);
+    EXPECT_FALSE(Retry(*plan));
+    EXPECT_EQ(mission->GetEndTime(), Now() + KSDuration(200));
+    EXPECT_EQ(reorg->GetEndTime(), Now() + KSDuration(200));
+    reorg = nullptr;
+    EXPECT_FALSE(Retry(*plan));
+}
+} // namespace

@@ -1,0 +1,143 @@
+#include "ai/plans/PlanAttack.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
+#include "foundation/KSRandom.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/PlanSubTasks.h"
+#include "tests/fixtures/RandomDraws.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+// One planned task as the golden lists give it: type, role, priority (20.12), start, end and
+// H-hour in minutes from now, location.
+struct PlannedTask {
+    int32_t type;
+    int32_t planTaskType;
+    int32_t priority;
+    int32_t start;
+    int32_t end;
+    int32_t hHour;
+    KSPoint<int32_t> location;
+    bool operator==(const PlannedTask&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PlannedTask& task) {
+    return out << "{" << task.type << ", " << task.planTaskType << ", " << task.priority << ", " << task.start
+               << ", " << task.end << ", " << task.hHour << ", {" << task.location.GetX() << ", "
+               << task.location.GetY() << "}}";
+}
+
+class PlanAttackGoldenTest : public PlanDoctrineSuite {
+protected:
+    PlanAttackGoldenTest() {
+        EstabForce::Figures figures = fixture.GetCompanyTemplate()->GetFigures();
+        figures.combatClass = kCombatHQ;
+        fixture.GetCompanyTemplate()->SetFigures(figures);
+    }
+
+    std::vector<PlannedTask> Plan(int32_t subUnits, int32_t type, int32_t seed,
+                                  std::optional<int32_t> hHourIn = std::nullopt) {
+        ScenMissionPlan* plan = fixture.AddAttackPlan(subUnits, {type, hHourIn, std::nullopt});
+        KSRandom::Seed(seed);
+        result = PlanAttack::Instance()->MakePlan(*plan);
+        const KSDateTime now = fixture.GetRoot().GetCurrentTime();
+        std::vector<PlannedTask> tasks;
+        for (const auto& entry : plan->GetPlanTasks())
+            if (const ScenTask* task = entry.Get())
+                tasks.push_back({task->GetTaskType(), task->GetPlanTaskType(), task->GetPriority().GetRaw(),
+                                 (task->GetStartTime() - now).GetMinutes(),
+                                 (task->GetEndTime() - now).GetMinutes(),
+                                 (task->GetObjectiveTime() - now).GetMinutes(), task->GetLocation()});
+        return tasks;
+    }
+
+    int32_t result = -1;
+    // The seed is the plan's own: the generator's state is given back afterwards.
+    RandomDraws draws;
+};
+
+using PlannedTasks = std::vector<PlannedTask>;
+
+// The Attack of the fixture's headquarters 5 km from its objective, seed 7, with 0, 2, 4 and 6
+// sub-units on the map. Alone, the HQ holds a fire base, approaches, forms up, assaults and
+// reorganises; with sub-units, the staff goes in at once without comparing options (the draw), each
+// assault its own axis task, the reorganisation the fire base's defence.
+const std::pair<int32_t, PlannedTasks> kAttacks[] = {
+    {0,
+     {
+         {13, 5, 5331, 1, 268, 1, {3450, 4650}},
+         {19, 4, 4096, 269, 304, 269, {5000, 5500}},
+         {7, 3, 20480, 209, 268, 209, {5000, 5500}},
+         {19, 2, 4096, 185, 208, 185, {4350, 4250}},
+         {0, 1, 4096, 1, 184, 1, {4350, 4250}},
+     }},
+    {2,
+     {
+         {13, 5, 4277, 153, 4108, 153, {3450, 7350}},
+         {13, 4, 4096, 4109, 4140, 4109, {3450, 7350}},
+         {3, 8, 10240, 1, 4140, 1, {5000, 8200}},
+         {3, 8, 10240, 1, 4140, 1, {5000, 8200}},
+         {0, 6, 4096, 1, 152, 1, {3450, 7350}},
+     }},
+    {4,
+     {
+         {13, 5, 3225, 104, 4101, 104, {3150, 4950}},
+         {13, 4, 4096, 4102, 4140, 4102, {3150, 4950}},
+         {3, 8, 5120, 1, 4140, 1, {5000, 2900}},
+         {3, 8, 5120, 1, 4140, 1, {5000, 2900}},
+         {3, 8, 5120, 1, 4140, 1, {5000, 2900}},
+         {3, 8, 5120, 1, 4140, 1, {5000, 2900}},
+         {0, 6, 4096, 1, 103, 1, {3150, 4950}},
+     }},
+    {6,
+     {
+         {13, 5, 4277, 87, 4095, 87, {2850, 7950}},
+         {13, 4, 4096, 4096, 4140, 4096, {2850, 7950}},
+         {3, 8, 4096, 1, 4140, 1, {5000, 5600}},
+         {3, 8, 4096, 1, 4140, 1, {5000, 5600}},
+         {3, 8, 4096, 1, 4140, 1, {5000, 5600}},
+         {3, 8, 4096, 1, 4140, 1, {5000, 5600}},
+         {3, 8, 4096, 1, 4140, 1, {5000, 5600}},
+         {0, 6, 4096, 1, 86, 1, {2850, 7950}},
+     }},
+};
+
+class PlanAttackGoldenList : public PlanAttackGoldenTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(PlanAttackGoldenList, TheAttackOfZeroTwoFourAndSixSubUnits) {
+    const auto& [subUnits, expected] = kAttacks[GetParam()];
+    EXPECT_EQ(Plan(subUnits, kTaskAttack, 7), expected);
+    EXPECT_EQ(result, 0);
+}
+
+// A Probe is planned as the Attack, its axis tasks Probes.
+TEST_P(PlanAttackGoldenList, TheProbeIsPlannedAsTheAttack) {
+    auto [subUnits, expected] = kAttacks[GetParam()];
+    for (PlannedTask& task : expected)
+        if (task.planTaskType == PlanAttack::kAxisAttackTask)
+            task.type = kTaskProbe;
+    EXPECT_EQ(Plan(subUnits, kTaskProbe, 7), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(SubUnits, PlanAttackGoldenList, ::testing::Range(size_t{0}, std::size(kAttacks)));
+
+// With an H-hour window the staff always compares options: the four assault tasks share the best
+// option, laid out line abreast in two pairs, all at the H-hour, the reorganisation after the
+// assault.
+TEST_F(PlanAttackGoldenTest, AnHHourWindowComparesOptionsAndLaysTheAssaultsOut) {
+    const PlannedTasks expected = {
+        {13, 5, 3225, 104, 419, 104, {3150, 4950}}, {13, 4, 4096, 420, 458, 420, {3150, 4950}},
+        {3, 8, 5120, 1, 458, 300, {5423, 3157}},    {3, 8, 5120, 1, 458, 300, {4577, 2642}},
+        {3, 8, 5120, 1, 458, 300, {4961, 2008}},    {3, 8, 5120, 1, 458, 300, {5807, 2523}},
+        {0, 6, 4096, 1, 103, 1, {3150, 4950}},
+    };
+    EXPECT_EQ(Plan(4, kTaskAttack, 7, 300), expected);
+    EXPECT_EQ(result, 0);
+}
+} // namespace
