@@ -110,12 +110,6 @@ bool IsDelegatedAttack(const ScenTask& task) {
         [](const CKepIDPtr<ScenTask>& entry) { return entry.Get() && IsAttackOrProbe(*entry.Get()); });
 }
 
-// The force's own update under its task comes with the force's doctrines: until then it always
-// leaves a force under fire to the doctrine.
-bool ProcessTask(ScenRealForce&) {
-    return false;
-}
-
 // The doctrine the force's template names for the task's type, else the task's own.
 const TaskDoctrine& DoctrineFor(const ScenTask& task) {
     const ScenRealForce* force = task.GetSubjectForce();
@@ -166,7 +160,7 @@ void ScenPlanScheduling::RunPass(ScenTask& task) {
         return;
     if (!force.IsStatic() && !IsRoutedStatus(force.GetRoutStatus()) && IsFiredOnWithin(force, kJustFiredOn))
         BringReassessmentForward(force);
-    if (IsFiredOnWithin(force, kUnderFireSpell) && !ProcessTask(force)) {
+    if (IsFiredOnWithin(force, kUnderFireSpell) && !force.ProcessTask()) {
         DoctrineFor(task).Update(task);
         return;
     }

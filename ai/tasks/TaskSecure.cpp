@@ -75,8 +75,10 @@ const ScenCrossingPoint* TaskSecure::FindObjectiveCrossing(const ScenTask& task)
     const ScenMissionPlan* plan = task.GetMissionPlan();
     if (!plan)
         plan = FindPlanUnderTask(task);
-    if (plan)
-        return plan->GetCrossingPoint();
+    // A plan whose crossing has gone (deleted, or lost from a damaged file) is judged at the
+    // crossing nearest the objective, as a task without a plan is.
+    if (const ScenCrossingPoint* crossing = plan ? plan->GetCrossingPoint() : nullptr)
+        return crossing;
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->FindCrossingPointAt(task.GetLocation()) : nullptr;
 }

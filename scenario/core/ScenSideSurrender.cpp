@@ -32,7 +32,8 @@ public:
     int64_t total = 0;
 };
 
-// Until the group's values sum their members' strengths, the personnel is counted here.
+// The strength is every member's men, static members included, which the group's combat values
+// leave out; the sum is held at the largest count so that no group can wrap it.
 int32_t CountPersonnel(const ScenForceGroup& group) {
     PersonnelSum sum;
     ForceGroupWalk(group, sum, false, nullptr);

@@ -231,6 +231,10 @@ public:
     void RemovePendingEventsWhere(const std::function<bool(const ScenEvent&)>& picks);
     // Removes the pending reports of the reporting force about the plan that are not running.
     void DeleteAbandonMissionEvents(const ScenMissionPlan* plan, const ScenRealForce* reporting);
+    // The force's own step under fire on its current task; false leaves it to the task doctrine's
+    // shared step. A force has no conduct under fire apart from its task's doctrine, so every force
+    // leaves it there.
+    bool ProcessTask() const { return false; }
 
     // Staff load and effectiveness.
     // How many units the force's staff can command well, a whole number.

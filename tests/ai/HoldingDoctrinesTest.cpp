@@ -149,6 +149,20 @@ TEST_F(HoldingDoctrinesTest, ATaskWithoutPlanJudgesTheCrossingOfTheLastPlanItLea
     EXPECT_FALSE(TaskDenyCrossing::Instance().IsObjectiveHeld(*deny));
 }
 
+// A plan whose crossing is gone judges the crossing nearest the objective: the blown bridge beside
+// it loses a Secure Bridge objective the defender still stands on.
+TEST_F(HoldingDoctrinesTest, APlanWhoseCrossingIsGoneJudgesTheNearestOne) {
+    ScenTask* secure = AddTask(kTaskSecureBridge);
+    auto* gone = fixture.scenario.Add<ScenCrossingPoint>();
+    ScenMissionPlan* plan = fixture.scenario.AddMissionPlan(kTaskSecureBridge, kTaskSecureBridge);
+    plan->SetBossTask(secure);
+    plan->SetCrossingPoint(gone);
+    gone->Delete();
+    ASSERT_EQ(plan->GetCrossingPoint(), nullptr);
+    Bridge()->SetKind(ScenCrossingPoint::kKindCrossingPoint);
+    EXPECT_FALSE(TaskSecureCrossing::Instance().IsObjectiveHeld(*secure));
+}
+
 // Without any crossing on the map a Deny Bridge or Secure Bridge objective is judged as a secured
 // place.
 TEST(HoldingDoctrinesWithoutCrossings, ACrossingObjectiveIsJudgedByTheGroundAlone) {
