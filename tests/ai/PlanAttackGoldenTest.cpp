@@ -65,9 +65,10 @@ protected:
 using PlannedTasks = std::vector<PlannedTask>;
 
 // The Attack of the fixture's headquarters 5 km from its objective, seed 7, with 0, 2, 4 and 6
-// sub-units on the map. Alone, the HQ holds a fire base, approaches, forms up, assaults and
-// reorganises; with sub-units, the staff goes in at once without comparing options (the draw), each
-// assault its own axis task, the reorganisation the fire base's defence.
+// sub-units on the map; the objective ends with the scenario, 4320 minutes after the suite's now. Alone, the
+// HQ holds a fire base, approaches, forms up, assaults and reorganises; with sub-units, the staff goes in at
+// once without comparing options (the draw), each assault its own axis task, the reorganisation the fire
+// base's defence.
 const std::pair<int32_t, PlannedTasks> kAttacks[] = {
     {0,
      {
@@ -79,31 +80,31 @@ const std::pair<int32_t, PlannedTasks> kAttacks[] = {
      }},
     {2,
      {
-         {13, 5, 4277, 153, 4108, 153, {3450, 7350}},
-         {13, 4, 4096, 4109, 4140, 4109, {3450, 7350}},
-         {3, 8, 10240, 1, 4140, 1, {5000, 8200}},
-         {3, 8, 10240, 1, 4140, 1, {5000, 8200}},
+         {13, 5, 4277, 153, 4288, 153, {3450, 7350}},
+         {13, 4, 4096, 4289, 4320, 4289, {3450, 7350}},
+         {3, 8, 10240, 1, 4320, 1, {5000, 8200}},
+         {3, 8, 10240, 1, 4320, 1, {5000, 8200}},
          {0, 6, 4096, 1, 152, 1, {3450, 7350}},
      }},
     {4,
      {
-         {13, 5, 3225, 104, 4101, 104, {3150, 4950}},
-         {13, 4, 4096, 4102, 4140, 4102, {3150, 4950}},
-         {3, 8, 5120, 1, 4140, 1, {5000, 2900}},
-         {3, 8, 5120, 1, 4140, 1, {5000, 2900}},
-         {3, 8, 5120, 1, 4140, 1, {5000, 2900}},
-         {3, 8, 5120, 1, 4140, 1, {5000, 2900}},
+         {13, 5, 3225, 104, 4281, 104, {3150, 4950}},
+         {13, 4, 4096, 4282, 4320, 4282, {3150, 4950}},
+         {3, 8, 5120, 1, 4320, 1, {5000, 2900}},
+         {3, 8, 5120, 1, 4320, 1, {5000, 2900}},
+         {3, 8, 5120, 1, 4320, 1, {5000, 2900}},
+         {3, 8, 5120, 1, 4320, 1, {5000, 2900}},
          {0, 6, 4096, 1, 103, 1, {3150, 4950}},
      }},
     {6,
      {
-         {13, 5, 4277, 87, 4095, 87, {2850, 7950}},
-         {13, 4, 4096, 4096, 4140, 4096, {2850, 7950}},
-         {3, 8, 4096, 1, 4140, 1, {5000, 5600}},
-         {3, 8, 4096, 1, 4140, 1, {5000, 5600}},
-         {3, 8, 4096, 1, 4140, 1, {5000, 5600}},
-         {3, 8, 4096, 1, 4140, 1, {5000, 5600}},
-         {3, 8, 4096, 1, 4140, 1, {5000, 5600}},
+         {13, 5, 4277, 87, 4275, 87, {2850, 7950}},
+         {13, 4, 4096, 4276, 4320, 4276, {2850, 7950}},
+         {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
+         {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
+         {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
+         {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
+         {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
          {0, 6, 4096, 1, 86, 1, {2850, 7950}},
      }},
 };

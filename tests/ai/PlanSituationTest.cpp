@@ -73,13 +73,15 @@ protected:
             *plan, *plan->GetMissionTask(), route, timing, probe, false, &threats, CKepFloat(1));
     }
 
+    // A task started through the scheduler becomes the plan's mission task, planned into plan tasks.
     const ScenTask* FindTaskOfType(int32_t type) const {
         for (const auto& entry : plan->GetPlanTasks())
             if (entry.Get() && entry->GetTaskType() == type)
                 return entry.Get();
-        return plan->GetCurrentTask() && plan->GetCurrentTask()->GetTaskType() == type
-                   ? plan->GetCurrentTask()
-                   : nullptr;
+        for (const ScenTask* task : {plan->GetMissionTask(), plan->GetCurrentTask()})
+            if (task && task->GetTaskType() == type)
+                return task;
+        return nullptr;
     }
 
     PlanningFixture::Formation& four = fixture.AxisWith(4);
@@ -119,8 +121,9 @@ TEST_F(PlanSituationTest, NoThreatCellsMeansNoEnemy) {
 
 // The first threat cell sums the enemy's cell in its block as well, so both cells offer the
 // enemy's headquarters as target; the route round the river's end makes the odds a quarter (309
-// and 301 in 4096 here). The three companies within reach attack the first; the lagging one keeps
-// the mission. The draws: the weather's (against 1429), two for the mission's situation, then the
+// and 301 in 4096 here). The three companies within reach attack the first: their Attack becomes
+// the plan's mission, which the attack doctrine plans down to an assault; the lagging one keeps the
+// old mission. The draws: the weather's (against 1429), two for the mission's situation, then the
 // odds.
 TEST_F(PlanSituationTest, TheUnitsWithinReachAttackAndTheRestKeepTheMission) {
     RandomDraws draws;
@@ -129,6 +132,8 @@ TEST_F(PlanSituationTest, TheUnitsWithinReachAttackAndTheRestKeepTheMission) {
     EXPECT_EQ(Plan(), 0);
     const ScenTask* attack = FindTaskOfType(kTaskAttack);
     ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack, plan->GetMissionTask());
+    EXPECT_NE(FindTaskOfType(kTaskAssault), nullptr);
     EXPECT_EQ(attack->GetLocation(), kEnemy);
     EXPECT_EQ(attack->GetForceGroup()->GetSubject(), four.hq);
     EXPECT_EQ(attack->GetForceGroup()->GetDirectSubUnits().size(), 3u);
