@@ -1,4 +1,5 @@
 #include "ai/planning/FormationType.h"
+#include "persistence/CKepPtr.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/events/ScenAbandonMissionEvent.h"
@@ -120,9 +121,13 @@ TEST_F(AbandonMissionEventTest, AFailedAttackWithAnotherAttackLeftDefendsWhereTh
     EXPECT_EQ(task->GetChangeState(), ScenTask::kChangeOrder);
 }
 
+// Starting the mission again may delete the failed task, and the pass after it the plan that no
+// force holds any more: the test keeps both alive to read them.
 TEST_F(AbandonMissionEventTest, TheLastAttackFailingStartsTheMissionAgain) {
     ScenTask* secondary = fixture.AddTask(kTaskMove, company);
     plan->AddSecondaryTask(secondary);
+    const CKepPtr<ScenTask> kept(task);
+    const CKepPtr<ScenMissionPlan> keptPlan(plan);
     AddReport(Event::kReasonNoValidRoute)->Execute();
     EXPECT_FALSE(plan->HasSecondaryTask(secondary));
     EXPECT_EQ(task->GetTaskType(), kTaskAttack);
@@ -158,7 +163,10 @@ TEST_F(AbandonMissionEventTest, NotFeasibleFromTheHeadNearThePlanForceIsAbandone
     fixture.GetRoot().SetMap(&terrain.GetMap());
     task->SetForceGroup(fixture.AddWholeGroup(company));
     task->SetTaskType(kTaskMove);
-    for (const auto& [distance, abandoned] : {std::pair{884, true}, std::pair{885, false}}) {
+    // The abandonment comes last: giving up the mission may delete the task, which the test keeps
+    // alive to read.
+    const CKepPtr<ScenTask> kept(task);
+    for (const auto& [distance, abandoned] : {std::pair{885, false}, std::pair{884, true}}) {
         task->SetStatus(kTaskCurrent);
         company->SetLocation({battalion->GetLocation().GetX() + distance, battalion->GetLocation().GetY()});
         AddReport(Event::kReasonNotFeasible)->Execute();
