@@ -2,11 +2,14 @@
 // minute 60, so that both sides' pictures hold the enemy, then plans made afresh on it. The advance
 // of the first headquarters with six sub-units on the map to the nearest enemy force, by an
 // avoiding route; the secure plan, where it stands and of the highest priority, of the headquarters
-// whose screening reach holds four enemy cells. Reported per plan with the route searches each
+// whose screening reach holds four enemy cells; and the weighing of uncovered approaches for the
+// largest formation, the corps. Reported per plan with the route searches each
 // plan starts; each plan draws from the same seed, and making the mission is not timed.
 #include "ai/planning/EchelonMeasures.h"
+#include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/PlanAdvance.h"
 #include "ai/plans/PlanSecure.h"
+#include "ai/tasks/TaskSecure.h"
 #include "bench/PlayedSampleRun.h"
 #include "data/route/AStarSearch.h"
 #include "foundation/GridLoc.h"
@@ -14,6 +17,7 @@
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/IntelStrengthSummary.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -229,6 +233,47 @@ void BM_PlanSecureOnSampleMap(benchmark::State& state) {
                    " screens");
 }
 BENCHMARK(BM_PlanSecureOnSampleMap)->Unit(benchmark::kMillisecond);
+
+// The on-map force of either side that commands the most units: the sample's corps.
+ScenRealForce* FindLargestFormation(SampleBattle& battle) {
+    ScenRealForce* largest = nullptr;
+    int32_t largestUnits = 0;
+    for (const CKepIDPtr<ScenSide>& side : battle.GetSides())
+        for (ScenRealForce* force : battle.GetForcesOnMap(*side.Get()))
+            if (const ForceGroupValues* values = battle.AddWholeGroup(*force)->GetValues();
+                values && values->unitCount > largestUnits) {
+                largestUnits = values->unitCount;
+                largest = force;
+            }
+    return largest;
+}
+
+// The weighing of uncovered approaches for the corps's secure plan where it stands, with one
+// outpost on the objective itself, which covers no approach: every enemy-held cell in reach is
+// searched from.
+void BM_CheckUncoveredThreatsOfTheCorps(benchmark::State& state) {
+    SampleBattle& battle = GetBattle();
+    if (!battle.IsOpen()) {
+        state.SkipWithError(battle.GetError().c_str());
+        return;
+    }
+    ScenRealForce* corps = FindLargestFormation(battle);
+    ScenMissionPlan* plan = NewSecurePlan(battle, *corps);
+    ScenTask* outpost = corps->GetPlanScheduling().CreateTask(corps, kTaskDelay, plan, 0);
+    outpost->GetForceGroup()->SetForceAlone(corps);
+    outpost->SetLocation(corps->GetLocation());
+    plan->AddSecondaryTask(outpost);
+    const IntelStrengthSummary own;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            TaskSecure::Instance().CheckUncoveredThreats(*plan->GetMissionTask(), own, CKepFloat()));
+    const ForceGroupValues* values = battle.AddWholeGroup(*corps)->GetValues();
+    state.SetLabel(std::to_string(values->unitCount) + " units, " + std::to_string(values->personnel) +
+                   " men, " + std::to_string(CountEnemyCellsInReach(battle, *corps)) +
+                   " enemy cells in reach");
+    plan->Delete();
+}
+BENCHMARK(BM_CheckUncoveredThreatsOfTheCorps)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
