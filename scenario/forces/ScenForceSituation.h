@@ -78,9 +78,10 @@ public:
     bool IsNearContactHere() const;
     bool IsInContactHere() const;
     bool IsSubjectInContact() const;
-    // Whether the group meets the enemy at its objective. The record does not look at the
-    // objective yet, so the answer is no.
-    bool IsInContactAtObjective() const { return false; }
+    // Whether the group meets the enemy at its objective. The group's head leads it onto the
+    // objective and is the one shelled there, so its own contact, under fire and strong or losing
+    // enough to count, is the contact at the objective.
+    bool IsInContactAtObjective() const { return IsSubjectInContact(); }
     // How much of the formation is in disorder, weighted by how badly: the share the planners
     // read as the group's unsteadiness.
     CKepFloat GetWeightedShare() const { return disorderRatio; }

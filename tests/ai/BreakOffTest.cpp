@@ -105,6 +105,15 @@ public:
             {"rating 0", [](BreakOffFactorTest& t) { t.Situation().forceRating = CKepFloat(); }, 3102},
             {"no determination", [](BreakOffFactorTest& t) { t.commander->SetRating3(CKepFloat()); }, 2481},
             {"half disordered", [](BreakOffFactorTest& t) { t.Situation().disorderRatio = F(2048); }, 1561},
+            // The company itself shelled and losing men: in contact at its objective, half as likely
+            // again.
+            {"contact at the objective",
+             [](BreakOffFactorTest& t) {
+                 ScenForceSituation& situation = t.Situation();
+                 situation.subjectUnderFireB = true;
+                 situation.subjectTakingLosses = true;
+             },
+             3102},
             {"no judgement, read high", [](BreakOffFactorTest& t) { t.commander->SetRating5(CKepFloat()); },
              2682},
             {"no judgement, read low", [](BreakOffFactorTest& t) { t.commander->SetRating5(CKepFloat()); },

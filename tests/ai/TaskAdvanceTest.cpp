@@ -269,16 +269,28 @@ TEST_F(TaskAdvanceTest, EngagedUnitsAreWaitedForWithOneOrThreeDraws) {
     }
 }
 
-// In contact, a force that keeps its formation halts facing the threat and looks again soon.
+// In contact, here or at the objective, a force that keeps its formation halts facing the threat
+// and looks again soon.
 TEST_F(TaskAdvanceTest, InContactTheForceHaltsFacingTheThreat) {
     hold->PlanRoute();
-    StopInContact(hold);
-    Situation(hold).subjectMovedRecently = true;
-    Situation(hold).forceRatioA = CKepFloat();
-    SlipRecords records;
-    EXPECT_EQ(TaskAdvance::DecideUnderContact(*hold, records, TaskAdvance::kBehindScheduleThresholds),
-              kReassessSoon);
-    EXPECT_EQ(company->GetRoutStatus(), kRoutHalted);
+    for (const bool atObjective : {false, true}) {
+        company->SetRoutStatus(kRoutNormal);
+        ScenForceSituation& situation = Situation(hold);
+        situation.Reset();
+        if (atObjective) {
+            situation.subjectUnderFireA = true;
+            situation.subjectHasCombatPower = true;
+        } else {
+            StopInContact(hold);
+        }
+        situation.subjectMovedRecently = true;
+        situation.forceRatioA = CKepFloat();
+        SlipRecords records;
+        EXPECT_EQ(TaskAdvance::DecideUnderContact(*hold, records, TaskAdvance::kBehindScheduleThresholds),
+                  kReassessSoon)
+            << atObjective;
+        EXPECT_EQ(company->GetRoutStatus(), kRoutHalted) << atObjective;
+    }
 }
 
 // A task whose H-hour lies two hours or more short of what its route and twice the orders time

@@ -82,17 +82,20 @@ TEST_F(TaskDelayTest, ContactAndTheBalanceDecideBeforeAnyDraw) {
         const char* name;
         bool enemyNear;
         bool contact;
+        bool contactAtObjective;
         CKepFloat ratio;
         bool enemyOnThePoint;
         bool expected;
         int32_t draws;
     };
     const std::vector<Case> cases{
-        {"no enemy near, in contact", false, true, CKepFloat::FromRaw(1024), false, false, 0},
-        {"enemy near, in contact", true, true, CKepFloat(1), false, true, 0},
-        {"a match for the enemy", true, false, CKepFloat(1), false, false, 0},
-        {"just outmatched goes on to the draws", true, false, CKepFloat::FromRaw(4055), false, false, 2},
-        {"the enemy on the point", true, false, CKepFloat::FromRaw(4055), true, true, 0},
+        {"no enemy near, in contact", false, true, false, CKepFloat::FromRaw(1024), false, false, 0},
+        {"enemy near, in contact", true, true, false, CKepFloat(1), false, true, 0},
+        {"enemy near, in contact at the objective", true, false, true, CKepFloat(1), false, true, 0},
+        {"a match for the enemy", true, false, false, CKepFloat(1), false, false, 0},
+        {"just outmatched goes on to the draws", true, false, false, CKepFloat::FromRaw(4055), false, false,
+         2},
+        {"the enemy on the point", true, false, false, CKepFloat::FromRaw(4055), true, true, 0},
     };
     for (const Case& c : cases) {
         intel->Clear();
@@ -102,6 +105,8 @@ TEST_F(TaskDelayTest, ContactAndTheBalanceDecideBeforeAnyDraw) {
             StampEnemy(hq->GetLocation(), 50);
         situation->groupUnderFireA = c.contact;
         situation->groupHasCombatPower = c.contact;
+        situation->subjectUnderFireC = c.contactAtObjective;
+        situation->subjectTakingLosses = c.contactAtObjective;
         situation->forceRatioA = c.ratio;
         // The pressure of a 0.99 ratio leaves no chance: any draw above 0 holds on.
         RandomDraws draws;

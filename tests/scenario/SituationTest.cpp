@@ -74,6 +74,50 @@ TEST_F(SituationTest, AResetKeepsTheTaskAndTheMinute) {
     EXPECT_EQ(situation.latestAttackEnd, ScenarioFixture::AtMinute(-1));
 }
 
+// Contact at the objective is the subject's: any of its three fire tests passed, and it losing men or
+// strong enough to answer. The group's own contact does not count, and at two to one either
+// contact alone presses the group.
+TEST_F(SituationTest, ContactAtTheObjectiveIsTheSubjectsUnderFireAndStrength) {
+    struct Case {
+        bool ScenSituationAnswers::*fire;
+        bool ScenSituationAnswers::*strength;
+        bool contact;
+    };
+    using A = ScenSituationAnswers;
+    for (const Case& c :
+         {Case{&A::subjectUnderFireA, &A::subjectTakingLosses, true},
+          Case{&A::subjectUnderFireB, &A::subjectHasCombatPower, true},
+          Case{&A::subjectUnderFireC, &A::subjectTakingLosses, true},
+          Case{&A::subjectUnderFireA, nullptr, false}, Case{nullptr, &A::subjectHasCombatPower, false},
+          Case{&A::groupUnderFireA, &A::groupTakingLosses, false}}) {
+        situation.Reset();
+        situation.forceRatioA = CKepFloat(2);
+        if (c.fire)
+            situation.*c.fire = true;
+        if (c.strength)
+            situation.*c.strength = true;
+        EXPECT_EQ(situation.IsInContactAtObjective(), c.contact);
+        EXPECT_EQ(situation.IsPressed(), c.contact || situation.IsInContactHere());
+    }
+}
+
+// A subject struck this minute under heavy air attack passes its fire tests; two men lost count as
+// losses from a strength of 199 (2 / 199 is 41 in 20.12), not from 200 (40).
+TEST_F(SituationTest, ContactAtTheObjectiveNeedsTheSubjectsLossesAtTheExactShare) {
+    fixture.SetNow(10);
+    for (const auto& [strength, contact] : {std::pair{199, true}, std::pair{200, false}}) {
+        ScenRealForce* force = fixture.AddForce(fixture.AddTemplate({}), strength);
+        force->SetTimeStamp(ScenRealForce::kLastStrike, ScenarioFixture::AtMinute(10));
+        force->AddAirAttackCount(200);
+        force->AddRecentCasualties(2);
+        ScenForceSituation record(*fixture.AddTask(kTaskHold, force));
+        record.Update();
+        EXPECT_TRUE(record.subjectUnderFireC) << strength;
+        EXPECT_FALSE(record.subjectHasCombatPower) << strength;
+        EXPECT_EQ(record.IsInContactAtObjective(), contact) << strength;
+    }
+}
+
 // 1 of 50 is no loss (fewer than two men); 3 of 100 is. No men: neither test passes.
 TEST(SituationTestsTest, LossesAndCombatPowerNeedEnoughOfBoth) {
     EXPECT_FALSE(ScenForceSituation::IsTakingLosses(CKepFloat(1), 50));
