@@ -1,7 +1,9 @@
-// The attack planning of the sample battle (as run_scenario opens it) by the headquarters whose
-// sub-units on the map come closest to six, for an Attack on a point 5 km from it towards the
-// nearest enemy: the whole plan, from the options to the layout, and the route searches it makes;
-// once as ordered, once with an H-hour window, which has the options compared.
+// The attack planning of the sample battle (as run_scenario opens it) by a headquarters with six
+// sub-units on the map, for an Attack on a point 5 km from it towards the nearest enemy: the whole
+// plan, from the options to the layout, and the route searches it makes; once as ordered, once with
+// an H-hour window, which has the options compared. No formation of the sample leads six
+// headquarters, so the first that can be brought to six takes over its sister formations'
+// headquarters.
 #include "ai/plans/PlanAttack.h"
 #include "data/route/AStarSearch.h"
 #include "foundation/KSSystem.h"
@@ -22,16 +24,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-constexpr int32_t kSubUnitsWanted = 6;
+constexpr size_t kSubUnitsWanted = 6;
 constexpr int32_t kObjectiveDistance = 5000;
-constexpr int32_t kHHourIn = 240;
+// Six battalions need about this long to close up: with much less the full attack cannot be timed
+// and only the last-minute attack is made.
+constexpr int32_t kHHourIn = 360;
 
 class Battle {
 public:
@@ -41,13 +44,14 @@ public:
         m_run = std::make_unique<GameRun>(m_options, m_out, m_err);
         if (!m_run->Open() || !m_run->Start())
             return;
-        const ScenScenario& root = *ScenScenario::Get();
-        int32_t bestMiss = kSubUnitsWanted + 1;
-        for (const CKepIDPtr<ScenSide>& side : root.GetSides())
+        for (const CKepIDPtr<ScenSide>& side : ScenScenario::Get()->GetSides())
             for (const CKepIDPtr<ScenRealForce>& force : side->GetForces())
-                Consider(*force.Get(), bestMiss);
-        if (hq)
-            objective = TowardsNearestEnemy();
+                if (!hq && force->IsOnMap() && TakeOverSisterSubUnits(*force.Get()))
+                    hq = force.Get();
+        if (!hq)
+            return;
+        subUnits = static_cast<int32_t>(OnMapSubUnits(*hq).size());
+        objective = TowardsNearestEnemy();
     }
 
     // With an H-hour window the staff always compares three generated options.
@@ -69,17 +73,33 @@ private:
         return ScenarioFixture::AddWholeGroup(*force.GetDatabase(), &force);
     }
 
-    void Consider(ScenRealForce& force, int32_t& bestMiss) {
-        if (!force.IsOnMap())
-            return;
+    // The sub-units that would attack with the force: its headquarters on the map.
+    static std::vector<CKepPtr<ScenRealForce>> OnMapSubUnits(ScenRealForce& force) {
         std::vector<CKepPtr<ScenRealForce>> onMap;
         CollectOnMapForces(*WholeGroupOf(force), onMap);
-        const int32_t miss = std::abs(static_cast<int32_t>(onMap.size()) - kSubUnitsWanted);
-        if (miss < bestMiss) {
-            bestMiss = miss;
-            hq = &force;
-            subUnits = static_cast<int32_t>(onMap.size());
-        }
+        return onMap;
+    }
+
+    // Brings the force up to six attacking sub-units with those of the formations beside it under
+    // the same superior, in the superior's order; false, and nothing moved, when they are too few.
+    static bool TakeOverSisterSubUnits(ScenRealForce& force) {
+        ScenRealForce* superior = force.GetCurrentSuperior();
+        if (!superior)
+            return false;
+        std::vector<CKepPtr<ScenRealForce>> taken = OnMapSubUnits(force);
+        const size_t own = taken.size();
+        if (own == 0)
+            return false;
+        for (const CKepIDPtr<ScenRealForce>& sister : superior->GetSubUnits())
+            if (sister.Get() != &force && sister->IsOnMap())
+                for (const CKepPtr<ScenRealForce>& subUnit : OnMapSubUnits(*sister.Get()))
+                    if (taken.size() < kSubUnitsWanted)
+                        taken.push_back(subUnit);
+        if (taken.size() < kSubUnitsWanted)
+            return false;
+        for (size_t index = own; index < taken.size(); ++index)
+            force.TransferSubUnit(taken[index].Get(), true);
+        return true;
     }
 
     KSPoint<int32_t> TowardsNearestEnemy() const {
@@ -132,7 +152,7 @@ void BM_PlanAttack(benchmark::State& state) {
                                       static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["plans/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(std::to_string(battle.subUnits) + " sub-units, " +
+    state.SetLabel(battle.hq->GetName() + ", " + std::to_string(battle.subUnits) + " sub-units, " +
                    std::to_string((battle.objective - battle.hq->GetLocation()).GetLength()) + " m, result " +
                    std::to_string(result) + ", " + std::to_string(tasks) + " tasks");
 }

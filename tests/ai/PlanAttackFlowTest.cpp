@@ -205,4 +205,21 @@ TEST_F(PlanAttackRetryTest, APlayersHqNeverTakesTimeFromItsSuperiors) {
     reorg = nullptr;
     EXPECT_FALSE(Retry(*plan));
 }
+
+// The objective ends 10 minutes after the boss task, and the superior's plans give back nothing:
+// the time found falls 10 minutes short of that slack. Less than nothing is never taken, so the
+// retry fails and the mission and reorganisation keep their times rather than end earlier.
+TEST_F(PlanAttackRetryTest, TimeFoundShortOfTheSlackMovesNothingEarlier) {
+    ScenMissionPlan* plan = fixture.AddFollowOnPlan(0, kTaskAttack, kNullLocation);
+    plan->GetForce()->SetReportsToPlayer(false);
+    Prepare(*plan, 10);
+    ScenTask* boss = fixture.AddTask(kTaskAttack, plan->GetObjectiveTask()->GetAssigner());
+    boss->SetStartMinutes(Now());
+    boss->SetEndMinutes(Now() + KSDuration(200));
+    plan->SetBossTask(boss);
+    EXPECT_FALSE(Retry(*plan));
+    EXPECT_EQ(mission->GetEndTime(), Now() + KSDuration(200));
+    EXPECT_EQ(reorg->GetStartTime(), Now() + KSDuration(171));
+    EXPECT_EQ(reorg->GetEndTime(), Now() + KSDuration(200));
+}
 } // namespace

@@ -1,7 +1,12 @@
+#include "ai/planning/FormationType.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/AssaultLayoutMeasures.h"
 #include "ai/plans/AttackOption.h"
 #include "ai/plans/PlanAttack.h"
+#include "data/estab/EstabFormationEffects.h"
+#include "foundation/FixedMath.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -143,6 +148,40 @@ TEST_F(PlanAttackLayoutTest, LineAbreastPairsStandEitherSideAndTheOddOneOnTheAxi
     EXPECT_EQ(option.GetTotalDuration().GetMinutes(), 120 + d);
     EXPECT_EQ(Since(option.GetAssaultStart()).GetMinutes(), 180);
     EXPECT_EQ(Since(option.GetApproachStart()).GetMinutes(), 100 - d);
+}
+
+// Line frontages of 600 and 400 m (a Line record of frontage factor 2.0, groups of 799 and 466 men)
+// make a front of 1000 m centred on the axis: the wider task stands 200 m to one side, the narrower
+// 300 m to the other, at the objective and at the forming-up point alike. A draw of 2048 sends the
+// first task to the axis's left (north of an eastward axis), 2049 to its right.
+TEST_F(PlanAttackLayoutTest, LineAbreastFrontagesOfSixAndFourHundredStandTwoAndThreeHundredOut) {
+    EstabFormationEffects::Figures figures =
+        fixture.GetRoot().GetFormationEffects(kFormationLine)->GetFigures();
+    figures.frontageFactor = CKepFloat(2);
+    fixture.AddEstab<EstabFormationEffects>()->SetFigures(figures);
+    fixture.GetRoot().TakeFormationEffects(fixture.GetEstablishment());
+    companies[0]->SetCount(799);
+    companies[1]->SetCount(466);
+    ScenTask* wide = AddTaskFor(companies[0]);
+    ScenTask* narrow = AddTaskFor(companies[1]);
+    const EstabFormationEffects& line = *fixture.GetRoot().GetFormationEffects(kFormationLine);
+    ASSERT_EQ(ToInt(line.GetTotalFrontage(wide->GetForceGroupValues(true)->personnel, false)), 600);
+    ASSERT_EQ(ToInt(line.GetTotalFrontage(narrow->GetForceGroupValues(true)->personnel, false)), 400);
+    struct Case {
+        int32_t draw;
+        int32_t wideSide;
+    };
+    for (const Case& c : {Case{2048, -1}, Case{2049, 1}}) {
+        SCOPED_TRACE(c.draw);
+        AttackOption laidOut = option;
+        RandomDraws draws;
+        RandomDraws::SetNextDraw(c.draw);
+        PlanAttack::Instance()->LayOutLineAbreast(*plan, laidOut);
+        EXPECT_EQ(wide->GetLocation(), KSPoint<int32_t>(5000, 4200 + c.wideSide * 200));
+        EXPECT_EQ(wide->GetFirstPoint(), KSPoint<int32_t>(3500, 4200 + c.wideSide * 200));
+        EXPECT_EQ(narrow->GetLocation(), KSPoint<int32_t>(5000, 4200 - c.wideSide * 300));
+        EXPECT_EQ(narrow->GetFirstPoint(), KSPoint<int32_t>(3500, 4200 - c.wideSide * 300));
+    }
 }
 
 // The draw decides which of the pair goes to the left of the axis.

@@ -2,6 +2,7 @@
 #include "ai/plans/AttackOption.h"
 #include "ai/plans/PlanAttack.h"
 #include "scenario/core/ScenCommander.h"
+#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -256,5 +257,33 @@ TEST_F(PlanAttackMultiAxisTest, TiedTasksKeepTheirOrderAndOnlyPairsDraw) {
     ASSERT_EQ(pair.GetTaskCount(), 2);
     EXPECT_EQ(pair.GetTasks()[0].Get(), empty);
     EXPECT_EQ(pair.GetTasks()[1].Get(), manned);
+}
+} // namespace
+
+namespace {
+// With the forming-up point given there is a single option. When nobody mans the assault tasks
+// (the manoeuvre group has no force left) they all leave the plan, the option gets no task, and
+// there is nothing to lay out or time: the attack fails with 6 and the H-hour stays as it was.
+TEST_F(PlanAttackMultiAxisTest, AGivenPointWithNoMannedAssaultFailsWithoutTiming) {
+    ScenTask& mission = *plan->GetMissionTask();
+    mission.SetFirstPoint({3500, 6900});
+    const KSDateTime hHour = mission.GetObjectiveTime();
+    ScenRealForce* hq = formation->hq;
+    ScenTask* reorg = hq->GetPlanScheduling().CreateTask(hq, kTaskReorg, plan, 0);
+    const KSDateTime now = fixture.GetRoot().GetCurrentTime();
+    reorg->SetStartMinutes(now + KSDuration(600));
+    reorg->SetEndMinutes(now + KSDuration(660));
+    const size_t planTasks = plan->GetPlanTasks().size();
+    PlanAttack::ForceVector forces(formation->subUnits.begin(), formation->subUnits.end());
+    const CPtr<ScenForceGroup> nobody = new ScenForceGroup;
+    ScenTask* fireBase = nullptr;
+    bool inPlace = false;
+    EXPECT_EQ(PlanAttack::Instance()->PlanMultiAxisAttack(*plan, tasks, *nobody, reorg, fireBase, forces,
+                                                          inPlace, *nobody),
+              PlanAttack::kOptionFailure);
+    EXPECT_TRUE(tasks.empty());
+    EXPECT_EQ(plan->GetPlanTasks().size(), planTasks);
+    EXPECT_EQ(mission.GetObjectiveTime(), hHour);
+    EXPECT_EQ(reorg->GetStartTime(), now + KSDuration(600));
 }
 } // namespace
