@@ -104,7 +104,7 @@ ScenTask* CreateAssaultTask(ScenMissionPlan& plan, const AssaultSetting& setting
 // Where an assault starts that would otherwise start on its objective: a little behind it, on
 // ground the HQ can enter.
 KSPoint<int32_t> GetSetBackPoint(const AssaultSetting& setting) {
-    const CKepFloat facing = PlanDoctrine::GetRouteHeading(*setting.mission);
+    const CKepFloat facing = setting.mission->ComputeFacing();
     KSPoint<int32_t> point = PointAtOffset(
         setting.objective, KSPolarCoord<int32_t>(facing - kHalfTurn, kFormUpSetBack), CKepFloat());
     ScenRoute::CheckSegment(setting.hq->GetEstabForceType(), setting.objective, point, true);

@@ -74,7 +74,8 @@ public:
     static const PlanDoctrine* ForTask(const ScenTask& task);
 
     // The formation in which the task's force is to move and deploy. The multipliers scale the
-    // five criteria targets where they are positive; a heading, when given, replaces the route's.
+    // five criteria targets where they are positive; a heading, when given, replaces the task's
+    // automatic facing (which may draw).
     virtual int32_t ChooseFormation(ScenTask& task, ScenForceSituation* situation, int32_t currentFormation,
                                     const CriterionValues& multipliers,
                                     std::optional<CKepFloat> heading = std::nullopt) const;
@@ -174,8 +175,6 @@ public:
     static bool IsRouteVisibleFrom(const KSPoint<int32_t>& point, const KSRouteOutput& route,
                                    int32_t distance);
 
-    // The heading of the task's route, as its force would take it.
-    static CKepFloat GetRouteHeading(const ScenTask& task);
     // The scenario's clock; the null time without a scenario.
     static KSDateTime GetNow();
     // The direction class 0-3 of a heading: 0 ahead, 1 and 2 the flanks, 3 behind.

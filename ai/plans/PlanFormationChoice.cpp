@@ -101,15 +101,6 @@ int32_t PlanDoctrine::GetDirectionClass(CKepFloat heading) {
     }
 }
 
-// Stand-in for the task's route computation, which answers the heading of its route: until it
-// exists, the bearing from the subject force to the task's location.
-CKepFloat PlanDoctrine::GetRouteHeading(const ScenTask& task) {
-    const ScenRealForce* subject = task.GetSubjectForce();
-    if (!subject || subject->GetLocation() == task.GetLocation())
-        return CKepFloat();
-    return subject->GetLocation().BearingTo(task.GetLocation());
-}
-
 int32_t PlanDoctrine::ChooseFormation(ScenTask& task, ScenForceSituation* situation, int32_t currentFormation,
                                       const CriterionValues& multipliers,
                                       std::optional<CKepFloat> heading) const {
@@ -133,7 +124,7 @@ int32_t PlanDoctrine::ChooseFormation(ScenTask& task, ScenForceSituation* situat
         return currentFormation < kFormationUnspecified ? currentFormation : kFormationUnspecified;
     if (candidates.size() == 1)
         return candidates.front();
-    const CKepFloat bearing = heading ? *heading : UsesHeading(type) ? GetRouteHeading(task) : CKepFloat();
+    const CKepFloat bearing = heading ? *heading : UsesHeading(type) ? task.ComputeFacing() : CKepFloat();
     CriterionValues weights;
     weights.fill(CKepFloat(1));
     GetCriterionWeights(task, weights);
