@@ -25,6 +25,7 @@
 #include "tests/fixtures/MoveStep.h"
 #include "tests/fixtures/ScopedTaskDoctrine.h"
 #include "tools/run_scenario/HeadlessGameLoop.h"
+#include "tools/run_scenario/RunReport.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
 #include "tools/run_scenario/ScenarioChecksum.h"
 #include "tools/run_scenario/ScenarioRun.h"
@@ -427,6 +428,15 @@ TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) 
         EXPECT_EQ(CurrentDenyPlans(*bridge), firstPlans);
         EXPECT_TRUE(DeniesOnItsSuperiorsOrder(*bridge));
         EXPECT_GT(bridge->GetPreparation(), firstPreparation);
+        // The defender's staff line tells the preparation; the attacker denies nothing.
+        std::ostringstream lines;
+        PrintStaffLines(lines, root, {});
+        const std::string text = lines.str();
+        const size_t defenderLine = text.find("staff Coalition");
+        ASSERT_NE(defenderLine, std::string::npos);
+        EXPECT_EQ(text.substr(0, defenderLine).find("denied"), std::string::npos);
+        EXPECT_TRUE(text.ends_with("; denied RailBridge=" + std::to_string(bridge->GetPreparation()) + "/" +
+                                   std::to_string(work) + "\n"));
     }
 
     bool ready = false;
