@@ -19,11 +19,13 @@
 #include "scenario/events/ScenEvent.h"
 #include "scenario/events/ScenMoveEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "tests/fixtures/MoveStep.h"
 #include "tests/fixtures/ScopedTaskDoctrine.h"
 #include "tools/run_scenario/HeadlessGameLoop.h"
+#include "tools/run_scenario/RunReport.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
 #include "tools/run_scenario/ScenarioChecksum.h"
 #include "tools/run_scenario/ScenarioRun.h"
@@ -91,6 +93,36 @@ bool CameUnderCommandOnArrival(const ScenSide& side, std::set<const ScenRealForc
             return false;
     }
     return true;
+}
+
+std::vector<ScenCrossingPoint*> ListCrossingPoints(ScenarioRun& run) {
+    std::vector<ScenCrossingPoint*> crossings;
+    ForEachStored<ScenCrossingPoint>(
+        &run.GetScenarioDatabase(), ScenCrossingPoint::kClassID,
+        [&crossings](ScenCrossingPoint& crossing) { crossings.push_back(&crossing); });
+    return crossings;
+}
+
+// The object ids of the Current plans on the crossing's deny list whose objective is Deny Bridge.
+std::set<int32_t> CurrentDenyPlans(const ScenCrossingPoint& crossing) {
+    std::set<int32_t> plans;
+    for (const CKepIDPtr<ScenMissionPlan>& plan : crossing.GetMissionPlans(ScenCrossingPoint::kDenyPlans))
+        if (plan.Get() && plan->GetStatus() == ScenMissionPlan::kCurrent && plan->GetObjectiveTask() &&
+            plan->GetObjectiveTask()->GetTaskType() == kTaskDenyBridge)
+            plans.insert(plan->GetObjectID());
+    return plans;
+}
+
+// Whether one of the Current deny plans carries out an order its force's superior gave it.
+bool DeniesOnItsSuperiorsOrder(const ScenCrossingPoint& crossing) {
+    for (const CKepIDPtr<ScenMissionPlan>& plan : crossing.GetMissionPlans(ScenCrossingPoint::kDenyPlans)) {
+        const ScenTask* boss = plan.Get() ? plan->GetBossTask() : nullptr;
+        const ScenRealForce* force = boss && plan->GetOpPlan() ? plan->GetOpPlan()->GetForce() : nullptr;
+        if (plan.Get() && plan->GetStatus() == ScenMissionPlan::kCurrent && force &&
+            force->GetCurrentSuperior() && boss->GetAssigner() == force->GetCurrentSuperior())
+            return true;
+    }
+    return false;
 }
 
 bool HasAny(const std::set<int32_t>& types, std::initializer_list<int32_t> wanted) {
@@ -168,22 +200,29 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
     EXPECT_TRUE(defender.contains(kTaskWithdraw));
     EXPECT_TRUE(defender.contains(kTaskDenyBridge));
 
-    // The rail bridge's crossing point holds the engineers' Deny Bridge plan.
-    int32_t denied = 0;
-    ForEachStored<ScenCrossingPoint>(
-        &run->GetScenarioDatabase(), ScenCrossingPoint::kClassID, [&denied](ScenCrossingPoint& crossing) {
-            if (crossing.GetKind() == ScenCrossingPoint::kKindRailBridge)
-                denied +=
-                    static_cast<int32_t>(crossing.GetMissionPlans(ScenCrossingPoint::kDenyPlans).size());
-        });
-    EXPECT_EQ(denied, 1);
+    // The defender's side gives its division a Deny Bridge task at the rail bridge beside its
+    // first; no crossing point holds a plan before the game: the staff makes them from the orders.
+    const ScenSide& defenderSide = *root.GetSides()[1].Get();
+    int32_t railBridgeOrders = 0;
+    for (const CKepIDPtr<ScenTask>& task : defenderSide.GetTasks()) {
+        const ScenCrossingPoint* crossing = root.FindCrossingPointAt(task->GetLocation());
+        if (task->GetTaskType() == kTaskDenyBridge && crossing &&
+            crossing->GetKind() == ScenCrossingPoint::kKindRailBridge) {
+            EXPECT_EQ(task->GetForceGroup()->GetSubject(), defenderSide.GetTopForce());
+            ++railBridgeOrders;
+        }
+    }
+    EXPECT_EQ(railBridgeOrders, 1);
+    for (const ScenCrossingPoint* crossing : ListCrossingPoints(*run))
+        for (int32_t list = 0; list < 3; ++list)
+            EXPECT_TRUE(crossing->GetMissionPlans(static_cast<ScenCrossingPoint::PlanList>(list)).empty());
 }
 
 // The whole battle with the forces holding their ground: the weather turns, the air and supply
 // days come round, close air support arrives, the forces whose doctrine holds ground act each
 // minute and dig in (those waiting for an attack or a probe to be planned do not), the
 // reinforcements arrive once their windows are past, the rail bridge's crossing event runs for the
-// engineers' Deny Bridge plan, the player's plan stands over his division, the sides' minute passes
+// defender's Deny Bridge order, the player's plan stands over his division, the sides' minute passes
 // mark the ground they hold, and the battle ends after three days with an outcome.
 TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
     const std::unique_ptr<ScenarioRun> run = OpenSample();
@@ -353,4 +392,58 @@ TEST(SampleScenario, AFightingBattleReplaysBitForBit) {
     EXPECT_GT(first.menLost[0], 0);
     EXPECT_GT(first.menLost[1], 0);
     EXPECT_NE(PlayFightingBattle(12, 360).checksums, first.checksums);
+}
+
+// The defender's division has a Deny Bridge order at the rail bridge from its side. Its staff gives
+// the bridge to a formation of its own, whose plan answers that order from its superior: the plans
+// on the bridge's deny list made in the first minutes are still there and Current hours later,
+// their forces prepare the bridge minute by minute, and within the first day the preparation is
+// complete, or the bridge is blown if the enemy came near.
+TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) {
+    const std::unique_ptr<ScenarioRun> run = OpenSample();
+    ASSERT_NE(run, nullptr);
+    ScenScenario& root = run->GetScenario();
+    run->Start(9);
+    ScenCrossingPoint* bridge = nullptr;
+    for (ScenCrossingPoint* crossing : ListCrossingPoints(*run))
+        if (crossing->GetKind() == ScenCrossingPoint::kKindRailBridge)
+            bridge = crossing;
+    ASSERT_NE(bridge, nullptr);
+    const int32_t work = bridge->GetDemolitionWork();
+    std::ostringstream warnings;
+    HeadlessGameLoop loop(root, run->GetScenarioDatabase(), warnings);
+    const auto playUntil = [&](int32_t minute) {
+        while (!root.IsEnded() && root.GetCurrentTime() < root.GetStartTime() + KSDuration(minute))
+            loop.PlayMinute();
+    };
+    playUntil(5);
+    const std::set<int32_t> firstPlans = CurrentDenyPlans(*bridge);
+    ASSERT_FALSE(firstPlans.empty());
+    EXPECT_TRUE(DeniesOnItsSuperiorsOrder(*bridge));
+    const int32_t firstPreparation = bridge->GetPreparation();
+    EXPECT_GT(firstPreparation, 0);
+
+    playUntil(240);
+    if (bridge->GetKind() != ScenCrossingPoint::kKindCrossingPoint) {
+        EXPECT_EQ(CurrentDenyPlans(*bridge), firstPlans);
+        EXPECT_TRUE(DeniesOnItsSuperiorsOrder(*bridge));
+        EXPECT_GT(bridge->GetPreparation(), firstPreparation);
+        // The defender's staff line tells the preparation; the attacker denies nothing.
+        std::ostringstream lines;
+        PrintStaffLines(lines, root, {});
+        const std::string text = lines.str();
+        const size_t defenderLine = text.find("staff Coalition");
+        ASSERT_NE(defenderLine, std::string::npos);
+        EXPECT_EQ(text.substr(0, defenderLine).find("denied"), std::string::npos);
+        EXPECT_TRUE(text.ends_with("; denied RailBridge=" + std::to_string(bridge->GetPreparation()) + "/" +
+                                   std::to_string(work) + "\n"));
+    }
+
+    bool ready = false;
+    while (!root.IsEnded() && root.GetCurrentTime() < root.GetStartTime() + KSDuration(1440) && !ready) {
+        loop.PlayMinute();
+        ready =
+            bridge->GetKind() == ScenCrossingPoint::kKindCrossingPoint || bridge->GetPreparation() == work;
+    }
+    EXPECT_TRUE(ready);
 }

@@ -2,6 +2,7 @@
 
 #include "ai/planning/ScenForceFormation.h"
 #include "data/estab/EstabLoops.h"
+#include "scenario/core/ScenCrossingPoint.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
@@ -114,6 +115,29 @@ std::string WithoutBlanks(std::string name) {
     return name;
 }
 
+// Whether a plan of the side's forces is on the crossing's list of plans that would deny it.
+bool IsDeniedBy(const ScenCrossingPoint& crossing, const ScenSide& side) {
+    for (const CKepIDPtr<ScenMissionPlan>& plan : crossing.GetMissionPlans(ScenCrossingPoint::kDenyPlans)) {
+        const ScenOpPlan* opPlan = plan.Get() ? plan->GetOpPlan() : nullptr;
+        const ScenRealForce* force = opPlan ? opPlan->GetForce() : nullptr;
+        if (force && force->GetSide() == &side)
+            return true;
+    }
+    return false;
+}
+
+void PrintDeniedCrossings(std::ostream& out, const ScenScenario& scenario, const ScenSide& side) {
+    const char* lead = "; denied";
+    ForEachStored<ScenCrossingPoint>(
+        scenario.GetDatabase(), ScenCrossingPoint::kClassID, [&](ScenCrossingPoint& crossing) {
+            if (!IsDeniedBy(crossing, side))
+                return;
+            out << lead << ' ' << WithoutBlanks(kCrossingKindNames[crossing.GetKind()]) << '='
+                << crossing.GetPreparation() << '/' << crossing.GetDemolitionWork();
+            lead = "";
+        });
+}
+
 template <class Visit>
 void ForEachSide(const ScenScenario& scenario, Visit visit) {
     for (const CKepIDPtr<ScenSide>& side : scenario.GetSides())
@@ -155,7 +179,9 @@ void PrintStaffLines(std::ostream& out, const ScenScenario& scenario,
             const auto found = eventsInHour.find({side.GetObjectID(), type});
             out << ' ' << name << '=' << (found == eventsInHour.end() ? 0 : found->second);
         }
-        out << "; moved=" << tally.moved << '\n';
+        out << "; moved=" << tally.moved;
+        PrintDeniedCrossings(out, scenario, side);
+        out << '\n';
     });
 }
 

@@ -24,7 +24,9 @@ void PrintHourLine(std::ostream& out, const ScenScenario& scenario, int64_t even
 // fire=N bombard=N rout=N; moved=N". Plans are counted by status over the op plans of its forces;
 // formations are the current tasks holding a built formation; tasks the current tasks of its
 // forces on the map by type, the name without blanks and types without tasks left out; events
-// those the side's forces ran in the hour by kind; moved its forces that moved in the hour.
+// those the side's forces ran in the hour by kind; moved its forces that moved in the hour. When
+// plans of the side's forces would deny crossing points, "; denied <Kind>=<preparation>/<work>"
+// follows for each such crossing, the kind's name without blanks.
 void PrintStaffLines(std::ostream& out, const ScenScenario& scenario,
                      const GameStepper::EventCounts& eventsInHour);
 // One line per side with its result level and victory percent, as the end-of-game dialog shows them.

@@ -7,7 +7,6 @@
 #include "foundation/KSDateTime.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenCommand.h"
-#include "scenario/core/ScenCrossingPoint.h"
 #include "scenario/core/ScenDailyAirEvent.h"
 #include "scenario/core/ScenDailyWeather.h"
 #include "scenario/core/ScenHeadlessDocument.h"
@@ -23,7 +22,6 @@
 #include "scenario/forces/ScenAirAvailability.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
-#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
@@ -106,6 +104,9 @@ struct SideSpec {
     const char* divisionFullName;
     Place divisionPlace;
     Order divisionOrder;
+    // Further tasks the side gives its division beside its first: the division's staff shares its
+    // forces among them.
+    std::vector<Order> furtherDivisionOrders;
     std::vector<BrigadeSpec> brigades;
     // The artillery, engineers and supply under the division.
     const char* artillery;
@@ -151,6 +152,7 @@ SideSpec MakeAttacker() {
         "Headquarters, 9th Drovanian Division",
         {0.08, 0.47},
         {kTaskAttack, kVessenford, true},
+        {},
         {
             {"17 Bde",
              "Headquarters, 17th Rifle Brigade",
@@ -236,7 +238,8 @@ SideSpec MakeAttacker() {
 
 // The defender: the 3rd Aubrian Division holds the east bank and Vessenford with one brigade, a
 // covering battalion ahead of the river to delay, and one to withdraw behind it; the second
-// brigade stands ready to counter-attack at the road bridge.
+// brigade stands ready to counter-attack at the road bridge. The division is also to deny the rail
+// bridge: its staff gives the bridge to forces of its own, which prepare it for demolition.
 SideSpec MakeDefender() {
     return {
         "Coalition",
@@ -250,6 +253,7 @@ SideSpec MakeDefender() {
         "Headquarters, 3rd Aubrian Division",
         {0.86, 0.45},
         {kTaskDefend, kVessenford, true},
+        {{kTaskDenyBridge, kRailBridge, true}},
         {
             {"5 Bde",
              "Headquarters, 5th Aubrian Brigade",
@@ -512,16 +516,20 @@ private:
     }
 
     // Every force's current task, given by its superior (the division's by itself), running from
-    // the start to the end; the division's is also the side's command task. Each task's first
-    // event is due at once, so that every force acts from the first minute.
+    // the start to the end; the division's is also the side's command task, and the side's further
+    // tasks follow it. Each task's first event is due at once, so that every force acts from the
+    // first minute.
     void GiveOrders(const ScenScenario& root) {
+        ScenRealForce& division = *m_orders.front().first;
         for (const auto& [force, order] : m_orders) {
             ScenTask* task = AddTask(root, *force, order);
-            if (force == m_orders.front().first)
+            if (force == &division)
                 m_side->AddTask(task);
             force->SetCurrentTask(task);
             TaskDoctrine::ScheduleDefendEvent(*task);
         }
+        for (const Order& order : m_spec.furtherDivisionOrders)
+            m_side->AddTask(AddTask(root, division, order));
     }
 
     ScenTask* AddTask(const ScenScenario& root, ScenRealForce& force, const Order& order) {
@@ -577,31 +585,6 @@ private:
     std::vector<std::pair<ScenRealForce*, Order>> m_orders;
 };
 
-// The defender's engineers mean to deny the rail bridge: a mission plan of their Deny Bridge task,
-// registered with the bridge's crossing point, which the scenario made when it was fitted to the
-// map.
-void RegisterDenyBridgePlan(CKepDatabase& database, ScenSide& side) {
-    ScenCrossingPoint* bridge = nullptr;
-    ForEachStored<ScenCrossingPoint>(
-        &database, ScenCrossingPoint::kClassID, [&bridge](ScenCrossingPoint& crossing) {
-            if (!bridge && crossing.GetKind() == ScenCrossingPoint::kKindRailBridge)
-                bridge = &crossing;
-        });
-    for (const CKepIDPtr<ScenRealForce>& entry : side.GetForces()) {
-        ScenTask* task = entry->GetCurrentTask();
-        if (!bridge || !task || task->GetTaskType() != kTaskDenyBridge)
-            continue;
-        auto* plan = AddObject<ScenMissionPlan>(database);
-        plan->SetObjectiveTask(task);
-        plan->SetCoreForceGroup(task->GetForceGroup());
-        plan->SetStatus(ScenMissionPlan::kCurrent);
-        entry->GetOpPlan()->AddMissionPlan(plan);
-        bridge->AddMissionPlan1(plan);
-        plan->SetCrossingPoint(bridge);
-        return;
-    }
-}
-
 // Three days of air support for each side: close air support arriving and strike sorties, the
 // attacker richer in both; each side's first daily air event at the start.
 void AddAirSupport(ScenScenario& root, CKepDatabase& database, ScenSide& side, int32_t arrivals,
@@ -656,7 +639,6 @@ ScenScenario* BuildSampleScenario(CKepDatabase& scenario, CKepDatabase& establis
     // crossing points until the map file changes.
     const ScenHeadlessDocument document(&establishment, map.GetDatabase());
     root->SetMap(&map);
-    RegisterDenyBridgePlan(scenario, *sides[1]);
     root->SetMap(nullptr);
     return root;
 }

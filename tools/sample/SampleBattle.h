@@ -12,8 +12,8 @@ class ScenScenario;
 // west. Each side is a chain of command from its division headquarters through brigades and
 // battalions to companies, with artillery, engineers and supply, every force with its commander,
 // command, op plan, group and current task; the orders cover moves, holds and defence, assaults,
-// bombardment and on-call fire, attacks and probes, securing a town and a bridge, delay and
-// withdrawal. Objectives score; a weather region gives three days; air support, the first daily
+// bombardment and on-call fire, attacks and probes, securing a town and a bridge, denying another,
+// delay and withdrawal. Objectives score; a weather region gives three days; air support, the first daily
 // air events and one enemy record per enemy force are in place; each side has a schedule of
 // reinforcements. Like every scenario it has no players: the game's set-up gives the first command
 // to the person at the machine, with the staff's support, and the other to the staff AI. Every name
