@@ -5,6 +5,7 @@
 #include "game/DatabaseObjects.h"
 #include "game/GameEventThread.h"
 #include "game/GamePlan.h"
+#include "game/GameResumeState.h"
 #include "game/GameSpeedManager.h"
 #include "game/GameStartupException.h"
 #include "game/GameTask.h"
@@ -62,7 +63,7 @@ bool GameDocument::Save() {
     if (!m_savedGame) {
         return false;
     }
-    StoreRandomState();
+    StoreResumeState();
     CKepDatabase& database = GetScenarioDatabase();
     return ScenarioDocument::SaveAs(database.GetFileName());
 }
@@ -74,7 +75,7 @@ bool GameDocument::SaveAs(const std::string& fileName) {
     if (IsOwnScenarioFile(fileName)) {
         return false;
     }
-    StoreRandomState();
+    StoreResumeState();
     if (!ScenarioDocument::SaveAs(fileName)) {
         return false;
     }
@@ -91,7 +92,7 @@ bool GameDocument::IsOwnScenarioFile(const std::string& fileName) const {
            std::filesystem::weakly_canonical(m_scenarioFile, error);
 }
 
-void GameDocument::StoreRandomState() {
+void GameDocument::StoreResumeState() {
     const int32_t state = KSRandom::GetState();
     CKepBlob blob;
     blob.Resize(sizeof state);
@@ -101,6 +102,7 @@ void GameDocument::StoreRandomState() {
     }
     blob.Unlock();
     GetScenarioDatabase().SetMetaData(kRandomStateKey, blob);
+    GameResumeState::Store(GetScenarioDatabase());
 }
 
 bool GameDocument::RestoreRandomState() {
@@ -146,6 +148,7 @@ void GameDocument::StartMultiPlayer(ScenHumanPlayer* player, bool savedGame) {
 void GameDocument::BeginGame(ScenHumanPlayer* player, bool savedGame) {
     BindLocalPlayer(player);
     GiveComputerPlayers(GetScenarioDatabase());
+    SetResumingGame(savedGame);
     Initialise();
     Attach(&GetGamePlan());
     Attach(&m_minuteStatistics);

@@ -111,7 +111,8 @@ private:
     void LoadEveryObject();
     int32_t LocalKey() const;
     void RequestLocalSpeed(int32_t speed);
-    void StoreRandomState();
+    // The random generator's state and what else the game needs to go on exactly as before.
+    void StoreResumeState();
     bool IsOwnScenarioFile(const std::string& fileName) const;
 
     ScenHumanPlayer* m_localPlayer = nullptr;

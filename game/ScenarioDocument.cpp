@@ -91,7 +91,9 @@ void ScenarioDocument::Initialise() {
     Notify(kInitialised, nullptr);
     for (ScenSide* side : ObjectsOf<ScenSide>(m_scenarioDatabase)) {
         side->ResizeIntelGrids();
-        side->MinuteUpdate();
+        if (!m_resumingGame) {
+            side->MinuteUpdate();
+        }
     }
 }
 

@@ -94,6 +94,10 @@ public:
 
 protected:
     void ReleaseRoots();
+    // A game resumed from a saved game was saved after its last minute's update of the sides:
+    // Initialise then sizes the sides' grids without updating them again, which would count that
+    // minute twice (timed lists, a surrender offer's count-down, the control grid).
+    void SetResumingGame(bool resuming) { m_resumingGame = resuming; }
 
 private:
     CKepDatabase m_scenarioDatabase;
@@ -108,4 +112,5 @@ private:
     KSSymbolOptions m_symbols;
     ScenarioDocument* m_previous;
     KSSymbolSettingsKeeper* m_previousKeeper;
+    bool m_resumingGame = false;
 };

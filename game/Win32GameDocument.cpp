@@ -5,7 +5,10 @@
 #include "game/GameStartupException.h"
 #include "game/ScenarioValidation.h"
 #include "game/ScenarioVersion.h"
+#include "game/ViewOptionsStore.h"
 #include "mapview/GameAnimManager.h"
+#include "mapview/Win32MapView.h"
+#include "platform/settings/ProfileStore.h"
 
 #include <algorithm>
 
@@ -113,12 +116,22 @@ std::filesystem::path Win32GameDocument::FindFreeSaveName() {
 
 void Win32GameDocument::AddMapView(Win32MapView* view) {
     m_mapViews.push_back(view);
+    if (ProfileStore* settings = ProfileStore::Current()) {
+        ViewOptionsStore::Read(*settings, *view);
+    }
 }
 
 void Win32GameDocument::RemoveMapView(Win32MapView* view) {
     const auto entry = std::find(m_mapViews.begin(), m_mapViews.end(), view);
     if (entry != m_mapViews.end()) {
         m_mapViews.erase(entry);
+        SaveViewOptions(*view);
+    }
+}
+
+void Win32GameDocument::SaveViewOptions(const Win32MapView& view) {
+    if (ProfileStore* settings = ProfileStore::Current()) {
+        ViewOptionsStore::Save(*settings, view);
     }
 }
 

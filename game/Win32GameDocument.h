@@ -44,9 +44,12 @@ public:
     void CheckFileKind(int32_t expectedKind);
 
     // The map views the document shows (not owned), in the order added. Quitting asks about saving
-    // only when the last view closes.
+    // only when the last view closes. A view added takes the options kept in the per-user settings;
+    // a view removed (its window has gone) leaves its options there for the next one.
     void AddMapView(Win32MapView* view);
     void RemoveMapView(Win32MapView* view);
+    // Writes the view's options to the per-user settings, when the program has opened them.
+    static void SaveViewOptions(const Win32MapView& view);
     // The first view; null without one.
     Win32MapView* GetMapView() const { return m_mapViews.empty() ? nullptr : m_mapViews.front(); }
     int32_t GetMapViewCount() const { return static_cast<int32_t>(m_mapViews.size()); }

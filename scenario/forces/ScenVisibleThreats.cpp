@@ -2,6 +2,8 @@
 
 #include "data/map/MapTerrainTable.h"
 #include "foundation/KSRandom.h"
+#include "persistence/CKepArchive.h"
+#include "persistence/CKepException.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
@@ -96,4 +98,22 @@ void ScenVisibleThreats::GetSeenThreats(std::vector<CKepPtr<ScenIntelEnemyForce>
     for (const ScenUnitThreat& threat : m_threats)
         if (threat.RollThreat())
             seen.emplace_back(threat.GetForce());
+}
+
+void ScenVisibleThreats::SerializeState(CKepArchive& archive) {
+    archive.SerializeByte(m_lightChangePending);
+    archive.SerializeLong(m_lightIndex);
+    archive.SerializeStorable(m_referencePoint);
+    int32_t count = static_cast<int32_t>(m_threats.size());
+    archive.SerializeLong(count);
+    if (!archive.IsStoring()) {
+        // Each threat takes at least a byte, so a count beyond what is left is damage.
+        const int64_t left = archive.GetBytesRemaining();
+        if (count < 0 || (left >= 0 && count > left))
+            throw CKepBadDataException("a damaged list of visible threats");
+        m_threats.clear();
+        m_threats.resize(static_cast<size_t>(count));
+    }
+    for (ScenUnitThreat& threat : m_threats)
+        threat.Serialize(archive);
 }

@@ -8,13 +8,14 @@
 #include <list>
 #include <vector>
 
+class CKepArchive;
 class ScenIntelEnemyForce;
 class ScenRealForce;
 
 // The enemy forces close enough to matter to one real force, as its side believes them, each with
 // the chance that the force notices it; nearest first. Owned by the force, refreshed by its
-// per-minute planning pass, never stored: after a load it starts empty and is rebuilt at its first
-// update.
+// per-minute planning pass, not stored with the force: after a scenario is loaded it starts empty
+// and is rebuilt at its first update.
 class ScenVisibleThreats {
 public:
     // The light index before the first check: full light.
@@ -34,6 +35,10 @@ public:
     const std::list<ScenUnitThreat>& GetThreatList() const { return m_threats; }
     const KSPoint<int32_t>& GetReferencePoint() const { return m_referencePoint; }
     bool IsLightChangePending() const { return m_lightChangePending; }
+    // Writes or reads back the list with its light and reference point. They are not part of the
+    // stored force; a saved game keeps them apart so that a resumed game notices what the
+    // uninterrupted one would. Throws CKepBadDataException on a damaged list.
+    void SerializeState(CKepArchive& archive);
 
 private:
     void RefreshMembers(int32_t range);

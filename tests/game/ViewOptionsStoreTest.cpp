@@ -1,6 +1,9 @@
 #include "game/ViewOptionsStore.h"
 #include "foundation/KSMapViewOptions.h"
+#include "game/Win32GameDocument.h"
+#include "mapview/Win32MapView.h"
 #include "platform/settings/ProfileStore.h"
+#include "tests/fixtures/ScopedEnvironment.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +54,42 @@ TEST(ViewOptionsStoreTest, ViewOptionsSurviveInTheSettingsAndReachTheDocument) {
     EXPECT_FALSE(untouched.IsGridOn());
     EXPECT_EQ(untouched.GetSymbolOptions().symbolType, 13);
     EXPECT_EQ(keeper.flags.size(), 1u);
+}
+
+// A view the document shows takes the options kept in the settings the program opened, and leaves
+// its own there when it goes, so the next view opens as the last one was left. A program that opened
+// no settings (the tools) keeps each view's own options.
+TEST(ViewOptionsStoreTest, TheDocumentsViewsTakeTheirOptionsFromTheSettingsAndLeaveThemThere) {
+    TempDir dir;
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", dir.Path().c_str());
+    ProfileStore& settings = ProfileStore::Open("Quillon Works", "Corvane");
+    settings.WriteProfileInt(ViewOptionsStore::kSection, "Symbol Type", 6);
+    Win32GameDocument document({});
+
+    Win32MapView first;
+    document.AddMapView(&first);
+    EXPECT_EQ(first.GetOptionLevel(), 6);
+    EXPECT_FALSE(first.IsGridOn());
+    EXPECT_EQ(first.GetSymbolOptions().militarySymbols, 0);
+    first.SetFlag(KSMapViewOptions::kGridFlag, true);
+    first.ToggleOption();
+    first.SetLevel(2);
+    document.RemoveMapView(&first);
+    EXPECT_EQ(settings.GetProfileInt(ViewOptionsStore::kSection, "Grid", 0), 1u);
+
+    Win32MapView second;
+    document.AddMapView(&second);
+    EXPECT_TRUE(second.IsGridOn());
+    EXPECT_EQ(second.GetSymbolOptions().militarySymbols, 1);
+    EXPECT_EQ(second.GetOptionLevel(), 2);
+    document.RemoveMapView(&second);
+
+    ProfileStore::CloseCurrent();
+    Win32MapView third;
+    document.AddMapView(&third);
+    EXPECT_FALSE(third.IsGridOn());
+    EXPECT_EQ(third.GetOptionLevel(), 13);
+    document.RemoveMapView(&third);
 }
 
 } // namespace

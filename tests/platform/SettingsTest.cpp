@@ -1,4 +1,5 @@
 #include "platform/settings/ProfileStore.h"
+#include "tests/fixtures/ScopedEnvironment.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,30 +30,6 @@ void WriteText(const path& file, const std::string& text) {
 path Damaged(const path& file) {
     return file.string() + ".damaged";
 }
-
-// Sets an environment variable (null: removes it) and puts the earlier state back afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_name(name) {
-        if (const char* previous = std::getenv(name))
-            m_previous = previous;
-        Set(value);
-    }
-    ~ScopedEnvironment() { Set(m_previous ? m_previous->c_str() : nullptr); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    void Set(const char* value) {
-        if (value)
-            setenv(m_name.c_str(), value, 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-    std::string m_name;
-    std::optional<std::string> m_previous;
-};
 
 class SettingsTest : public testing::Test {
 protected:

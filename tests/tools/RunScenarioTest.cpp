@@ -174,29 +174,43 @@ TEST(RunScenario, TheSampleBattleReplaysBitForBit) {
 }
 
 // A game saved on the way plays on exactly as one that was not, and the saved game resumed plays
-// the rest of it the same again: its checksum lines are the tail of the uninterrupted run's.
+// the rest of it the same again: its checksum lines are the tail of the uninterrupted run's. In
+// the sample battle the staff plans from what each side has seen from the first minute, so the
+// resumed game must see again what the saved one had seen.
 TEST(RunScenario, AGameSavedOnTheWayAndResumedReplaysTheRestBitForBit) {
-    TempDir folder;
-    const std::string saved = folder.File("half way.crg");
-    const std::string scenario = DataFile("Scenarios/Fixture.crs");
-    const std::string before = ReadFile(scenario);
-    const Outcome whole = RunProgram({scenario, "--checksum", "--seed", "5", "--minutes", "150"});
-    const Outcome saving =
-        RunProgram({scenario, "--checksum", "--seed", "5", "--minutes", "150", "--save-at", "90", saved});
-    ASSERT_EQ(saving.exitCode, 0);
-    EXPECT_TRUE(saving.errors.empty());
-    EXPECT_EQ(saving.lines, whole.lines);
-    EXPECT_EQ(ReadFile(scenario), before);
+    struct Case {
+        const char* scenario;
+        const char* seed;
+        int minutes;
+        int savedAt;
+    };
+    for (const Case& c :
+         {Case{"Scenarios/Fixture.crs", "5", 150, 90}, Case{"Scenarios/Sample.crs", "9", 120, 60}}) {
+        TempDir folder;
+        const std::string saved = folder.File("half way.crg");
+        const std::string scenario = DataFile(c.scenario);
+        const std::string before = ReadFile(scenario);
+        const std::string minutes = std::to_string(c.minutes);
+        const Outcome whole = RunProgram({scenario, "--checksum", "--seed", c.seed, "--minutes", minutes});
+        const Outcome saving = RunProgram({scenario, "--checksum", "--seed", c.seed, "--minutes", minutes,
+                                           "--save-at", std::to_string(c.savedAt), saved});
+        ASSERT_EQ(saving.exitCode, 0) << c.scenario;
+        EXPECT_TRUE(saving.errors.empty()) << c.scenario;
+        EXPECT_EQ(saving.lines, whole.lines) << c.scenario;
+        EXPECT_EQ(ReadFile(scenario), before) << c.scenario;
 
-    // The seed does not matter to a saved game: it keeps the generator's state.
-    const Outcome resumed = RunProgram({"--resume", saved, "--checksum", "--seed", "9", "--minutes", "60"});
-    ASSERT_EQ(resumed.exitCode, 0);
-    EXPECT_TRUE(resumed.errors.empty());
-    const std::vector<std::string> checksums = LinesStartingWith(whole.lines, "checksum ");
-    ASSERT_EQ(checksums.size(), 150u);
-    EXPECT_EQ(LinesStartingWith(resumed.lines, "checksum "),
-              std::vector<std::string>(checksums.begin() + 90, checksums.end()));
-    EXPECT_EQ(resumed.lines.back(), whole.lines.back());
+        // The seed does not matter to a saved game: it keeps the generator's state.
+        const Outcome resumed = RunProgram({"--resume", saved, "--checksum", "--seed", "3", "--minutes",
+                                            std::to_string(c.minutes - c.savedAt)});
+        ASSERT_EQ(resumed.exitCode, 0) << c.scenario;
+        EXPECT_TRUE(resumed.errors.empty()) << c.scenario;
+        const std::vector<std::string> checksums = LinesStartingWith(whole.lines, "checksum ");
+        ASSERT_EQ(checksums.size(), static_cast<size_t>(c.minutes)) << c.scenario;
+        EXPECT_EQ(LinesStartingWith(resumed.lines, "checksum "),
+                  std::vector<std::string>(checksums.begin() + c.savedAt, checksums.end()))
+            << c.scenario;
+        EXPECT_EQ(resumed.lines.back(), whole.lines.back()) << c.scenario;
+    }
 }
 
 // A saved game cannot be played as a scenario nor a scenario resumed as a saved game; a save that

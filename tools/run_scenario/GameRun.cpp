@@ -2,6 +2,7 @@
 
 #include "foundation/KSRandom.h"
 #include "game/GameEventThread.h"
+#include "game/GameResumeState.h"
 #include "game/GameSpeedManager.h"
 #include "game/ScenarioValidation.h"
 #include "game/Win32GameDocument.h"
@@ -103,9 +104,11 @@ bool GameRun::StartGame() {
     const bool savedGame =
         GameSetup::GivePlayerTheFirstCommand(m_document->GetScenarioDatabase(), Scenario());
     m_document->StartSinglePlayer(savedGame);
-    // A saved game draws on from where it was saved.
-    if (savedGame)
+    // A saved game draws on, and its forces and sides see, from where it was saved.
+    if (savedGame) {
         m_document->RestoreRandomState();
+        GameResumeState::Restore(m_document->GetScenarioDatabase());
+    }
     KSRandom::SetMode(mode);
     std::string error;
     if (m_options.record && !RunRecording::Start(*m_options.record, Scenario(), m_options.GameFile(), error))
