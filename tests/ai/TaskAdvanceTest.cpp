@@ -522,7 +522,9 @@ protected:
 };
 
 // An unspecified route type is an Avoidance route when the second draw is at most the situation
-// rating, else a Safest one: a rating of 1.0 or more takes Avoidance even at the highest draw.
+// rating, else a Safest one: a rating of 1.0 or more takes Avoidance even at the highest draw. The
+// found route leads from the force through every point to the location, so it takes the place of
+// the route the force had: nothing of that is left behind it.
 TEST_F(TaskAdvanceWoodsTest, AFirmForceReRoutesAroundTheWoodAShakenOneThroughIt) {
     const CKepVector<KSPoint<int32_t>> avoidance = RouteOfType(kRouteAvoidance);
     const CKepVector<KSPoint<int32_t>> safest = RouteOfType(kRouteSafest);
@@ -534,8 +536,9 @@ TEST_F(TaskAdvanceWoodsTest, AFirmForceReRoutesAroundTheWoodAShakenOneThroughIt)
         int32_t rating;
         bool avoids;
     };
+    move->PlanRoute();
+    ASSERT_TRUE(move->HasRoute());
     for (const Case& c : {Case{4096, true}, Case{8192, true}, Case{4095, true}, Case{4094, false}}) {
-        move->ClearRoute();
         move->SetRebuildFormation(false);
         Situation().forceRating = CKepFloat::FromRaw(c.rating);
         RandomDraws draws;
