@@ -264,12 +264,14 @@ void ScenForceFormation::PrepareRoute(ScenTask& task) const {
     const auto& existing = task.GetRoute().GetPoints();
     if (!existing.empty() && existing.back() == location)
         return;
+    // The new path runs through every point of the task to its location, so nothing of a stale
+    // path is kept behind it: a force walks on past a point within its minute's move and would
+    // march off along the stale path, never to arrive. A search that fails part way keeps the legs
+    // it found.
     KSRouteOutput output;
     const auto& points = task.GetPoints();
     ScenRoute::BuildPath(subject, output, CKepFloat(1), 0, 0, subject->GetLocation(),
                          ScenRoute::WayPoints(points.data(), points.size()), task.GetForceGroupValues(false));
-    auto& wayPoints = output.GetWayPoints();
-    wayPoints.insert(wayPoints.end(), existing.begin(), existing.end());
     task.GetRoute().SetPath(output);
 }
 

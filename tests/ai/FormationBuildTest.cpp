@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -200,6 +201,17 @@ TEST_F(FormationBuildTest, TheBuildKeepsOrClearsTheRoute) {
     moving->GetFormation()->Build(*moving);
     ASSERT_TRUE(moving->HasRoute());
     EXPECT_EQ(moving->GetRoute().GetPoints().back(), away);
+
+    // A path to where the task used to lead gives way to one that ends on its location.
+    const KSPoint<int32_t> formerly{700, 100};
+    ScenTask* moved = battalion.AddFormationTask(head, kFormationLine, kTaskMove, away);
+    moved->GetRoute().SetPath(RouteFixture::MakePath({{500, 400}, {600, 250}, formerly}));
+    moved->GetFormation()->Build(*moved);
+    const CKepVector<KSPoint<int32_t>>& rebuilt = moved->GetRoute().GetPoints();
+    ASSERT_FALSE(rebuilt.empty());
+    EXPECT_EQ(rebuilt.back(), away);
+    EXPECT_EQ(std::count(rebuilt.begin(), rebuilt.end(), formerly), 0);
+    EXPECT_EQ(rebuilt, moving->GetRoute().GetPoints());
 }
 
 // Laid out 1000 wide: at 600 m an open-ground sub-group narrows to 0.6 and leaves open ground, at

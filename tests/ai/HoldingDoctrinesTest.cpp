@@ -1,3 +1,4 @@
+#include "ai/planning/ForceRatios.h"
 #include "ai/tasks/TaskDefend.h"
 #include "ai/tasks/TaskDenyCrossing.h"
 #include "ai/tasks/TaskHold.h"
@@ -117,6 +118,26 @@ TEST_F(HoldingDoctrinesTest, ASecuredPlaceIsHeldAloneOrTenTimesOver) {
     defender->SetMapStatus(kMapStatusWithdrawn);
     EXPECT_FALSE(TaskSecure::Instance().IsObjectiveHeld(*task));
     EXPECT_FALSE(TaskSecure::Instance().IsObjectiveHeld(*fixture.scenario.AddTask(kTaskSecure, nullptr)));
+}
+
+// Forces without fire weigh their men a tenth each, and the numbers ratio is never taken below
+// 20.0: 100 men against 20 is a firepower ratio of 5.0 whose root of 20.0 / 5.0 (2.0) makes exactly
+// 10.0, and the place is held. One man more on the enemy's side (x 19506 raw, root of 17202 raw
+// 8384) gives 39926; one fewer on ours (x 20275, root of 16549 raw 8256) 40866: not held.
+TEST_F(HoldingDoctrinesTest, TenTimesTheEnemyInMenWithoutFireJustHoldsASecuredPlace) {
+    ScenTask* task = AddTask(kTaskSecure);
+    ScenRealForce* rival = AddForce(enemy, defender->GetLocation());
+    struct Case {
+        int32_t own, enemy, ratio;
+        bool held;
+    };
+    for (const Case& c :
+         {Case{100, 20, 40960, true}, Case{100, 21, 39926, false}, Case{99, 20, 40866, false}}) {
+        defender->SetCount(c.own);
+        rival->SetCount(c.enemy);
+        EXPECT_EQ(EstimateForceListRatio({defender}, {rival}).GetRaw(), c.ratio) << c.own << " " << c.enemy;
+        EXPECT_EQ(TaskSecure::Instance().IsObjectiveHeld(*task), c.held) << c.own << " " << c.enemy;
+    }
 }
 
 // A blown bridge is denied and lost to those who would secure it, whoever stands there; while it

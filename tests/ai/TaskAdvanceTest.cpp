@@ -7,6 +7,7 @@
 #include "ai/tasks/ReassessVerdict.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
+#include "data/map/MapLayerID.h"
 #include "data/route/KSRouteOutput.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/events/ScenDefendEvent.h"
@@ -18,6 +19,7 @@
 #include "tests/ai/StaffTest.h"
 #include "tests/fixtures/OpenGroundMap.h"
 #include "tests/fixtures/RandomDraws.h"
+#include "tools/sample/MapSketch.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,9 @@ const KSPoint<int32_t> kTarget{1400, 1000};
 // a Defend there.
 class TaskAdvanceTest : public StaffTest {
 protected:
-    TaskAdvanceTest() {
+    TaskAdvanceTest() : TaskAdvanceTest(nullptr) {}
+    // On ground with the drawing's features.
+    explicit TaskAdvanceTest(const OpenGroundMap::Drawing& draw) : ground(20, 20, draw) {
         EstabForce::Figures figures;
         figures.movementClass = kMovementFoot;
         figures.speeds = {CKepFloat(6), CKepFloat(4)};
@@ -59,7 +63,7 @@ protected:
     }
 
     StaffFixture fixture;
-    OpenGroundMap ground{20, 20};
+    OpenGroundMap ground;
     ScopedScenarioMap inUse{fixture.GetRoot(), ground.GetMap()};
     ScenRealForce* company = fixture.GetAxis().companies[0];
     ScenMissionPlan* plan = nullptr;
@@ -508,6 +512,57 @@ TEST_F(TaskAdvanceTest, ASupportForceHaltsWhereTheObjectiveLiesWithinItsReach) {
         const ScenTask* defence = current.back()->GetObjectiveTask();
         EXPECT_EQ(defence->GetTaskType(), kTaskDefend);
         EXPECT_EQ(defence->GetLocation(), c.halt);
+    }
+}
+
+// The company's way east runs across a wood two cells deep (x 700..1099, y 900..1099). Without
+// cover the search skirts it south along y 1150; counting cover it goes through the wood along
+// y 1050.
+class TaskAdvanceWoodsTest : public TaskAdvanceTest {
+protected:
+    TaskAdvanceWoodsTest()
+        : TaskAdvanceTest(
+              [](MapSketch& sketch) { sketch.AddRectangle(MapLayerID::kWoods, 700, 900, 1099, 1099); }) {
+        company->SetLocation({400, 1000});
+    }
+
+    CKepVector<KSPoint<int32_t>> RouteOfType(int32_t routeType) {
+        KSRouteOutput route;
+        EXPECT_TRUE(move->RouteQueryA(route, routeType, 0));
+        return route.GetWayPoints();
+    }
+};
+
+// An unspecified route type is an Avoidance route when the second draw is at most the situation
+// rating, else a Safest one: a rating of 1.0 or more takes Avoidance even at the highest draw. The
+// found route leads from the force through every point to the location, so it takes the place of
+// the route the force had: nothing of that is left behind it.
+TEST_F(TaskAdvanceWoodsTest, AFirmForceReRoutesAroundTheWoodAShakenOneThroughIt) {
+    const CKepVector<KSPoint<int32_t>> avoidance = RouteOfType(kRouteAvoidance);
+    const CKepVector<KSPoint<int32_t>> safest = RouteOfType(kRouteSafest);
+    ASSERT_EQ(avoidance.size(), 11U);
+    ASSERT_EQ(safest.size(), 11U);
+    EXPECT_EQ(avoidance[5], (KSPoint<int32_t>{950, 1150}));
+    EXPECT_EQ(safest[5], (KSPoint<int32_t>{950, 1050}));
+    struct Case {
+        int32_t rating;
+        bool avoids;
+    };
+    move->PlanRoute();
+    ASSERT_TRUE(move->HasRoute());
+    for (const Case& c : {Case{4096, true}, Case{8192, true}, Case{4095, true}, Case{4094, false}}) {
+        move->SetRebuildFormation(false);
+        Situation().forceRating = CKepFloat::FromRaw(c.rating);
+        RandomDraws draws;
+        // The chance's draw, then the route type's at its highest.
+        ASSERT_TRUE(
+            draws.SetFirstStateWhoseDraws(2, [](const std::vector<int32_t>& d) { return d[1] == 4095; }));
+        EXPECT_EQ(TaskDoctrine::RerouteTask(*plan, *move, CKepFloat(1), kRouteUnspecified),
+                  kReassessOrdersChanged)
+            << c.rating;
+        EXPECT_EQ(draws.GetCount(), 2) << c.rating;
+        EXPECT_EQ(move->GetRoute().GetPoints(), c.avoids ? avoidance : safest) << c.rating;
+        EXPECT_TRUE(move->GetRebuildFormation()) << c.rating;
     }
 }
 } // namespace
