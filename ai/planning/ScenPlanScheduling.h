@@ -14,6 +14,7 @@
 #include <vector>
 
 class ForceGroupValues;
+class ScenAbandonMissionEvent;
 class ScenForceGroup;
 class ScenFormationSubGroup;
 class ScenHumanPlayer;
@@ -172,6 +173,9 @@ public:
     void VerifyTaskTarget(ScenTask* task, int32_t reason, ScenRealForce* reporting, ScenMissionPlan* plan);
     // Gives the task up; its plan is restarted when the force dropped its own plan, else abandoned.
     void AbandonTask(ScenTask& task, int32_t reason, ScenRealForce* reporting);
+    // Takes back the abandonments waiting at the force that the test picks.
+    static void CancelAbandonMissionEvents(ScenRealForce& force,
+                                           const std::function<bool(const ScenAbandonMissionEvent&)>& picks);
     // The value of the force's first stock to a task of the sort value and supply level: the
     // side's weighting, lowered by the force's stock factor while short.
     CKepFloat ComputeStockWeightedValue(CKepFloat sortValue, CKepFloat supplyLevel,

@@ -125,6 +125,10 @@ void ScenPlanScheduling::NotifyMissionAbandoned(const ScenMissionPlan& plan, int
         ReportTaskAbandoned(boss->GetSubjectForce(), boss, reason);
         return;
     }
+    // The superior has changed the order since the plan was made from it: what failed no longer
+    // stands, and the changed order reaches the force through its intake to be planned afresh.
+    if (plan.GetSchedulingState() < boss->GetChangeRevision())
+        return;
     ScenMissionPlan* bossPlan = boss->GetMissionPlan();
     CKepDatabase* database = plan.GetDatabase();
     ScenScenario* scenario = ScenScenario::Get();

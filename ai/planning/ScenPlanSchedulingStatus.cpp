@@ -202,10 +202,15 @@ void ScenPlanScheduling::UpdatePlanFromOrder(ScenMissionPlan& plan) {
 }
 
 void ScenPlanScheduling::CancelAbandonMissionEvents(ScenRealForce& force, const ScenMissionPlan& plan) {
+    CancelAbandonMissionEvents(
+        force, [&plan](const ScenAbandonMissionEvent& event) { return event.GetMissionPlan() == &plan; });
+}
+
+void ScenPlanScheduling::CancelAbandonMissionEvents(
+    ScenRealForce& force, const std::function<bool(const ScenAbandonMissionEvent&)>& picks) {
     std::vector<CPtr<ScenAbandonMissionEvent>> cancelled;
     for (const CKepIDPtr<ScenEvent>& entry : force.GetPendingEvents())
-        if (auto* event = dynamic_cast<ScenAbandonMissionEvent*>(entry.Get());
-            event && event->GetMissionPlan() == &plan)
+        if (auto* event = dynamic_cast<ScenAbandonMissionEvent*>(entry.Get()); event && picks(*event))
             cancelled.emplace_back(event);
     for (const CPtr<ScenAbandonMissionEvent>& event : cancelled)
         event->Remove();

@@ -351,9 +351,11 @@ int32_t PlanAttack::PlanAssaultFromGivenPoint(const ScenMissionPlan& plan, Attac
     return 0;
 }
 
+// The approach is timed for the share the estimates assume, whatever share of the group the caller
+// commits to the forming-up point.
 bool PlanAttack::PlanApproachRoute(const ScenMissionPlan& plan, AttackOption& option,
                                    const KSDateTime& earliestStart, const KSDateTime& latestEnd,
-                                   CKepFloat share) const {
+                                   [[maybe_unused]] CKepFloat share) const {
     const AssaultSetting setting = ResolveSetting(plan);
     if (!setting.mission)
         return false;
@@ -382,7 +384,7 @@ bool PlanAttack::PlanApproachRoute(const ScenMissionPlan& plan, AttackOption& op
         return false;
     }
     option.SetApproachRoute(route);
-    const int32_t committed = GetCommittedMen(values, share);
+    const int32_t committed = GetCommittedMen(values, kCommittedShare);
     const KSDuration approach = route.GetDuration(GetSlowestSpeed(values, mission.GetMoveRate()) *
                                                   GetEchelonScaledValue(committed, 1)) +
                                 EstimateTaskDuration(*setting.hq, values, CKepFloat(1)) +

@@ -159,6 +159,11 @@ void ScenAbandonMissionEvent::AbandonAttack(ScenTask& task, ScenMissionPlan& pla
     task.SetHHour(start);
     PlaceDefence(task);
     task.MarkOrderChanged();
+    // What else is on its way about the attack concerns an order that no longer stands.
+    ScenPlanScheduling::CancelAbandonMissionEvents(planForce,
+                                                   [this, &task](const ScenAbandonMissionEvent& other) {
+                                                       return &other != this && other.GetTask() == &task;
+                                                   });
     if (task.GetSubjectForce() != &planForce)
         if (ScenTask* own = planForce.GetCurrentTask())
             own->MarkOrderChanged();

@@ -288,6 +288,22 @@ TEST_F(MissionEndTest, TheSuperiorLearnsOfAnAbandonmentUnlessTheForceIsOnTop) {
     EXPECT_EQ(Queued<ScenAbandonMissionEvent>().size(), 1U);
 }
 
+// A plan made from an order the superior has changed since fails the old order, not the new one:
+// the superior hears nothing, and the changed order reaches the company through its intake.
+TEST_F(MissionEndTest, AnOrderChangedSinceThePlanWasMadeIsNotReportedAsAbandoned) {
+    CascadeDefendOrder();
+    ScenRealForce* company = axis.companies[0];
+    ScenMissionPlan* plan = CurrentPlanOf(company);
+    ASSERT_NE(plan, nullptr);
+    plan->GetBossTask()->MarkOrderChanged();
+    StaffOf(company).NotifyMissionAbandoned(*plan, kAbandonLackOfTime);
+    EXPECT_TRUE(Queued<ScenAbandonMissionEvent>().empty());
+
+    plan->SetSchedulingState(plan->GetBossTask()->GetChangeRevision());
+    StaffOf(company).NotifyMissionAbandoned(*plan, kAbandonLackOfTime);
+    EXPECT_EQ(Queued<ScenAbandonMissionEvent>().size(), 1U);
+}
+
 // A Hold can always be held (it asks for no force ratio); a Rest on ground only the enemy holds
 // asks for 999.0 and never can. The headquarters' companies are shared out between the two; of
 // the two, side setting 0 gives up the one with the higher sort value, and the Hold left alone is

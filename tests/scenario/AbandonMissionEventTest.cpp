@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -119,6 +120,37 @@ TEST_F(AbandonMissionEventTest, AFailedAttackWithAnotherAttackLeftDefendsWhereTh
     EXPECT_EQ(task->GetLocation(), company->GetLocation());
     EXPECT_EQ(task->GetFormationType(), kFormationInSitu);
     EXPECT_EQ(task->GetChangeState(), ScenTask::kChangeOrder);
+}
+
+// The company's later report on the same attack was made before the attack became a defence: it
+// is taken back, off the battalion's pending events and out of the queue, so the defence it does
+// not concern is never given up for it. A report on another task stays.
+TEST_F(AbandonMissionEventTest, ReportsStillOnTheirWayAboutAFailedAttackAreTakenBack) {
+    ScenTask* probe = AddPlanTask(kTaskProbe, kTaskFuture);
+    Event* first = AddReport(Event::kReasonNoValidRoute);
+    const CKepPtr<Event> later(AddReport(Event::kReasonLackOfTime));
+    Event* other = AddReport(Event::kReasonLackOfTime);
+    other->SetTask(probe);
+    for (Event* event : {later.Get(), other}) {
+        event->SetTime(ScenarioFixture::AtMinute(110));
+        fixture.GetRoot().ScheduleEvent(event);
+    }
+    first->Execute();
+    ASSERT_EQ(task->GetTaskType(), kTaskDefend);
+    const auto& pending = battalion->GetPendingEvents();
+    const auto isPending = [&pending](const Event* event) {
+        return std::any_of(pending.begin(), pending.end(),
+                           [event](const CKepIDPtr<ScenEvent>& entry) { return entry.Get() == event; });
+    };
+    const auto& queue = fixture.GetRoot().GetEventQueue();
+    const auto isQueued = [&queue](const Event* event) {
+        return std::any_of(queue.begin(), queue.end(),
+                           [event](const ScenQueuedEvent& queued) { return queued.Get() == event; });
+    };
+    EXPECT_FALSE(isPending(later.Get()));
+    EXPECT_FALSE(isQueued(later.Get()));
+    EXPECT_TRUE(isPending(other));
+    EXPECT_TRUE(isQueued(other));
 }
 
 // Starting the mission again may delete the failed task, and the pass after it the plan that no
