@@ -8,6 +8,7 @@
 #include "data/estab/EstabForce.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/KSDuration.h"
+#include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/IntelStrengthSummary.h"
@@ -304,6 +305,54 @@ TEST_F(PlanSecureTest, ASpareLeadMovesTheDelayStartTowardsTheEnemy) {
         const auto& stretch = screen->GetRoutePath();
         ASSERT_EQ(stretch.size(), points.size() - c.startsAt);
         EXPECT_EQ(stretch.front(), points[c.startsAt]);
+    }
+}
+} // namespace
+
+namespace {
+// The held-back share is 0.1, give or take the commander's caution (1 - rating 5) / 5 by the first
+// draw, within 0.025 and 0.25; when the objective has strong points, (1 + 2 x the caution) / ratio
+// when that is larger. With the fifth rating at 1.0 it is 0.1 whichever way the draw goes, or
+// 1 / ratio: at ratio 2.0 half of the formation stays back, at 10.0 (1 / 10 just below 0.1) still
+// 0.1. At rating 0.5 the caution is 409 raw: 0.1 less it is held at 0.025, 0.1 more is 819, and
+// against strong points at ratio 2.0 the shares are (4096 -+ 818) / 2. The one screen faces the
+// whole enemy and gives none of its share back; the second draw is its force ratio's.
+TEST_F(PlanSecureTest, ATenthOrOneOverTheRatioIsHeldBack) {
+    ScenMissionPlan* plan = AddScreenedSecure();
+    ScenCommander& commander = *plan->GetForce()->GetCommander();
+    const ForceGroupValues& values = *plan->GetCoreForceGroup()->GetValues();
+    struct Case {
+        int32_t rating5;
+        int32_t firstDraw;
+        uint32_t objectiveEnemy;
+        int32_t ratio;
+        int32_t held;
+    } cases[] = {
+        {4096, 0, 0, 8192, 410},    {4096, 4095, 50, 8192, 2048}, {4096, 0, 50, 40960, 410},
+        {4096, 0, 50, 16384, 1024}, {2048, 0, 0, 8192, 102},      {2048, 4095, 0, 8192, 819},
+        {2048, 0, 50, 8192, 1639},  {2048, 4095, 50, 8192, 2457},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.rating5 << " " << c.firstDraw << " " << c.objectiveEnemy << " " << c.ratio);
+        commander.SetRating5(CKepFloat::FromRaw(c.rating5));
+        IntelStrengthSummary objectiveEnemy;
+        objectiveEnemy.AddToSlot(0, c.objectiveEnemy);
+        CKepFloat held(1);
+        ScreenGroups groups;
+        ScreenPositions positions;
+        RandomDraws draws;
+        RandomDraws::SetNextDraw(c.firstDraw);
+        PlanSecure::Instance()->PlanScreen(*plan, values, objectiveEnemy, {kEnemyCell},
+                                           CKepFloat::FromRaw(c.ratio), held, groups, positions);
+        EXPECT_EQ(held.GetRaw(), c.held);
+        ASSERT_EQ(positions.size(), 1u);
+        EXPECT_EQ(draws.GetCount(), 2);
+        // The next case screens the same approach afresh.
+        for (const auto& group : groups) {
+            plan->GetForce()->GetSide()->RemoveDelayTask(group->subTask);
+            plan->RemoveSecondaryTask(group->subTask);
+        }
     }
 }
 } // namespace
