@@ -13,6 +13,7 @@
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/IntelStrengthSummary.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
@@ -28,30 +29,40 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace {
+// The Axis formation of so many companies, its companies firing 40 at every band, its headquarters
+// knowing so much more enemy strength in each of the cells than the stamped grids hold.
+ScenRealForce* ArmAgainstEnemyCells(PlanningFixture& fixture, int32_t companies,
+                                    const std::vector<GridLoc>& cells, uint32_t strength) {
+    EstabFireValueRow fire;
+    fire.soft.fill(40);
+    for (const int32_t row : {0, 1})
+        fixture.GetCompanyTemplate()->SetFireValues(row, fire);
+    // A force's share of its template's fire follows its men once it knows its template.
+    for (ScenRealForce* unit : fixture.AxisWith(companies).subUnits)
+        unit->SetCount(unit->GetCount());
+    fixture.StampIntelligence();
+    ScenRealForce* hq = fixture.AxisWith(companies).hq;
+    for (const GridLoc& cell : cells)
+        for (const int32_t layer :
+             {ScenSideIntel::kEnemyFireA, ScenSideIntel::kEnemyPersonnel, ScenSideIntel::kEnemyTotal})
+            hq->GetSideIntel()->AddAt(layer, cell, strength);
+    return hq;
+}
+
 class PlanSecureTest : public PlanDoctrineSuite {
 protected:
     // The six-company headquarters at (2000, 9600) is to secure a place beyond the river's southern
     // end; the Coalition's two companies stand some 4.5 km north-east of it with about 300 of
-    // strength in their cell. The companies fire 40 at every band.
+    // strength in their cell.
     static inline const KSPoint<int32_t> kBeyondTheRiver{7000, 10500};
     static inline const GridLoc kEnemyCell{KSPoint<int32_t>(9150, 6450)};
 
     ScenMissionPlan* AddScreenedSecure() {
-        EstabFireValueRow fire;
-        fire.soft.fill(40);
-        for (const int32_t row : {0, 1})
-            fixture.GetCompanyTemplate()->SetFireValues(row, fire);
-        // A force's share of its template's fire follows its men once it knows its template.
-        for (ScenRealForce* unit : fixture.AxisWith(6).subUnits)
-            unit->SetCount(unit->GetCount());
-        fixture.StampIntelligence();
-        ScenRealForce* hq = fixture.AxisWith(6).hq;
-        for (const int32_t layer :
-             {ScenSideIntel::kEnemyFireA, ScenSideIntel::kEnemyPersonnel, ScenSideIntel::kEnemyTotal})
-            hq->GetSideIntel()->AddAt(layer, kEnemyCell, 300);
+        ScenRealForce* hq = ArmAgainstEnemyCells(fixture, 6, {kEnemyCell}, 300);
         ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskSecure, kBeyondTheRiver);
         plan->GetObjectiveTask()->SetPriority(CKepFloat(5));
         return plan;
@@ -353,6 +364,87 @@ TEST_F(PlanSecureTest, ATenthOrOneOverTheRatioIsHeldBack) {
             plan->GetForce()->GetSide()->RemoveDelayTask(group->subTask);
             plan->RemoveSecondaryTask(group->subTask);
         }
+    }
+}
+} // namespace
+
+namespace {
+// Two enemy cells to screen against a secure beyond the river's southern end at (7000, 10500):
+// one north-east of it, whose 45-point approach comes down the river's east bank, the other as far
+// west of the river, whose 47-point approach comes round the river's end; both hold the same
+// strength added to what the grids hold, with a Coalition company seen in each.
+struct TwoApproaches {
+    static inline const KSPoint<int32_t> kObjective{7000, 10500};
+    static inline const GridLoc kEastCell{KSPoint<int32_t>(9150, 6450)};
+    static inline const GridLoc kWestCell{KSPoint<int32_t>(3150, 6450)};
+
+    TwoApproaches(int32_t companies, uint32_t strength, int32_t objectiveFrontage) {
+        ScenRealForce* hq = ArmAgainstEnemyCells(fixture, companies, {kEastCell, kWestCell}, strength);
+        // Known there; the grids keep it where the Coalition stands.
+        ScenRealForce* enemy = fixture.GetCoalition().subUnits[1];
+        enemy->SetLocation(kWestCell.GetCentre());
+        enemy->GetIntelRecord()->UpdateFromObservation(CKepFloat::FromRaw(3277));
+        plan = fixture.AddPlan(hq, kTaskSecure, kObjective);
+        plan->GetObjectiveTask()->SetPriority(CKepFloat(5));
+        if (objectiveFrontage > 0)
+            plan->GetObjectiveTask()->SetFrontage(objectiveFrontage);
+    }
+
+    PlanningFixture fixture;
+    ScenMissionPlan* plan = nullptr;
+};
+
+// The approaches run together over their last stretch. A formation with room for a second screen
+// splits the two where they part, and each screen blocks its own approach. The one-company
+// formation has no room: one screen takes both, placed at point 39 of the shorter (eastern)
+// approach, the last where the western still runs within 800 m, two points short of where the walk
+// began (45 points less 584 m of objective radius in steps of 118 m). With an objective 3000 m
+// wide (radius 1500 m) the walk begins at point 33, where the approaches have already parted. With
+// the commander's rating 2 at 1.0 and rating 5 at 0 (the fourth draw making the caution 0.8, the
+// western enemy arriving within the hour of the eastern: 1.5), the screen is dropped, its whole share
+// going back to the formation, when the fifth draw is at most 1.5 x 0.75 x 0.8 x 0.9 (3317 raw);
+// above it the screen stands one point nearer the objective, at point 34.
+TEST(SecureScreenGroups, ApproachesThatPartSplitTheScreensOrDropOrPlaceTheOne) {
+    struct Case {
+        const char* name;
+        int32_t companies;
+        uint32_t strength;
+        int32_t frontage;
+        std::optional<int32_t> dropDraw;
+        std::vector<KSPoint<int32_t>> screens;
+        int32_t held;
+        int32_t draws;
+    } cases[] = {
+        {"split", 2, 100, 0, {}, {{9050, 7850}, {4650, 8150}}, 102, 3},
+        {"parted on the way", 1, 30, 0, {}, {{7550, 10050}}, 102, 3},
+        {"dropped", 1, 30, 3000, 3317, {}, 4095, 5},
+        {"placed nearer", 1, 30, 3000, 3318, {{8050, 9550}}, 102, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoApproaches ground(c.companies, c.strength, c.frontage);
+        ScenMissionPlan& plan = *ground.plan;
+        ScenCommander& commander = *plan.GetForce()->GetCommander();
+        commander.SetRating2(CKepFloat(1));
+        commander.SetRating5(CKepFloat());
+        IntelStrengthSummary objectiveEnemy;
+        CKepFloat held(1);
+        ScreenGroups groups;
+        ScreenPositions positions;
+        RandomDraws draws;
+        ASSERT_TRUE(draws.SetFirstStateWhoseDraws(5, [&c](const std::vector<int32_t>& next) {
+            return next[0] < 2048 && next[3] < 2048 && (!c.dropDraw || next[4] == *c.dropDraw);
+        }));
+        PlanSecure::Instance()->PlanScreen(plan, *plan.GetCoreForceGroup()->GetValues(), objectiveEnemy,
+                                           {TwoApproaches::kEastCell, TwoApproaches::kWestCell}, CKepFloat(2),
+                                           held, groups, positions);
+        std::vector<KSPoint<int32_t>> screens;
+        for (const auto& entry : plan.GetSecondaryTasks())
+            screens.push_back(entry->GetLocation());
+        EXPECT_EQ(screens, c.screens);
+        EXPECT_EQ(positions.size(), 2u);
+        EXPECT_EQ(held.GetRaw(), c.held);
+        EXPECT_EQ(draws.GetCount(), c.draws);
     }
 }
 } // namespace
