@@ -41,19 +41,22 @@ protected:
 
 // The headquarters of two companies stands at (2000, 4200); 0.71 of a 300 m cell is 212 m. The
 // move is planned in turn: with the enemy beside the place, a company goes there by a route of its
-// own and holds it from the minute the move starts.
+// own and holds it from the minute the move starts. Holding in place draws nothing; a move draws
+// three times (see TheFormationStaysInPlaceOrMovesThereFirst), and once more for the re-route when
+// its look for a hasty attack meets the enemy by the place.
 TEST_F(PlanStaticDoctrinesTest, AHoldNearTheForceIsHeldInPlaceElseTheForceMovesFirst) {
     struct Case {
         KSPoint<int32_t> location;
         bool enemy;
         int32_t expectedType;
         bool companyGoesAhead;
+        int32_t draws;
     };
     const Case cases[] = {
-        {{2200, 4200}, true, kTaskHold, false},
-        {{2250, 4200}, false, kTaskHold, false},
-        {{2250, 4200}, true, kTaskMove, true},
-        {{4000, 4200}, false, kTaskMove, false},
+        {{2200, 4200}, true, kTaskHold, false, 0},
+        {{2250, 4200}, false, kTaskHold, false, 0},
+        {{2250, 4200}, true, kTaskMove, true, 4},
+        {{4000, 4200}, false, kTaskMove, false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location.GetX());
@@ -68,10 +71,12 @@ TEST_F(PlanStaticDoctrinesTest, AHoldNearTheForceIsHeldInPlaceElseTheForceMovesF
             expected.push_back({kTaskHold, kNone, 1, ToEnd(), c.location});
         EXPECT_EQ(SubTasksOf(*plan), expected);
         EXPECT_EQ(plan->GetCurrentTask(), nullptr);
+        EXPECT_EQ(draws.GetCount(), c.draws);
         PutEnemyAt({9000, 6300});
     }
 }
 
+// Three draws, as for any move first.
 TEST_F(PlanStaticDoctrinesTest, ARestOrReorgGivenAsARouteStartsWithAMove) {
     for (int32_t type : {kTaskRest, kTaskReorg}) {
         SCOPED_TRACE(type);
@@ -82,6 +87,7 @@ TEST_F(PlanStaticDoctrinesTest, ARestOrReorgGivenAsARouteStartsWithAMove) {
         EXPECT_EQ(PlanDoctrine::ForTaskType(type)->MakePlan(*plan), 0);
         const std::vector<SubTask> expected{{kTaskMove, kNone, 1, ToEnd(), {2500, 1500}}};
         EXPECT_EQ(SubTasksOf(*plan), expected);
+        EXPECT_EQ(draws.GetCount(), 3);
     }
 }
 
@@ -191,5 +197,46 @@ TEST_F(PlanStaticDoctrinesTest, TheFormationsGunsSupportItsDefence) {
     const ScenForceGroup& defending = *plan->GetPlanTasks()[1]->GetForceGroup();
     EXPECT_EQ(defending.GetSubject(), six.hq);
     EXPECT_FALSE(defending.Contains(battery));
+}
+} // namespace
+
+namespace {
+// The four-company headquarters at (2000, 6900) rests, reorganises or defends where it stands, or
+// 100 m off (within 212 m), with one task of the kind for the whole force; 1500 m off it first
+// moves there, the Move taking over as the mission task with the task of the kind after it. A
+// defence in place draws once, for the facing its guns' support is planned on; a company, with no
+// sub-units to plan support for, draws nothing. A move draws three times: the force rating and the
+// situation of the new Move as it starts, then the weather's weight in the look for a hasty attack
+// its own plan takes, which finds no threat on the way.
+TEST_F(PlanStaticDoctrinesTest, TheFormationStaysInPlaceOrMovesThereFirst) {
+    struct Case {
+        int32_t type;
+        int32_t offset;
+        bool company;
+        bool movesFirst;
+        int32_t draws;
+    };
+    const Case cases[] = {
+        {kTaskRest, 0, false, false, 0},    {kTaskReorg, 0, false, false, 0},
+        {kTaskDefend, 0, false, false, 1},  {kTaskDefend, 100, false, false, 1},
+        {kTaskDefend, 0, true, false, 0},   {kTaskRest, 1500, false, true, 3},
+        {kTaskReorg, 1500, false, true, 3}, {kTaskDefend, 1500, false, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.offset << " " << c.company);
+        PlanningFixture::Formation& four = fixture.AxisWith(4);
+        ScenRealForce* force = c.company ? four.subUnits[1] : four.hq;
+        const KSPoint<int32_t> location(force->GetLocation().GetX() + c.offset, force->GetLocation().GetY());
+        ScenMissionPlan* plan = fixture.AddPlan(force, c.type, location);
+        RandomDraws draws;
+        EXPECT_EQ(PlanDoctrine::ForTaskType(c.type)->MakePlan(*plan), 0);
+        std::vector<SubTask> expected;
+        if (c.movesFirst)
+            expected.push_back({kTaskMove, kNone, 1, ToEnd(), location});
+        expected.push_back({c.type, kNone, 1, ToEnd(), location});
+        EXPECT_EQ(SubTasksOf(*plan), expected);
+        EXPECT_EQ(plan->GetMissionTask()->GetTaskType(), c.movesFirst ? kTaskMove : c.type);
+        EXPECT_EQ(draws.GetCount(), c.draws);
+    }
 }
 } // namespace
