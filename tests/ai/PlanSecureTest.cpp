@@ -61,9 +61,9 @@ protected:
     static inline const KSPoint<int32_t> kBeyondTheRiver{7000, 10500};
     static inline const GridLoc kEnemyCell{KSPoint<int32_t>(9150, 6450)};
 
-    ScenMissionPlan* AddScreenedSecure() {
+    ScenMissionPlan* AddScreenedSecure(int32_t taskType = kTaskSecure) {
         ScenRealForce* hq = ArmAgainstEnemyCells(fixture, 6, {kEnemyCell}, 300);
-        ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskSecure, kBeyondTheRiver);
+        ScenMissionPlan* plan = fixture.AddPlan(hq, taskType, kBeyondTheRiver);
         plan->GetObjectiveTask()->SetPriority(CKepFloat(5));
         return plan;
     }
@@ -163,24 +163,31 @@ TEST_F(PlanSecureTest, WithoutScreensTheFormationDefendsOrMovesOntoTheObjective)
 // keeps the rest and, away from the objective, first moves there. 23 draws: eight for the plan, one
 // for each of the seven sub-units' scores against the two tasks, and one for the weather's weight in
 // the hasty attack the move looks at, which finds no threat along the way (so the move keeps its
-// route).
+// route). A Secure Bridge or Deny Bridge plans the same: only the engineering strength that its
+// formation's own task asks for in the dealing of sub-units (5.0 and 10.0) differs.
 TEST_F(PlanSecureTest, AStrongFormationScreensTheEnemysApproach) {
-    ScenMissionPlan* plan = AddScreenedSecure();
-    RandomDraws draws;
-    EXPECT_EQ(PlanSecure::Instance()->MakePlan(*plan), 0);
-    const std::vector<SubTask> expected{
-        {kTaskDelay, 15, 1, ToEnd(), kBeyondTheRiver},
-        {kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver},
-    };
-    EXPECT_EQ(SubTasksOf(*plan), expected);
-    EXPECT_EQ(draws.GetCount(), 23);
-    ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
-    const ScenTask* screen = plan->GetSecondaryTasks()[0].Get();
-    EXPECT_NE(screen->GetForceGroup()->GetSubject(), nullptr);
-    EXPECT_EQ(screen->GetRoutePath().back(), kBeyondTheRiver);
-    EXPECT_EQ(screen->GetRoutePath().front(), KSPoint<int32_t>(8750, 8850));
-    EXPECT_EQ(plan->GetMissionTask()->GetPriority().GetRaw(), 20480);
-    EXPECT_EQ(screen->GetPriority().GetRaw(), 20480);
+    for (const int32_t type : {kTaskSecure, kTaskSecureBridge, kTaskDenyBridge}) {
+        SCOPED_TRACE(type);
+        ScenMissionPlan* plan = AddScreenedSecure(type);
+        RandomDraws draws;
+        EXPECT_EQ(PlanDoctrine::ForTaskType(type)->MakePlan(*plan), 0);
+        const std::vector<SubTask> expected{
+            {kTaskDelay, 15, 1, ToEnd(), kBeyondTheRiver},
+            {kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver},
+        };
+        EXPECT_EQ(SubTasksOf(*plan), expected);
+        EXPECT_EQ(draws.GetCount(), 23);
+        ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
+        const ScenTask* screen = plan->GetSecondaryTasks()[0].Get();
+        EXPECT_EQ(screen->GetForceGroup()->GetDirectSubUnits().size(), 5u);
+        EXPECT_EQ(plan->GetPlanTasks()[1]->GetForceGroup()->GetDirectSubUnits().size(), 1u);
+        EXPECT_EQ(screen->GetRoutePath().back(), kBeyondTheRiver);
+        EXPECT_EQ(screen->GetRoutePath().front(), KSPoint<int32_t>(8750, 8850));
+        EXPECT_EQ(plan->GetMissionTask()->GetPriority().GetRaw(), 20480);
+        EXPECT_EQ(screen->GetPriority().GetRaw(), 20480);
+        // The next doctrine screens the same approach afresh.
+        plan->GetForce()->GetSide()->RemoveDelayTask(screen);
+    }
 }
 
 // An approach one of the side's screens already delays on needs no second screen: the next plan
