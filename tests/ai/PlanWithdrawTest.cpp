@@ -115,14 +115,18 @@ TEST_F(PlanWithdrawTest, TheForceRatioAndTheRouteLengthDecideTheRearguard) {
     }
 }
 
-// Standing on the withdrawal location, the force defends there and plans nothing more.
+// Standing on the withdrawal location, the force defends there and plans nothing more. Three draws:
+// the new Defend's force rating and situation as it starts, then the facing its own plan takes for
+// the support of its companies.
 TEST_F(PlanWithdrawTest, AForceOnItsWithdrawalLocationDefendsThere) {
     ScenRealForce* hq = fixture.AxisWith(2).hq;
     ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskWithdraw, hq->GetLocation());
+    RandomDraws draws;
     EXPECT_EQ(PlanWithdraw::Instance()->MakePlan(*plan), 0);
     const std::vector<SubTask> expected{
         {kTaskDefend, ScenTask::kNoPlanTaskType, 1, ToEnd(), hq->GetLocation()}};
     EXPECT_EQ(SubTasksOf(*plan), expected);
+    EXPECT_EQ(draws.GetCount(), 3);
 }
 // When that defence cannot start (the template names no doctrine for Defend), the force withdraws
 // along the mission's route all the same and the plan stands with its tasks.
