@@ -202,13 +202,17 @@ TEST_F(PlanStaticDoctrinesTest, TheFormationsGunsSupportItsDefence) {
 
 namespace {
 // The four-company headquarters at (2000, 6900) rests, reorganises or defends where it stands, or
-// 100 m off (within 212 m), with one task of the kind for the whole force; 1500 m off it first
-// moves there, the Move taking over as the mission task with the task of the kind after it. A
-// defence in place draws once, for the facing its guns' support is planned on; a company, with no
-// sub-units to plan support for, draws nothing. A move draws three times: the force rating and the
-// situation of the new Move as it starts, then the weather's weight in the look for a hasty attack
-// its own plan takes, which finds no threat on the way.
+// 100 m off (within 212 m), with one task of the kind for the whole force and the mission task's
+// priority. 1500 m off it first moves there: the Move, of the objective's priority, becomes the
+// mission task with three companies, and its own plan sends the fourth company by a route of its
+// own (a route group) to take up the objective's kind of task at the place, with the objective's
+// priority. A defence in place draws once, for the facing its guns' support is planned on; a
+// company, with no sub-units to plan support for, draws nothing. A move draws three times: the
+// force rating and the situation of the new Move as it starts, then the weather's weight in the
+// look for a hasty attack its own plan takes, which finds no threat on the way.
 TEST_F(PlanStaticDoctrinesTest, TheFormationStaysInPlaceOrMovesThereFirst) {
+    const CKepFloat kHigh = CKepFloat::FromRaw(10240);
+    const CKepFloat kLow = CKepFloat::FromRaw(2048);
     struct Case {
         int32_t type;
         int32_t offset;
@@ -228,6 +232,8 @@ TEST_F(PlanStaticDoctrinesTest, TheFormationStaysInPlaceOrMovesThereFirst) {
         ScenRealForce* force = c.company ? four.subUnits[1] : four.hq;
         const KSPoint<int32_t> location(force->GetLocation().GetX() + c.offset, force->GetLocation().GetY());
         ScenMissionPlan* plan = fixture.AddPlan(force, c.type, location);
+        plan->GetObjectiveTask()->SetPriority(kHigh);
+        plan->GetMissionTask()->SetPriority(kLow);
         RandomDraws draws;
         EXPECT_EQ(PlanDoctrine::ForTaskType(c.type)->MakePlan(*plan), 0);
         std::vector<SubTask> expected;
@@ -237,6 +243,15 @@ TEST_F(PlanStaticDoctrinesTest, TheFormationStaysInPlaceOrMovesThereFirst) {
         EXPECT_EQ(SubTasksOf(*plan), expected);
         EXPECT_EQ(plan->GetMissionTask()->GetTaskType(), c.movesFirst ? kTaskMove : c.type);
         EXPECT_EQ(draws.GetCount(), c.draws);
+        const ScenTask& first = *plan->GetPlanTasks()[0].Get();
+        EXPECT_EQ(first.GetPriority().GetRaw(), (c.movesFirst ? kHigh : kLow).GetRaw());
+        if (c.movesFirst) {
+            EXPECT_EQ(first.GetForceGroup()->GetDirectSubUnits().size(), 3u);
+            const ScenTask& ahead = *plan->GetPlanTasks()[1].Get();
+            EXPECT_EQ(ahead.GetPriority().GetRaw(), kHigh.GetRaw());
+            EXPECT_NE(ahead.GetForceGroup()->GetSubject(), force);
+            EXPECT_TRUE(ahead.GetForceGroup()->GetDirectSubUnits().empty());
+        }
     }
 }
 } // namespace
