@@ -37,11 +37,27 @@ protected:
         enemy->GetIntelRecord()->UpdateFromObservation(CKepFloat::FromRaw(3277));
         fixture.StampIntelligence();
     }
+
+    // The objective is given High priority and the mission task made of it Low, so that each
+    // planned task shows whose priority it took.
+    static constexpr int32_t kObjectivePriority = 10240;
+    static constexpr int32_t kMissionPriority = 2048;
+    static void SetPriorities(ScenMissionPlan& plan) {
+        plan.GetObjectiveTask()->SetPriority(CKepFloat::FromRaw(kObjectivePriority));
+        plan.GetMissionTask()->SetPriority(CKepFloat::FromRaw(kMissionPriority));
+    }
+    static std::vector<int32_t> PrioritiesOf(const ScenMissionPlan& plan) {
+        std::vector<int32_t> priorities;
+        for (const auto& entry : plan.GetPlanTasks())
+            priorities.push_back(entry->GetPriority().GetRaw());
+        return priorities;
+    }
 };
 
 // The headquarters of two companies stands at (2000, 4200); 0.71 of a 300 m cell is 212 m. The
 // move is planned in turn: with the enemy beside the place, a company goes there by a route of its
-// own and holds it from the minute the move starts. Holding in place draws nothing; a move draws
+// own and holds it from the minute the move starts. A Hold in place takes the mission task's
+// priority, the move and the company's Hold the objective's. Holding in place draws nothing; a move draws
 // three times (see TheFormationStaysInPlaceOrMovesThereFirst), and once more for the re-route when
 // its look for a hasty attack meets the enemy by the place.
 TEST_F(PlanStaticDoctrinesTest, AHoldNearTheForceIsHeldInPlaceElseTheForceMovesFirst) {
@@ -64,12 +80,18 @@ TEST_F(PlanStaticDoctrinesTest, AHoldNearTheForceIsHeldInPlaceElseTheForceMovesF
             PutEnemyAt({c.location.GetX() + 100, c.location.GetY()});
         ScenRealForce* hq = fixture.AxisWith(2).hq;
         ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskHold, c.location);
+        SetPriorities(*plan);
         RandomDraws draws;
         EXPECT_EQ(PlanHold::Instance()->MakePlan(*plan), 0);
         std::vector<SubTask> expected{{c.expectedType, kNone, 1, ToEnd(), c.location}};
-        if (c.companyGoesAhead)
+        const bool held = c.expectedType == kTaskHold;
+        std::vector<int32_t> priorities{held ? kMissionPriority : kObjectivePriority};
+        if (c.companyGoesAhead) {
             expected.push_back({kTaskHold, kNone, 1, ToEnd(), c.location});
+            priorities.push_back(kObjectivePriority);
+        }
         EXPECT_EQ(SubTasksOf(*plan), expected);
+        EXPECT_EQ(PrioritiesOf(*plan), priorities);
         EXPECT_EQ(plan->GetCurrentTask(), nullptr);
         EXPECT_EQ(draws.GetCount(), c.draws);
         PutEnemyAt({9000, 6300});
@@ -109,15 +131,18 @@ TEST_F(PlanStaticDoctrinesTest, AFireSupportForceOnItsDefenceSupportsAndElsewher
     EXPECT_EQ(SubTasksOf(*defence), (std::vector<SubTask>{{kTaskDefend, kNone, 1, ToEnd(), besideCompany}}));
 }
 
-// Fire tasks never fail: the whole force takes its own kind of task where the mission is.
+// Fire tasks never fail: the whole force takes its own kind of task where the mission is, with the
+// mission task's priority.
 TEST_F(PlanStaticDoctrinesTest, FireSupportTasksAreTakenOnByTheWholeForce) {
     for (int32_t type : {kTaskFire, kTaskOnCallSupport, kTaskBombard}) {
         SCOPED_TRACE(type);
         ScenRealForce* hq = fixture.AxisWith(4).hq;
         ScenMissionPlan* plan = fixture.AddPlan(hq, type, {11000, 500});
+        SetPriorities(*plan);
         RandomDraws draws;
         EXPECT_EQ(PlanDoctrine::ForTaskType(type)->MakePlan(*plan), 0);
         EXPECT_EQ(SubTasksOf(*plan), (std::vector<SubTask>{{type, kNone, 1, ToEnd(), {11000, 500}}}));
+        EXPECT_EQ(PrioritiesOf(*plan), std::vector<int32_t>{kMissionPriority});
         EXPECT_EQ(plan->GetCurrentTask(), nullptr);
         EXPECT_EQ(draws.GetCount(), 0);
     }
@@ -211,8 +236,6 @@ namespace {
 // force rating and the situation of the new Move as it starts, then the weather's weight in the
 // look for a hasty attack its own plan takes, which finds no threat on the way.
 TEST_F(PlanStaticDoctrinesTest, TheFormationStaysInPlaceOrMovesThereFirst) {
-    const CKepFloat kHigh = CKepFloat::FromRaw(10240);
-    const CKepFloat kLow = CKepFloat::FromRaw(2048);
     struct Case {
         int32_t type;
         int32_t offset;
@@ -232,8 +255,7 @@ TEST_F(PlanStaticDoctrinesTest, TheFormationStaysInPlaceOrMovesThereFirst) {
         ScenRealForce* force = c.company ? four.subUnits[1] : four.hq;
         const KSPoint<int32_t> location(force->GetLocation().GetX() + c.offset, force->GetLocation().GetY());
         ScenMissionPlan* plan = fixture.AddPlan(force, c.type, location);
-        plan->GetObjectiveTask()->SetPriority(kHigh);
-        plan->GetMissionTask()->SetPriority(kLow);
+        SetPriorities(*plan);
         RandomDraws draws;
         EXPECT_EQ(PlanDoctrine::ForTaskType(c.type)->MakePlan(*plan), 0);
         std::vector<SubTask> expected;
@@ -243,12 +265,13 @@ TEST_F(PlanStaticDoctrinesTest, TheFormationStaysInPlaceOrMovesThereFirst) {
         EXPECT_EQ(SubTasksOf(*plan), expected);
         EXPECT_EQ(plan->GetMissionTask()->GetTaskType(), c.movesFirst ? kTaskMove : c.type);
         EXPECT_EQ(draws.GetCount(), c.draws);
-        const ScenTask& first = *plan->GetPlanTasks()[0].Get();
-        EXPECT_EQ(first.GetPriority().GetRaw(), (c.movesFirst ? kHigh : kLow).GetRaw());
+        const std::vector<int32_t> priorities =
+            c.movesFirst ? std::vector<int32_t>{kObjectivePriority, kObjectivePriority}
+                         : std::vector<int32_t>{kMissionPriority};
+        EXPECT_EQ(PrioritiesOf(*plan), priorities);
         if (c.movesFirst) {
-            EXPECT_EQ(first.GetForceGroup()->GetDirectSubUnits().size(), 3u);
+            EXPECT_EQ(plan->GetPlanTasks()[0]->GetForceGroup()->GetDirectSubUnits().size(), 3u);
             const ScenTask& ahead = *plan->GetPlanTasks()[1].Get();
-            EXPECT_EQ(ahead.GetPriority().GetRaw(), kHigh.GetRaw());
             EXPECT_NE(ahead.GetForceGroup()->GetSubject(), force);
             EXPECT_TRUE(ahead.GetForceGroup()->GetDirectSubUnits().empty());
         }

@@ -30,11 +30,13 @@ protected:
 // The four-company headquarters stands at (2000, 6900) with its companies 300 m apart; it
 // withdraws 1500 m west. At a force ratio of 1.0 a rearguard is always weighed, with no draw; the
 // first draw is the rearguard's choice of position, then each of the four companies rates the main
-// body and the rearguard with one draw each.
+// body and the rearguard with one draw each. Every task takes the mission task's priority.
 TEST_F(PlanWithdrawTest, ANearbyCompanyStandsAsRearguardWhileTheMainBodyMovesBack) {
     ScenRealForce* hq = fixture.AxisWith(4).hq;
     const KSPoint<int32_t> back(500, 6900);
     ScenMissionPlan* plan = AddWithdrawal(hq, back);
+    plan->GetObjectiveTask()->SetPriority(CKepFloat::FromRaw(10240));
+    plan->GetMissionTask()->SetPriority(CKepFloat::FromRaw(2048));
     RandomDraws draws;
     EXPECT_EQ(PlanWithdraw::Instance()->MakePlan(*plan), 0);
     const std::vector<SubTask> expected{
@@ -53,6 +55,8 @@ TEST_F(PlanWithdrawTest, ANearbyCompanyStandsAsRearguardWhileTheMainBodyMovesBac
     EXPECT_NE(rearguard->GetForceGroup()->GetSubject(), hq);
     EXPECT_EQ(rearguard->GetRateOfFire(), 2);
     EXPECT_EQ(plan->GetCurrentTask(), nullptr);
+    for (const auto& entry : plan->GetPlanTasks())
+        EXPECT_EQ(entry->GetPriority().GetRaw(), 2048);
 }
 
 // A force without sub-units withdraws as one body, with nothing left behind.
