@@ -198,7 +198,8 @@ namespace {
 // Guns reaching 9 km give the defence their fire: the six-company formation's battery, having
 // fired five minutes ago, supports from where it stands with a Defend of its own (plan task type
 // 0) for the defence's time, and the formation's Defend keeps the rest. The one draw is the
-// defence's facing, a random bearing with no enemy known, taken once for the support.
+// defence's facing, a random bearing with no enemy known, taken once for the support. Both tasks
+// take the mission task's priority.
 TEST_F(PlanStaticDoctrinesTest, TheFormationsGunsSupportItsDefence) {
     PlanningFixture::Formation& six = fixture.AxisWith(6);
     ScenRealForce* battery = six.subUnits.back();
@@ -212,12 +213,14 @@ TEST_F(PlanStaticDoctrinesTest, TheFormationsGunsSupportItsDefence) {
     battery->SetTimeStamp(ScenRealForce::kLastBombard, fixture.GetRoot().GetCurrentTime() - KSDuration(5));
     const KSPoint<int32_t> position{2100, 9600};
     ScenMissionPlan* plan = fixture.AddPlan(six.hq, kTaskDefend, position);
+    SetPriorities(*plan);
     RandomDraws draws;
     EXPECT_EQ(PlanDefend::Instance()->MakePlan(*plan), 0);
     EXPECT_EQ(draws.GetCount(), 1);
     const std::vector<SubTask> expected{{kTaskDefend, 0, 1, ToEnd(), battery->GetLocation()},
                                         {kTaskDefend, kNone, 1, ToEnd(), position}};
     ASSERT_EQ(SubTasksOf(*plan), expected);
+    EXPECT_EQ(PrioritiesOf(*plan), (std::vector<int32_t>{kMissionPriority, kMissionPriority}));
     EXPECT_EQ(plan->GetPlanTasks()[0]->GetForceGroup()->GetSubject(), battery);
     const ScenForceGroup& defending = *plan->GetPlanTasks()[1]->GetForceGroup();
     EXPECT_EQ(defending.GetSubject(), six.hq);
