@@ -8,10 +8,12 @@
 #include "data/estab/EstabForce.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/KSDuration.h"
+#include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/IntelStrengthSummary.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
@@ -27,31 +29,41 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace {
+// The Axis formation of so many companies, its companies firing 40 at every band, its headquarters
+// knowing so much more enemy strength in each of the cells than the stamped grids hold.
+ScenRealForce* ArmAgainstEnemyCells(PlanningFixture& fixture, int32_t companies,
+                                    const std::vector<GridLoc>& cells, uint32_t strength) {
+    EstabFireValueRow fire;
+    fire.soft.fill(40);
+    for (const int32_t row : {0, 1})
+        fixture.GetCompanyTemplate()->SetFireValues(row, fire);
+    // A force's share of its template's fire follows its men once it knows its template.
+    for (ScenRealForce* unit : fixture.AxisWith(companies).subUnits)
+        unit->SetCount(unit->GetCount());
+    fixture.StampIntelligence();
+    ScenRealForce* hq = fixture.AxisWith(companies).hq;
+    for (const GridLoc& cell : cells)
+        for (const int32_t layer :
+             {ScenSideIntel::kEnemyFireA, ScenSideIntel::kEnemyPersonnel, ScenSideIntel::kEnemyTotal})
+            hq->GetSideIntel()->AddAt(layer, cell, strength);
+    return hq;
+}
+
 class PlanSecureTest : public PlanDoctrineSuite {
 protected:
     // The six-company headquarters at (2000, 9600) is to secure a place beyond the river's southern
     // end; the Coalition's two companies stand some 4.5 km north-east of it with about 300 of
-    // strength in their cell. The companies fire 40 at every band.
+    // strength in their cell.
     static inline const KSPoint<int32_t> kBeyondTheRiver{7000, 10500};
     static inline const GridLoc kEnemyCell{KSPoint<int32_t>(9150, 6450)};
 
-    ScenMissionPlan* AddScreenedSecure() {
-        EstabFireValueRow fire;
-        fire.soft.fill(40);
-        for (const int32_t row : {0, 1})
-            fixture.GetCompanyTemplate()->SetFireValues(row, fire);
-        // A force's share of its template's fire follows its men once it knows its template.
-        for (ScenRealForce* unit : fixture.AxisWith(6).subUnits)
-            unit->SetCount(unit->GetCount());
-        fixture.StampIntelligence();
-        ScenRealForce* hq = fixture.AxisWith(6).hq;
-        for (const int32_t layer :
-             {ScenSideIntel::kEnemyFireA, ScenSideIntel::kEnemyPersonnel, ScenSideIntel::kEnemyTotal})
-            hq->GetSideIntel()->AddAt(layer, kEnemyCell, 300);
-        ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskSecure, kBeyondTheRiver);
+    ScenMissionPlan* AddScreenedSecure(int32_t taskType = kTaskSecure) {
+        ScenRealForce* hq = ArmAgainstEnemyCells(fixture, 6, {kEnemyCell}, 300);
+        ScenMissionPlan* plan = fixture.AddPlan(hq, taskType, kBeyondTheRiver);
         plan->GetObjectiveTask()->SetPriority(CKepFloat(5));
         return plan;
     }
@@ -151,24 +163,31 @@ TEST_F(PlanSecureTest, WithoutScreensTheFormationDefendsOrMovesOntoTheObjective)
 // keeps the rest and, away from the objective, first moves there. 23 draws: eight for the plan, one
 // for each of the seven sub-units' scores against the two tasks, and one for the weather's weight in
 // the hasty attack the move looks at, which finds no threat along the way (so the move keeps its
-// route).
+// route). A Secure Bridge or Deny Bridge plans the same: only the engineering strength that its
+// formation's own task asks for in the dealing of sub-units (5.0 and 10.0) differs.
 TEST_F(PlanSecureTest, AStrongFormationScreensTheEnemysApproach) {
-    ScenMissionPlan* plan = AddScreenedSecure();
-    RandomDraws draws;
-    EXPECT_EQ(PlanSecure::Instance()->MakePlan(*plan), 0);
-    const std::vector<SubTask> expected{
-        {kTaskDelay, 15, 1, ToEnd(), kBeyondTheRiver},
-        {kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver},
-    };
-    EXPECT_EQ(SubTasksOf(*plan), expected);
-    EXPECT_EQ(draws.GetCount(), 23);
-    ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
-    const ScenTask* screen = plan->GetSecondaryTasks()[0].Get();
-    EXPECT_NE(screen->GetForceGroup()->GetSubject(), nullptr);
-    EXPECT_EQ(screen->GetRoutePath().back(), kBeyondTheRiver);
-    EXPECT_EQ(screen->GetRoutePath().front(), KSPoint<int32_t>(8750, 8850));
-    EXPECT_EQ(plan->GetMissionTask()->GetPriority().GetRaw(), 20480);
-    EXPECT_EQ(screen->GetPriority().GetRaw(), 20480);
+    for (const int32_t type : {kTaskSecure, kTaskSecureBridge, kTaskDenyBridge}) {
+        SCOPED_TRACE(type);
+        ScenMissionPlan* plan = AddScreenedSecure(type);
+        RandomDraws draws;
+        EXPECT_EQ(PlanDoctrine::ForTaskType(type)->MakePlan(*plan), 0);
+        const std::vector<SubTask> expected{
+            {kTaskDelay, 15, 1, ToEnd(), kBeyondTheRiver},
+            {kTaskMove, 15, 1, ToEnd(), kBeyondTheRiver},
+        };
+        EXPECT_EQ(SubTasksOf(*plan), expected);
+        EXPECT_EQ(draws.GetCount(), 23);
+        ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
+        const ScenTask* screen = plan->GetSecondaryTasks()[0].Get();
+        EXPECT_EQ(screen->GetForceGroup()->GetDirectSubUnits().size(), 5u);
+        EXPECT_EQ(plan->GetPlanTasks()[1]->GetForceGroup()->GetDirectSubUnits().size(), 1u);
+        EXPECT_EQ(screen->GetRoutePath().back(), kBeyondTheRiver);
+        EXPECT_EQ(screen->GetRoutePath().front(), KSPoint<int32_t>(8750, 8850));
+        EXPECT_EQ(plan->GetMissionTask()->GetPriority().GetRaw(), 20480);
+        EXPECT_EQ(screen->GetPriority().GetRaw(), 20480);
+        // The next doctrine screens the same approach afresh.
+        plan->GetForce()->GetSide()->RemoveDelayTask(screen);
+    }
 }
 
 // An approach one of the side's screens already delays on needs no second screen: the next plan
@@ -304,6 +323,135 @@ TEST_F(PlanSecureTest, ASpareLeadMovesTheDelayStartTowardsTheEnemy) {
         const auto& stretch = screen->GetRoutePath();
         ASSERT_EQ(stretch.size(), points.size() - c.startsAt);
         EXPECT_EQ(stretch.front(), points[c.startsAt]);
+    }
+}
+} // namespace
+
+namespace {
+// The held-back share is 0.1, give or take the commander's caution (1 - rating 5) / 5 by the first
+// draw, within 0.025 and 0.25; when the objective has strong points, (1 + 2 x the caution) / ratio
+// when that is larger. With the fifth rating at 1.0 it is 0.1 whichever way the draw goes, or
+// 1 / ratio: at ratio 2.0 half of the formation stays back, at 10.0 (1 / 10 just below 0.1) still
+// 0.1. At rating 0.5 the caution is 409 raw: 0.1 less it is held at 0.025, 0.1 more is 819, and
+// against strong points at ratio 2.0 the shares are (4096 -+ 818) / 2. The one screen faces the
+// whole enemy and gives none of its share back; the second draw is its force ratio's.
+TEST_F(PlanSecureTest, ATenthOrOneOverTheRatioIsHeldBack) {
+    ScenMissionPlan* plan = AddScreenedSecure();
+    ScenCommander& commander = *plan->GetForce()->GetCommander();
+    const ForceGroupValues& values = *plan->GetCoreForceGroup()->GetValues();
+    struct Case {
+        int32_t rating5;
+        int32_t firstDraw;
+        uint32_t objectiveEnemy;
+        int32_t ratio;
+        int32_t held;
+    } cases[] = {
+        {4096, 0, 0, 8192, 410},    {4096, 4095, 50, 8192, 2048}, {4096, 0, 50, 40960, 410},
+        {4096, 0, 50, 16384, 1024}, {2048, 0, 0, 8192, 102},      {2048, 4095, 0, 8192, 819},
+        {2048, 0, 50, 8192, 1639},  {2048, 4095, 50, 8192, 2457},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.rating5 << " " << c.firstDraw << " " << c.objectiveEnemy << " " << c.ratio);
+        commander.SetRating5(CKepFloat::FromRaw(c.rating5));
+        IntelStrengthSummary objectiveEnemy;
+        objectiveEnemy.AddToSlot(0, c.objectiveEnemy);
+        CKepFloat held(1);
+        ScreenGroups groups;
+        ScreenPositions positions;
+        RandomDraws draws;
+        RandomDraws::SetNextDraw(c.firstDraw);
+        PlanSecure::Instance()->PlanScreen(*plan, values, objectiveEnemy, {kEnemyCell},
+                                           CKepFloat::FromRaw(c.ratio), held, groups, positions);
+        EXPECT_EQ(held.GetRaw(), c.held);
+        ASSERT_EQ(positions.size(), 1u);
+        EXPECT_EQ(draws.GetCount(), 2);
+        // The next case screens the same approach afresh.
+        for (const auto& group : groups) {
+            plan->GetForce()->GetSide()->RemoveDelayTask(group->subTask);
+            plan->RemoveSecondaryTask(group->subTask);
+        }
+    }
+}
+} // namespace
+
+namespace {
+// Two enemy cells to screen against a secure beyond the river's southern end at (7000, 10500):
+// one north-east of it, whose 45-point approach comes down the river's east bank, the other as far
+// west of the river, whose 47-point approach comes round the river's end; both hold the same
+// strength added to what the grids hold, with a Coalition company seen in each.
+struct TwoApproaches {
+    static inline const KSPoint<int32_t> kObjective{7000, 10500};
+    static inline const GridLoc kEastCell{KSPoint<int32_t>(9150, 6450)};
+    static inline const GridLoc kWestCell{KSPoint<int32_t>(3150, 6450)};
+
+    TwoApproaches(int32_t companies, uint32_t strength, int32_t objectiveFrontage) {
+        ScenRealForce* hq = ArmAgainstEnemyCells(fixture, companies, {kEastCell, kWestCell}, strength);
+        // Known there; the grids keep it where the Coalition stands.
+        ScenRealForce* enemy = fixture.GetCoalition().subUnits[1];
+        enemy->SetLocation(kWestCell.GetCentre());
+        enemy->GetIntelRecord()->UpdateFromObservation(CKepFloat::FromRaw(3277));
+        plan = fixture.AddPlan(hq, kTaskSecure, kObjective);
+        plan->GetObjectiveTask()->SetPriority(CKepFloat(5));
+        if (objectiveFrontage > 0)
+            plan->GetObjectiveTask()->SetFrontage(objectiveFrontage);
+    }
+
+    PlanningFixture fixture;
+    ScenMissionPlan* plan = nullptr;
+};
+
+// The approaches run together over their last stretch. A formation with room for a second screen
+// splits the two where they part, and each screen blocks its own approach. The one-company
+// formation has no room: one screen takes both, placed at point 39 of the shorter (eastern)
+// approach, the last where the western still runs within 800 m, two points short of where the walk
+// began (45 points less 584 m of objective radius in steps of 118 m). With an objective 3000 m
+// wide (radius 1500 m) the walk begins at point 33, where the approaches have already parted. With
+// the commander's rating 2 at 1.0 and rating 5 at 0 (the fourth draw making the caution 0.8, the
+// western enemy arriving within the hour of the eastern: 1.5), the screen is dropped, its whole share
+// going back to the formation, when the fifth draw is at most 1.5 x 0.75 x 0.8 x 0.9 (3317 raw);
+// above it the screen stands one point nearer the objective, at point 34.
+TEST(SecureScreenGroups, ApproachesThatPartSplitTheScreensOrDropOrPlaceTheOne) {
+    struct Case {
+        const char* name;
+        int32_t companies;
+        uint32_t strength;
+        int32_t frontage;
+        std::optional<int32_t> dropDraw;
+        std::vector<KSPoint<int32_t>> screens;
+        int32_t held;
+        int32_t draws;
+    } cases[] = {
+        {"split", 2, 100, 0, {}, {{9050, 7850}, {4650, 8150}}, 102, 3},
+        {"parted on the way", 1, 30, 0, {}, {{7550, 10050}}, 102, 3},
+        {"dropped", 1, 30, 3000, 3317, {}, 4095, 5},
+        {"placed nearer", 1, 30, 3000, 3318, {{8050, 9550}}, 102, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoApproaches ground(c.companies, c.strength, c.frontage);
+        ScenMissionPlan& plan = *ground.plan;
+        ScenCommander& commander = *plan.GetForce()->GetCommander();
+        commander.SetRating2(CKepFloat(1));
+        commander.SetRating5(CKepFloat());
+        IntelStrengthSummary objectiveEnemy;
+        CKepFloat held(1);
+        ScreenGroups groups;
+        ScreenPositions positions;
+        RandomDraws draws;
+        ASSERT_TRUE(draws.SetFirstStateWhoseDraws(5, [&c](const std::vector<int32_t>& next) {
+            return next[0] < 2048 && next[3] < 2048 && (!c.dropDraw || next[4] == *c.dropDraw);
+        }));
+        PlanSecure::Instance()->PlanScreen(plan, *plan.GetCoreForceGroup()->GetValues(), objectiveEnemy,
+                                           {TwoApproaches::kEastCell, TwoApproaches::kWestCell}, CKepFloat(2),
+                                           held, groups, positions);
+        std::vector<KSPoint<int32_t>> screens;
+        for (const auto& entry : plan.GetSecondaryTasks())
+            screens.push_back(entry->GetLocation());
+        EXPECT_EQ(screens, c.screens);
+        EXPECT_EQ(positions.size(), 2u);
+        EXPECT_EQ(held.GetRaw(), c.held);
+        EXPECT_EQ(draws.GetCount(), c.draws);
     }
 }
 } // namespace

@@ -30,11 +30,13 @@ protected:
 // The four-company headquarters stands at (2000, 6900) with its companies 300 m apart; it
 // withdraws 1500 m west. At a force ratio of 1.0 a rearguard is always weighed, with no draw; the
 // first draw is the rearguard's choice of position, then each of the four companies rates the main
-// body and the rearguard with one draw each.
+// body and the rearguard with one draw each. Every task takes the mission task's priority.
 TEST_F(PlanWithdrawTest, ANearbyCompanyStandsAsRearguardWhileTheMainBodyMovesBack) {
     ScenRealForce* hq = fixture.AxisWith(4).hq;
     const KSPoint<int32_t> back(500, 6900);
     ScenMissionPlan* plan = AddWithdrawal(hq, back);
+    plan->GetObjectiveTask()->SetPriority(CKepFloat::FromRaw(10240));
+    plan->GetMissionTask()->SetPriority(CKepFloat::FromRaw(2048));
     RandomDraws draws;
     EXPECT_EQ(PlanWithdraw::Instance()->MakePlan(*plan), 0);
     const std::vector<SubTask> expected{
@@ -53,6 +55,8 @@ TEST_F(PlanWithdrawTest, ANearbyCompanyStandsAsRearguardWhileTheMainBodyMovesBac
     EXPECT_NE(rearguard->GetForceGroup()->GetSubject(), hq);
     EXPECT_EQ(rearguard->GetRateOfFire(), 2);
     EXPECT_EQ(plan->GetCurrentTask(), nullptr);
+    for (const auto& entry : plan->GetPlanTasks())
+        EXPECT_EQ(entry->GetPriority().GetRaw(), 2048);
 }
 
 // A force without sub-units withdraws as one body, with nothing left behind.
@@ -115,14 +119,18 @@ TEST_F(PlanWithdrawTest, TheForceRatioAndTheRouteLengthDecideTheRearguard) {
     }
 }
 
-// Standing on the withdrawal location, the force defends there and plans nothing more.
+// Standing on the withdrawal location, the force defends there and plans nothing more. Three draws:
+// the new Defend's force rating and situation as it starts, then the facing its own plan takes for
+// the support of its companies.
 TEST_F(PlanWithdrawTest, AForceOnItsWithdrawalLocationDefendsThere) {
     ScenRealForce* hq = fixture.AxisWith(2).hq;
     ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskWithdraw, hq->GetLocation());
+    RandomDraws draws;
     EXPECT_EQ(PlanWithdraw::Instance()->MakePlan(*plan), 0);
     const std::vector<SubTask> expected{
         {kTaskDefend, ScenTask::kNoPlanTaskType, 1, ToEnd(), hq->GetLocation()}};
     EXPECT_EQ(SubTasksOf(*plan), expected);
+    EXPECT_EQ(draws.GetCount(), 3);
 }
 // When that defence cannot start (the template names no doctrine for Defend), the force withdraws
 // along the mission's route all the same and the plan stands with its tasks.
