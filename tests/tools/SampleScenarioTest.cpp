@@ -32,6 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -397,8 +400,8 @@ TEST(SampleScenario, AFightingBattleReplaysBitForBit) {
 // The defender's division has a Deny Bridge order at the rail bridge from its side. Its staff gives
 // the bridge to a formation of its own, whose plan answers that order from its superior: the plans
 // on the bridge's deny list made in the first minutes are still there and Current hours later,
-// their forces prepare the bridge minute by minute, and within the first day the preparation is
-// complete, or the bridge is blown if the enemy came near.
+// their forces march to the bridge and prepare it minute by minute, and within the first day the
+// preparation is complete, or the bridge is blown if the enemy came near.
 TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) {
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     ASSERT_NE(run, nullptr);
@@ -421,7 +424,6 @@ TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) 
     ASSERT_FALSE(firstPlans.empty());
     EXPECT_TRUE(DeniesOnItsSuperiorsOrder(*bridge));
     const int32_t firstPreparation = bridge->GetPreparation();
-    EXPECT_GT(firstPreparation, 0);
 
     playUntil(240);
     if (bridge->GetKind() != ScenCrossingPoint::kKindCrossingPoint) {
@@ -446,4 +448,42 @@ TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) 
             bridge->GetKind() == ScenCrossingPoint::kKindCrossingPoint || bridge->GetPreparation() == work;
     }
     EXPECT_TRUE(ready);
+}
+
+// Both divisions are told to attack at a set hour on the first day: the attacker for Vessenford in
+// the late afternoon, the defender's counter-attack on the road bridge an hour later. Within that
+// day each side's staff sends forces into the assault, and the assaults close with their objectives.
+TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
+    const std::unique_ptr<ScenarioRun> run = OpenSample();
+    ASSERT_NE(run, nullptr);
+    ScenScenario& root = run->GetScenario();
+    run->Start(9);
+    std::ostringstream warnings;
+    HeadlessGameLoop loop(root, run->GetScenarioDatabase(), warnings);
+    // Each assaulting force's first and nearest distance from its assault's objective, by its id.
+    struct Approach {
+        int32_t first;
+        int32_t nearest;
+    };
+    std::array<std::map<int32_t, Approach>, 2> assaults;
+    while (!root.IsEnded() && root.GetCurrentTime() < root.GetStartTime() + KSDuration(1440)) {
+        loop.PlayMinute();
+        for (size_t index = 0; index < assaults.size(); ++index)
+            for (const CKepIDPtr<ScenRealForce>& force : root.GetSides()[index]->GetForces()) {
+                const ScenTask* task = force->GetCurrentTask();
+                if (!force->IsOnMap() || !task || task->GetTaskType() != kTaskAssault)
+                    continue;
+                const int32_t distance = (task->GetLocation() - force->GetLocation()).GetLength();
+                auto [entry, added] =
+                    assaults[index].try_emplace(force->GetObjectID(), Approach{distance, distance});
+                entry->second.nearest = std::min(entry->second.nearest, distance);
+            }
+    }
+    for (size_t index = 0; index < assaults.size(); ++index) {
+        SCOPED_TRACE(root.GetSides()[index]->GetName());
+        EXPECT_FALSE(assaults[index].empty());
+        EXPECT_TRUE(std::ranges::any_of(assaults[index], [](const auto& entry) {
+            return entry.second.nearest < entry.second.first / 2;
+        }));
+    }
 }

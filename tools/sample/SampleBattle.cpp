@@ -57,12 +57,18 @@ constexpr Place kHighwayBridge{0.465, 0.248};
 constexpr Place kRailBridge{0.603, 0.577};
 
 // What a force is told to do: the task type and where; a headquarters' task may take its whole
-// group along.
+// group along. An attack may be timed: its H-hour, in minutes after the start (none when 0).
 struct Order {
     int32_t type;
     Place target;
     bool wholeGroup = false;
+    int32_t hHourMinute = 0;
 };
+
+// The attacker's H-hour, 17:00 on the first day, leaves its brigades the day to close up on the
+// river; the defender's counter-attack on the road bridge goes in an hour after it.
+constexpr int32_t kAttackHHour = 12 * 60;
+constexpr int32_t kCounterAttackHHour = 13 * 60;
 
 // A battalion: its headquarters' order and each company's, around the place it stands.
 struct BattalionSpec {
@@ -138,7 +144,8 @@ Order Hold(Place place) {
 
 // The attacker: three rifle brigades of the 9th Drovanian Division come from the west. The centre
 // brigade attacks for Vessenford over the Lanne road bridge, the northern brigade probes for the
-// highway bridge and means to take it intact, the southern brigade waits in reserve.
+// highway bridge and means to take it intact, the southern brigade waits in reserve. The division's
+// attack on Vessenford is timed for the late afternoon, once its brigades have closed up.
 SideSpec MakeAttacker() {
     return {
         "Axis",
@@ -151,7 +158,7 @@ SideSpec MakeAttacker() {
         "9 Div",
         "Headquarters, 9th Drovanian Division",
         {0.08, 0.47},
-        {kTaskAttack, kVessenford, true},
+        {kTaskAttack, kVessenford, true, kAttackHHour},
         {},
         {
             {"17 Bde",
@@ -239,7 +246,9 @@ SideSpec MakeAttacker() {
 // The defender: the 3rd Aubrian Division holds the east bank and Vessenford with one brigade, a
 // covering battalion ahead of the river to delay, and one to withdraw behind it; the second
 // brigade stands ready to counter-attack at the road bridge. The division is also to deny the rail
-// bridge: its staff gives the bridge to forces of its own, which prepare it for demolition.
+// bridge: its staff gives the bridge to forces of its own, which prepare it for demolition. And it
+// is to counter-attack the road bridge in the evening, an hour after the enemy's attack is due: its
+// staff gives that attack to forces of its own as well.
 SideSpec MakeDefender() {
     return {
         "Coalition",
@@ -253,7 +262,7 @@ SideSpec MakeDefender() {
         "Headquarters, 3rd Aubrian Division",
         {0.86, 0.45},
         {kTaskDefend, kVessenford, true},
-        {{kTaskDenyBridge, kRailBridge, true}},
+        {{kTaskDenyBridge, kRailBridge, true}, {kTaskAttack, kLanneRoadBridge, true, kCounterAttackHHour}},
         {
             {"5 Bde",
              "Headquarters, 5th Aubrian Brigade",
@@ -541,7 +550,7 @@ private:
         task->SetAssigner(superior ? superior : &force);
         task->SetStartMinutes(root.GetStartTime());
         task->SetEndMinutes(root.GetEndTime());
-        task->SetHHourMinutes(root.GetStartTime());
+        task->SetHHourMinutes(root.GetStartTime() + KSDuration(order.hHourMinute));
         if (order.type == kTaskDelay || order.type == kTaskWithdraw || order.type == kTaskMove)
             task->AddPoint(force.GetLocation());
         task->AddPoint(AtFraction(m_map, order.target.x, order.target.y));
