@@ -70,14 +70,15 @@ bool HasMoveWithItsCompanies(const ScenSide& side) {
     return false;
 }
 
-// Whether every force of the side's schedule that is to arrive is on the map once its window has
-// passed.
+// Whether every force of the side's schedule that is to arrive has left the waiting list once its
+// window has passed (it may since have been destroyed or withdrawn).
 bool ArrivedAfterTheirWindows(const ScenSide& side, const KSDateTime& now) {
     for (const CKepIDPtr<ScenReinforcement>& reinforcement :
          side.GetCurrentReinforcementSchedule()->GetReinforcements()) {
         const ScenRealForce* force = reinforcement->GetForce();
         if (reinforcement->GetKind() != ScenReinforcement::kKindNoArrival &&
-            reinforcement->GetArrivalUntil() < now && !(force && force->IsOnMap()))
+            reinforcement->GetArrivalUntil() < now &&
+            !(force && force->GetMapStatus() != kMapStatusReinforcement))
             return false;
     }
     return true;
