@@ -6,6 +6,8 @@
 #include "game/ScenarioValidation.h"
 #include "game/ScenarioVersion.h"
 #include "game/ViewOptionsStore.h"
+#include "interface/ToolSelections.h"
+#include "interface/Win32GameViewFrame.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/Win32MapView.h"
 #include "platform/settings/ProfileStore.h"
@@ -44,8 +46,10 @@ Win32GameDocument::Win32GameDocument(GameFileLocations locations) : m_locations(
 Win32GameDocument::~Win32GameDocument() {
     StopGame();
     Close();
-    // The map's animation belongs to the game that ends here.
+    // The map's animation and the player's selections belong to the game that ends here.
+    SetGameTaskHandler(nullptr);
     GameAnimManager::DestroyInstance();
+    ToolSelections::Destroy();
     GetScenarioDatabase().Close();
     GetEstablishmentDatabaseRef().Close();
     GetMapDatabaseRef().Close();
@@ -100,6 +104,10 @@ std::string Win32GameDocument::GetTitle() {
         return "Untitled";
     }
     return std::filesystem::path(file).filename().replace_extension(".CRS").string();
+}
+
+std::unique_ptr<Win32GameViewFrame> Win32GameDocument::CreateViewFrame() {
+    return std::make_unique<Win32GameViewFrame>(*this);
 }
 
 std::filesystem::path Win32GameDocument::FindFreeSaveName() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class Win32GameViewFrame;
 class Win32MapView;
 
 // Where a game document finds the files a scenario names: the Maps and Estabs folders of the data
@@ -58,6 +59,8 @@ public:
     bool ConfirmQuit();
     // The first "<title> n.crg" in the Saved Games folder that does not exist yet.
     std::filesystem::path FindFreeSaveName();
+    // The frame of the document's in-game views.
+    std::unique_ptr<Win32GameViewFrame> CreateViewFrame();
 
 private:
     std::string NamedFile(int which) const;
