@@ -9,7 +9,11 @@
 #include "interface/ToolSelections.h"
 #include "interface/Win32GameViewFrame.h"
 #include "mapview/GameAnimManager.h"
+#include "mapview/MapOffscreenCache.h"
+#include "mapview/MapViewSubject.h"
+#include "mapview/Win32MapDrawConfig.h"
 #include "mapview/Win32MapView.h"
+#include "mapview/Win32ScenarioView.h"
 #include "platform/settings/ProfileStore.h"
 
 #include <algorithm>
@@ -106,6 +110,25 @@ std::string Win32GameDocument::GetTitle() {
     return std::filesystem::path(file).filename().replace_extension(".CRS").string();
 }
 
+MapOffscreenCache& Win32GameDocument::GetOffscreenCache() {
+    if (!m_offscreenCache) {
+        m_offscreenCache = std::make_unique<MapOffscreenCache>();
+    }
+    return *m_offscreenCache;
+}
+
+void Win32GameDocument::CreateMapDrawConfig() {
+    MapOffscreenCache& cache = GetOffscreenCache();
+    m_drawConfig = cache.SetDrawConfig(std::make_unique<Win32MapDrawConfig>());
+    cache.SetMap(GetMap(), 1);
+}
+
+void Win32GameDocument::SetMapSettings(MapSettings* settings) {
+    if (auto* config = dynamic_cast<Win32MapSettingsMapDrawConfig*>(m_drawConfig)) {
+        config->SetSettings(settings);
+    }
+}
+
 std::unique_ptr<Win32GameViewFrame> Win32GameDocument::CreateViewFrame() {
     return std::make_unique<Win32GameViewFrame>(*this);
 }
@@ -122,11 +145,13 @@ std::filesystem::path Win32GameDocument::FindFreeSaveName() {
     }
 }
 
-void Win32GameDocument::AddMapView(Win32MapView* view) {
+void Win32GameDocument::AddMapView(Win32ScenarioView* view) {
     m_mapViews.push_back(view);
+    view->AttachDocument(this);
     if (ProfileStore* settings = ProfileStore::Current()) {
         ViewOptionsStore::Read(*settings, *view);
     }
+    MapViewSubject().Notify(Win32MapView::kDisplayOptionsChanged, view);
 }
 
 void Win32GameDocument::RemoveMapView(Win32MapView* view) {
