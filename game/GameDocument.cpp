@@ -14,6 +14,7 @@
 #include "interface/ToolSelections.h"
 #include "interface/ToolView.h"
 #include "mapview/GameAnimForceHandlers.h"
+#include "mapview/GameAnimManager.h"
 #include "mapview/WindowFactory.h"
 #include "network/GNNetwork.h"
 #include "network/GNPlayerAction.h"
@@ -169,6 +170,7 @@ void GameDocument::BeginGame(ScenHumanPlayer* player, bool savedGame) {
         scenario->StartGame();
     }
     BuildAnimations();
+    Attach(&GameAnimManager::Instance());
     GameTask::ResetGameTaskIds();
     if (GameAnimRealForceHandler* icons = m_localSide ? m_localSide->GetForceAnimHandler() : nullptr) {
         icons->UpdateAll(false);
