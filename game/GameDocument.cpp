@@ -354,6 +354,9 @@ void GameDocument::SetPlayerSpeed(int32_t key, int32_t speed) {
 }
 
 bool GameDocument::ShowEndOfGame() {
+    if (m_localSide == nullptr) {
+        return false;
+    }
     std::array<EndGameResult, 2> results;
     std::string title;
     std::string text;

@@ -81,7 +81,7 @@ public:
     void MarkEndShown() { m_endShown = 1; }
     // Both sides' results, the enemy shown as it truly stands, 9009, then the end-of-game window
     // through the window factory: true when the player chose to look on at the final situation
-    // (false without a factory, as in a run with no display).
+    // (false without a factory, as in a run with no display). Nothing before the local player is bound.
     bool ShowEndOfGame();
 
     void ReceiveNotification(int32_t code, void* data) override;

@@ -283,12 +283,14 @@ public:
     std::array<EndGameResult, 2> shownResults;
 };
 
-// Without a window factory nothing is shown and the game is left; with one, it shows the local
-// side's letter and level and both sides' results in the scenario's order.
+// Nothing before the local player is bound; without a window factory nothing is shown and the
+// game is left; with one, it shows the local side's letter and level and both sides' results in
+// the scenario's order.
 TEST_F(GameDocumentPlayTest, TheEndOfGameGoesToTheWindowFactoryWhenThereIsOne) {
     Win32GameDocument& document = Document();
-    document.BindLocalPlayer(FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase()));
     NotificationLog log(document);
+    EXPECT_FALSE(document.ShowEndOfGame());
+    document.BindLocalPlayer(FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase()));
     EXPECT_FALSE(document.ShowEndOfGame());
     EXPECT_EQ(log.Codes(), std::vector<int32_t>{GameDocument::kEndOfGameShown});
 
