@@ -10,6 +10,12 @@
 #include "game/GameStartupException.h"
 #include "game/GameTask.h"
 #include "game/TestFile.h"
+#include "interface/ToolPalette.h"
+#include "interface/ToolSelections.h"
+#include "interface/ToolView.h"
+#include "mapview/GameAnimForceHandlers.h"
+#include "mapview/GameAnimManager.h"
+#include "mapview/WindowFactory.h"
 #include "network/GNNetwork.h"
 #include "network/GNPlayerAction.h"
 #include "persistence/CKepBlob.h"
@@ -20,6 +26,7 @@
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenTask.h"
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -148,6 +155,10 @@ void GameDocument::StartMultiPlayer(ScenHumanPlayer* player, bool savedGame) {
 void GameDocument::BeginGame(ScenHumanPlayer* player, bool savedGame) {
     BindLocalPlayer(player);
     GiveComputerPlayers(GetScenarioDatabase());
+    if (ToolPalette* palette = ToolPalette::GetCurrent()) {
+        palette->SetCommand(m_localCommand);
+        palette->ReceiveNotification(ToolPalette::kLocalPlayerChanged, m_localPlayer);
+    }
     SetResumingGame(savedGame);
     Initialise();
     Attach(&GetGamePlan());
@@ -158,7 +169,12 @@ void GameDocument::BeginGame(ScenHumanPlayer* player, bool savedGame) {
     } else {
         scenario->StartGame();
     }
+    BuildAnimations();
+    Attach(&GameAnimManager::Instance());
     GameTask::ResetGameTaskIds();
+    if (GameAnimRealForceHandler* icons = m_localSide ? m_localSide->GetForceAnimHandler() : nullptr) {
+        icons->UpdateAll(false);
+    }
     LoadEveryObject();
     GNNetwork* network = GNNetwork::GetCurrent();
     m_speedManager = std::make_unique<GameSpeedManager>(network ? network->GetLocalPlayerKey() : 0);
@@ -231,6 +247,8 @@ void GameDocument::RevertOrders() {
         }
     }
     GetGamePlan().LoadFromTasks(playerPlan ? playerPlan->GetForceGroup() : nullptr, tasks);
+    ToolView::RedrawAll();
+    ToolSelections::Instance().Clear(1);
 }
 
 void GameDocument::DeleteOrders() {
@@ -238,6 +256,9 @@ void GameDocument::DeleteOrders() {
 }
 
 void GameDocument::NotifyOrdersChanged() {
+    if (GameAnimRealForceHandler* icons = m_localSide ? m_localSide->GetForceAnimHandler() : nullptr) {
+        icons->RefreshIcons();
+    }
     Notify(kOrdersChanged, nullptr);
 }
 
@@ -330,6 +351,29 @@ void GameDocument::SetPlayerSpeed(int32_t key, int32_t speed) {
     if (m_speedManager) {
         m_speedManager->SetRequestedSpeed(key, speed);
     }
+}
+
+bool GameDocument::ShowEndOfGame() {
+    if (m_localSide == nullptr) {
+        return false;
+    }
+    std::array<EndGameResult, 2> results;
+    std::string title;
+    std::string text;
+    m_localSide->GetEndGameLetter(title, text);
+    size_t next = 0;
+    for (const CKepIDPtr<ScenSide>& side : GetScenario()->GetSides()) {
+        if (side.Get() != nullptr && next < results.size()) {
+            side->FillEndGameResult(results[next++]);
+        }
+    }
+    if (GameAnimEnemyForceHandler* enemy = m_localSide->GetEnemyAnimHandler()) {
+        enemy->RevealAll();
+    }
+    Notify(kEndOfGameShown, nullptr);
+    WindowFactory* factory = WindowFactory::GetCurrent();
+    return factory != nullptr && factory->RunEndGameDialog(title, text, m_localSide->GetResultLevel(),
+                                                           !m_localSide->IsNotAxis(), results);
 }
 
 void GameDocument::EndGame(const std::string& message) {

@@ -25,6 +25,7 @@ public:
 
     static constexpr int32_t kOrdersChanged = 9002;
     static constexpr int32_t kRequestedSpeedChanged = 9006;
+    static constexpr int32_t kEndOfGameShown = 9009;
     static constexpr int32_t kGameEnded = 9010;
     static constexpr int32_t kGameStopped = 9011;
 
@@ -78,6 +79,10 @@ public:
     // Once only, and not while the player is leaving.
     void EndGameOnNetworkError(const std::string& message);
     void MarkEndShown() { m_endShown = 1; }
+    // Both sides' results, the enemy shown as it truly stands, 9009, then the end-of-game window
+    // through the window factory: true when the player chose to look on at the final situation
+    // (false without a factory, as in a run with no display). Nothing before the local player is bound.
+    bool ShowEndOfGame();
 
     void ReceiveNotification(int32_t code, void* data) override;
 

@@ -1,6 +1,9 @@
 #include "game/GamePlan.h"
 
 #include "game/GameTask.h"
+#include "game/ScenarioDocument.h"
+#include "mapview/GameAnimGameTaskHandler.h"
+#include "mapview/GameAnimTask.h"
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepException.h"
 #include "scenario/core/ScenScenario.h"
@@ -93,7 +96,7 @@ std::vector<GameTask*> GamePlan::CollectTasks() const {
 }
 
 GameTask* GamePlan::NewTask(int32_t type, const KSPoint<int32_t>& point) {
-    return &CreateTaskForSide(type, point);
+    return ShowTask(&CreateTaskForSide(type, point));
 }
 
 GameTask& GamePlan::CreateTaskForSide(int32_t type, const KSPoint<int32_t>& point) {
@@ -172,7 +175,7 @@ GameTask* GamePlan::NewTaskForForces(int32_t type, const KSPoint<int32_t>& point
     }
     GameTask* task = CreateTaskForForce(commander, type, point, wayPointIndex);
     AssignForces(*task, commander, forces);
-    return task;
+    return ShowTask(task);
 }
 
 void GamePlan::GiveCommanderGroup(GameTask& task, ScenRealForce* commander, bool& changed) {
@@ -269,6 +272,9 @@ void GamePlan::DeleteTask(GameTask* task) {
     const auto found =
         std::find_if(m_tasks.begin(), m_tasks.end(), [task](const auto& own) { return own.get() == task; });
     if (found != m_tasks.end()) {
+        if (GameAnimGameTaskHandler* handler = GetTaskHandler()) {
+            handler->OnTaskRemoved(task);
+        }
         // Out of the list first: the task's going-away notice may reach observers that walk it.
         std::unique_ptr<GameTask> doomed = std::move(*found);
         m_tasks.erase(found);
@@ -278,6 +284,9 @@ void GamePlan::DeleteTask(GameTask* task) {
 void GamePlan::RemoveWayPointOrTask(GameTask* task, int32_t index, bool inGame) {
     if (task->GetWayPointCount() != 1) {
         task->RemoveWayPoint(index);
+        if (GameAnimGameTaskHandler* handler = GetTaskHandler()) {
+            handler->OnTaskChanged(task);
+        }
     } else if (inGame) {
         MakeHoldNow(*task);
     } else {
@@ -325,7 +334,7 @@ void GamePlan::LoadFromTasks(ScenForceGroup* group, const std::vector<ScenTask*>
     DeleteAll();
     PruneTasks(group);
     for (const ScenTask* task : tasks) {
-        AddTaskFromScenTask(*task);
+        ShowTask(AddTaskFromScenTask(*task));
     }
 }
 
@@ -354,7 +363,7 @@ void GamePlan::RebuildFromTasks(const std::vector<ScenTask*>& tasks) {
         if (task->GetGameTaskId() == 0) {
             task->SetGameTaskId(GameTask::NextGameTaskId());
         }
-        AddTaskFromScenTask(*task);
+        ShowTask(AddTaskFromScenTask(*task));
     }
 }
 
@@ -402,9 +411,24 @@ bool GamePlan::RefreshOverdueTasks() {
         } else if (task->GetType() == kTaskBombard) {
             task->SetType(m_restAfterBombard ? kTaskRest : kTaskDefend);
         }
+        if (GameAnimTask* drawing = task->GetAnimation()) {
+            drawing->RefreshFromTask();
+        }
         changed = true;
     }
     return changed;
+}
+
+GameAnimGameTaskHandler* GamePlan::GetTaskHandler() const {
+    ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    return document != nullptr && &document->GetGamePlan() == this ? document->GetGameTaskHandler() : nullptr;
+}
+
+GameTask* GamePlan::ShowTask(GameTask* task) const {
+    if (GameAnimGameTaskHandler* handler = GetTaskHandler()) {
+        handler->OnTaskAdded(task);
+    }
+    return task;
 }
 
 void GamePlan::Serialize(CKepArchive& archive) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class GameAnimGameTaskHandler;
 class GameTask;
 class ScenForceGroup;
 class ScenRealForce;
@@ -95,6 +96,9 @@ private:
                              bool& changed);
     void DeleteTasksWithoutForce(const GameTask* keep);
     void DeleteTasksIf(const std::function<bool(const GameTask&)>& condition);
+    // Only the current document's own plan is drawn; copies on their way to the game are not.
+    GameAnimGameTaskHandler* GetTaskHandler() const;
+    GameTask* ShowTask(GameTask* task) const;
 
     CKepPtr<ScenForceGroup> m_masterGroup;
     std::vector<std::unique_ptr<GameTask>> m_tasks;

@@ -1,6 +1,7 @@
 #include "game/GameTask.h"
 
 #include "game/GamePlan.h"
+#include "interface/ToolView.h"
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepException.h"
 #include "scenario/core/ScenScenario.h"
@@ -272,6 +273,7 @@ void GameTask::RaiseLevel(int32_t level) {
 
 void GameTask::NotifyChanged() {
     Notify(kChanged, nullptr);
+    ToolView::RedrawAll();
 }
 
 template <typename Value>

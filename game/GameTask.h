@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+class GameAnimTask;
 class GamePlan;
 class ScenForceGroup;
 class ScenRealForce;
@@ -103,8 +104,9 @@ public:
     int32_t GetMoveRate() const { return m_moveRate; }
     int32_t GetRateOfFire() const { return m_rateOfFire; }
     int32_t GetModificationLevel() const { return m_level; }
-    void* GetAnimation() const { return m_animation; }
-    void SetAnimation(void* animation) { m_animation = animation; }
+    // The task's drawing on the map; null while it has none.
+    GameAnimTask* GetAnimation() const { return m_animation; }
+    void SetAnimation(GameAnimTask* animation) { m_animation = animation; }
 
     // True when the task is not completed, has not run out and is not a Hold.
     bool HasStarted() const;
@@ -186,5 +188,5 @@ private:
     uint8_t m_flagC = 0;
     uint8_t m_modified = 0;
     int32_t m_level = 0;
-    void* m_animation = nullptr;
+    GameAnimTask* m_animation = nullptr;
 };

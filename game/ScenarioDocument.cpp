@@ -7,6 +7,8 @@
 #include "game/GameTask.h"
 #include "game/ScenarioValidation.h"
 #include "game/TestFile.h"
+#include "interface/ToolView.h"
+#include "mapview/GameAnimObjectBuilder.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 
@@ -119,6 +121,15 @@ void ScenarioDocument::ReleaseRoots() {
 
 bool ScenarioDocument::Validate(std::vector<std::string>& problems) {
     return ScenarioValidation::Validate(m_scenarioDatabase, problems);
+}
+
+void ScenarioDocument::SetShowAllPlans(bool show) {
+    m_showAllPlans = show ? 1 : 0;
+    ToolView::RedrawAll();
+}
+
+void ScenarioDocument::BuildAnimations() {
+    m_gameTaskHandler = GameAnimObjectBuilder(GetLocalSide()).Build();
 }
 
 void ScenarioDocument::SetZoomFirst(int32_t value) {

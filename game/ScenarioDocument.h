@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class GameAnimGameTaskHandler;
 class GamePlan;
 class Map;
 class ScenCommand;
@@ -68,7 +69,8 @@ public:
     void CheckVersionsAndAttachMap();
 
     bool GetShowAllPlans() const { return m_showAllPlans != 0; }
-    void SetShowAllPlans(bool show) { m_showAllPlans = show ? 1 : 0; }
+    // Redraws the tool views to show or hide the other plans.
+    void SetShowAllPlans(bool show);
     int32_t GetZoomFirst() const { return m_zoomFirst; }
     int32_t GetZoomSecond() const { return m_zoomSecond; }
     void SetZoomFirst(int32_t value);
@@ -92,6 +94,12 @@ public:
 
     void ReceiveNotification(int32_t code, void* data) override;
 
+    // Builds the map's scene of the local side as a game loads and keeps its game-task handler.
+    virtual void BuildAnimations();
+    // Draws the local player's orders; null before the scene is built and after it is gone.
+    GameAnimGameTaskHandler* GetGameTaskHandler() const { return m_gameTaskHandler; }
+    void SetGameTaskHandler(GameAnimGameTaskHandler* handler) { m_gameTaskHandler = handler; }
+
 protected:
     void ReleaseRoots();
     // A game resumed from a saved game was saved after its last minute's update of the sides:
@@ -113,4 +121,5 @@ private:
     ScenarioDocument* m_previous;
     KSSymbolSettingsKeeper* m_previousKeeper;
     bool m_resumingGame = false;
+    GameAnimGameTaskHandler* m_gameTaskHandler = nullptr;
 };

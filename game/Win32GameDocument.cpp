@@ -6,8 +6,14 @@
 #include "game/ScenarioValidation.h"
 #include "game/ScenarioVersion.h"
 #include "game/ViewOptionsStore.h"
+#include "interface/ToolSelections.h"
+#include "interface/Win32GameViewFrame.h"
 #include "mapview/GameAnimManager.h"
+#include "mapview/MapOffscreenCache.h"
+#include "mapview/MapViewSubject.h"
+#include "mapview/Win32MapDrawConfig.h"
 #include "mapview/Win32MapView.h"
+#include "mapview/Win32ScenarioView.h"
 #include "platform/settings/ProfileStore.h"
 
 #include <algorithm>
@@ -44,8 +50,10 @@ Win32GameDocument::Win32GameDocument(GameFileLocations locations) : m_locations(
 Win32GameDocument::~Win32GameDocument() {
     StopGame();
     Close();
-    // The map's animation belongs to the game that ends here.
+    // The map's animation and the player's selections belong to the game that ends here.
+    SetGameTaskHandler(nullptr);
     GameAnimManager::DestroyInstance();
+    ToolSelections::Destroy();
     GetScenarioDatabase().Close();
     GetEstablishmentDatabaseRef().Close();
     GetMapDatabaseRef().Close();
@@ -102,6 +110,29 @@ std::string Win32GameDocument::GetTitle() {
     return std::filesystem::path(file).filename().replace_extension(".CRS").string();
 }
 
+MapOffscreenCache& Win32GameDocument::GetOffscreenCache() {
+    if (!m_offscreenCache) {
+        m_offscreenCache = std::make_unique<MapOffscreenCache>();
+    }
+    return *m_offscreenCache;
+}
+
+void Win32GameDocument::CreateMapDrawConfig() {
+    MapOffscreenCache& cache = GetOffscreenCache();
+    m_drawConfig = cache.SetDrawConfig(std::make_unique<Win32MapDrawConfig>());
+    cache.SetMap(GetMap(), 1);
+}
+
+void Win32GameDocument::SetMapSettings(MapSettings* settings) {
+    if (auto* config = dynamic_cast<Win32MapSettingsMapDrawConfig*>(m_drawConfig)) {
+        config->SetSettings(settings);
+    }
+}
+
+std::unique_ptr<Win32GameViewFrame> Win32GameDocument::CreateViewFrame() {
+    return std::make_unique<Win32GameViewFrame>(*this);
+}
+
 std::filesystem::path Win32GameDocument::FindFreeSaveName() {
     const std::filesystem::path folder = m_locations.dataFolder / kSavedGamesFolder;
     const std::string stem = std::filesystem::path(GetTitle()).stem().string();
@@ -114,11 +145,13 @@ std::filesystem::path Win32GameDocument::FindFreeSaveName() {
     }
 }
 
-void Win32GameDocument::AddMapView(Win32MapView* view) {
+void Win32GameDocument::AddMapView(Win32ScenarioView* view) {
     m_mapViews.push_back(view);
+    view->AttachDocument(this);
     if (ProfileStore* settings = ProfileStore::Current()) {
         ViewOptionsStore::Read(*settings, *view);
     }
+    MapViewSubject().Notify(Win32MapView::kDisplayOptionsChanged, view);
 }
 
 void Win32GameDocument::RemoveMapView(Win32MapView* view) {

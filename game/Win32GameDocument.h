@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+class MapOffscreenCache;
+class MapSettings;
+class Win32GameViewFrame;
+class Win32MapDrawConfig;
 class Win32MapView;
+class Win32ScenarioView;
 
 // Where a game document finds the files a scenario names: the Maps and Estabs folders of the data
 // folder, unless a file is given outright (it then passes the same checks).
@@ -46,7 +51,7 @@ public:
     // The map views the document shows (not owned), in the order added. Quitting asks about saving
     // only when the last view closes. A view added takes the options kept in the per-user settings;
     // a view removed (its window has gone) leaves its options there for the next one.
-    void AddMapView(Win32MapView* view);
+    void AddMapView(Win32ScenarioView* view);
     void RemoveMapView(Win32MapView* view);
     // Writes the view's options to the per-user settings, when the program has opened them.
     static void SaveViewOptions(const Win32MapView& view);
@@ -58,10 +63,22 @@ public:
     bool ConfirmQuit();
     // The first "<title> n.crg" in the Saved Games folder that does not exist yet.
     std::filesystem::path FindFreeSaveName();
+    // The frame of the document's in-game views.
+    std::unique_ptr<Win32GameViewFrame> CreateViewFrame();
+
+    // The off-screen cache of the document's map, made on first use; preparing the map drawing gives
+    // it a new drawing configuration and the map.
+    MapOffscreenCache& GetOffscreenCache();
+    void CreateMapDrawConfig();
+    // A configuration filled from map settings takes the settings; any other ignores them.
+    void SetMapSettings(MapSettings* settings);
 
 private:
     std::string NamedFile(int which) const;
 
     GameFileLocations m_locations;
     std::vector<Win32MapView*> m_mapViews;
+    std::unique_ptr<MapOffscreenCache> m_offscreenCache;
+    // The cache's configuration (the cache owns it); null until the drawing is prepared.
+    Win32MapDrawConfig* m_drawConfig = nullptr;
 };

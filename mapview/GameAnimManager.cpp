@@ -37,3 +37,26 @@ void GameAnimManager::Add(std::unique_ptr<GameAnimObject> object, int32_t layer)
     // A multimap inserts after the equal keys it already holds.
     m_objects.emplace(layer, std::move(object));
 }
+
+CKepFloat GameAnimManager::GetFraction() {
+    ThreadResourceLock lock(m_lock);
+    return m_fraction;
+}
+
+void GameAnimManager::OnSubStep() {
+    ThreadResourceLock lock(m_lock);
+    m_fraction += m_stepFraction;
+}
+
+void GameAnimManager::OnMinute() {
+    ThreadResourceLock lock(m_lock);
+    m_fraction = CKepFloat();
+}
+
+void GameAnimManager::ReceiveNotification(int32_t code, void*) {
+    if (code == kSubStepDone) {
+        OnSubStep();
+    } else if (code == kMinuteProcessed) {
+        OnMinute();
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CKepFloat.h"
+#include "foundation/KSObserver.h"
 #include "foundation/ThreadResource.h"
 
 #include <cstdint>
@@ -11,13 +12,17 @@ class GameAnimObject;
 
 // Owns every animation object of the process in drawing order: ascending layer, and in a layer the
 // order of adding. The game event thread adds effects while the interface thread draws, so every
-// use of the objects holds the lock.
-class GameAnimManager {
+// use of the objects holds the lock. It follows the game clock through the document's relayed
+// notifications: how far into the minute the last sub-step has gone.
+class GameAnimManager : public KSObserver {
 public:
+    static constexpr int32_t kMinuteProcessed = 9003;
+    static constexpr int32_t kSubStepDone = 9004;
+
     using ObjectMap = std::multimap<int32_t, std::unique_ptr<GameAnimObject>>;
 
     GameAnimManager();
-    ~GameAnimManager();
+    ~GameAnimManager() override;
     GameAnimManager(const GameAnimManager&) = delete;
     GameAnimManager& operator=(const GameAnimManager&) = delete;
 
@@ -32,6 +37,13 @@ public:
     // starts.
     void SetStepFraction(CKepFloat fraction) { m_stepFraction = fraction; }
     CKepFloat GetStepFraction() const { return m_stepFraction; }
+    // The part of the current minute the sub-steps so far stand for.
+    CKepFloat GetFraction();
+    void OnSubStep();
+    void OnMinute();
+
+    // 9004 is a sub-step, 9003 the minute's end.
+    void ReceiveNotification(int32_t code, void* data) override;
 
     ThreadResource& GetLock() { return m_lock; }
     // Read under the lock.
@@ -44,4 +56,5 @@ private:
     ThreadResource m_lock;
     int32_t m_nextSerial = 0;
     CKepFloat m_stepFraction = CKepFloat::FromRaw(410);
+    CKepFloat m_fraction;
 };

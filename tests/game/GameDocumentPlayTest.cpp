@@ -4,6 +4,13 @@
 #include "game/GameTask.h"
 #include "game/TestFile.h"
 #include "game/Win32GameDocument.h"
+#include "interface/ToolPalette.h"
+#include "interface/ToolSelections.h"
+#include "interface/ToolView.h"
+#include "mapview/GameAnimForceHandlers.h"
+#include "mapview/GameAnimGameTaskHandler.h"
+#include "mapview/GameAnimTask.h"
+#include "mapview/WindowFactory.h"
 #include "network/GNPlayerAction.h"
 #include "network/GNSinglePlayerNetwork.h"
 #include "persistence/CKepObjectCursor.h"
@@ -15,6 +22,7 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/AlertCapture.h"
+#include "tests/fixtures/CountingToolView.h"
 #include "tests/fixtures/GameDataFolder.h"
 #include "tests/fixtures/NotificationLog.h"
 
@@ -180,6 +188,127 @@ TEST_F(GameDocumentPlayTest, SendingOrdersQueuesTheChangedTasksWithEveryId) {
     EXPECT_EQ(orders->GetPlan().GetGameTask(0).GetTaskId(), changed->GetTaskId());
     EXPECT_EQ(orders->GetPlan().GetTaskIds(),
               (std::vector<int32_t>{changed->GetTaskId(), unchanged->GetTaskId()}));
+}
+
+} // namespace
+
+namespace {
+
+// A game that starts gives the palette its command and player and builds the scene: the local
+// side's handlers as side 0, its enemy's as side 2.
+TEST_F(GameDocumentPlayTest, StartingAGameTellsThePaletteAndBuildsTheScene) {
+    Win32GameDocument& document = Document();
+    ToolPalette palette;
+    document.StartSinglePlayer(false);
+    EXPECT_EQ(palette.GetCommand(), document.GetLocalCommand());
+    EXPECT_EQ(palette.GetPlayer(), document.GetLocalPlayer());
+    EXPECT_NE(document.GetGameTaskHandler(), nullptr);
+    ScenSide* local = document.GetLocalSide();
+    ASSERT_NE(local->GetForceAnimHandler(), nullptr);
+    EXPECT_EQ(local->GetForceAnimHandler()->GetSideNumber(), 0);
+    EXPECT_EQ(&local->GetEnemyAnimHandler()->GetSide(), local);
+    ASSERT_NE(local->GetEnemySide()->GetForceAnimHandler(), nullptr);
+    EXPECT_EQ(local->GetEnemySide()->GetForceAnimHandler()->GetSideNumber(), 2);
+    EXPECT_TRUE(document.StopGame());
+}
+
+// Tool views are redrawn on each change only while the game stands still; running, the refresh
+// tick redraws them.
+TEST_F(GameDocumentPlayTest, ChangesRedrawTheViewsOnlyWhileTheGameIsPaused) {
+    Win32GameDocument& document = Document();
+    CountingToolView view;
+    document.StartSinglePlayer(false);
+    document.SetGameSpeed(4);
+    document.SetShowAllPlans(true);
+    GameTask* task = document.GetGamePlan().NewTask(kTaskMove, {1000, 1000});
+    task->NotifyChanged();
+    EXPECT_EQ(view.redraws, 0);
+
+    document.TogglePause();
+    document.SetShowAllPlans(false);
+    task->NotifyChanged();
+    EXPECT_EQ(view.redraws, 2);
+    EXPECT_TRUE(document.StopGame());
+}
+
+// The plan's tasks each keep one drawing while they live; a copy of the plan on its way to the game
+// is not drawn, and reverting the orders clears the selections.
+TEST_F(GameDocumentPlayTest, TheTaskHandlerDrawsEachTaskOfThePlanWhileItLives) {
+    Win32GameDocument& document = Document();
+    document.BindLocalPlayer(FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase()));
+    document.BuildAnimations();
+    const GameAnimGameTaskHandler& handler = *document.GetGameTaskHandler();
+    GamePlan& plan = document.GetGamePlan();
+    GameTask* kept = plan.NewTask(kTaskMove, {1000, 1000});
+    GameTask* deleted = plan.NewTask(kTaskDefend, {2000, 2000});
+    ASSERT_EQ(handler.GetGameTasks().size(), 2u);
+    ASSERT_NE(kept->GetAnimation(), nullptr);
+    EXPECT_EQ(kept->GetAnimation()->GetGameTask(), kept);
+    NotificationLog refreshes(*kept->GetAnimation());
+
+    plan.DeleteTask(deleted);
+    ASSERT_EQ(handler.GetGameTasks().size(), 1u);
+    EXPECT_EQ(handler.GetGameTasks().front()->GetGameTask(), kept);
+    EXPECT_EQ(refreshes.Codes(), std::vector<int32_t>{GameAnimTask::kRefreshed});
+
+    GamePlan copy;
+    plan.CopyChangesTo(copy);
+    EXPECT_EQ(handler.GetGameTasks().size(), 1u);
+
+    ToolSelectable selected;
+    ToolSelections::Instance().Select({&selected, 4});
+    document.RevertOrders();
+    EXPECT_FALSE(selected.IsSelected());
+    EXPECT_TRUE(handler.GetGameTasks().empty());
+}
+
+} // namespace
+
+namespace {
+
+class RecordingWindowFactory : public WindowFactory {
+public:
+    bool RunEndGameDialog(const std::string& title, const std::string&, int32_t resultLevel, bool axis,
+                          const std::array<EndGameResult, 2>& results) override {
+        shownTitle = title;
+        shownLevel = resultLevel;
+        shownAxis = axis;
+        shownResults = results;
+        return true;
+    }
+
+    std::string shownTitle;
+    int32_t shownLevel = -1;
+    bool shownAxis = false;
+    std::array<EndGameResult, 2> shownResults;
+};
+
+// Nothing before the local player is bound; without a window factory nothing is shown and the
+// game is left; with one, it shows the local side's letter and level and both sides' results in
+// the scenario's order.
+TEST_F(GameDocumentPlayTest, TheEndOfGameGoesToTheWindowFactoryWhenThereIsOne) {
+    Win32GameDocument& document = Document();
+    NotificationLog log(document);
+    EXPECT_FALSE(document.ShowEndOfGame());
+    document.BindLocalPlayer(FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase()));
+    EXPECT_FALSE(document.ShowEndOfGame());
+    EXPECT_EQ(log.Codes(), std::vector<int32_t>{GameDocument::kEndOfGameShown});
+
+    RecordingWindowFactory factory;
+    EXPECT_TRUE(document.ShowEndOfGame());
+    const ScenSide& local = *document.GetLocalSide();
+    std::string letter;
+    std::string signature;
+    local.GetEndGameLetter(letter, signature);
+    EXPECT_EQ(factory.shownTitle, letter);
+    EXPECT_EQ(factory.shownLevel, local.GetResultLevel());
+    EXPECT_EQ(factory.shownAxis, !local.IsNotAxis());
+    const auto& sides = document.GetScenario()->GetSides();
+    ASSERT_EQ(sides.size(), 2u);
+    EndGameResult expected;
+    sides[1]->FillEndGameResult(expected);
+    EXPECT_EQ(factory.shownResults[1].sideName, expected.sideName);
+    EXPECT_EQ(factory.shownResults[1].victoryPercent, expected.victoryPercent);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 #include "game/GameStartupException.h"
 #include "game/ScenarioVersion.h"
 #include "game/Win32GameDocument.h"
+#include "interface/Win32GameViewFrame.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/GameAnimObject.h"
-#include "mapview/Win32MapView.h"
+#include "mapview/MapViewSubject.h"
+#include "mapview/Win32ScenarioView.h"
 #include "persistence/CKepBlob.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
@@ -178,7 +180,7 @@ TEST_F(GameDocumentTest, QuittingAsksToSaveAndYesSaves) {
         AlertCapture ask(KSAlertImp::kAskSave);
         ask.reply = c.reply;
         auto document = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
-        std::array<Win32MapView, 2> views;
+        std::array<Win32ScenarioView, 2> views;
         for (int32_t view = 0; view < c.views; ++view) {
             document->AddMapView(&views[static_cast<size_t>(view)]);
         }
@@ -187,6 +189,25 @@ TEST_F(GameDocumentTest, QuittingAsksToSaveAndYesSaves) {
         EXPECT_EQ(std::filesystem::exists(m_folder.Path() / "Saved Games" / "Battle 1.crg"), c.saves)
             << c.reply;
     }
+}
+
+// A view added to the document draws the document's map through its cache, starts at the widest
+// zoom and is announced with its options read; the frame of the views belongs to the document.
+TEST_F(GameDocumentTest, AnAddedViewDrawsTheDocumentsMap) {
+    auto document = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
+    document->CreateMapDrawConfig();
+    NotificationLog announced(MapViewSubject());
+    Win32ScenarioView view;
+    view.SetZoomShift(2);
+    document->AddMapView(&view);
+    EXPECT_EQ(view.GetDocument(), document.get());
+    EXPECT_EQ(view.GetMap(), document->GetMap());
+    EXPECT_NE(view.GetMap(), nullptr);
+    EXPECT_EQ(view.GetZoomShift(), 6);
+    ASSERT_EQ(announced.Codes(), std::vector<int32_t>{Win32MapView::kDisplayOptionsChanged});
+    EXPECT_EQ(announced.received.front().second, static_cast<Win32MapView*>(&view));
+    EXPECT_EQ(&document->CreateViewFrame()->GetDocument(), document.get());
+    document->RemoveMapView(&view);
 }
 
 // The animation of the map goes with the game document.

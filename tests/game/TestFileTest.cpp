@@ -1,6 +1,6 @@
 #include "game/TestFile.h"
 #include "game/Win32GameDocument.h"
-#include "mapview/Win32MapView.h"
+#include "mapview/Win32ScenarioView.h"
 #include "scenario/forces/ScenBandTables.h"
 
 #include <gtest/gtest.h>
@@ -88,13 +88,14 @@ TEST(TestFileTest, MapViewCountsItsFlagLevelAndZoom) {
 // symbol level and its zoom shift; a new view shows its display flag at level 13.
 TEST(TestFileTest, TheMinutePassCountsTheDocumentsFirstMapView) {
     Win32GameDocument document({});
-    Win32MapView first;
+    Win32ScenarioView first;
     first.SetDisplayOption(false);
     first.SetLevel(3);
-    first.SetZoomShift(4);
-    Win32MapView second;
+    Win32ScenarioView second;
     document.AddMapView(&first);
     document.AddMapView(&second);
+    // Attached views start at the widest zoom.
+    first.SetZoomShift(4);
     TestFile& file = TestFile::Instance();
     const auto before = [&file](int32_t index) { return file.GetCounter(index); };
     const int32_t hidden = before(1125);

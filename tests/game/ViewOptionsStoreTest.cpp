@@ -1,7 +1,7 @@
 #include "game/ViewOptionsStore.h"
 #include "foundation/KSMapViewOptions.h"
 #include "game/Win32GameDocument.h"
-#include "mapview/Win32MapView.h"
+#include "mapview/Win32ScenarioView.h"
 #include "platform/settings/ProfileStore.h"
 #include "tests/fixtures/ScopedEnvironment.h"
 #include "tests/fixtures/TempDir.h"
@@ -66,7 +66,7 @@ TEST(ViewOptionsStoreTest, TheDocumentsViewsTakeTheirOptionsFromTheSettingsAndLe
     settings.WriteProfileInt(ViewOptionsStore::kSection, "Symbol Type", 6);
     Win32GameDocument document({});
 
-    Win32MapView first;
+    Win32ScenarioView first;
     document.AddMapView(&first);
     EXPECT_EQ(first.GetOptionLevel(), 6);
     EXPECT_FALSE(first.IsGridOn());
@@ -77,7 +77,7 @@ TEST(ViewOptionsStoreTest, TheDocumentsViewsTakeTheirOptionsFromTheSettingsAndLe
     document.RemoveMapView(&first);
     EXPECT_EQ(settings.GetProfileInt(ViewOptionsStore::kSection, "Grid", 0), 1u);
 
-    Win32MapView second;
+    Win32ScenarioView second;
     document.AddMapView(&second);
     EXPECT_TRUE(second.IsGridOn());
     EXPECT_EQ(second.GetSymbolOptions().militarySymbols, 1);
@@ -85,7 +85,7 @@ TEST(ViewOptionsStoreTest, TheDocumentsViewsTakeTheirOptionsFromTheSettingsAndLe
     document.RemoveMapView(&second);
 
     ProfileStore::CloseCurrent();
-    Win32MapView third;
+    Win32ScenarioView third;
     document.AddMapView(&third);
     EXPECT_FALSE(third.IsGridOn());
     EXPECT_EQ(third.GetOptionLevel(), 13);

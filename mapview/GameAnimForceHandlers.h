@@ -1,0 +1,42 @@
+#pragma once
+
+#include "mapview/GameAnimObject.h"
+
+#include <cstdint>
+
+class ScenSide;
+
+// The unit icons of one side's picture of the battle. The side number says whose picture it is: 0
+// the local side, 2 the other side. The icons themselves come with the unit icon drawing; until
+// then a handler keeps its place in the scene and in its side, and has nothing to refresh.
+class GameAnimForceHandler : public GameAnimObject {
+public:
+    GameAnimForceHandler(ScenSide& side, int32_t sideNumber) : m_side(side), m_sideNumber(sideNumber) {}
+
+    ScenSide& GetSide() const { return m_side; }
+    int32_t GetSideNumber() const { return m_sideNumber; }
+
+private:
+    ScenSide& m_side;
+    int32_t m_sideNumber;
+};
+
+// The icons of the side's own forces.
+class GameAnimRealForceHandler : public GameAnimForceHandler {
+public:
+    using GameAnimForceHandler::GameAnimForceHandler;
+
+    // The icons not marked up to date.
+    void RefreshIcons() {}
+    // Every icon; always also those marked up to date.
+    void UpdateAll(bool always) { static_cast<void>(always); }
+};
+
+// The icons of what the side knows of its enemy (its intelligence records).
+class GameAnimEnemyForceHandler : public GameAnimForceHandler {
+public:
+    using GameAnimForceHandler::GameAnimForceHandler;
+
+    // At the end of a game every enemy unit on the map shows where it truly is.
+    void RevealAll() {}
+};

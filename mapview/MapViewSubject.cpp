@@ -1,0 +1,6 @@
+#include "mapview/MapViewSubject.h"
+
+KSSubject& MapViewSubject() {
+    static KSSubject subject;
+    return subject;
+}
