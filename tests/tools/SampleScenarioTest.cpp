@@ -4,6 +4,7 @@
 #include "foundation/GridLoc.h"
 #include "foundation/KSDateTime.h"
 #include "foundation/KSSystem.h"
+#include "persistence/CKepPtr.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenCrossingPoint.h"
 #include "scenario/core/ScenOpPlan.h"
@@ -21,7 +22,9 @@
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
 #include "tests/fixtures/MoveStep.h"
 #include "tests/fixtures/ScopedTaskDoctrine.h"
 #include "tools/run_scenario/HeadlessGameLoop.h"
@@ -454,6 +457,7 @@ TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) 
 // Both divisions are told to attack at a set hour on the first day: the attacker for Vessenford in
 // the late afternoon, the defender's counter-attack on the road bridge an hour later. Within that
 // day each side's staff sends forces into the assault, and the assaults close with their objectives.
+// Some assault stands on its objective with no enemy left in the cell, and its task ends completed.
 TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     ASSERT_NE(run, nullptr);
@@ -467,17 +471,21 @@ TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
         int32_t nearest;
     };
     std::array<std::map<int32_t, Approach>, 2> assaults;
+    // The assault tasks whose force stood on the objective while its side saw no enemy in the cell.
+    std::map<int32_t, CPtr<ScenTask>> taken;
     while (!root.IsEnded() && root.GetCurrentTime() < root.GetStartTime() + KSDuration(1440)) {
         loop.PlayMinute();
         for (size_t index = 0; index < assaults.size(); ++index)
             for (const CKepIDPtr<ScenRealForce>& force : root.GetSides()[index]->GetForces()) {
-                const ScenTask* task = force->GetCurrentTask();
+                ScenTask* task = force->GetCurrentTask();
                 if (!force->IsOnMap() || !task || task->GetTaskType() != kTaskAssault)
                     continue;
                 const int32_t distance = (task->GetLocation() - force->GetLocation()).GetLength();
                 auto [entry, added] =
                     assaults[index].try_emplace(force->GetObjectID(), Approach{distance, distance});
                 entry->second.nearest = std::min(entry->second.nearest, distance);
+                if (distance == 0 && force->GetSideIntel()->GetLayer12At(GridLoc(task->GetLocation())) == 0)
+                    taken.try_emplace(task->GetObjectID(), task);
             }
     }
     for (size_t index = 0; index < assaults.size(); ++index) {
@@ -487,4 +495,6 @@ TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
             return entry.second.nearest < entry.second.first / 2;
         }));
     }
+    EXPECT_TRUE(std::ranges::any_of(
+        taken, [](const auto& entry) { return entry.second->GetStatus() == kTaskCompleted; }));
 }
