@@ -238,8 +238,9 @@ private:
     bool CreateMissionPlansForOrders(const TaskHandles& orders);
     void AssignPlanForceGroup(ScenMissionPlan& plan);
     void SetOpPlanGroupFromPlans(const PlanHandles& plans);
-    // Takes back the abandonments about the plan the force still has on their way.
-    static void CancelAbandonMissionEvents(ScenRealForce& force, const ScenMissionPlan& plan);
+    // Takes back the reports of the plan's order given up that the force still has on their way,
+    // unless one is already being acted on.
+    void TakeBackAbandonReports(const ScenMissionPlan& plan) const;
     // Takes the plan out of the op plan and deletes it.
     void DropPlan(ScenMissionPlan& plan);
     // Drops every plan the test picks, walking by position.

@@ -141,8 +141,7 @@ bool ScenPlanScheduling::ReviveOrFallBack() {
             CKepFloat score(1);
             if (CheckMissionFeasible(plan, *force, &score, nullptr)) {
                 plan.SetStatus(ScenMissionPlan::kCurrent);
-                if (ScenRealForce* subject = plan.GetObjectiveTask()->GetSubjectForce())
-                    CancelAbandonMissionEvents(*subject, plan);
+                TakeBackAbandonReports(plan);
                 return true;
             }
             if (score > bestScore) {

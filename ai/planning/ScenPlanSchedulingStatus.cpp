@@ -89,8 +89,7 @@ void ScenPlanScheduling::UpdateMissionStatuses(bool keepAbandoned) {
             continue;
         plan->SetStatus(StartsNow(objective->GetStartTime(), now) ? ScenMissionPlan::kCurrent
                                                                   : ScenMissionPlan::kFuture);
-        if (ScenRealForce* subject = objective->GetSubjectForce())
-            CancelAbandonMissionEvents(*subject, *plan);
+        TakeBackAbandonReports(*plan);
     }
 }
 
@@ -201,9 +200,13 @@ void ScenPlanScheduling::UpdatePlanFromOrder(ScenMissionPlan& plan) {
         current->SetChangeRevision(current->GetChangeRevision() + 1);
 }
 
-void ScenPlanScheduling::CancelAbandonMissionEvents(ScenRealForce& force, const ScenMissionPlan& plan) {
-    CancelAbandonMissionEvents(
-        force, [&plan](const ScenAbandonMissionEvent& event) { return event.GetMissionPlan() == &plan; });
+// A report names the plan of the order it gave up, the superior's, not the plan made from it here.
+void ScenPlanScheduling::TakeBackAbandonReports(const ScenMissionPlan& plan) const {
+    const ScenTask* objective = plan.GetObjectiveTask();
+    const ScenTask* boss = plan.GetBossTask();
+    ScenRealForce* subject = objective ? objective->GetSubjectForce() : nullptr;
+    if (subject && boss && boss->GetMissionPlan())
+        subject->DeleteAbandonMissionEvents(boss->GetMissionPlan(), m_force);
 }
 
 void ScenPlanScheduling::CancelAbandonMissionEvents(

@@ -288,6 +288,25 @@ TEST_F(MissionEndTest, TheSuperiorLearnsOfAnAbandonmentUnlessTheForceIsOnTop) {
     EXPECT_EQ(Queued<ScenAbandonMissionEvent>().size(), 1U);
 }
 
+// Taking a given-up plan up again takes back the company's reports of it that have not yet reached
+// the headquarters; one the headquarters is already acting on stays.
+TEST_F(MissionEndTest, ARevivedPlanTakesBackItsWaitingReports) {
+    CascadeDefendOrder();
+    ScenRealForce* company = axis.companies[0];
+    ScenMissionPlan* plan = CurrentPlanOf(company);
+    ASSERT_NE(plan, nullptr);
+    StaffOf(company).NotifyMissionAbandoned(*plan, kAbandonNoValidRoute);
+    StaffOf(company).NotifyMissionAbandoned(*plan, kAbandonLackOfTime);
+    std::vector<ScenAbandonMissionEvent*> reports = Queued<ScenAbandonMissionEvent>();
+    ASSERT_EQ(reports.size(), 2U);
+    ScenAbandonMissionEvent* running = reports.back();
+    running->SetExecuting(1);
+    plan->SetStatus(ScenMissionPlan::kAbandoned);
+    StaffOf(company).UpdateMissionStatuses(false);
+    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_EQ(Queued<ScenAbandonMissionEvent>(), std::vector<ScenAbandonMissionEvent*>{running});
+}
+
 // A plan made from an order the superior has changed since fails the old order, not the new one:
 // the superior hears nothing, and the changed order reaches the company through its intake.
 TEST_F(MissionEndTest, AnOrderChangedSinceThePlanWasMadeIsNotReportedAsAbandoned) {
