@@ -39,6 +39,34 @@ protected:
         fixture.AddWholeGroup(axis.hq)->CopyTo(*mission->GetForceGroup());
         return plan;
     }
+
+    // The headquarters' Current task in that Hold, whose formation gives the member a place in
+    // the role.
+    ScenTask* AddHoldWithPlaceFor(ScenRealForce* member, int32_t role) {
+        ScenTask* task =
+            StaffFixture::AddPlanTask(AddHeadquartersHold(), axis.hq, kTaskHold, {400, 1000}, 0, 600);
+        task->SetStatus(kTaskCurrent);
+        auto* formation = fixture.Add<ScenForceFormation>();
+        task->SetFormation(formation);
+        auto* place = fixture.Add<ScenFormationSubGroup>();
+        place->SetRole(role);
+        place->SetForceAlone(member);
+        formation->AddSubGroup(place);
+        return task;
+    }
+
+    // The member, with no task of its own, reports to the headquarters that it gives its part up,
+    // scared.
+    void ReportGivingUp(ScenTask& task, ScenRealForce* member) {
+        ASSERT_EQ(member->GetCurrentTask(), nullptr);
+        auto* report = fixture.Add<ScenAbandonMissionEvent>();
+        report->SetForce(axis.hq);
+        report->SetReportingForce(member);
+        report->SetMissionPlan(task.GetMissionPlan());
+        report->SetTask(&task);
+        report->SetReason(kAbandonScared);
+        report->Execute();
+    }
 };
 } // namespace
 
@@ -95,28 +123,20 @@ TEST_F(MissionFeasibilityTest, TheGroupLeftOutStaysOutOfTheOwnMissionTask) {
 // the place is left out of the mission, whatever the company is doing now (here nothing). A Hold
 // can always go on, so the task stays.
 TEST_F(MissionFeasibilityTest, AMemberGivingUpIsWeighedWithoutItsPlaceInTheFormation) {
-    ScenMissionPlan* plan = AddHeadquartersHold();
-    ScenTask* mission = plan->GetMissionTask();
-    ScenTask* task = StaffFixture::AddPlanTask(plan, axis.hq, kTaskHold, {400, 1000}, 0, 600);
-    task->SetStatus(kTaskCurrent);
-    auto* formation = fixture.Add<ScenForceFormation>();
-    task->SetFormation(formation);
-    auto* place = fixture.Add<ScenFormationSubGroup>();
-    place->SetRole(kRoleLineFiller);
-    place->SetForceAlone(axis.companies[1]);
-    formation->AddSubGroup(place);
-    ASSERT_EQ(axis.companies[1]->GetCurrentTask(), nullptr);
-
-    auto* report = fixture.Add<ScenAbandonMissionEvent>();
-    report->SetForce(axis.hq);
-    report->SetReportingForce(axis.companies[1]);
-    report->SetMissionPlan(plan);
-    report->SetTask(task);
-    report->SetReason(kAbandonScared);
-    report->Execute();
+    ScenTask* task = AddHoldWithPlaceFor(axis.companies[1], kRoleLineFiller);
+    const ScenTask* mission = task->GetMissionPlan()->GetMissionTask();
+    ReportGivingUp(*task, axis.companies[1]);
     EXPECT_FALSE(mission->GetForceGroup()->Contains(axis.companies[1]));
     EXPECT_TRUE(mission->GetForceGroup()->Contains(axis.companies[0]));
     EXPECT_EQ(task->GetStatus(), kTaskCurrent);
+}
+
+// A guard giving up takes the task with it, unweighed, even a Hold that could go on.
+TEST_F(MissionFeasibilityTest, AGuardGivingUpTakesTheTaskWithIt) {
+    // Giving the task up may delete it; it is kept to be read.
+    const CPtr<ScenTask> task = AddHoldWithPlaceFor(axis.companies[1], kRoleInSituGuard);
+    ReportGivingUp(*task, axis.companies[1]);
+    EXPECT_EQ(task->GetStatus(), kTaskAbandoned);
 }
 
 // The force's next look comes after six reassessment intervals of 20 minutes under an average
