@@ -220,10 +220,12 @@ bool ScenAbandonMissionEvent::ShouldAbandon(ScenTask& task, ScenRealForce& planF
         const ScenFormationSubGroup* place = formation ? formation->FindSubGroup(reporting) : nullptr;
         if (place && place->GetRole() < kRoleLineFiller)
             return true;
+        // The mission is weighed without the reporter's place in the formation; a reporter
+        // outside it is weighed without what it is doing now.
         const ScenTask* own = reporting->GetCurrentTask();
+        const ScenForceGroup* without = place ? place : own ? own->GetForceGroup() : nullptr;
         return !plan || !head ||
-               !planForce.GetPlanScheduling().CheckMissionFeasible(*plan, *head, nullptr,
-                                                                   own ? own->GetForceGroup() : nullptr);
+               !planForce.GetPlanScheduling().CheckMissionFeasible(*plan, *head, nullptr, without);
     }
     if (m_reason == kReasonMoraleFailure)
         return !reporting->GetPlanScheduling().CanRecoverInTime(task);

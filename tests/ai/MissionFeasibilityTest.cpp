@@ -1,8 +1,12 @@
+#include "ai/planning/ScenForceFormation.h"
+#include "ai/planning/ScenFormationSubGroup.h"
 #include "foundation/GridLoc.h"
 #include "foundation/KSRandom.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenCommander.h"
+#include "scenario/events/ScenAbandonMissionEvent.h"
+#include "scenario/forces/ScenTaskCodes.h"
 #include "tests/ai/StaffTest.h"
 #include "tests/fixtures/RandomDraws.h"
 
@@ -22,6 +26,46 @@ protected:
     bool Judge(ScenMissionPlan& plan, CKepFloat& score, const ScenForceGroup* without = nullptr) {
         score = CKepFloat::FromRaw(2048);
         return StaffOf(company).CheckMissionFeasible(plan, *company, &score, without);
+    }
+
+    // A Hold of the headquarters' own at (400, 1000) for all of it. Its mission task stands apart,
+    // as at a place chosen near the objective, or the plan would count as its own order and pass
+    // untested.
+    ScenMissionPlan* AddHeadquartersHold() {
+        ScenMissionPlan* plan =
+            fixture.AddOwnPlan(axis.hq, kTaskHold, {400, 1000}, 0, 600, ScenMissionPlan::kCurrent);
+        ScenTask* mission = plan->GetMissionTask();
+        mission->SetLocation({500, 1000});
+        fixture.AddWholeGroup(axis.hq)->CopyTo(*mission->GetForceGroup());
+        return plan;
+    }
+
+    // The headquarters' Current task in that Hold, whose formation gives the member a place in
+    // the role.
+    ScenTask* AddHoldWithPlaceFor(ScenRealForce* member, int32_t role) {
+        ScenTask* task =
+            StaffFixture::AddPlanTask(AddHeadquartersHold(), axis.hq, kTaskHold, {400, 1000}, 0, 600);
+        task->SetStatus(kTaskCurrent);
+        auto* formation = fixture.Add<ScenForceFormation>();
+        task->SetFormation(formation);
+        auto* place = fixture.Add<ScenFormationSubGroup>();
+        place->SetRole(role);
+        place->SetForceAlone(member);
+        formation->AddSubGroup(place);
+        return task;
+    }
+
+    // The member, with no task of its own, reports to the headquarters that it gives its part up,
+    // scared.
+    void ReportGivingUp(ScenTask& task, ScenRealForce* member) {
+        ASSERT_EQ(member->GetCurrentTask(), nullptr);
+        auto* report = fixture.Add<ScenAbandonMissionEvent>();
+        report->SetForce(axis.hq);
+        report->SetReportingForce(member);
+        report->SetMissionPlan(task.GetMissionPlan());
+        report->SetTask(&task);
+        report->SetReason(kAbandonScared);
+        report->Execute();
     }
 };
 } // namespace
@@ -62,20 +106,37 @@ TEST_F(MissionFeasibilityTest, ATemporaryMissionTaskIsMadeAndDeleted) {
     EXPECT_EQ(plan->GetObjectiveTask()->GetThirdPoint(), kNullLocation);
 }
 
-// The group left out is taken from the plan's own mission task for good. (The mission task stands
-// at a place chosen near the objective, or the plan would count as its own order and pass untested.)
+// The group left out is taken from the plan's own mission task for good.
 TEST_F(MissionFeasibilityTest, TheGroupLeftOutStaysOutOfTheOwnMissionTask) {
-    ScenMissionPlan* plan =
-        fixture.AddOwnPlan(axis.hq, kTaskHold, {400, 1000}, 0, 600, ScenMissionPlan::kCurrent);
+    ScenMissionPlan* plan = AddHeadquartersHold();
     ScenTask* mission = plan->GetMissionTask();
-    mission->SetLocation({500, 1000});
-    fixture.AddWholeGroup(axis.hq)->CopyTo(*mission->GetForceGroup());
     const CPtr<ScenForceGroup> without = new ScenForceGroup;
     without->SetForceAlone(axis.companies[1]);
     CKepFloat score;
     StaffOf(axis.hq).CheckMissionFeasible(*plan, *axis.hq, &score, without);
     EXPECT_FALSE(mission->GetForceGroup()->Contains(axis.companies[1]));
     EXPECT_TRUE(mission->GetForceGroup()->Contains(axis.companies[0]));
+}
+
+// A company that gives up its part of the headquarters' own task, from a place in the task's
+// formation that is not a guard's, is weighed by whether the mission can go on without that place:
+// the place is left out of the mission, whatever the company is doing now (here nothing). A Hold
+// can always go on, so the task stays.
+TEST_F(MissionFeasibilityTest, AMemberGivingUpIsWeighedWithoutItsPlaceInTheFormation) {
+    ScenTask* task = AddHoldWithPlaceFor(axis.companies[1], kRoleLineFiller);
+    const ScenTask* mission = task->GetMissionPlan()->GetMissionTask();
+    ReportGivingUp(*task, axis.companies[1]);
+    EXPECT_FALSE(mission->GetForceGroup()->Contains(axis.companies[1]));
+    EXPECT_TRUE(mission->GetForceGroup()->Contains(axis.companies[0]));
+    EXPECT_EQ(task->GetStatus(), kTaskCurrent);
+}
+
+// A guard giving up takes the task with it, unweighed, even a Hold that could go on.
+TEST_F(MissionFeasibilityTest, AGuardGivingUpTakesTheTaskWithIt) {
+    // Giving the task up may delete it; it is kept to be read.
+    const CPtr<ScenTask> task = AddHoldWithPlaceFor(axis.companies[1], kRoleInSituGuard);
+    ReportGivingUp(*task, axis.companies[1]);
+    EXPECT_EQ(task->GetStatus(), kTaskAbandoned);
 }
 
 // The force's next look comes after six reassessment intervals of 20 minutes under an average
