@@ -258,6 +258,10 @@ void BM_CheckUncoveredThreatsOfTheCorps(benchmark::State& state) {
         return;
     }
     ScenRealForce* corps = FindLargestFormation(battle);
+    if (!corps) {
+        state.SkipWithError("no formation on the map");
+        return;
+    }
     ScenMissionPlan* plan = NewSecurePlan(battle, *corps);
     ScenTask* outpost = corps->GetPlanScheduling().CreateTask(corps, kTaskDelay, plan, 0);
     outpost->GetForceGroup()->SetForceAlone(corps);
