@@ -121,8 +121,8 @@ TEST(RunScenario, TheSameSeedReplaysTheBattleBitForBit) {
     EXPECT_NE(LinesStartingWith(otherSeed.lines, "checksum ").back(), checksums.back());
 }
 
-// The staff lines only read: without them the run prints the same. Each hour's line is followed by
-// one staff line per side.
+// The staff lines, and the lines of assaults taken that follow them, only read: without them the run
+// prints the same. Each hour's line is followed by one staff line per side.
 TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     const std::vector<std::string> arguments{
         DataFile("Scenarios/Fixture.crs"), "--checksum", "--seed", "11", "--minutes", "120"};
@@ -134,6 +134,8 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     std::vector<std::string> others;
     for (size_t index = 0; index < staffed.lines.size(); ++index) {
         const std::string& line = staffed.lines[index];
+        if (line.starts_with("assault "))
+            continue;
         if (!line.starts_with("staff "))
             others.push_back(line);
         else

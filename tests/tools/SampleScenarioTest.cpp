@@ -1,7 +1,6 @@
 #include "ai/planning/DeploymentState.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabLoops.h"
-#include "foundation/GridLoc.h"
 #include "foundation/KSDateTime.h"
 #include "foundation/KSSystem.h"
 #include "persistence/CKepPtr.h"
@@ -27,6 +26,7 @@
 #include "scenario/forces/ScenTaskCodes.h"
 #include "tests/fixtures/MoveStep.h"
 #include "tests/fixtures/ScopedTaskDoctrine.h"
+#include "tools/run_scenario/AssaultWatch.h"
 #include "tools/run_scenario/HeadlessGameLoop.h"
 #include "tools/run_scenario/RunReport.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -165,7 +166,7 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
             ASSERT_NE(force->GetOpPlan(), nullptr);
             EXPECT_NE(force->GetOpPlan()->GetForceGroup(), nullptr);
             EXPECT_NE(force->GetIntelRecord(), nullptr);
-            EXPECT_EQ(!force->GetSubUnits().empty(), force->GetCommander() != nullptr);
+            EXPECT_NE(force->GetCommander(), nullptr);
             // Forces on the map have their orders; the others wait to arrive.
             EXPECT_EQ(force->GetCurrentTask() != nullptr, force->IsOnMap());
             if (!force->IsOnMap()) {
@@ -220,6 +221,18 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
         }
     }
     EXPECT_EQ(railBridgeOrders, 1);
+    // The attacker's side gives its division, beside its first task, the attack on the place where
+    // the defender's covering battalion stands, timed for 09:00.
+    const ScenSide& attackerSide = *root.GetSides()[0].Get();
+    const auto covering =
+        std::ranges::find_if(defenderSide.GetForces(), [](const CKepIDPtr<ScenRealForce>& force) {
+            return force->GetName() == "1 Marrow Bdrs";
+        });
+    ASSERT_NE(covering, defenderSide.GetForces().end());
+    EXPECT_TRUE(std::ranges::any_of(attackerSide.GetTasks(), [&](const CKepIDPtr<ScenTask>& task) {
+        return task->GetTaskType() == kTaskAttack && task->GetLocation() == (*covering)->GetLocation() &&
+               task->GetObjectiveTime() == root.GetStartTime() + KSDuration(4 * 60);
+    }));
     for (const ScenCrossingPoint* crossing : ListCrossingPoints(*run))
         for (int32_t list = 0; list < 3; ++list)
             EXPECT_TRUE(crossing->GetMissionPlans(static_cast<ScenCrossingPoint::PlanList>(list)).empty());
@@ -454,10 +467,12 @@ TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) 
     EXPECT_TRUE(ready);
 }
 
-// Both divisions are told to attack at a set hour on the first day: the attacker for Vessenford in
-// the late afternoon, the defender's counter-attack on the road bridge an hour later. Within that
-// day each side's staff sends forces into the assault, and the assaults close with their objectives.
-// Some assault stands on its objective with no enemy left in the cell, and its task ends completed.
+// Both divisions are told to attack at a set hour on the first day: the attacker drives in the
+// covering force in the morning and goes for Vessenford in the late afternoon, the defender
+// counter-attacks the road bridge an hour later. Within that day each side's staff sends forces into
+// the assault, and the assaults close with their objectives. Companies take a contested objective:
+// they close with it while their side sees the enemy there and fight, come to stand on it once the
+// cell is clear, and their tasks end completed.
 TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     ASSERT_NE(run, nullptr);
@@ -471,10 +486,12 @@ TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
         int32_t nearest;
     };
     std::array<std::map<int32_t, Approach>, 2> assaults;
-    // The assault tasks whose force stood on the objective while its side saw no enemy in the cell.
-    std::map<int32_t, CPtr<ScenTask>> taken;
+    AssaultWatch watch;
+    std::vector<AssaultWatch::Taken> taken;
     while (!root.IsEnded() && root.GetCurrentTime() < root.GetStartTime() + KSDuration(1440)) {
         loop.PlayMinute();
+        watch.Observe(root);
+        std::ranges::move(watch.TakeTaken(), std::back_inserter(taken));
         for (size_t index = 0; index < assaults.size(); ++index)
             for (const CKepIDPtr<ScenRealForce>& force : root.GetSides()[index]->GetForces()) {
                 ScenTask* task = force->GetCurrentTask();
@@ -484,8 +501,6 @@ TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
                 auto [entry, added] =
                     assaults[index].try_emplace(force->GetObjectID(), Approach{distance, distance});
                 entry->second.nearest = std::min(entry->second.nearest, distance);
-                if (distance == 0 && force->GetSideIntel()->GetLayer12At(GridLoc(task->GetLocation())) == 0)
-                    taken.try_emplace(task->GetObjectID(), task);
             }
     }
     for (size_t index = 0; index < assaults.size(); ++index) {
@@ -495,6 +510,10 @@ TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
             return entry.second.nearest < entry.second.first / 2;
         }));
     }
-    EXPECT_TRUE(std::ranges::any_of(
-        taken, [](const auto& entry) { return entry.second->GetStatus() == kTaskCompleted; }));
+    // Today the Axis companies of I/51 and II/51 Rifles take the covering force's ground in the
+    // early afternoon.
+    EXPECT_TRUE(std::ranges::any_of(taken, [](const AssaultWatch::Taken& assault) {
+        return assault.side == "Axis" && assault.force.find("Coy") != std::string::npos &&
+               assault.closedFrom > 1000 && assault.fightingMinutes > 0;
+    }));
 }

@@ -164,6 +164,8 @@ void GameRun::ReceiveNotification(int32_t code, void* data) {
 
 void GameRun::OnMinuteEnded() {
     ScenScenario& scenario = Scenario();
+    if (m_options.staff)
+        m_assaultWatch.Observe(scenario);
     if (m_options.checksum)
         PrintChecksumLine(m_out, scenario.GetCurrentTime(),
                           ComputeScenarioChecksum(m_document->GetScenarioDatabase()));
@@ -183,6 +185,7 @@ void GameRun::PrintStaffHour(const GameStepper::EventCounts& events) {
         if (const auto before = m_staffEventsAtHour.find(kind); before != m_staffEventsAtHour.end())
             count -= before->second;
     PrintStaffLines(m_out, Scenario(), inHour);
+    PrintTakenAssaults(m_out, m_assaultWatch.TakeTaken());
     m_staffEventsAtHour = events;
 }
 

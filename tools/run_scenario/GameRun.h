@@ -2,6 +2,7 @@
 
 #include "foundation/KSObserver.h"
 #include "game/GameStepper.h"
+#include "tools/run_scenario/AssaultWatch.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
 
 #include <cstdint>
@@ -50,7 +51,7 @@ private:
     bool Stop();
     bool Finish();
     void OnMinuteEnded();
-    // The staff lines of the hour, from the events run since the last.
+    // The staff lines of the hour, from the events run since the last, and the assaults taken in it.
     void PrintStaffHour(const GameStepper::EventCounts& events);
     void SaveGame();
     // Pauses the clock by the hand-shake: it runs no further sub-step until it is told to go on.
@@ -66,6 +67,8 @@ private:
     int32_t m_minutesPlayed = 0;
     int64_t m_eventsAtHour = 0;
     GameStepper::EventCounts m_staffEventsAtHour;
+    // Holds tasks of the document's scenario, so it goes before the network that owns the document.
+    AssaultWatch m_assaultWatch;
     bool m_finished = false;
     bool m_failed = false;
 };

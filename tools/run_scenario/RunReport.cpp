@@ -185,6 +185,14 @@ void PrintStaffLines(std::ostream& out, const ScenScenario& scenario,
     });
 }
 
+void PrintTakenAssaults(std::ostream& out, const std::vector<AssaultWatch::Taken>& taken) {
+    for (const AssaultWatch::Taken& assault : taken)
+        out << "assault " << assault.side << ' ' << assault.force << ": from " << assault.closedFrom
+            << " m, contested " << assault.contestedMinutes << " min, fighting " << assault.fightingMinutes
+            << " min, men " << assault.menAtStart << " -> " << assault.men << ", on it clear "
+            << FormatClock(assault.clearedAt) << ", ended " << FormatClock(assault.endedAt) << '\n';
+}
+
 void PrintOutcomeLines(std::ostream& out, const ScenScenario& scenario) {
     ForEachSide(scenario, [&](const ScenSide& side) {
         EndGameResult result;

@@ -2,10 +2,12 @@
 
 #include "foundation/KSDateTime.h"
 #include "game/GameStepper.h"
+#include "tools/run_scenario/AssaultWatch.h"
 
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 class ScenScenario;
 
@@ -29,6 +31,9 @@ void PrintHourLine(std::ostream& out, const ScenScenario& scenario, int64_t even
 // follows for each such crossing, the kind's name without blanks.
 void PrintStaffLines(std::ostream& out, const ScenScenario& scenario,
                      const GameStepper::EventCounts& eventsInHour);
+// One line for each assault taken: "assault <side> <force>: from <metres> m, contested <minutes> min,
+// fighting <minutes> min, men <at start> -> <now>, on it clear <clock>, ended <clock>".
+void PrintTakenAssaults(std::ostream& out, const std::vector<AssaultWatch::Taken>& taken);
 // One line per side with its result level and victory percent, as the end-of-game dialog shows them.
 void PrintOutcomeLines(std::ostream& out, const ScenScenario& scenario);
 // One line per side with the enemy losses of the three kinds credited to it.

@@ -55,6 +55,8 @@ constexpr Place kVessenford{0.72, 0.47};
 constexpr Place kLanneRoadBridge{0.53, 0.497};
 constexpr Place kHighwayBridge{0.465, 0.248};
 constexpr Place kRailBridge{0.603, 0.577};
+// Where the defender's covering battalion stands ahead of the river.
+constexpr Place kCoveringPosition{0.40, 0.49};
 
 // What a force is told to do: the task type and where; a headquarters' task may take its whole
 // group along. An attack may be timed: its H-hour, in minutes after the start (none when 0).
@@ -66,7 +68,9 @@ struct Order {
 };
 
 // The attacker's H-hour, 17:00 on the first day, leaves its brigades the day to close up on the
-// river; the defender's counter-attack on the road bridge goes in an hour after it.
+// river; the defender's counter-attack on the road bridge goes in an hour after it. Before that,
+// at 09:00, the attacker drives in the covering force ahead of the river.
+constexpr int32_t kCoveringForceAttackHHour = 4 * 60;
 constexpr int32_t kAttackHHour = 12 * 60;
 constexpr int32_t kCounterAttackHHour = 13 * 60;
 
@@ -144,8 +148,9 @@ Order Hold(Place place) {
 
 // The attacker: three rifle brigades of the 9th Drovanian Division come from the west. The centre
 // brigade attacks for Vessenford over the Lanne road bridge, the northern brigade probes for the
-// highway bridge and means to take it intact, the southern brigade waits in reserve. The division's
-// attack on Vessenford is timed for the late afternoon, once its brigades have closed up.
+// highway bridge and means to take it intact, the southern brigade waits in reserve. In the morning
+// the division drives in the enemy's covering force ahead of the river; its attack on Vessenford is
+// timed for the late afternoon, once its brigades have closed up.
 SideSpec MakeAttacker() {
     return {
         "Axis",
@@ -159,7 +164,7 @@ SideSpec MakeAttacker() {
         "Headquarters, 9th Drovanian Division",
         {0.08, 0.47},
         {kTaskAttack, kVessenford, true, kAttackHHour},
-        {},
+        {{kTaskAttack, kCoveringPosition, true, kCoveringForceAttackHHour}},
         {
             {"17 Bde",
              "Headquarters, 17th Rifle Brigade",
@@ -271,7 +276,7 @@ SideSpec MakeDefender() {
              {
                  {"1 Marrow Bdrs",
                   "1st Battalion, the Marrow Borderers",
-                  {0.40, 0.49},
+                  kCoveringPosition,
                   {kTaskDelay, kLanneRoadBridge, true},
                   {{{kTaskDelay, {0.50, 0.47}}, {kTaskDelay, kLanneRoadBridge}, {kTaskDelay, {0.50, 0.52}}}}},
                  {"2 Marrow Bdrs",
@@ -339,21 +344,21 @@ public:
         root.AddSide(m_side);
         const ArmyTemplates& templates = m_spec.templates;
         ScenRealForce* division = AddForce(templates.division, m_spec.division, m_spec.divisionFullName,
-                                           nullptr, m_spec.divisionPlace, m_spec.divisionOrder, true);
+                                           nullptr, m_spec.divisionPlace, m_spec.divisionOrder);
         for (const BrigadeSpec& brigade : m_spec.brigades)
             AddBrigade(*division, brigade);
         ScenRealForce* artillery =
             AddForce(templates.artillery, m_spec.artillery, std::string(m_spec.artillery) + " artillery",
-                     division, m_spec.artilleryPlace, m_spec.artilleryOrder, true);
+                     division, m_spec.artilleryPlace, m_spec.artilleryOrder);
         for (size_t index = 0; index < m_spec.batteries.size(); ++index) {
             const std::string name = std::string(m_spec.companyNames[index]) + " Bty, " + m_spec.artillery;
             AddForce(templates.battery, name, name, artillery, Offset(m_spec.artilleryPlace, index),
-                     m_spec.batteries[index], false);
+                     m_spec.batteries[index]);
         }
         AddForce(templates.engineers, m_spec.engineers, m_spec.engineers, division, m_spec.engineerPlace,
-                 m_spec.engineerOrder, false);
+                 m_spec.engineerOrder);
         ScenRealForce* supply = AddForce(templates.supply, m_spec.supply, m_spec.supply, division,
-                                         m_spec.supplyPlace, Hold(m_spec.supplyPlace), false);
+                                         m_spec.supplyPlace, Hold(m_spec.supplyPlace));
         AddReinforcements(root, *division);
         AddWithdrawals(root, *supply);
         for (const CKepIDPtr<ScenRealForce>& force : m_side->GetForces())
@@ -387,22 +392,21 @@ private:
     void AddBrigade(ScenRealForce& division, const BrigadeSpec& spec) {
         const ArmyTemplates& templates = m_spec.templates;
         ScenRealForce* brigade =
-            AddForce(templates.brigade, spec.name, spec.fullName, &division, spec.place, spec.order, true);
+            AddForce(templates.brigade, spec.name, spec.fullName, &division, spec.place, spec.order);
         for (const BattalionSpec& battalion : spec.battalions) {
             ScenRealForce* headquarters = AddForce(templates.battalion, battalion.name, battalion.fullName,
-                                                   brigade, battalion.place, battalion.order, true);
+                                                   brigade, battalion.place, battalion.order);
             for (size_t index = 0; index < battalion.companies.size(); ++index)
                 AddForce(templates.company, std::string(m_spec.companyNames[index]) + " " + battalion.name,
                          std::string(m_spec.companyNames[index]) + ", " + battalion.fullName, headquarters,
-                         Offset(battalion.place, index), battalion.companies[index], false);
+                         Offset(battalion.place, index), battalion.companies[index]);
         }
     }
 
-    // Headquarters are commanded: they carry a commander of their own. A force with orders stands
-    // on the map; one without is a reinforcement, waiting at its place to arrive.
+    // Every force is led by a commander of its own. A force with orders stands on the map; one
+    // without is a reinforcement, waiting at its place to arrive.
     ScenRealForce* AddForce(const char* templateName, const std::string& name, const std::string& fullName,
-                            ScenRealForce* parent, Place place, const std::optional<Order>& order,
-                            bool commanded) {
+                            ScenRealForce* parent, Place place, const std::optional<Order>& order) {
         EstabForce* estab = FindTemplate(m_establishment, m_spec.service, templateName);
         auto* force = AddObject<ScenRealForce>(m_database);
         force->SetEstabForce(estab);
@@ -420,8 +424,7 @@ private:
             parent->TransferSubUnit(force, true);
             force->SetSuperior(parent);
         }
-        if (commanded)
-            AddCommander(m_database, *force, RankOf(*estab), RatingsOf(m_side->GetForces().size()));
+        AddCommander(m_database, *force, RankOf(*estab), RatingsOf(m_side->GetForces().size()));
         m_side->AddForce(force);
         if (order)
             m_orders.push_back({force, *order});
@@ -455,14 +458,12 @@ private:
         };
         for (const Arrival& arrival : arrivals) {
             const std::string name = std::string(arrival.name) + " " + m_spec.division;
-            ScenRealForce* force =
-                AddForce(arrival.battalion ? templates.battalion : templates.company, name,
-                         name + ", " + reserve, &division, entry, std::nullopt, arrival.battalion);
+            ScenRealForce* force = AddForce(arrival.battalion ? templates.battalion : templates.company, name,
+                                            name + ", " + reserve, &division, entry, std::nullopt);
             for (size_t index = 0; arrival.battalion && index < m_spec.companyNames.size(); ++index) {
                 const std::string company = std::string(m_spec.companyNames[index]) + " " + name;
                 // Its companies come with it: they wait inactive under it, not on their own way.
-                AddForce(templates.company, company, company + ", " + reserve, force, entry, std::nullopt,
-                         false)
+                AddForce(templates.company, company, company + ", " + reserve, force, entry, std::nullopt)
                     ->SetMapStatus(kMapStatusInactive);
             }
             auto* reinforcement = AddObject<ScenReinforcement>(m_database);
