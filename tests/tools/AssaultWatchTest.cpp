@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct AssaultCase {
     int32_t status;
     bool taken;
 };
+
+void PrintTo(const AssaultCase& play, std::ostream* out) {
+    *out << play.name;
+}
 
 class AssaultWatchTest : public ::testing::TestWithParam<AssaultCase> {
 protected:
