@@ -17,12 +17,14 @@
 
 namespace {
 // An Axis company assaults a point 300 m east of it. Minute 1: its side sees the enemy in the
-// objective's cell; minute 2: the company has fired, the cell is clear, or still held, and the
-// company stands on the objective, or is still short of it, with 7 men fewer; minute 3: its task has
-// ended with the status given and it is on another.
+// objective's cell; minute 2: the company has fired, or been fired on, the cell is clear, or still
+// held, and the company stands on the objective, or is still short of it, with 7 men fewer;
+// minute 3: it is still there; minute 4: its task has ended with the status given and it is on
+// another.
 struct AssaultCase {
     const char* name;
     bool contested;
+    bool firesItself;
     bool arrives;
     bool clearedAtTheEnd;
     int32_t status;
@@ -35,35 +37,53 @@ void PrintTo(const AssaultCase& play, std::ostream* out) {
 
 class AssaultWatchTest : public ::testing::TestWithParam<AssaultCase> {
 protected:
-    std::vector<AssaultWatch::Taken> Play(const AssaultCase& play) {
-        ScenRealForce& company = *m_fixture.GetAxis().companies[0];
-        const KSPoint<int32_t> objective(company.GetLocation().GetX() + 300, company.GetLocation().GetY());
-        ScenTask* assault = m_fixture.AddCurrentTask(&company, kTaskAssault, nullptr, 600);
-        assault->SetLocation(objective);
-        // The side's picture covers the 2 km square in 100 m cells.
-        ScenSideIntel& intel = *company.GetSideIntel();
-        intel.SetSize(20, 20);
-        const GridLoc cell(objective);
+    ScenRealForce& Company() { return *m_fixture.GetAxis().companies[0]; }
 
-        m_fixture.SetNow(1);
-        if (play.contested)
-            intel.AddAt(ScenSideIntel::kEnemyTotal, cell, 40);
+    // An Assault of the company at the point, from the minute on; the side's picture covers the
+    // 2 km square in 100 m cells.
+    ScenTask* Assault(const KSPoint<int32_t>& objective) {
+        ScenTask* assault = m_fixture.AddCurrentTask(&Company(), kTaskAssault, nullptr, 600);
+        assault->SetLocation(objective);
+        Company().GetSideIntel()->SetSize(20, 20);
+        return assault;
+    }
+
+    KSPoint<int32_t> East(int32_t metres) {
+        return {Company().GetLocation().GetX() + metres, Company().GetLocation().GetY()};
+    }
+
+    void LookAt(int32_t minute) {
+        m_fixture.SetNow(minute);
         m_watch.Observe(m_fixture.GetRoot());
+    }
+
+    std::vector<AssaultWatch::Taken> Play(const AssaultCase& play) {
+        ScenRealForce& company = Company();
+        const KSPoint<int32_t> objective = East(300);
+        ScenTask* assault = Assault(objective);
+        ScenSideIntel& intel = *company.GetSideIntel();
+        if (play.contested)
+            intel.AddAt(ScenSideIntel::kEnemyTotal, GridLoc(objective), 40);
+        LookAt(1);
 
         m_fixture.SetNow(2);
-        company.SetLastEngagedTime();
+        if (play.firesItself)
+            company.SetLastEngagedTime();
+        else
+            company.SetLastFireTimeA();
         if (play.clearedAtTheEnd)
             intel.Clear();
         if (play.arrives)
             company.SetLocation(objective);
         company.SetCount(company.GetCount() - 7);
-        m_watch.Observe(m_fixture.GetRoot());
+        LookAt(2);
+        LookAt(3);
 
-        m_fixture.SetNow(3);
+        m_fixture.SetNow(4);
         assault->SetStatus(play.status);
         m_fixture.AddCurrentTask(&company, kTaskDefend, nullptr, 600);
-        m_watch.Observe(m_fixture.GetRoot());
-        return m_watch.TakeTaken();
+        LookAt(4);
+        return m_watch.DrainTaken();
     }
 
     StaffFixture m_fixture;
@@ -78,24 +98,50 @@ TEST_P(AssaultWatchTest, TakesOnlyACompletedAssaultOnItsClearedContestedObjectiv
         return;
     const AssaultWatch::Taken& record = taken.front();
     EXPECT_EQ(record.side, "Axis");
-    EXPECT_EQ(record.force, m_fixture.GetAxis().companies[0]->GetName());
+    EXPECT_EQ(record.force, Company().GetName());
     EXPECT_EQ(record.closedFrom, 300);
     EXPECT_EQ(record.contestedMinutes, 1);
     EXPECT_EQ(record.fightingMinutes, 1);
     EXPECT_EQ(record.menAtStart - record.men, 7);
     EXPECT_EQ(record.clearedAt, StaffFixture::AtMinute(2));
-    EXPECT_EQ(record.endedAt, StaffFixture::AtMinute(3));
-    EXPECT_TRUE(m_watch.TakeTaken().empty());
+    EXPECT_EQ(record.endedAt, StaffFixture::AtMinute(4));
+    EXPECT_TRUE(m_watch.DrainTaken().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Assaults, AssaultWatchTest,
-    ::testing::Values(AssaultCase{"taken", true, true, true, kTaskCompleted, true},
-                      AssaultCase{"abandoned", true, true, true, kTaskAbandoned, false},
-                      AssaultCase{"never_contested", false, true, true, kTaskCompleted, false},
-                      AssaultCase{"short_of_it", true, false, true, kTaskCompleted, false},
-                      AssaultCase{"still_held", true, true, false, kTaskCompleted, false}),
+    ::testing::Values(AssaultCase{"taken", true, true, true, true, kTaskCompleted, true},
+                      AssaultCase{"taken_under_fire", true, false, true, true, kTaskCompleted, true},
+                      AssaultCase{"abandoned", true, true, true, true, kTaskAbandoned, false},
+                      AssaultCase{"never_contested", false, true, true, true, kTaskCompleted, false},
+                      AssaultCase{"short_of_it", true, true, false, true, kTaskCompleted, false},
+                      AssaultCase{"still_held", true, true, true, false, kTaskCompleted, false}),
     [](const ::testing::TestParamInfo<AssaultCase>& info) { return std::string(info.param.name); });
+
+// A new Assault ends the watch on the one before, which was not completed, and is followed from its
+// own start: taken from 200 m, contested at its own first look only.
+TEST_F(AssaultWatchTest, ANewAssaultIsFollowedFromItsOwnStart) {
+    ScenRealForce& company = Company();
+    ScenSideIntel& intel = *company.GetSideIntel();
+    Assault(East(300));
+    intel.AddAt(ScenSideIntel::kEnemyTotal, GridLoc(East(300)), 40);
+    LookAt(1);
+    const KSPoint<int32_t> objective = East(200);
+    ScenTask* second = Assault(objective);
+    intel.AddAt(ScenSideIntel::kEnemyTotal, GridLoc(objective), 40);
+    LookAt(2);
+    intel.Clear();
+    company.SetLocation(objective);
+    LookAt(3);
+    second->SetStatus(kTaskCompleted);
+    m_fixture.AddCurrentTask(&company, kTaskDefend, nullptr, 600);
+    LookAt(4);
+    const std::vector<AssaultWatch::Taken> taken = m_watch.DrainTaken();
+    ASSERT_EQ(taken.size(), 1U);
+    EXPECT_EQ(taken.front().closedFrom, 200);
+    EXPECT_EQ(taken.front().contestedMinutes, 1);
+    EXPECT_EQ(taken.front().clearedAt, StaffFixture::AtMinute(3));
+}
 
 // The line tells the side, the force, how far it closed, how long it was contested and fought, its
 // men and when it stood on the cleared objective and was seen ended.
@@ -108,13 +154,12 @@ TEST(TakenAssaultLine, TellsTheAssaultInOneLine) {
     taken.fightingMinutes = 32;
     taken.menAtStart = 114;
     taken.men = 107;
-    taken.clearedAt = KSDateTime::FromMinutes(StaffFixture::AtMinute(0).GetMinutes() + 8 * 60 + 7);
-    taken.endedAt = taken.clearedAt + KSDuration(51);
+    taken.clearedAt = StaffFixture::AtDate(1951, 5, 15, 13, 7);
+    taken.endedAt = StaffFixture::AtDate(1951, 5, 15, 13, 58);
     std::ostringstream out;
     PrintTakenAssaults(out, {taken});
     EXPECT_EQ(out.str(),
               "assault Axis 1st Coy II/51 Rifles: from 1406 m, contested 118 min, fighting 32 min, "
-              "men 114 -> 107, on it clear " +
-                  FormatClock(taken.clearedAt) + ", ended " + FormatClock(taken.endedAt) + "\n");
+              "men 114 -> 107, on it clear 1951-05-15 13:07, ended 1951-05-15 13:58\n");
 }
 } // namespace

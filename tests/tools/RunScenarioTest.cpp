@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -144,6 +146,32 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     }
     EXPECT_EQ(others, plain.lines);
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
+}
+
+// In the sample the Axis companies of II/51 Rifles take the covering force's ground before 14:00; a
+// run stopped at 13:59 tells them after its last hour, before the outcome, and changes nothing else.
+TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
+    const std::vector<std::string> arguments{"--seed", "9", "--minutes", "539"};
+    std::vector<std::string> withStaff = arguments;
+    withStaff.push_back("--staff");
+    const Outcome plain = RunProgram(arguments);
+    const Outcome staffed = RunProgram(withStaff);
+    ASSERT_EQ(staffed.exitCode, 0);
+    const std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
+    ASSERT_EQ(taken.size(), 3u);
+    for (const std::string& line : taken)
+        EXPECT_TRUE(line.starts_with("assault Axis ") &&
+                    line.find("Coy II/51 Rifles: from ") != std::string::npos)
+            << line;
+    const auto outcome = std::ranges::find_if(
+        staffed.lines, [](const std::string& line) { return line.starts_with("Outcome: "); });
+    ASSERT_NE(outcome, staffed.lines.end());
+    EXPECT_EQ(*(outcome - 1), taken.back());
+    std::vector<std::string> others;
+    std::ranges::copy_if(staffed.lines, std::back_inserter(others), [](const std::string& line) {
+        return !line.starts_with("staff ") && !line.starts_with("assault ");
+    });
+    EXPECT_EQ(others, plain.lines);
 }
 
 // The sample battle, the default scenario, plays its three days to an outcome; at the end the weather

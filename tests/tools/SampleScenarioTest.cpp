@@ -491,7 +491,7 @@ TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
     while (!root.IsEnded() && root.GetCurrentTime() < root.GetStartTime() + KSDuration(1440)) {
         loop.PlayMinute();
         watch.Observe(root);
-        std::ranges::move(watch.TakeTaken(), std::back_inserter(taken));
+        std::ranges::move(watch.DrainTaken(), std::back_inserter(taken));
         for (size_t index = 0; index < assaults.size(); ++index)
             for (const CKepIDPtr<ScenRealForce>& force : root.GetSides()[index]->GetForces()) {
                 ScenTask* task = force->GetCurrentTask();
@@ -510,8 +510,8 @@ TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
             return entry.second.nearest < entry.second.first / 2;
         }));
     }
-    // Today the Axis companies of I/51 and II/51 Rifles take the covering force's ground in the
-    // early afternoon.
+    // An Axis company takes ground its side saw the enemy hold, after closing over more than a
+    // kilometre and fighting on the way.
     EXPECT_TRUE(std::ranges::any_of(taken, [](const AssaultWatch::Taken& assault) {
         return assault.side == "Axis" && assault.force.find("Coy") != std::string::npos &&
                assault.closedFrom > 1000 && assault.fightingMinutes > 0;

@@ -5,7 +5,6 @@
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
-#include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 
@@ -17,57 +16,72 @@ ScenTask* CurrentAssault(const ScenRealForce& force) {
     return force.IsOnMap() && task && task->GetTaskType() == kTaskAssault ? task : nullptr;
 }
 
-// When the force last fired and last came under fire.
-std::pair<KSDateTime, KSDateTime> FireStamps(const ScenRealForce& force) {
-    return {force.GetLastEngagedTime(), force.GetLastUnderFireTime()};
+// A force without its side's picture sees no enemy anywhere.
+bool IsContested(const ScenRealForce& force, const ScenTask& task) {
+    const ScenSideIntel* intel = force.GetSideIntel();
+    return intel && intel->GetLayerAt(ScenSideIntel::kEnemyTotal, GridLoc(task.GetLocation())) > 0;
 }
 } // namespace
 
+AssaultWatch::FireStamps::FireStamps(const ScenRealForce& force)
+    : fired(force.GetLastEngagedTime()), underFire(force.GetLastUnderFireTime()) {}
+
 void AssaultWatch::Observe(const ScenScenario& scenario) {
     const KSDateTime now = scenario.GetCurrentTime();
-    for (const CKepIDPtr<ScenSide>& side : scenario.GetSides())
-        for (const CKepIDPtr<ScenRealForce>& entry : side->GetForces()) {
-            const ScenRealForce& force = *entry.Get();
-            ScenTask* task = CurrentAssault(force);
-            const auto found = m_assaults.find(force.GetObjectID());
-            if (found != m_assaults.end() && found->second.task.Get() != task) {
-                Close(found->second, now);
-                m_assaults.erase(found);
-            }
-            if (!task)
-                continue;
-            auto [watched, added] = m_assaults.try_emplace(force.GetObjectID());
-            if (added) {
-                watched->second.task = task;
-                watched->second.record.side = side->GetName();
-                watched->second.record.force = force.GetName();
-                watched->second.record.closedFrom = (task->GetLocation() - force.GetLocation()).GetLength();
-                watched->second.record.menAtStart = force.GetCount();
-                watched->second.fireStamps = FireStamps(force);
-            }
-            Follow(watched->second, force, now);
-        }
+    for (const CKepIDPtr<ScenSide>& side : scenario.GetSides()) {
+        if (!side.Get())
+            continue;
+        for (const CKepIDPtr<ScenRealForce>& force : side->GetForces())
+            if (force.Get())
+                ObserveForce(*side.Get(), *force.Get(), now);
+    }
+}
+
+void AssaultWatch::ObserveForce(const ScenSide& side, const ScenRealForce& force, const KSDateTime& now) {
+    ScenTask* task = CurrentAssault(force);
+    const auto watched = m_assaults.find(force.GetObjectID());
+    if (watched != m_assaults.end() && watched->second.task.Get() != task) {
+        EndWatch(watched->second, now);
+        m_assaults.erase(watched);
+    }
+    if (!task)
+        return;
+    auto [assault, added] = m_assaults.try_emplace(force.GetObjectID());
+    if (added)
+        assault->second = Start(side, force, *task);
+    Follow(assault->second, force, now);
+}
+
+AssaultWatch::Assault AssaultWatch::Start(const ScenSide& side, const ScenRealForce& force, ScenTask& task) {
+    Assault assault;
+    assault.task = &task;
+    assault.record.side = side.GetName();
+    assault.record.force = force.GetName();
+    assault.record.closedFrom = (task.GetLocation() - force.GetLocation()).GetLength();
+    assault.record.menAtStart = force.GetCount();
+    assault.fireStamps = FireStamps(force);
+    return assault;
 }
 
 void AssaultWatch::Follow(Assault& assault, const ScenRealForce& force, const KSDateTime& now) {
     const ScenTask& task = *assault.task;
     Taken& record = assault.record;
-    const bool contested = force.GetSideIntel()->GetLayer12At(GridLoc(task.GetLocation())) > 0;
+    const bool contested = IsContested(force, task);
     record.contestedMinutes += contested ? 1 : 0;
     // A stamp that moved since the last look tells of fire in between, whatever minute the game
     // dated it.
-    const std::pair<KSDateTime, KSDateTime> stamps = FireStamps(force);
-    record.fightingMinutes += stamps != assault.fireStamps ? 1 : 0;
+    const FireStamps stamps(force);
+    record.fightingMinutes += stamps == assault.fireStamps ? 0 : 1;
     assault.fireStamps = stamps;
     record.men = force.GetCount();
     assault.onClearedObjective = task.GetLocation() == force.GetLocation() && !contested;
-    if (assault.onClearedObjective && record.clearedAt == KSDateTime())
+    if (assault.onClearedObjective && !record.clearedAt)
         record.clearedAt = now;
 }
 
 // The force has gone on to another task, or left the map: its assault counts as taken only when it
 // ended completed with the force on the cleared objective, and was contested on the way.
-void AssaultWatch::Close(const Assault& assault, const KSDateTime& now) {
+void AssaultWatch::EndWatch(const Assault& assault, const KSDateTime& now) {
     const Taken& record = assault.record;
     if (assault.task->GetStatus() != kTaskCompleted || !assault.onClearedObjective ||
         record.contestedMinutes == 0)
@@ -76,6 +90,6 @@ void AssaultWatch::Close(const Assault& assault, const KSDateTime& now) {
     m_taken.back().endedAt = now;
 }
 
-std::vector<AssaultWatch::Taken> AssaultWatch::TakeTaken() {
+std::vector<AssaultWatch::Taken> AssaultWatch::DrainTaken() {
     return std::exchange(m_taken, {});
 }

@@ -133,6 +133,9 @@ void GameRun::ReceiveNotification(int32_t code, void* data) {
     switch (code) {
     case GameEventThread::kAfterMinute:
         ++m_minutesPlayed;
+        // The watch looks at each minute's end, and once more when the clock has stopped.
+        if (m_options.staff)
+            m_assaultWatch.Observe(Scenario());
         OnMinuteEnded();
         if (m_options.saveAtMinute == m_minutesPlayed)
             SaveGame();
@@ -164,8 +167,6 @@ void GameRun::ReceiveNotification(int32_t code, void* data) {
 
 void GameRun::OnMinuteEnded() {
     ScenScenario& scenario = Scenario();
-    if (m_options.staff)
-        m_assaultWatch.Observe(scenario);
     if (m_options.checksum)
         PrintChecksumLine(m_out, scenario.GetCurrentTime(),
                           ComputeScenarioChecksum(m_document->GetScenarioDatabase()));
@@ -185,7 +186,7 @@ void GameRun::PrintStaffHour(const GameStepper::EventCounts& events) {
         if (const auto before = m_staffEventsAtHour.find(kind); before != m_staffEventsAtHour.end())
             count -= before->second;
     PrintStaffLines(m_out, Scenario(), inHour);
-    PrintTakenAssaults(m_out, m_assaultWatch.TakeTaken());
+    PrintTakenAssaults(m_out, m_assaultWatch.DrainTaken());
     m_staffEventsAtHour = events;
 }
 
@@ -218,6 +219,11 @@ bool GameRun::Stop() {
 
 bool GameRun::Finish() {
     ScenScenario& scenario = Scenario();
+    // The clock has stopped: the assaults taken since the last hour are told too.
+    if (m_options.staff) {
+        m_assaultWatch.Observe(scenario);
+        PrintTakenAssaults(m_out, m_assaultWatch.DrainTaken());
+    }
     PrintOutcomeLines(m_out, scenario);
     PrintLossLines(m_out, scenario);
     PrintFinishLine(m_out, scenario);

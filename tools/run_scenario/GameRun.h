@@ -67,7 +67,8 @@ private:
     int32_t m_minutesPlayed = 0;
     int64_t m_eventsAtHour = 0;
     GameStepper::EventCounts m_staffEventsAtHour;
-    // Holds tasks of the document's scenario, so it goes before the network that owns the document.
+    // Holds tasks of the document's scenario: declared after the network that owns the document, so
+    // that it is destroyed first.
     AssaultWatch m_assaultWatch;
     bool m_finished = false;
     bool m_failed = false;

@@ -190,7 +190,7 @@ void PrintTakenAssaults(std::ostream& out, const std::vector<AssaultWatch::Taken
         out << "assault " << assault.side << ' ' << assault.force << ": from " << assault.closedFrom
             << " m, contested " << assault.contestedMinutes << " min, fighting " << assault.fightingMinutes
             << " min, men " << assault.menAtStart << " -> " << assault.men << ", on it clear "
-            << FormatClock(assault.clearedAt) << ", ended " << FormatClock(assault.endedAt) << '\n';
+            << FormatClock(*assault.clearedAt) << ", ended " << FormatClock(assault.endedAt) << '\n';
 }
 
 void PrintOutcomeLines(std::ostream& out, const ScenScenario& scenario) {

@@ -32,7 +32,8 @@ void PrintHourLine(std::ostream& out, const ScenScenario& scenario, int64_t even
 void PrintStaffLines(std::ostream& out, const ScenScenario& scenario,
                      const GameStepper::EventCounts& eventsInHour);
 // One line for each assault taken: "assault <side> <force>: from <metres> m, contested <minutes> min,
-// fighting <minutes> min, men <at start> -> <now>, on it clear <clock>, ended <clock>".
+// fighting <minutes> min, men <at start> -> <at the end>, on it clear <clock>, ended <clock>", the
+// clocks of its first look on the cleared objective and of the look that saw its task over.
 void PrintTakenAssaults(std::ostream& out, const std::vector<AssaultWatch::Taken>& taken);
 // One line per side with its result level and victory percent, as the end-of-game dialog shows them.
 void PrintOutcomeLines(std::ostream& out, const ScenScenario& scenario);
