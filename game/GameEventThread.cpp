@@ -142,16 +142,20 @@ void GameEventThread::Step() {
     if (network != nullptr) {
         network->AfterSubStep();
     }
-    m_document.Notify(kSubStepDone, nullptr);
     if (minuteDone) {
         CheckMissionPlanTimes();
+    }
+    NoticeEnd();
+    // The interface handles the notifications while this thread goes on to the hand-over, so the
+    // scenario must be left as it stands before they are sent.
+    m_document.Notify(kSubStepDone, nullptr);
+    if (minuteDone) {
         m_document.Notify(kMinuteDone, nullptr);
         m_document.Notify(kAfterMinute, nullptr);
         if (network != nullptr) {
             network->MinuteDone();
         }
     }
-    NoticeEnd();
 }
 
 // The plans' task times are kept consistent by the staff's planning; a build with assertions checks
