@@ -55,14 +55,17 @@ CKepFloat RandomFixed(CKepFloat x) {
     return x * KSRandom::Next();
 }
 
+// Both helpers compute in 64 bits, so that the top of the 32-bit range neither wraps nor loses its
+// answer; wherever 32 bits sufficed the result is the same.
 int32_t RandomInt(int32_t n) {
-    return ToInt(CKepFloat(n + 1) * KSRandom::Next());
+    const int64_t product = (int64_t{n} + 1) * KSRandom::Next().GetRaw();
+    return static_cast<int32_t>(product >> CKepFloat::kFractionBits);
 }
 
 int32_t RandomRound(CKepFloat x) {
     const int32_t fraction = x.GetRaw() & (CKepFloat::kOne - 1);
     const CKepFloat draw = KSRandom::Next();
     if (fraction != 0 && draw.GetRaw() < fraction)
-        return (x.GetRaw() + CKepFloat::kOne) >> CKepFloat::kFractionBits;
+        return static_cast<int32_t>((int64_t{x.GetRaw()} + CKepFloat::kOne) >> CKepFloat::kFractionBits);
     return ToInt(x);
 }

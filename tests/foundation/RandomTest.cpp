@@ -107,7 +107,13 @@ TEST_F(RandomTest, RandomIntCoversZeroToN) {
         int32_t n;
         int32_t fraction;
         int32_t expected;
-    } cases[] = {{0, 0, 0}, {0, 4095, 0}, {5, 0, 0}, {5, 4095, 5}, {5, 2048, 3}, {5, 683, 1}, {5, 682, 0}};
+    } cases[] = {
+        // clang-format off
+        {0, 0, 0}, {0, 4095, 0}, {5, 0, 0}, {5, 4095, 5}, {5, 2048, 3}, {5, 683, 1}, {5, 682, 0},
+        // Past the top of 32 bits, at the bottom, and the widest range that never wrapped.
+        {INT32_MAX, 0, 0}, {INT32_MAX, 2048, 1 << 30}, {INT32_MAX, 4095, 4095 << 19}, {1 << 20, 2048, 1 << 19},
+        {INT32_MIN + 1, 4095, -(4095 << 19) + 1}, {(1 << 19) - 2, 4095, (4095 << 7) - 1},
+    }; // clang-format on
     for (const auto& c : cases) {
         ArrangeNextDraw(c.fraction);
         EXPECT_EQ(RandomInt(c.n), c.expected) << c.n << " with r " << c.fraction;
@@ -123,10 +129,14 @@ TEST_F(RandomTest, RandomRoundUpWithTheChanceOfTheFraction) {
         int32_t fraction;
         int32_t expected;
     } cases[] = {
+        // clang-format off
         {8192, 0, 2},    {8192, 4095, 2},                                        // 2.0
         {9216, 1023, 3}, {9216, 1024, 2},                                        // 2.25
         {-3072, 0, 0},   {-3072, 1023, 0}, {-3072, 1024, -1}, {-3072, 4095, -1}, // -0.75
-    };
+        // Past the top of 32 bits, just past it, at it, and at the bottom.
+        {0x7fffffff, 0, 1 << 19}, {0x7fffffff, 4095, (1 << 19) - 1}, {0x7ffff001, 0, 1 << 19},
+        {0x7ffff000, 0, (1 << 19) - 1}, {INT32_MIN + 1, 0, -(1 << 19) + 1},
+    }; // clang-format on
     for (const auto& c : cases) {
         ArrangeNextDraw(c.fraction);
         const uint32_t before = static_cast<uint32_t>(KSRandom::GetState());
