@@ -77,8 +77,10 @@ public:
     // fails or is cut short leaves the file as it was. True only once the new state is durable.
     bool Commit();
     // Writes the whole database into a new file beside the path and puts it in place once it is
-    // complete and durable.
+    // complete and durable. The new file's save counter starts from a random value.
     bool SaveAs(const std::string& path, int32_t dataVersion, int32_t nodeDataSize);
+    // The same, starting from the given counter: for files that must come out alike every time.
+    bool SaveAs(const std::string& path, int32_t dataVersion, int32_t nodeDataSize, int32_t firstSaveCounter);
     bool CheckIntegrity();
     bool RebuildIndex();
 

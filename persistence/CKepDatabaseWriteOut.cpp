@@ -10,9 +10,11 @@
 #include "persistence/KepWriteOut.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <random>
 
 namespace {
 constexpr int32_t kNoNode = CKepCacheEntry::kNoNode;
@@ -20,6 +22,19 @@ constexpr int32_t kNoNode = CKepCacheEntry::kNoNode;
 // Where SaveAs writes before the new file replaces the old one.
 std::string SiblingSavePath(const std::string& path) {
     return path + ".saving";
+}
+
+// Not the C library's rand, which every program that never seeds it answers alike, and not the
+// game's generator, whose draws belong to the battle. Where the system has no source of randomness
+// the clock stands in: counters need to differ, not to be unguessable.
+int32_t FreshSaveCounter() {
+    uint32_t value = 0;
+    try {
+        value = std::random_device()();
+    } catch (const std::exception&) {
+        value = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    return static_cast<int32_t>(value >> 1);
 }
 
 } // namespace
@@ -151,6 +166,11 @@ void CKepDatabase::RestoreStorageState(const StorageState& state) {
 // SaveAs
 
 bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t nodeDataSize) {
+    return SaveAs(path, dataVersion, nodeDataSize, FreshSaveCounter());
+}
+
+bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t nodeDataSize,
+                          int32_t firstSaveCounter) {
     if (IsOpen()) {
         EnsureIndexLoaded();
         if (!IsOpen()) {
@@ -188,7 +208,7 @@ bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t 
     m_lastNode = -1;
     m_pendingFrees.clear();
     KepFileHeader& header = m_dataFile.GetHeader();
-    header.saveCounter = KepNextCounterValue(std::rand());
+    header.saveCounter = KepNextCounterValue(firstSaveCounter);
     header.dataVersion = dataVersion;
     SaveResult result = SaveResult::kNotSaved;
     try {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,9 @@ protected:
 };
 
 TEST_F(FileFormatTest, EmptyDatabaseSavedOnceHoldsHeaderEmptyIndexAndEndMarker) {
-    std::srand(4711);
-    const int32_t expectedCounter = std::rand() + 1;
-    std::srand(4711);
+    const int32_t expectedCounter = 4712;
     CKepDatabase db;
-    ASSERT_TRUE(db.SaveAs(path, 48, 128));
+    ASSERT_TRUE(db.SaveAs(path, 48, 128, 4711));
 
     std::vector<uint8_t> expected = {'K', 'E', 'P', 0};
     Append(expected, Words({32, 16, 128, 2, 48, expectedCounter, 0}));
@@ -248,6 +247,19 @@ TEST_F(FileFormatTest, SaveCounterRisesByOnePerWriteOut) {
     EXPECT_EQ(reopened.GetDataVersion(), 48);
     EXPECT_EQ(reopened.GetFormatVersion(), 2);
     EXPECT_EQ(reopened.GetNodeDataSize(), 128);
+}
+
+// Recovery ties a journal to its file by the counter, so files made by programs that never seed the
+// C library's generator must not all start from the same one.
+TEST_F(FileFormatTest, NewFilesStartFromDifferentSaveCounters) {
+    std::set<int32_t> counters;
+    for (int file = 0; file < 3; ++file) {
+        std::srand(1);
+        CKepDatabase db;
+        ASSERT_TRUE(db.SaveAs(dir.File("new" + std::to_string(file) + ".crs"), 48, 128));
+        counters.insert(db.GetSaveCounter());
+    }
+    EXPECT_EQ(counters.size(), 3u);
 }
 
 TEST_F(FileFormatTest, SaveCounterWrapsAtItsLargestValue) {

@@ -656,5 +656,5 @@ ScenScenario* BuildSampleScenario(CKepDatabase& scenario, CKepDatabase& establis
 bool WriteSampleScenario(const std::string& path, CKepDatabase& establishment, Map& map) {
     CKepDatabase database;
     BuildSampleScenario(database, establishment, map);
-    return SaveScenarioFile(database, path, establishment, map);
+    return SaveScenarioFile(database, path, establishment, map, kSampleBattleFirstSaveCounter);
 }

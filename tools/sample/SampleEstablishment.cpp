@@ -219,5 +219,5 @@ void BuildSampleEstablishment(CKepDatabase& database) {
 bool WriteSampleEstablishment(const std::string& path) {
     CKepDatabase database;
     BuildSampleEstablishment(database);
-    return database.SaveAs(path, kDataVersion, kNodeDataSize);
+    return database.SaveAs(path, kDataVersion, kNodeDataSize, kSampleFirstSaveCounter);
 }

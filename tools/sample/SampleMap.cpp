@@ -10,6 +10,7 @@
 #include "foundation/GridLoc.h"
 #include "persistence/CKepDatabase.h"
 #include "tools/sample/MapSketch.h"
+#include "tools/sample/SampleObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -315,5 +316,5 @@ bool WriteSampleMap(const std::string& path, int32_t cellSize) {
     if (map->ValidateLayers())
         return false;
     BuildSampleTerrain(*map, cellSize);
-    return database.SaveAs(path, kMapDataVersion, kNodeDataSize);
+    return database.SaveAs(path, kMapDataVersion, kNodeDataSize, kSampleFirstSaveCounter);
 }

@@ -232,5 +232,5 @@ ScenScenario* BuildFixtureScenario(CKepDatabase& scenario, CKepDatabase& establi
 bool WriteFixtureScenario(const std::string& path, CKepDatabase& establishment, const Map& map) {
     CKepDatabase database;
     BuildFixtureScenario(database, establishment, map);
-    return SaveScenarioFile(database, path, establishment, map);
+    return SaveScenarioFile(database, path, establishment, map, kSampleFirstSaveCounter);
 }

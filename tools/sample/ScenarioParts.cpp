@@ -75,10 +75,10 @@ ScenCommander* AddCommander(CKepDatabase& database, ScenRealForce& force, int32_
 }
 
 bool SaveScenarioFile(CKepDatabase& scenario, const std::string& path, const CKepDatabase& establishment,
-                      const Map& map) {
+                      const Map& map, int32_t firstSaveCounter) {
     ScenarioVersion version;
     version.firstText = std::filesystem::path(map.GetDatabase()->GetFileName()).filename().string();
     version.secondText = std::filesystem::path(establishment.GetFileName()).filename().string();
     version.Write(scenario);
-    return scenario.SaveAs(path, kDataVersion, kNodeDataSize);
+    return scenario.SaveAs(path, kDataVersion, kNodeDataSize, firstSaveCounter);
 }

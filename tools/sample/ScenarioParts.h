@@ -37,4 +37,4 @@ ScenCommander* AddCommander(CKepDatabase& database, ScenRealForce& force, int32_
 // Saves a built scenario with the version header that lets the game play it and names the map
 // and establishment it opens.
 bool SaveScenarioFile(CKepDatabase& scenario, const std::string& path, const CKepDatabase& establishment,
-                      const Map& map);
+                      const Map& map, int32_t firstSaveCounter);
