@@ -21,6 +21,12 @@ class KepWriteOut;
 class CKepDatabase {
 public:
     enum OpenMode { kReadWrite = 0, kReadOnly = 1 };
+    enum class SaveResult {
+        kNotSaved,
+        kSaved,
+        // Written, but the system did not confirm that the new state survives a power cut.
+        kSavedNotDurable,
+    };
     static constexpr int32_t kIndexKey = -1;
     // The data version of the layout the stored classes write.
     static constexpr int32_t kCurrentDataVersion = 48;
@@ -81,6 +87,9 @@ public:
     bool SaveAs(const std::string& path, int32_t dataVersion, int32_t nodeDataSize);
     // The same, starting from the given counter: for files that must come out alike every time.
     bool SaveAs(const std::string& path, int32_t dataVersion, int32_t nodeDataSize, int32_t firstSaveCounter);
+    // What the last Commit or SaveAs did. One that answered false may still have put the new state in
+    // place, in the file and in memory, with only the confirmation that it lasts missing.
+    SaveResult GetLastSaveResult() const { return m_lastSaveResult; }
     bool CheckIntegrity();
     bool RebuildIndex();
 
@@ -93,13 +102,6 @@ public:
     void DropObject(int32_t classID, int32_t objectID);
 
 private:
-    enum class SaveResult {
-        kNotSaved,
-        kSaved,
-        // Written, but the system did not confirm that the new state survives a power cut.
-        kSavedNotDurable,
-    };
-
     struct ChainStart {
         int32_t classID;
         int32_t objectID;
@@ -132,7 +134,12 @@ private:
 
     bool RecoverUnfinishedSave();
     void RemoveStaleSibling();
-    bool CommitLocked();
+    SaveResult CommitChanges();
+    SaveResult CommitLocked();
+    SaveResult WriteNewFile(const std::string& path, int32_t dataVersion, int32_t nodeDataSize,
+                            int32_t firstSaveCounter);
+    // Keeps the result for GetLastSaveResult and answers whether the save is complete and durable.
+    bool Answer(SaveResult result);
     bool FinishPendingRollback();
     bool IsStillTheOpenedFile();
     ChangedEntries CollectChanged();
@@ -188,6 +195,7 @@ private:
     int32_t m_nextObjectID = 1;
     int32_t m_nodeDataSize = 0;
     int32_t m_removedButReferenced = 0;
+    SaveResult m_lastSaveResult = SaveResult::kNotSaved;
     // The write-out being made, while one is.
     KepWriteOut* m_writeOut = nullptr;
     // The journal of a failed commit that could not be undone at once; undone before the next.

@@ -47,41 +47,52 @@ bool CKepDatabase::IsChanged(const CKepCacheEntry& entry) const {
 // Commit
 
 bool CKepDatabase::Commit() {
+    // A save that throws has saved nothing.
+    m_lastSaveResult = SaveResult::kNotSaved;
+    return Answer(CommitChanges());
+}
+
+bool CKepDatabase::Answer(SaveResult result) {
+    m_lastSaveResult = result;
+    return result == SaveResult::kSaved;
+}
+
+CKepDatabase::SaveResult CKepDatabase::CommitChanges() {
     // A file whose index can be neither read nor rebuilt is closed here, before it could be
     // overwritten from the then empty cache.
     EnsureIndexLoaded();
     if (!IsOpen()) {
         KepTrace(
             "KEP ERROR: There is no open Kep file to save; a database without one is saved with SaveAs.\n");
-        return false;
+        return SaveResult::kNotSaved;
     }
     if (GetFormatVersion() != KepFileHeader::kCurrentFormat) {
         KepTrace("KEP ERROR: Can't save Kep files in anything other than the current format.\n");
-        return false;
+        return SaveResult::kNotSaved;
     }
     if (m_readOnly) {
         KepTrace("KEP ERROR: Can't save the Kep file \"%s\", which was opened read-only.\n",
                  m_fileName.c_str());
-        return false;
+        return SaveResult::kNotSaved;
     }
     // The objects would be written in their newest layout under a header that promises an older one.
     if (GetDataVersion() < kCurrentDataVersion) {
         KepTrace(
             "KEP ERROR: Can't save the Kep file \"%s\" of data version %d in place; save it with SaveAs.\n",
             m_fileName.c_str(), GetDataVersion());
-        return false;
+        return SaveResult::kNotSaved;
     }
     const KepSaveLock lock(m_dataFile.GetStream());
     if (!lock.IsHeld()) {
         KepTrace("KEP ERROR: The Kep file \"%s\" is being saved by another program.\n", m_fileName.c_str());
-        return false;
+        return SaveResult::kNotSaved;
     }
     return CommitLocked();
 }
 
-bool CKepDatabase::CommitLocked() {
+CKepDatabase::SaveResult CKepDatabase::CommitLocked() {
     if (!FinishPendingRollback() || !IsStillTheOpenedFile())
-        return false;
+        return SaveResult::kNotSaved;
     RemoveStaleSibling();
     const ChangedEntries changed = CollectChanged();
     const StorageState before = SaveStorageState(changed);
@@ -98,7 +109,7 @@ bool CKepDatabase::CommitLocked() {
         KepTrace("KEP ERROR: Couldn't save the Kep file \"%s\"\n", m_fileName.c_str());
         RestoreStorageState(before);
     }
-    return result == SaveResult::kSaved;
+    return result;
 }
 
 bool CKepDatabase::FinishPendingRollback() {
@@ -171,11 +182,17 @@ bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t 
 
 bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t nodeDataSize,
                           int32_t firstSaveCounter) {
+    m_lastSaveResult = SaveResult::kNotSaved;
+    return Answer(WriteNewFile(path, dataVersion, nodeDataSize, firstSaveCounter));
+}
+
+CKepDatabase::SaveResult CKepDatabase::WriteNewFile(const std::string& path, int32_t dataVersion,
+                                                    int32_t nodeDataSize, int32_t firstSaveCounter) {
     if (IsOpen()) {
         EnsureIndexLoaded();
         if (!IsOpen()) {
             KepTrace("KEP ERROR: Couldn't save the Kep file \"%s\"\n", path.c_str());
-            return false;
+            return SaveResult::kNotSaved;
         }
         bool everyObjectRead = true;
         ForEachEntry(false, [this, &everyObjectRead](int32_t classID, CKepCacheEntry& entry) {
@@ -187,7 +204,7 @@ bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t 
             }
         });
         if (!everyObjectRead)
-            return false;
+            return SaveResult::kNotSaved;
         ForEachEntry(false, [](int32_t, CKepCacheEntry& entry) {
             entry.object->Changed();
             entry.firstNode = kNoNode;
@@ -200,7 +217,7 @@ bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t 
     const std::string sibling = SiblingSavePath(target);
     if (!m_dataFile.Create(sibling, nodeDataSize)) {
         SaveFailed(path, sibling);
-        return false;
+        return SaveResult::kNotSaved;
     }
     m_readOnly = false;
     m_nodeDataSize = nodeDataSize;
@@ -219,7 +236,7 @@ bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t 
     }
     if (result != SaveResult::kSaved || !m_dataFile.GetStream().RenameTo(target)) {
         SaveFailed(path, sibling);
-        return false;
+        return SaveResult::kNotSaved;
     }
     m_fileName = path;
     m_path = target;
@@ -230,9 +247,9 @@ bool CKepDatabase::SaveAs(const std::string& path, int32_t dataVersion, int32_t 
                  "power "
                  "cut.\n",
                  path.c_str());
-        return false;
+        return SaveResult::kSavedNotDurable;
     }
-    return true;
+    return SaveResult::kSaved;
 }
 
 // The database is left with no file, every object to be written by the next SaveAs.

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -269,6 +270,47 @@ TEST_F(CrashSafetyTest, EveryFailingOperationOfACommitLeavesOneWholeState) {
             }
         }
         EXPECT_GT(refused, 0) << NameOf(kind);
+    }
+}
+
+// A save whose only failure is the folder's last sync has put the new state in place, in the file
+// and in memory; its caller is told so, apart from a save that failed.
+TEST_F(CrashSafetyTest, ASaveWhoseLastFolderSyncFailsIsToldApartFromAFailedSave) {
+    for (const auto& [save, operations, name] : {std::tuple{commit, &commitOperations, "commit"},
+                                                 std::tuple{saveAs, &saveAsOperations, "save as"}}) {
+        SCOPED_TRACE(name);
+        const int folderSyncs = CountOf(*operations, KepFileOperation::kSyncFolder);
+        for (const KepFileOperation failing : {KepFileOperation::kSyncFolder, KepFileOperation::kWrite}) {
+            StartFromTheOriginal();
+            CKepDatabase database;
+            ASSERT_TRUE(database.Open(work, CKepDatabase::kReadWrite));
+            ApplyChanges(database);
+            TraceCapture trace;
+            bool saved = false;
+            {
+                int seen = 0;
+                FileHookScope failures([&](const KepFileEvent& event) {
+                    if (event.operation != failing)
+                        return false;
+                    const int number = seen++;
+                    return failing == KepFileOperation::kWrite || number == folderSyncs - 1;
+                });
+                saved = save(database);
+            }
+            EXPECT_FALSE(saved);
+            if (failing == KepFileOperation::kSyncFolder) {
+                EXPECT_EQ(database.GetLastSaveResult(), CKepDatabase::SaveResult::kSavedNotDurable);
+                EXPECT_TRUE(trace.Contains("did not confirm that it survives a power cut"));
+                EXPECT_TRUE(save(database));
+                EXPECT_EQ(database.GetLastSaveResult(), CKepDatabase::SaveResult::kSaved);
+                database.Close();
+                EXPECT_EQ(StatesInFile(work), after);
+            } else {
+                EXPECT_EQ(database.GetLastSaveResult(), CKepDatabase::SaveResult::kNotSaved);
+                database.Close();
+                EXPECT_EQ(StatesInFile(work), before);
+            }
+        }
     }
 }
 
