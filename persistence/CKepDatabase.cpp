@@ -66,8 +66,10 @@ bool CKepDatabase::Open(const std::string& path, int mode) {
 // A complete journal beside the file belongs to a commit that was cut short: the file is put back
 // as it was before it. One cut short itself never let its commit touch the file, and one whose save
 // counters are not the file's belongs to a file since replaced (by SaveAs, or from elsewhere):
-// applying either would destroy the file, so both are only removed. Nothing is touched while
-// another program holds the file's save lock.
+// applying either would destroy the file, so both are only removed. A whole journal of this file
+// that records what no commit could have, a length the file never had or bytes past it, is damaged
+// or forged: the file is not opened, and both are left for a person to look at. Nothing is touched
+// while another program holds the file's save lock.
 bool CKepDatabase::RecoverUnfinishedSave() {
     const KepJournal journal(m_path);
     if (!KepFileExists(journal.GetPath()) || !KepFileExists(m_path))
@@ -88,8 +90,8 @@ bool CKepDatabase::RecoverUnfinishedSave() {
     };
     int32_t counterBefore = 0;
     int32_t counterAfter = 0;
-    const KepJournal::State state = journal.Inspect(counterBefore, counterAfter);
-    if (state != KepJournal::State::kComplete)
+    const KepJournal::State state = journal.Inspect(file.GetSize(), counterBefore, counterAfter);
+    if (state == KepJournal::State::kNone || state == KepJournal::State::kIncomplete)
         return !writable || removeJournal("which a crash cut short before its save began");
     if (!writable) {
         KepTrace("KEP ERROR: The Kep file \"%s\" has an unfinished save that can't be undone without writing "
@@ -106,6 +108,12 @@ bool CKepDatabase::RecoverUnfinishedSave() {
     KepDecodeWords(counterBytes, 1, &counter);
     if (counter != counterBefore && counter != counterAfter)
         return removeJournal("which belongs to another state of the file");
+    if (state == KepJournal::State::kImplausible) {
+        KepTrace("KEP ERROR: The journal \"%s\" records a save that no commit of the Kep file \"%s\" could "
+                 "have made; it is damaged, so the file was not opened and both are left as they are\n",
+                 journal.GetPath().c_str(), m_fileName.c_str());
+        return false;
+    }
     if (!journal.RollBackFromFile(file) || !journal.Remove()) {
         KepTrace("KEP ERROR: Couldn't undo the unfinished save of the Kep file \"%s\"\n", m_fileName.c_str());
         return false;

@@ -1,5 +1,6 @@
 #include "persistence/KepJournal.h"
 
+#include "persistence/CKepFile.h"
 #include "persistence/KepFileStream.h"
 #include "persistence/KepFileSystem.h"
 
@@ -105,19 +106,36 @@ bool DecodeHeader(const uint8_t* bytes, JournalHeader& header) {
     header.recordCount = static_cast<uint32_t>(GetWord(bytes + 24, 4));
     header.recordBytes = GetWord(bytes + 28, 8);
     header.checksum = GetWord(bytes + kHeaderFields, 8);
-    return header.databaseSize >= 0;
+    return true;
+}
+
+// What a commit of the file could have recorded: the file's length before it, which is at least a
+// header and at most what the file holds now (a commit only lengthens the file until it is undone).
+bool IsPossibleLength(int64_t databaseSize, int64_t fileSize) {
+    return databaseSize >= KepFileHeader::kHeaderSize && databaseSize <= fileSize;
+}
+
+// Bytes of the file within that length.
+bool IsWithin(int64_t offset, int64_t length, int64_t databaseSize) {
+    return offset >= 0 && length <= databaseSize && offset <= databaseSize - length;
 }
 
 using PieceVisitor = std::function<bool(int64_t offset, const uint8_t* bytes, size_t length)>;
 
-// Walks a journal file's records piece by piece, checking each against the header; answers whether
-// the whole journal is sound, stopping at the first fault or when visit answers false.
-bool WalkJournal(KepFileStream& journal, JournalHeader& header, const PieceVisitor& visit) {
+// Walks a journal file's records piece by piece, checking each against the header, and visits the
+// pieces of a journal that could belong to a file of fileSize bytes. Answers kIncomplete for a
+// journal that a crash cut short or that broke off when visit answered false, and kImplausible for
+// a whole one that records what no commit of that file could have: a length no file had or bytes
+// past it.
+KepJournal::State WalkJournal(KepFileStream& journal, int64_t fileSize, JournalHeader& header,
+                              const PieceVisitor& visit) {
+    using State = KepJournal::State;
     uint8_t head[kHeaderSize];
     const int64_t size = journal.GetSize();
     if (size < static_cast<int64_t>(kHeaderSize) || !journal.Read(0, head, kHeaderSize) ||
         !DecodeHeader(head, header) || header.recordBytes != static_cast<uint64_t>(size) - kHeaderSize)
-        return false;
+        return State::kIncomplete;
+    bool possible = IsPossibleLength(header.databaseSize, fileSize);
     Checksum checksum;
     checksum.Add(head, kHeaderFields);
     std::vector<uint8_t> piece(kPieceSize);
@@ -126,25 +144,28 @@ bool WalkJournal(KepFileStream& journal, JournalHeader& header, const PieceVisit
         uint8_t recordHead[kRecordHeadSize];
         if (position + static_cast<int64_t>(kRecordHeadSize) > size ||
             !journal.Read(position, recordHead, kRecordHeadSize))
-            return false;
+            return State::kIncomplete;
         checksum.Add(recordHead, kRecordHeadSize);
         position += kRecordHeadSize;
         const auto offset = static_cast<int64_t>(GetWord(recordHead, 8));
         const auto length = static_cast<int64_t>(GetWord(recordHead + 8, 4));
-        if (offset < 0 || length > size - position || offset > header.databaseSize - length)
-            return false;
+        if (length > size - position)
+            return State::kIncomplete;
+        possible = possible && IsWithin(offset, length, header.databaseSize);
         for (int64_t done = 0; done < length;) {
             const auto count = static_cast<size_t>(std::min<int64_t>(kPieceSize, length - done));
             if (!journal.Read(position, piece.data(), count))
-                return false;
+                return State::kIncomplete;
             checksum.Add(piece.data(), count);
-            if (!visit(offset + done, piece.data(), count))
-                return false;
+            if (possible && !visit(offset + done, piece.data(), count))
+                return State::kIncomplete;
             position += static_cast<int64_t>(count);
             done += static_cast<int64_t>(count);
         }
     }
-    return position == size && checksum.Value() == header.checksum;
+    if (position != size || checksum.Value() != header.checksum)
+        return State::kIncomplete;
+    return possible ? State::kComplete : State::kImplausible;
 }
 } // namespace
 
@@ -198,26 +219,28 @@ bool KepJournal::Remove() const {
     return KepRemoveFile(m_path);
 }
 
-KepJournal::State KepJournal::Inspect(int32_t& saveCounterBefore, int32_t& saveCounterAfter) const {
+KepJournal::State KepJournal::Inspect(int64_t databaseSize, int32_t& saveCounterBefore,
+                                      int32_t& saveCounterAfter) const {
     if (!KepFileExists(m_path))
         return State::kNone;
     KepFileStream journal;
     JournalHeader header;
-    if (!journal.Open(m_path, KepFileStream::Mode::kReadOnly) ||
-        !WalkJournal(journal, header, [](int64_t, const uint8_t*, size_t) { return true; }))
+    if (!journal.Open(m_path, KepFileStream::Mode::kReadOnly))
         return State::kIncomplete;
+    const State state =
+        WalkJournal(journal, databaseSize, header, [](int64_t, const uint8_t*, size_t) { return true; });
     saveCounterBefore = header.saveCounterBefore;
     saveCounterAfter = header.saveCounterAfter;
-    return State::kComplete;
+    return state;
 }
 
 bool KepJournal::RollBackFromFile(KepFileStream& database) const {
     KepFileStream journal;
     JournalHeader header;
     return journal.Open(m_path, KepFileStream::Mode::kReadOnly) &&
-           WalkJournal(journal, header,
+           WalkJournal(journal, database.GetSize(), header,
                        [&database](int64_t offset, const uint8_t* bytes, size_t length) {
                            return database.Write(offset, bytes, length);
-                       }) &&
+                       }) == State::kComplete &&
            database.Truncate(header.databaseSize) && database.Sync();
 }

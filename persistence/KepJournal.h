@@ -15,7 +15,14 @@ class KepFileStream;
 // not touched yet).
 class KepJournal {
 public:
-    enum class State { kNone, kIncomplete, kComplete };
+    enum class State {
+        kNone,
+        // Cut short by a crash before its commit touched the file.
+        kIncomplete,
+        kComplete,
+        // Whole, but recording what no commit of the file could have: damaged or forged.
+        kImplausible,
+    };
 
     explicit KepJournal(const std::string& databasePath);
 
@@ -30,9 +37,9 @@ public:
     bool RollBack(KepFileStream& database) const;
     bool Remove() const;
 
-    // What the journal file beside the database holds; when complete, the save counters it was
-    // written between.
-    State Inspect(int32_t& saveCounterBefore, int32_t& saveCounterAfter) const;
+    // What the journal file beside a database of databaseSize bytes holds; when whole, the save
+    // counters it was written between.
+    State Inspect(int64_t databaseSize, int32_t& saveCounterBefore, int32_t& saveCounterAfter) const;
     // Undoes a commit from the journal file, reading it piece by piece.
     bool RollBackFromFile(KepFileStream& database) const;
 

@@ -4,6 +4,7 @@
 #include "persistence/CKepException.h"
 #include "persistence/CKepStreamArchive.h"
 #include "persistence/CKepVector.h"
+#include "persistence/KepJournal.h"
 #include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/TestObjects.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -184,6 +186,53 @@ TEST_F(CorruptDatabaseTest, HeaderClaimingMoreThanTheFileHoldsIsRefusedAtOpen) {
             << claim.offset << " " << claim.value;
         EXPECT_FALSE(database.IsOpen());
         EXPECT_TRUE(trace.Contains("is shorter than the")) << claim.offset << " " << claim.value;
+    }
+}
+
+// Journals whose checksum is right but which record what no commit of the file could have: a
+// length the file never had, or bytes past the recorded length. Opening refuses the file and leaves
+// it and the journal as they are; a journal a commit could have written is still undone.
+TEST_F(CorruptDatabaseTest, ForgedJournalIsRefusedAndKept) {
+    const auto fileSize = static_cast<int64_t>(m_original.size());
+    const int32_t saveCounter = kepbytes::WordAt(m_original, 24);
+    const std::string journalPath = m_damagedPath + "-journal";
+    const Bytes header(m_original.begin(), m_original.begin() + 32);
+    const struct {
+        const char* name;
+        int64_t recordedSize;
+        int64_t recordOffset; // -1: no record
+        bool possible;
+    } cases[] = {
+        {"length 0, nothing recorded", 0, -1, false},
+        {"length shorter than a header", 31, -1, false},
+        {"1 TiB", int64_t{1} << 40, 0, false},
+        {"2^62", int64_t{1} << 62, 0, false},
+        {"a negative length", -1, -1, false},
+        {"one byte more than the file", fileSize + 1, 0, false},
+        {"bytes past the recorded length", fileSize, fileSize - 16, false},
+        {"bytes before the file", fileSize, -int64_t{1} << 40, false},
+        {"what a commit records", fileSize, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kepbytes::WriteFileBytes(m_damagedPath, m_original);
+        KepJournal journal(m_damagedPath);
+        if (c.recordOffset != -1)
+            journal.Add(c.recordOffset, header.data(), header.size());
+        ASSERT_TRUE(journal.Write(c.recordedSize, saveCounter, saveCounter + 1));
+        const Bytes journalBytes = kepbytes::ReadFileBytes(journalPath);
+        TraceCapture trace;
+        CKepDatabase database;
+        EXPECT_EQ(database.Open(m_damagedPath, CKepDatabase::kReadWrite), c.possible);
+        EXPECT_EQ(kepbytes::ReadFileBytes(m_damagedPath), m_original);
+        if (c.possible) {
+            EXPECT_FALSE(std::filesystem::exists(journalPath));
+            continue;
+        }
+        EXPECT_EQ(kepbytes::ReadFileBytes(journalPath), journalBytes);
+        EXPECT_TRUE(trace.Contains("KEP ERROR: The journal \"" + journalPath +
+                                   "\" records a save that no commit of the Kep file"))
+            << testing::PrintToString(trace.lines);
     }
 }
 
