@@ -1,9 +1,10 @@
 // The grid path search and the line of sight, which the staff AI runs thousands of times a minute:
 // searches per second for long, short and impossible queries on the sample map at 100 m and 50 m
 // cells and on a synthetic 1000 x 1000 weighted grid, lines of sight per second on the sample map,
-// and, over the same grids and queries, a textbook A* (a binary heap, a closed set, the same step
-// prices and estimate) that keeps its arrays between searches as the baseline; the same textbook
-// search making its arrays afresh for every search is a second line. Before the benchmarks run,
+// and, over the same grids and queries, a textbook A* as it is usually written (a binary heap, a
+// closed set tested before a step is priced, the same step prices and estimate) that keeps its
+// arrays between searches as the baseline; the same textbook search making its arrays afresh for
+// every search is a second line. Before the benchmarks run,
 // every query's goal cost is checked against the baseline's and every route's price, by the
 // search's own steps, against its goal cost; each search benchmark counts the heap allocations it
 // makes per search.
@@ -244,9 +245,10 @@ BenchGrid& GetGrid(GridID id) {
 }
 
 // The textbook A* over a grid's queries: a binary heap (std::push_heap / std::pop_heap), a closed
-// set and a best cost per cell; the steps priced by the weighted search's own StepCost, the same
-// estimate. The fair form keeps its arrays between searches and makes them current by a search
-// number, as the search does its own; the allocating form makes them afresh for every search.
+// set and a best cost per cell; a neighbour off the grid or closed is passed over before its step
+// is priced by the weighted search's own StepCost; the same estimate. The fair form keeps its arrays between
+// searches and makes them current by a search number, as the search does its own; the allocating form makes
+// them afresh for every search.
 class TextbookSearch {
 public:
     enum class Arrays { kKept, kAllocated };
@@ -262,6 +264,7 @@ public:
         if (!params.Start(start))
             return -1;
         m_columns = table.GetColumns();
+        m_rows = table.GetRows();
         PrepareArrays(static_cast<size_t>(m_columns) * static_cast<size_t>(table.GetRows()));
         const int32_t goal = params.GetGoalCell();
         Improve(start.cell, 0, start.f);
@@ -279,10 +282,12 @@ public:
             for (int32_t dy = -1; dy <= 1; ++dy)
                 for (int32_t dx = -1; dx <= 1; ++dx) {
                     const int32_t next = SearchCostGrid::PackCell(column + dx, row + dy);
+                    if ((dx == 0 && dy == 0) || !IsOnGrid(column + dx, row + dy) ||
+                        m_closedRound[IndexOf(next)] == m_round)
+                        continue;
                     int32_t distance = 0;
                     int32_t cost = 0;
-                    if ((dx == 0 && dy == 0) || !params.StepCost(entry.cell, next, distance, cost) ||
-                        m_closedRound[IndexOf(next)] == m_round)
+                    if (!params.StepCost(entry.cell, next, distance, cost))
                         continue;
                     const int32_t g = entry.g + cost;
                     if (m_bestRound[IndexOf(next)] != m_round || g < m_best[IndexOf(next)])
@@ -311,6 +316,9 @@ private:
         ++m_round;
         m_heap.clear();
     }
+    bool IsOnGrid(int32_t column, int32_t row) const {
+        return column >= 0 && row >= 0 && column < m_columns && row < m_rows;
+    }
     size_t IndexOf(int32_t cell) const {
         return static_cast<size_t>(SearchCostGrid::GetRow(cell)) * static_cast<size_t>(m_columns) +
                static_cast<size_t>(SearchCostGrid::GetColumn(cell));
@@ -324,6 +332,7 @@ private:
 
     Arrays m_arrays;
     int32_t m_columns = 0;
+    int32_t m_rows = 0;
     std::vector<int32_t> m_best;
     std::vector<uint32_t> m_bestRound;
     std::vector<uint32_t> m_closedRound;
