@@ -4,32 +4,41 @@
 #include "mapview/Win32MapView.h"
 
 namespace {
-Win32ScenarioDocument* g_currentWin32Document = nullptr;
+constinit KSInstallList<Win32ScenarioDocument> g_currentWin32Document;
+// Stands at the top of the list after a hand-over in which no document was parked.
+constinit KSInstallList<Win32ScenarioDocument>::Entry g_noWin32Document;
 constexpr const char* kWin32DocumentName = "Win32ScenarioDocument";
 } // namespace
 
-Win32ScenarioDocument::Win32ScenarioDocument() : m_previous(g_currentWin32Document) {
-    g_currentWin32Document = this;
+// Documents come and go in any order; the list keeps the newest that still exists current.
+Win32ScenarioDocument::Win32ScenarioDocument() {
+    g_currentWin32Document.Install(m_installed, this);
 }
 
 Win32ScenarioDocument::~Win32ScenarioDocument() {
-    if (g_currentWin32Document == this)
-        g_currentWin32Document = m_previous;
+    g_currentWin32Document.Withdraw(m_installed);
 }
 
 Win32ScenarioDocument* Win32ScenarioDocument::GetCurrent() {
-    return g_currentWin32Document;
+    return g_currentWin32Document.GetCurrent();
 }
 
 void Win32ScenarioDocument::ExportCurrent() {
-    KSNamedObjectTable::Set(kWin32DocumentName, g_currentWin32Document);
+    KSNamedObjectTable::Set(kWin32DocumentName, GetCurrent());
 }
 
 void Win32ScenarioDocument::ImportCurrent() {
     void* stored = nullptr;
-    g_currentWin32Document = KSNamedObjectTable::Get(kWin32DocumentName, stored)
-                                 ? static_cast<Win32ScenarioDocument*>(stored)
-                                 : nullptr;
+    auto* document = KSNamedObjectTable::Get(kWin32DocumentName, stored)
+                         ? static_cast<Win32ScenarioDocument*>(stored)
+                         : nullptr;
+    g_currentWin32Document.Withdraw(g_noWin32Document);
+    if (document == nullptr) {
+        g_currentWin32Document.Install(g_noWin32Document, nullptr);
+        return;
+    }
+    g_currentWin32Document.Withdraw(document->m_installed);
+    g_currentWin32Document.Install(document->m_installed, document);
 }
 
 void Win32ScenarioDocument::InvalidateAllViews() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KSInstallList.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -32,5 +34,5 @@ protected:
     std::vector<Win32MapView*> m_mapViews;
 
 private:
-    Win32ScenarioDocument* m_previous;
+    KSInstallList<Win32ScenarioDocument>::Entry m_installed;
 };

@@ -6,10 +6,12 @@
 #include "scenario/events/ScenFireEvent.h"
 #include "scenario/events/ScenMoveEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenVisibleThreats.h"
 #include "tests/fixtures/NotificationLog.h"
+#include "tests/fixtures/RecordingIcons.h"
 #include "tests/fixtures/ScenarioFixture.h"
 
 #include <gtest/gtest.h>
@@ -387,4 +389,24 @@ TEST_F(RealForceTest, HeadingFollowsTheMoveThenTheFireThenTheFacing) {
         EXPECT_EQ(force->GetMoveStart(), here);
         EXPECT_EQ(force->GetMoveEnd(), c.destination) << (&c - cases);
     }
+}
+
+// Fire shows on the force's own icon and on the icon of the enemy's record of it, each where it
+// exists, and only with a map display.
+TEST_F(RealForceTest, AnimationStateGoesToTheForcesIconAndItsRecordsIcon) {
+    auto* force = fixture.AddForce(nullptr, 100);
+    auto* record = fixture.Add<ScenIntelEnemyForce>();
+    force->SetIntelRecord(record);
+    IconStandIn own;
+    IconStandIn seen;
+    force->SetAnimationObject(own.Get());
+    force->SetAnimationState(1);
+    RecordingIcons display;
+    force->SetAnimationState(2);
+    record->SetAnimationObject(seen.Get());
+    force->SetAnimationObject(nullptr);
+    force->SetAnimationState(3);
+    record->SetAnimationObject(nullptr);
+    EXPECT_EQ(display.calls, (std::vector<RecordingIcons::Call>{{"SetDisplayState 2", own.Get()},
+                                                                {"SetDisplayState 3", seen.Get()}}));
 }
