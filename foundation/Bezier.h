@@ -30,6 +30,11 @@ public:
     // The point with both coordinates shifted right by shift bits (0 to 31) first; another shift
     // is refused with std::invalid_argument.
     void AddScaledCorner(const KSPoint<int32_t>& point, int shift, bool curved);
+    // The map's vector drawing names the corners points (scaled by the zoom shift) and segment ends.
+    void AddPoint(const KSPoint<int32_t>& point, int shift, bool curved) {
+        AddScaledCorner(point, shift, curved);
+    }
+    void AddSegment(const KSPoint<int32_t>& point, bool smooth) { AddCorner(point, smooth); }
     // Closes the pending polygon, appends its outline and starts the next polygon.
     void Flush();
 

@@ -221,6 +221,7 @@ bool GameDocument::StopGame(std::optional<uint32_t> maxMilliseconds) {
     }
     m_speedManager.reset();
     m_running = 0;
+    TestFile::Instance().NoteGameEnded();
     return true;
 }
 
@@ -257,6 +258,7 @@ void GameDocument::DeleteOrders() {
 
 void GameDocument::NotifyOrdersChanged() {
     if (GameAnimRealForceHandler* icons = m_localSide ? m_localSide->GetForceAnimHandler() : nullptr) {
+        icons->Relink();
         icons->RefreshIcons();
     }
     Notify(kOrdersChanged, nullptr);
@@ -370,6 +372,7 @@ bool GameDocument::ShowEndOfGame() {
     if (GameAnimEnemyForceHandler* enemy = m_localSide->GetEnemyAnimHandler()) {
         enemy->RevealAll();
     }
+    TestFile::Instance().NoteGameEnded();
     Notify(kEndOfGameShown, nullptr);
     WindowFactory* factory = WindowFactory::GetCurrent();
     return factory != nullptr && factory->RunEndGameDialog(title, text, m_localSide->GetResultLevel(),
@@ -388,6 +391,7 @@ void GameDocument::EndGame(const std::string& message) {
         Notify(kGameStopped, nullptr);
     }
     m_endMessage = message;
+    TestFile::Instance().NoteGameEnded();
     KSAlert{message};
     Notify(kGameEnded, &m_endMessage);
 }
@@ -401,6 +405,7 @@ void GameDocument::EndGameOnNetworkError(const std::string& message) {
         m_speedManager->SetRequestedSpeed(LocalKey(), 0);
     }
     m_endMessage = message;
+    TestFile::Instance().NoteGameEnded();
     if (!message.empty()) {
         KSWarning{message};
     }

@@ -84,10 +84,12 @@ bool GameEventThread::Stop(std::optional<uint32_t> maxMilliseconds) {
 }
 
 void GameEventThread::Run() {
+    TestFile::Instance().NoteThreadStart(*this);
     try {
         Loop();
     } catch (const Thread::ThreadTerminatedException&) {
     } catch (const std::exception& failure) {
+        TestFile::Instance().NoteException(failure);
         m_failure = failure.what();
     } catch (...) {
         m_failure = "The game stopped on an unknown failure.";
@@ -97,6 +99,7 @@ void GameEventThread::Run() {
         m_document.Notify(kGameStopped, &m_failure);
     }
     m_speed.SetEventThreadEnded();
+    TestFile::Instance().NoteThreadEnd(*this);
 }
 
 void GameEventThread::Loop() {

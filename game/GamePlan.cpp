@@ -6,6 +6,7 @@
 #include "mapview/GameAnimTask.h"
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepException.h"
+#include "scenario/core/ScenDocumentServices.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenBandTables.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -74,8 +75,46 @@ GameTask* GamePlan::FindTaskForForce(const ScenRealForce* force) const {
 }
 
 bool GamePlan::IsForceTasked(const ScenRealForce* force) const {
-    return std::any_of(m_tasks.begin(), m_tasks.end(),
-                       [force](const auto& task) { return task->GetForceGroup().Contains(force); });
+    return FindTaskContaining(force) != nullptr;
+}
+
+bool GamePlan::FindTasksForForce(const ScenRealForce* force, GameTask*& own, GameTask*& parent) const {
+    own = nullptr;
+    parent = nullptr;
+    if (force == nullptr || force == m_masterGroup->GetSubject()) {
+        return false;
+    }
+    for (const auto& task : m_tasks) {
+        if (task->GetForce() == force) {
+            own = task.get();
+            break;
+        }
+        if (task->GetForceGroup().Contains(force)) {
+            return false;
+        }
+    }
+    parent = FindTaskContaining(FindOnMapSuperior(*force));
+    return parent != nullptr;
+}
+
+GameTask* GamePlan::FindTaskContaining(const ScenRealForce* force) const {
+    for (const auto& task : m_tasks) {
+        if (task->GetForceGroup().Contains(force)) {
+            return task.get();
+        }
+    }
+    return nullptr;
+}
+
+ScenRealForce* GamePlan::FindOnMapSuperior(const ScenRealForce& force) const {
+    ScenRealForce* superior = force.GetParentForce();
+    for (int32_t step = 0; superior != nullptr && step < ScenRealForce::kParentWalkLimit; ++step) {
+        if (superior->IsOnMap()) {
+            return superior;
+        }
+        superior = superior->GetParentForce();
+    }
+    return m_masterGroup->GetSubject();
 }
 
 GameTask* GamePlan::FindTaskForScenTask(const ScenTask& scenTask) const {
@@ -297,6 +336,14 @@ void GamePlan::RemoveWayPointOrTask(GameTask* task, int32_t index, bool inGame) 
 void GamePlan::HoldForce(const ScenRealForce* force) {
     if (GameTask* task = FindTaskForForce(force)) {
         MakeHoldNow(*task);
+    }
+}
+
+void GamePlan::DeleteTaskOfForce(const ScenRealForce* force) {
+    if (CurrentDocumentIsGame()) {
+        HoldForce(force);
+    } else if (GameTask* task = FindTaskForForce(force)) {
+        DeleteTask(task);
     }
 }
 

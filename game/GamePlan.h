@@ -37,6 +37,10 @@ public:
 
     GameTask* FindTaskForForce(const ScenRealForce* force) const;
     bool IsForceTasked(const ScenRealForce* force) const;
+    // The force's own task (null when no task names it) and the task of its nearest superior on
+    // the map (the master group's head when none is); false when the force is that head, when a
+    // task holds it without naming it, or when no task holds the superior.
+    bool FindTasksForForce(const ScenRealForce* force, GameTask*& own, GameTask*& parent) const;
     GameTask* FindTaskForScenTask(const ScenTask& task) const;
     std::vector<GameTask*> CollectTasks() const;
 
@@ -52,6 +56,8 @@ public:
     void DeleteTask(GameTask* task);
     void RemoveWayPointOrTask(GameTask* task, int32_t index, bool inGame);
     void HoldForce(const ScenRealForce* force);
+    // In a game the force's task holds where it stands; otherwise it goes.
+    void DeleteTaskOfForce(const ScenRealForce* force);
     void DeleteTasksOfForceTree(const ScenRealForce* force);
     void MakeHoldNow(GameTask& task);
     void DeleteAll();
@@ -99,6 +105,9 @@ private:
     // Only the current document's own plan is drawn; copies on their way to the game are not.
     GameAnimGameTaskHandler* GetTaskHandler() const;
     GameTask* ShowTask(GameTask* task) const;
+    GameTask* FindTaskContaining(const ScenRealForce* force) const;
+    // The nearest organic superior on the map; the master group's head when there is none.
+    ScenRealForce* FindOnMapSuperior(const ScenRealForce& force) const;
 
     CKepPtr<ScenForceGroup> m_masterGroup;
     std::vector<std::unique_ptr<GameTask>> m_tasks;

@@ -1,11 +1,11 @@
 #include "game/GameTask.h"
 
 #include "game/GamePlan.h"
+#include "game/RemoveDeadUnitsFunction.h"
 #include "interface/ToolView.h"
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepException.h"
 #include "scenario/core/ScenScenario.h"
-#include "scenario/forces/ForceGroupWalk.h"
 #include "scenario/forces/ScenBandTables.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceStatus.h"
@@ -36,19 +36,6 @@ KSDateTime Clamped(const KSDateTime& time, const KSDateTime& first, const KSDate
     }
     return last < time ? last : time;
 }
-
-// Collects the members of a group that are not on the map.
-class OffMapForces : public ForceGroupProcessFunction {
-public:
-    bool operator()(ScenRealForce*, ScenRealForce* unit, int32_t) override {
-        if (unit != nullptr && !unit->IsOnMap()) {
-            forces.push_back(unit);
-        }
-        return true;
-    }
-
-    std::vector<ScenRealForce*> forces;
-};
 
 // Reads a one-byte field of the wire form and refuses a value outside 0 to count - 1.
 void SerializeCheckedByte(CKepArchive& archive, int32_t& value, int32_t count, const char* what) {
@@ -147,7 +134,7 @@ void GameTask::CopyToTask(ScenTask& task) const {
     task.SetStatus(m_status);
     CKepPtr<ScenForceGroup> group = new ScenForceGroup;
     m_forceGroup->CopyTo(*group);
-    OffMapForces offMap;
+    RemoveDeadUnitsFunction offMap;
     ForceGroupWalk(*group, offMap, false, nullptr);
     for (ScenRealForce* force : offMap.forces) {
         CKepPtr<ScenForceGroup> alone = new ScenForceGroup;

@@ -1,12 +1,14 @@
 #include "game/ScenarioDocument.h"
 
 #include "data/map/Map.h"
+#include "foundation/KSNamedObjectTable.h"
 #include "game/DatabaseObjects.h"
 #include "game/GamePlan.h"
 #include "game/GameStartupException.h"
 #include "game/GameTask.h"
 #include "game/ScenarioValidation.h"
 #include "game/TestFile.h"
+#include "game/Win32ScenarioDocument.h"
 #include "interface/ToolView.h"
 #include "mapview/GameAnimObjectBuilder.h"
 #include "scenario/core/ScenScenario.h"
@@ -18,6 +20,7 @@ constexpr int32_t kRootObjectID = 1;
 constexpr const char* kProductName = "Corvane Ridge";
 
 ScenarioDocument* g_current = nullptr;
+constexpr const char* kCurrentDocumentName = "ScenarioDocument";
 
 std::vector<ScenarioDocument::Callback>& GlobalCallbacks() {
     static std::vector<ScenarioDocument::Callback> callbacks;
@@ -52,6 +55,25 @@ ScenarioDocument::~ScenarioDocument() {
 
 ScenarioDocument* ScenarioDocument::GetCurrent() {
     return g_current;
+}
+
+void ScenarioDocument::ExportCurrentDocument() {
+    KSNamedObjectTable::Set(kCurrentDocumentName, g_current);
+    Win32ScenarioDocument::ExportCurrent();
+    Map::SaveCurrent();
+    ScenScenario::SaveCurrent();
+}
+
+void ScenarioDocument::ImportCurrentDocument() {
+    void* stored = nullptr;
+    g_current = KSNamedObjectTable::Get(kCurrentDocumentName, stored) ? static_cast<ScenarioDocument*>(stored)
+                                                                      : nullptr;
+    if (g_current != nullptr) {
+        g_current->MakeCurrentServices();
+    }
+    Win32ScenarioDocument::ImportCurrent();
+    Map::RestoreCurrent();
+    ScenScenario::RestoreCurrent();
 }
 
 void ScenarioDocument::AddGlobalCallback(Callback callback) {

@@ -43,6 +43,11 @@ public:
 
     // Null when no document is open.
     static ScenarioDocument* GetCurrent();
+    // Park the current document, its platform side, map and scenario in the named-object table
+    // while another game loads, and make the parked ones current again (each null when none was
+    // parked).
+    static void ExportCurrentDocument();
+    static void ImportCurrentDocument();
     // Functions that Close runs with the document, in the order added; the list outlives documents.
     static void AddGlobalCallback(Callback callback);
 

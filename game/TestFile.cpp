@@ -1,5 +1,6 @@
 #include "game/TestFile.h"
 
+#include "foundation/Thread.h"
 #include "game/GamePlan.h"
 #include "game/GameTask.h"
 #include "game/ScenarioDocument.h"
@@ -36,6 +37,19 @@ TestFile::~TestFile() {
 TestFile& TestFile::Instance() {
     static TestFile instance;
     return instance;
+}
+
+void TestFile::InstallThreadExceptionHook() {
+    SetThreadExceptionFilter(&TestFile::ThreadExceptionHook);
+}
+
+int TestFile::ThreadExceptionHook(const std::exception_ptr&) {
+    Instance();
+    return 0;
+}
+
+int TestFile::FilterException(const std::exception_ptr&) {
+    return 0;
 }
 
 void TestFile::CountEvent(int32_t kind) {

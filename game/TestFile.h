@@ -6,10 +6,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <string>
 #include <vector>
 
+class ScenScenario;
 class TestFileEntry;
+class Thread;
 
 // What the statistics count of one order of the local player, once per game minute.
 struct TestFileTaskFields {
@@ -55,6 +59,23 @@ public:
 
     // The process's instance, made on first use.
     static TestFile& Instance();
+
+    // Start-up makes ThreadExceptionHook the filter that the worker threads ask.
+    static void InstallThreadExceptionHook();
+    // Makes sure the instance exists, so that the statistics outlive the failing thread; handles
+    // nothing (0).
+    static int ThreadExceptionHook(const std::exception_ptr& exception);
+    // Asked by the main thread's filter; handles nothing (0).
+    static int FilterException(const std::exception_ptr& exception);
+
+    // Fixed points at which the game event thread, the network layer and the game document tell
+    // the file what happens; nothing of them is recorded.
+    void NoteThreadStart(const Thread&) {}
+    void NoteThreadEnd(const Thread&) {}
+    void NoteException(const std::exception&) {}
+    void NoteScenarioFileLoading(const std::string&) {}
+    void NoteScenarioLoaded(const ScenScenario&) {}
+    void NoteGameEnded() {}
 
     // Fast mode drops the event thread's refresh pacing; only tests and benchmarks set it.
     bool IsFastMode() const { return m_fastMode; }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "game/GameDocument.h"
+#include "game/Win32ScenarioDocument.h"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 class MapOffscreenCache;
 class MapSettings;
@@ -25,7 +25,7 @@ struct GameFileLocations {
 
 // The platform side of a game document: it opens a game file with its map and establishment, names
 // the document, and asks whether to save when the game is quit.
-class Win32GameDocument : public GameDocument {
+class Win32GameDocument : public GameDocument, public Win32ScenarioDocument {
 public:
     static constexpr const char* kMapFolder = "Maps";
     static constexpr const char* kEstablishmentFolder = "Estabs";
@@ -55,9 +55,6 @@ public:
     void RemoveMapView(Win32MapView* view);
     // Writes the view's options to the per-user settings, when the program has opened them.
     static void SaveViewOptions(const Win32MapView& view);
-    // The first view; null without one.
-    Win32MapView* GetMapView() const { return m_mapViews.empty() ? nullptr : m_mapViews.front(); }
-    int32_t GetMapViewCount() const { return static_cast<int32_t>(m_mapViews.size()); }
     // Whether a view frame may close: Yes saves first (a failed save keeps the game open), No
     // closes without saving, Cancel keeps the game open.
     bool ConfirmQuit();
@@ -77,7 +74,6 @@ private:
     std::string NamedFile(int which) const;
 
     GameFileLocations m_locations;
-    std::vector<Win32MapView*> m_mapViews;
     std::unique_ptr<MapOffscreenCache> m_offscreenCache;
     // The cache's configuration (the cache owns it); null until the drawing is prepared.
     Win32MapDrawConfig* m_drawConfig = nullptr;

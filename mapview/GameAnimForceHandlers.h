@@ -26,10 +26,12 @@ class GameAnimRealForceHandler : public GameAnimForceHandler {
 public:
     using GameAnimForceHandler::GameAnimForceHandler;
 
+    // Files the on-map icons again by their level in the chain of command, after orders changed.
+    virtual void Relink() {}
     // The icons not marked up to date.
-    void RefreshIcons() {}
+    virtual void RefreshIcons() {}
     // Every icon; always also those marked up to date.
-    void UpdateAll(bool always) { static_cast<void>(always); }
+    virtual void UpdateAll(bool always) { static_cast<void>(always); }
 };
 
 // The icons of what the side knows of its enemy (its intelligence records).
@@ -38,5 +40,5 @@ public:
     using GameAnimForceHandler::GameAnimForceHandler;
 
     // At the end of a game every enemy unit on the map shows where it truly is.
-    void RevealAll() {}
+    virtual void RevealAll() {}
 };

@@ -52,6 +52,17 @@ void Win32DirectXAnimation::PlaySound(int32_t kind, int32_t intensity) {
     if (!buffer)
         return;
     VaryPitch(*buffer);
+    StartAndKeep(std::move(buffer));
+}
+
+void Win32DirectXAnimation::AddPlayingSound(std::unique_ptr<DirectSoundBuffer> buffer) {
+    ThreadResourceLock lock(m_lock);
+    RemoveFinishedBuffers();
+    if (buffer)
+        StartAndKeep(std::move(buffer));
+}
+
+void Win32DirectXAnimation::StartAndKeep(std::unique_ptr<DirectSoundBuffer> buffer) {
     buffer->Play();
     m_playing.push_back(std::move(buffer));
 }

@@ -33,6 +33,8 @@ public:
     void StopSounds() override;
     // Stops the sounds and forgets them.
     virtual void StopAllSounds();
+    // Starts the buffer and keeps it, as a sound of the service, until it has played.
+    void AddPlayingSound(std::unique_ptr<DirectSoundBuffer> buffer);
 
     // Calls f with each buffer started and not yet found finished, oldest first, under the lock.
     template <class F>
@@ -53,6 +55,7 @@ private:
 
     void LoadSoundSets();
     void RemoveFinishedBuffers();
+    void StartAndKeep(std::unique_ptr<DirectSoundBuffer> buffer);
     std::unique_ptr<DirectSoundBuffer> PickBuffer(int32_t kind, int32_t intensity);
 
     std::filesystem::path m_soundRoot;

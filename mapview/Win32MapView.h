@@ -29,7 +29,14 @@ public:
     // The level the view's level commands set: the value the symbols show.
     int32_t GetOptionLevel() const { return GetSymbolOptions().symbolType; }
 
+    // Marks the view to be drawn again; the view's window clears the mark when it draws.
+    void Invalidate() { m_invalid = true; }
+    bool IsInvalid() const { return m_invalid; }
+    // Closes the frame window the view sits in, which takes the view with it.
+    virtual void CloseFrame() {}
+
 private:
+    bool m_invalid = false;
     bool m_displayOption = true;
     MapOffscreenCache* m_cache = nullptr;
 };

@@ -11,3 +11,10 @@ void Win32ScenarioView::AttachDocument(Win32GameDocument* document) {
     SetCache(&document->GetOffscreenCache());
     SetZoomShift(kWidestZoomShift);
 }
+
+void Win32ScenarioView::CloseFrame() {
+    if (Win32GameDocument* document = m_document) {
+        m_document = nullptr;
+        document->RemoveMapView(this);
+    }
+}

@@ -11,6 +11,8 @@ public:
     // The view draws the document's map through the document's cache, at the widest zoom.
     void AttachDocument(Win32GameDocument* document);
     Win32GameDocument* GetDocument() const { return m_document; }
+    // The view leaves its document, as when its frame window is destroyed.
+    void CloseFrame() override;
 
 private:
     Win32GameDocument* m_document = nullptr;

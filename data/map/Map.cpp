@@ -4,6 +4,7 @@
 #include "data/map/MapDataVersion.h"
 #include "data/map/MapRegionLayer.h"
 #include "data/map/MapTerrainTable.h"
+#include "foundation/KSNamedObjectTable.h"
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepException.h"
 
@@ -14,6 +15,7 @@ KEP_IMPLEMENT_PERSISTENT(Map, Map::kClassID, MapContainer::kClassID)
 
 namespace {
 std::atomic<Map*> g_currentMap = nullptr;
+constexpr const char* kCurrentMapName = "map";
 
 // Up to data version 9 each visibility factor was the last of a group of nine values.
 constexpr int32_t kLastGroupedVisibilityVersion = 9;
@@ -45,6 +47,15 @@ Map::~Map() {
 
 Map* Map::GetCurrent() {
     return g_currentMap;
+}
+
+void Map::SaveCurrent() {
+    KSNamedObjectTable::Set(kCurrentMapName, g_currentMap);
+}
+
+void Map::RestoreCurrent() {
+    void* stored = nullptr;
+    g_currentMap = KSNamedObjectTable::Get(kCurrentMapName, stored) ? static_cast<Map*>(stored) : nullptr;
 }
 
 void Map::Serialize(CKepArchive& archive) {

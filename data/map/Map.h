@@ -42,6 +42,10 @@ public:
 
     // The most recently made map, until it is destroyed; null when there is none.
     static Map* GetCurrent();
+    // Park the current map in the named-object table under "map" while another game loads, and
+    // make the parked one current again (null when none was parked).
+    static void SaveCurrent();
+    static void RestoreCurrent();
 
     // The layer object of a layer ID, the map itself for 1, null for an ID the map has no layer
     // for. The index is made on first use, under a lock; after that a lookup only reads it.

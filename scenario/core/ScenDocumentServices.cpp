@@ -27,6 +27,11 @@ ScenDocumentServices* ScenDocumentServices::GetCurrent() {
     return g_current.GetCurrent();
 }
 
+void ScenDocumentServices::MakeCurrentServices() {
+    g_current.Withdraw(m_installed);
+    g_current.Install(m_installed, this);
+}
+
 bool CurrentDocumentIsGame() {
     const ScenDocumentServices* document = ScenDocumentServices::GetCurrent();
     return document && document->IsGame();

@@ -27,6 +27,8 @@ public:
 
     // Null while no document is installed.
     static ScenDocumentServices* GetCurrent();
+    // Makes this document the current one again, as when another game's was parked.
+    void MakeCurrentServices();
 
     virtual bool IsGame() const = 0;
     virtual bool IsEditor() const = 0;

@@ -19,6 +19,7 @@ class ScenVictoryCondition : public CKepPersistent {
 
 public:
     static constexpr int32_t kClassID = 169;
+    static constexpr int32_t kHeldMarker = 1;
 
     ScenVictoryCondition() = default;
 
@@ -38,6 +39,8 @@ public:
     int32_t GetPointsPerMinute() const { return m_pointsPerMinute; }
     void SetPointsPerMinute(int32_t points);
     bool IsHeldNow() const { return m_heldNow; }
+    // The objective's marker on the map: kHeldMarker while it is held now, else 0.
+    int32_t GetHeldMarker() const { return m_heldNow ? kHeldMarker : 0; }
     bool IsAchieved() const { return m_achieved; }
     KSDuration GetMinutesHeld() const { return m_minutesHeld; }
     const std::string& GetName() const { return m_name; }

@@ -4,6 +4,7 @@
 #include "ai/planning/ScenPlanScheduling.h"
 #include "data/map/MapTerrainTable.h"
 #include "foundation/FixedMath.h"
+#include "foundation/KSAnimationObjects.h"
 #include "foundation/KSRandom.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenScenario.h"
@@ -95,6 +96,9 @@ bool PlaceReinforcementsOnMapFunction::operator()(ScenRealForce* parent, ScenRea
     scheduling.AssignStandingTask(nullptr, KSDateTime::FromMinutes(0), kTaskHold, kNullLocation);
     scheduling.Replan(0, 1);
     RollSighting(*unit);
+    KSAnimationObjects* display = KSAnimationObjects::GetCurrent();
+    if (display && unit->GetAnimationObject())
+        display->Reset(*unit->GetAnimationObject());
     return false;
 }
 

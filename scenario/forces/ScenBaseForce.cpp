@@ -10,6 +10,7 @@
 #include "scenario/core/ScenDocumentServices.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenWeatherRegion.h"
+#include "scenario/events/ScenFireEvent.h"
 #include "scenario/forces/ForceFireValue.h"
 #include "scenario/forces/ScenRoute.h"
 
@@ -358,8 +359,13 @@ int32_t ScenBaseForce::OctantOfAngle(CKepFloat angle) {
 }
 
 int32_t ScenBaseForce::HeadingOctant(const KSPoint<int32_t>& start, const KSPoint<int32_t>& destination,
-                                     CKepFloat facing) {
-    const CKepFloat heading = start == destination ? facing : start.BearingTo(destination);
+                                     const ScenEvent* currentEvent, CKepFloat facing) {
+    const auto* fire = dynamic_cast<const ScenFireEvent*>(currentEvent);
+    CKepFloat heading = facing;
+    if (start != destination)
+        heading = start.BearingTo(destination);
+    else if (fire && fire->GetAimPoint() != start)
+        heading = start.BearingTo(fire->GetAimPoint());
     return (OctantOfAngle(heading - kHalfSector) + 7) % 8;
 }
 

@@ -27,6 +27,7 @@ class EstabService;
 class GameAnimForce;
 class ScenCommand;
 class ScenCommander;
+class ScenEvent;
 class ScenRealForce;
 class ScenSide;
 class ScenWeatherRegion;
@@ -63,6 +64,9 @@ public:
     virtual bool IsIntelForce() const { return false; }
     // The symbol of the template; a plain default without one.
     virtual const EstabForceIcon& GetIcon() const;
+    // The symbol and the name as the unit icons ask for them.
+    const EstabForceIcon& GetForceIcon() const { return GetIcon(); }
+    std::string GetShortName() const { return GetName(); }
 
     // Copies the name, cut to the buffer, always terminated; returns the buffer.
     virtual char* CopyName(char* buffer, size_t size) const = 0;
@@ -107,6 +111,10 @@ public:
     virtual KSPoint<int32_t> GetLocationPoint() const = 0;
     virtual KSPoint<int32_t> GetDestination() const = 0;
     virtual int32_t GetHeadingDirection() const = 0;
+    // Where the icon glides from and to: a real force from its location to its move's destination,
+    // a record from where it was last shown to where it is believed to be.
+    KSPoint<int32_t> GetMoveStart() const { return GetLocationPoint(); }
+    KSPoint<int32_t> GetMoveEnd() const { return GetDestination(); }
     virtual KSColor GetPrimaryColour() const = 0;
     virtual KSColor GetSecondaryColour() const = 0;
     virtual std::string GetDisplayName() const { return GetName(); }
@@ -241,10 +249,10 @@ protected:
 
     // The direction sector 0-7 of the unit vector at an angle.
     static int32_t OctantOfAngle(CKepFloat angle);
-    // The sector a force heads in: from the start towards the destination, or its facing when it
-    // stands.
+    // The sector a force heads in: from the start towards the destination; when it stands, towards
+    // the aim point of the fire it is carrying out, if that lies elsewhere; else its facing.
     static int32_t HeadingOctant(const KSPoint<int32_t>& start, const KSPoint<int32_t>& destination,
-                                 CKepFloat facing);
+                                 const ScenEvent* currentEvent, CKepFloat facing);
     static int32_t FacingOctant(CKepFloat facing);
     // The command's colours; white on black without a command.
     static KSColor CommandColour(const ScenCommand* command, bool primary);

@@ -5,6 +5,7 @@
 #include "data/estab/EstabForce.h"
 #include "data/estab/EstabVehicle.h"
 #include "data/estab/EstabWeapon.h"
+#include "foundation/KSAnimationObjects.h"
 #include "foundation/KSRandom.h"
 #include "persistence/CKepArchive.h"
 #include "scenario/core/ScenScenario.h"
@@ -235,7 +236,9 @@ int32_t ScenIntelEnemyForce::GetActivity() const {
 }
 
 int32_t ScenIntelEnemyForce::GetHeadingDirection() const {
-    return HeadingOctant(m_previousLocation, GetLocation(), GetFacing());
+    const ScenRealForce* force = GetRealForce();
+    return HeadingOctant(m_previousLocation, GetLocation(), force ? force->GetCurrentEvent() : nullptr,
+                         GetFacing());
 }
 
 int32_t ScenIntelEnemyForce::GetRecentEventTaskType() const {
@@ -420,6 +423,12 @@ void ScenIntelEnemyForce::Refresh() {
         return;
     }
     SetDisplayChanged(true);
+    KSAnimationObjects* display = KSAnimationObjects::GetCurrent();
+    GameAnimForce* icon = display ? GetAnimationObject() : nullptr;
+    if (icon) {
+        display->SetDisplayState(*icon, GetActivity());
+        display->SyncAdvanceGuard(*icon);
+    }
     m_previousLocation = GetLocation();
     if (m_lastSeen < Now() - kOneMinute) {
         const CKepFloat decayed = std::max(m_quality - kDecayStep, kQualityFloor);
@@ -431,10 +440,15 @@ void ScenIntelEnemyForce::Refresh() {
         }
         m_quality = decayed;
     }
-    if (GetAgeState() == IntelAgeState::Expired || m_quality <= CKepFloat())
+    if (GetAgeState() == IntelAgeState::Expired || m_quality <= CKepFloat()) {
         Forget();
-    else if (!IsOnMap())
+    } else if (!IsOnMap()) {
         SetMapStatus(kMapStatusOnMap);
+        if (icon) {
+            display->UpdateFromForce(*icon);
+            display->SyncAdvanceGuard(*icon);
+        }
+    }
     Changed();
 }
 

@@ -15,6 +15,7 @@
 #include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenAbandonMissionEvent.h"
 #include "scenario/events/ScenEvent.h"
+#include "scenario/events/ScenMoveEvent.h"
 #include "scenario/events/ScenReceiveOrdersEvent.h"
 #include "scenario/forces/ForceGroupWalk.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -184,14 +185,13 @@ int32_t ScenRealForce::GetActivity() const {
     return event->GetEventType() == ScenEvent::kTypeMove ? 0 : 2;
 }
 
-// The destination of a move event comes with the move event.
 KSPoint<int32_t> ScenRealForce::GetDestination() const {
-    return GetLocation();
+    const auto* move = dynamic_cast<const ScenMoveEvent*>(GetCurrentEvent());
+    return move ? move->GetDestination() : GetLocation();
 }
 
-// Heading towards a fire event's aim point comes with the fire event.
 int32_t ScenRealForce::GetHeadingDirection() const {
-    return HeadingOctant(GetLocationPoint(), GetDestination(), GetFacing());
+    return HeadingOctant(GetLocationPoint(), GetDestination(), GetCurrentEvent(), GetFacing());
 }
 
 KSColor ScenRealForce::GetPrimaryColour() const {

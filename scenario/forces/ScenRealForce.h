@@ -159,6 +159,8 @@ public:
     KSPoint<int32_t> GetRoutStartPoint() const { return m_routStartPoint; }
     KSDateTime GetRoutStartTime() const { return m_routStartTime; }
     CKepFloat GetSuppression() const { return m_suppression; }
+    // The second state value is the suppression; the unit icons read it under this name.
+    CKepFloat GetStateValue2() const { return m_suppression; }
     ScenPlanScheduling& GetPlanScheduling() const { return *m_planScheduling; }
     ScenPlanSlippage& GetPlanSlippage() const { return *m_planSlippage; }
     ScenVisibleThreats& GetVisibleThreats() const { return *m_visibleThreats; }
@@ -319,6 +321,8 @@ public:
     bool IsUnengaged() const;
     // 2 artillery, 1 other mounted forces, 0 forces on foot.
     int32_t GetCombatRole() const;
+    // The bombardment ammunition of artillery; kNoBombardRatio for every other branch.
+    CKepFloat GetDisplayStrength() const;
     // 2 firing, 1 on the move or taking cover, 0 otherwise.
     int32_t GetCommandStatus() const;
     // The sighting class 0-8 of the role and the activity.

@@ -185,6 +185,13 @@ bool ScenRealForce::IsUnengaged() const {
     return Now() - GetLastUnderFireTime() > kEngagedAfterFire;
 }
 
+CKepFloat ScenRealForce::GetDisplayStrength() const {
+    const EstabForce* force = GetEstabForce();
+    if (force && force->GetFigures().branch == kBranchArtillery)
+        return GetBombardAmmoRatio();
+    return kNoBombardRatio;
+}
+
 int32_t ScenRealForce::GetCombatRole() const {
     const EstabForce* force = GetEstabForce();
     if (!force)

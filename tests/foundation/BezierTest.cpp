@@ -103,6 +103,25 @@ TEST(BezierTest, ScaledCornersShiftRight) {
     EXPECT_THROW(bezier.AddScaledCorner({1, 1}, -1, false), std::invalid_argument);
 }
 
+// The map's vector drawing adds points at its zoom shift and segment ends as they are; a point
+// that lands within 3 pixels of the last one passes its mark on after scaling.
+TEST(BezierTest, PointsAreScaledBeforeTheyAreComparedAndSegmentsAreCornersAsGiven) {
+    Bezier bezier;
+    bezier.AddPoint({0, 0}, 2, false);
+    bezier.AddPoint({400, 0}, 2, false);
+    bezier.AddPoint({400, 400}, 2, true);
+    bezier.AddPoint({388, 412}, 2, false);
+    bezier.Flush();
+    EXPECT_EQ(bezier.GetPoints(), (Points{{0, 0}, {100, 0}, {100, 100}, {97, 103}}));
+
+    bezier.Clear();
+    bezier.AddSegment({0, 0}, false);
+    bezier.AddSegment({100, 0}, true);
+    bezier.AddSegment({100, 100}, false);
+    bezier.Flush();
+    EXPECT_EQ(bezier.GetPoints(), Joined({{{0, 0}}, Arc({0, 0}, {100, 0}, {100, 100}), {{100, 100}}}));
+}
+
 TEST(BezierTest, OutlinesAccumulateUntilCleared) {
     Bezier bezier;
     bezier.Reserve(8);

@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -309,6 +311,48 @@ TEST_F(GameDocumentPlayTest, TheEndOfGameGoesToTheWindowFactoryWhenThereIsOne) {
     sides[1]->FillEndGameResult(expected);
     EXPECT_EQ(factory.shownResults[1].sideName, expected.sideName);
     EXPECT_EQ(factory.shownResults[1].victoryPercent, expected.victoryPercent);
+}
+
+// The icon services the game asks of the local side's handlers, in order.
+struct IconServiceLog {
+    std::vector<std::string> calls;
+};
+
+class RecordingOwnIcons : public GameAnimRealForceHandler {
+public:
+    RecordingOwnIcons(ScenSide& side, IconServiceLog& log) : GameAnimRealForceHandler(side, 0), m_log(log) {}
+    void Relink() override { m_log.calls.push_back("Relink"); }
+    void RefreshIcons() override { m_log.calls.push_back("RefreshIcons"); }
+    void UpdateAll(bool) override { m_log.calls.push_back("UpdateAll"); }
+
+private:
+    IconServiceLog& m_log;
+};
+
+class RecordingEnemyIcons : public GameAnimEnemyForceHandler {
+public:
+    RecordingEnemyIcons(ScenSide& side, IconServiceLog& log)
+        : GameAnimEnemyForceHandler(side, 0), m_log(log) {}
+    void RevealAll() override { m_log.calls.push_back("RevealAll"); }
+
+private:
+    IconServiceLog& m_log;
+};
+
+TEST_F(GameDocumentPlayTest, ChangedOrdersRelinkTheIconsAndTheEndRevealsTheEnemy) {
+    Win32GameDocument& document = Document();
+    document.BindLocalPlayer(FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase()));
+    ScenSide& local = *document.GetLocalSide();
+    IconServiceLog log;
+    RecordingOwnIcons own(local, log);
+    RecordingEnemyIcons enemy(local, log);
+    local.SetForceAnimHandler(&own);
+    local.SetEnemyAnimHandler(&enemy);
+    document.NotifyOrdersChanged();
+    document.ShowEndOfGame();
+    local.SetForceAnimHandler(nullptr);
+    local.SetEnemyAnimHandler(nullptr);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"Relink", "RefreshIcons", "RevealAll"}));
 }
 
 } // namespace

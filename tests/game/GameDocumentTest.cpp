@@ -1,3 +1,4 @@
+#include "data/map/Map.h"
 #include "foundation/KSRandom.h"
 #include "game/GameStartupException.h"
 #include "game/ScenarioVersion.h"
@@ -8,6 +9,7 @@
 #include "mapview/MapViewSubject.h"
 #include "mapview/Win32ScenarioView.h"
 #include "persistence/CKepBlob.h"
+#include "scenario/core/ScenDocumentServices.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
 #include "tests/fixtures/AlertCapture.h"
@@ -208,6 +210,44 @@ TEST_F(GameDocumentTest, AnAddedViewDrawsTheDocumentsMap) {
     EXPECT_EQ(announced.received.front().second, static_cast<Win32MapView*>(&view));
     EXPECT_EQ(&document->CreateViewFrame()->GetDocument(), document.get());
     document->RemoveMapView(&view);
+}
+
+// Closing the frame of the last view leaves the document without a view; until then every view is
+// redrawn together.
+TEST_F(GameDocumentTest, ViewsAreRedrawnTogetherAndLeaveWithTheirFrames) {
+    auto document = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
+    EXPECT_EQ(Win32ScenarioDocument::GetCurrent(), document.get());
+    Win32ScenarioView first;
+    Win32ScenarioView second;
+    document->AddMapView(&first);
+    document->AddMapView(&second);
+    document->InvalidateAllViews();
+    EXPECT_TRUE(first.IsInvalid());
+    EXPECT_TRUE(second.IsInvalid());
+    first.CloseFrame();
+    EXPECT_EQ(document->GetMapView(), &second);
+    second.CloseFrame();
+    EXPECT_EQ(document->GetMapView(), nullptr);
+}
+
+// One game's current objects are parked while a second game loads, then made current again.
+TEST_F(GameDocumentTest, ParkedCurrentObjectsComeBackAfterAnotherGameLoads) {
+    auto first = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
+    const auto current = [] {
+        return std::array<const void*, 5>{ScenarioDocument::GetCurrent(), Win32ScenarioDocument::GetCurrent(),
+                                          ScenDocumentServices::GetCurrent(), Map::GetCurrent(),
+                                          ScenScenario::Get()};
+    };
+    const std::array<const void*, 5> firsts{
+        static_cast<ScenarioDocument*>(first.get()), static_cast<Win32ScenarioDocument*>(first.get()),
+        static_cast<ScenDocumentServices*>(first.get()), first->GetMap(), first->GetScenario()};
+    ASSERT_EQ(current(), firsts);
+    ScenarioDocument::ExportCurrentDocument();
+    auto second = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
+    ASSERT_NE(current()[0], firsts[0]);
+    ASSERT_NE(current()[3], firsts[3]);
+    ScenarioDocument::ImportCurrentDocument();
+    EXPECT_EQ(current(), firsts);
 }
 
 // The animation of the map goes with the game document.

@@ -11,6 +11,7 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/EditorDocument.h"
 #include "tests/fixtures/SampleBattleFixture.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,81 @@ TEST_F(GamePlanTest, RemovingTheOnlyPointHoldsInAGame) {
     EXPECT_EQ(task->GetType(), kTaskHold);
     EXPECT_EQ(task->GetOptionA(), 10);
     m_plan.RemoveWayPointOrTask(task, 0, false);
+    EXPECT_TRUE(m_plan.GetTasks().empty());
+}
+
+// Destroyed sub-units leave the group the scenario task takes, whichever place they hold in it.
+TEST_F(GamePlanTest, AppliedOrdersLeaveEveryDestroyedUnitBehind) {
+    ASSERT_GE(m_units.size(), 3u);
+    GameTask* order = m_plan.NewTaskForForces(kTaskMove, {1000, 1000}, {m_top}, -1);
+    m_units[1]->SetMapStatus(kMapStatusDestroyed);
+    m_units[2]->SetMapStatus(kMapStatusDestroyed);
+    ScenTask* task = m_side->CreateTask(kTaskMove);
+    order->CopyToTask(*task);
+    const ScenForceGroup* group = task->GetForceGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetSubject(), m_top);
+    EXPECT_TRUE(group->Contains(m_units[0]));
+    EXPECT_FALSE(group->Contains(m_units[1]));
+    EXPECT_FALSE(group->Contains(m_units[2]));
+}
+
+// A force's own task and the task of its nearest superior on the map.
+TEST_F(GamePlanTest, TasksForAForceAreItsOwnAndItsSuperiorsOnTheMap) {
+    // The sample's formations stand directly under the top force: one is put below another.
+    ASSERT_GE(m_units.size(), 3u);
+    ScenRealForce* const formation = m_units[0];
+    ScenRealForce* const below = m_units[1];
+    ScenRealForce* const other = m_units[2];
+    formation->TransferSubUnit(below, true);
+    CKepPtr<ScenForceGroup> regrouped = new ScenForceGroup;
+    regrouped->SetSubjectFromForce(*m_side);
+    m_plan.PruneTasks(regrouped.Get());
+    GameTask* whole = m_plan.NewTaskForForces(kTaskMove, {3000, 3000}, {m_top}, -1);
+    GameTask* first = m_plan.NewTaskForForces(kTaskMove, {1000, 1000}, {formation}, -1);
+    const auto removeFrom = [](GameTask* task, ScenRealForce* force) {
+        CKepPtr<ScenForceGroup> alone = new ScenForceGroup;
+        alone->SetForceAlone(force);
+        task->GetForceGroup().Remove(*alone);
+    };
+    struct Case {
+        std::function<void()> change;
+        ScenRealForce* force;
+        bool found;
+        GameTask* own;
+        GameTask* parent;
+    };
+    const Case cases[] = {
+        {[] {}, m_plan.GetMasterGroup().GetSubject(), false, nullptr, nullptr},
+        {[] {}, formation, true, first, whole},
+        {[] {}, below, false, nullptr, nullptr},
+        {[] {}, other, false, nullptr, nullptr},
+        {[&] { removeFrom(whole, other); }, other, true, nullptr, whole},
+        {[&] { removeFrom(first, below); }, below, true, nullptr, first},
+        // A destroyed superior is passed over for the next one up.
+        {[&] { formation->SetMapStatus(kMapStatusDestroyed); }, below, true, nullptr, whole},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        GameTask* own = whole;
+        GameTask* parent = whole;
+        EXPECT_EQ(m_plan.FindTasksForForce(c.force, own, parent), c.found) << (&c - cases);
+        EXPECT_EQ(own, c.own) << (&c - cases);
+        EXPECT_EQ(parent, c.parent) << (&c - cases);
+    }
+}
+
+// Taking a force's task away in a game leaves it holding where it stands; elsewhere the task goes.
+TEST_F(GamePlanTest, DeletingAForcesTaskHoldsItInAGame) {
+    GameTask* task = m_plan.NewTaskForForces(kTaskMove, {1000, 1000}, {m_units[0]}, -1);
+    m_plan.DeleteTaskOfForce(m_units[0]);
+    ASSERT_EQ(m_plan.GetTasks().size(), 1u);
+    EXPECT_EQ(task->GetType(), kTaskHold);
+    EXPECT_EQ(task->GetOptionA(), 10);
+    {
+        EditorDocument editor;
+        m_plan.DeleteTaskOfForce(m_units[0]);
+    }
     EXPECT_TRUE(m_plan.GetTasks().empty());
 }
 

@@ -1,9 +1,13 @@
 #include "game/TestFile.h"
+#include "foundation/Thread.h"
 #include "game/Win32GameDocument.h"
 #include "mapview/Win32ScenarioView.h"
 #include "scenario/forces/ScenBandTables.h"
 
 #include <gtest/gtest.h>
+
+#include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -125,6 +129,16 @@ TEST(TestFileTest, IndicesOutsideTheTableAreIgnored) {
     unknownType.type = 27;
     file.CountMinute({unknownType}, nullptr);
     EXPECT_EQ(Sum(file, 0, TestFileHeader::kCounterCount - 1), 2); // the two display-flag minutes
+}
+
+// The worker threads' filter asks the statistics file, which handles no exception itself.
+TEST(TestFileTest, TheThreadHookIsInstalledAndHandlesNothing) {
+    const ThreadExceptionFilter before = SetThreadExceptionFilter(nullptr);
+    TestFile::InstallThreadExceptionHook();
+    EXPECT_EQ(SetThreadExceptionFilter(before), &TestFile::ThreadExceptionHook);
+    const std::exception_ptr failure = std::make_exception_ptr(std::runtime_error("lost"));
+    EXPECT_EQ(TestFile::ThreadExceptionHook(failure), 0);
+    EXPECT_EQ(TestFile::FilterException(failure), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "mapview/GameAnimFiring.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/Win32DirectXAnimation.h"
+#include "mapview/Win32DirectXSound.h"
 #include "platform/testing/HeadlessSession.h"
 #include "tests/fixtures/TempDir.h"
 #include "tools/sample/SampleSounds.h"
@@ -173,6 +174,22 @@ TEST_F(SoundServiceTest, FinishedSoundsAreReleasedByTheNextSound) {
     m_session.Clock().Advance(kLongerThanAnySound);
     EXPECT_EQ(PlayingStates(service), (std::vector<bool>{false, false}));
     service.PlaySound(1, 1);
+    EXPECT_EQ(PlayingStates(service), std::vector<bool>{true});
+}
+
+// A buffer handed to the service plays at once and is kept until it has played; an empty hand-over
+// adds nothing.
+TEST_F(SoundServiceTest, AnAddedSoundPlaysAndIsKeptUntilItHasPlayed) {
+    WriteWaves("Extra", {11025});
+    Win32DirectXSound sound;
+    sound.SetFile(m_root.Path() / "Extra/Sound0.WAV");
+    Win32DirectXAnimation service(m_root.Path());
+    service.AddPlayingSound(sound.CreateBuffer());
+    service.AddPlayingSound(nullptr);
+    EXPECT_EQ(PlayingStates(service), std::vector<bool>{true});
+    EXPECT_EQ(PlayingFrequencies(service), std::vector<DWORD>{11025});
+    m_session.Clock().Advance(kLongerThanAnySound);
+    service.AddPlayingSound(sound.CreateBuffer());
     EXPECT_EQ(PlayingStates(service), std::vector<bool>{true});
 }
 

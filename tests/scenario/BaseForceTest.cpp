@@ -4,9 +4,9 @@
 #include "data/map/MapTerrainTable.h"
 #include "foundation/FixedMath.h"
 #include "foundation/GridLoc.h"
-#include "scenario/core/ScenDocumentServices.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "tests/fixtures/EditorDocument.h"
 #include "tests/fixtures/NotificationLog.h"
 #include "tests/fixtures/ScenarioFixture.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
@@ -16,25 +16,6 @@
 
 namespace {
 constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
-
-// The scenario editor as the open document.
-class EditorDocument : public ScenDocumentServices {
-public:
-    bool IsGame() const override { return false; }
-    bool IsEditor() const override { return true; }
-    CKepDatabase* GetEstablishmentDatabase() const override { return nullptr; }
-    CKepDatabase* GetMapDatabase() const override { return nullptr; }
-    KSSubject& GetSubject() override { return m_subject; }
-    ScenHumanPlayer* GetLocalPlayer() const override { return nullptr; }
-    void CountEvent(int32_t) override {}
-    void PruneGamePlan(ScenForceGroup*) override {}
-    void ClearGamePlan() override {}
-    bool IsGameRunning() const override { return false; }
-    int32_t NextGameTaskId() override { return 0; }
-
-private:
-    KSSubject m_subject;
-};
 
 class BaseForceTest : public ::testing::Test {
 protected:

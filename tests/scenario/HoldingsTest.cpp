@@ -108,6 +108,14 @@ TEST_F(HoldingsTest, BombardmentRatioComparesShellsPerGunWithTheTemplates) {
     EXPECT_EQ(AddBattery(0, 200)->GetBombardAmmoRatio(), CKepFloat());
 }
 
+// The map shows a battery's shells as its strength; other branches show none.
+TEST_F(HoldingsTest, TheDisplayStrengthIsABatterysShellRatio) {
+    EXPECT_EQ(AddBattery(4, 200)->GetDisplayStrength(), CKepFloat::FromRaw(2048));
+    auto* tanks = fixture.AddForce(AddTemplate(kBranchArmour, {20, 10, 4, 40}), 100);
+    tanks->ComputeStrengths();
+    EXPECT_EQ(tanks->GetDisplayStrength().GetRaw(), -4095);
+}
+
 // A template without bombardment ammunition makes the ratio's divisor 0; the ratio is 0, not a
 // crash or a wrapped value.
 TEST_F(HoldingsTest, BombardmentRatioOfATemplateWithoutShellsIsZero) {

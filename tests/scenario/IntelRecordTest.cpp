@@ -3,8 +3,11 @@
 #include "data/estab/EstabVehicle.h"
 #include "data/estab/EstabWeapon.h"
 #include "foundation/KSRandom.h"
+#include "scenario/events/ScenFireEvent.h"
+#include "scenario/events/ScenMoveEvent.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/RecordingIcons.h"
 #include "tests/fixtures/VersionedArchive.h"
 #include "tests/scenario/IntelFixture.h"
 
@@ -114,6 +117,47 @@ TEST_F(IntelRecordTest, OnlyASightingBetterByMoreThanAMarginChangesTheQuality) {
     m_record->UpdateFromObservation(CKepFloat(1));
     EXPECT_EQ(m_record->GetQuality(), CKepFloat(1));
     EXPECT_EQ(m_record->GetEstimateError(), CKepFloat());
+}
+
+// The record believes the force where its move goes, and heads as the force does: towards where
+// it went, else towards where it fires, else as it faces.
+TEST_F(IntelRecordTest, TheRecordLearnsWhereTheForceGoesAndWhereItFires) {
+    const int32_t standing = m_enemy->GetHeadingDirection();
+    m_record->UpdateFromObservation(Raw(2376));
+    auto* move = Add<ScenMoveEvent>();
+    move->SetDestination({3300, 3000});
+    m_enemy->SetCurrentEvent(move);
+    m_record->UpdateFromObservation(Raw(2376));
+    EXPECT_EQ(m_record->GetMoveStart(), (KSPoint<int32_t>{3000, 3000}));
+    EXPECT_EQ(m_record->GetMoveEnd(), (KSPoint<int32_t>{3300, 3000}));
+    EXPECT_EQ(m_record->GetHeadingDirection(), m_enemy->GetHeadingDirection());
+
+    auto* fire = Add<ScenFireEvent>();
+    fire->SetAimPoint({1300, 3000});
+    m_enemy->SetLocation({3300, 3000});
+    m_enemy->SetCurrentEvent(fire);
+    SetNow(1);
+    m_record->Refresh();
+    ASSERT_EQ(m_record->GetLocationPoint(), m_record->GetDestination());
+    ASSERT_NE(m_enemy->GetHeadingDirection(), standing);
+    EXPECT_EQ(m_record->GetHeadingDirection(), m_enemy->GetHeadingDirection());
+}
+
+// Each refresh shows the record's activity on its icon; a record back on the map has its icon
+// updated from it.
+TEST_F(IntelRecordTest, ARefreshTellsTheRecordsIcon) {
+    IconStandIn standIn;
+    m_record->SetAnimationObject(standIn.Get());
+    RecordingIcons display;
+    m_record->UpdateFromObservation(Raw(2376));
+    m_record->SetMapStatus(kMapStatusInactive);
+    SetNow(1);
+    m_record->Refresh();
+    m_record->Refresh();
+    m_record->SetAnimationObject(nullptr);
+    EXPECT_EQ(display.NamesFor(standIn.Get()),
+              (std::vector<std::string>{"SetDisplayState 2", "SyncAdvanceGuard", "UpdateFromForce",
+                                        "SyncAdvanceGuard", "SetDisplayState 2", "SyncAdvanceGuard"}));
 }
 
 TEST_F(IntelRecordTest, EstimatesStayWithinTheirBounds) {

@@ -3,11 +3,15 @@
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenOpPlan.h"
+#include "scenario/events/ScenFireEvent.h"
+#include "scenario/events/ScenMoveEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenVisibleThreats.h"
 #include "tests/fixtures/NotificationLog.h"
+#include "tests/fixtures/RecordingIcons.h"
 #include "tests/fixtures/ScenarioFixture.h"
 
 #include <gtest/gtest.h>
@@ -332,4 +336,77 @@ TEST_F(RealForceTest, CapabilityIsTheTemplatesAllowedFlag) {
     EXPECT_FALSE(force->HasCapability(kTaskAttack));
     EXPECT_FALSE(force->HasCapability(27));
     EXPECT_FALSE(fixture.AddForce(nullptr)->HasCapability(kTaskMove));
+}
+
+// A force heads for its move's destination; standing, towards the aim point of its fire when that
+// lies elsewhere; otherwise the way it faces. The expected sector is that of a force standing with
+// no event and facing the bearing.
+TEST_F(RealForceTest, HeadingFollowsTheMoveThenTheFireThenTheFacing) {
+    const KSPoint<int32_t> here(3000, 3000);
+    const KSPoint<int32_t> east(5000, 3000);
+    const KSPoint<int32_t> west(1000, 3000);
+    auto* force = fixture.AddForce(nullptr, 100);
+    force->SetLocation(here);
+    force->SetFacing(CKepFloat());
+    auto* reference = fixture.AddForce(nullptr, 100);
+    reference->SetLocation(here);
+    const auto headingTowards = [&](const KSPoint<int32_t>& point) {
+        reference->SetFacing(here.BearingTo(point));
+        return reference->GetHeadingDirection();
+    };
+    const int32_t standing = force->GetHeadingDirection();
+    ASSERT_NE(headingTowards(east), standing);
+    ASSERT_NE(headingTowards(west), standing);
+    ASSERT_NE(headingTowards(west), headingTowards(east));
+
+    // A replaced event leaves the database, so each case makes its own.
+    enum Kind { kNone, kMove, kFire };
+    struct Case {
+        Kind kind;
+        KSPoint<int32_t> target;
+        KSPoint<int32_t> destination;
+        int32_t heading;
+    };
+    const Case cases[] = {
+        {kNone, here, here, standing}, {kMove, east, east, headingTowards(east)},
+        {kMove, here, here, standing}, {kFire, west, here, headingTowards(west)},
+        {kFire, here, here, standing},
+    };
+    for (const Case& c : cases) {
+        ScenEvent* event = nullptr;
+        if (c.kind == kMove) {
+            auto* move = fixture.Add<ScenMoveEvent>();
+            move->SetDestination(c.target);
+            event = move;
+        } else if (c.kind == kFire) {
+            auto* fire = fixture.Add<ScenFireEvent>();
+            fire->SetAimPoint(c.target);
+            event = fire;
+        }
+        force->SetCurrentEvent(event);
+        EXPECT_EQ(force->GetDestination(), c.destination) << (&c - cases);
+        EXPECT_EQ(force->GetHeadingDirection(), c.heading) << (&c - cases);
+        EXPECT_EQ(force->GetMoveStart(), here);
+        EXPECT_EQ(force->GetMoveEnd(), c.destination) << (&c - cases);
+    }
+}
+
+// Fire shows on the force's own icon and on the icon of the enemy's record of it, each where it
+// exists, and only with a map display.
+TEST_F(RealForceTest, AnimationStateGoesToTheForcesIconAndItsRecordsIcon) {
+    auto* force = fixture.AddForce(nullptr, 100);
+    auto* record = fixture.Add<ScenIntelEnemyForce>();
+    force->SetIntelRecord(record);
+    IconStandIn own;
+    IconStandIn seen;
+    force->SetAnimationObject(own.Get());
+    force->SetAnimationState(1);
+    RecordingIcons display;
+    force->SetAnimationState(2);
+    record->SetAnimationObject(seen.Get());
+    force->SetAnimationObject(nullptr);
+    force->SetAnimationState(3);
+    record->SetAnimationObject(nullptr);
+    EXPECT_EQ(display.calls, (std::vector<RecordingIcons::Call>{{"SetDisplayState 2", own.Get()},
+                                                                {"SetDisplayState 3", seen.Get()}}));
 }

@@ -11,11 +11,13 @@
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/OpenGroundMap.h"
 #include "tests/fixtures/RandomDraws.h"
+#include "tests/fixtures/RecordingIcons.h"
 #include "tests/fixtures/ScenarioFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -139,4 +141,18 @@ TEST_F(ReinforcementPlacementTest, AnArrivalJoinsItsSidesGroups) {
         EXPECT_EQ(battalion->IsOnMap(), joins) << kind;
         EXPECT_EQ(command->GetForceGroup()->Contains(platoon), joins) << kind;
     }
+}
+
+// Every unit that arrives has its icon rebuilt where it now stands.
+TEST_F(ReinforcementPlacementTest, EachArrivingIconIsResetFromItsUnit) {
+    IconStandIn battalionIcon;
+    IconStandIn platoonIcon;
+    battalion->SetAnimationObject(battalionIcon.Get());
+    platoon->SetAnimationObject(platoonIcon.Get());
+    RecordingIcons display;
+    Place(0);
+    battalion->SetAnimationObject(nullptr);
+    platoon->SetAnimationObject(nullptr);
+    EXPECT_EQ(display.NamesFor(battalionIcon.Get()), std::vector<std::string>{"Reset"});
+    EXPECT_EQ(display.NamesFor(platoonIcon.Get()), std::vector<std::string>{"Reset"});
 }

@@ -1,5 +1,4 @@
 #include "data/estab/EstabCodes.h"
-#include "foundation/KSAnimationObjects.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/events/ScenBombardEvent.h"
@@ -11,6 +10,7 @@
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "tests/fixtures/RecordingIcons.h"
 #include "tests/fixtures/ReportLog.h"
 #include "tests/fixtures/ScenarioFixture.h"
 #include "tests/fixtures/VersionedArchive.h"
@@ -58,15 +58,6 @@ public:
     ScenarioFixture fixture;
 };
 
-// Records what the simulation asks of the force icons.
-class RecordingIcons : public KSAnimationObjects {
-public:
-    void AddBombardment(const KSPoint<int32_t>&, int32_t, int32_t) override {}
-    void AddFiring(GameAnimForce*, const KSPoint<int32_t>&, int32_t, int32_t) override {}
-    void SyncAdvanceGuard(GameAnimForce& icon) override { synced.push_back(&icon); }
-
-    std::vector<GameAnimForce*> synced;
-};
 } // namespace
 
 // The phase is the force's, not the event's: forces 5 and 65 act at the same moment of the minute.
@@ -206,8 +197,8 @@ TEST_F(TaskEventTest, ABossTaskBeyondItsCasualtyLevelIsReportedOnce) {
 TEST_F(TaskEventTest, TheForcesIconFollowsItsForceOnlyWithAMapDisplay) {
     ScenTask* task = AddForceWithTask();
     ScenRealForce* force = task->GetSubjectForce();
-    int iconStandIn = 0;
-    auto* icon = reinterpret_cast<GameAnimForce*>(&iconStandIn);
+    IconStandIn standIn;
+    GameAnimForce* icon = standIn.Get();
     force->SetAnimationObject(icon);
     RunInItsMinute(Attach<ScenDefendEvent>(task));
 
@@ -215,7 +206,7 @@ TEST_F(TaskEventTest, TheForcesIconFollowsItsForceOnlyWithAMapDisplay) {
     RunInItsMinute(Attach<ScenDefendEvent>(task));
     force->SetAnimationObject(nullptr);
     RunInItsMinute(Attach<ScenDefendEvent>(task));
-    EXPECT_EQ(display.synced, std::vector<GameAnimForce*>{icon});
+    EXPECT_EQ(display.calls, (std::vector<RecordingIcons::Call>{{"SyncAdvanceGuard", icon}}));
 }
 
 TEST_F(TaskEventTest, ExertionOfDefenceFireAndBombardment) {

@@ -127,8 +127,10 @@ TEST_F(VictoryConditionTest, TheCheckRunsFromAMinuteBeforeTheStartToAMinuteAfter
     held.Set(true);
     Play(0, kStart - 2);
     EXPECT_FALSE(condition->IsHeldNow());
+    EXPECT_EQ(condition->GetHeldMarker(), 0);
     Play(kStart - 1, kStart - 1);
     EXPECT_TRUE(condition->IsHeldNow());
+    EXPECT_EQ(condition->GetHeldMarker(), ScenVictoryCondition::kHeldMarker);
     Play(kStart, kEnd + 1);
     held.Set(false);
     const int32_t changes = condition->GetChangeCounter();

@@ -148,21 +148,19 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample the Axis companies of II/51 Rifles take the covering force's ground before 14:00; a
-// run stopped at 13:59 tells them after its last hour, before the outcome, and changes nothing else.
+// In the sample an Axis company of Reserve Bn 9 Div takes its ground on the third day, its assault
+// ending at 11:10; a run stopped at 11:59 tells it after its last hour, before the outcome, and
+// changes nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
-    const std::vector<std::string> arguments{"--seed", "9", "--minutes", "539"};
+    const std::vector<std::string> arguments{"--seed", "9", "--minutes", "3299"};
     std::vector<std::string> withStaff = arguments;
     withStaff.push_back("--staff");
     const Outcome plain = RunProgram(arguments);
     const Outcome staffed = RunProgram(withStaff);
     ASSERT_EQ(staffed.exitCode, 0);
     const std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
-    ASSERT_EQ(taken.size(), 3u);
-    for (const std::string& line : taken)
-        EXPECT_TRUE(line.starts_with("assault Axis ") &&
-                    line.find("Coy II/51 Rifles: from ") != std::string::npos)
-            << line;
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_TRUE(taken[0].starts_with("assault Axis 3rd Coy Reserve Bn 9 Div: from ")) << taken[0];
     const auto outcome = std::ranges::find_if(
         staffed.lines, [](const std::string& line) { return line.starts_with("Outcome: "); });
     ASSERT_NE(outcome, staffed.lines.end());
