@@ -10,6 +10,7 @@
 #include "platform/testing/ScreenCapture.h"
 #include "platform/window/ResourceTable.h"
 #include "platform/window/User.h"
+#include "tests/fixtures/MemoryCanvas.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -250,11 +251,8 @@ TEST(OffscreenDCTest, AnEmptyInvalidRectangleCoversTheWholeClientArea) {
 
 TEST(OffscreenDCTest, DrawsInTargetCoordinatesAndCopiesBackWhenDestroyed) {
     HeadlessSession session;
-    CDC target;
-    target.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(40, 30, 1, 32, nullptr);
-    CBitmap* before = target.SelectObject(&bitmap);
+    MemoryCanvas canvas(40, 30);
+    CDC& target = canvas.dc;
     {
         OffscreenDC offscreen(&target, CRect(10, 5, 30, 25));
         offscreen.FillSolidRect(10, 5, 20, 20, RGB(0, 0, 200));
@@ -263,16 +261,12 @@ TEST(OffscreenDCTest, DrawsInTargetCoordinatesAndCopiesBackWhenDestroyed) {
     EXPECT_EQ(target.GetPixel(10, 5), RGB(0, 0, 200));
     EXPECT_EQ(target.GetPixel(29, 24), RGB(0, 0, 200));
     EXPECT_EQ(target.GetPixel(30, 25), RGB(0, 0, 0));
-    target.SelectObject(before);
 }
 
 TEST(BitmapFunctionsTest, BlitBitmapCopiesTheWholeBitmapAndScopedStockObjectPutsTheOldOneBack) {
     HeadlessSession session;
-    CDC target;
-    target.CreateCompatibleDC(nullptr);
-    CBitmap canvas;
-    canvas.CreateBitmap(8, 8, 1, 32, nullptr);
-    CBitmap* before = target.SelectObject(&canvas);
+    MemoryCanvas canvas(8, 8);
+    CDC& target = canvas.dc;
     const std::vector<std::uint32_t> red(6, 0x00FF0000);
     CBitmap small;
     small.CreateBitmap(3, 2, 1, 32, red.data());
@@ -289,7 +283,6 @@ TEST(BitmapFunctionsTest, BlitBitmapCopiesTheWholeBitmapAndScopedStockObjectPuts
     }
     EXPECT_EQ(::GetCurrentObject(target, OBJ_PEN), pen);
     EXPECT_EQ(IntToText(-42), "-42");
-    target.SelectObject(before);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "wgui/image/MaskedImage.h"
 #include "platform/framework/CDC.h"
 #include "platform/testing/HeadlessSession.h"
+#include "tests/fixtures/MemoryCanvas.h"
 #include "tests/fixtures/TempDir.h"
 #include "wgui/image/MaskedImageDC.h"
 
@@ -30,20 +31,10 @@ std::string WriteTwoColourFile(const TempDir& folder) {
 }
 
 // A green 2 × 1 destination.
-class Destination {
+class Destination : public MemoryCanvas {
 public:
-    Destination() {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateBitmap(2, 1, 1, 32, nullptr);
-        before = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, 2, 1, kGreen);
-    }
-    ~Destination() { dc.SelectObject(before); }
-    std::pair<COLORREF, COLORREF> Pixels() const { return {dc.GetPixel(0, 0), dc.GetPixel(1, 0)}; }
-
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* before = nullptr;
+    Destination() : MemoryCanvas(2, 1, kGreen) {}
+    std::pair<COLORREF, COLORREF> Pixels() const { return {Pixel(0, 0), Pixel(1, 0)}; }
 };
 
 class MaskedImageTest : public ::testing::Test {
