@@ -11,6 +11,7 @@
 #include "platform/window/ResourceTable.h"
 #include "platform/window/User.h"
 #include "tests/fixtures/MemoryCanvas.h"
+#include "tests/fixtures/SolidBitmapFile.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -110,11 +111,8 @@ TEST(AlphaBitmapTest, MakeGreyTakesTheMeanAndKeepsAlpha) {
 class PictureFilesTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, int width, int height, std::uint32_t colour) {
-        std::vector<std::uint32_t> pixels(std::size_t(width) * height, colour);
-        const HBITMAP bitmap = ::CreateBitmap(width, height, 1, 32, pixels.data());
         const std::string path = folder.File(name);
-        ::SaveBitmapFile(bitmap, path.c_str());
-        ::DeleteObject(bitmap);
+        WriteSolidBitmapFile(path, width, height, colour);
         return path;
     }
 
