@@ -2,12 +2,14 @@
 
 #include "data/estab/EstabForceIcon.h"
 #include "foundation/FixedMath.h"
+#include "mapview/icons/GameIconsDC.h"
 #include "mapview/icons/Win32ForceIcons.h"
 #include "platform/framework/CBitmap.h"
 #include "platform/window/ResourceTable.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -101,7 +103,7 @@ TEST_F(UnitSymbolTest, StrengthBarsByTheirThresholds) {
         double value;
         int bar;
     };
-    const Case cases[] = {{1.0, 7},    {0.8, 7}, {0.79, 4},   {0.5, 4},
+    const Case cases[] = {{1.0, 7},   {0.8, 7}, {0.79, 4},   {0.5, 4},
                           {0.499, 2}, {0.1, 2}, {0.0999, 0}, {0.0, 0}};
     for (const Case& c : cases) {
         MemoryCanvas canvas(11, 11, kField);
@@ -201,6 +203,36 @@ TEST_F(UnitSymbolTest, GaugesStrengthBoxesStatusSquaresAndCountBoxesInARow) {
     for (int kind = 0; kind < 6; ++kind)
         icons.DrawCountBox(&canvas.dc, CPoint(2 + kind * 14, 44), kind * 2 + 1, kind);
     ExpectGolden(canvas, "gauges_and_boxes");
+}
+
+// For a person to compare: every unit type at a few sizes in the three sample armies' colours, with
+// its picture symbol, over a field green and a ploughed brown.
+TEST_F(UnitSymbolTest, TheSampleArmiesOverTheMapsGrounds) {
+    const KSColor armies[3][3] = {
+        {KSColor(0x90, 0xA8, 0xC0), KSColor(0xD0, 0xE0, 0xF0), KSColor(0x30, 0x40, 0x58)},
+        {KSColor(0xA0, 0xA8, 0x78), KSColor(0xE0, 0xE8, 0xC0), KSColor(0x48, 0x50, 0x28)},
+        {KSColor(0xD8, 0xB0, 0x80), KSColor(0xF8, 0xE0, 0xC0), KSColor(0x70, 0x48, 0x20)}};
+    MemoryCanvas canvas(20 * 40 + 4, 6 * 40 + 4, kField);
+    canvas.dc.FillSolidRect(0, 3 * 40 + 2, 20 * 40 + 4, 3 * 40 + 2, RGB(150, 122, 84));
+    for (int row = 0; row < 6; ++row) {
+        EstabForceIcon icon = SampleIcon();
+        icon.fillColour = armies[row % 3][0];
+        icon.lightEdgeColour = armies[row % 3][1];
+        icon.darkEdgeColour = armies[row % 3][2];
+        icon.flag = 0;
+        for (int unitType = 0; unitType < 20; ++unitType) {
+            icon.symbolGlyph = unitType + 8;
+            icon.markingGlyph = 3 + (unitType + row) % 6;
+            const CPoint at(4 + unitType * 40, 4 + row * 40);
+            icons.DrawSymbolBody(&canvas.dc, at, icon, row < 3 ? "1/12" : "B");
+            const CRect symbol = row < 3 ? Win32ForceIcons::GetClassSymbolRect(icon.symbolGlyph, 0)
+                                         : Win32ForceIcons::GetPictureSymbolRect(icon.symbolGlyph, 0);
+            GameIconsDC(icons).DrawTransparent(symbol, &canvas.dc, at.x + 3, at.y + 3);
+            icons.DrawGauge(&canvas.dc, CPoint(at.x + 22, at.y + 3), Fraction(unitType / 19.0), 0);
+        }
+    }
+    std::filesystem::create_directories(CORVANE_SCREENSHOT_DIR);
+    EXPECT_TRUE(canvas.SavePng(std::string(CORVANE_SCREENSHOT_DIR) + "/sample_armies.png"));
 }
 
 TEST_F(UnitSymbolTest, WithoutItsSheetNothingIsDrawn) {
