@@ -37,7 +37,10 @@ bool IsWanted(const DDSURFACEDESC& mode, const DDSURFACEDESC* wanted) {
            (!(wanted->dwFlags & DDSD_REFRESHRATE) || wanted->dwRefreshRate == mode.dwRefreshRate);
 }
 
-HRESULT EnumerateModes(DWORD flags, LPDDSURFACEDESC wanted, LPVOID context, LPDDENUMMODESCALLBACK callback) {
+} // namespace
+
+HRESULT EnumerateDisplayModes(DWORD flags, LPDDSURFACEDESC wanted, LPVOID context,
+                              LPDDENUMMODESCALLBACK callback) {
     if (!callback || (flags & ~DDEDM_REFRESHRATES))
         return DDERR_INVALIDPARAMS;
     for (const DisplayMode& mode : CurrentBackend()->DisplayModes()) {
@@ -50,7 +53,7 @@ HRESULT EnumerateModes(DWORD flags, LPDDSURFACEDESC wanted, LPVOID context, LPDD
     return DD_OK;
 }
 
-HRESULT SetMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate) {
+HRESULT SetScreenDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate) {
     for (const DisplayMode& mode : CurrentBackend()->DisplayModes()) {
         if (DWORD(mode.width) != width || DWORD(mode.height) != height ||
             DWORD(mode.bitsPerPixel) != bitsPerPixel ||
@@ -66,7 +69,7 @@ HRESULT SetMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate
     return DDERR_INVALIDMODE;
 }
 
-HRESULT RestoreMode() {
+HRESULT RestoreScreenDisplayMode() {
     if (formatBeforeModes) {
         gdi::SetScreenFormat(*formatBeforeModes);
         formatBeforeModes.reset();
@@ -75,24 +78,9 @@ HRESULT RestoreMode() {
     return DD_OK;
 }
 
-} // namespace
-
-HRESULT DisplayModeDevice::EnumDisplayModes(DWORD flags, LPDDSURFACEDESC wanted, LPVOID context,
-                                            LPDDENUMMODESCALLBACK callback) {
-    return EnumerateModes(flags, wanted, context, callback);
-}
-
-HRESULT DisplayModeDevice::RestoreDisplayMode() {
-    return RestoreMode();
-}
-
-HRESULT DisplayModeDevice::SetCooperativeLevel(HWND, DWORD) {
-    return DD_OK;
-}
-
 HRESULT DisplayModeDevice::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate,
                                           DWORD flags) {
-    return flags != 0 ? DDERR_INVALIDPARAMS : SetMode(width, height, bitsPerPixel, refreshRate);
+    return flags != 0 ? DDERR_INVALIDPARAMS : SetScreenDisplayMode(width, height, bitsPerPixel, refreshRate);
 }
 
 HRESULT DisplayModeObject::QueryInterface(REFIID id, LPVOID* object) {
@@ -102,21 +90,8 @@ HRESULT DisplayModeObject::QueryInterface(REFIID id, LPVOID* object) {
     return *object ? S_OK : E_NOINTERFACE;
 }
 
-HRESULT DisplayModeObject::EnumDisplayModes(DWORD flags, LPDDSURFACEDESC wanted, LPVOID context,
-                                            LPDDENUMMODESCALLBACK callback) {
-    return EnumerateModes(flags, wanted, context, callback);
-}
-
-HRESULT DisplayModeObject::RestoreDisplayMode() {
-    return RestoreMode();
-}
-
-HRESULT DisplayModeObject::SetCooperativeLevel(HWND, DWORD) {
-    return DD_OK;
-}
-
 HRESULT DisplayModeObject::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) {
-    return SetMode(width, height, bitsPerPixel, 0);
+    return SetScreenDisplayMode(width, height, bitsPerPixel, 0);
 }
 
 } // namespace platform

@@ -9,23 +9,33 @@
 
 namespace platform {
 
-class DisplayModeDevice final : public ReferenceCounted<IDirectDraw2> {
+// What both interfaces do alike.
+HRESULT EnumerateDisplayModes(DWORD flags, LPDDSURFACEDESC wanted, LPVOID context,
+                              LPDDENUMMODESCALLBACK callback);
+HRESULT SetScreenDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate);
+HRESULT RestoreScreenDisplayMode();
+
+template <class Interface>
+class DisplayModes : public ReferenceCounted<Interface> {
 public:
     HRESULT EnumDisplayModes(DWORD flags, LPDDSURFACEDESC wanted, LPVOID context,
-                             LPDDENUMMODESCALLBACK callback) override;
-    HRESULT RestoreDisplayMode() override;
-    HRESULT SetCooperativeLevel(HWND window, DWORD flags) override;
+                             LPDDENUMMODESCALLBACK callback) override {
+        return EnumerateDisplayModes(flags, wanted, context, callback);
+    }
+    HRESULT RestoreDisplayMode() override { return RestoreScreenDisplayMode(); }
+    // Every level is taken: the screen is the program's alone.
+    HRESULT SetCooperativeLevel(HWND, DWORD) override { return DD_OK; }
+};
+
+class DisplayModeDevice final : public DisplayModes<IDirectDraw2> {
+public:
     HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate,
                            DWORD flags) override;
 };
 
-class DisplayModeObject final : public ReferenceCounted<IDirectDraw> {
+class DisplayModeObject final : public DisplayModes<IDirectDraw> {
 public:
     HRESULT QueryInterface(REFIID id, LPVOID* object) override;
-    HRESULT EnumDisplayModes(DWORD flags, LPDDSURFACEDESC wanted, LPVOID context,
-                             LPDDENUMMODESCALLBACK callback) override;
-    HRESULT RestoreDisplayMode() override;
-    HRESULT SetCooperativeLevel(HWND window, DWORD flags) override;
     HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) override;
 };
 

@@ -2,7 +2,7 @@
 
 #include "mapview/icons/GameArtFiles.h"
 #include "platform/window/ResourceTable.h"
-#include "tests/fixtures/PngPicture.h"
+#include "tests/fixtures/GoldenPicture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,14 +37,5 @@ void GameArtTest::ExpectGolden(MemoryCanvas& canvas, const std::string& name) {
         std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
         return;
     }
-    const PngPicture expected(golden);
-    ASSERT_FALSE(expected.pixels.empty())
-        << "no golden " << golden << " (CORVANE_UPDATE_GOLDENS=1 writes it)";
-    const PngPicture drawn(shot);
-    ASSERT_EQ(drawn.width, expected.width);
-    ASSERT_EQ(drawn.height, expected.height);
-    int different = 0;
-    for (size_t at = 0; at < drawn.pixels.size(); ++at)
-        different += drawn.pixels[at] != expected.pixels[at];
-    EXPECT_EQ(different, 0) << "pixels differ from " << golden << "; the drawing is " << shot;
+    EXPECT_TRUE(MatchesGolden(shot, golden));
 }

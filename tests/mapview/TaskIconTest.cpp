@@ -45,19 +45,15 @@ TEST_F(TaskIconTest, TheHighlightFramesOneAndTwoPixelsOutsideTheCell) {
     EXPECT_EQ(highlighted.Pixel(1, 10), RGB(0, 0, 0));
     EXPECT_EQ(highlighted.Pixel(19, 20), RGB(0, 0, 0));
     EXPECT_EQ(plain.Pixel(2, 10), kField);
-    // Inside the cell both draw row 4.
-    for (int y = 3; y < 19; ++y)
-        for (int x = 3; x < 18; ++x)
-            ASSERT_EQ(highlighted.Pixel(x, y), plain.Pixel(x, y)) << x << "," << y;
+    // Only the two frames differ, 17 × 18 and 19 × 20 around: the cell is row 4's either way.
+    EXPECT_EQ(highlighted.DifferingPixels(plain), (2 * 17 + 2 * 16) + (2 * 19 + 2 * 18));
 }
 
 TEST_F(TaskIconTest, FlagsPastTheLastRowDrawNothing) {
     MemoryCanvas canvas(20, 20, kField);
     icons.DrawIcon(&canvas.dc, CPoint(2, 2), 3, 0x0D);
     icons.DrawInnerIcon(&canvas.dc, CPoint(2, 2), 3, 0x0D);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x)
-            ASSERT_EQ(canvas.Pixel(x, y), kField) << x << "," << y;
+    EXPECT_EQ(canvas.CountPixels(kField), 400);
 }
 
 TEST_F(TaskIconTest, TheInnerIconIsTheCellWithoutItsBorderAndPointer) {
@@ -65,9 +61,8 @@ TEST_F(TaskIconTest, TheInnerIconIsTheCellWithoutItsBorderAndPointer) {
     MemoryCanvas inner(11, 10, kField);
     icons.DrawIcon(&whole.dc, CPoint(0, 0), 13, 0);
     icons.DrawInnerIcon(&inner.dc, CPoint(0, 0), 13, 0);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 11; ++x)
-            ASSERT_EQ(inner.Pixel(x, y), whole.Pixel(x + 2, y + 2)) << x << "," << y;
+    EXPECT_EQ(inner.DifferingPixels(whole, 2, 2), 0);
+    EXPECT_LT(inner.CountPixels(kField), 110);
 }
 
 TEST_F(TaskIconTest, TheCellOutlineIsCyanAlongTheCellsBorder) {

@@ -139,14 +139,8 @@ TEST_F(UnitSymbolTest, LowerCaseDrawsAsUpperCase) {
     MemoryCanvas lower(40, 10, kField);
     icons.DrawText(&upper.dc, CPoint(1, 1), "2 BDE", RGB(250, 250, 0));
     icons.DrawText(&lower.dc, CPoint(1, 1), "2 bde", RGB(250, 250, 0));
-    int inked = 0;
-    for (int y = 0; y < 10; ++y) {
-        for (int x = 0; x < 40; ++x) {
-            EXPECT_EQ(lower.Pixel(x, y), upper.Pixel(x, y)) << x << "," << y;
-            inked += upper.Pixel(x, y) == RGB(250, 250, 0);
-        }
-    }
-    EXPECT_GT(inked, 40);
+    EXPECT_EQ(lower.DifferingPixels(upper), 0);
+    EXPECT_GT(upper.CountPixels(RGB(250, 250, 0)), 40);
 }
 
 TEST_F(UnitSymbolTest, ACountAboveNineShowsNine) {
@@ -154,9 +148,8 @@ TEST_F(UnitSymbolTest, ACountAboveNineShowsNine) {
     MemoryCanvas nine(11, 11, kField);
     icons.DrawCountBox(&ten.dc, CPoint(0, 0), 10, 0);
     icons.DrawCountBox(&nine.dc, CPoint(0, 0), 9, 0);
-    for (int y = 0; y < 11; ++y)
-        for (int x = 0; x < 11; ++x)
-            ASSERT_EQ(ten.Pixel(x, y), nine.Pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(ten.DifferingPixels(nine), 0);
+    EXPECT_GT(nine.CountPixels(RGB(255, 255, 255)), 10);
 }
 
 TEST_F(UnitSymbolTest, FlagMarkAndMarkerPin) {
@@ -241,9 +234,7 @@ TEST_F(UnitSymbolTest, WithoutItsSheetNothingIsDrawn) {
     MemoryCanvas canvas(20, 12, kField);
     sheetless.DrawText(&canvas.dc, CPoint(0, 0), "AB", RGB(0, 0, 0));
     sheetless.DrawSmallIcon(&canvas.dc, CPoint(0, 0), 1);
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 20; ++x)
-            ASSERT_EQ(canvas.Pixel(x, y), kField) << x << "," << y;
+    EXPECT_EQ(canvas.CountPixels(kField), 240);
 }
 
 } // namespace
