@@ -143,6 +143,16 @@ TEST_F(UnitSymbolTest, LowerCaseDrawsAsUpperCase) {
     EXPECT_GT(upper.CountPixels(RGB(250, 250, 0)), 40);
 }
 
+TEST_F(UnitSymbolTest, CentredTextStartsHalfItsWidthLeftOfThePoint) {
+    MemoryCanvas canvas(40, 10, kField);
+    // "1" advances 4: it starts at 20 - 2, its second row inked across its three columns.
+    icons.DrawCentredText(&canvas.dc, CPoint(20, 1), "1", RGB(250, 250, 0));
+    EXPECT_EQ(canvas.Pixel(17, 2), kField);
+    EXPECT_EQ(canvas.Pixel(18, 2), RGB(250, 250, 0));
+    EXPECT_EQ(canvas.Pixel(20, 2), RGB(250, 250, 0));
+    EXPECT_EQ(canvas.Pixel(21, 2), kField);
+}
+
 TEST_F(UnitSymbolTest, ACountAboveNineShowsNine) {
     MemoryCanvas ten(11, 11, kField);
     MemoryCanvas nine(11, 11, kField);
