@@ -12,6 +12,8 @@
 // - ShowPointer sets the pointer's look (null hides it); WarpCursor moves the device's pointer.
 // - OpenAudio starts a sound output that pulls from `source` (AudioOutput.h); null without a sound
 //   device. Any thread may call it.
+// - DisplayModes lists the display modes the program may set; ShowFullScreen makes the screen fill the
+//   display (a mode is set) or show in a window again (the desktop's mode is back).
 // - SetClipboardText and ClipboardText trade the desktop clipboard's text in the program's 8-bit
 //   character set; empty text stands for a clipboard without text. The thread that has the clipboard
 //   open calls them.
@@ -27,8 +29,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
+
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int refreshRate = 0;
+
+    bool operator==(const DisplayMode&) const = default;
+};
 
 class Backend {
 public:
@@ -44,6 +56,8 @@ public:
     virtual std::unique_ptr<AudioOutput> OpenAudio(AudioSource& source) = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
     virtual std::string ClipboardText() const = 0;
+    virtual std::vector<DisplayMode> DisplayModes() const = 0;
+    virtual void ShowFullScreen(bool fullScreen) = 0;
 };
 
 // A back end by name ("headless" or "sdl"); null for a name without one and for "sdl" without a

@@ -2,6 +2,8 @@
 
 #include "platform/backend/SilentAudioOutput.h"
 
+#include <utility>
+
 namespace platform {
 
 void HeadlessBackend::WaitEvents(std::optional<std::chrono::milliseconds> timeout) {
@@ -55,6 +57,32 @@ void HeadlessBackend::SetClipboardText(const std::string& text) {
 std::string HeadlessBackend::ClipboardText() const {
     std::lock_guard lock(m_mutex);
     return m_clipboardText;
+}
+
+std::vector<DisplayMode> HeadlessBackend::DisplayModes() const {
+    std::lock_guard lock(m_mutex);
+    if (!m_displayModes.empty())
+        return m_displayModes;
+    std::vector<DisplayMode> modes;
+    for (const auto& [width, height] : {std::pair{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}})
+        for (const int bitsPerPixel : {16, 24, 32})
+            modes.push_back(DisplayMode{width, height, bitsPerPixel, 60});
+    return modes;
+}
+
+void HeadlessBackend::SetDisplayModes(std::vector<DisplayMode> modes) {
+    std::lock_guard lock(m_mutex);
+    m_displayModes = std::move(modes);
+}
+
+void HeadlessBackend::ShowFullScreen(bool fullScreen) {
+    std::lock_guard lock(m_mutex);
+    m_fullScreen = fullScreen;
+}
+
+bool HeadlessBackend::IsFullScreen() const {
+    std::lock_guard lock(m_mutex);
+    return m_fullScreen;
 }
 
 const PointerShape* HeadlessBackend::ShownPointer() const {

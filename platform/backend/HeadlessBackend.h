@@ -25,6 +25,12 @@ public:
     // Kept in the process, where tests read what a program copied.
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() const override;
+    // 640 × 480, 800 × 600, 1024 × 768 and 1280 × 1024, each at 16, 24 and 32 bits and 60 Hz, until a
+    // test sets others.
+    std::vector<DisplayMode> DisplayModes() const override;
+    void SetDisplayModes(std::vector<DisplayMode> modes);
+    void ShowFullScreen(bool fullScreen) override;
+    bool IsFullScreen() const;
 
     int PresentCount() const;
     RECT LastPresentedChange() const;
@@ -39,6 +45,8 @@ private:
     RECT m_lastChange{0, 0, 0, 0};
     const PointerShape* m_pointer = nullptr;
     std::string m_clipboardText;
+    std::vector<DisplayMode> m_displayModes;
+    bool m_fullScreen = false;
 };
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -113,6 +114,8 @@ struct SdlBackend::Device {
     // The pointer shapes made so far, by the shape they show.
     std::map<const PointerShape*, SDL_Cursor*> cursors;
     int presentCount = 0;
+    // A display mode is set: the window fills the desktop, whatever CORVANE_FULLSCREEN says.
+    bool modeSet = false;
 
     ~Device() {
         for (const auto& [shape, cursor] : cursors)
@@ -129,17 +132,40 @@ struct SdlBackend::Device {
     // At the first presentation. A window whose renderer, texture or copy of the screen could not be
     // made is kept and shows nothing, rather than being made again at every presentation.
     void Open(int width, int height) {
-        const char* fullScreen = std::getenv("CORVANE_FULLSCREEN");
-        const Uint32 flags =
-            fullScreen && std::strcmp(fullScreen, "1") == 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-        window =
-            SDL_CreateWindow("Corvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        window = SDL_CreateWindow("Corvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  FillsDesktop() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-        if (!renderer)
-            return;
+        if (renderer)
+            MakeTexture(width, height);
+    }
+
+    bool FillsDesktop() const {
+        const char* fullScreen = std::getenv("CORVANE_FULLSCREEN");
+        return modeSet || (fullScreen && std::strcmp(fullScreen, "1") == 0);
+    }
+
+    void MakeTexture(int width, int height) {
+        if (texture)
+            SDL_DestroyTexture(texture);
         texture =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         staging = Staging(width, height);
+    }
+
+    // After a display mode change: the texture at the screen's new size, and a window of that size
+    // unless it fills the desktop.
+    void FitScreen(int width, int height) {
+        if (!renderer || (staging && ScreenSize().cx == width && ScreenSize().cy == height))
+            return;
+        MakeTexture(width, height);
+        if (!FillsDesktop())
+            SDL_SetWindowSize(window, width, height);
+    }
+
+    void SetFillsDesktop(bool fills) {
+        modeSet = fills;
+        if (window)
+            SDL_SetWindowFullscreen(window, FillsDesktop() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
     bool IsOpen() const { return texture && staging; }
@@ -295,6 +321,7 @@ void SdlBackend::Wake() {
 void SdlBackend::Present(const gdi::Surface& screen, const RECT& changed) {
     if (!m_device->window)
         m_device->Open(screen.Width(), screen.Height());
+    m_device->FitScreen(screen.Width(), screen.Height());
     if (!m_device->IsOpen())
         return;
     const gdi::Surface& staging = m_device->staging->Get();
@@ -307,6 +334,31 @@ void SdlBackend::Present(const gdi::Surface& screen, const RECT& changed) {
     const SDL_Rect area{changed.left, changed.top, width, height};
     SDL_UpdateTexture(m_device->texture, &area, staging.Row(changed.top) + changed.left * 4,
                       staging.Layout().stride);
+    m_device->Show();
+}
+
+std::vector<DisplayMode> SdlBackend::DisplayModes() const {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
+        return {};
+    // The desktop's resolutions: the screen is only ever scaled into the desktop, never the real mode
+    // changed, so every depth is offered at each.
+    std::set<std::pair<int, int>> sizes;
+    for (int index = 0; index < SDL_GetNumDisplayModes(0); ++index) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(0, index, &mode) == 0 && mode.w <= desktop.w && mode.h <= desktop.h)
+            sizes.emplace(mode.w, mode.h);
+    }
+    sizes.emplace(desktop.w, desktop.h);
+    std::vector<DisplayMode> modes;
+    for (const auto& [width, height] : sizes)
+        for (const int bitsPerPixel : {16, 24, 32})
+            modes.push_back(DisplayMode{width, height, bitsPerPixel, 60});
+    return modes;
+}
+
+void SdlBackend::ShowFullScreen(bool fullScreen) {
+    m_device->SetFillsDesktop(fullScreen);
     m_device->Show();
 }
 

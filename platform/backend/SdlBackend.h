@@ -33,6 +33,11 @@ public:
     // The desktop's clipboard, its UTF-8 text converted; characters the program's set lacks are left out.
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() const override;
+    // The desktop's resolutions no larger than the desktop, each at 16, 24 and 32 bits.
+    std::vector<DisplayMode> DisplayModes() const override;
+    // A set mode fills the desktop with the screen, scaled as ScreenFit.h says; the desktop's own mode
+    // is never changed.
+    void ShowFullScreen(bool fullScreen) override;
 
     // How often the window was shown: presentations and repaints for the desktop.
     int PresentCount() const;

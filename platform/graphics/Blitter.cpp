@@ -336,8 +336,33 @@ bool Blitter::Raster(const RasterOperation& operation) {
         FastRaster(operation.foreground);
         return true;
     }
+    if (const std::optional<COLORREF> colour = SolidFillColour(operation)) {
+        FastFill(m_destination.FromColor(*colour));
+        return true;
+    }
     RasterRows(operation);
     return true;
+}
+
+std::optional<COLORREF> Blitter::SolidFillColour(const RasterOperation& operation) const {
+    if (operation.mask || operation.foreground != Rop3Code(PATCOPY) || !operation.pattern ||
+        m_destination.BitsPerPixel() < 16)
+        return std::nullopt;
+    return operation.pattern->SolidColor();
+}
+
+void Blitter::FastFill(std::uint32_t sample) {
+    const auto bytes = static_cast<std::size_t>(m_destination.BytesPerPixel());
+    for (const RECT& rect : m_rects) {
+        const int count = rect.right - rect.left;
+        const std::vector<std::uint32_t> samples(static_cast<std::size_t>(count), sample);
+        m_destination.WriteRow(rect.left, rect.top, count, samples.data());
+        const std::uint8_t* first = m_destination.Row(rect.top) + static_cast<std::size_t>(rect.left) * bytes;
+        // Filled rows are alike: the first is copied down the rest.
+        for (int y = rect.top + 1; y < rect.bottom; ++y)
+            std::memcpy(m_destination.Row(y) + static_cast<std::size_t>(rect.left) * bytes, first,
+                        static_cast<std::size_t>(count) * bytes);
+    }
 }
 
 bool Blitter::CanRunFast(const RasterOperation& operation) const {

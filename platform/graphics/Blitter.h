@@ -83,6 +83,9 @@ private:
     void RasterRows(const RasterOperation& operation);
     void FastRaster(std::uint8_t code);
     bool CanRunFast(const RasterOperation& operation) const;
+    // The colour of a plain fill with a solid brush on a colour destination, which FastFill writes.
+    std::optional<COLORREF> SolidFillColour(const RasterOperation& operation) const;
+    void FastFill(std::uint32_t sample);
     // Calls fn(y, x, count, samples) for each clipped destination row piece, with the source samples
     // (raw, in the source's format) of its pixels, or null without a source.
     template <class RowFn>

@@ -8,16 +8,8 @@
 // deleted while playing falls silent. Buffers may be used from any thread.
 
 #include "platform/base/WinTypes.h"
+#include "platform/media/ComResult.h"
 #include "platform/media/WaveFormat.h"
-
-using HRESULT = LONG;
-
-constexpr bool SUCCEEDED(HRESULT result) {
-    return result >= 0;
-}
-constexpr bool FAILED(HRESULT result) {
-    return result < 0;
-}
 
 constexpr HRESULT MAKE_DSHRESULT(int code) {
     return static_cast<HRESULT>(0x88780000u | static_cast<DWORD>(code));
@@ -70,10 +62,6 @@ struct DSBUFFERDESC {
 
 // Only the default device exists, named by a null device id; there is no aggregation, so the outer
 // object is always null.
-struct GUID;
-using LPCGUID = const GUID*;
-struct IUnknown;
-using LPUNKNOWN = IUnknown*;
 
 class IDirectSoundBuffer {
 public:

@@ -6,23 +6,25 @@
 #include "platform/window/VisibleRegion.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
-#include <set>
 
 namespace user {
 
 namespace {
 
 std::mutex openMutex;
-std::set<HDC> open;
+// Each open DC with its window (null for the screen).
+std::map<HDC, HWND> open;
 
-HDC Register(std::shared_ptr<gdi::BitmapObject> target, POINT origin, const gdi::Region& visible) {
+HDC Register(HWND window, std::shared_ptr<gdi::BitmapObject> target, POINT origin,
+             const gdi::Region& visible) {
     if (!target)
         return nullptr;
     const HDC dc = gdi::Register<HDC>(gdi::DeviceContext::CreateDisplay(std::move(target), origin, visible));
     {
         std::lock_guard lock(openMutex);
-        open.insert(dc);
+        open.emplace(dc, window);
     }
     Screen::Instance().DisplayDcOpened();
     return dc;
@@ -40,14 +42,20 @@ HDC DisplayContexts::Open(Window& window, bool wholeWindow, const gdi::Region* l
     gdi::Region visible = VisibleRegion::Of(window, wholeWindow);
     if (limit)
         visible = gdi::Region::Combine(visible, *limit, RGN_AND);
-    return Register(topLevel.backing, POINT{area.x - base.x, area.y - base.y}, visible);
+    return Register(window.handle, topLevel.backing, POINT{area.x - base.x, area.y - base.y}, visible);
 }
 
 HDC DisplayContexts::OpenScreen() {
     const auto& framebuffer = Screen::Instance().Framebuffer();
     if (!framebuffer)
         return nullptr;
-    return Register(framebuffer, POINT{0, 0}, gdi::Region(framebuffer->GetSurface().Bounds()));
+    return Register(nullptr, framebuffer, POINT{0, 0}, gdi::Region(framebuffer->GetSurface().Bounds()));
+}
+
+HWND DisplayContexts::WindowOf(HDC dc) {
+    std::lock_guard lock(openMutex);
+    const auto found = open.find(dc);
+    return found == open.end() ? nullptr : found->second;
 }
 
 bool DisplayContexts::Close(HDC dc) {
@@ -62,12 +70,12 @@ bool DisplayContexts::Close(HDC dc) {
 }
 
 void DisplayContexts::CloseAll() {
-    std::set<HDC> closing;
+    std::map<HDC, HWND> closing;
     {
         std::lock_guard lock(openMutex);
         closing.swap(open);
     }
-    for (HDC dc : closing)
+    for (const auto& [dc, window] : closing)
         gdi::HandleTable::Instance().Remove(dc);
 }
 

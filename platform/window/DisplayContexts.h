@@ -15,6 +15,8 @@ public:
     // paint). Null when there is nothing to draw into.
     static HDC Open(Window& window, bool wholeWindow, const gdi::Region* limit = nullptr);
     static HDC OpenScreen();
+    // The window an open display DC draws in; null for the screen's and for other DCs.
+    static HWND WindowOf(HDC dc);
     // False for a DC that is not an open display DC.
     static bool Close(HDC dc);
     // Closes every DC still open (reset).

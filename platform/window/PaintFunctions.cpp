@@ -123,6 +123,10 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
     return TRUE;
 }
 
+HWND WindowFromDC(HDC dc) {
+    return DisplayContexts::WindowOf(dc);
+}
+
 HDC GetDC(HWND handle) {
     if (!handle)
         return DisplayContexts::OpenScreen();

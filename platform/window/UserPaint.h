@@ -61,6 +61,8 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 HDC GetDC(HWND window);
 HDC GetWindowDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
+// The window a display DC draws in; null for the screen's DC and for memory DCs.
+HWND WindowFromDC(HDC dc);
 
 // --- DrawState: only DST_BITMAP (lParam the bitmap) in its normal state; a zero width or height takes
 // the bitmap's.

@@ -1,4 +1,6 @@
 #include "game/ScenarioVersion.h"
+#include "foundation/CModuleVersion.h"
+#include "game/ProgramVersionResource.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,24 @@ TEST(ScenarioVersionTest, DamagedHeadersAreRefused) {
         ScenarioVersion read;
         EXPECT_FALSE(read.Read(bytes->data(), bytes->size()));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgramVersionResourceTest, TheProgramsVersionResourceReads1_2_46) {
+    RegisterProgramVersionResource();
+    CModuleVersion version;
+    const bool read = version.Read(nullptr);
+    UnregisterVersionResource();
+    ASSERT_TRUE(read);
+    const std::string line = std::to_string(version.dwFileVersionMS >> 16) + "." +
+                             std::to_string(version.dwFileVersionMS & 0xFFFF) + "." +
+                             std::to_string(version.dwFileVersionLS & 0xFFFF);
+    EXPECT_EQ(line, "1.2.46");
+    EXPECT_EQ(version.dwFileVersionLS >> 16, 0u);
+    EXPECT_EQ(version.GetLanguage(), 0x0409);
 }
 
 } // namespace

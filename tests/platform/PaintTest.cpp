@@ -99,9 +99,11 @@ TEST_F(PaintTest, PaintingOutsideTheMessageLoopReachesTheScreen) {
     // Drawing with a window DC shows when the DC is released, at most once a frame.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const HDC dc = GetDC(window);
+    EXPECT_EQ(WindowFromDC(dc), window);
     FillClient(dc, window, kGreen);
     ReleaseDC(window, dc);
     EXPECT_EQ(ScreenCapture::PresentedPixel(150, 150), kGreen);
+    EXPECT_EQ(WindowFromDC(dc), nullptr);
 }
 
 TEST_F(PaintTest, PaintingReachesOnlyTheUpdateRegion) {

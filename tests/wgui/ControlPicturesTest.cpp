@@ -2,7 +2,7 @@
 
 #include "platform/graphics/FaceMatcher.h"
 #include "platform/graphics/PngFile.h"
-#include "tests/fixtures/PngPicture.h"
+#include "tests/fixtures/GoldenPicture.h"
 #include "wgui/controls/WGButtonControl.h"
 #include "wgui/controls/WGCheckBoxControl.h"
 #include "wgui/controls/WGComboBoxControl.h"
@@ -298,16 +298,7 @@ TEST_P(ControlPicturesTest, LooksAsItsGolden) {
         GTEST_SKIP() << "the goldens were drawn with other fonts; here:\n"
                      << fonts << "goldens:\n"
                      << expectedFonts;
-    const PngPicture expected(golden);
-    ASSERT_FALSE(expected.pixels.empty())
-        << "no golden " << golden << " (CORVANE_UPDATE_GOLDENS=1 writes it)";
-    const PngPicture drawn(shot);
-    ASSERT_EQ(drawn.width, expected.width);
-    ASSERT_EQ(drawn.height, expected.height);
-    int different = 0;
-    for (size_t at = 0; at < drawn.pixels.size(); ++at)
-        different += drawn.pixels[at] != expected.pixels[at];
-    EXPECT_EQ(different, 0) << "pixels differ from " << golden << "; the drawing is " << shot;
+    EXPECT_TRUE(MatchesGolden(shot, golden));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryControl, ControlPicturesTest, testing::ValuesIn(kScenes),

@@ -1,6 +1,7 @@
 #include "tools/skin/SkinCanvas.h"
 
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/PngFile.h"
 
 #include <algorithm>
 
@@ -77,6 +78,14 @@ void SkinCanvas::Stamp(int x, int y, const std::vector<std::string>& rows, char 
 }
 
 bool SkinCanvas::Save(const std::string& path) const {
+    return Write(path, SaveBitmapFile);
+}
+
+bool SkinCanvas::SavePng(const std::string& path) const {
+    return Write(path, SavePngFile);
+}
+
+bool SkinCanvas::Write(const std::string& path, BOOL (*save)(HBITMAP, LPCTSTR)) const {
     BITMAPINFO info{{sizeof(BITMAPINFOHEADER), m_width, -m_height, 1, 24, BI_RGB, 0, 0, 0, 0, 0}, {}};
     void* bits = nullptr;
     const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -93,7 +102,7 @@ bool SkinCanvas::Save(const std::string& path) const {
             pixel[2] = static_cast<std::uint8_t>(colour.red);
         }
     }
-    const bool saved = SaveBitmapFile(bitmap, path.c_str()) != FALSE;
+    const bool saved = save(bitmap, path.c_str()) != FALSE;
     DeleteObject(bitmap);
     return saved;
 }

@@ -3,6 +3,8 @@
 // A picture being drawn for the skin: 8-bit RGB pixels in memory, with the few strokes the skin's
 // pictures are made of, saved as a 24-bit .bmp file.
 
+#include "platform/base/WinTypes.h"
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -43,8 +45,12 @@ public:
 
     // An uncompressed 24-bit .bmp file.
     bool Save(const std::string& path) const;
+    // The same picture as a .png file, for a person to look at.
+    bool SavePng(const std::string& path) const;
 
 private:
+    bool Write(const std::string& path, BOOL (*save)(HBITMAP, LPCTSTR)) const;
+
     int m_width;
     int m_height;
     std::vector<SkinColour> m_pixels;

@@ -12,3 +12,7 @@ bool BetterBitmap::CreateCompatible(CDC* dc, int width, int height) {
         dc->SelectObject(previous);
     return made;
 }
+
+bool BetterBitmap::LoadFromFile(const char* path) {
+    return Attach(::LoadImage(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)) != FALSE;
+}

@@ -76,13 +76,15 @@ WGBitmapHolderDC::WGBitmapHolderDC(WGBitmapHolder* holder) : m_holder(holder) {
         m_dc.CreateCompatibleDC(nullptr);
         m_previous = m_dc.SelectObject(holder->GetPlainBitmap());
     } else {
-        m_maskedDC = std::make_unique<MaskedImageDC>(holder->GetMaskedImage());
+        m_maskedDC = holder->GetMaskedImage()->GetDC();
     }
 }
 
 WGBitmapHolderDC::~WGBitmapHolderDC() {
     if (m_previous)
         m_dc.SelectObject(m_previous);
+    if (m_maskedDC)
+        m_holder->GetMaskedImage()->ReleaseDC();
 }
 
 void WGBitmapHolderDC::Blit(int left, int top, int right, int bottom, CDC* destination, int x, int y) {

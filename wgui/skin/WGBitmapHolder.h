@@ -7,6 +7,7 @@
 #include "platform/base/CRect.h"
 #include "platform/base/CString.h"
 #include "platform/framework/CDC.h"
+#include "wgui/WGUIExport.h"
 
 #include <memory>
 
@@ -32,7 +33,7 @@ public:
 
     // Fills the bitmap from the resource of that id found along the resource chain, as a
     // device-dependent bitmap at the screen's depth; it stays without handle when there is none.
-    static void LoadResourceBitmap(CBitmap* bitmap, UINT id);
+    WGUI_API static void LoadResourceBitmap(CBitmap* bitmap, UINT id);
 
 private:
     UINT m_resourceId;
@@ -59,5 +60,6 @@ private:
     WGBitmapHolder* m_holder;
     CDC m_dc;
     CBitmap* m_previous = nullptr;
-    std::unique_ptr<MaskedImageDC> m_maskedDC;
+    // The image's shared context, while this holds it.
+    MaskedImageDC* m_maskedDC = nullptr;
 };

@@ -1,10 +1,12 @@
 // Runs in a real X server (Xvfb): the SDL2 back end shows a window, its picture is taken, and
 // the program quits; a covered window is shown again when uncovered; the desktop's close button ends
-// the program; the pointer takes the program's shapes; clipboard text travels through the desktop; a
-// sound plays through SDL's mixing into a file.
+// the program; the pointer takes the program's shapes; a display mode fills the desktop; clipboard
+// text travels through the desktop; a sound plays through SDL's mixing into a file.
 
 #include "platform/backend/SdlBackend.h"
 #include "platform/graphics/GdiShapes.h"
+#include "platform/graphics/ScreenFormat.h"
+#include "platform/media/DDraw.h"
 #include "platform/media/DSound.h"
 #include "platform/testing/MessagePump.h"
 #include "platform/testing/ScreenCapture.h"
@@ -13,6 +15,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -181,6 +184,53 @@ TEST_F(SdlBackendSmokeTest, ThePointerTakesTheProgramsShapes) {
     EXPECT_NE(SDL_GetCursor(), beam);
     SetCursor(LoadCursor(nullptr, IDC_IBEAM));
     EXPECT_EQ(SDL_GetCursor(), beam) << "made once and kept";
+    DestroyWindow(window);
+    platform::test::MessagePump::UntilIdle();
+}
+
+// A display mode is the desktop's size at most; setting one fills the desktop with the screen at the
+// mode's size, the desktop keeping its own, and restoring shows the screen in a window again.
+TEST_F(SdlBackendSmokeTest, ADisplayModeFillsTheDesktopAndRestoringGivesTheWindowBack) {
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    const std::vector<platform::DisplayMode> modes = backend->DisplayModes();
+    for (const platform::DisplayMode& mode : modes) {
+        EXPECT_LE(mode.width, desktop.w);
+        EXPECT_LE(mode.height, desktop.h);
+    }
+    for (const int bitsPerPixel : {16, 24, 32})
+        EXPECT_NE(std::find(modes.begin(), modes.end(),
+                            platform::DisplayMode{desktop.w, desktop.h, bitsPerPixel, 60}),
+                  modes.end())
+            << bitsPerPixel;
+
+    HWND window = MakeGreenWindow();
+    platform::test::MessagePump::UntilIdle();
+    SDL_Window* shown = BackendWindow();
+    ASSERT_NE(shown, nullptr);
+    const gdi::ScreenFormat before = gdi::GetScreenFormat();
+    LPDIRECTDRAW directDraw = nullptr;
+    ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
+    ASSERT_EQ(directDraw->SetDisplayMode(DWORD(desktop.w), DWORD(desktop.h), 32), DD_OK);
+    EXPECT_NE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(gdi::GetScreenFormat().width, desktop.w);
+    // The desktop resizes the window in its own time; the screen reaches it at the mode's size.
+    EXPECT_TRUE(PumpUntil([&] { return backend->ShownPixel(desktop.w - 1, desktop.h - 1) != CLR_INVALID; }));
+    SDL_DisplayMode still{};
+    SDL_GetDesktopDisplayMode(0, &still);
+    EXPECT_EQ(still.w, desktop.w);
+
+    ASSERT_EQ(directDraw->RestoreDisplayMode(), DD_OK);
+    directDraw->Release();
+    platform::test::MessagePump::UntilIdle();
+    EXPECT_EQ(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(gdi::GetScreenFormat().width, before.width);
+    EXPECT_TRUE(PumpUntil([&] {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(shown, &width, &height);
+        return width == before.width && height == before.height;
+    })) << "the window did not take the screen's size again";
     DestroyWindow(window);
     platform::test::MessagePump::UntilIdle();
 }

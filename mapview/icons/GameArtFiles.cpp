@@ -1,0 +1,11 @@
+#include "mapview/icons/GameArtFiles.h"
+
+#include "mapview/icons/Win32ForceIcons.h"
+#include "mapview/icons/Win32TaskIcons.h"
+#include "platform/window/ResourceTable.h"
+
+void GameArtFiles::RegisterResources() {
+    platform::ResourceTable& table = platform::ResourceTable::Instance();
+    table.AddBitmap(platform::ProgramModule(), int(Win32ForceIcons::kSheetResource), kSymbolSheet);
+    table.AddBitmap(platform::ProgramModule(), int(Win32TaskIcons::kSheetResource), kTaskSheet);
+}

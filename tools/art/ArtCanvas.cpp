@@ -1,0 +1,57 @@
+#include "tools/art/ArtCanvas.h"
+
+#include <cstdlib>
+
+void StampPicture(SkinCanvas& canvas, int x, int y, const PixelPicture& picture, const ArtPalette& palette) {
+    for (int row = 0; row < int(picture.size()); ++row) {
+        const std::string& line = picture[std::size_t(row)];
+        for (int column = 0; column < int(line.size()); ++column) {
+            const auto colour = palette.find(line[std::size_t(column)]);
+            if (colour != palette.end())
+                canvas.Set(x + column, y + row, colour->second);
+        }
+    }
+}
+
+PixelPicture TurnedClockwise(const PixelPicture& picture) {
+    const int size = int(picture.size());
+    PixelPicture turned(std::size_t(size), std::string(std::size_t(size), '.'));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            turned[std::size_t(x)][std::size_t(size - 1 - y)] = picture[std::size_t(y)][std::size_t(x)];
+    return turned;
+}
+
+void DrawArtLine(SkinCanvas& canvas, int x0, int y0, int x1, int y1, SkinColour colour) {
+    const int dx = std::abs(x1 - x0);
+    const int dy = -std::abs(y1 - y0);
+    const int stepX = x0 < x1 ? 1 : -1;
+    const int stepY = y0 < y1 ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        canvas.Set(x0, y0, colour);
+        if (x0 == x1 && y0 == y1)
+            return;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x0 += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += stepY;
+        }
+    }
+}
+
+void FrameArtRect(SkinCanvas& canvas, int left, int top, int right, int bottom, SkinColour colour) {
+    canvas.Fill(left, top, right, top + 1, colour);
+    canvas.Fill(left, bottom - 1, right, bottom, colour);
+    canvas.Fill(left, top, left + 1, bottom, colour);
+    canvas.Fill(right - 1, top, right, bottom, colour);
+}
+
+SkinColour BlendArt(SkinColour from, SkinColour to, int step, int steps) {
+    const auto mix = [&](int a, int b) { return steps == 0 ? a : a + (b - a) * step / steps; };
+    return {mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue)};
+}

@@ -1,0 +1,94 @@
+// Draws the game's pictures into the files the program reads: the unit-symbol and task-icon sheets
+// under "Resources/" and the explosion frames under "Graphics/Expl/", below the program's folder.
+// With a second folder it also saves the sheets and a contact sheet of the explosions there as .png
+// files for a person to look at.
+//
+//   make_game_art <program folder> [<picture folder>]
+
+#include "mapview/icons/GameArtFiles.h"
+#include "tools/art/ExplosionFrames.h"
+#include "tools/art/SymbolSheet.h"
+#include "tools/art/TaskSheet.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Write(const SkinCanvas& canvas, const fs::path& path) {
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (canvas.Save(path.string()))
+        return true;
+    std::fprintf(stderr, "make_game_art: cannot write %s\n", path.string().c_str());
+    return false;
+}
+
+std::string FrameName(const std::string& basePath, int frame, const char* suffix) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", frame);
+    return basePath + number + suffix + ".bmp";
+}
+
+// Every sequence in a row of its frames, each blended over a field green and a ploughed brown.
+SkinCanvas ExplosionContactSheet() {
+    const std::vector<ExplosionSequence> sequences = ExplosionSequences();
+    SkinCanvas sheet(16 * 52 + 4, int(sequences.size()) * 52 * 2 + 4, {40, 40, 40});
+    const SkinColour grounds[2] = {{104, 132, 72}, {150, 122, 84}};
+    for (int row = 0; row < int(sequences.size()); ++row) {
+        const ExplosionSequence& sequence = sequences[std::size_t(row)];
+        for (int frame = 0; frame < sequence.frames; ++frame) {
+            const ExplosionFrame picture = PaintExplosionFrame(sequence, frame);
+            for (int ground = 0; ground < 2; ++ground) {
+                const int left = 4 + frame * 52;
+                const int top = 4 + (row * 2 + ground) * 52;
+                sheet.Fill(left, top, left + 50, top + 50, grounds[ground]);
+                for (int y = 0; y < sequence.size; ++y) {
+                    for (int x = 0; x < sequence.size; ++x) {
+                        const int alpha = picture.alpha.Get(x, y).red;
+                        const SkinColour over = picture.image.Get(x, y);
+                        const SkinColour under = grounds[ground];
+                        sheet.Set(left + x, top + y,
+                                  {(over.red * alpha + under.red * (255 - alpha)) / 255,
+                                   (over.green * alpha + under.green * (255 - alpha)) / 255,
+                                   (over.blue * alpha + under.blue * (255 - alpha)) / 255});
+                    }
+                }
+            }
+        }
+    }
+    return sheet;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_game_art <program folder> [<picture folder>]\n");
+        return 2;
+    }
+    const fs::path folder = argv[1];
+    const SkinCanvas symbols = PaintSymbolSheet();
+    const SkinCanvas tasks = PaintTaskSheet();
+    bool written = Write(symbols, folder / GameArtFiles::kSymbolSheet) &&
+                   Write(tasks, folder / GameArtFiles::kTaskSheet);
+    for (const ExplosionSequence& sequence : ExplosionSequences()) {
+        for (int frame = 0; frame < sequence.frames; ++frame) {
+            const ExplosionFrame picture = PaintExplosionFrame(sequence, frame);
+            written &= Write(picture.image, folder / FrameName(sequence.basePath, frame, ""));
+            written &= Write(picture.alpha, folder / FrameName(sequence.basePath, frame, "A"));
+        }
+    }
+    if (argc == 3) {
+        const fs::path pictures = argv[2];
+        std::error_code error;
+        fs::create_directories(pictures, error);
+        written &= symbols.SavePng((pictures / "symbol_sheet_4010.png").string());
+        written &= tasks.SavePng((pictures / "task_sheet_4012.png").string());
+        written &= ExplosionContactSheet().SavePng((pictures / "explosions.png").string());
+    }
+    return written ? 0 : 1;
+}
