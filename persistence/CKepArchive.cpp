@@ -68,10 +68,11 @@ void CKepArchive::SerializeString(std::string& text) {
     if (m_storing) {
         std::string filtered = text;
         FilterOnWrite(filtered);
-        uint32_t length = static_cast<uint32_t>(filtered.size());
-        SerializeLong(length);
+        // Refused before its length is written, so nothing of it reaches the archive.
         if (filtered.size() > kMaxStringLength)
             throw CKepBadDataException();
+        uint32_t length = static_cast<uint32_t>(filtered.size());
+        SerializeLong(length);
         SerializeBytes(filtered.data(), filtered.size());
         return;
     }
@@ -92,6 +93,12 @@ void CKepArchive::CheckAvailable(uint64_t length) const {
     if (remaining >= 0 && length > static_cast<uint64_t>(remaining))
         throw CKepReadFailedException("a stored size of " + std::to_string(length) + " bytes exceeds the " +
                                       std::to_string(remaining) + " bytes that remain");
+}
+
+void CKepArchive::CheckCount(int64_t count, uint32_t bytesEach) const {
+    if (count < 0)
+        throw CKepBadDataException("a stored count of " + std::to_string(count));
+    CheckAvailable(static_cast<uint64_t>(count) * bytesEach);
 }
 
 void CKepArchive::SerializeWithDatabase(CKepStorable& storable, CKepDatabase* database) {
