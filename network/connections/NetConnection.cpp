@@ -45,6 +45,12 @@ bool NetConnection::CloseOnce() {
     SetClosing();
     if (m_closed.exchange(true))
         return false;
+    // A peer that closes after its last messages loses none of them.
+    {
+        ThreadResourceLock lock(m_receiveLock);
+        if (m_reader != nullptr)
+            m_reader->Finish();
+    }
     StopThreads();
     return true;
 }

@@ -5,12 +5,15 @@
 #include "network/messages/NetException.h"
 #include "network/messages/NetMessage.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
 constexpr uint32_t kIdleMilliseconds = 50;
 constexpr int32_t kInvalidDataCode = 2;
+constexpr auto kFinishLimit = std::chrono::seconds(1);
 
 } // namespace
 
@@ -70,6 +73,12 @@ NetMessageReader::NetMessageReader(NetConnection& connection)
 
 NetMessageReader::~NetMessageReader() {
     Stop();
+}
+
+void NetMessageReader::Finish() {
+    const auto deadline = std::chrono::steady_clock::now() + kFinishLimit;
+    while (IsRunning() && m_archive.HasQueuedBytes() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void NetMessageReader::Run() {

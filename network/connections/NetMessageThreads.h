@@ -51,6 +51,9 @@ public:
     explicit NetMessageReader(NetConnection& connection);
     ~NetMessageReader() override;
 
+    // Waits, a second at most, until the reader has taken every byte that has arrived.
+    void Finish();
+
 protected:
     void Run() override;
 

@@ -91,6 +91,11 @@ void NetReadArchive::StopReceiving() {
     m_blocks.clear();
 }
 
+bool NetReadArchive::HasQueuedBytes() {
+    ThreadResourceLock lock(m_blockLock);
+    return !m_blocks.empty();
+}
+
 size_t NetReadArchive::TakeQueued(uint8_t* data, size_t length) {
     ThreadResourceLock lock(m_blockLock);
     size_t taken = 0;

@@ -79,6 +79,7 @@ public:
     CPtr<NetMessage> ReadMessage();
     // Drops what is queued and every block that arrives from now on.
     void StopReceiving();
+    bool HasQueuedBytes();
 
 protected:
     void SerializeRawMessage(CPtr<NetMessage>& message) override;

@@ -83,6 +83,10 @@ void CSocket::Attach(SOCKET handle, long events) {
 }
 
 void CSocket::Arm(long events) {
+    // A socket that is told of its data finds the end of the stream by reading: told of the close
+    // as well, it could close before it has read everything.
+    if (m_events & FD_READ)
+        events &= ~FD_CLOSE;
     if (const long watched = events & m_events & (kWatchedEvents | FD_ACCEPT))
         SocketPoller::Instance().Arm(m_pollId, watched);
 }

@@ -20,8 +20,10 @@ std::uintptr_t PackNotification(std::uint64_t id, long event) {
 
 short PollEventsFor(long armed) {
     short events = 0;
-    if (armed & (FD_READ | FD_ACCEPT | FD_CLOSE))
+    if (armed & (FD_READ | FD_ACCEPT))
         events |= POLLIN;
+    if (armed & FD_CLOSE)
+        events |= POLLRDHUP;
     if (armed & FD_OOB)
         events |= POLLPRI;
     return events;
@@ -95,15 +97,18 @@ void SocketPoller::NoteReady(std::uint64_t id, short ready) {
         entry.armed &= ~FD_OOB;
         PostLocked(id, entry, FD_OOB);
     }
-    if (!(ready & (POLLIN | POLLHUP | POLLERR)))
-        return;
-    // Data, a pending connection, or the end of the stream: each is told once, until re-armed.
-    for (const long event : {FD_ACCEPT, FD_READ, FD_CLOSE}) {
-        if (entry.armed & event) {
-            entry.armed &= event == FD_CLOSE ? 0 : ~event;
+    // Data or a pending connection (or the end of the stream, which a read finds): told once,
+    // until re-armed.
+    for (const long event : {FD_ACCEPT, FD_READ}) {
+        if ((ready & (POLLIN | POLLHUP | POLLERR)) && (entry.armed & event)) {
+            entry.armed &= ~event;
             PostLocked(id, entry, event);
             return;
         }
+    }
+    if ((ready & (POLLRDHUP | POLLHUP | POLLERR)) && (entry.armed & FD_CLOSE)) {
+        entry.armed = 0;
+        PostLocked(id, entry, FD_CLOSE);
     }
 }
 
