@@ -89,9 +89,7 @@ public:
         auto* listener = new Win32TCPIPListener;
         listener->SetPort(0);
         server.AddListener(listener);
-        CString address;
-        UINT port = 0;
-        listener->GetSockName(address, port);
+        const int port = listener->GetListeningPort();
         auto* connection = new Win32TCPIPClientConnection;
         connection->SetHost("127.0.0.1", static_cast<int>(port));
         client.ConnectRemote(connection);

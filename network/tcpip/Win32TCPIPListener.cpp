@@ -17,6 +17,12 @@ void Win32TCPIPListener::Listen(NetServer* server) {
     SetServer(server);
 }
 
+int Win32TCPIPListener::GetListeningPort() const {
+    CString address;
+    UINT port = 0;
+    return GetSockName(address, port) ? static_cast<int>(port) : m_port;
+}
+
 void Win32TCPIPListener::OnAccept(int) {
     auto* connection = new Win32TCPIPServerConnection;
     if (!Accept(*connection)) {

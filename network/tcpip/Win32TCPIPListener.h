@@ -8,6 +8,8 @@ class Win32TCPIPListener : public NetServerListener, public CSocket {
 public:
     void SetPort(int port) { m_port = port; }
     int GetPort() const { return m_port; }
+    // The port it listens on: the one the system chose when the port set was 0.
+    int GetListeningPort() const;
 
     bool Configure() override;
     // Throws Win32NetException when the socket cannot be made or cannot listen.

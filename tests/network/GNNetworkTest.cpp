@@ -5,6 +5,7 @@
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenStrikeRequest.h"
 #include "tests/fixtures/GameDataFolder.h"
+#include "tests/network/NetTestMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,30 @@ TEST(GNNetworkTest, ASentActionIsQueuedAsACopyReadFromItsSerialisedForm) {
     }
     ASSERT_NE(player, nullptr);
     network->GetDocument()->BindLocalPlayer(player);
+
+    // A send-orders action's frame: id 104, the magic, then the human player's class and object id.
+    GNSendOrdersAction orders;
+    orders.SetLocalPlayer();
+    const std::vector<uint8_t> frame = FrameOf(orders);
+    const int32_t id = player->GetObjectID();
+    const std::vector<uint8_t> start = {0x68,
+                                        0,
+                                        0,
+                                        0,
+                                        0xFF,
+                                        0xCA,
+                                        0xED,
+                                        0xFE,
+                                        0x4D,
+                                        0,
+                                        0,
+                                        0,
+                                        static_cast<uint8_t>(id),
+                                        static_cast<uint8_t>(id >> 8),
+                                        static_cast<uint8_t>(id >> 16),
+                                        static_cast<uint8_t>(id >> 24)};
+    ASSERT_GE(frame.size(), start.size());
+    EXPECT_EQ(std::vector<uint8_t>(frame.begin(), frame.begin() + 16), start);
 
     GNRequestStrikeAction strike({1200, 3400});
     strike.SetLocalPlayer();

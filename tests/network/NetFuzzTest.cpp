@@ -91,9 +91,7 @@ TEST(NetFuzzTest, AHostilePeerEndsOnlyItsOwnConnection) {
     auto* listener = new Win32TCPIPListener;
     listener->SetPort(0);
     server.AddListener(listener);
-    CString address;
-    UINT port = 0;
-    listener->GetSockName(address, port);
+    const auto port = static_cast<UINT>(listener->GetListeningPort());
 
     const std::vector<std::vector<uint8_t>> frames = ValidFrames();
     ASSERT_GT(frames.size(), 5u);

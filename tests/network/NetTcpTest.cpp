@@ -19,8 +19,7 @@ protected:
         listener = new Win32TCPIPListener;
         listener->SetPort(0);
         server.AddListener(listener);
-        CString address;
-        listener->GetSockName(address, port);
+        port = static_cast<UINT>(listener->GetListeningPort());
     }
 
     Win32TCPIPClientConnection* Join() {
