@@ -68,11 +68,10 @@ void CKepArchive::SerializeString(std::string& text) {
     if (m_storing) {
         std::string filtered = text;
         FilterOnWrite(filtered);
-        // Refused before its length is written, so nothing of it reaches the archive.
-        if (filtered.size() > kMaxStringLength)
-            throw CKepBadDataException();
         uint32_t length = static_cast<uint32_t>(filtered.size());
         SerializeLong(length);
+        if (filtered.size() > kMaxStringLength)
+            throw CKepBadDataException();
         SerializeBytes(filtered.data(), filtered.size());
         return;
     }

@@ -110,10 +110,15 @@ TEST_F(TcpTest, APortInUseAndARefusedConnectFailWithTheirTexts) {
         EXPECT_STREQ(error.what(), "TCP/IP Error: Address already in use.");
     }
     EXPECT_EQ(server.GetListeners().size(), 1u);
-    server.RemoveListener(listener);
 
+    // A port held by a socket that does not listen, so no other program can take it meanwhile.
+    CSocket bound;
+    ASSERT_TRUE(bound.Create());
+    CString address;
+    UINT silentPort = 0;
+    ASSERT_TRUE(bound.GetSockName(address, silentPort));
     auto* connection = new Win32TCPIPClientConnection;
-    connection->SetHost("127.0.0.1", static_cast<int>(port));
+    connection->SetHost("127.0.0.1", static_cast<int>(silentPort));
     try {
         client.ConnectRemote(connection);
         ADD_FAILURE() << "connected to nobody";
