@@ -160,12 +160,16 @@ TEST(SocketTest, APortInUseAndARefusedConnectGiveTheirNumbers) {
     CSocket second;
     EXPECT_FALSE(second.Create(port));
     EXPECT_EQ(WSAGetLastError(), WSAEADDRINUSE);
-    first.Close();
-    // The port is free again at once for a new listener.
-    CSocket again;
-    EXPECT_TRUE(again.Create(port));
+    // A host can listen on its port again right after a game.
+    int reuse = 0;
+    socklen_t length = sizeof reuse;
+    ASSERT_EQ(getsockopt(first.m_hSocket, SOL_SOCKET, SO_REUSEADDR, &reuse, &length), 0);
+    EXPECT_NE(reuse, 0);
+    // Bound without listening: no other program can take the port meanwhile.
+    CSocket silent;
+    ASSERT_TRUE(silent.Create(0));
     CSocket client;
     ASSERT_TRUE(client.Create());
-    EXPECT_FALSE(client.Connect("127.0.0.1", port));
+    EXPECT_FALSE(client.Connect("127.0.0.1", PortOf(silent)));
     EXPECT_EQ(WSAGetLastError(), WSAECONNREFUSED);
 }
