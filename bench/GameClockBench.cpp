@@ -7,7 +7,7 @@
 #include "game/GameEventThread.h"
 #include "game/GameSpeedManager.h"
 #include "game/TestFile.h"
-#include "network/GNSinglePlayerNetwork.h"
+#include "network/game/GNSinglePlayerNetwork.h"
 #include "scenario/core/ScenScenario.h"
 #include "tests/fixtures/SampleBattleFixture.h"
 

@@ -32,8 +32,10 @@ void Thread::Resume() {
 
 void Thread::Stop() {
     m_stopping = true;
-    // A thread that was never resumed is let go so that it can end without running.
+    // A thread that was never resumed is let go so that it can end without running; one that
+    // sleeps notices the request at once.
     LetGo();
+    Wake();
     while (IsRunning())
         std::this_thread::sleep_for(kStopPoll);
 }

@@ -7,7 +7,7 @@
 #include "game/GameTime.h"
 #include "game/TestFile.h"
 #include "mapview/GameAnimManager.h"
-#include "network/GNNetwork.h"
+#include "network/game/GNNetwork.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -125,8 +125,12 @@ void GameEventThread::Loop() {
 
 void GameEventThread::RunInboundActions() {
     if (GNNetwork* network = GNNetwork::GetCurrent()) {
-        for (std::unique_ptr<GNAction> action = network->PopInboundAction(); action;
-             action = network->PopInboundAction()) {
+        for (CPtr<GNMessage> message = network->PopInboundAction(); message;
+             message = network->PopInboundAction()) {
+            auto* action = dynamic_cast<GNAction*>(message.Get());
+            if (action == nullptr) {
+                continue;
+            }
             const uint8_t mode = KSRandom::GetMode();
             KSRandom::SetMode(kActionMode);
             action->Execute();

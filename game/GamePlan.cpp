@@ -50,11 +50,13 @@ std::pair<int, int> LevelBands(int32_t type) {
     }
 }
 
-void CheckCount(int32_t count, int64_t bytesLeft, int32_t bytesEach, const char* what) {
+void CheckCount(const CKepArchive& archive, int32_t count, uint32_t bytesEach, const char* what) {
+    const int64_t bytesLeft = archive.GetBytesRemaining();
     if (count < 0 || (bytesLeft >= 0 && count > bytesLeft / bytesEach)) {
         throw CKepBadDataException(std::string("A sent plan holds an invalid number of ") + what + ": " +
                                    std::to_string(count));
     }
+    archive.CheckCount(count, bytesEach);
 }
 
 } // namespace
@@ -484,7 +486,7 @@ void GamePlan::Serialize(CKepArchive& archive) {
     if (!archive.IsStoring()) {
         DeleteAll();
         // A task takes far more than a byte; the bound only keeps a damaged count from allocating.
-        CheckCount(count, archive.GetBytesRemaining(), 1, "tasks");
+        CheckCount(archive, count, 1, "tasks");
         for (int32_t i = 0; i < count; ++i) {
             m_tasks.push_back(std::make_unique<GameTask>(this, 0));
         }
@@ -495,7 +497,7 @@ void GamePlan::Serialize(CKepArchive& archive) {
     int32_t idCount = static_cast<int32_t>(m_taskIds.size());
     archive.SerializeLong(idCount);
     if (!archive.IsStoring()) {
-        CheckCount(idCount, archive.GetBytesRemaining(), 4, "task ids");
+        CheckCount(archive, idCount, 4, "task ids");
         m_taskIds.assign(static_cast<size_t>(idCount), 0);
     }
     for (int32_t& id : m_taskIds) {

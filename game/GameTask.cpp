@@ -201,6 +201,7 @@ void GameTask::Serialize(CKepArchive& archive) {
             throw CKepBadDataException("A sent order holds an invalid number of way points: " +
                                        std::to_string(count));
         }
+        archive.CheckCount(count, 8);
         m_points.assign(static_cast<size_t>(count), kNullPoint);
     }
     for (KSPoint<int32_t>& point : m_points) {

@@ -94,6 +94,12 @@ void CKepArchive::CheckAvailable(uint64_t length) const {
                                       std::to_string(remaining) + " bytes that remain");
 }
 
+void CKepArchive::CheckCount(int64_t count, uint32_t bytesEach) const {
+    if (count < 0)
+        throw CKepBadDataException("a stored count of " + std::to_string(count));
+    CheckAvailable(static_cast<uint64_t>(count) * bytesEach);
+}
+
 void CKepArchive::SerializeWithDatabase(CKepStorable& storable, CKepDatabase* database) {
     CKepDatabase* previous = m_database;
     m_database = database;

@@ -51,6 +51,10 @@ public:
 
     // Throws CKepBadDataException when a stored size exceeds what the reader can still take.
     void CheckAvailable(uint64_t length) const;
+    // Refuses a stored element count, before anything is allocated for it: a negative one, one whose
+    // elements (each at least bytesEach bytes) cannot fit in what remains, or one beyond a limit the
+    // archive sets.
+    virtual void CheckCount(int64_t count, uint32_t bytesEach) const;
 
 protected:
     // Reads a stored (class ID, object ID) pair; the common first half of the loading side.

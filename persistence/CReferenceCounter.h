@@ -1,19 +1,20 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
-// Intrusive reference count. Only the thread that owns an object graph touches the counts, so
-// they are plain integers.
+// Intrusive reference count. Network messages are handed between threads with their references,
+// so the count is atomic.
 class CReferenceCounter {
 public:
     virtual ~CReferenceCounter() = default;
 
-    void AddRef() { ++m_count; }
+    void AddRef() { m_count.fetch_add(1, std::memory_order_relaxed); }
     // Destroys the object when the count was 1. Out of line: inlined into callers, the delete
     // makes GCC warn about uses of objects that other references still keep alive.
     void Release();
 
-    int32_t GetRefCount() const { return m_count; }
+    int32_t GetRefCount() const { return m_count.load(std::memory_order_relaxed); }
 
 protected:
     CReferenceCounter() = default;
@@ -22,5 +23,5 @@ protected:
     CReferenceCounter& operator=(const CReferenceCounter&) { return *this; }
 
 private:
-    int32_t m_count = 0;
+    std::atomic<int32_t> m_count{0};
 };

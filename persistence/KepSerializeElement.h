@@ -36,11 +36,11 @@ void KepSerializeElement(CKepArchive& archive, T& element) {
 }
 
 // Reads a stored element count, refusing one that cannot fit in the bytes that remain (every
-// element takes at least one byte).
+// element takes at least one byte) or that the archive does not allow.
 inline uint32_t KepSerializeCount(CKepArchive& archive, size_t count) {
     uint32_t stored = static_cast<uint32_t>(count);
     archive.SerializeLong(stored);
     if (!archive.IsStoring())
-        archive.CheckAvailable(stored);
+        archive.CheckCount(stored, 1);
     return stored;
 }

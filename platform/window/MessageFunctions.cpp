@@ -103,6 +103,10 @@ LRESULT DispatchMessage(const MSG* message) {
             procedure(message->hwnd, WM_TIMER, message->wParam, GetTickCount());
         return 0;
     }
+    if (message->message == WM_SOCKET_NOTIFY && !message->hwnd && message->lParam) {
+        reinterpret_cast<SOCKETNOTIFYPROC>(message->lParam)(message->wParam);
+        return 0;
+    }
     const std::shared_ptr<Window> window = LookupOwn(message->hwnd);
     return window ? CallProcedure(*window, message->message, message->wParam, message->lParam) : 0;
 }

@@ -139,6 +139,9 @@ constexpr UINT WM_COPY = 0x0301;
 constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_CLEAR = 0x0303;
 constexpr UINT WM_UNDO = 0x0304;
+// A socket's notification, posted to the thread that made the socket; lParam carries the
+// SOCKETNOTIFYPROC that DispatchMessage calls with wParam.
+constexpr UINT WM_SOCKET_NOTIFY = 0x0373;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 
@@ -205,7 +208,9 @@ BOOL WaitMessage();
 // Posts WM_CHAR (WM_SYSCHAR) for a WM_KEYDOWN (WM_SYSKEYDOWN) that makes a character; non-zero for
 // every key message.
 BOOL TranslateMessage(const MSG* message);
-// Calls the window procedure, or the TIMERPROC a WM_TIMER carries in lParam.
+using SOCKETNOTIFYPROC = void (*)(WPARAM);
+// Calls the window procedure, or the TIMERPROC a WM_TIMER carries in lParam, or the SOCKETNOTIFYPROC
+// a thread's WM_SOCKET_NOTIFY carries.
 LRESULT DispatchMessage(const MSG* message);
 // The time and cursor position (packed screen coordinates) of the last message retrieved.
 LONG GetMessageTime();

@@ -11,8 +11,8 @@
 #include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimTask.h"
 #include "mapview/WindowFactory.h"
-#include "network/GNPlayerAction.h"
-#include "network/GNSinglePlayerNetwork.h"
+#include "network/actions/GNPlayerAction.h"
+#include "network/game/GNSinglePlayerNetwork.h"
 #include "persistence/CKepObjectCursor.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenPlayer.h"
@@ -182,8 +182,8 @@ TEST_F(GameDocumentPlayTest, SendingOrdersQueuesTheChangedTasksWithEveryId) {
     document.SendOrders();
     EXPECT_FALSE(changed->IsModified());
 
-    std::unique_ptr<GNAction> action = m_network->PopInboundAction();
-    auto* orders = dynamic_cast<GNSendOrdersAction*>(action.get());
+    CPtr<GNMessage> action = m_network->PopInboundAction();
+    auto* orders = dynamic_cast<GNSendOrdersAction*>(action.Get());
     ASSERT_NE(orders, nullptr);
     EXPECT_EQ(orders->GetPlayer(), document.GetLocalPlayer());
     ASSERT_EQ(orders->GetPlan().GetGameTaskCount(), 1);

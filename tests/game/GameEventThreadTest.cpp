@@ -2,7 +2,8 @@
 #include "game/GameSpeedManager.h"
 #include "game/TestFile.h"
 #include "mapview/GameAnimManager.h"
-#include "network/GNNetwork.h"
+#include "network/game/GNNetwork.h"
+#include "network/messages/NetClass.h"
 #include "scenario/core/ScenScenario.h"
 #include "tests/fixtures/NotificationLog.h"
 #include "tests/fixtures/SampleBattleFixture.h"
@@ -19,7 +20,10 @@ using Clock = std::chrono::steady_clock;
 
 class FailingAction : public GNAction {
 public:
-    int32_t GetClass() const override { return 998; }
+    const NetClass& GetClass() const override {
+        static const NetClassImp<FailingAction> descriptor("FailingAction", 998, GNAction::kClassID);
+        return descriptor;
+    }
     void Execute() override { throw std::runtime_error("the order could not be carried out"); }
 };
 
@@ -130,7 +134,7 @@ TEST_F(GameEventThreadTest, NothingStepsWhilePausedAndAStopThenEndsAtOnce) {
 
 TEST_F(GameEventThreadTest, AFailureStopsTheGameWithItsTextAndReleasesTheWaits) {
     m_speed.SetRequestedSpeed(0, 2);
-    m_network->QueueInboundAction(std::make_unique<FailingAction>());
+    m_network->QueueInboundAction(new FailingAction);
     m_thread.Start();
     ASSERT_TRUE(DrainUntil([&] { return Count(9011) == 1; }));
     const auto stopped = std::find_if(m_log.received.begin(), m_log.received.end(),

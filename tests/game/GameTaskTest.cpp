@@ -1,7 +1,8 @@
 #include "game/GameTask.h"
 #include "game/GamePlan.h"
 #include "game/GameWireArchive.h"
-#include "network/GNPlayerAction.h"
+#include "network/actions/GNPlayerAction.h"
+#include "network/messages/NetArchive.h"
 #include "persistence/CKepException.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenPlayerPlan.h"
@@ -363,7 +364,7 @@ TEST_F(GamePlanTest, SentOrdersBecomeThePlayersTasks) {
         GNSendOrdersAction action;
         action.SetPlan(m_plan);
         action.SetPlayer(player);
-        GNAction::FromWire(action.ToWire(&database), &database)->Execute();
+        dynamic_cast<GNAction&>(*CopyMessageThroughMemory(action, &database)).Execute();
         m_plan.ClearAllModified();
     };
     const int32_t id = m_plan.NewTaskForForces(kTaskMove, {1000, 1000}, {m_units[0]}, -1)->GetTaskId();

@@ -1,10 +1,11 @@
 #include "game/Win32GameDocument.h"
-#include "network/GNPlayerAction.h"
-#include "network/GNSinglePlayerNetwork.h"
-#include "persistence/CKepException.h"
+#include "network/actions/GNPlayerAction.h"
+#include "network/game/GNSinglePlayerNetwork.h"
+#include "network/messages/NetClass.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenStrikeRequest.h"
 #include "tests/fixtures/GameDataFolder.h"
+#include "tests/network/NetTestMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,10 @@ namespace {
 class MarkAction : public GNAction {
 public:
     explicit MarkAction(int32_t mark, std::vector<int32_t>& log) : m_mark(mark), m_log(log) {}
-    int32_t GetClass() const override { return 999; }
+    const NetClass& GetClass() const override {
+        static const NetClassImp<MarkAction> descriptor("MarkAction", 999, GNAction::kClassID);
+        return descriptor;
+    }
     void Execute() override { m_log.push_back(m_mark); }
 
 private:
@@ -38,13 +42,13 @@ TEST(GNNetworkTest, ActionsComeOutInTheOrderTheyWentIn) {
     auto network = GNSinglePlayerNetwork::Create();
     std::vector<int32_t> log;
     for (int32_t mark : {3, 1, 2}) {
-        network->QueueInboundAction(std::make_unique<MarkAction>(mark, log));
+        network->QueueInboundAction(new MarkAction(mark, log));
     }
-    while (std::unique_ptr<GNAction> action = network->PopInboundAction()) {
-        action->Execute();
+    while (CPtr<GNMessage> action = network->PopInboundAction()) {
+        dynamic_cast<GNAction&>(*action).Execute();
     }
     EXPECT_EQ(log, (std::vector<int32_t>{3, 1, 2}));
-    network->QueueInboundAction(std::make_unique<MarkAction>(4, log));
+    network->QueueInboundAction(new MarkAction(4, log));
     network->ClearInboundActions();
     EXPECT_EQ(network->PopInboundAction(), nullptr);
 }
@@ -64,6 +68,30 @@ TEST(GNNetworkTest, ASentActionIsQueuedAsACopyReadFromItsSerialisedForm) {
     ASSERT_NE(player, nullptr);
     network->GetDocument()->BindLocalPlayer(player);
 
+    // A send-orders action's frame: id 104, the magic, then the human player's class and object id.
+    GNSendOrdersAction orders;
+    orders.SetLocalPlayer();
+    const std::vector<uint8_t> frame = FrameOf(orders);
+    const int32_t id = player->GetObjectID();
+    const std::vector<uint8_t> start = {0x68,
+                                        0,
+                                        0,
+                                        0,
+                                        0xFF,
+                                        0xCA,
+                                        0xED,
+                                        0xFE,
+                                        0x4D,
+                                        0,
+                                        0,
+                                        0,
+                                        static_cast<uint8_t>(id),
+                                        static_cast<uint8_t>(id >> 8),
+                                        static_cast<uint8_t>(id >> 16),
+                                        static_cast<uint8_t>(id >> 24)};
+    ASSERT_GE(frame.size(), start.size());
+    EXPECT_EQ(std::vector<uint8_t>(frame.begin(), frame.begin() + 16), start);
+
     GNRequestStrikeAction strike({1200, 3400});
     strike.SetLocalPlayer();
     network->SendAction(strike);
@@ -71,29 +99,24 @@ TEST(GNNetworkTest, ASentActionIsQueuedAsACopyReadFromItsSerialisedForm) {
     staff.SetLocalPlayer();
     network->SendAction(staff);
 
-    std::unique_ptr<GNAction> first = network->PopInboundAction();
+    CPtr<GNMessage> first = network->PopInboundAction();
     ASSERT_NE(first, nullptr);
-    EXPECT_NE(first.get(), &strike);
-    const auto* copy = dynamic_cast<const GNRequestStrikeAction*>(first.get());
+    EXPECT_NE(first.Get(), &strike);
+    auto* copy = dynamic_cast<GNRequestStrikeAction*>(first.Get());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetPoint(), KSPoint<int32_t>(1200, 3400));
     EXPECT_EQ(copy->GetPlayer(), player);
     // Carried out, the copy asks for the strike as the player.
     CKepDatabase& database = network->GetDocument()->GetScenarioDatabase();
     const int32_t requests = database.GetObjectCount(ScenStrikeRequest::kClassID);
-    first->Execute();
+    copy->Execute();
     EXPECT_EQ(database.GetObjectCount(ScenStrikeRequest::kClassID), requests + 1);
 
-    std::unique_ptr<GNAction> second = network->PopInboundAction();
-    ASSERT_NE(second, nullptr);
+    CPtr<GNMessage> second = network->PopInboundAction();
+    ASSERT_NE(dynamic_cast<GNAction*>(second.Get()), nullptr);
     EXPECT_EQ(player->GetStaffSupport(), 1);
-    second->Execute();
+    dynamic_cast<GNAction&>(*second).Execute();
     EXPECT_EQ(player->GetStaffSupport(), 0);
-}
-
-TEST(GNNetworkTest, AnUnknownActionIsRefused) {
-    EXPECT_THROW(GNAction::FromWire(std::string("\x07\x00\x00\x00", 4), nullptr), CKepBadDataException);
-    EXPECT_THROW(GNAction::FromWire(std::string("\x66", 1), nullptr), CKepBadDataException);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "game/GameSpeedManager.h"
 #include "game/ScenarioValidation.h"
 #include "game/Win32GameDocument.h"
-#include "network/GNSinglePlayerNetwork.h"
+#include "network/game/GNSinglePlayerNetwork.h"
 #include "platform/window/User.h"
 #include "scenario/core/ScenScenario.h"
 #include "tools/run_scenario/GameSetup.h"

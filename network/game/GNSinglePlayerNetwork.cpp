@@ -1,6 +1,7 @@
-#include "network/GNSinglePlayerNetwork.h"
+#include "network/game/GNSinglePlayerNetwork.h"
 
 #include "game/Win32GameDocument.h"
+#include "network/messages/NetArchive.h"
 
 std::unique_ptr<GNSinglePlayerNetwork> GNSinglePlayerNetwork::Create() {
     return std::unique_ptr<GNSinglePlayerNetwork>(new GNSinglePlayerNetwork);
@@ -26,5 +27,6 @@ void GNSinglePlayerNetwork::Shutdown() {
 
 void GNSinglePlayerNetwork::SendAction(const GNAction& action) {
     CKepDatabase* scenario = m_document ? &m_document->GetScenarioDatabase() : nullptr;
-    QueueInboundAction(GNAction::FromWire(action.ToWire(scenario), scenario));
+    const CPtr<NetMessage> copy = CopyMessageThroughMemory(action, scenario);
+    QueueInboundAction(dynamic_cast<GNMessage*>(copy.Get()));
 }

@@ -1,4 +1,4 @@
-#include "network/GNNetwork.h"
+#include "network/game/GNNetwork.h"
 
 namespace {
 
@@ -21,17 +21,17 @@ GNNetwork* GNNetwork::GetCurrent() {
     return g_current;
 }
 
-void GNNetwork::QueueInboundAction(std::unique_ptr<GNAction> action) {
+void GNNetwork::QueueInboundAction(const CPtr<GNMessage>& action) {
     ThreadResourceLock lock(m_inboundLock);
-    m_inbound.push_back(std::move(action));
+    m_inbound.push_back(action);
 }
 
-std::unique_ptr<GNAction> GNNetwork::PopInboundAction() {
+CPtr<GNMessage> GNNetwork::PopInboundAction() {
     ThreadResourceLock lock(m_inboundLock);
     if (m_inbound.empty()) {
         return nullptr;
     }
-    std::unique_ptr<GNAction> action = std::move(m_inbound.front());
+    CPtr<GNMessage> action = m_inbound.front();
     m_inbound.pop_front();
     return action;
 }

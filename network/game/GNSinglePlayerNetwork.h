@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/GNNetwork.h"
+#include "network/game/GNNetwork.h"
 
 #include <memory>
 #include <string>

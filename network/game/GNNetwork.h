@@ -1,7 +1,8 @@
 #pragma once
 
 #include "foundation/ThreadResource.h"
-#include "network/GNAction.h"
+#include "network/actions/GNAction.h"
+#include "persistence/CKepPtr.h"
 
 #include <cstdint>
 #include <deque>
@@ -22,13 +23,13 @@ public:
     static GNNetwork* GetCurrent();
 
     // The inbound queue, shared by the threads that fill it and the game event thread.
-    void QueueInboundAction(std::unique_ptr<GNAction> action);
+    void QueueInboundAction(const CPtr<GNMessage>& action);
     // The oldest queued action; null when none is queued.
-    std::unique_ptr<GNAction> PopInboundAction();
+    CPtr<GNMessage> PopInboundAction();
     void ClearInboundActions();
 
-    // Sends an action of the local player: the network keeps a copy made through the action's
-    // serialised form, never the caller's object.
+    // Sends an action of the local player: the network keeps a copy read back from the action's
+    // frame, never the caller's object.
     virtual void SendAction(const GNAction& action) = 0;
     // Whether the next game minute may begin; a single-player game always may.
     virtual bool IsReadyForNextMinute() { return true; }
@@ -46,6 +47,6 @@ public:
 
 private:
     ThreadResource m_inboundLock;
-    std::deque<std::unique_ptr<GNAction>> m_inbound;
+    std::deque<CPtr<GNMessage>> m_inbound;
     GNNetwork* m_previous;
 };

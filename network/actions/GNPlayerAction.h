@@ -2,27 +2,30 @@
 
 #include "foundation/KSGeometry.h"
 #include "game/GamePlan.h"
-#include "network/GNAction.h"
-#include "persistence/CKepIDPtr.h"
+#include "network/actions/GNAction.h"
+#include "network/messages/NetClass.h"
+#include "persistence/CKepPtr.h"
+#include "scenario/core/ScenPlayer.h"
 
 #include <cstdint>
 #include <memory>
 
-class ScenHumanPlayer;
+
 
 // An action of one player: the player travels with it as a reference into the game's scenario.
 class GNPlayerAction : public GNAction {
 public:
     static constexpr int32_t kClassID = 101;
 
-    void Serialize(CKepArchive& archive) override;
+    // The player resolves in the archive's database, else in the current game document's.
+    void Serialize(NetArchive& archive) override;
     // The current game document's local player.
     void SetLocalPlayer();
     void SetPlayer(ScenHumanPlayer* player) { m_player = player; }
     ScenHumanPlayer* GetPlayer() const { return m_player.Get(); }
 
 private:
-    CKepIDPtr<ScenHumanPlayer> m_player;
+    CKepPtr<ScenHumanPlayer> m_player;
 };
 
 class GNChangeStaffSupportAction : public GNPlayerAction {
@@ -30,8 +33,8 @@ public:
     static constexpr int32_t kClassID = 102;
 
     explicit GNChangeStaffSupportAction(int32_t level = 0) : m_level(level) {}
-    int32_t GetClass() const override { return kClassID; }
-    void Serialize(CKepArchive& archive) override;
+    const NetClass& GetClass() const override;
+    void Serialize(NetArchive& archive) override;
     // The player's staff support becomes the level.
     void Execute() override;
 
@@ -46,8 +49,8 @@ class GNSendOrdersAction : public GNPlayerAction {
 public:
     static constexpr int32_t kClassID = 104;
 
-    int32_t GetClass() const override { return kClassID; }
-    void Serialize(CKepArchive& archive) override;
+    const NetClass& GetClass() const override;
+    void Serialize(NetArchive& archive) override;
     // The changed tasks of the plan and the ids of all, from the local player.
     void SetPlan(const GamePlan& plan);
     GNPlan& GetPlan();
@@ -62,8 +65,8 @@ public:
     static constexpr int32_t kClassID = 105;
 
     explicit GNRequestStrikeAction(const KSPoint<int32_t>& point = {0, 0}) : m_point(point) {}
-    int32_t GetClass() const override { return kClassID; }
-    void Serialize(CKepArchive& archive) override;
+    const NetClass& GetClass() const override;
+    void Serialize(NetArchive& archive) override;
     const KSPoint<int32_t>& GetPoint() const { return m_point; }
     void Execute() override;
 
@@ -75,7 +78,7 @@ class GNOfferSurrenderAction : public GNPlayerAction {
 public:
     static constexpr int32_t kClassID = 106;
 
-    int32_t GetClass() const override { return kClassID; }
+    const NetClass& GetClass() const override;
     // The side of the player's command offers to surrender.
     void Execute() override;
 };
@@ -84,7 +87,7 @@ class GNAcceptSurrenderAction : public GNPlayerAction {
 public:
     static constexpr int32_t kClassID = 107;
 
-    int32_t GetClass() const override { return kClassID; }
+    const NetClass& GetClass() const override;
     // The enemy of the player's side surrenders.
     void Execute() override;
 };

@@ -1,0 +1,27 @@
+#include "network/tcpip/Win32TCPIPConnections.h"
+
+#include "network/tcpip/Win32NetException.h"
+
+template <class Connection>
+void Win32TCPIPConnection<Connection>::SendBytes(const void* data, uint32_t length) {
+    if (Send(data, static_cast<int>(length)) == SOCKET_ERROR)
+        throw Win32NetException();
+}
+
+template class Win32TCPIPConnection<NetServerConnection>;
+template class Win32TCPIPConnection<NetClientRemoteConnection>;
+
+void Win32TCPIPClientConnection::SetHost(const std::string& host, int port) {
+    m_host = host;
+    m_port = port;
+}
+
+void Win32TCPIPClientConnection::Connect() {
+    if (!Create() || !CSocket::Connect(m_host.c_str(), static_cast<UINT>(m_port)))
+        throw Win32NetException();
+}
+
+bool Win32TCPIPClientConnection::Configure() {
+    // The configuration dialog is not built yet: nothing is changed, as when it is cancelled.
+    return false;
+}

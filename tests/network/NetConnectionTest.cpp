@@ -1,0 +1,121 @@
+#include "tests/network/NetTestMessages.h"
+#include "tests/network/NetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CPtr<NetMessage> Report(int32_t gameTime) {
+    auto* report = new NetTestMinuteReport;
+    report->gameTime = gameTime;
+    return report;
+}
+
+int32_t GameTimeOf(const CPtr<NetMessage>& message) {
+    return dynamic_cast<NetTestMinuteReport&>(*message).gameTime;
+}
+
+// A client on a connection whose bytes are recorded.
+class PipeClientTest : public ::testing::Test {
+protected:
+    PipeClientTest() { client.ConnectRemote(connection); }
+    ~PipeClientTest() override { client.Disconnect(); }
+
+    NetEventLoop loop;
+    RecordingClient client;
+    PipeConnection* connection = new PipeConnection;
+};
+
+TEST(PipeConnectionTest, EveryMessageIsOneSendAndTheQueueDrainsBeforeTheShut) {
+    NetEventLoop loop;
+    RecordingClient client;
+    auto* connection = new PipeConnection;
+    client.ConnectRemote(connection);
+    for (const int32_t time : {1, 2, 3})
+        connection->Send(Report(time));
+    connection->Disconnect();
+    connection->Send(Report(4));
+    const std::shared_ptr<SentBlocks> blocks = connection->sent;
+    ASSERT_TRUE(loop.PumpUntil([&] { return client.disconnects == 1; }));
+    const std::vector<std::vector<uint8_t>> sent = blocks->Get();
+    ASSERT_EQ(sent.size(), 3u);
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(sent[i], FrameOf(*Report(static_cast<int32_t>(i + 1))));
+}
+
+TEST_F(PipeClientTest, ADisconnectWithNothingSentShutsAtOnce) {
+    connection->Disconnect();
+    EXPECT_TRUE(connection->IsClosing());
+    EXPECT_FALSE(connection->HasThreads());
+    ASSERT_TRUE(loop.PumpUntil([&] { return client.disconnects == 1; }));
+}
+
+TEST_F(PipeClientTest, SeveralMessagesInOneBlockArriveOneByOneInOrder) {
+    std::vector<uint8_t> block;
+    for (const int32_t time : {7, 8, 9}) {
+        const std::vector<uint8_t> frame = FrameOf(*Report(time));
+        block.insert(block.end(), frame.begin(), frame.end());
+    }
+    connection->ReceiveBytes(block.data(), static_cast<uint32_t>(block.size()));
+    ASSERT_TRUE(loop.PumpUntil([&] { return client.received.size() == 3; }));
+    EXPECT_EQ(GameTimeOf(client.received[0]), 7);
+    EXPECT_EQ(GameTimeOf(client.received[2]), 9);
+    EXPECT_EQ(client.received[1]->GetConnection(), connection);
+}
+
+TEST_F(PipeClientTest, AfterCloseNoThreadRunsAndNothingMoreArrivesAndASecondCloseIsIgnored) {
+    const std::vector<uint8_t> frame = FrameOf(*Report(1));
+    connection->ReceiveBytes(frame.data(), 4);
+    connection->Send(Report(2));
+    EXPECT_TRUE(connection->HasThreads());
+    connection->Close();
+    connection->Close();
+    EXPECT_FALSE(connection->HasThreads());
+    connection->ReceiveBytes(frame.data() + 4, static_cast<uint32_t>(frame.size() - 4));
+    EXPECT_FALSE(connection->HasThreads());
+    loop.PumpFor(100);
+    EXPECT_TRUE(client.received.empty());
+    EXPECT_EQ(client.disconnects, 1);
+}
+
+TEST_F(PipeClientTest, DataThatCannotBeAMessageEndsTheReaderWithCode2) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"wrong magic", {0xCE, 3, 0, 0, 1, 2, 3, 4}},
+        {"unregistered id", {0x67, 0, 0, 0}},
+        {"abstract id", {100, 0, 0, 0, 0xFF, 0xCA, 0xED, 0xFE}},
+    };
+    for (const Case& c : cases) {
+        RecordingClient other;
+        auto* pipe = new PipeConnection;
+        other.ConnectRemote(pipe);
+        pipe->ReceiveBytes(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+        EXPECT_TRUE(loop.PumpUntil([&] { return other.disconnects == 1; })) << c.what;
+        EXPECT_EQ(other.errors, std::vector<int32_t>{2}) << c.what;
+    }
+}
+
+TEST(LocalConnectionTest, TheSameObjectReachesThePeerWithItsConnectionSet) {
+    NetEventLoop loop;
+    RecordingServer server;
+    RecordingClient client;
+    client.ConnectLocal(&server);
+    ASSERT_EQ(server.GetConnections().size(), 1u);
+    const CPtr<NetMessage> message = Report(5);
+    client.Send(message);
+    ASSERT_TRUE(loop.PumpUntil([&] { return server.received.size() == 1; }));
+    EXPECT_EQ(server.received[0].Get(), message.Get());
+    EXPECT_EQ(message->GetConnection(), server.GetConnections()[0]);
+    server.SendTo(server.GetConnections()[0], message);
+    ASSERT_TRUE(loop.PumpUntil([&] { return client.received.size() == 1; }));
+    EXPECT_EQ(message->GetConnection(), client.GetConnection());
+    // Shutting one side closes both.
+    client.Disconnect();
+    ASSERT_TRUE(loop.PumpUntil([&] { return server.disconnects == 1; }));
+    EXPECT_TRUE(server.GetConnections().empty());
+}
+
+} // namespace

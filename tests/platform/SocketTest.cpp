@@ -1,0 +1,175 @@
+#include "platform/framework/CSocket.h"
+#include "platform/net/WinSock.h"
+#include "platform/window/User.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Runs the thread's messages until the condition holds; false when the time is up.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        MSG message;
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class RecordingSocket : public CSocket {
+public:
+    std::vector<long> told;
+    std::string received;
+    bool closed = false;
+    RecordingSocket* accepted = nullptr;
+
+protected:
+    void OnReceive(int) override {
+        told.push_back(FD_READ);
+        char bytes[4];
+        const int count = Receive(bytes, sizeof bytes);
+        if (count > 0)
+            received.append(bytes, static_cast<size_t>(count));
+        else
+            closed = true;
+    }
+    void OnAccept(int) override {
+        told.push_back(FD_ACCEPT);
+        if (accepted)
+            Accept(*accepted);
+    }
+    void OnConnect(int) override { told.push_back(FD_CONNECT); }
+    void OnSend(int) override { told.push_back(FD_WRITE); }
+    void OnClose(int) override { told.push_back(FD_CLOSE); }
+};
+
+UINT PortOf(const CSocket& socket) {
+    CString address;
+    UINT port = 0;
+    EXPECT_TRUE(socket.GetSockName(address, port));
+    EXPECT_STREQ(address, "0.0.0.0");
+    return port;
+}
+
+struct ConnectedPair {
+    RecordingSocket listener;
+    RecordingSocket served;
+    RecordingSocket client;
+
+    ConnectedPair() {
+        AfxSocketInit();
+        EXPECT_TRUE(listener.Create(0));
+        EXPECT_TRUE(listener.Listen());
+        listener.accepted = &served;
+        EXPECT_TRUE(client.Create());
+        EXPECT_TRUE(client.Connect("127.0.0.1", PortOf(listener)));
+        EXPECT_TRUE(PumpUntil([&] { return served.m_hSocket != INVALID_SOCKET; }));
+    }
+};
+
+} // namespace
+
+TEST(SocketTest, ErrorNumbersFollowThePlatform) {
+    const std::vector<std::pair<int, int>> fromErrno = {
+        {EINTR, 10004},        {EACCES, 10013},        {EINVAL, 10022},       {EMFILE, 10024},
+        {EAGAIN, 10035},       {EINPROGRESS, 10036},   {EALREADY, 10037},     {ENOTSOCK, 10038},
+        {EADDRINUSE, 10048},   {EADDRNOTAVAIL, 10049}, {ENETDOWN, 10050},     {ENETUNREACH, 10051},
+        {ENETRESET, 10052},    {ECONNABORTED, 10053},  {ECONNRESET, 10054},   {ENOBUFS, 10055},
+        {EISCONN, 10056},      {ENOTCONN, 10057},      {ESHUTDOWN, 10058},    {ETIMEDOUT, 10060},
+        {ECONNREFUSED, 10061}, {EHOSTDOWN, 10064},     {EHOSTUNREACH, 10065}, {ENOMEM, 8},
+    };
+    for (const auto& [error, expected] : fromErrno)
+        EXPECT_EQ(WSAErrorFromErrno(error), expected) << error;
+    EXPECT_EQ(WSAErrorFromResolver(EAI_NONAME), 11001);
+    EXPECT_EQ(WSAErrorFromResolver(EAI_AGAIN), 11002);
+    EXPECT_EQ(WSAErrorFromResolver(EAI_FAIL), 11003);
+    EXPECT_EQ(WSAErrorFromResolver(EAI_NODATA), 11004);
+}
+
+TEST(SocketTest, BlockingCallsWorkOverLoopbackWithTimeOuts) {
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
+    CSocket listener;
+    ASSERT_TRUE(listener.Create(0));
+    ASSERT_TRUE(listener.Listen());
+    const SOCKET client = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_NE(client, INVALID_SOCKET);
+    const hostent* host = gethostbyname("localhost");
+    ASSERT_NE(host, nullptr);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<uint16_t>(PortOf(listener)));
+    std::memcpy(&remote.sin_addr, host->h_addr_list[0], sizeof remote.sin_addr);
+    ASSERT_EQ(connect(client, reinterpret_cast<const sockaddr*>(&remote), sizeof remote), 0);
+    const DWORD milliseconds = 50;
+    ASSERT_EQ(setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&milliseconds),
+                         sizeof milliseconds),
+              0);
+    EXPECT_EQ(send(client, "hi", 2, 0), 2);
+    char byte;
+    EXPECT_EQ(recv(client, &byte, 1, 0), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAETIMEDOUT);
+    EXPECT_EQ(closesocket(client), 0);
+    EXPECT_EQ(closesocket(client), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+    EXPECT_EQ(gethostbyname("no-such-host.invalid"), nullptr);
+    EXPECT_EQ(WSAGetLastError(), WSAHOST_NOT_FOUND);
+}
+
+TEST(SocketTest, NotificationsArriveOnTheMakingThreadOncePerCall) {
+    ConnectedPair pair;
+    EXPECT_TRUE(PumpUntil([&] { return pair.client.told.size() >= 2; }));
+    EXPECT_EQ(pair.client.told, (std::vector<long>{FD_CONNECT, FD_WRITE}));
+    ASSERT_EQ(pair.client.Send("abcdefghij", 10), 10);
+    EXPECT_TRUE(PumpUntil([&] { return pair.served.received.size() == 10; }));
+    EXPECT_EQ(pair.served.received, "abcdefghij");
+    // Four bytes a call: three receives, each answered by the next notification.
+    EXPECT_EQ(std::count(pair.served.told.begin(), pair.served.told.end(), FD_READ), 3);
+    pair.client.Close();
+    EXPECT_TRUE(PumpUntil([&] { return pair.served.closed; }));
+}
+
+TEST(SocketTest, AClosedSocketIsToldNothingMore) {
+    ConnectedPair pair;
+    ASSERT_EQ(pair.client.Send("abc", 3), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pair.served.Close();
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(pair.served.received, "");
+}
+
+TEST(SocketTest, APortInUseAndARefusedConnectGiveTheirNumbers) {
+    AfxSocketInit();
+    CSocket first;
+    ASSERT_TRUE(first.Create(0));
+    ASSERT_TRUE(first.Listen());
+    const UINT port = PortOf(first);
+    CSocket second;
+    EXPECT_FALSE(second.Create(port));
+    EXPECT_EQ(WSAGetLastError(), WSAEADDRINUSE);
+    // A host can listen on its port again right after a game.
+    int reuse = 0;
+    socklen_t length = sizeof reuse;
+    ASSERT_EQ(getsockopt(first.m_hSocket, SOL_SOCKET, SO_REUSEADDR, &reuse, &length), 0);
+    EXPECT_NE(reuse, 0);
+    // Bound without listening: no other program can take the port meanwhile.
+    CSocket silent;
+    ASSERT_TRUE(silent.Create(0));
+    CSocket client;
+    ASSERT_TRUE(client.Create());
+    EXPECT_FALSE(client.Connect("127.0.0.1", PortOf(silent)));
+    EXPECT_EQ(WSAGetLastError(), WSAECONNREFUSED);
+}
