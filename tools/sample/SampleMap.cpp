@@ -19,7 +19,7 @@
 using namespace MapLayerID;
 
 namespace {
-constexpr int32_t kNodeDataSize = 256;
+constexpr int32_t kMapNodeDataSize = 256;
 constexpr int32_t kEllipsePoints = 36;
 
 // A place in the layout's own coordinates: thousandths of the map's width (x, to the east) and
@@ -315,5 +315,5 @@ bool WriteSampleMap(const std::string& path, int32_t cellSize) {
     if (map->ValidateLayers())
         return false;
     BuildSampleTerrain(*map, cellSize);
-    return database.SaveAs(path, kMapDataVersion, kNodeDataSize);
+    return database.SaveAs(path, kMapDataVersion, kMapNodeDataSize);
 }
