@@ -65,6 +65,11 @@ private:
     int32_t m_raw = 0;
 };
 
+// The raw constants of rule tables, read as 20.12: FixedRaw(2048) is one half.
+constexpr CKepFloat FixedRaw(int32_t raw) {
+    return CKepFloat::FromRaw(raw);
+}
+
 // The smallest step and the largest value, the latter used where a result saturates.
 inline constexpr CKepFloat kFixedEpsilon = CKepFloat::FromRaw(1);
 inline constexpr CKepFloat kFixedMax = CKepFloat::FromRaw(0x7ffff000);

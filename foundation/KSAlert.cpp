@@ -5,7 +5,7 @@
 
 namespace {
 
-constinit std::array<KSInstallList<KSAlertImp>, KSAlertImp::kKindCount> g_current{};
+constinit std::array<KSInstallList<KSAlertImp>, KSAlertImp::kKindCount> g_currentAlerts{};
 
 void Show(KSAlertImp::Kind kind, const std::string& text) {
     if (KSAlertImp* imp = KSAlertImp::GetCurrent(kind))
@@ -17,11 +17,11 @@ void Show(KSAlertImp::Kind kind, const std::string& text) {
 } // namespace
 
 KSAlertImp::KSAlertImp(Kind kind) : m_kind(kind) {
-    g_current[kind].Install(m_installed, this);
+    g_currentAlerts[kind].Install(m_installed, this);
 }
 
 KSAlertImp::~KSAlertImp() {
-    g_current[m_kind].Withdraw(m_installed);
+    g_currentAlerts[m_kind].Withdraw(m_installed);
 }
 
 void KSAlertImp::Ask(const std::string&, int&) {}
@@ -29,7 +29,7 @@ void KSAlertImp::Ask(const std::string&, int&) {}
 void KSAlertImp::Show(const std::string&) {}
 
 KSAlertImp* KSAlertImp::GetCurrent(Kind kind) {
-    return g_current[kind].GetCurrent();
+    return g_currentAlerts[kind].GetCurrent();
 }
 
 KSAlert::KSAlert(const std::string& text) {

@@ -1,17 +1,17 @@
 #include "foundation/KSAnimationObjects.h"
 
 namespace {
-constinit KSInstallList<KSAnimationObjects> g_current;
+constinit KSInstallList<KSAnimationObjects> g_currentAnimationObjects;
 } // namespace
 
 KSAnimationObjects::KSAnimationObjects() {
-    g_current.Install(m_installed, this);
+    g_currentAnimationObjects.Install(m_installed, this);
 }
 
 KSAnimationObjects::~KSAnimationObjects() {
-    g_current.Withdraw(m_installed);
+    g_currentAnimationObjects.Withdraw(m_installed);
 }
 
 KSAnimationObjects* KSAnimationObjects::GetCurrent() {
-    return g_current.GetCurrent();
+    return g_currentAnimationObjects.GetCurrent();
 }

@@ -3,7 +3,7 @@
 #include "foundation/Win32Factory.h"
 
 namespace {
-constinit KSInstallList<KSFactory> g_current;
+constinit KSInstallList<KSFactory> g_currentFactory;
 
 // The program's platform factory lives beside the pointer to it, so that every program that asks
 // for the factory links it too. Constructing it makes it the current factory.
@@ -11,13 +11,13 @@ Win32Factory g_platformFactory;
 } // namespace
 
 KSFactory::KSFactory() {
-    g_current.Install(m_installed, this);
+    g_currentFactory.Install(m_installed, this);
 }
 
 KSFactory::~KSFactory() {
-    g_current.Withdraw(m_installed);
+    g_currentFactory.Withdraw(m_installed);
 }
 
 KSFactory* KSFactory::GetFactory() {
-    return g_current.GetCurrent();
+    return g_currentFactory.GetCurrent();
 }

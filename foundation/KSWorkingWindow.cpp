@@ -2,13 +2,13 @@
 
 namespace {
 
-KSWorkingWindow* g_current = nullptr;
+KSWorkingWindow* g_currentWorkingWindow = nullptr;
 
 } // namespace
 
 KSWorkingWindow::~KSWorkingWindow() {
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_currentWorkingWindow == this)
+        g_currentWorkingWindow = nullptr;
 }
 
 void KSWorkingWindow::SetMessagePercent(const std::string& message, CKepFloat fraction) {
@@ -21,9 +21,9 @@ std::string MessageWithPercent(const std::string& message, CKepFloat fraction) {
 }
 
 KSWorkingWindow* GetWorkingWindow() {
-    return g_current;
+    return g_currentWorkingWindow;
 }
 
 void SetWorkingWindow(KSWorkingWindow* window) {
-    g_current = window;
+    g_currentWorkingWindow = window;
 }

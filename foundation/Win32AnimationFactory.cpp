@@ -3,13 +3,13 @@
 #include "foundation/Win32DefaultAnimation.h"
 
 namespace {
-std::unique_ptr<Win32AnimationFactory> g_current;
+std::unique_ptr<Win32AnimationFactory> g_currentAnimationFactory;
 } // namespace
 
 Win32AnimationFactory& Win32AnimationFactory::GetCurrent() {
-    if (!g_current)
-        g_current = std::make_unique<Win32AnimationFactory>();
-    return *g_current;
+    if (!g_currentAnimationFactory)
+        g_currentAnimationFactory = std::make_unique<Win32AnimationFactory>();
+    return *g_currentAnimationFactory;
 }
 
 std::unique_ptr<KSAnimation> Win32AnimationFactory::Create() {
@@ -17,5 +17,5 @@ std::unique_ptr<KSAnimation> Win32AnimationFactory::Create() {
 }
 
 void SetAnimationFactory(std::unique_ptr<Win32AnimationFactory> factory) {
-    g_current = std::move(factory);
+    g_currentAnimationFactory = std::move(factory);
 }

@@ -1,6 +1,7 @@
 #include "game/GamePlan.h"
 
 #include "game/GameTask.h"
+#include "game/GameTime.h"
 #include "game/ScenarioDocument.h"
 #include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimTask.h"
@@ -21,11 +22,6 @@
 namespace {
 
 constexpr int32_t kShortTaskMinutes = 14;
-
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime::FromMinutes(0);
-}
 
 KSDateTime ScenarioEnd() {
     const ScenScenario* scenario = ScenScenario::Get();
@@ -156,7 +152,7 @@ GameTask& GamePlan::CreateTaskForSide(int32_t type, const KSPoint<int32_t>& poin
     if (type == kTaskProbe || type == kTaskAttack) {
         task->SetFlagC(true);
     }
-    task->SetStartTime(Now());
+    task->SetStartTime(CurrentGameTime());
     task->SetEndTime(ScenarioEnd());
     task->SetHHour(task->GetStartTime());
     m_tasks.push_back(std::move(task));
@@ -164,8 +160,9 @@ GameTask& GamePlan::CreateTaskForSide(int32_t type, const KSPoint<int32_t>& poin
 }
 
 void GamePlan::SetTimesFromNow(GameTask& task) const {
-    task.SetStartTime(Now());
-    task.SetEndTime(IsShortFireTask(task.GetType()) ? Now() + KSDuration(kShortTaskMinutes) : ScenarioEnd());
+    task.SetStartTime(CurrentGameTime());
+    task.SetEndTime(IsShortFireTask(task.GetType()) ? CurrentGameTime() + KSDuration(kShortTaskMinutes)
+                                                    : ScenarioEnd());
 }
 
 GameTask* GamePlan::CreateTaskForForce(ScenRealForce* commander, int32_t type, const KSPoint<int32_t>& point,
@@ -363,7 +360,7 @@ void GamePlan::DeleteTasksOfForceTree(const ScenRealForce* force) {
 
 void GamePlan::MakeHoldNow(GameTask& task) {
     task.SetType(kTaskHold);
-    task.SetEndTime(Now());
+    task.SetEndTime(CurrentGameTime());
     task.SetFormationType(kFormationInSitu);
 }
 
@@ -446,7 +443,7 @@ void GamePlan::DropTasksOfForcesNotOnMap() {
 
 bool GamePlan::RefreshOverdueTasks() {
     bool changed = false;
-    const KSDateTime now = Now();
+    const KSDateTime now = CurrentGameTime();
     for (const auto& task : m_tasks) {
         ScenRealForce* force = task->GetForce();
         if (force == nullptr || !(task->GetEndTime() < now)) {

@@ -10,7 +10,7 @@ namespace {
 
 const KSDateTime kLongAgo = KSDateTime::FromMinutes(0);
 
-KSDateTime Now() {
+KSDateTime SpeedClockNow() {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetCurrentTime() : kLongAgo;
 }
@@ -64,7 +64,7 @@ int32_t GameSpeedManager::GetMinimumRequestedSpeed() {
     if (m_requests.empty()) {
         return 0;
     }
-    const KSDateTime now = Now();
+    const KSDateTime now = SpeedClockNow();
     int32_t minimum = kFastest;
     for (const Request& request : m_requests) {
         minimum = std::min(minimum, now < request.runFastUntil ? kFastest : request.speed);

@@ -1,6 +1,7 @@
 #include "game/GameTask.h"
 
 #include "game/GamePlan.h"
+#include "game/GameTime.h"
 #include "game/RemoveDeadUnitsFunction.h"
 #include "interface/ToolView.h"
 #include "persistence/CKepArchive.h"
@@ -24,11 +25,6 @@ const KSPoint<int32_t> kNullPoint(-1, -1);
 constexpr int32_t kMiddleBand = 2;
 
 std::atomic<int32_t> g_nextGameTaskId{1};
-
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime::FromMinutes(0);
-}
 
 KSDateTime Clamped(const KSDateTime& time, const KSDateTime& first, const KSDateTime& last) {
     if (time < first) {
@@ -181,7 +177,7 @@ void GameTask::CopyToTask(ScenTask& task) const {
     if (task.GetChangeState() < m_level) {
         task.SetChangeState(m_level);
     }
-    task.SetChangeTime(Now());
+    task.SetChangeTime(CurrentGameTime());
 }
 
 void GameTask::Serialize(CKepArchive& archive) {
@@ -240,7 +236,7 @@ KSPoint<int32_t> GameTask::GetLocation() const {
 }
 
 bool GameTask::HasStarted() const {
-    return m_status != kTaskCompleted && !(m_end < Now()) && m_type != kTaskHold;
+    return m_status != kTaskCompleted && !(m_end < CurrentGameTime()) && m_type != kTaskHold;
 }
 
 void GameTask::SetModified(int32_t level) {

@@ -98,3 +98,8 @@ bool ParseGameTime(const std::string& text, const KSDateTime& start, KSDateTime&
 bool ParseGameTime(const std::string& text, KSDateTime& time) {
     return ParseGameTime(text, CurrentStart(), time);
 }
+
+KSDateTime CurrentGameTime() {
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetCurrentTime() : KSDateTime::FromMinutes(0);
+}

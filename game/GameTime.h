@@ -16,3 +16,6 @@ std::string FormatGameTime(const KSDateTime& time);
 // was, when the text is not of that form or names day 0, an hour above 23 or a minute above 59.
 bool ParseGameTime(const std::string& text, const KSDateTime& start, KSDateTime& time);
 bool ParseGameTime(const std::string& text, KSDateTime& time);
+
+// The current scenario's time, or minute 0 when no scenario is open.
+KSDateTime CurrentGameTime();

@@ -10,10 +10,7 @@
 #include <cstring>
 #include <limits>
 
-namespace {
-constexpr int32_t kNoNode = CKepCacheEntry::kNoNode;
-
-} // namespace
+namespace {} // namespace
 
 CKepDatabase::CKepDatabase(CKepClassRegistry* registry)
     : m_registry(registry),
@@ -141,7 +138,7 @@ void CKepDatabase::EmptyCache() {
     for (CKepClassTable& table : m_classTables) {
         for (auto position = table.begin(); position != table.end();) {
             CKepCacheEntry& entry = position->second;
-            entry.firstNode = kNoNode;
+            entry.firstNode = CKepCacheEntry::kNoNode;
             if (entry.object) {
                 entry.object->SetDatabase(nullptr);
                 released.push_back(entry.object);
@@ -319,9 +316,9 @@ void CKepDatabase::Add(CKepPersistent* object) {
     if (!entry)
         return;
     object->SetDatabase(this);
-    if (entry->firstNode != kNoNode)
+    if (entry->firstNode != CKepCacheEntry::kNoNode)
         m_pendingFrees.push_back({object->GetClassID(), object->GetObjectID(), entry->firstNode});
-    entry->firstNode = kNoNode;
+    entry->firstNode = CKepCacheEntry::kNoNode;
     entry->changeCounterAtWrite = CKepCacheEntry::kNeverWritten;
     entry->object = object;
 }
@@ -333,9 +330,9 @@ void CKepDatabase::Remove(int32_t classID, int32_t objectID) {
     CKepCacheEntry* entry = ref.GetEntry();
     if (entry->object)
         entry->object->SetDatabase(nullptr);
-    if (entry->firstNode != kNoNode) {
+    if (entry->firstNode != CKepCacheEntry::kNoNode) {
         m_pendingFrees.push_back({classID, objectID, entry->firstNode});
-        entry->firstNode = kNoNode;
+        entry->firstNode = CKepCacheEntry::kNoNode;
     }
     entry->object = nullptr;
     ++m_removedButReferenced;

@@ -12,16 +12,14 @@
 #include <utility>
 #include <vector>
 
-namespace {
-constexpr int32_t kNoNode = CKepCacheEntry::kNoNode;
-} // namespace
+namespace {} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Chains
 
 bool CKepDatabase::ReadChain(int32_t classID, int32_t objectID, std::vector<uint8_t>& buffer) {
     const CKepObjectRef ref = Find(classID, objectID, false);
-    if (!ref.IsLive() || ref.GetEntry()->firstNode == kNoNode) {
+    if (!ref.IsLive() || ref.GetEntry()->firstNode == CKepCacheEntry::kNoNode) {
         KepTrace("Object %d of class %d has no node chain\n", objectID, classID);
         return false;
     }
@@ -248,7 +246,7 @@ bool CKepDatabase::CheckIntegrity() {
         return false;
     std::vector<ChainStart> chains;
     ForEachEntry(false, [&chains](int32_t classID, CKepCacheEntry& entry) {
-        if (entry.firstNode != kNoNode)
+        if (entry.firstNode != CKepCacheEntry::kNoNode)
             chains.push_back({classID, entry.objectID, entry.firstNode});
     });
     return CheckIntegrity(headers, chains);

@@ -17,7 +17,6 @@
 #include <random>
 
 namespace {
-constexpr int32_t kNoNode = CKepCacheEntry::kNoNode;
 
 // Where SaveAs writes before the new file replaces the old one.
 std::string SiblingSavePath(const std::string& path) {
@@ -207,7 +206,7 @@ CKepDatabase::SaveResult CKepDatabase::WriteNewFile(const std::string& path, int
             return SaveResult::kNotSaved;
         ForEachEntry(false, [](int32_t, CKepCacheEntry& entry) {
             entry.object->Changed();
-            entry.firstNode = kNoNode;
+            entry.firstNode = CKepCacheEntry::kNoNode;
         });
         m_pendingFrees.clear();
         m_dataFile.Close();
@@ -258,7 +257,7 @@ void CKepDatabase::SaveFailed(const std::string& path, const std::string& siblin
     m_dataFile.Close();
     KepRemoveFile(siblingPath);
     ForEachEntry(false, [](int32_t, CKepCacheEntry& entry) {
-        entry.firstNode = kNoNode;
+        entry.firstNode = CKepCacheEntry::kNoNode;
         entry.changeCounterAtWrite = CKepCacheEntry::kNeverWritten;
     });
 }
@@ -306,16 +305,16 @@ bool CKepDatabase::PlanWriteOut(KepWriteOut& out, const ChangedEntries& changed)
     // Neither a removed object (a pending free) nor a new one (no chain yet) changes the records.
     bool sameObjects = m_storedIndexMatches && m_pendingFrees.empty();
     for (const auto& [classID, entry] : changed) {
-        sameObjects = sameObjects && entry->firstNode != kNoNode;
-        if (entry->firstNode != kNoNode) {
+        sameObjects = sameObjects && entry->firstNode != CKepCacheEntry::kNoNode;
+        if (entry->firstNode != CKepCacheEntry::kNoNode) {
             m_pendingFrees.push_back({classID, entry->objectID, entry->firstNode});
-            entry->firstNode = kNoNode;
+            entry->firstNode = CKepCacheEntry::kNoNode;
         }
     }
     // The freed chains will lead on to the free chain, so it must start at a free node.
     KepNodeHeader header;
     std::vector<uint8_t> bytes;
-    if (m_freeNodePointer != kNoNode && !ReadFreeNode(m_freeNodePointer, header, bytes))
+    if (m_freeNodePointer != CKepCacheEntry::kNoNode && !ReadFreeNode(m_freeNodePointer, header, bytes))
         return false;
     for (const ChainStart& chain : m_pendingFrees)
         if (!FreeChain(chain))
@@ -380,7 +379,7 @@ bool CKepDatabase::ReadFreeNode(int32_t node, KepNodeHeader& header, std::vector
 bool CKepDatabase::AllocateNode(int32_t& node) {
     if (m_writeOut->TakeFreedNode(node))
         return true;
-    if (m_freeNodePointer == kNoNode) {
+    if (m_freeNodePointer == CKepCacheEntry::kNoNode) {
         if (m_lastNode >= std::numeric_limits<int32_t>::max() - 1) {
             KepTrace("KEP ERROR: The Kep file holds as many nodes as it can\n");
             return false;
@@ -405,7 +404,7 @@ bool CKepDatabase::WriteChain(int32_t classID, int32_t objectID, const uint8_t* 
 }
 
 bool CKepDatabase::PlaceChain(CKepCacheEntry& entry, int32_t classID, const uint8_t* data, size_t length) {
-    int32_t node = kNoNode;
+    int32_t node = CKepCacheEntry::kNoNode;
     if (!AllocateNode(node))
         return false;
     entry.firstNode = node;

@@ -4,7 +4,7 @@ set -euo pipefail
 
 REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-REQUIRED_PACKAGES=(g++ cmake ninja-build ccache googletest libgtest-dev libgmock-dev libbenchmark-dev
+REQUIRED_PACKAGES=(g++ cmake ninja-build ccache mold googletest libgtest-dev libgmock-dev libbenchmark-dev
     pkg-config libfreetype-dev libfontconfig1-dev libpng-dev fonts-liberation fonts-dejavu-core fonts-dejavu-extra libsdl2-dev
     xvfb xauth)
 
@@ -22,9 +22,17 @@ install_packages() {
     fi
 }
 
+# Runs a command; where STAGE_TIMES names a file, adds a line to it with the command's label and time.
+timed() {
+    local label=$1 start=$SECONDS
+    shift
+    "$@"
+    [[ -z "${STAGE_TIMES:-}" ]] || printf '%-32s %5d s\n' "$label" $((SECONDS - start)) >>"$STAGE_TIMES"
+}
+
 build_tree() {
     local build_dir="$REPO_ROOT/$1"
     shift
-    cmake -S "$REPO_ROOT" -B "$build_dir" -G Ninja "$@" >/dev/null
-    cmake --build "$build_dir" --parallel "$(nproc)"
+    timed "configure $(basename "$build_dir")" cmake -S "$REPO_ROOT" -B "$build_dir" -G Ninja "$@" >/dev/null
+    timed "build $(basename "$build_dir")" cmake --build "$build_dir" --parallel "$(nproc)"
 }

@@ -3,4 +3,4 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
 build_tree build
-ctest --test-dir "$REPO_ROOT/build" --output-on-failure --parallel "$(nproc)" --timeout 300
+timed "tests build" ctest --test-dir "$REPO_ROOT/build" --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -17,20 +17,16 @@ using namespace MapLayerID;
 namespace {
 constexpr int32_t kRootObjectID = 1;
 
-constexpr CKepFloat Raw(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-
 void SetMapDefaults(Map& map) {
     static constexpr int32_t kVisibility[] = {4096, 3891, 3482, 3072, 2048};
     static constexpr int32_t kWeather[] = {3072, 1229, 1024, 819, 614, 410, 4096};
     static constexpr int32_t kOpenGround[] = {2048, 2048, 819, 2048, 819, 819};
     for (int32_t index = 0; index < Map::kWeatherIndices; ++index)
-        map.SetVisibilityFactor(index, Raw(kVisibility[index]));
+        map.SetVisibilityFactor(index, FixedRaw(kVisibility[index]));
     for (int32_t index = 0; index < Map::kLightIndices; ++index)
-        map.SetWeatherFactor(index, Raw(kWeather[index]));
+        map.SetWeatherFactor(index, FixedRaw(kWeather[index]));
     for (int32_t index = 0; index < Map::kMovementClasses; ++index)
-        map.SetOpenGroundMovementFactor(index, Raw(kOpenGround[index]));
+        map.SetOpenGroundMovementFactor(index, FixedRaw(kOpenGround[index]));
 }
 } // namespace
 

@@ -86,9 +86,6 @@ constexpr std::array<LayerDefaults, MapLayerID::kCount> MakeTable() {
 
 constexpr std::array<LayerDefaults, MapLayerID::kCount> kDefaults = MakeTable();
 
-constexpr CKepFloat Raw(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 } // namespace
 
 const char* GetDefaultLayerName(int32_t layerID) {
@@ -102,14 +99,14 @@ void SetLayerDefaults(int32_t layerID, MapRegionLayer& layer) {
     layer.SetLayerID(layerID);
     layer.SetName(row.name);
     layer.SetObstacleHeight(row.obstacleHeight);
-    layer.SetTerrainEffect(0, Raw(row.effect0));
-    layer.SetTerrainEffect(1, Raw(row.effect1));
+    layer.SetTerrainEffect(0, FixedRaw(row.effect0));
+    layer.SetTerrainEffect(1, FixedRaw(row.effect1));
     for (int32_t movementClass = 0; movementClass < MapRegionLayer::kMovementClasses; ++movementClass)
         layer.SetMovementFactor(movementClass, CKepFloat(1));
-    layer.SetMovementFactor(1, Raw(row.movementClass1));
-    layer.SetMovementFactor(5, Raw(row.movementClass5));
+    layer.SetMovementFactor(1, FixedRaw(row.movementClass1));
+    layer.SetMovementFactor(5, FixedRaw(row.movementClass5));
     for (int32_t sightClass = 0; sightClass < MapRegionLayer::kSightClasses; ++sightClass)
         layer.SetSightLoss(sightClass, sightClass < kDefaultSightLosses
-                                           ? Raw(row.sightLosses[static_cast<size_t>(sightClass)])
+                                           ? FixedRaw(row.sightLosses[static_cast<size_t>(sightClass)])
                                            : CKepFloat());
 }

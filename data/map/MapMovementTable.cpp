@@ -19,7 +19,7 @@ constexpr int32_t kOldCellSize = 100;
 constexpr uint8_t kRunMark = 128;
 constexpr size_t kLongestRun = 127;
 // A grid larger than this is a damaged file, not a map.
-constexpr uint64_t kMaxCells = uint64_t{1} << 26;
+constexpr uint64_t kMaxMovementCells = uint64_t{1} << 26;
 } // namespace
 
 void MapMovementTable::Serialize(CKepArchive& archive) {
@@ -57,7 +57,7 @@ void MapMovementTable::WriteValues(CKepArchive& archive) {
 void MapMovementTable::ReadValues(CKepArchive& archive) {
     m_regions.Drop();
     const uint64_t cellCount = uint64_t{m_columns} * m_rows;
-    if (cellCount > kMaxCells)
+    if (cellCount > kMaxMovementCells)
         throw CKepReadFailedException("a movement grid of " + std::to_string(m_columns) + " x " +
                                       std::to_string(m_rows) + " cells is too large");
     m_values.clear();

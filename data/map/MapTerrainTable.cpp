@@ -30,7 +30,7 @@ namespace {
 constexpr int32_t kCodesVersion = 7;
 constexpr uint64_t kStoredCodeSize = 8;
 // A grid larger than this is a damaged file or a mistaken cell size, not a map.
-constexpr int64_t kMaxCells = int64_t{1} << 24;
+constexpr int64_t kMaxTerrainCells = int64_t{1} << 24;
 // The rasteriser draws the grid as one bitmap, which has at most this many pixels a side.
 constexpr int32_t kMaxGridSide = 1 << 16;
 constexpr int32_t kSmallGridCellSize = 300;
@@ -55,13 +55,9 @@ constexpr int32_t kRoadLayers[] = {kHighway,     kRoad,       kMinorRoad,    kTr
 // More than this share of the cells makes an area cover (0.3).
 constexpr int64_t kCoverShareRaw = 1229;
 
-constexpr CKepFloat Raw(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-
 // The weight of the road in the terrain factor of a road column: 0.75 at level 1, else 0.5.
-constexpr CKepFloat kFirstLevelRoadWeight = Raw(3072);
-constexpr CKepFloat kRoadWeight = Raw(2048);
+constexpr CKepFloat kFirstLevelRoadWeight = FixedRaw(3072);
+constexpr CKepFloat kRoadWeight = FixedRaw(2048);
 
 constexpr int32_t kDefenceTimeAMinutes = 120;
 constexpr int32_t kDefenceTimeBMinutes = 2880;
@@ -88,8 +84,8 @@ CKepFloat Rate(const MapTerrainCode& code, std::initializer_list<RatingRow> rows
     for (const RatingRow& row : rows)
         for (int32_t id : row.layerIDs)
             if (code.HasFeature(id))
-                return Raw(row.raw);
-    return Raw(otherwise);
+                return FixedRaw(row.raw);
+    return FixedRaw(otherwise);
 }
 } // namespace
 
@@ -167,7 +163,7 @@ bool MapTerrainTable::FitsMap(int32_t cellSize) const {
     const KSSize<int32_t> size = GetMapSize();
     const int32_t columns = CountCells(size.GetCX(), cellSize);
     const int32_t rows = CountCells(size.GetCY(), cellSize);
-    return columns <= kMaxGridSide && rows <= kMaxGridSide && int64_t{columns} * rows <= kMaxCells;
+    return columns <= kMaxGridSide && rows <= kMaxGridSide && int64_t{columns} * rows <= kMaxTerrainCells;
 }
 
 void MapTerrainTable::ComputeDimensions() {
@@ -357,7 +353,7 @@ CKepFloat MapTerrainTable::GetLevelFactor(int32_t use, int32_t level) {
     static constexpr int32_t kUse1[] = {2048, 1638, 1229, 819, 410};
     if (level < 1 || level > 5)
         return CKepFloat(1);
-    return Raw((use == 0 ? kUse0 : kUse1)[level - 1]);
+    return FixedRaw((use == 0 ? kUse0 : kUse1)[level - 1]);
 }
 
 CKepFloat MapTerrainTable::GetTerrainFactor(int32_t use, const KSPoint<int32_t>& point, int32_t level,
@@ -389,7 +385,7 @@ CKepFloat MapTerrainTable::GetAverageTerrainFactor(int32_t use, const KSPoint<in
     int64_t sum = 0;
     for (const KSPoint<int32_t>& cell : cells)
         sum += GetTerrainFactor(use, cell, level, formation).GetRaw();
-    return Raw(static_cast<int32_t>(sum / static_cast<int64_t>(cells.size())));
+    return FixedRaw(static_cast<int32_t>(sum / static_cast<int64_t>(cells.size())));
 }
 
 CKepFloat MapTerrainTable::GetGridCellTerrainFactor(int32_t use, const GridLoc& cell, int32_t level,
@@ -400,7 +396,7 @@ CKepFloat MapTerrainTable::GetGridCellTerrainFactor(int32_t use, const GridLoc& 
         sum += GetTerrainFactor(use, point, level, formation).GetRaw();
         ++count;
     });
-    return Raw(static_cast<int32_t>(sum / count));
+    return FixedRaw(static_cast<int32_t>(sum / count));
 }
 
 int32_t MapTerrainTable::GetGridCellAltitude(const GridLoc& cell) const {
@@ -439,7 +435,7 @@ CKepFloat MapTerrainTable::MeanSightLoss(const GridLoc& cell, const MapTerrainCa
             sum += layer->GetSightLoss(kSightClass).GetRaw();
         ++count;
     });
-    return Raw(static_cast<int32_t>(sum / count));
+    return FixedRaw(static_cast<int32_t>(sum / count));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -48,7 +48,7 @@ void Put32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
     Put16(bytes, value >> 16);
 }
 
-std::optional<OwnedSurface> Refuse(DWORD error) {
+std::optional<OwnedSurface> RefuseFile(DWORD error) {
     SetLastError(error);
     return std::nullopt;
 }
@@ -58,37 +58,37 @@ std::optional<OwnedSurface> Refuse(DWORD error) {
 std::optional<OwnedSurface> BitmapFile::Read(const std::string& path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
-        return Refuse(ERROR_FILE_NOT_FOUND);
+        return RefuseFile(ERROR_FILE_NOT_FOUND);
     const auto fileSize = static_cast<std::uint64_t>(file.tellg());
     file.seekg(0);
     std::uint8_t headers[kFileHeaderSize + kInfoHeaderSize];
     if (fileSize < sizeof headers || !file.read(reinterpret_cast<char*>(headers), sizeof headers) ||
         Get16(headers) != kSignature)
-        return Refuse(ERROR_INVALID_DATA);
+        return RefuseFile(ERROR_INVALID_DATA);
     const std::uint64_t pixelOffset = Get32(headers + 10);
     const BITMAPINFOHEADER info = ParseInfoHeader(headers + kFileHeaderSize);
     const std::uint64_t colourTableOffset = kFileHeaderSize + info.biSize;
     const std::size_t colourCount = DibColourCount(info);
     const std::uint64_t colourTableEnd = colourTableOffset + colourCount * kColourEntrySize;
     if (colourTableEnd > fileSize)
-        return Refuse(ERROR_INVALID_DATA);
+        return RefuseFile(ERROR_INVALID_DATA);
     RGBQUAD colours[2]{};
     file.seekg(static_cast<std::streamoff>(colourTableOffset));
     if (!file.read(reinterpret_cast<char*>(colours),
                    static_cast<std::streamsize>(colourCount * kColourEntrySize)))
-        return Refuse(ERROR_INVALID_DATA);
+        return RefuseFile(ERROR_INVALID_DATA);
     const std::optional<SurfaceLayout> layout = DibLayout(info, colours, colourCount);
     if (!layout)
         return std::nullopt;
     if (pixelOffset < colourTableEnd || pixelOffset + layout->ImageBytes() > fileSize)
-        return Refuse(ERROR_INVALID_DATA);
+        return RefuseFile(ERROR_INVALID_DATA);
     std::optional<OwnedSurface> pixels = OwnedSurface::Allocate(*layout);
     if (!pixels)
-        return Refuse(ERROR_NOT_ENOUGH_MEMORY);
+        return RefuseFile(ERROR_NOT_ENOUGH_MEMORY);
     file.seekg(static_cast<std::streamoff>(pixelOffset));
     if (!file.read(reinterpret_cast<char*>(pixels->Get().Bits()),
                    static_cast<std::streamsize>(layout->ImageBytes())))
-        return Refuse(ERROR_INVALID_DATA);
+        return RefuseFile(ERROR_INVALID_DATA);
     return pixels;
 }
 

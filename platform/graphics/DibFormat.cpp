@@ -9,7 +9,7 @@ namespace gdi {
 
 namespace {
 
-std::optional<SurfaceLayout> Refuse(DWORD error) {
+std::optional<SurfaceLayout> RefuseLayout(DWORD error) {
     SetLastError(error);
     return std::nullopt;
 }
@@ -29,19 +29,19 @@ RGBQUAD ToRgbQuad(COLORREF colour) {
 std::optional<SurfaceLayout> DibLayout(const BITMAPINFOHEADER& header, const RGBQUAD* colours,
                                        std::size_t colourCount) {
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1)
-        return Refuse(ERROR_INVALID_DATA);
+        return RefuseLayout(ERROR_INVALID_DATA);
     if (header.biCompression != BI_RGB || !IsSupportedDepth(header.biBitCount))
-        return Refuse(ERROR_NOT_SUPPORTED);
+        return RefuseLayout(ERROR_NOT_SUPPORTED);
     const int64_t height = header.biHeight;
     if (header.biWidth < 1 || height == 0)
-        return Refuse(ERROR_INVALID_DATA);
+        return RefuseLayout(ERROR_INVALID_DATA);
     const int64_t rows = height < 0 ? -height : height;
     if (header.biWidth > kMaxBitmapSide || rows > kMaxBitmapSide)
-        return Refuse(ERROR_INVALID_DATA);
+        return RefuseLayout(ERROR_INVALID_DATA);
     std::optional<SurfaceLayout> layout = SurfaceLayout::Make(
         header.biWidth, static_cast<int>(rows), header.biBitCount, kDibRowAlignment, height < 0);
     if (!layout)
-        return Refuse(ERROR_INVALID_DATA);
+        return RefuseLayout(ERROR_INVALID_DATA);
     const std::size_t entries = std::min(colourCount, DibColourCount(header));
     for (std::size_t i = 0; i < entries; ++i)
         layout->palette[i] = RGB(colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue);

@@ -22,12 +22,8 @@ namespace {
 constexpr std::size_t kMaxRegionRects = std::size_t{1} << 22;
 constexpr std::size_t kPolygonMinimum = 2;
 
-LONG Limited(LONG value) {
-    return static_cast<LONG>(std::clamp<std::int64_t>(value, -kCoordinateLimit, kCoordinateLimit));
-}
-
 POINT LimitedPoint(POINT point) {
-    return POINT{Limited(point.x), Limited(point.y)};
+    return POINT{LimitedCoordinate(point.x), LimitedCoordinate(point.y)};
 }
 
 HRGN RegisterRegion(const BandBuilder& pixels) {
@@ -146,8 +142,8 @@ HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons, 
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-    const RoundedBox ellipse =
-        RoundedBox::Ellipse(RECT{Limited(left), Limited(top), Limited(right), Limited(bottom)});
+    const RoundedBox ellipse = RoundedBox::Ellipse(RECT{LimitedCoordinate(left), LimitedCoordinate(top),
+                                                        LimitedCoordinate(right), LimitedCoordinate(bottom)});
     BandBuilder pixels(kMaxRegionRects);
     ellipse.Rasterize(ellipse.Box(), nullptr, pixels);
     return RegisterRegion(pixels);

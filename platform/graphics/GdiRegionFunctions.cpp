@@ -11,14 +11,10 @@ using namespace gdi;
 
 namespace {
 
-LONG Limited(LONG value) {
-    return static_cast<LONG>(std::clamp<int64_t>(value, -kCoordinateLimit, kCoordinateLimit));
-}
-
 Region RegionOf(const RECT& rect) {
     const RECT normal = Normalised(rect);
-    return Region(
-        RECT{Limited(normal.left), Limited(normal.top), Limited(normal.right), Limited(normal.bottom)});
+    return Region(RECT{LimitedCoordinate(normal.left), LimitedCoordinate(normal.top),
+                       LimitedCoordinate(normal.right), LimitedCoordinate(normal.bottom)});
 }
 
 bool IsCombination(int mode) {

@@ -40,7 +40,7 @@ LONG Moved(LONG value, std::int64_t delta) {
     return static_cast<LONG>(std::clamp<std::int64_t>(value + delta, INT_MIN, INT_MAX));
 }
 
-LONG Span(LONG from, LONG to) {
+LONG Extent(LONG from, LONG to) {
     return Moved(to, -std::int64_t{from});
 }
 
@@ -66,7 +66,7 @@ LONG AdvancedX(LONG x, int width, UINT align) {
 
 LONG LineLeft(const RECT& rect, int width, UINT format) {
     if (format & DT_CENTER)
-        return Moved(rect.left, (std::int64_t{Span(rect.left, rect.right)} - width) / 2);
+        return Moved(rect.left, (std::int64_t{Extent(rect.left, rect.right)} - width) / 2);
     return format & DT_RIGHT ? Moved(rect.right, -width) : rect.left;
 }
 
@@ -83,7 +83,7 @@ int DrawLines(const DeviceContext& dc, const FontFace& face, const DrawTextLayou
     const int height = layout.Height();
     LONG top = rect.top;
     if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
-        top = Moved(rect.top, (std::int64_t{Span(rect.top, rect.bottom)} - height) / 2);
+        top = Moved(rect.top, (std::int64_t{Extent(rect.top, rect.bottom)} - height) / 2);
     else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
         top = Moved(rect.bottom, -height);
     const TextPainter painter(dc, format & DT_NOCLIP ? nullptr : &rect);
@@ -95,7 +95,7 @@ int DrawLines(const DeviceContext& dc, const FontFace& face, const DrawTextLayou
         painter.Paint(line, face.Metrics(), POINT{LineLeft(rect, line.Width(), format), y});
         y = Moved(y, layout.LineHeight());
     }
-    return static_cast<int>(Moved(Span(rect.top, top), height));
+    return static_cast<int>(Moved(Extent(rect.top, top), height));
 }
 
 } // namespace
@@ -271,7 +271,7 @@ int DrawText(HDC dc, LPCTSTR text, int count, LPRECT rect, UINT format) {
     if (!face)
         return 0;
     const std::string_view chars = count == -1 ? std::string_view(text) : std::string_view(text, count);
-    const DrawTextLayout layout(*face, chars, format, Span(rect->left, rect->right),
+    const DrawTextLayout layout(*face, chars, format, Extent(rect->left, rect->right),
                                 context->State().characterExtra);
     if (!(format & DT_CALCRECT))
         return DrawLines(*context, *face, layout, *rect, format);

@@ -9,8 +9,8 @@ namespace gdi {
 
 namespace {
 
-using Span = std::pair<LONG, LONG>;
-using Spans = std::vector<Span>;
+using BandSpan = std::pair<LONG, LONG>;
+using BandSpans = std::vector<BandSpan>;
 
 bool Includes(int mode, bool inFirst, bool inSecond) {
     switch (mode) {
@@ -30,7 +30,7 @@ class BandCursor {
 public:
     explicit BandCursor(const std::vector<RECT>& rects) : m_rects(rects) {}
 
-    const Spans& SpansAt(LONG y) {
+    const BandSpans& SpansAt(LONG y) {
         while (m_index < m_rects.size() && m_rects[m_index].bottom <= y)
             ++m_index;
         m_spans.clear();
@@ -45,22 +45,22 @@ public:
 private:
     const std::vector<RECT>& m_rects;
     std::size_t m_index = 0;
-    Spans m_spans;
+    BandSpans m_spans;
 };
 
 // Whether x lies in the spans, moving the cursor forwards as x grows.
-bool Covered(const Spans& spans, std::size_t& cursor, LONG x) {
+bool Covered(const BandSpans& spans, std::size_t& cursor, LONG x) {
     while (cursor < spans.size() && spans[cursor].second <= x)
         ++cursor;
     return cursor < spans.size() && spans[cursor].first <= x;
 }
 
-void CombineSpans(const Spans& first, const Spans& second, int mode, Spans& result) {
+void CombineSpans(const BandSpans& first, const BandSpans& second, int mode, BandSpans& result) {
     result.clear();
     std::vector<LONG> edges;
     edges.reserve(2 * (first.size() + second.size()));
-    for (const Spans* spans : {&first, &second}) {
-        for (const Span& span : *spans) {
+    for (const BandSpans* spans : {&first, &second}) {
+        for (const BandSpan& span : *spans) {
             edges.push_back(span.first);
             edges.push_back(span.second);
         }
@@ -84,7 +84,7 @@ void CombineSpans(const Spans& first, const Spans& second, int mode, Spans& resu
 // and have the same spans.
 class BandWriter {
 public:
-    void Append(LONG top, LONG bottom, const Spans& spans) {
+    void Append(LONG top, LONG bottom, const BandSpans& spans) {
         if (spans.empty())
             return;
         if (ExtendsLastBand(top, spans)) {
@@ -93,14 +93,14 @@ public:
             return;
         }
         m_lastBand = m_rects.size();
-        for (const Span& span : spans)
+        for (const BandSpan& span : spans)
             m_rects.push_back(RECT{span.first, top, span.second, bottom});
     }
 
     std::vector<RECT> Take() { return std::move(m_rects); }
 
 private:
-    bool ExtendsLastBand(LONG top, const Spans& spans) const {
+    bool ExtendsLastBand(LONG top, const BandSpans& spans) const {
         if (m_rects.empty() || m_rects.back().bottom != top || m_rects.size() - m_lastBand != spans.size())
             return false;
         for (std::size_t i = 0; i < spans.size(); ++i) {
@@ -189,7 +189,7 @@ Region Region::Combine(const Region& first, const Region& second, int mode) {
     BandCursor firstBands(first.m_rects);
     BandCursor secondBands(second.m_rects);
     BandWriter writer;
-    Spans spans;
+    BandSpans spans;
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
         CombineSpans(firstBands.SpansAt(edges[i]), secondBands.SpansAt(edges[i]), mode, spans);
         writer.Append(edges[i], edges[i + 1], spans);

@@ -16,6 +16,11 @@ namespace gdi {
 // Device coordinates and region coordinates stay within ±2^27, as the platform's do, so that widths
 // and sums of them never overflow an int.
 inline constexpr std::int64_t kCoordinateLimit = std::int64_t{1} << 27;
+inline LONG LimitedCoordinate(LONG value) {
+    return static_cast<LONG>(value < -kCoordinateLimit  ? -kCoordinateLimit
+                             : value > kCoordinateLimit ? kCoordinateLimit
+                                                        : value);
+}
 
 // Rectangle helpers shared by regions, clipping and blits.
 RECT Normalised(const RECT& rect);

@@ -157,7 +157,7 @@ LRESULT SetGroupBoxText(HWND window, LPARAM text) {
     return result;
 }
 
-void Paint(HWND window) {
+void PaintButton(HWND window) {
     const ButtonState& state = ControlState<ButtonState>(window);
     const DWORD type = ButtonType(window);
     PaintControl(
@@ -280,7 +280,8 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return *shared;
     if (message == WM_SETTEXT && ButtonType(window) == BS_GROUPBOX)
         return SetGroupBoxText(window, lParam);
-    if (const std::optional<LRESULT> painted = HandleTextPaintMessage(window, message, wParam, lParam, Paint))
+    if (const std::optional<LRESULT> painted =
+            HandleTextPaintMessage(window, message, wParam, lParam, PaintButton))
         return *painted;
     switch (message) {
     case WM_LBUTTONDOWN:

@@ -125,7 +125,7 @@ void Choose(HWND combo, int index) {
     NotifyParent(combo, CBN_SELCHANGE);
 }
 
-void KeyDown(HWND combo, WPARAM key) {
+void ComboBoxKeyDown(HWND combo, WPARAM key) {
     const int selection = static_cast<int>(SendList(combo, LB_GETCURSEL));
     switch (static_cast<int>(key)) {
     case VK_UP:
@@ -154,7 +154,7 @@ void KeyDown(HWND combo, WPARAM key) {
     }
 }
 
-void Paint(HWND combo) {
+void PaintComboBox(HWND combo) {
     const ComboState& state = StateOf(combo);
     PaintControl(combo, WM_CTLCOLORLISTBOX, state.font, [&](HDC dc, const RECT& client) {
         RECT area = client;
@@ -298,7 +298,7 @@ LRESULT ComboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam
         DestroyWindow(ListOf(combo));
         return 0;
     case WM_PAINT:
-        Paint(combo);
+        PaintComboBox(combo);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -309,7 +309,7 @@ LRESULT ComboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam
         Toggle(combo);
         return 0;
     case WM_KEYDOWN:
-        KeyDown(combo, wParam);
+        ComboBoxKeyDown(combo, wParam);
         return 0;
     case WM_CHAR: {
         // The first letters of an item pick it, open or closed.

@@ -227,7 +227,7 @@ void MoveCaret(HWND window, int caret) {
     SetSelection(window, extend ? state.anchor : caret, caret);
 }
 
-void KeyDown(HWND window, WPARAM key) {
+void EditKeyDown(HWND window, WPARAM key) {
     const EditState& state = ControlState<EditState>(window);
     const int length = GetWindowTextLength(window);
     switch (static_cast<int>(key)) {
@@ -260,7 +260,7 @@ UINT ColourMessage(HWND window) {
     return (StyleOf(window) & ES_READONLY) || !IsWindowEnabled(window) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
 }
 
-void Paint(HWND window) {
+void PaintEdit(HWND window) {
     const EditState& state = ControlState<EditState>(window);
     PaintControl(window, ColourMessage(window), state.font, [&](HDC dc, const RECT& client) {
         const std::string text = platform::WindowText(window);
@@ -343,7 +343,7 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return *shared;
     switch (message) {
     case WM_PAINT:
-        Paint(window);
+        PaintEdit(window);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -369,7 +369,7 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         Paste(window);
         return 0;
     case WM_KEYDOWN:
-        KeyDown(window, wParam);
+        EditKeyDown(window, wParam);
         return 0;
     case WM_LBUTTONDOWN:
         Press(window, GET_X_LPARAM(lParam));

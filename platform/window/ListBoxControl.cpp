@@ -190,7 +190,7 @@ LRESULT Delete(HWND window, WPARAM index) {
     return Count(state);
 }
 
-void Paint(HWND window) {
+void PaintListBox(HWND window) {
     const ListBoxState& state = ControlState<ListBoxState>(window);
     const int height = ItemHeight(window);
     PaintControl(window, WM_CTLCOLORLISTBOX, state.font, [&](HDC dc, const RECT& client) {
@@ -216,7 +216,7 @@ int IndexAt(HWND window, LPARAM point) {
     return index < Count(state) ? index : -1;
 }
 
-void KeyDown(HWND window, WPARAM key) {
+void ListBoxKeyDown(HWND window, WPARAM key) {
     const ListBoxState& state = ControlState<ListBoxState>(window);
     const int rows = VisibleRows(window);
     int target = state.selection;
@@ -334,7 +334,7 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return ListMessage(window, message, wParam, lParam);
     switch (message) {
     case WM_PAINT:
-        Paint(window);
+        PaintListBox(window);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -364,7 +364,7 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_KEYDOWN:
-        KeyDown(window, wParam);
+        ListBoxKeyDown(window, wParam);
         return 0;
     case WM_CHAR:
         if (static_cast<unsigned char>(wParam) > ' ')

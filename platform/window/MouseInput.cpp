@@ -32,7 +32,7 @@ Window* Resolve(HWND handle) {
     return window && !window->IsGone() ? window.get() : nullptr;
 }
 
-bool Contains(const RECT& rect, POINT point) {
+bool InsideRect(const RECT& rect, POINT point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
@@ -96,7 +96,7 @@ MouseInput& MouseInput::Instance() {
 Window* MouseInput::WindowAt(POINT screen, const std::vector<const Window*>& passed) const {
     const auto usable = [&](const Window* window) {
         return window->HasStyle(WS_VISIBLE) && !WasPassed(passed, window) &&
-               Contains(window->ScreenRect(), screen);
+               InsideRect(window->ScreenRect(), screen);
     };
     Window* found = nullptr;
     for (Window* topLevel : WindowTable::Instance().Desktop().children) {
@@ -105,7 +105,7 @@ Window* MouseInput::WindowAt(POINT screen, const std::vector<const Window*>& pas
             break;
         }
     }
-    while (found && Contains(found->ScreenClientRect(), screen)) {
+    while (found && InsideRect(found->ScreenClientRect(), screen)) {
         const auto child = std::find_if(found->children.begin(), found->children.end(), usable);
         if (child == found->children.end() || !(*child)->IsEnabled())
             break;

@@ -55,7 +55,7 @@ RECT Inset(const RECT& rect, int left, int top, int right, int bottom) {
     return result;
 }
 
-bool Contains(const RECT& rect, POINT point) {
+bool InsideFrameRect(const RECT& rect, POINT point) {
     return PtInRect(&rect, point) != FALSE;
 }
 
@@ -128,22 +128,22 @@ int NonClient::DefaultHitTest(Window& window, POINT screen) {
     const POINT origin = window.WindowOrigin();
     const POINT point{screen.x - origin.x, screen.y - origin.y};
     const FrameLayout layout = Layout(window.Width(), window.Height(), window.style, window.exStyle);
-    if (!Contains(layout.window, point))
+    if (!InsideFrameRect(layout.window, point))
         return HTNOWHERE;
     const POINT offset = window.ClientOffset();
     const RECT area = window.ClientArea();
     const RECT client{offset.x, offset.y, offset.x + area.right, offset.y + area.bottom};
-    if (Contains(client, point))
+    if (InsideFrameRect(client, point))
         return HTCLIENT;
-    if (Contains(layout.closeButton, point))
+    if (InsideFrameRect(layout.closeButton, point))
         return HTCLOSE;
-    if (Contains(layout.caption, point))
+    if (InsideFrameRect(layout.caption, point))
         return HTCAPTION;
-    if (Contains(layout.verticalScroll, point))
+    if (InsideFrameRect(layout.verticalScroll, point))
         return HTVSCROLL;
-    if (Contains(layout.horizontalScroll, point))
+    if (InsideFrameRect(layout.horizontalScroll, point))
         return HTHSCROLL;
-    const bool inFrame = !Contains(
+    const bool inFrame = !InsideFrameRect(
         Inset(layout.window, layout.frameWidth, layout.frameWidth, layout.frameWidth, layout.frameWidth),
         point);
     if (inFrame && (window.style & WS_THICKFRAME) && !window.IsMaximized())

@@ -75,7 +75,7 @@ void Release(HWND bar) {
         Notify(bar, notice);
 }
 
-void Paint(HWND bar) {
+void PaintScrollBar(HWND bar) {
     PaintControl(bar, WM_CTLCOLORSCROLLBAR, ControlState<ScrollBarState>(bar).font, [&](HDC dc, const RECT&) {
         ModelOf(bar).Paint(dc, PlaceOf(bar), IsWindowEnabled(bar) != FALSE);
     });
@@ -146,7 +146,7 @@ LRESULT ScrollBarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
         return ScrollMessage(bar, message, wParam, lParam);
     switch (message) {
     case WM_PAINT:
-        Paint(bar);
+        PaintScrollBar(bar);
         return 0;
     case WM_ERASEBKGND:
         return 1;

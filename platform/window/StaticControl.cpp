@@ -23,7 +23,7 @@ UINT TextFormat(DWORD style) {
     }
 }
 
-void Paint(HWND window) {
+void PaintStatic(HWND window) {
     PaintControl(window, WM_CTLCOLORSTATIC, ControlState<StaticState>(window).font,
                  [&](HDC dc, const RECT& client) {
                      DrawControlText(dc, platform::WindowText(window), client,
@@ -38,7 +38,8 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (const std::optional<LRESULT> shared =
             HandleSharedMessage<StaticState>(window, message, wParam, lParam))
         return *shared;
-    if (const std::optional<LRESULT> painted = HandleTextPaintMessage(window, message, wParam, lParam, Paint))
+    if (const std::optional<LRESULT> painted =
+            HandleTextPaintMessage(window, message, wParam, lParam, PaintStatic))
         return *painted;
     switch (message) {
     case WM_NCHITTEST:

@@ -27,7 +27,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int32_t kNodeDataSize = 32;
+constexpr int32_t kSmallNodeDataSize = 32;
 
 // What one pass over a database file managed to read.
 struct Outcome {
@@ -105,7 +105,7 @@ protected:
             blob->Unlock();
             writer.Add(blob);
             writer.SetMetaData(1, *blob);
-            ASSERT_TRUE(writer.SaveAs(m_path, 48, kNodeDataSize));
+            ASSERT_TRUE(writer.SaveAs(m_path, 48, kSmallNodeDataSize));
         }
         // Shrinking a payload and removing another frees nodes, so the file has a free chain.
         {
@@ -152,7 +152,7 @@ TEST_F(CorruptDatabaseTest, TruncatedFilesFailQuietly) {
     // index is gone.
     const size_t nodeCount =
         m_original[28] | m_original[29] << 8 | m_original[30] << 16 | m_original[31] << 24;
-    const size_t metaDataStart = 32 + nodeCount * (16 + kNodeDataSize);
+    const size_t metaDataStart = 32 + nodeCount * (16 + kSmallNodeDataSize);
     ASSERT_LT(metaDataStart, m_original.size());
     for (size_t length = 0; length < m_original.size(); ++length) {
         const Bytes damaged(m_original.begin(), m_original.begin() + static_cast<std::ptrdiff_t>(length));
@@ -167,7 +167,8 @@ TEST_F(CorruptDatabaseTest, TruncatedFilesFailQuietly) {
 }
 
 TEST_F(CorruptDatabaseTest, HeaderClaimingMoreThanTheFileHoldsIsRefusedAtOpen) {
-    const auto nodesTheFileCouldHold = static_cast<int32_t>((m_original.size() - 32) / (16 + kNodeDataSize));
+    const auto nodesTheFileCouldHold =
+        static_cast<int32_t>((m_original.size() - 32) / (16 + kSmallNodeDataSize));
     struct Claim {
         size_t offset;
         int32_t value;

@@ -19,7 +19,7 @@
 
 namespace {
 constexpr int32_t kDataVersion = 48;
-constexpr int32_t kNodeDataSize = 128;
+constexpr int32_t kEstabNodeDataSize = 128;
 constexpr int32_t kInsigniaSize = 16;
 
 const SampleArmy kDrovanianArmy = {
@@ -219,5 +219,5 @@ void BuildSampleEstablishment(CKepDatabase& database) {
 bool WriteSampleEstablishment(const std::string& path) {
     CKepDatabase database;
     BuildSampleEstablishment(database);
-    return database.SaveAs(path, kDataVersion, kNodeDataSize, kSampleFirstSaveCounter);
+    return database.SaveAs(path, kDataVersion, kEstabNodeDataSize, kSampleFirstSaveCounter);
 }

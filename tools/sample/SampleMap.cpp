@@ -20,7 +20,7 @@
 using namespace MapLayerID;
 
 namespace {
-constexpr int32_t kNodeDataSize = 256;
+constexpr int32_t kMapNodeDataSize = 256;
 constexpr int32_t kEllipsePoints = 36;
 
 // A place in the layout's own coordinates: thousandths of the map's width (x, to the east) and
@@ -316,5 +316,5 @@ bool WriteSampleMap(const std::string& path, int32_t cellSize) {
     if (map->ValidateLayers())
         return false;
     BuildSampleTerrain(*map, cellSize);
-    return database.SaveAs(path, kMapDataVersion, kNodeDataSize, kSampleFirstSaveCounter);
+    return database.SaveAs(path, kMapDataVersion, kMapNodeDataSize, kSampleFirstSaveCounter);
 }

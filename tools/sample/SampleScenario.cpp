@@ -25,9 +25,9 @@
 
 namespace {
 // 15 May 1951, 06:00, for a day and a half.
-constexpr KSDateTimeParts kStart{1951, 5, 15, 6, 0, 0};
+constexpr KSDateTimeParts kFixtureStart{1951, 5, 15, 6, 0, 0};
 constexpr int32_t kLengthMinutes = 36 * 60;
-constexpr int32_t kMinutesPerDay = 1440;
+constexpr int32_t kFixtureMinutesPerDay = 1440;
 
 struct ForceSpec {
     const char* name;
@@ -40,7 +40,7 @@ struct ForceSpec {
     std::array<double, ScenCommander::kRatingCount> ratings;
 };
 
-struct SideSpec {
+struct FixtureSideSpec {
     const char* estabSide;
     const char* service;
     const char* headquartersTemplate;
@@ -58,10 +58,10 @@ struct SideSpec {
     double taskY;
 };
 
-constexpr double kFacingEast = -1.5708;
-constexpr double kFacingWest = 1.5708;
+constexpr double kFixtureFacingEast = -1.5708;
+constexpr double kFixtureFacingWest = 1.5708;
 
-const SideSpec kSides[] = {
+const FixtureSideSpec kSides[] = {
     {"Axis",
      "Drovanian Army",
      "Battalion Headquarters",
@@ -69,7 +69,7 @@ const SideSpec kSides[] = {
      "Drovanian Staff",
      KSColor(0x90, 0xA8, 0xC0),
      KSColor(0x30, 0x40, 0x58),
-     kFacingEast,
+     kFixtureFacingEast,
      {"II/14 Rifles",
       "Headquarters, 2nd Battalion, 14th Drovanian Rifles",
       0.22,
@@ -89,7 +89,7 @@ const SideSpec kSides[] = {
      "Aubrian Staff",
      KSColor(0xD8, 0xB0, 0x80),
      KSColor(0x70, 0x48, 0x20),
-     kFacingWest,
+     kFixtureFacingWest,
      {"1st Lanne Rangers",
       "Headquarters, 1st Battalion, the Lanne Rangers",
       0.78,
@@ -106,7 +106,8 @@ const SideSpec kSides[] = {
 
 class SideBuilder {
 public:
-    SideBuilder(CKepDatabase& database, CKepDatabase& establishment, const Map& map, const SideSpec& spec)
+    SideBuilder(CKepDatabase& database, CKepDatabase& establishment, const Map& map,
+                const FixtureSideSpec& spec)
         : m_database(database), m_establishment(establishment), m_map(map), m_spec(spec) {}
 
     ScenSide* Build(ScenScenario& root) {
@@ -184,7 +185,7 @@ private:
     CKepDatabase& m_database;
     CKepDatabase& m_establishment;
     const Map& m_map;
-    const SideSpec& m_spec;
+    const FixtureSideSpec& m_spec;
     ScenSide* m_side = nullptr;
 };
 } // namespace
@@ -196,9 +197,10 @@ ScenScenario* BuildFixtureScenario(CKepDatabase& scenario, CKepDatabase& establi
     root->SetText(2, "Two battalions meet at the river Lanne: the Drovanian Rifles attack across it, the "
                      "Lanne Rangers hold the far bank.");
     KSDateTime start;
-    start.SetFromParts(kStart);
+    start.SetFromParts(kFixtureStart);
     root->SetStartTime(start);
-    root->SetEndTime(start + KSDuration(options.days > 0 ? options.days * kMinutesPerDay : kLengthMinutes));
+    root->SetEndTime(start +
+                     KSDuration(options.days > 0 ? options.days * kFixtureMinutesPerDay : kLengthMinutes));
     root->SetCurrentTime(start);
     root->SetOption1(CKepFloat(1));
     auto* region = AddObject<ScenWeatherRegion>(scenario);

@@ -16,7 +16,7 @@
 
 namespace {
 constexpr int32_t kDataVersion = 48;
-constexpr int32_t kNodeDataSize = 128;
+constexpr int32_t kScenarioNodeDataSize = 128;
 
 template <class T>
 T* FindNamed(CKepDatabase& establishment, int32_t classID, const std::string& name,
@@ -80,5 +80,5 @@ bool SaveScenarioFile(CKepDatabase& scenario, const std::string& path, const CKe
     version.firstText = std::filesystem::path(map.GetDatabase()->GetFileName()).filename().string();
     version.secondText = std::filesystem::path(establishment.GetFileName()).filename().string();
     version.Write(scenario);
-    return scenario.SaveAs(path, kDataVersion, kNodeDataSize, firstSaveCounter);
+    return scenario.SaveAs(path, kDataVersion, kScenarioNodeDataSize, firstSaveCounter);
 }
