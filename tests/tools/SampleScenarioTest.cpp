@@ -1,5 +1,6 @@
 #include "ai/planning/DeploymentState.h"
 #include "ai/tasks/TaskDoctrine.h"
+#include "data/estab/EstabEquipment.h"
 #include "data/estab/EstabLoops.h"
 #include "foundation/KSDateTime.h"
 #include "foundation/KSSystem.h"
@@ -24,6 +25,7 @@
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
+#include "scenario/forces/ScenUnitHoldings.h"
 #include "tests/fixtures/MoveStep.h"
 #include "tests/fixtures/ScopedTaskDoctrine.h"
 #include "tools/run_scenario/AssaultWatch.h"
@@ -32,6 +34,7 @@
 #include "tools/run_scenario/RunScenarioOptions.h"
 #include "tools/run_scenario/ScenarioChecksum.h"
 #include "tools/run_scenario/ScenarioRun.h"
+#include "tools/sample/ScenarioParts.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,21 @@ bool DeniesOnItsSuperiorsOrder(const ScenCrossingPoint& crossing) {
     return false;
 }
 
+// The side's whole strength at the start, counted by the loss kinds: what the enemy could at most
+// put out of action.
+std::array<int64_t, ScenSide::kLossKinds> WholeStrength(const ScenSide& side, CKepDatabase& database) {
+    auto* tally = AddObject<ScenSide>(database);
+    for (const CKepIDPtr<ScenRealForce>& force : side.GetForces()) {
+        tally->AddFirstKindLosses(force->GetCount());
+        std::vector<ScenUnitEquipment> lines;
+        force->ListEquipment(lines);
+        for (const ScenUnitEquipment& line : lines)
+            tally->AddEquipmentLoss(line.item.Get(), line.quantity);
+    }
+    return {tally->GetLossCount(ScenSide::kLossPersonnel), tally->GetLossCount(ScenSide::kLossVehicles),
+            tally->GetLossCount(ScenSide::kLossIndirectFire)};
+}
+
 bool HasAny(const std::set<int32_t>& types, std::initializer_list<int32_t> wanted) {
     for (const int32_t type : wanted)
         if (types.contains(type))
@@ -140,6 +158,26 @@ bool HasAny(const std::set<int32_t>& types, std::initializer_list<int32_t> wante
     return false;
 }
 } // namespace
+
+// Each side scores the losses it inflicts: every kind the enemy has counts up to a maximum the
+// fighting can reach, at most half the enemy's strength, so the result follows the casualties; a
+// kind the enemy has none of scores nothing.
+TEST(SampleScenario, LossesScoreUpToAMaximumTheFightingCanReach) {
+    const std::unique_ptr<ScenarioRun> run = OpenSample();
+    ASSERT_NE(run, nullptr);
+    for (const CKepIDPtr<ScenSide>& side : run->GetScenario().GetSides()) {
+        SCOPED_TRACE(side->GetName());
+        const std::array<int64_t, ScenSide::kLossKinds> enemy =
+            WholeStrength(*side->GetEnemySide(), run->GetScenarioDatabase());
+        for (int32_t kind = ScenSide::kLossPersonnel; kind <= ScenSide::kLossIndirectFire; ++kind) {
+            const int64_t maximum = side->GetLossMaximum(kind);
+            const int64_t strength = enemy[static_cast<size_t>(kind - ScenSide::kLossPersonnel)];
+            EXPECT_GT(side->GetLossValue(kind), 0) << kind;
+            EXPECT_EQ(maximum > 0, strength > 0) << kind;
+            EXPECT_LE(maximum * 2, strength) << kind;
+        }
+    }
+}
 
 // Two sides, each a division with brigades, battalions, companies, artillery, engineers and supply;
 // every force commanded, planned, grouped and tasked; the orders of both kinds of battle; one

@@ -140,6 +140,10 @@ struct SideSpec {
         int32_t pointsPerMinute;
     };
     std::array<Objective, 2> objectives;
+    // The most of each kind of enemy loss that scores, in the order personnel, vehicles, guns:
+    // about a third of the enemy's men and half his guns. Neither army fields a combat vehicle, so
+    // a vehicle maximum would only be points nobody can earn.
+    std::array<int32_t, ScenSide::kLossKinds> lossMaxima;
 };
 
 Order Hold(Place place) {
@@ -245,6 +249,7 @@ SideSpec MakeAttacker() {
         {"1st Coy", "2nd Coy", "3rd Coy"},
         {{{"Vessenford", kVessenford, kTaskSecure, 300, 1},
           {"Lanne Road Bridge", kLanneRoadBridge, kTaskSecureBridge, 150, 1}}},
+        {1500, 0, 12},
     };
 }
 
@@ -329,6 +334,7 @@ SideSpec MakeDefender() {
         {"A Coy", "B Coy", "C Coy"},
         {{{"Vessenford", kVessenford, kTaskDefend, 300, 1},
           {"Lanne Road Bridge", kLanneRoadBridge, kTaskHold, 150, 1}}},
+        {2000, 0, 12},
     };
 }
 
@@ -584,6 +590,9 @@ private:
         m_side->SetLossValue(ScenSide::kLossPersonnel, 1);
         m_side->SetLossValue(ScenSide::kLossVehicles, 12);
         m_side->SetLossValue(ScenSide::kLossIndirectFire, 30);
+        for (int32_t kind = ScenSide::kLossPersonnel; kind <= ScenSide::kLossIndirectFire; ++kind)
+            m_side->SetLossMaximum(kind,
+                                   m_spec.lossMaxima[static_cast<size_t>(kind - ScenSide::kLossPersonnel)]);
         m_side->SetSupplyLevel(ScenSide::kSupplyHistorical);
     }
 
