@@ -34,9 +34,10 @@ bool IsInContact(const ScenRealForce& force, const KSDateTime& now) {
     return force.IsOnMap() && !(now - force.GetLastEngagedTime() > kContactWindow);
 }
 
+// A force destroyed while routed keeps its status, but it is out of the battle, no longer routed.
 bool IsRouted(const ScenRealForce& force) {
     const int32_t status = force.GetRoutStatus();
-    return status == kRoutRouting || status == kRoutRoutRecovery;
+    return force.IsOnMap() && (status == kRoutRouting || status == kRoutRoutRecovery);
 }
 
 SideTally CountForces(const ScenScenario& scenario, const ScenSide& side) {
