@@ -129,6 +129,18 @@ TEST_F(PlanAttackFlowTest, AtTheBattlesEndEverySubUnitAttacksAndTheHqDefends) {
     EXPECT_EQ(mission->GetObjectiveTime(), mission->GetStartTime());
 }
 
+// However late in the battle the attack is planned, the plan's task times hold together: when the
+// normal plan fails for lack of time and the last-minute attack takes over, nothing of the failed
+// plan, such as a fire base it never timed, is left in the plan.
+TEST_F(PlanAttackFlowTest, AtTheBattlesEndTheLastMinuteAttackLeavesNothingOfTheFailedPlan) {
+    for (const int32_t minutes : {30, 45, 60, 90, 120, 150, 180, 240}) {
+        ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskAttack, std::nullopt, std::nullopt});
+        EndBattleIn(*plan, minutes);
+        EXPECT_EQ(Attack().MakePlan(*plan), 0) << minutes;
+        EXPECT_TRUE(plan->CheckTaskTimes()) << minutes;
+    }
+}
+
 // Without sub-units on the map the HQ reorganises In-Situ where it stands and assaults in Line
 // once that is done.
 TEST_F(PlanAttackFlowTest, AtTheBattlesEndAnHqAloneReorganisesAndAssaultsInLine) {
