@@ -136,6 +136,8 @@ void GameRun::ReceiveNotification(int32_t code, void* data) {
         // The watch looks at each minute's end, and once more when the clock has stopped.
         if (m_options.staff)
             m_assaultWatch.Observe(Scenario());
+        if (m_options.audit)
+            m_audit.Observe(Scenario());
         OnMinuteEnded();
         if (m_options.saveAtMinute == m_minutesPlayed)
             SaveGame();
@@ -230,7 +232,12 @@ bool GameRun::Finish() {
     const bool dumped = WriteRunDumps(scenario, m_options, m_err);
     if (m_options.record)
         RunRecording::Finish(scenario);
-    return dumped;
+    if (!m_options.audit)
+        return dumped;
+    m_audit.Print(m_out);
+    if (!m_audit.Passed())
+        m_err << "run_scenario: the battle audit failed\n";
+    return dumped && m_audit.Passed();
 }
 
 int RunScenario(const std::vector<std::string>& arguments, const std::filesystem::path& dataFolder,

@@ -3,6 +3,7 @@
 #include "foundation/KSObserver.h"
 #include "game/GameStepper.h"
 #include "tools/run_scenario/AssaultWatch.h"
+#include "tools/run_scenario/BattleAudit.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
 
 #include <cstdint>
@@ -70,6 +71,7 @@ private:
     // Holds tasks of the document's scenario: declared after the network that owns the document, so
     // that it is destroyed first.
     AssaultWatch m_assaultWatch;
+    BattleAudit m_audit;
     bool m_finished = false;
     bool m_failed = false;
 };

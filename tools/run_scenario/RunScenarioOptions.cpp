@@ -12,6 +12,7 @@ const char* const kDefaultMap = "Maps/Sample.crm";
 const char* const kDefaultEstablishment = "Estabs/Sample.cre";
 // The options that only switch something on.
 const std::pair<const char*, bool RunScenarioOptions::*> kSwitches[] = {
+    {"--audit", &RunScenarioOptions::audit},
     {"--checksum", &RunScenarioOptions::checksum},
     {"--dump-weather", &RunScenarioOptions::dumpWeather},
     {"--staff", &RunScenarioOptions::staff},
