@@ -439,14 +439,15 @@ private:
 
     // The side's reinforcements, all in one schedule made current: a company at the start, a
     // battalion with its companies and companies in windows of each arrival kind over the first
-    // two days, and one company that never arrives. They enter at the division's back edge of the
-    // map.
+    // two days, and one company that never arrives. They come in by the division's back edge of
+    // the map and arrive far enough inside it that a battalion's defence around its arrival point
+    // stays clear of the edge.
     void AddReinforcements(const ScenScenario& root, ScenRealForce& division) {
         const ArmyTemplates& templates = m_spec.templates;
         auto* schedule = AddObject<ScenReinforcementSchedule>(m_database);
         schedule->SetName(std::string(m_spec.division) + " reinforcements");
         schedule->SetKind(0);
-        const Place entry = GetBackEdge();
+        const Place entry = GetArrivalPlace();
         const std::string reserve = std::string(m_spec.reserve);
         struct Arrival {
             const char* name;
@@ -500,6 +501,9 @@ private:
 
     // The edge of the map behind the division, beside it.
     Place GetBackEdge() const { return {m_spec.divisionPlace.x < 0.5 ? 0.02 : 0.98, m_spec.divisionPlace.y}; }
+    Place GetArrivalPlace() const {
+        return {m_spec.divisionPlace.x < 0.5 ? 0.06 : 0.94, m_spec.divisionPlace.y};
+    }
 
     // A division's commander is a general, a brigade's a colonel, a battalion's a major.
     static int32_t RankOf(const EstabForce& estab) { return std::min(11 - estab.GetFigures().echelon, 8); }
