@@ -4,6 +4,7 @@
 #include "game/GameEventThread.h"
 #include "game/GameResumeState.h"
 #include "game/GameSpeedManager.h"
+#include "game/GameStartupException.h"
 #include "game/ScenarioValidation.h"
 #include "game/Win32GameDocument.h"
 #include "network/GNSinglePlayerNetwork.h"
@@ -56,6 +57,10 @@ bool GameRun::Open() {
         m_options.resume ? ScenarioValidation::kSinglePlayerGame : ScenarioValidation::kScenario;
     try {
         m_network->SetDocument(Win32GameDocument::CreateForKind(file, kind, locations));
+    } catch (const KSNoMapDBException& problem) {
+        return Fail(m_options.map.value_or(file).string() + ": " + problem.what());
+    } catch (const KSNoEstabDBException& problem) {
+        return Fail(m_options.establishment.value_or(file).string() + ": " + problem.what());
     } catch (const std::exception& problem) {
         return Fail(file + ": " + problem.what());
     }
@@ -228,6 +233,7 @@ bool GameRun::Finish() {
     }
     PrintOutcomeLines(m_out, scenario);
     PrintLossLines(m_out, scenario);
+    PrintObjectiveLines(m_out, scenario);
     PrintFinishLine(m_out, scenario);
     const bool dumped = WriteRunDumps(scenario, m_options, m_err);
     if (m_options.record)
