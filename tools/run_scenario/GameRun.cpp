@@ -7,6 +7,7 @@
 #include "game/GameStartupException.h"
 #include "game/ScenarioValidation.h"
 #include "game/Win32GameDocument.h"
+#include "mapview/GameAnimManager.h"
 #include "network/GNSinglePlayerNetwork.h"
 #include "platform/window/User.h"
 #include "scenario/core/ScenScenario.h"
@@ -118,6 +119,9 @@ bool GameRun::StartGame() {
     std::string error;
     if (m_options.record && !RunRecording::Start(*m_options.record, Scenario(), m_options.GameFile(), error))
         return Fail(error);
+    // Nothing shows the animations: keeping them in step would only make the clock wait for this
+    // thread after every sub-step.
+    m_document->Detach(&GameAnimManager::Instance());
     m_document->Attach(this);
     return true;
 }
@@ -153,7 +157,6 @@ void GameRun::ReceiveNotification(int32_t code, void* data) {
             EndRun();
         }
         return;
-    case GameEventThread::kSubStepDone:
     case GameEventThread::kRefreshTick:
         break;
     default:
@@ -170,6 +173,11 @@ void GameRun::ReceiveNotification(int32_t code, void* data) {
         Pause();
         EndRun();
     }
+}
+
+bool GameRun::TakesQueued(int32_t code) const {
+    return code == GameEventThread::kAfterMinute || code == GameEventThread::kRefreshTick ||
+           code == GameEventThread::kGameStopped;
 }
 
 void GameRun::OnMinuteEnded() {

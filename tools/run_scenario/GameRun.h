@@ -43,6 +43,9 @@ public:
     int32_t GetMinutesPlayed() const { return m_minutesPlayed; }
 
     void ReceiveNotification(int32_t code, void* data) override;
+    // The minute's end, a refresh tick (which tells the end of the game) and a stop: a sub-step's
+    // end is no concern of a run without animation, and the clock need not wait for it.
+    bool TakesQueued(int32_t code) const override;
 
 private:
     bool Fail(const std::string& reason);
