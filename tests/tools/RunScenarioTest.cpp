@@ -205,6 +205,25 @@ TEST(RunScenario, PlaysTheSampleBattleToItsEndAndDumpsTheWeather) {
         EXPECT_NE(weather.find(day), std::string::npos) << day;
 }
 
+// The whole sample battle with the audit, for two seeds: no attack forms up behind its own units, no
+// force stays in a rout or retreat recovery longer than the longest recovery, no current task is
+// without an end and no force stays on a map edge it was not placed on. The plans' task times are
+// not yet in order at every minute: the audit still fails on them, and the run says so.
+TEST(RunScenario, TheSampleBattlesAuditHoldsItsAttacksRecoveriesEndsAndEdges) {
+    for (const char* seed : {"1", "2"}) {
+        const Outcome outcome = RunProgram({"--seed", seed, "--audit"});
+        for (const char* held :
+             {"audit forming-up points behind the attacker: 0", "audit recoveries over 260 min: 0",
+              "audit current tasks with no end time: 0",
+              "audit forces over 6 h on a map edge they were not placed on: 0"})
+            EXPECT_EQ(LinesStartingWith(outcome.lines, held).size(), 1u) << seed << ' ' << held;
+        const std::vector<std::string> longest = LinesStartingWith(outcome.lines, "audit longest recovery: ");
+        ASSERT_EQ(longest.size(), 1u) << seed;
+        EXPECT_LE(std::stoi(longest[0].substr(24)), 260) << longest[0];
+        EXPECT_EQ(LinesStartingWith(outcome.lines, "audit plans with inconsistent task times: ").size(), 1u);
+    }
+}
+
 // Six hours of the sample battle replay bit for bit from one seed, and differ with another.
 TEST(RunScenario, TheSampleBattleReplaysBitForBit) {
     const std::vector<std::string> arguments{"--checksum", "--seed", "11", "--minutes", "360"};
