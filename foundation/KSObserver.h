@@ -23,6 +23,10 @@ public:
     virtual void ReceiveNotification(std::int32_t code, void* data) = 0;
     // True asks the subject that detaches this observer to delete it.
     virtual bool DeleteWhenDetached() const { return false; }
+    // Whether a notification of the code sent on another thread is queued for this observer. One that
+    // would only pass it over says no, so that the sender, which waits for the queue to be drained,
+    // is not held up for nothing.
+    virtual bool TakesQueued(std::int32_t) const { return true; }
 
     void AddSubject(KSSubject* subject);
     // Removes one entry of the subject, as KSSubject::Detach removes one entry of the observer, so that

@@ -44,7 +44,8 @@ bool KSSubject::QueueOrClearForDelivery(KSObserver* observer, Thread* caller, st
         return false;
     if (observer->OwningThread() == caller)
         return true;
-    observer->Queue(code, data);
+    if (observer->TakesQueued(code))
+        observer->Queue(code, data);
     return false;
 }
 

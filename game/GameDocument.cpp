@@ -60,6 +60,10 @@ void GameDocument::MinuteStatistics::ReceiveNotification(int32_t code, void*) {
     }
 }
 
+bool GameDocument::MinuteStatistics::TakesQueued(int32_t code) const {
+    return code == GameEventThread::kAfterMinute;
+}
+
 void GameDocument::BindLocalPlayer(ScenHumanPlayer* player) {
     m_localPlayer = player;
     m_localCommand = player ? player->GetCommand() : nullptr;

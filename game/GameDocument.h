@@ -128,6 +128,8 @@ private:
     class MinuteStatistics : public KSObserver {
     public:
         void ReceiveNotification(int32_t code, void* data) override;
+        // Only the minute's end: the clock need not wait for the rest to be passed over.
+        bool TakesQueued(int32_t code) const override;
     };
 
     MinuteStatistics m_minuteStatistics;

@@ -166,11 +166,11 @@ void GameEventThread::Step() {
 }
 
 // The plans' task times are kept consistent by the staff's planning; a build with assertions checks
-// them every minute and tells of any plan that has gone astray, changing nothing.
+// every plan with a mission task each minute and tells of any that has gone astray, changing nothing.
 void GameEventThread::CheckMissionPlanTimes() {
 #ifndef NDEBUG
     for (const ScenMissionPlan* plan : ObjectsOf<ScenMissionPlan>(m_database)) {
-        if (!plan->CheckTaskTimes()) {
+        if (plan->GetMissionTask() && !plan->CheckTaskTimes()) {
             ReportOnDebugOutput("The task times of mission plan " + std::to_string(plan->GetObjectID()) +
                                 " are not consistent.\n");
         }

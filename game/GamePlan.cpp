@@ -506,6 +506,10 @@ const ScenGameTaskView& GamePlan::GetGameTask(int32_t index) const {
     return *m_tasks.at(static_cast<size_t>(index));
 }
 
+bool GamePlan::TakesQueued(int32_t code) const {
+    return code == kMinuteDone;
+}
+
 void GamePlan::ReceiveNotification(int32_t code, void*) {
     if (code == kMinuteDone && RefreshOverdueTasks() && m_sendOrders) {
         m_sendOrders();

@@ -89,6 +89,8 @@ public:
     std::vector<int32_t> GetTaskIds() const override { return m_taskIds; }
 
     void ReceiveNotification(int32_t code, void* data) override;
+    // Only the minute's end: the clock need not wait for the rest to be passed over.
+    bool TakesQueued(int32_t code) const override;
 
 private:
     GameTask& CreateTaskForSide(int32_t type, const KSPoint<int32_t>& point);

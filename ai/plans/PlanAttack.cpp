@@ -18,6 +18,8 @@
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 
+#include <algorithm>
+
 namespace {
 // With less time than this to the objective's end, the HQ defends where it stands.
 const KSDuration kLeastAttackTime{5};
@@ -38,6 +40,20 @@ bool IsLocationClear(const ScenRealForce& hq, const KSPoint<int32_t>& location, 
     return grid && grid->ScanCellsB(cell, distance + kClearBeyond) == 0 &&
            grid->ScanCellsA(cell, kOwnNear) != 0;
 }
+
+// The failed plan may have left tasks it never timed, such as its fire base: the last-minute attack
+// starts without them.
+void DropTasksAddedSince(ScenMissionPlan& plan, const ScenMissionPlan::TaskList& before) {
+    const ScenMissionPlan::TaskList now = plan.GetPlanTasks();
+    for (const CKepIDPtr<ScenTask>& entry : now) {
+        ScenTask* task = entry.Get();
+        if (!task || task == plan.GetMissionTask() ||
+            std::find(before.begin(), before.end(), entry) != before.end())
+            continue;
+        plan.RemoveTask(task);
+        task->Delete();
+    }
+}
 } // namespace
 
 int32_t PlanAttack::MakePlan(ScenMissionPlan& plan) const {
@@ -51,14 +67,17 @@ int32_t PlanAttack::MakePlan(ScenMissionPlan& plan) const {
         const KSPoint<int32_t> point = subject ? subject->GetLocation() : hq->GetLocation();
         return StartDefendTask(plan, nullptr, point, KSDuration()) != 0 ? kNoPlan : 0;
     }
+    const ScenMissionPlan::TaskList before = plan.GetPlanTasks();
     int32_t result =
         hq->ReportsToPlayer() && !plan.IsObjectiveTaskOwn() && attack_plan::IsAttackOrProbe(objective)
             ? PlanFollowOnAttack(plan)
             : PlanAttackOnObjective(plan);
     const ScenScenario* scenario = ScenScenario::Get();
     if (result == kNoPlan && attack_plan::IsAttackOrProbe(mission) && scenario &&
-        objective->GetEndTime() == scenario->GetEndTime())
+        objective->GetEndTime() == scenario->GetEndTime()) {
+        DropTasksAddedSince(plan, before);
         result = PlanFinalAttack(plan);
+    }
     return result;
 }
 

@@ -55,6 +55,9 @@ public:
     // Adds to the group the plan's sub-units that can give fire support, when the staff would use
     // them for it.
     void SelectFireSupportGroup(const ScenMissionPlan& plan, ScenForceGroup& group) const;
+    // Where the attacking group of the mission stands: amid its manoeuvre headquarters on the map, or
+    // where its HQ stands when it has none.
+    static KSPoint<int32_t> GetAttackingGroupPosition(const ScenTask& mission, const ScenRealForce& hq);
     // The fire base a fifth beyond the forming-up point, seen from the objective.
     static KSPoint<int32_t> GetFireBeyondFormingUp(const KSPoint<int32_t>& objective,
                                                    const KSPoint<int32_t>& formingUp);
@@ -115,10 +118,12 @@ public:
                             const ForceGroupValues& values, CKepFloat share,
                             const std::vector<KSRouteCircle>& circles) const;
     // The forming-up point on the axis route, sought back from the objective to the first point
-    // where the threat to a force forming up is tolerable, and the threat there.
+    // where the threat to a force forming up is tolerable, and the threat there. The search goes no
+    // farther back than the farthest distance from the objective, where the attacking group stands:
+    // an attack never forms up behind its own units.
     void PlaceFormingUpPoint(const ScenRealForce& hq, AttackOption& option, const ForceGroupValues& values,
                              int32_t units, CKepFloat tolerance, int32_t radius, KSDuration formUpDuration,
-                             int32_t assaultDistance, int32_t depthPoints) const;
+                             int32_t assaultDistance, int32_t depthPoints, int32_t farthest) const;
     // The assault and approach routes of the option split at its forming-up point, their threats,
     // durations and start times counted back from the assault.
     void TimeOptionPhases(const ScenMissionPlan& plan, const ScenRealForce& hq, AttackOption& option,

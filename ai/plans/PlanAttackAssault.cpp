@@ -54,6 +54,16 @@ struct AssaultSetting {
     bool timed = false;
 };
 
+// The forming-up point, or where the attacking group stands when that is nearer the objective: an
+// attack never calls its units back to form up behind them, beside an HQ in the rear or at a point
+// its superior chose from farther back.
+KSPoint<int32_t> NoFartherBackThanTheGroup(const AssaultSetting& setting, const KSPoint<int32_t>& formingUp) {
+    const KSPoint<int32_t> group = PlanAttack::GetAttackingGroupPosition(*setting.mission, *setting.hq);
+    return DistanceBetween(group, setting.objective) < DistanceBetween(formingUp, setting.objective)
+               ? group
+               : formingUp;
+}
+
 AssaultSetting ResolveSetting(const ScenMissionPlan& plan) {
     AssaultSetting setting;
     setting.mission = plan.GetMissionTask();
@@ -262,8 +272,9 @@ int32_t PlanAttack::PlanAssaultInPlace(const ScenMissionPlan& plan, AttackOption
     if (!setting.mission)
         return kOptionFailure;
     const KSDuration formUp = BeginOption(plan, setting, option, earliestStart, share);
-    const KSPoint<int32_t> formingUp =
-        setting.from == setting.objective ? GetSetBackPoint(setting) : setting.from;
+    const KSPoint<int32_t> formingUp = setting.from == setting.objective
+                                           ? GetSetBackPoint(setting)
+                                           : NoFartherBackThanTheGroup(setting, setting.from);
     option.SetFormingUpPoint(formingUp);
     if (!BuildAssaultRoute(setting, formingUp, option))
         return kAbandonNoValidRoute;
@@ -288,7 +299,7 @@ int32_t PlanAttack::PlanAssaultFromGivenPoint(const ScenMissionPlan& plan, Attac
         return kOptionFailure;
     ScenTask& mission = *setting.mission;
     const ForceGroupValues& values = *setting.values;
-    const KSPoint<int32_t> formingUp = mission.GetFirstPoint();
+    const KSPoint<int32_t> formingUp = NoFartherBackThanTheGroup(setting, mission.GetFirstPoint());
     option.SetFormingUpPoint(formingUp);
     const KSPoint<int32_t> assaultFrom =
         formingUp == setting.objective ? GetSetBackPoint(setting) : formingUp;

@@ -13,8 +13,10 @@
 #include "scenario/core/ReportGenerators.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/forces/ForceGroupQueries.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/IntelStrengthSummary.h"
+#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -116,6 +118,22 @@ int32_t GetDominantRejection(const std::vector<AttackOption>& options) {
 }
 } // namespace
 
+KSPoint<int32_t> PlanAttack::GetAttackingGroupPosition(const ScenTask& mission, const ScenRealForce& hq) {
+    std::vector<CKepPtr<ScenRealForce>> forces;
+    if (const ScenForceGroup* group = mission.GetForceGroup())
+        CollectOnMapForces(*group, forces);
+    if (forces.empty())
+        return hq.GetLocation();
+    int64_t x = 0;
+    int64_t y = 0;
+    for (const CKepPtr<ScenRealForce>& force : forces) {
+        x += force->GetLocation().GetX();
+        y += force->GetLocation().GetY();
+    }
+    const auto count = static_cast<int64_t>(forces.size());
+    return {static_cast<int32_t>(x / count), static_cast<int32_t>(y / count)};
+}
+
 int32_t PlanAttack::GenerateAttackOptions(const ScenMissionPlan& plan, std::vector<AttackOption>& options,
                                           int32_t assaultDistance, const KSDateTime& earliestStart,
                                           const KSDateTime& latestEnd, CKepFloat share) const {
@@ -149,6 +167,7 @@ int32_t PlanAttack::GenerateAttackOptions(const ScenMissionPlan& plan, std::vect
             circle.radius += halfFrontage;
     }
     const bool noDirect = !HasDirectRoute(*hq, from, objective, *values, share);
+    const int32_t farthest = DistanceBetween(GetAttackingGroupPosition(*mission, *hq), objective);
 
     const int32_t count = static_cast<int32_t>(options.size());
     for (int32_t index = 0; index < count; ++index) {
@@ -166,7 +185,7 @@ int32_t PlanAttack::GenerateAttackOptions(const ScenMissionPlan& plan, std::vect
             continue;
         }
         PlaceFormingUpPoint(*hq, option, *values, units, tolerance, halfFrontage, formUp, assaultDistance,
-                            depthPoints);
+                            depthPoints, farthest);
         if (index >= 1 && !noDirect &&
             !HasDirectRoute(*hq, option.GetFormingUpPoint(), objective, *values, share)) {
             Reject(option, kOptionFailure);
@@ -231,7 +250,7 @@ void PlanAttack::RequestOptionRoute(const ScenRealForce& hq, const KSPoint<int32
 void PlanAttack::PlaceFormingUpPoint(const ScenRealForce& hq, AttackOption& option,
                                      const ForceGroupValues& values, int32_t units, CKepFloat tolerance,
                                      int32_t radius, KSDuration formUpDuration, int32_t assaultDistance,
-                                     int32_t depthPoints) const {
+                                     int32_t depthPoints, int32_t farthest) const {
     const KSRouteOutput& route = option.GetRoute();
     if (route.GetPointCount() == 0)
         return;
@@ -245,6 +264,11 @@ void PlanAttack::PlaceFormingUpPoint(const ScenRealForce& hq, AttackOption& opti
     }
     const ScenSideIntel* intel = hq.GetSideIntel();
     const CKepFloat minutes(formUpDuration.GetMinutes());
+    const KSPoint<int32_t> objective = route.GetWayPoints().back();
+    const auto isLastBack = [&](int32_t at) {
+        return at == 0 ||
+               DistanceBetween(route.GetWayPoints()[static_cast<size_t>(at - 1)], objective) > farthest;
+    };
     CKepFloat exposure;
     for (;; --index) {
         const KSPoint<int32_t> point = route.GetWayPoints()[static_cast<size_t>(index)];
@@ -252,7 +276,8 @@ void PlanAttack::PlaceFormingUpPoint(const ScenRealForce& hq, AttackOption& opti
         if (exposure.GetRaw() == 0)
             break;
         const CKepFloat perUnit = exposure / CKepFloat(units);
-        if (perUnit * FixedInterpolate(KSRandom::Next(), F(3072), F(5120), 0) <= tolerance || index == 0)
+        if (perUnit * FixedInterpolate(KSRandom::Next(), F(3072), F(5120), 0) <= tolerance ||
+            isLastBack(index))
             break;
     }
     option.SetFormingUpPoint(route.GetWayPoints()[static_cast<size_t>(index)]);

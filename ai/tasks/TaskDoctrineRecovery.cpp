@@ -36,6 +36,7 @@ constexpr CKepFloat kCohesionTarget = F(3277);
 constexpr CKepFloat kCohesionRecoveryRate = F(61);
 constexpr CKepFloat kSuperiorHaste = F(2048);
 const KSDuration kOneMinute(1);
+const KSDuration kLeastRecovery(10);
 
 KSDateTime Now() {
     const ScenScenario* scenario = ScenScenario::Get();
@@ -67,8 +68,11 @@ CKepFloat SupplyFactor(CKepFloat supply) {
     return supply <= F(1024) ? F(2048) : kOne;
 }
 
+// A recovery lasts ten minutes at least: one that ended in the minute it began would hand the
+// force back to its standing orders, still worn, and the next look would start another, over and
+// over, each with a round of orders for every unit below.
 KSDateTime RecoveryEnd(const ScenTask& objective, KSDuration recovery) {
-    return std::min(Now() + kOneMinute + recovery, objective.GetEndTime());
+    return std::min(Now() + kOneMinute + std::max(recovery, kLeastRecovery), objective.GetEndTime());
 }
 
 // Starts the recovery task; on success the force takes up the reaction and its superior looks at

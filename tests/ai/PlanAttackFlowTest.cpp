@@ -1,4 +1,5 @@
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/plans/AttackMeasures.h"
 #include "ai/plans/AttackOption.h"
 #include "ai/plans/PlanAttack.h"
 #include "data/estab/EstabCodes.h"
@@ -127,6 +128,58 @@ TEST_F(PlanAttackFlowTest, AtTheBattlesEndEverySubUnitAttacksAndTheHqDefends) {
     const ScenTask* mission = plan->GetMissionTask();
     EXPECT_EQ(mission->GetEndTime(), Now() + KSDuration(10));
     EXPECT_EQ(mission->GetObjectiveTime(), mission->GetStartTime());
+}
+
+// An HQ three kilometres behind its two sub-unit headquarters, which stand a kilometre before the
+// objective, assaults in place: the attack forms up where its units stand, not back at the HQ.
+TEST_F(PlanAttackFlowTest, AnAssaultInPlaceFormsUpWhereItsUnitsStandNotBehindThem) {
+    MakeCompaniesHeadquarters();
+    ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskAttack, std::nullopt, std::nullopt});
+    const KSPoint<int32_t> objective = plan->GetMissionTask()->GetLocation();
+    const std::vector<ScenRealForce*>& units = fixture.AttackerWith(2).subUnits;
+    ASSERT_EQ(units.size(), 2u);
+    units[0]->SetLocation({objective.GetX() - 600, objective.GetY() - 800});
+    units[1]->SetLocation({objective.GetX() + 600, objective.GetY() - 800});
+    plan->GetForce()->SetLocation({objective.GetX(), objective.GetY() - 3000});
+    AttackOption option;
+    ASSERT_EQ(Attack().PlanAssaultInPlace(*plan, option, Now() + KSDuration(1), Now() + KSDuration(600),
+                                          kCommittedShare),
+              0);
+    EXPECT_EQ(option.GetFormingUpPoint(), KSPoint<int32_t>(objective.GetX(), objective.GetY() - 800));
+    // Without units nearer the objective, it forms up where the HQ stands.
+    for (ScenRealForce* unit : units)
+        unit->SetLocation({objective.GetX(), objective.GetY() - 3500});
+    ASSERT_EQ(Attack().PlanAssaultInPlace(*plan, option, Now() + KSDuration(1), Now() + KSDuration(600),
+                                          kCommittedShare),
+              0);
+    EXPECT_EQ(option.GetFormingUpPoint(), plan->GetForce()->GetLocation());
+}
+
+// A superior's forming-up point three kilometres back from units that stand a kilometre before
+// the objective is not where they form up: they form up where they stand.
+TEST_F(PlanAttackFlowTest, AGivenFormingUpPointBehindTheUnitsIsWhereTheyStand) {
+    MakeCompaniesHeadquarters();
+    ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskAttack, std::nullopt, std::nullopt});
+    const KSPoint<int32_t> objective = plan->GetMissionTask()->GetLocation();
+    plan->GetMissionTask()->SetFirstPoint({objective.GetX(), objective.GetY() - 3000});
+    for (ScenRealForce* unit : fixture.AttackerWith(2).subUnits)
+        unit->SetLocation({objective.GetX(), objective.GetY() - 1000});
+    AttackOption option;
+    Attack().PlanAssaultFromGivenPoint(*plan, option, Now() + KSDuration(1), Now() + KSDuration(600),
+                                       kCommittedShare);
+    EXPECT_EQ(option.GetFormingUpPoint(), KSPoint<int32_t>(objective.GetX(), objective.GetY() - 1000));
+}
+
+// However late in the battle the attack is planned, the plan's task times hold together: when the
+// normal plan fails for lack of time and the last-minute attack takes over, nothing of the failed
+// plan, such as a fire base it never timed, is left in the plan.
+TEST_F(PlanAttackFlowTest, AtTheBattlesEndTheLastMinuteAttackLeavesNothingOfTheFailedPlan) {
+    for (const int32_t minutes : {30, 45, 60, 90, 120, 150, 180, 240}) {
+        ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskAttack, std::nullopt, std::nullopt});
+        EndBattleIn(*plan, minutes);
+        EXPECT_EQ(Attack().MakePlan(*plan), 0) << minutes;
+        EXPECT_TRUE(plan->CheckTaskTimes()) << minutes;
+    }
 }
 
 // Without sub-units on the map the HQ reorganises In-Situ where it stands and assaults in Line

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -123,6 +124,9 @@ TEST_F(PlanAttackOptionsTest, WithoutThreatTheFormingUpPointLiesTheAssaultDistan
     EXPECT_NE(options[2].GetFormingUpPoint(), options[1].GetFormingUpPoint());
 }
 
+// A forming-up point may lie any distance back from the objective.
+constexpr int32_t kAnyDistance = std::numeric_limits<int32_t>::max();
+
 TEST_F(PlanAttackOptionsTest, AThreatenedPointDrawsOnceAndIsPassedOverUntilTheThreatIsTolerable) {
     // A route due south in 100 m steps under enemy fire (50 a cell on this open ground) from y 4800
     // to 5999; the sum around a point takes its own cell and the one north of it. The search starts
@@ -137,16 +141,24 @@ TEST_F(PlanAttackOptionsTest, AThreatenedPointDrawsOnceAndIsPassedOverUntilTheTh
         option.GetRoute().GetWayPoints().push_back({2050, y});
     RandomDraws draws;
     const ForceGroupValues& values = ValuesOf(plan);
-    planner.PlaceFormingUpPoint(*hq, option, values, 10, CKepFloat(), 1, KSDuration(20), 1000, 1);
+    planner.PlaceFormingUpPoint(*hq, option, values, 10, CKepFloat(), 1, KSDuration(20), 1000, 1,
+                                kAnyDistance);
     EXPECT_EQ(draws.GetCount(), 9);
     EXPECT_EQ(option.GetFormingUpPoint(), KSPoint<int32_t>(2050, 4750));
     EXPECT_EQ(option.GetFormingUpThreat(), 0);
     // A bold enough force forms up at the first point, under 100 for 20 minutes.
     draws.ResetCount();
-    planner.PlaceFormingUpPoint(*hq, option, values, 10, CKepFloat(100000), 1, KSDuration(20), 1000, 1);
+    planner.PlaceFormingUpPoint(*hq, option, values, 10, CKepFloat(100000), 1, KSDuration(20), 1000, 1,
+                                kAnyDistance);
     EXPECT_EQ(draws.GetCount(), 1);
     EXPECT_EQ(option.GetFormingUpPoint(), KSPoint<int32_t>(2050, 5650));
     EXPECT_EQ(option.GetFormingUpThreat(), 2000);
+    // With its units 1500 m from the objective the attack forms up no farther back, threatened or not.
+    draws.ResetCount();
+    planner.PlaceFormingUpPoint(*hq, option, values, 10, CKepFloat(), 1, KSDuration(20), 1000, 1, 1500);
+    EXPECT_EQ(draws.GetCount(), 7);
+    EXPECT_EQ(option.GetFormingUpPoint(), KSPoint<int32_t>(2050, 5050));
+    EXPECT_EQ(option.GetFormingUpThreat(), 1000);
 }
 
 TEST_F(PlanAttackOptionsTest, TheAssaultBeginsFartherOutForArmourAndAgainstAStrongEnemy) {
@@ -208,7 +220,7 @@ TEST_F(PlanAttackOptionsTest, NothingToGenerateFailsWithTheOtherReason) {
     // An option without an axis gets no forming-up point.
     AttackOption bare;
     planner.PlaceFormingUpPoint(*fixture.AxisWith(1).hq, bare, ValuesOf(plan), 1, CKepFloat(), 1,
-                                KSDuration(20), 1000, 1);
+                                KSDuration(20), 1000, 1, kAnyDistance);
     EXPECT_EQ(bare.GetFormingUpPoint(), kNullLocation);
     plan.SetMissionTask(nullptr);
     std::vector<AttackOption> options(3);

@@ -111,6 +111,17 @@ TEST_F(RecoveryTest, AReorganisationLastsUntilTheGroupsCohesionIsBack) {
     EXPECT_EQ(TaskDoctrine::StartReorg(*task), kReassessContinue);
 }
 
+// Cohesion a hair short of 0.8 would be back within the minute; the reorganisation lasts ten
+// minutes all the same, so that it does not end as it begins and start again at the next look.
+TEST_F(RecoveryTest, AReorganisationHoweverSlightLastsTenMinutes) {
+    company->SetBaseEffectiveness(F(2048));
+    ForceGroupValues& values = *task->GetForceGroupValues(false);
+    values.ratings[ForceGroupValues::kCohesion] = F(3270);
+    values.ratings[ForceGroupValues::kTraining] = F(2048);
+    ASSERT_EQ(TaskDoctrine::StartReorg(*task), kReassessReplan);
+    EXPECT_EQ(RecoveryMinutes(), 10);
+}
+
 // The reorganisation's plan gives the company a task of its own, which replaces its Defend task
 // there; the other company's task stays in the plan, within the twenty minutes of the
 // reorganisation, so that the plan's task times agree.

@@ -126,6 +126,33 @@ TEST_F(NotificationTest, WorkerNotificationIsQueuedForTheInterfaceThread) {
                                                       {"b", 2, nullptr, m_interfaceThread}}));
 }
 
+// An observer that takes only code 2 from other threads is not queued for code 1: a worker sending 1
+// finds the queue empty at once, without waiting for the interface thread; code 2 still comes.
+TEST_F(NotificationTest, ACodeTheObserverDeclinesIsNotQueued) {
+    class Choosy : public RecordingObserver {
+    public:
+        using RecordingObserver::RecordingObserver;
+        bool TakesQueued(std::int32_t code) const override { return code == 2; }
+    };
+    KSSubject subject;
+    Choosy observer("a", m_log);
+    subject.Attach(&observer);
+    bool emptyAfterDeclined = false;
+    bool emptyAfterTaken = true;
+    FunctionThread worker([&] {
+        subject.Notify(1, nullptr);
+        emptyAfterDeclined = KSObserver::WaitUntilQueueEmpty(0);
+        subject.Notify(2, nullptr);
+        emptyAfterTaken = KSObserver::WaitUntilQueueEmpty(0);
+    });
+    worker.Resume();
+    worker.Stop();
+    EXPECT_TRUE(emptyAfterDeclined);
+    EXPECT_FALSE(emptyAfterTaken);
+    AwaitWakeAndIdle();
+    EXPECT_EQ(m_log.Entries(), (std::vector<Received>{{"a", 2, nullptr, m_interfaceThread}}));
+}
+
 TEST_F(NotificationTest, QueueStaysFullUntilDrained) {
     KSSubject subject;
     RecordingObserver observer("a", m_log);

@@ -70,25 +70,34 @@ std::string ReadFile(const std::string& path) {
 }
 
 // An hour's line: the clock, each side's tallies, the events of the hour.
-const std::regex
-    kHourLine(R"(\d{4}-\d\d-\d\d \d\d:00( [^:]*: contact \d+ routed \d+ destroyed \d+){2} events \d+)");
+const std::regex kHourLine(
+    R"(\d{4}-\d\d-\d\d \d\d:00( [^:]*: contact \d+ routed \d+ destroyed \d+){2} events run in the hour \d+)");
 } // namespace
 
-// Three hours of the fixture battle: the three hourly lines, the losses credited to each side and
-// where the run was stopped. Nothing is written back into the scenario.
+// Three hours of the fixture battle: the three hourly lines, each side's losses, what it lost and
+// what it inflicted, its objectives and where the run was stopped. Nothing is written back into the scenario.
 TEST(RunScenario, PlaysTheMinutesAskedForAndTellsWhereItStopped) {
     const std::string scenario = DataFile("Scenarios/Fixture.crs");
     const std::string before = ReadFile(scenario);
     const Outcome outcome = RunProgram({scenario, "--minutes", "180"});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.errors.empty());
-    ASSERT_EQ(outcome.lines.size(), 8u);
+    ASSERT_EQ(outcome.lines.size(), 10u);
     const char* hours[] = {"1951-05-15 07:00 ", "1951-05-15 08:00 ", "1951-05-15 09:00 "};
     for (size_t hour = 0; hour < 3; ++hour) {
         EXPECT_TRUE(outcome.lines[hour].starts_with(hours[hour])) << outcome.lines[hour];
         EXPECT_TRUE(std::regex_match(outcome.lines[hour], kHourLine)) << outcome.lines[hour];
     }
-    EXPECT_EQ(LinesStartingWith(outcome.lines, "Losses: ").size(), 2u);
+    const std::regex losses(
+        R"(Losses: [^:]+: lost (\d+ men, \d+ vehicles, \d+ guns); inflicted (\d+ men, \d+ vehicles, \d+ guns))");
+    std::smatch axis;
+    std::smatch coalition;
+    ASSERT_TRUE(std::regex_match(outcome.lines[5], axis, losses)) << outcome.lines[5];
+    ASSERT_TRUE(std::regex_match(outcome.lines[6], coalition, losses)) << outcome.lines[6];
+    // What one side lost the other inflicted.
+    EXPECT_EQ(axis[1], coalition[2]);
+    EXPECT_EQ(axis[2], coalition[1]);
+    EXPECT_EQ(LinesStartingWith(outcome.lines, "Objectives: ").size(), 2u);
     EXPECT_EQ(outcome.lines.back(), "Stopped: 1951-05-15 09:00");
     EXPECT_EQ(ReadFile(scenario), before);
 }
@@ -99,7 +108,7 @@ TEST(RunScenario, PlaysToTheEndWithoutALimit) {
     const Outcome outcome = RunProgram({DataFile("Scenarios/Fixture.crs"), "--seed", "3"});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.lines.back(), "end 1951-05-16 18:01");
-    ASSERT_EQ(outcome.lines.size(), 36u + 2u + 2u + 1u);
+    ASSERT_EQ(outcome.lines.size(), 36u + 2u + 2u + 2u + 1u);
     EXPECT_EQ(outcome.lines[36], "Outcome: Axis: Draw 0%");
     EXPECT_EQ(outcome.lines[37], "Outcome: Coalition: Draw 0%");
     EXPECT_TRUE(outcome.lines[38].starts_with("Losses: Axis:")) << outcome.lines[38];
@@ -148,19 +157,24 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample an Axis company of Reserve Bn 9 Div takes its ground on the third day, its assault
-// ending at 11:10; a run stopped at 11:59 tells it after its last hour, before the outcome, and
+// In the sample, seed 4, the three Axis companies of I/51 Rifles take their objective at 11:39 on
+// the second day; a run stopped at 11:59 tells them after its last hour, before the outcome, and
 // changes nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
-    const std::vector<std::string> arguments{"--seed", "9", "--minutes", "3299"};
+    const std::vector<std::string> arguments{"--seed", "4", "--minutes", "1859"};
     std::vector<std::string> withStaff = arguments;
     withStaff.push_back("--staff");
     const Outcome plain = RunProgram(arguments);
     const Outcome staffed = RunProgram(withStaff);
     ASSERT_EQ(staffed.exitCode, 0);
-    const std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
-    ASSERT_EQ(taken.size(), 1u);
-    EXPECT_TRUE(taken[0].starts_with("assault Axis 3rd Coy Reserve Bn 9 Div: from ")) << taken[0];
+    std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
+    // One taken earlier in the morning, told after its hour.
+    ASSERT_EQ(taken.size(), 4u);
+    taken.erase(taken.begin());
+    for (const std::string& line : taken)
+        EXPECT_TRUE(line.starts_with("assault Axis ") &&
+                    line.find("Coy I/51 Rifles: from ") != std::string::npos)
+            << line;
     const auto outcome = std::ranges::find_if(
         staffed.lines, [](const std::string& line) { return line.starts_with("Outcome: "); });
     ASSERT_NE(outcome, staffed.lines.end());
@@ -181,11 +195,34 @@ TEST(RunScenario, PlaysTheSampleBattleToItsEndAndDumpsTheWeather) {
     EXPECT_EQ(outcome.lines.back(), "end 1951-05-18 05:01");
     EXPECT_EQ(LinesStartingWith(outcome.lines, "Outcome: ").size(), 2u);
     EXPECT_EQ(LinesStartingWith(outcome.lines, "1951-05-").size(), 72u);
+    // Each side's two objectives, held or not at the end.
+    for (const std::string& line : LinesStartingWith(outcome.lines, "Objectives: "))
+        EXPECT_TRUE(std::regex_match(
+            line, std::regex(R"(Objectives: [^:]+: Vessenford (not )?held \(\d+ min held in all\), )"
+                             R"(Lanne Road Bridge (not )?held \(\d+ min held in all\))")))
+            << line;
     const std::string weather = ReadFile(DataFile("Dump/Weather.htm"));
     EXPECT_TRUE(weather.starts_with("<html>\nDump as at: 18 May 1951 05:01<br/>\n"));
     EXPECT_NE(weather.find("Weather: Lanne Valley<br/>"), std::string::npos);
     for (const char* day : {"Day: 1 ", "Day: 2 ", "Day: 3 "})
         EXPECT_NE(weather.find(day), std::string::npos) << day;
+}
+
+// The whole sample battle with the audit, for two seeds: no force stays in a rout or retreat recovery
+// longer than the longest recovery and no current task is without an end. The audit still fails on
+// other counts (plans' task times out of order, a few forming-up points behind the attacker), and
+// the run says so.
+TEST(RunScenario, TheSampleBattlesAuditHoldsItsRecoveriesAndTaskEnds) {
+    for (const char* seed : {"1", "2"}) {
+        const Outcome outcome = RunProgram({"--seed", seed, "--audit"});
+        for (const char* held :
+             {"audit recoveries over 260 min: 0", "audit current tasks with no end time: 0"})
+            EXPECT_EQ(LinesStartingWith(outcome.lines, held).size(), 1u) << seed << ' ' << held;
+        const std::vector<std::string> longest = LinesStartingWith(outcome.lines, "audit longest recovery: ");
+        ASSERT_EQ(longest.size(), 1u) << seed;
+        EXPECT_LE(std::stoi(longest[0].substr(24)), 260) << longest[0];
+        EXPECT_EQ(LinesStartingWith(outcome.lines, "audit plans with inconsistent task times: ").size(), 1u);
+    }
 }
 
 // Six hours of the sample battle replay bit for bit from one seed, and differ with another.
@@ -306,10 +343,14 @@ TEST(RunScenario, ABadArgumentOrFileIsToldInOneLine) {
         {{map}, "run_scenario: " + map + ": Scenario database does not contain a Scenario"},
         {{"--map", establishment},
          "run_scenario: " + sample + ": This is not a valid Corvane Ridge scenario!"},
+        // A map or establishment given that cannot be opened is named, not the scenario.
         {{"--map", folder.File("missing.crm")},
-         "run_scenario: " + sample + ": Map database could not be opened"},
+         "run_scenario: " + folder.File("missing.crm") + ": Map database could not be opened"},
         {{"--estab", folder.File("missing.cre")},
-         "run_scenario: " + sample + ": Estab database could not be opened"},
+         "run_scenario: " + folder.File("missing.cre") + ": Estab database could not be opened"},
+        {{"--minutes", "10", "--save-at", "11", folder.File("saved.crg")},
+         "run_scenario: bad argument: --save-at 11 is past --minutes 10: the game would stop before it is "
+         "saved"},
         // The validation's reasons on one line.
         {{"--estab", map},
          "run_scenario: " + sample +

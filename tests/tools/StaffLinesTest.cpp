@@ -2,6 +2,7 @@
 #include "foundation/KSRandom.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenEvent.h"
+#include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/TaskType.h"
@@ -44,5 +45,22 @@ TEST(StaffLines, EachSideTellsItsPlansTasksEventsAndMovement) {
         "events orders=4 reassess=0 move=7 defend=0 facing=0 fire=0 bombard=0 rout=0; moved=1\n"
         "staff Coalition: plans current=0 future=0 abandoned=0 formations=0; tasks; "
         "events orders=0 reassess=0 move=0 defend=0 facing=0 fire=0 bombard=0 rout=2; moved=0\n");
+}
+
+// A company that routs is counted routed while it stands on the map; destroyed in its rout it is
+// counted destroyed only, though it keeps the status it had.
+TEST(StaffLines, TheHourLineCountsADestroyedForceNoLongerRouted) {
+    StaffFixture fixture(StaffFixture::Ground::Open);
+    ScenRealForce* company = fixture.GetAxis().companies[0];
+    company->SetRoutStatus(kRoutRoutRecovery);
+    std::ostringstream routed;
+    PrintHourLine(routed, fixture.GetRoot(), 0);
+    company->SetMapStatus(kMapStatusDestroyed);
+    std::ostringstream destroyed;
+    PrintHourLine(destroyed, fixture.GetRoot(), 0);
+
+    EXPECT_NE(routed.str().find("Axis: contact 0 routed 1 destroyed 0"), std::string::npos) << routed.str();
+    EXPECT_NE(destroyed.str().find("Axis: contact 0 routed 0 destroyed 1"), std::string::npos)
+        << destroyed.str();
 }
 } // namespace

@@ -4,8 +4,10 @@
 #include "game/GameEventThread.h"
 #include "game/GameResumeState.h"
 #include "game/GameSpeedManager.h"
+#include "game/GameStartupException.h"
 #include "game/ScenarioValidation.h"
 #include "game/Win32GameDocument.h"
+#include "mapview/GameAnimManager.h"
 #include "network/game/GNSinglePlayerNetwork.h"
 #include "platform/window/User.h"
 #include "scenario/core/ScenScenario.h"
@@ -56,6 +58,10 @@ bool GameRun::Open() {
         m_options.resume ? ScenarioValidation::kSinglePlayerGame : ScenarioValidation::kScenario;
     try {
         m_network->SetDocument(Win32GameDocument::CreateForKind(file, kind, locations));
+    } catch (const KSNoMapDBException& problem) {
+        return Fail(m_options.map.value_or(file).string() + ": " + problem.what());
+    } catch (const KSNoEstabDBException& problem) {
+        return Fail(m_options.establishment.value_or(file).string() + ": " + problem.what());
     } catch (const std::exception& problem) {
         return Fail(file + ": " + problem.what());
     }
@@ -113,6 +119,9 @@ bool GameRun::StartGame() {
     std::string error;
     if (m_options.record && !RunRecording::Start(*m_options.record, Scenario(), m_options.GameFile(), error))
         return Fail(error);
+    // Nothing shows the animations: keeping them in step would only make the clock wait for this
+    // thread after every sub-step.
+    m_document->Detach(&GameAnimManager::Instance());
     m_document->Attach(this);
     return true;
 }
@@ -136,6 +145,8 @@ void GameRun::ReceiveNotification(int32_t code, void* data) {
         // The watch looks at each minute's end, and once more when the clock has stopped.
         if (m_options.staff)
             m_assaultWatch.Observe(Scenario());
+        if (m_options.audit)
+            m_audit.Observe(Scenario());
         OnMinuteEnded();
         if (m_options.saveAtMinute == m_minutesPlayed)
             SaveGame();
@@ -146,7 +157,6 @@ void GameRun::ReceiveNotification(int32_t code, void* data) {
             EndRun();
         }
         return;
-    case GameEventThread::kSubStepDone:
     case GameEventThread::kRefreshTick:
         break;
     default:
@@ -163,6 +173,11 @@ void GameRun::ReceiveNotification(int32_t code, void* data) {
         Pause();
         EndRun();
     }
+}
+
+bool GameRun::TakesQueued(int32_t code) const {
+    return code == GameEventThread::kAfterMinute || code == GameEventThread::kRefreshTick ||
+           code == GameEventThread::kGameStopped;
 }
 
 void GameRun::OnMinuteEnded() {
@@ -226,11 +241,17 @@ bool GameRun::Finish() {
     }
     PrintOutcomeLines(m_out, scenario);
     PrintLossLines(m_out, scenario);
+    PrintObjectiveLines(m_out, scenario);
     PrintFinishLine(m_out, scenario);
     const bool dumped = WriteRunDumps(scenario, m_options, m_err);
     if (m_options.record)
         RunRecording::Finish(scenario);
-    return dumped;
+    if (!m_options.audit)
+        return dumped;
+    m_audit.Print(m_out);
+    if (!m_audit.Passed())
+        m_err << "run_scenario: the battle audit failed\n";
+    return dumped && m_audit.Passed();
 }
 
 int RunScenario(const std::vector<std::string>& arguments, const std::filesystem::path& dataFolder,

@@ -3,6 +3,7 @@
 #include "foundation/KSObserver.h"
 #include "game/GameStepper.h"
 #include "tools/run_scenario/AssaultWatch.h"
+#include "tools/run_scenario/BattleAudit.h"
 #include "tools/run_scenario/RunScenarioOptions.h"
 
 #include <cstdint>
@@ -42,6 +43,9 @@ public:
     int32_t GetMinutesPlayed() const { return m_minutesPlayed; }
 
     void ReceiveNotification(int32_t code, void* data) override;
+    // The minute's end, a refresh tick (which tells the end of the game) and a stop: a sub-step's
+    // end is no concern of a run without animation, and the clock need not wait for it.
+    bool TakesQueued(int32_t code) const override;
 
 private:
     bool Fail(const std::string& reason);
@@ -70,6 +74,7 @@ private:
     // Holds tasks of the document's scenario: declared after the network that owns the document, so
     // that it is destroyed first.
     AssaultWatch m_assaultWatch;
+    BattleAudit m_audit;
     bool m_finished = false;
     bool m_failed = false;
 };

@@ -6,6 +6,7 @@
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/core/VictoryLevel.h"
 #include "scenario/events/ScenEvent.h"
 #include "scenario/forces/ScenForceStatus.h"
@@ -34,9 +35,10 @@ bool IsInContact(const ScenRealForce& force, const KSDateTime& now) {
     return force.IsOnMap() && !(now - force.GetLastEngagedTime() > kContactWindow);
 }
 
+// A force destroyed while routed keeps its status, but it is out of the battle, no longer routed.
 bool IsRouted(const ScenRealForce& force) {
     const int32_t status = force.GetRoutStatus();
-    return status == kRoutRouting || status == kRoutRoutRecovery;
+    return force.IsOnMap() && (status == kRoutRouting || status == kRoutRoutRecovery);
 }
 
 SideTally CountForces(const ScenScenario& scenario, const ScenSide& side) {
@@ -162,7 +164,7 @@ void PrintHourLine(std::ostream& out, const ScenScenario& scenario, int64_t even
         out << ' ' << side.GetName() << ": contact " << tally.contact << " routed " << tally.routed
             << " destroyed " << tally.destroyed;
     });
-    out << " events " << eventsInHour << '\n';
+    out << " events run in the hour " << eventsInHour << '\n';
 }
 
 void PrintStaffLines(std::ostream& out, const ScenScenario& scenario,
@@ -202,10 +204,31 @@ void PrintOutcomeLines(std::ostream& out, const ScenScenario& scenario) {
 }
 
 void PrintLossLines(std::ostream& out, const ScenScenario& scenario) {
-    ForEachSide(scenario, [&](const ScenSide& side) {
-        out << "Losses: " << side.GetName() << ':';
+    // Each side's tally counts what it inflicted: what it lost is its enemy's.
+    const auto counts = [&out](const ScenSide* side) {
+        const char* const names[kLossKinds] = {" men, ", " vehicles, ", " guns"};
         for (int32_t kind = 1; kind <= kLossKinds; ++kind)
-            out << ' ' << side.GetLossCount(kind);
+            out << (side ? side->GetLossCount(kind) : 0) << names[kind - 1];
+    };
+    ForEachSide(scenario, [&](const ScenSide& side) {
+        out << "Losses: " << side.GetName() << ": lost ";
+        counts(side.GetEnemySide());
+        out << "; inflicted ";
+        counts(&side);
+        out << '\n';
+    });
+}
+
+void PrintObjectiveLines(std::ostream& out, const ScenScenario& scenario) {
+    ForEachSide(scenario, [&](const ScenSide& side) {
+        out << "Objectives: " << side.GetName() << ':';
+        const char* separator = " ";
+        for (const CKepIDPtr<ScenVictoryCondition>& entry : side.GetVictoryConditions())
+            if (const ScenVictoryCondition* condition = entry.Get()) {
+                out << separator << condition->GetName() << (condition->IsHeldNow() ? " held" : " not held")
+                    << " (" << condition->GetMinutesHeld().GetMinutes() << " min held in all)";
+                separator = ", ";
+            }
         out << '\n';
     });
 }

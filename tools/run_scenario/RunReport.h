@@ -37,8 +37,10 @@ void PrintStaffLines(std::ostream& out, const ScenScenario& scenario,
 void PrintTakenAssaults(std::ostream& out, const std::vector<AssaultWatch::Taken>& taken);
 // One line per side with its result level and victory percent, as the end-of-game dialog shows them.
 void PrintOutcomeLines(std::ostream& out, const ScenScenario& scenario);
-// One line per side with the enemy losses of the three kinds credited to it.
+// One line per side: the men, vehicles and guns it lost, then those it inflicted on the enemy.
 void PrintLossLines(std::ostream& out, const ScenScenario& scenario);
+// One line per side: each of its objectives, whether it holds it at the end and how long it held it.
+void PrintObjectiveLines(std::ostream& out, const ScenScenario& scenario);
 // "end" and the clock when the game ended; "Stopped:" and the clock when the run was cut short.
 void PrintFinishLine(std::ostream& out, const ScenScenario& scenario);
 void PrintChecksumLine(std::ostream& out, const KSDateTime& time, uint64_t checksum);

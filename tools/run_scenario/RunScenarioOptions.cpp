@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace {
@@ -12,6 +13,7 @@ const char* const kDefaultMap = "Maps/Sample.crm";
 const char* const kDefaultEstablishment = "Estabs/Sample.cre";
 // The options that only switch something on.
 const std::pair<const char*, bool RunScenarioOptions::*> kSwitches[] = {
+    {"--audit", &RunScenarioOptions::audit},
     {"--checksum", &RunScenarioOptions::checksum},
     {"--dump-weather", &RunScenarioOptions::dumpWeather},
     {"--staff", &RunScenarioOptions::staff},
@@ -118,7 +120,15 @@ bool ParseRunScenarioOptions(const std::vector<std::string>& arguments,
     options.dataFolder = dataFolder;
     options.scenario = dataFolder / kDefaultScenario;
     options.dumpFolder = GetDumpFolder(dataFolder);
-    return Parser(arguments, options, error).Parse();
+    if (!Parser(arguments, options, error).Parse())
+        return false;
+    // The game would stop before the minute of the save came.
+    if (options.saveAtMinute && options.minutes && *options.saveAtMinute > *options.minutes) {
+        error = "bad argument: --save-at " + std::to_string(*options.saveAtMinute) + " is past --minutes " +
+                std::to_string(*options.minutes) + ": the game would stop before it is saved";
+        return false;
+    }
+    return true;
 }
 
 std::filesystem::path RunScenarioOptions::MapFile() const {

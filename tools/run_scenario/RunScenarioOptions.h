@@ -8,7 +8,7 @@
 
 // The command line of run_scenario:
 //   run_scenario [SCENARIO | --resume FILE] [--map FILE] [--estab FILE] [--minutes N] [--seed S]
-//                [--checksum] [--staff] [--record FILE] [--save-at MINUTE FILE]
+//                [--checksum] [--staff] [--audit] [--record FILE] [--save-at MINUTE FILE]
 //                [--dump-weather] [--dump-force NAME]...
 // with the options before or after the scenario. Without a scenario it plays the sample battle
 // beside the program; without a map or establishment, those the scenario names in the data folder.
@@ -30,6 +30,9 @@ struct RunScenarioOptions {
     bool checksum = false;
     // After each hour's line, one line per side on its staff: plans, tasks, events and movement.
     bool staff = false;
+    // Look at the battle every minute for what a wargamer would not believe, and print the figures
+    // at the end; the run fails when the battle does not pass.
+    bool audit = false;
     // Write the statistics and recording file of the run.
     std::optional<std::filesystem::path> record;
     // At the end of the run, write the weather and the named forces as pages into the dump folder.

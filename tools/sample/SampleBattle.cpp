@@ -140,6 +140,10 @@ struct SideSpec {
         int32_t pointsPerMinute;
     };
     std::array<Objective, 2> objectives;
+    // The most of each kind of enemy loss that scores, in the order personnel, vehicles, guns:
+    // about a third of the enemy's men and half his guns. Neither army fields a combat vehicle, so
+    // a vehicle maximum would only be points nobody can earn.
+    std::array<int32_t, ScenSide::kLossKinds> lossMaxima;
 };
 
 Order Hold(Place place) {
@@ -245,6 +249,7 @@ SideSpec MakeAttacker() {
         {"1st Coy", "2nd Coy", "3rd Coy"},
         {{{"Vessenford", kVessenford, kTaskSecure, 300, 1},
           {"Lanne Road Bridge", kLanneRoadBridge, kTaskSecureBridge, 150, 1}}},
+        {1500, 0, 12},
     };
 }
 
@@ -329,6 +334,7 @@ SideSpec MakeDefender() {
         {"A Coy", "B Coy", "C Coy"},
         {{{"Vessenford", kVessenford, kTaskDefend, 300, 1},
           {"Lanne Road Bridge", kLanneRoadBridge, kTaskHold, 150, 1}}},
+        {2000, 0, 12},
     };
 }
 
@@ -433,14 +439,15 @@ private:
 
     // The side's reinforcements, all in one schedule made current: a company at the start, a
     // battalion with its companies and companies in windows of each arrival kind over the first
-    // two days, and one company that never arrives. They enter at the division's back edge of the
-    // map.
+    // two days, and one company that never arrives. They come in by the division's back edge of
+    // the map and arrive far enough inside it that a battalion's defence around its arrival point
+    // stays clear of the edge.
     void AddReinforcements(const ScenScenario& root, ScenRealForce& division) {
         const ArmyTemplates& templates = m_spec.templates;
         auto* schedule = AddObject<ScenReinforcementSchedule>(m_database);
         schedule->SetName(std::string(m_spec.division) + " reinforcements");
         schedule->SetKind(0);
-        const Place entry = GetBackEdge();
+        const Place entry = GetArrivalPlace();
         const std::string reserve = std::string(m_spec.reserve);
         struct Arrival {
             const char* name;
@@ -494,6 +501,9 @@ private:
 
     // The edge of the map behind the division, beside it.
     Place GetBackEdge() const { return {m_spec.divisionPlace.x < 0.5 ? 0.02 : 0.98, m_spec.divisionPlace.y}; }
+    Place GetArrivalPlace() const {
+        return {m_spec.divisionPlace.x < 0.5 ? 0.06 : 0.94, m_spec.divisionPlace.y};
+    }
 
     // A division's commander is a general, a brigade's a colonel, a battalion's a major.
     static int32_t RankOf(const EstabForce& estab) { return std::min(11 - estab.GetFigures().echelon, 8); }
@@ -584,6 +594,9 @@ private:
         m_side->SetLossValue(ScenSide::kLossPersonnel, 1);
         m_side->SetLossValue(ScenSide::kLossVehicles, 12);
         m_side->SetLossValue(ScenSide::kLossIndirectFire, 30);
+        for (int32_t kind = ScenSide::kLossPersonnel; kind <= ScenSide::kLossIndirectFire; ++kind)
+            m_side->SetLossMaximum(kind,
+                                   m_spec.lossMaxima[static_cast<size_t>(kind - ScenSide::kLossPersonnel)]);
         m_side->SetSupplyLevel(ScenSide::kSupplyHistorical);
     }
 

@@ -1,0 +1,91 @@
+#include "tools/run_scenario/BattleAudit.h"
+#include "ai/tasks/AttackPlanSteps.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/StaffFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+// The 2 km square of the staff fixture, its Axis companies at x 400 and its Coalition at x 1600.
+class BattleAuditTest : public ::testing::Test {
+protected:
+    // Looks at the battle at each of the minutes after the start, in order.
+    void ObserveAt(std::initializer_list<int32_t> minutes) {
+        for (const int32_t minute : minutes) {
+            fixture.SetNow(minute);
+            audit.Observe(fixture.GetRoot());
+        }
+    }
+
+    std::string Figures() const {
+        std::ostringstream out;
+        audit.Print(out);
+        return out.str();
+    }
+
+    StaffFixture fixture;
+    BattleAudit audit;
+    ScenRealForce* company = fixture.GetAxis().companies[0];
+};
+
+TEST_F(BattleAuditTest, AQuietBattlePasses) {
+    ObserveAt({0, 1, 600});
+    EXPECT_TRUE(audit.Passed()) << Figures();
+    EXPECT_NE(Figures().find("audit passed\n"), std::string::npos);
+}
+
+// The longest recovery, 10 minutes and 5 for each per cent of losses up to 50, is 260 minutes:
+// a force still recovering a minute later fails the audit; one that left the map does not.
+TEST_F(BattleAuditTest, ARecoveryLongerThanAnyThePartsAllowFails) {
+    company->SetRoutStatus(kRoutRoutRecovery);
+    fixture.GetCoalition().companies[0]->SetRoutStatus(kRoutRetreatRecovery);
+    fixture.GetCoalition().companies[0]->SetMapStatus(kMapStatusDestroyed);
+    ObserveAt({0, 260});
+    EXPECT_TRUE(audit.Passed()) << Figures();
+    ObserveAt({261});
+    EXPECT_FALSE(audit.Passed());
+    EXPECT_NE(Figures().find("recoveries over 260 min: 1, first " + company->GetName()), std::string::npos)
+        << Figures();
+}
+
+// Six hours within 300 m of a map edge the force was not placed on fail; placed there, it may stay.
+TEST_F(BattleAuditTest, AForceParkedOnAMapEdgeFails) {
+    ScenRealForce* placed = fixture.GetCoalition().companies[1];
+    placed->SetLocation({1900, 1000});
+    ObserveAt({0});
+    company->SetLocation({250, 500});
+    ObserveAt({1, 361});
+    EXPECT_TRUE(audit.Passed()) << Figures();
+    ObserveAt({362});
+    EXPECT_NE(Figures().find("placed on: 1, first " + company->GetName()), std::string::npos) << Figures();
+}
+
+// A current task without an end, a plan task outlasting its objective, and a forming-up point
+// farther from the objective than its force stood each fail.
+TEST_F(BattleAuditTest, UnsetEndsPlansOutOfOrderAndFormingUpBehindFail) {
+    ScenMissionPlan* plan =
+        fixture.AddOwnPlan(company, kTaskAttack, {400, 1900}, 0, 100, ScenMissionPlan::kCurrent);
+    ScenTask* formUp = StaffFixture::AddPlanTask(plan, company, kTaskReorg, {400, 100}, 1, 50);
+    formUp->SetPlanTaskType(attack_plan::kFormingUp);
+    ObserveAt({0});
+    EXPECT_NE(Figures().find("behind the attacker: 1, first " + company->GetName()), std::string::npos)
+        << Figures();
+    EXPECT_NE(Figures().find("inconsistent task times: 0\n"), std::string::npos) << Figures();
+    formUp->SetEndMinutes(StaffFixture::AtMinute(200));
+    fixture.GetCoalition().companies[2]->SetCurrentTask(StaffFixture::AddPlanTask(
+        plan, fixture.GetCoalition().companies[2], kTaskDefend, {1600, 1500}, 0, 100));
+    fixture.GetCoalition().companies[2]->GetCurrentTask()->SetEndMinutes(KSDateTime());
+    ObserveAt({1});
+    EXPECT_NE(Figures().find("plans with inconsistent task times: 1\n"), std::string::npos) << Figures();
+    EXPECT_NE(Figures().find("no end time: 1, first " + fixture.GetCoalition().companies[2]->GetName()),
+              std::string::npos)
+        << Figures();
+}
+} // namespace
