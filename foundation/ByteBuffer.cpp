@@ -44,7 +44,7 @@ std::uint32_t ByteBuffer::Append(const void* bytes, std::uint32_t n) {
 }
 
 bool ByteBuffer::Read(void* destination, std::uint32_t n) {
-    if (Remaining() < n)
+    if (GetRemaining() < n)
         return false;
     if (n > 0)
         std::memcpy(destination, m_data + m_readPosition, n);
@@ -58,7 +58,7 @@ bool ByteBuffer::ReadString(std::string& text) {
         return false;
     const std::uint32_t length = std::uint32_t(lengthBytes[0]) | std::uint32_t(lengthBytes[1]) << 8 |
                                  std::uint32_t(lengthBytes[2]) << 16 | std::uint32_t(lengthBytes[3]) << 24;
-    if (length >= byteBufferStringLimit || Remaining() < length)
+    if (length >= byteBufferStringLimit || GetRemaining() < length)
         return false;
     const char* start = reinterpret_cast<const char*>(m_data + m_readPosition);
     text.assign(start, strnlen(start, length));

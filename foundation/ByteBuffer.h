@@ -31,10 +31,10 @@ public:
     std::uint32_t GetCapacity() const { return m_capacity; }
     std::uint32_t GetSize() const { return m_size; }
     std::uint32_t GetReadPosition() const { return m_readPosition; }
+    std::uint32_t GetRemaining() const { return m_size - m_readPosition; }
 
 private:
     bool Reallocate(std::uint32_t capacity);
-    std::uint32_t Remaining() const { return m_size - m_readPosition; }
 
     std::uint8_t* m_data = nullptr;
     std::uint32_t m_capacity = 0;
