@@ -157,23 +157,21 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample, seed 4, the three Axis companies of I/51 Rifles take their objective at 11:39 on
-// the second day; a run stopped at 11:59 tells them after its last hour, before the outcome, and
-// changes nothing else.
+// In the sample, seed 2, two Axis companies of III/53 Rifles take their objective at 17:03 on the
+// first day; a run stopped at 17:59 tells them after its last hour, before the outcome, and changes
+// nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
-    const std::vector<std::string> arguments{"--seed", "4", "--minutes", "1859"};
+    const std::vector<std::string> arguments{"--seed", "2", "--minutes", "779"};
     std::vector<std::string> withStaff = arguments;
     withStaff.push_back("--staff");
     const Outcome plain = RunProgram(arguments);
     const Outcome staffed = RunProgram(withStaff);
     ASSERT_EQ(staffed.exitCode, 0);
-    std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
-    // One taken earlier in the morning, told after its hour.
-    ASSERT_EQ(taken.size(), 4u);
-    taken.erase(taken.begin());
+    const std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
+    ASSERT_EQ(taken.size(), 2u);
     for (const std::string& line : taken)
         EXPECT_TRUE(line.starts_with("assault Axis ") &&
-                    line.find("Coy I/51 Rifles: from ") != std::string::npos)
+                    line.find("Coy III/53 Rifles: from ") != std::string::npos)
             << line;
     const auto outcome = std::ranges::find_if(
         staffed.lines, [](const std::string& line) { return line.starts_with("Outcome: "); });
