@@ -14,10 +14,19 @@ namespace {
 
 std::mutex backendMutex;
 std::shared_ptr<Backend> installed;
+bool displayPreferred = false;
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+std::string DefaultBackendName() {
+    return displayPreferred && (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) ? "sdl" : "headless";
+}
 
 std::shared_ptr<Backend> BackendFromEnvironment() {
-    const char* variable = std::getenv("CORVANE_BACKEND");
-    const std::string name = variable && *variable ? variable : "headless";
+    const std::string name = IsSet("CORVANE_BACKEND") ? std::getenv("CORVANE_BACKEND") : DefaultBackendName();
     if (std::shared_ptr<Backend> backend = CreateBackend(name))
         return backend;
     std::fprintf(stderr, "CORVANE_BACKEND=%s is not available; using the headless back end\n", name.c_str());
@@ -39,6 +48,11 @@ std::shared_ptr<Backend> CurrentBackend() {
     if (!installed)
         installed = BackendFromEnvironment();
     return installed;
+}
+
+void PreferDisplayBackend() {
+    std::lock_guard lock(backendMutex);
+    displayPreferred = true;
 }
 
 void SetBackend(std::shared_ptr<Backend> backend) {

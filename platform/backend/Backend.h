@@ -18,7 +18,9 @@
 //   character set; empty text stands for a clipboard without text. The thread that has the clipboard
 //   open calls them.
 //
-// The back end is chosen at start by CORVANE_BACKEND ("headless" when unset); tests set theirs.
+// The back end is chosen at start by CORVANE_BACKEND. When it is unset, tests and tools get the
+// headless one; a program a person starts asks for the display's (PreferDisplayBackend) and gets it
+// whenever a desktop is there.
 
 #include "platform/backend/AudioOutput.h"
 #include "platform/backend/PointerShape.h"
@@ -66,5 +68,8 @@ std::shared_ptr<Backend> CreateBackend(std::string_view name);
 // The back end in use, chosen from CORVANE_BACKEND on first use.
 std::shared_ptr<Backend> CurrentBackend();
 void SetBackend(std::shared_ptr<Backend> backend);
+// Makes CurrentBackend choose "sdl" when CORVANE_BACKEND is unset and DISPLAY or WAYLAND_DISPLAY is
+// set; the programs call it before their first window.
+void PreferDisplayBackend();
 
 } // namespace platform

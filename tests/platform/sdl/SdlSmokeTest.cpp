@@ -289,4 +289,23 @@ TEST(SdlClipboardSmokeTest, ClipboardTextTravelsThroughTheDesktop) {
     EXPECT_EQ(backend->ClipboardText(), "Caf\xE9 \x80 5");
 }
 
+// A program a person starts shows its windows on the desktop the display variables name; tests and
+// tools keep the headless back end unless CORVANE_BACKEND names another.
+TEST(SdlBackendChoiceSmokeTest, AProgramThatPrefersTheDisplayGetsItWhenOneIsThere) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tests/fixtures/with_xvfb.sh";
+    unsetenv("CORVANE_BACKEND");
+    platform::SetBackend(nullptr);
+    EXPECT_STREQ(platform::CurrentBackend()->Name(), "headless");
+
+    platform::PreferDisplayBackend();
+    platform::SetBackend(nullptr);
+    EXPECT_STREQ(platform::CurrentBackend()->Name(), "sdl");
+
+    setenv("CORVANE_BACKEND", "headless", 1);
+    platform::SetBackend(nullptr);
+    EXPECT_STREQ(platform::CurrentBackend()->Name(), "headless");
+    unsetenv("CORVANE_BACKEND");
+    platform::SetBackend(nullptr);
+}
+
 } // namespace
