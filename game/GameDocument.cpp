@@ -87,11 +87,13 @@ bool GameDocument::SaveAs(const std::string& fileName) {
         return false;
     }
     StoreResumeState();
-    if (!ScenarioDocument::SaveAs(fileName)) {
-        return false;
+    const bool saved = ScenarioDocument::SaveAs(fileName);
+    // A save the system did not confirm as durable still moved the database to the new file, so
+    // later saves must go there too; the caller is told it was not a clean save.
+    if (saved || GetScenarioDatabase().GetLastSaveResult() == CKepDatabase::SaveResult::kSavedNotDurable) {
+        m_savedGame = true;
     }
-    m_savedGame = true;
-    return true;
+    return saved;
 }
 
 bool GameDocument::IsOwnScenarioFile(const std::string& fileName) const {

@@ -13,6 +13,7 @@
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
 #include "tests/fixtures/AlertCapture.h"
+#include "tests/fixtures/FileHookScope.h"
 #include "tests/fixtures/GameDataFolder.h"
 #include "tests/fixtures/NotificationLog.h"
 
@@ -162,6 +163,23 @@ TEST_F(GameDocumentTest, AGameBegunFromAScenarioSavesOnlyUnderANewName) {
 
     auto fresh = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
     EXPECT_FALSE(fresh->RestoreRandomState());
+}
+
+TEST_F(GameDocumentTest, ASaveAsNotConfirmedDurableStillMakesTheNewFileTheSavedGame) {
+    const std::string original = FileText(m_folder.ScenarioFile());
+    const std::string saved = (m_folder.Path() / "Saved Games" / "mine.crg").string();
+    auto document = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
+    {
+        FileHookScope noFolderSync(
+            [](const KepFileEvent& event) { return event.operation == KepFileOperation::kSyncFolder; });
+        EXPECT_FALSE(document->SaveAs(saved));
+    }
+    EXPECT_EQ(document->GetScenarioDatabase().GetLastSaveResult(),
+              CKepDatabase::SaveResult::kSavedNotDurable);
+    EXPECT_TRUE(document->IsSavedGame());
+    EXPECT_TRUE(document->Save());
+    EXPECT_EQ(document->GetScenarioDatabase().GetFileName(), saved);
+    EXPECT_EQ(FileText(m_folder.ScenarioFile()), original);
 }
 
 TEST_F(GameDocumentTest, QuittingAsksToSaveAndYesSaves) {
