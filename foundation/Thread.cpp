@@ -6,7 +6,6 @@
 namespace {
 
 constexpr std::uint32_t kSliceMilliseconds = 100;
-constexpr auto kStopPoll = std::chrono::milliseconds(10);
 
 thread_local Thread* t_currentThread = nullptr;
 
@@ -37,7 +36,7 @@ void Thread::Stop() {
     LetGo();
     Wake();
     while (IsRunning())
-        std::this_thread::sleep_for(kStopPoll);
+        m_running.wait(true);
 }
 
 void Thread::LetGo() {
@@ -59,6 +58,7 @@ void Thread::Enter() {
             throw;
     }
     m_running = false;
+    m_running.notify_all();
 }
 
 void Thread::Sleep(std::uint32_t milliseconds) {
