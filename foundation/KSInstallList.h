@@ -28,6 +28,19 @@ public:
         }
     }
 
+    // Makes an installed object current again, as a hand-over between games does: its entry moves to
+    // the top. Without one (null), `none` stands on top, so nothing is current until another object
+    // is installed.
+    void Reinstate(Entry& none, Entry* entry) {
+        Withdraw(none);
+        if (!entry) {
+            Install(none, nullptr);
+            return;
+        }
+        Withdraw(*entry);
+        Install(*entry, entry->object);
+    }
+
     // Null while none is installed.
     T* GetCurrent() const { return m_top ? m_top->object : nullptr; }
 

@@ -19,7 +19,10 @@ namespace {
 constexpr int32_t kRootObjectID = 1;
 constexpr const char* kProductName = "Corvane Ridge";
 
-ScenarioDocument* g_current = nullptr;
+// Documents are deleted in any order; the list keeps the newest that still exists current.
+constinit KSInstallList<ScenarioDocument> g_current;
+// Stands at the top of the list after a hand-over in which no document was parked.
+constinit KSInstallList<ScenarioDocument>::Entry g_noDocument;
 constexpr const char* kCurrentDocumentName = "ScenarioDocument";
 
 std::vector<ScenarioDocument::Callback>& GlobalCallbacks() {
@@ -36,29 +39,27 @@ void RefuseNewer(const CKepDatabase& database, int32_t firstNewer, const char* w
 
 } // namespace
 
-ScenarioDocument::ScenarioDocument()
-    : m_gamePlan(std::make_unique<GamePlan>()), m_previous(g_current),
-      m_previousKeeper(KSSymbolSettingsKeeper::Install(this)) {
-    g_current = this;
+ScenarioDocument::ScenarioDocument() : m_gamePlan(std::make_unique<GamePlan>()) {
+    g_current.Install(m_installed, this);
+    KSSymbolSettingsKeeper::Install(this);
 }
 
 ScenarioDocument::~ScenarioDocument() {
     ReleaseRoots();
     m_gamePlan.reset();
-    if (g_current == this) {
-        g_current = m_previous;
-    }
+    g_current.Withdraw(m_installed);
+    // The symbol settings go to the document that is current now, never back to one already gone.
     if (KSSymbolSettingsKeeper::GetCurrent() == this) {
-        KSSymbolSettingsKeeper::Install(m_previousKeeper);
+        KSSymbolSettingsKeeper::Install(g_current.GetCurrent());
     }
 }
 
 ScenarioDocument* ScenarioDocument::GetCurrent() {
-    return g_current;
+    return g_current.GetCurrent();
 }
 
 void ScenarioDocument::ExportCurrentDocument() {
-    KSNamedObjectTable::Set(kCurrentDocumentName, g_current);
+    KSNamedObjectTable::Set(kCurrentDocumentName, GetCurrent());
     Win32ScenarioDocument::ExportCurrent();
     Map::SaveCurrent();
     ScenScenario::SaveCurrent();
@@ -66,10 +67,12 @@ void ScenarioDocument::ExportCurrentDocument() {
 
 void ScenarioDocument::ImportCurrentDocument() {
     void* stored = nullptr;
-    g_current = KSNamedObjectTable::Get(kCurrentDocumentName, stored) ? static_cast<ScenarioDocument*>(stored)
-                                                                      : nullptr;
-    if (g_current != nullptr) {
-        g_current->MakeCurrentServices();
+    auto* document = KSNamedObjectTable::Get(kCurrentDocumentName, stored)
+                         ? static_cast<ScenarioDocument*>(stored)
+                         : nullptr;
+    g_current.Reinstate(g_noDocument, document ? &document->m_installed : nullptr);
+    if (document != nullptr) {
+        document->MakeCurrentServices();
     }
     Win32ScenarioDocument::ImportCurrent();
     Map::RestoreCurrent();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/KSInstallList.h"
 #include "foundation/KSMapViewOptions.h"
 #include "foundation/KSObserver.h"
 #include "foundation/KSSubject.h"
@@ -123,8 +124,7 @@ private:
     int32_t m_zoomSecond = 13;
     std::unique_ptr<GamePlan> m_gamePlan;
     KSSymbolOptions m_symbols;
-    ScenarioDocument* m_previous;
-    KSSymbolSettingsKeeper* m_previousKeeper;
+    KSInstallList<ScenarioDocument>::Entry m_installed;
     bool m_resumingGame = false;
     GameAnimGameTaskHandler* m_gameTaskHandler = nullptr;
 };

@@ -32,13 +32,7 @@ void Win32ScenarioDocument::ImportCurrent() {
     auto* document = KSNamedObjectTable::Get(kWin32DocumentName, stored)
                          ? static_cast<Win32ScenarioDocument*>(stored)
                          : nullptr;
-    g_currentWin32Document.Withdraw(g_noWin32Document);
-    if (document == nullptr) {
-        g_currentWin32Document.Install(g_noWin32Document, nullptr);
-        return;
-    }
-    g_currentWin32Document.Withdraw(document->m_installed);
-    g_currentWin32Document.Install(document->m_installed, document);
+    g_currentWin32Document.Reinstate(g_noWin32Document, document ? &document->m_installed : nullptr);
 }
 
 void Win32ScenarioDocument::InvalidateAllViews() const {

@@ -77,13 +77,7 @@ void ScenScenario::RestoreCurrent() {
     void* stored = nullptr;
     auto* scenario =
         KSNamedObjectTable::Get(kTableName, stored) ? static_cast<ScenScenario*>(stored) : nullptr;
-    g_current.Withdraw(g_noScenario);
-    if (!scenario) {
-        g_current.Install(g_noScenario, nullptr);
-        return;
-    }
-    g_current.Withdraw(scenario->m_installed);
-    g_current.Install(scenario->m_installed, scenario);
+    g_current.Reinstate(g_noScenario, scenario ? &scenario->m_installed : nullptr);
 }
 
 void ScenScenario::Serialize(CKepArchive& archive) {

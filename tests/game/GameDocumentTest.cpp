@@ -304,6 +304,17 @@ TEST(ScenarioDocumentTest, ZoomAndSymbolSettingsAreKeptAndTold) {
     EXPECT_EQ(log.Codes(), (std::vector<int32_t>{345102, 345102, 345102}));
 }
 
+TEST(ScenarioDocumentTest, DocumentsDeletedOutOfOrderLeaveNoneCurrentThatIsGone) {
+    auto older = std::make_unique<Win32GameDocument>(GameFileLocations{});
+    auto newer = std::make_unique<Win32GameDocument>(GameFileLocations{});
+    older.reset();
+    EXPECT_EQ(ScenarioDocument::GetCurrent(), newer.get());
+    EXPECT_EQ(KSSymbolSettingsKeeper::GetCurrent(), newer.get());
+    newer.reset();
+    EXPECT_EQ(ScenarioDocument::GetCurrent(), nullptr);
+    EXPECT_EQ(KSSymbolSettingsKeeper::GetCurrent(), nullptr);
+}
+
 // The list outlives documents, so its functions must cope with documents of other tests too.
 std::vector<int>* g_calls = nullptr;
 
