@@ -84,12 +84,6 @@ int32_t CountSubUnitsOnMap(const ScenRealForce& force) {
     return count;
 }
 
-int64_t SquaredDistance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
-    const int64_t dx = a.GetX() - b.GetX();
-    const int64_t dy = a.GetY() - b.GetY();
-    return dx * dx + dy * dy;
-}
-
 // A secure plan of the force where it stands, of the highest priority so that it screens as far
 // as its commander dares.
 ScenMissionPlan* NewSecurePlan(SampleBattle& battle, ScenRealForce& force) {
@@ -163,8 +157,8 @@ void BM_PlanAdvanceOnSampleMap(benchmark::State& state) {
         return;
     }
     for (ScenRealForce* force : battle.GetForcesOnMap(*hq->GetSide()->GetEnemySide()))
-        if (!enemy || SquaredDistance(force->GetLocation(), hq->GetLocation()) <
-                          SquaredDistance(enemy->GetLocation(), hq->GetLocation()))
+        if (!enemy || SquaredDistanceBetween(force->GetLocation(), hq->GetLocation()) <
+                          SquaredDistanceBetween(enemy->GetLocation(), hq->GetLocation()))
             enemy = force;
     if (!enemy) {
         state.SkipWithError("no enemy force on the map");
@@ -180,7 +174,7 @@ void BM_PlanAdvanceOnSampleMap(benchmark::State& state) {
         },
         [](ScenMissionPlan& plan) { return PlanAdvance::Instance()->MakePlan(plan); });
     const auto distance = static_cast<int32_t>(
-        std::sqrt(static_cast<double>(SquaredDistance(enemy->GetLocation(), hq->GetLocation()))));
+        std::sqrt(static_cast<double>(SquaredDistanceBetween(enemy->GetLocation(), hq->GetLocation()))));
     state.SetLabel(std::to_string(kAdvanceSubUnits) + " sub-units, " + std::to_string(distance) +
                    " m to the enemy");
 }

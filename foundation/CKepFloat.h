@@ -73,6 +73,12 @@ constexpr CKepFloat FixedRaw(int32_t raw) {
 // The smallest step and the largest value, the latter used where a result saturates.
 inline constexpr CKepFloat kFixedEpsilon = CKepFloat::FromRaw(1);
 inline constexpr CKepFloat kFixedMax = CKepFloat::FromRaw(0x7ffff000);
+// The fractions the rules scale by most often.
+inline constexpr CKepFloat kFixedOne = CKepFloat(1);
+inline constexpr CKepFloat kFixedHalf = CKepFloat::FromRaw(2048);
+inline constexpr CKepFloat kFixedTwoThirds = CKepFloat::FromRaw(2744);
+inline constexpr CKepFloat kFixedQuarter = CKepFloat::FromRaw(1024);
+inline constexpr CKepFloat kFixedThreeQuarters = CKepFloat::FromRaw(3072);
 // pi as the shared 20.12 constant of angle arithmetic.
 inline constexpr CKepFloat kFixedPi = CKepFloat::FromRaw(12868);
 

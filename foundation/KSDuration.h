@@ -42,3 +42,8 @@ public:
 private:
     int32_t m_minutes = 0;
 };
+
+// The calendar's fixed lengths, which the rules step and compare by.
+inline const KSDuration kOneMinute(1);
+inline const KSDuration kOneHour(60);
+inline const KSDuration kOneDay(1440);

@@ -213,3 +213,13 @@ KSPoint<T>::KSPoint(const KSPolarCoord<CKepFloat>& polar) requires std::same_as<
 // Routines that find no point answer this one. Set before any dynamic initialisation, so static
 // initialisers may use it.
 inline constinit const KSPoint<int32_t> kNullLocation{-1, -1};
+
+// Whole map units between two points, and its square, which compares distances exactly.
+inline int32_t DistanceBetween(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
+    return (b - a).GetLength();
+}
+inline int64_t SquaredDistanceBetween(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
+    const int64_t dx = int64_t{a.GetX()} - b.GetX();
+    const int64_t dy = int64_t{a.GetY()} - b.GetY();
+    return dx * dx + dy * dy;
+}

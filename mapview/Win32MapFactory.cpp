@@ -8,7 +8,7 @@
 
 namespace {
 // Constructing it makes it the current factory; nothing names it.
-Win32MapFactory g_factory;
+Win32MapFactory g_win32MapFactory;
 } // namespace
 
 std::unique_ptr<MapLayerTester> Win32MapFactory::CreateLayerTester(MapTerrainTable& table,

@@ -1,19 +1,19 @@
 #include "mapview/WindowFactory.h"
 
 namespace {
-WindowFactory* g_factory = nullptr;
+WindowFactory* g_currentWindowFactory = nullptr;
 } // namespace
 
 WindowFactory::WindowFactory() {
-    g_factory = this;
+    g_currentWindowFactory = this;
 }
 
 WindowFactory::~WindowFactory() {
-    if (g_factory == this) {
-        g_factory = nullptr;
+    if (g_currentWindowFactory == this) {
+        g_currentWindowFactory = nullptr;
     }
 }
 
 WindowFactory* WindowFactory::GetCurrent() {
-    return g_factory;
+    return g_currentWindowFactory;
 }

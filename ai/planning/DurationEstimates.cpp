@@ -21,9 +21,6 @@ constexpr int32_t kCompanyEchelon = 6;
 constexpr std::array<int32_t, kEchelonLevels> kEchelonMinutes{180, 120, 90, 60, 45, 30, 20, 20, 20};
 constexpr std::array<int32_t, kEchelonLevels> kReassessMinutes{180, 120, 100, 80, 60, 40, 20, 20, 20};
 constexpr CKepFloat kFifth = CKepFloat::FromRaw(819);
-constexpr CKepFloat kTwoThirds = CKepFloat::FromRaw(2744);
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
-constexpr CKepFloat kQuarter = CKepFloat::FromRaw(1024);
 constexpr CKepFloat kLow = CKepFloat::FromRaw(3072);
 constexpr CKepFloat kHigh = CKepFloat::FromRaw(5120);
 constexpr CKepFloat kHighForCondition = CKepFloat::FromRaw(4301);
@@ -33,7 +30,6 @@ constexpr int32_t kInverted = 1;
 constexpr int32_t kNoMoveMinutes = 9999;
 constexpr int32_t kMaxRate = 0;
 constexpr int32_t kNormalRate = 1;
-constexpr int32_t kWideRatioClass = 1;
 
 int32_t GetGroupEchelon(const ForceGroupValues& values, CKepFloat factor) {
     return GetEchelonForStrength(GetGroupStrength(values, factor));
@@ -41,10 +37,6 @@ int32_t GetGroupEchelon(const ForceGroupValues& values, CKepFloat factor) {
 
 bool IsSet(const KSPoint<int32_t>& point) {
     return point != kNullLocation;
-}
-
-int32_t Distance(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to) {
-    return (to - from).GetLength();
 }
 
 // The minutes the distance takes at the speed in km/h; a group that cannot move never arrives.
@@ -68,11 +60,12 @@ CKepFloat ScaleByForce(const ScenRealForce& force, CKepFloat conditionHigh, CKep
 // Before the game has begun every task takes a quarter of the time.
 CKepFloat ScaleBeforeStart() {
     const ScenScenario* scenario = ScenScenario::Get();
-    return scenario && !(scenario->GetCurrentTime() > scenario->GetStartTime()) ? kQuarter : CKepFloat(1);
+    return scenario && !(scenario->GetCurrentTime() > scenario->GetStartTime()) ? kFixedQuarter
+                                                                                : CKepFloat(1);
 }
 
 KSDuration ScaleTask(KSDuration base, CKepFloat product, KSDuration least) {
-    const CKepFloat held = std::clamp(product, kQuarter, CKepFloat(2));
+    const CKepFloat held = std::clamp(product, kFixedQuarter, CKepFloat(2));
     return std::max(base * held, least);
 }
 
@@ -114,10 +107,10 @@ KSDuration EstimateMoveDuration(const ForceGroupValues& values, CKepFloat factor
                                 const KSPoint<int32_t>& c) {
     int32_t distance = 0;
     if (IsSet(a) && IsSet(b)) {
-        distance = Distance(a, b);
+        distance = DistanceBetween(a, b);
     } else if (IsSet(a) && IsSet(c)) {
-        const int32_t approach = std::max(Distance(a, c) - GetDeploymentDistance(values, factor), 0);
-        int32_t margin = std::clamp(ToInt(CKepFloat(approach) * kHalf), 500, 3000);
+        const int32_t approach = std::max(DistanceBetween(a, c) - GetDeploymentDistance(values, factor), 0);
+        int32_t margin = std::clamp(ToInt(CKepFloat(approach) * kFixedHalf), 500, 3000);
         if (values.GetRatioClass() == kWideRatioClass)
             margin += 2000;
         distance = approach + margin;
@@ -134,13 +127,13 @@ KSDuration EstimateDeploymentDuration(const ForceGroupValues& values, CKepFloat 
                                       const KSPoint<int32_t>& c) {
     int32_t distance = 0;
     if (IsSet(b) && IsSet(c)) {
-        distance = Distance(b, c);
+        distance = DistanceBetween(b, c);
     } else {
         distance = GetDeploymentDistance(values, factor);
         if (IsSet(a) && IsSet(c))
-            distance = std::min(Distance(a, c) / 2, distance);
+            distance = std::min(DistanceBetween(a, c) / 2, distance);
     }
-    const int32_t headCount = std::max(ToInt(CKepFloat(values.personnel) * kTwoThirds * factor), 1);
+    const int32_t headCount = std::max(ToInt(CKepFloat(values.personnel) * kFixedTwoThirds * factor), 1);
     const CKepFloat speed = values.slowestMoveRate[kMaxRate] *
                             GetEchelonScaledValue(headCount, kFormationLine) * kDeploymentPace *
                             kDeploymentPace;
@@ -152,16 +145,16 @@ KSDuration EstimateTaskCompletionTime(const ScenRealForce& force, const ForceGro
                                       bool hasty, const KSPoint<int32_t>& a, const KSPoint<int32_t>& b,
                                       const KSPoint<int32_t>& c) {
     const KSDuration orders = EstimateEchelonDuration(values, factor);
-    KSDuration first = orders * kTwoThirds;
-    KSDuration second = orders * kTwoThirds;
+    KSDuration first = orders * kFixedTwoThirds;
+    KSDuration second = orders * kFixedTwoThirds;
     KSDuration third = orders;
     const KSDuration deployment = EstimateDeploymentDuration(values, factor, a, b, c);
     const KSDuration march = EstimateMoveDuration(values, factor, hasty, a, b, c);
     const KSDuration task = EstimateTaskDuration(force, values, factor);
     if (hasty) {
-        first = first * kHalf;
-        second = second * kHalf;
-        third = third * kTwoThirds;
+        first = first * kFixedHalf;
+        second = second * kFixedHalf;
+        third = third * kFixedTwoThirds;
     }
     if (milestone)
         *milestone = start + (first + task + task + march + task + second);

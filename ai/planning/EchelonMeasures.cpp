@@ -47,8 +47,6 @@ constexpr std::array<CKepFloat, kEchelonLevels> kDeploymentMultipliers{CKepFloat
                                                                        CKepFloat::FromRaw(2048),
                                                                        CKepFloat::FromRaw(2048),
                                                                        CKepFloat::FromRaw(2048)};
-constexpr CKepFloat kTwoThirds = CKepFloat::FromRaw(2744);
-constexpr int32_t kWideRatioClass = 1;
 constexpr std::array<int32_t, kEchelonLevels> kLookAhead{20000, 10000, 7500, 5000, 3000,
                                                          2000,  1000,  1000, 1000};
 constexpr std::array<int32_t, kEchelonLevels> kLookAheadShort{2000, 2000, 2000, 1000, 1000,
@@ -150,6 +148,6 @@ int32_t GetDeploymentDistance(const ForceGroupValues& values, CKepFloat factor) 
     int32_t frontage = 0;
     int32_t depth = 0;
     GetFormationFootprint(frontage, depth, kFormationVee,
-                          std::max(1, ToInt(CKepFloat(strength) * kTwoThirds)), kNullLocation, false);
+                          std::max(1, ToInt(CKepFloat(strength) * kFixedTwoThirds)), kNullLocation, false);
     return ToInt(CKepFloat(base) * kDeploymentMultipliers[echelon]) + depth / 2;
 }

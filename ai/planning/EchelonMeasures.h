@@ -13,6 +13,8 @@ class ScenRealForce;
 // take to pass down and how far a headquarters commands.
 
 inline constexpr int32_t kEchelonLevels = 9;
+// The ratio class of a group whose values read as spread wide: it needs more room and time.
+inline constexpr int32_t kWideRatioClass = 1;
 
 // How far ahead, in metres, the staff looks for a force or, given its values, for its group: by the
 // echelon of the template, or of the group's head count; 1500 further for an armoured group. A

@@ -18,7 +18,6 @@
 
 namespace {
 constexpr int32_t kMetresPerMissionMinute = 200;
-constexpr CKepFloat kThreeQuarters = CKepFloat::FromRaw(3072);
 constexpr CKepFloat kFiveQuarters = CKepFloat::FromRaw(5120);
 // A strike aimed ahead of a moving enemy needs friends within this of the aim point to guide it.
 constexpr int32_t kStrikeSpotterRange = 300;
@@ -49,8 +48,8 @@ bool AssignFireMission(ScenRealForce& unit, ScenRealForce* target, const KSPoint
     const int32_t flight = std::min(limits.longestFlight, (targetPoint - mission->GetLocation()).GetLength() /
                                                               kMetresPerMissionMinute);
     const CKepFloat fatigue = std::clamp(unit.GetFatigueFraction(), CKepFloat(), CKepFloat(1));
-    const CKepFloat pace = FixedInterpolate(fatigue, kThreeQuarters, kFiveQuarters, 0);
-    const CKepFloat drill = FixedInterpolate(unit.ReadTraining(), kThreeQuarters, kFiveQuarters, 1);
+    const CKepFloat pace = FixedInterpolate(fatigue, kFixedThreeQuarters, kFiveQuarters, 0);
+    const CKepFloat drill = FixedInterpolate(unit.ReadTraining(), kFixedThreeQuarters, kFiveQuarters, 1);
     const int32_t paced = ToInt(CKepFloat(flight) * pace);
     const int32_t minutes = std::min(limits.longestMission, ToInt(CKepFloat(paced) * drill));
     mission->SetFireMissionTime(KSDuration(minutes));

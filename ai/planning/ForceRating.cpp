@@ -19,7 +19,6 @@ constexpr CKepFloat kMiddleRating = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 constexpr CKepFloat kNineValues = CKepFloat::FromRaw(36864);
 constexpr CKepFloat kSevenValues = CKepFloat::FromRaw(28672);
 constexpr CKepFloat kLowCohesion = CKepFloat::FromRaw(819);
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 constexpr CKepFloat kFastFactor = CKepFloat::FromRaw(3277);
 constexpr CKepFloat kSlowFactor = CKepFloat::FromRaw(4915);
 constexpr CKepFloat kFreshFactor = CKepFloat::FromRaw(3072);
@@ -80,7 +79,7 @@ CKepFloat FormationMoveFactor(const ScenTask& task) {
 
 bool HasLostCohesion(const ScenRealForce& force, const ScenTask& task) {
     const CKepFloat cohesion = force.ReadCohesion();
-    return cohesion < kLowCohesion || cohesion < FormationMoveFactor(task) * kHalf;
+    return cohesion < kLowCohesion || cohesion < FormationMoveFactor(task) * kFixedHalf;
 }
 
 // Every guard that reacts at all is reorganising, and at least one is.

@@ -38,7 +38,6 @@ constexpr int32_t kFriendCap = 1000;
 // A group with a long reach and a narrow front prefers cells open to the front.
 constexpr int32_t kNarrowFront = 700;
 constexpr int32_t kLongReach = 500;
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
 constexpr CKepFloat kNoScoreYet = CKepFloat::FromRaw(409599590);
 // Armour and guns reach by their anti-armour fire when it carries this far.
 constexpr int32_t kArmourReachRange = 500;
@@ -119,7 +118,7 @@ CKepFloat CellScoring::Score(const KSPoint<int32_t>& cell) const {
         score *= FriendFactor(cell);
     }
     if (LooksForOpenFront() && terrain.IsRestrictiveArea(cell, 0))
-        score *= CKepFloat(1) - terrain.GetOpenRingFraction(cell, half) * kHalf;
+        score *= CKepFloat(1) - terrain.GetOpenRingFraction(cell, half) * kFixedHalf;
     return score;
 }
 

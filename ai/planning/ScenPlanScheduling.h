@@ -29,6 +29,10 @@ class ScenTask;
 // events. Owned by the force; it keeps no state of its own between calls.
 class ScenPlanScheduling {
 public:
+    // The plan task types of an attack's approach move, consolidation and pursuit move.
+    static constexpr int32_t kApproachMovePhase = 1;
+    static constexpr int32_t kConsolidationPhase = 5;
+    static constexpr int32_t kPursuitMovePhase = 6;
     // Where orders come from; any other kind collects none and only reconciles the plans.
     enum OrderSource : int32_t { kSideTasks = 0, kPlayerPlan = 1, kSuperior = 2 };
 

@@ -56,10 +56,6 @@ void CheckCover(ScenTask& task) {
         task.SetFullDepth(false);
 }
 
-bool IsAttackOrProbe(const ScenTask& task) {
-    return task.GetTaskType() == kTaskAttack || task.GetTaskType() == kTaskProbe;
-}
-
 // An assault under an attack plan closes on the attack's own objective point.
 void PullOntoBossObjective(const ScenTask& task, ScenMissionPlan& plan) {
     ScenTask* boss = plan.GetBossTask();

@@ -54,10 +54,6 @@ int32_t StepLength() {
     return (cell + 11 * cell / 8) / 2;
 }
 
-bool IsAttackOrProbe(int32_t type) {
-    return type == kTaskAttack || type == kTaskProbe;
-}
-
 // The share of the enemy's weight that ground next to the force takes off, by the group's class.
 CKepFloat NearGroundFactor(int32_t combatClass) {
     switch (combatClass) {

@@ -30,10 +30,6 @@ constexpr int64_t kSpreadRadiusFactor = 3277;
 // The head force offers to surrender with less than a fifth of the enemy's strength left.
 constexpr CKepFloat kSurrenderStrengthShare = CKepFloat::FromRaw(819);
 
-bool IsAttackOrProbe(int32_t type) {
-    return type == kTaskAttack || type == kTaskProbe;
-}
-
 // Tasks of these types start where the objective is, not at a position chosen near it.
 bool KeepsObjectiveLocation(int32_t type) {
     return IsAttackOrProbe(type) || type == kTaskMove || type == kTaskAssault || type == kTaskReorg;

@@ -25,10 +25,6 @@ bool IsOwnHold(const ScenTask& task, const ScenRealForce& force) {
     return task.GetAssigner() == &force && task.GetTaskType() == kTaskHold;
 }
 
-bool IsAttackOrProbe(const ScenTask& task) {
-    return task.GetTaskType() == kTaskAttack || task.GetTaskType() == kTaskProbe;
-}
-
 // The first plan task of the plan task type, or null.
 ScenTask* FirstOfPhase(const ScenMissionPlan& plan, int32_t phase) {
     return plan.GetTaskByPlanType(phase);

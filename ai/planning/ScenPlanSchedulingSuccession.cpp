@@ -15,14 +15,6 @@
 #include "scenario/forces/TaskType.h"
 
 namespace {
-// The plan task types of an attack plan's approach move and of its consolidation defence.
-constexpr int32_t kApproachMovePhase = 1;
-constexpr int32_t kConsolidationPhase = 5;
-constexpr int32_t kPursuitMovePhase = 6;
-
-bool IsAttackOrProbe(int32_t type) {
-    return type == kTaskAttack || type == kTaskProbe;
-}
 
 bool IsEnded(const ScenTask& task) {
     return task.GetStatus() == kTaskCompleted || task.GetStatus() == kTaskAbandoned;

@@ -43,12 +43,8 @@ constexpr CKepFloat kAverageRating = CKepFloat::FromRaw(2048);
 constexpr CKepFloat kBrokenCohesion = CKepFloat::FromRaw(819);
 // An assault still held by its attack is hastened to its reassessment by this factor.
 constexpr CKepFloat kHastenAssault = CKepFloat::FromRaw(41);
-// The plan task types of an attack: the approach move, the post-assault reorganisation and the
-// pursuit move.
-constexpr int32_t kApproachMovePhase = 1;
+// The plan task type of an attack's post-assault reorganisation.
 constexpr int32_t kPostAssaultPhase = 4;
-constexpr int32_t kConsolidationPhase = 5;
-constexpr int32_t kPursuitMovePhase = 6;
 // An assault runs on at most this long in all, and this much longer at a time.
 const KSDuration kAssaultTimeLimit{180};
 const KSDuration kAssaultExtension{20};
@@ -61,10 +57,6 @@ constexpr CKepFloat kCrossingStandingLow = CKepFloat::FromRaw(2048); // 0.5
 // The control states of a cell that let a force count as arrived.
 constexpr int32_t kCellFriendly = 0;
 constexpr int32_t kCellEmpty = 1;
-
-bool IsAttackOrProbe(const ScenTask& task) {
-    return task.GetTaskType() == kTaskAttack || task.GetTaskType() == kTaskProbe;
-}
 
 // The ground the force covers as threats see it: a third of a road column's depth, else a quarter
 // of its frontage and depth.

@@ -14,18 +14,12 @@
 #include <optional>
 
 namespace {
-const KSDuration kOneMinute(1);
 const KSDuration kNone(0);
 // Links are followed at most this far either way.
 constexpr int32_t kMostLinks = 100;
 // The plan task types whose start or H-hour an attack's mission task takes as its H-hour.
 constexpr int32_t kAssaultSequence = 3;
 constexpr int32_t kAttackSequence = 8;
-
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime::FromMinutes(0);
-}
 
 bool Contains(const std::vector<ScenTask*>& tasks, const ScenTask* task) {
     return std::find(tasks.begin(), tasks.end(), task) != tasks.end();
@@ -37,7 +31,7 @@ void AddOnce(std::vector<ScenTask*>& tasks, ScenTask* task) {
 }
 
 bool IsStillOpen(const ScenTask& task) {
-    return task.IsOpen() && !(task.GetEndTime() < Now());
+    return task.IsOpen() && !(task.GetEndTime() < ScenScenario::NowOrStart());
 }
 
 // The open tasks along the task's chain of links, from its head on.
@@ -61,7 +55,7 @@ KSDateTime LatestEnd(const std::vector<ScenTask*>& tasks) {
 // A task kept to its objective's H-hour stays where it is.
 bool IsTiedToObjectiveHHour(const ScenTask& task, const ScenTask* objective) {
     return objective && objective->GetTaskClass() != ScenTask::kClassObjective &&
-           objective->IsHHourAfterStart() && objective->GetObjectiveTime() > Now() &&
+           objective->IsHHourAfterStart() && objective->GetObjectiveTime() > ScenScenario::NowOrStart() &&
            task.IsHHourAfterStart() && task.GetObjectiveTime() == objective->GetObjectiveTime();
 }
 
@@ -77,7 +71,7 @@ SlipItem MakeItem(ScenTask& task, const ScenTask* objective) {
 // Later by the delay: the start only while it is more than a minute off, the H-hour only while it
 // is not past.
 void DelayItem(SlipItem& item, KSDuration delay) {
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::NowOrStart();
     if (item.start > now + kOneMinute)
         item.start += delay;
     item.end += delay;
@@ -86,7 +80,7 @@ void DelayItem(SlipItem& item, KSDuration delay) {
 }
 
 void DelayEntry(SlipEntry& entry, KSDuration delay) {
-    if (entry.newStart > Now() + kOneMinute)
+    if (entry.newStart > ScenScenario::NowOrStart() + kOneMinute)
         entry.newStart += delay;
     entry.newEnd += delay;
     entry.delay = delay;
@@ -96,7 +90,7 @@ void DelayEntry(SlipEntry& entry, KSDuration delay) {
 
 // The same once time has been won back further on: the start even a minute off.
 void DelayEntryAgain(SlipEntry& entry, KSDuration delay) {
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::NowOrStart();
     if (entry.newStart > now)
         entry.newStart += delay;
     if (!(entry.newEnd < now))
@@ -183,7 +177,7 @@ KSDateTime AttackHHour(const ScenMissionPlan& plan, const ScenTask& mission) {
 }
 
 void RealignMission(ScenMissionPlan& plan, ScenTask& mission, const SlipRecord& record) {
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::NowOrStart();
     const SlipEntry& first = record.entries.front();
     const SlipEntry& last = record.entries.back();
     if (mission.GetStartTime() > now + kOneMinute && mission.GetStartTime() < first.newStart)
@@ -213,9 +207,10 @@ bool ScenPlanSlippage::HasRecordIn(const SlipRecords& records) const {
 
 KSDuration ScenPlanSlippage::ComputeSlip(ScenTask* late, KSDuration wanted, SlipRecords& records) {
     ScenMissionPlan* plan = late ? late->GetMissionPlan() : nullptr;
-    if (!plan || !(late->GetEndTime() > Now()) || late->GetTaskClass() == ScenTask::kClassPlayer ||
-        late->GetTaskClass() == ScenTask::kClassObjective || plan->HasSecondaryTask(late) ||
-        m_force->HasPendingOrders() || records.size() >= kMostRecords || HasRecordIn(records))
+    if (!plan || !(late->GetEndTime() > ScenScenario::NowOrStart()) ||
+        late->GetTaskClass() == ScenTask::kClassPlayer || late->GetTaskClass() == ScenTask::kClassObjective ||
+        plan->HasSecondaryTask(late) || m_force->HasPendingOrders() || records.size() >= kMostRecords ||
+        HasRecordIn(records))
         return kNone;
     const ScenTask* bound = plan->GetBossTask() ? plan->GetBossTask() : plan->GetObjectiveTask();
     if (!bound)
@@ -246,7 +241,7 @@ KSDuration ScenPlanSlippage::ComputeSlip(ScenTask* late, KSDuration wanted, Slip
 // it won back, and a lone move that may still move tries the maximum rate.
 KSDuration ScenPlanSlippage::RecoverByMoveRate(std::vector<SlipEntry>& entries, size_t last,
                                                KSDuration wanted, KSDuration taken) {
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::NowOrStart();
     KSDuration stillWanted = wanted - taken;
     KSDuration won = kNone;
     for (size_t index = last + 1; index-- > 0;) {
@@ -323,7 +318,7 @@ void ScenPlanSlippage::ShiftTaskTimes(bool, SlipRecords& records, ScenRealForce*
             if (entry.delay != kNone)
                 for (const SlipItem& item : entry.items)
                     ApplyItem(item);
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::NowOrStart();
     for (const SlipRecord& record : records) {
         ScenMissionPlan* plan = record.plan.Get();
         if (!plan)

@@ -10,8 +10,6 @@
 #include <cstdint>
 
 namespace {
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
-constexpr CKepFloat kQuarter = CKepFloat::FromRaw(CKepFloat::kOne / 4);
 constexpr CKepFloat kChanceBase = CKepFloat::FromRaw(3686);  // 0.9
 constexpr CKepFloat kChanceSpread = CKepFloat::FromRaw(819); // 0.2
 constexpr CKepFloat kWithoutLineOrHq = CKepFloat::FromRaw(410);
@@ -23,7 +21,7 @@ constexpr CKepFloat kLeastSpareStrength = CKepFloat(2);
 
 // 0.5 + 0.5 x the fraction, the form in which each fit counts.
 CKepFloat HalfAndHalf(CKepFloat fraction) {
-    return kHalf + kHalf * fraction;
+    return kFixedHalf + kFixedHalf * fraction;
 }
 
 // A quotient above 1.0 is taken upside down, so that too much and too little count alike.
@@ -75,8 +73,8 @@ CKepFloat ScenSubForceGroup::ScoreAllocation(const TaskAllocation& record, Alloc
     const CKepFloat wanted = record.wantedStrengthC;
     if (wanted > CKepFloat()) {
         const CKepFloat fit = Balanced(CKepFloat(values ? values->engineeringValue : 0) / wanted);
-        result = result *
-                 (wanted <= kSmallStrengthC ? CKepFloat(1) - kQuarter + kQuarter * fit : HalfAndHalf(fit));
+        result = result * (wanted <= kSmallStrengthC ? CKepFloat(1) - kFixedQuarter + kFixedQuarter * fit
+                                                     : HalfAndHalf(fit));
     }
     if (record.artilleryOnly && !(values && values->allArtillery)) {
         result = result * kArtilleryMismatch;

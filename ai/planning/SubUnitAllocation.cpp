@@ -16,7 +16,6 @@ namespace {
 // The plan step of an attack's consolidation defence, and of the headquarters' part in it.
 constexpr int32_t kPlanTaskConsolidation = 5;
 constexpr int32_t kPlanTaskHeadquarters = 10;
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 
 // How the two distributions differ.
 struct DistributionRules {
@@ -32,10 +31,6 @@ struct DistributionRules {
     // A leftover nobody chose goes into the head's group rather than to the first record.
     bool leftoverToHeadGroup = false;
 };
-
-bool IsAttackType(int32_t type) {
-    return type == kTaskAttack || type == kTaskProbe;
-}
 
 int32_t ClassOfHead(const ScenForceGroup& group) {
     return GetHeadCombatClass(group);
@@ -82,15 +77,11 @@ TaskAllocation* FindSpecialRecord(const TaskAllocations& records, int32_t taskTy
         const ScenTask* task = record->task;
         if (!task)
             continue;
-        if ((IsAttackType(taskType) && task->GetPlanTaskType() == kPlanTaskConsolidation) ||
+        if ((IsAttackOrProbe(taskType) && task->GetPlanTaskType() == kPlanTaskConsolidation) ||
             (taskType == kTaskSecure && task->GetTaskType() == kTaskDefend))
             special = record;
     }
     return special;
-}
-
-int32_t DistanceBetween(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
-    return (a - b).GetLength();
 }
 
 // The part a distance is of a larger one, 0 to 1.0; the caller keeps the larger one above 0.
@@ -220,9 +211,9 @@ CKepFloat ScoreHeadquartersPlace(TaskAllocation& record, const KSPoint<int32_t>&
     CKepFloat score = CKepFloat::FromRaw(410);
     if (record.GetSubject()) {
         const int32_t spread = record.group->GetMinDistanceTo(record.location);
-        const CKepFloat gathered = farthestGroup == 0
-                                       ? CKepFloat(1)
-                                       : kHalf + kHalf * (CKepFloat(1) - PartOf(spread, farthestGroup));
+        const CKepFloat gathered =
+            farthestGroup == 0 ? CKepFloat(1)
+                               : kFixedHalf + kFixedHalf * (CKepFloat(1) - PartOf(spread, farthestGroup));
         score = nearness + gathered;
     }
     const int32_t enemy = record.enemyDistance;
@@ -291,9 +282,9 @@ bool AllocationAcceptsSubGroup(const TaskAllocation& record, ScenSubForceGroup& 
         if (estab && estab->GetFigures().branch == kBranchArtillery && type != kTaskBombard &&
             type != kTaskOnCallSupport)
             return false;
-        if (flag && IsAttackType(type) && headClass != kCombatHQ)
+        if (flag && IsAttackOrProbe(type) && headClass != kCombatHQ)
             return false;
-    } else if (flag && IsAttackType(type) && headClass == kCombatHQ) {
+    } else if (flag && IsAttackOrProbe(type) && headClass == kCombatHQ) {
         return false;
     }
     if (record.maximumDistance != TaskAllocation::kNoDistanceLimit) {
@@ -329,7 +320,7 @@ void AllocateSubUnitsToTasks(const TaskAllocations& records, SubForceGroups& sub
     }
     DistributionRules rules;
     rules.special = FindSpecialRecord(records, taskType);
-    rules.baseToSpecial = IsAttackType(taskType) && !flag;
+    rules.baseToSpecial = IsAttackOrProbe(taskType) && !flag;
     rules.headGroupToSpecial = flag || taskType == kTaskSecure;
     rules.strictFirstPass = !(flag || taskType == kTaskSecure);
     rules.flag = flag;

@@ -16,7 +16,6 @@
 namespace {
 // The whole group counts at least this much, so that shares of it stay defined.
 constexpr CKepFloat kLeastWholeStrength = CKepFloat::FromRaw(410);
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 constexpr CKepFloat kTenth = CKepFloat::FromRaw(410);
 
 bool IsEnemyHeld(int32_t cellState) {
@@ -112,14 +111,14 @@ CKepFloat GetTaskRatioThreshold(int32_t taskType, bool freeGround) {
     case kTaskBombard:
     case kTaskOnCallSupport:
     case kTaskFire:
-        return kHalf;
+        return kFixedHalf;
     case kTaskDelay:
     case kTaskDenyBridge:
         return freeGround ? kTenth : CKepFloat::FromRaw(6144);
     case kTaskWithdraw:
         return freeGround ? CKepFloat() : CKepFloat::FromRaw(6144);
     case kTaskRest:
-        return freeGround ? kHalf : CKepFloat(999);
+        return freeGround ? kFixedHalf : CKepFloat(999);
     default:
         return CKepFloat();
     }
@@ -130,7 +129,7 @@ void ScoreSubForceGroups(ScenSubForceGroup& sub, const TaskAllocations& records)
     const bool baseHead = HasBaseHead(sub);
     CKepFloat strength = GetAllocationStrength(sub);
     if (baseHead)
-        strength = strength * kHalf;
+        strength = strength * kFixedHalf;
     for (TaskAllocation* record : records) {
         ScenSubForceGroup::AllocationScore score;
         score.allocation = record;
@@ -140,7 +139,7 @@ void ScoreSubForceGroups(ScenSubForceGroup& sub, const TaskAllocations& records)
                                ? EstimateForceRatio(*values, record->enemySummary, CKepFloat(1), CKepFloat(1))
                                : CKepFloat();
         if (baseHead)
-            score.forceRatio = score.forceRatio * kHalf;
+            score.forceRatio = score.forceRatio * kFixedHalf;
         score.threshold = GetTaskRatioThreshold(record->GetTaskType(), record->IsOnFreeGround());
         score.score = sub.ScoreAllocation(*record, score);
         sub.GetAllocationScores().push_back(score);

@@ -61,6 +61,8 @@ KSDuration GetFormUpDuration(const ScenMissionPlan& plan, ScenTask& mission, For
     return doctrine->GetPhaseDurationB(mission, &plan, true, routeOption, values, share, nullptr);
 }
 
-int32_t DistanceBetween(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
-    return (a - b).GetLength();
+void SetAttackTaskTimes(ScenTask& task, const KSDateTime& start, const KSDateTime& end) {
+    task.SetStartTime(start);
+    task.SetEndTime(end);
+    task.SetHHour(start);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CKepFloat.h"
+#include "foundation/KSDateTime.h"
 #include "foundation/KSDuration.h"
 #include "foundation/KSGeometry.h"
 
@@ -17,6 +18,8 @@ class ScenTask;
 
 // The share of a force that the attack estimates take as committed: two thirds.
 inline constexpr CKepFloat kCommittedShare = CKepFloat::FromRaw(2744);
+// Every failure of an option for time carries this many minutes more than it misses by.
+inline constexpr int32_t kShortfallMargin = 15;
 
 // The whole part of the head count times the share, at least one man.
 int32_t GetCommittedMen(const ForceGroupValues& values, CKepFloat share);
@@ -33,5 +36,5 @@ int32_t SumEnemyReachAround(const ScenSideIntel* intel, const ForceGroupValues& 
 // template names times it at the mission's move rate.
 KSDuration GetFormUpDuration(const ScenMissionPlan& plan, ScenTask& mission, ForceGroupValues* values,
                              CKepFloat share);
-// The straight-line distance in whole metres.
-int32_t DistanceBetween(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b);
+// Sets a planned task's start and end; its H-hour is its start.
+void SetAttackTaskTimes(ScenTask& task, const KSDateTime& start, const KSDateTime& end);

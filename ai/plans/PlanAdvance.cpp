@@ -34,23 +34,18 @@
 #include <vector>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 // The threat of the ground by the control grid's state: own, empty, enemy seen now, enemy seen
 // before, both.
-constexpr std::array<CKepFloat, 5> kCellThreats{F(0), F(205), F(8192), F(819), F(4096)};
+constexpr std::array<CKepFloat, 5> kCellThreats{FixedRaw(0), FixedRaw(205), FixedRaw(8192), FixedRaw(819),
+                                                FixedRaw(4096)};
 // A supporting fire plan of the objective's own.
 constexpr int32_t kSupportingFirePlanTaskType = 5;
 // Route points looked at beyond the formation's half depth.
 constexpr int32_t kThreatLookAhead = 20;
 constexpr CKepFloat kSuperiorRatio = CKepFloat(3);
 constexpr CKepFloat kSuperioritySpan = CKepFloat(10);
-constexpr CKepFloat kDeployThreshold = F(819);
+constexpr CKepFloat kDeployThreshold = FixedRaw(819);
 constexpr CKepFloat kWaitingDeployThreshold = CKepFloat(1);
-bool IsAttackType(int32_t taskType) {
-    return taskType == kTaskAttack || taskType == kTaskProbe;
-}
 
 // The mean threat of the ground over the first route points the formation will cover with some
 // way ahead, or of the force's own ground without a route.
@@ -76,7 +71,8 @@ CKepFloat RouteThreat(const ScenTask& task) {
 CKepFloat CommanderCaution(const ScenTask& task) {
     const ScenRealForce* force = task.GetSubjectForce();
     const ScenCommander* commander = force ? force->GetCommander() : nullptr;
-    return FixedInterpolate(commander ? commander->GetRating2() : CKepFloat(), F(2048), F(8192), 1);
+    return FixedInterpolate(commander ? commander->GetRating2() : CKepFloat(), FixedRaw(2048), FixedRaw(8192),
+                            1);
 }
 
 // Well superior forces feel the threat less: by half from a ratio of 13.
@@ -84,7 +80,7 @@ CKepFloat SuperiorityFactor(CKepFloat ratio) {
     if (ratio <= kSuperiorRatio)
         return CKepFloat(1);
     const CKepFloat excess = std::min((ratio - kSuperiorRatio) / kSuperioritySpan, CKepFloat(1));
-    return FixedInterpolate(excess, F(2048), CKepFloat(1), 1);
+    return FixedInterpolate(excess, FixedRaw(2048), CKepFloat(1), 1);
 }
 
 // The time a force in retreat or rout needs before it can move.
@@ -104,7 +100,7 @@ KSDuration OrdersTime(const ScenRealForce& force, const ForceGroupValues& values
     if (values.unitCount <= 1 || factor <= CKepFloat() || noOrdersDelay)
         return KSDuration(0);
     const KSDuration chain = GetOrdersChainDelay(GetForceEchelon(force));
-    const CKepFloat slowness = FixedInterpolate(force.GetEffectiveness(), F(2048), F(6144), 1);
+    const CKepFloat slowness = FixedInterpolate(force.GetEffectiveness(), FixedRaw(2048), FixedRaw(6144), 1);
     return KSDuration(ToInt(CKepFloat(chain.GetMinutes()) * (slowness * factor)));
 }
 
@@ -151,15 +147,15 @@ int32_t PlanAdvance::ChooseFormation(ScenTask& task, ScenForceSituation* situati
 }
 
 void PlanAdvance::GetCriterionWeights(const ScenTask& task, CriterionValues& weights) const {
-    SetFootprintWeights(task, weights, F(1024), F(2744), kFormationRoadColumn);
+    SetFootprintWeights(task, weights, FixedRaw(1024), FixedRaw(2744), kFormationRoadColumn);
     weights[1] = CKepFloat(1);
 }
 
 void PlanAdvance::InitProportions(FormationWeights& weights, int32_t, CKepFloat divisor) const {
     weights.eligibleA = 0;
     const CKepFloat share = weights.weight / divisor;
-    SetProportions(weights, {share, share, share, share, ScaledShare(share, F(6144)),
-                             ScaledShare(share, F(8192)), share});
+    SetProportions(weights, {share, share, share, share, ScaledShare(share, FixedRaw(6144)),
+                             ScaledShare(share, FixedRaw(8192)), share});
 }
 
 int32_t PlanAdvance::MakePlan(ScenMissionPlan& plan) const {
@@ -172,7 +168,7 @@ int32_t PlanAdvance::MakePlan(ScenMissionPlan& plan) const {
         return kNoPlan;
     const MissionRelease finish(plan);
     const bool inFormation = plan.CheckCoreGroup();
-    const bool attacking = IsAttackType(mission->GetTaskType()) ||
+    const bool attacking = IsAttackOrProbe(mission->GetTaskType()) ||
                            force->IsUnderTaskType(kTaskAttack, nullptr) ||
                            force->IsUnderTaskType(kTaskProbe, nullptr);
     if (force->GetLocation() == mission->GetLocation() && !inFormation)
@@ -229,7 +225,7 @@ void PlanAdvance::MakeRouteGroups(ScenMissionPlan& plan, ScenTask& whole, bool i
     }
     if (!planned)
         return;
-    if (IsAttackType(objective->GetTaskType()))
+    if (IsAttackOrProbe(objective->GetTaskType()))
         MakeRouteGroupTasks(plan, groups, kTaskMove, KSDateTime(), mission);
     else
         MakeRouteGroupTasks(plan, groups, kMissionTaskType, KSDateTime(), nullptr);

@@ -19,21 +19,18 @@
 #include <vector>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 constexpr int32_t kDirectPathMode = 0;
 } // namespace
 
 void PlanAssault::GetCriterionWeights(const ScenTask& task, CriterionValues& weights) const {
-    SetFootprintWeights(task, weights, CKepFloat(1), F(1352), kFormationLine);
-    weights[1] = F(1024);
+    SetFootprintWeights(task, weights, CKepFloat(1), FixedRaw(1352), kFormationLine);
+    weights[1] = FixedRaw(1024);
 }
 
 void PlanAssault::InitProportions(FormationWeights& weights, int32_t, CKepFloat divisor) const {
     weights.eligibleA = 0;
     const CKepFloat share = weights.weight / divisor;
-    SetProportions(weights, {share, std::min(share, CKepFloat(1)), share * F(3482), CKepFloat(),
+    SetProportions(weights, {share, std::min(share, CKepFloat(1)), share * FixedRaw(3482), CKepFloat(),
                              RaisedShare(share), CKepFloat(), RaisedShare(share)});
 }
 

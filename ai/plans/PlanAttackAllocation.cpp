@@ -32,9 +32,6 @@ namespace {
 constexpr CKepFloat kLeastSupportRatio = CKepFloat(4);
 constexpr CKepFloat kSureSupportRatio = CKepFloat(6);
 constexpr CKepFloat kSupportRatioBand = CKepFloat(2);
-// The share of the group's close fire, and of the group, set against the enemy at the target.
-constexpr CKepFloat kQuarter = CKepFloat::FromRaw(1024);
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
 constexpr int32_t kCloseRange = 100;
 constexpr int32_t kLeastInnerRadius = 500;
 constexpr int32_t kSearchRingWidth = 1500;
@@ -59,15 +56,15 @@ bool IsSupportingAttackWeighed(CKepFloat ratio) {
 }
 
 bool HasCloseRangeFire(const ForceGroupValues& values) {
-    const CKepFloat a = CKepFloat(values.GetRangeValueA(kRowOne, kCloseRange)) * kQuarter;
-    const CKepFloat b = CKepFloat(values.GetRangeValueB(kRowOne, kCloseRange)) * kQuarter;
+    const CKepFloat a = CKepFloat(values.GetRangeValueA(kRowOne, kCloseRange)) * kFixedQuarter;
+    const CKepFloat b = CKepFloat(values.GetRangeValueB(kRowOne, kCloseRange)) * kFixedQuarter;
     return a.GetRaw() != 0 || b.GetRaw() != 0;
 }
 
 // Half the frontage of half the group, at least 500 m: the enemy right on the objective is the
 // main attack's.
 int32_t GetSupportInnerRadius(const ForceGroupValues& values) {
-    const int32_t men = ToInt(std::max(CKepFloat(values.personnel) * kHalf, CKepFloat(1)));
+    const int32_t men = ToInt(std::max(CKepFloat(values.personnel) * kFixedHalf, CKepFloat(1)));
     return std::max(GetBodyFrontage(men) / 2, kLeastInnerRadius);
 }
 
@@ -87,7 +84,7 @@ bool AreOddsAtTargetTaken(const ForceGroupValues& values, const ScenSideIntel& i
                           const KSPoint<int32_t>& target) {
     IntelStrengthSummary enemy;
     intel.SumAtCell(GridLoc(target), enemy);
-    const CKepFloat ratio = EstimateForceRatio(values, enemy, kQuarter, CKepFloat(1));
+    const CKepFloat ratio = EstimateForceRatio(values, enemy, kFixedQuarter, CKepFloat(1));
     const CKepFloat chance =
         std::clamp(PlanDoctrine::RatioToChance(ratio * kSupportRatioBand), CKepFloat(), CKepFloat(1));
     if (KSRandom::Next() > chance)

@@ -26,22 +26,18 @@
 #include <array>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 constexpr int32_t kOptionCount = 3;
 // An assault must leave at least this many minutes before the reorganisation.
 constexpr int32_t kShortestAssault = 15;
 // An assault from where the HQ stands takes at least this long.
 constexpr int32_t kShortestAssaultInPlace = 30;
-constexpr int32_t kShortfallMargin = 15;
 // When no option fits the time, the nearest miss is sought from a year's shortfall down.
 constexpr int32_t kLongestShortfall = 525600;
 // An HQ on its objective forms up this far behind it.
 constexpr int32_t kFormUpSetBack = 100;
-constexpr CKepFloat kHalfTurn = F(12868);
+constexpr CKepFloat kHalfTurn = FixedRaw(12868);
 // The short move into a given forming-up point is taken at this share of the group's speed.
-constexpr CKepFloat kShortMoveSpeedShare = F(1638);
+constexpr CKepFloat kShortMoveSpeedShare = FixedRaw(1638);
 constexpr int32_t kShortMoveExtraMinutes = 5;
 constexpr int32_t kLastBand = KSBandTable::kBandCount - 1;
 
@@ -384,8 +380,8 @@ bool PlanAttack::PlanApproachRoute(const ScenMissionPlan& plan, AttackOption& op
     if (distance > margin + 10 && DistanceBetween(setting.from, setting.objective) >= clearance) {
         const std::vector<KSRouteCircle> circles{{setting.objective, clearance}};
         const int32_t coverMode = option.GetRouteKind() == 3 ? 1 : 0;
-        RequestExclusionRoute(route, *setting.hq, setting.from, formingUp, &values, CKepFloat(1), F(8192),
-                              coverMode, 0, &circles);
+        RequestExclusionRoute(route, *setting.hq, setting.from, formingUp, &values, CKepFloat(1),
+                              FixedRaw(8192), coverMode, 0, &circles);
     } else {
         ScenRoute::BuildPath(setting.hq, route, CKepFloat(), 0, 0, setting.from, {&formingUp, 1}, &values);
     }

@@ -1,3 +1,4 @@
+#include "ai/plans/AttackMeasures.h"
 #include "ai/plans/AttackOption.h"
 #include "ai/plans/PlanAttack.h"
 #include "foundation/FixedMath.h"
@@ -16,10 +17,8 @@
 namespace {
 // A full attack is worth this total weight, shared out over its assault tasks.
 constexpr CKepFloat kFullAttackWeight = CKepFloat(5);
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
 constexpr CKepFloat kFireBaseWeightFactor = CKepFloat::FromRaw(3277);
 constexpr CKepFloat kSupportingShare = CKepFloat::FromRaw(1352);
-constexpr CKepFloat kCommittedShare = CKepFloat::FromRaw(2744);
 constexpr CKepFloat kSecondOptionChance = CKepFloat::FromRaw(1229);
 constexpr CKepFloat kOverwhelmingOdds = CKepFloat(5);
 // The odds at which an attack without comparison of options gets likelier.
@@ -151,7 +150,7 @@ bool PlanAttack::ShouldConsiderOptions(ScenMissionPlan& plan, const ForceVector&
     const ScenRealForce& hq = *plan.GetForce();
     const ScenCommander* commander = hq.GetCommander();
     const CKepFloat rating = commander ? commander->GetRating2() : CKepFloat();
-    const CKepFloat boldness = FixedInterpolate(rating, kHalf, kBoldestCommander);
+    const CKepFloat boldness = FixedInterpolate(rating, kFixedHalf, kBoldestCommander);
     const CKepFloat rate = mission.GetMoveRate() == kMoveRateMax ? kMaxRateBoldness : CKepFloat(1);
     const CKepFloat odds = ForceRatio(mission) * (boldness * rate);
     CKepFloat chance =

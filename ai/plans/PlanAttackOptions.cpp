@@ -27,19 +27,13 @@
 #include <array>
 
 namespace {
-constexpr CKepFloat kOne = CKepFloat(1);
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-// Every failure of an option for time carries this many minutes more than it misses by.
-constexpr int32_t kShortfallMargin = 15;
 constexpr int32_t kLeastCircleBound = 300;
 // The direct axis is searched as a straight line or plain grid route below this distance.
 constexpr int32_t kStraightAxisDistance = 3000;
 // The second and third axes raise the search's third setting for a slow group without armour
 // nearer than this.
 constexpr int32_t kCoveredAxisDistance = 4000;
-constexpr CKepFloat kCoveredAxisSpeed = F(36864);
+constexpr CKepFloat kCoveredAxisSpeed = FixedRaw(36864);
 constexpr int32_t kLeastAxisCircle = 500;
 constexpr int32_t kMostAxisCircle = 2000;
 // Where the axis circle sits back from the forming-up point's, and the least clearance from the
@@ -51,7 +45,7 @@ constexpr int32_t kDangerClearance = 750;
 constexpr int32_t kAssaultDistanceArmouredFast = 1500;
 constexpr int32_t kAssaultDistanceArmoured = 1000;
 constexpr int32_t kAssaultDistanceOther = 500;
-constexpr CKepFloat kArmouredFastSpeed = F(24576);
+constexpr CKepFloat kArmouredFastSpeed = FixedRaw(24576);
 constexpr int32_t kShortestGeneratedAssault = 15;
 
 bool IsRejected(const AttackOption& option) {
@@ -80,7 +74,7 @@ bool HasDirectRoute(const ScenRealForce& hq, const KSPoint<int32_t>& from, const
     if (!terrain)
         return false;
     KSRouteInput request;
-    PrepareRouteSearch(request, hq, from, to, &values, share, kOne, 0, 0, nullptr);
+    PrepareRouteSearch(request, hq, from, to, &values, share, kFixedOne, 0, 0, nullptr);
     KSRouteOutput scratch;
     return AStarSearch<MapDirectPathSearchParams>::FindDirectRoute(*terrain, request, scratch);
 }
@@ -93,7 +87,8 @@ void CopyEvaluatedSection(const ScenRealForce& hq, const ForceGroupValues& value
     if (points.empty())
         return;
     KSRouteInput request;
-    PrepareRouteSearch(request, hq, points.front(), points.back(), &values, kOne, kOne, 0, 0, nullptr);
+    PrepareRouteSearch(request, hq, points.front(), points.back(), &values, kFixedOne, kFixedOne, 0, 0,
+                       nullptr);
     section.Evaluate(request);
 }
 
@@ -148,7 +143,8 @@ int32_t PlanAttack::GenerateAttackOptions(const ScenMissionPlan& plan, std::vect
     const KSDuration formUp = GetFormUpDuration(plan, *mission, values, share);
     const KSDuration window = (latestEnd + KSDuration(1)) - earliestStart;
     const CKepFloat tolerance =
-        FixedInterpolate(mission->GetSituation(false).forceRating, F(2048), F(6144), 0) * F(41);
+        FixedInterpolate(mission->GetSituation(false).forceRating, FixedRaw(2048), FixedRaw(6144), 0) *
+        FixedRaw(41);
     const int32_t counted = std::max(values->GetRatioClass() == 1 ? values->afvHeld : values->personnel, 1);
     const int32_t units = std::max(ToInt(CKepFloat(counted) * share), 1);
     const int32_t committed = GetCommittedMen(*values, share);
@@ -213,7 +209,7 @@ int32_t PlanAttack::GenerateAttackOptions(const ScenMissionPlan& plan, std::vect
                 circles.push_back(
                     {point, std::clamp(away / 2 - clearance, kLeastAxisCircle, kMostAxisCircle)});
         }
-        TimeOptionPhases(plan, *hq, option, latestEnd, *values, kOne);
+        TimeOptionPhases(plan, *hq, option, latestEnd, *values, kFixedOne);
         if (option.GetApproachStart() < earliestStart) {
             RejectForTime(option, earliestStart - option.GetApproachStart());
             continue;
@@ -235,7 +231,7 @@ void PlanAttack::RequestOptionRoute(const ScenRealForce& hq, const KSPoint<int32
     const KSPoint<int32_t> from = hq.GetLocation();
     if (option.GetRouteKind() != 4) {
         const int32_t coverMode = option.GetRouteKind() == 3 ? 1 : 0;
-        RequestExclusionRoute(route, hq, from, objective, &values, share, kOne, coverMode, 0, &circles);
+        RequestExclusionRoute(route, hq, from, objective, &values, share, kFixedOne, coverMode, 0, &circles);
         return;
     }
     route.Clear();
@@ -243,7 +239,7 @@ void PlanAttack::RequestOptionRoute(const ScenRealForce& hq, const KSPoint<int32
     if (!terrain)
         return;
     KSRouteInput request;
-    PrepareRouteSearch(request, hq, from, objective, &values, share, kOne, 0, 0, nullptr);
+    PrepareRouteSearch(request, hq, from, objective, &values, share, kFixedOne, 0, 0, nullptr);
     AStarSearch<MapDirectPathSearchParams>::FindRoute(*terrain, request, route);
 }
 
@@ -276,7 +272,7 @@ void PlanAttack::PlaceFormingUpPoint(const ScenRealForce& hq, AttackOption& opti
         if (exposure.GetRaw() == 0)
             break;
         const CKepFloat perUnit = exposure / CKepFloat(units);
-        if (perUnit * FixedInterpolate(KSRandom::Next(), F(3072), F(5120), 0) <= tolerance ||
+        if (perUnit * FixedInterpolate(KSRandom::Next(), FixedRaw(3072), FixedRaw(5120), 0) <= tolerance ||
             isLastBack(index))
             break;
     }
@@ -337,7 +333,7 @@ int32_t PlanAttack::GetAssaultDistance(const ScenRealForce& hq, const KSPoint<in
                                        const ForceGroupValues& values) const {
     const int32_t depth = GetBodyDepth(GetCommittedMen(values, kCommittedShare));
     const int32_t halfDepth = depth / 2;
-    int32_t extra = ToInt(CKepFloat(halfDepth) * F(6144));
+    int32_t extra = ToInt(CKepFloat(halfDepth) * FixedRaw(6144));
     if (const ScenSideIntel* intel = hq.GetSideIntel()) {
         IntelStrengthSummary enemy;
         intel->SumAtCell(GridLoc(objective), enemy);

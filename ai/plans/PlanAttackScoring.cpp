@@ -13,11 +13,6 @@
 #include <algorithm>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-constexpr CKepFloat kOne = CKepFloat(1);
-constexpr CKepFloat kHalf = F(2048);
 
 // What an attack weighs: safety from enemy fire, speed, surprise.
 struct ScoreWeights {
@@ -25,30 +20,30 @@ struct ScoreWeights {
     CKepFloat speed;
     CKepFloat surprise;
 };
-constexpr ScoreWeights kBaseWeights{F(2458), F(819), F(819)};
+constexpr ScoreWeights kBaseWeights{FixedRaw(2458), FixedRaw(819), FixedRaw(819)};
 // A timed attack or one at the maximum move rate looks for surprise first.
-constexpr ScoreWeights kSurpriseWeights{F(1638), F(410), F(2048)};
+constexpr ScoreWeights kSurpriseWeights{FixedRaw(1638), FixedRaw(410), FixedRaw(2048)};
 
 // The commander's character moves each weight up or down by the spread, a draw each.
 CKepFloat DrawWeightFactor(CKepFloat spread) {
-    return KSRandom::Next() < kHalf ? kOne - spread : kOne + spread;
+    return KSRandom::Next() < kFixedHalf ? kFixedOne - spread : kFixedOne + spread;
 }
 
 CKepFloat GetExposureFactor(int32_t exposure, int32_t units) {
     const CKepFloat perUnit = FixedRatio(exposure, units);
-    if (perUnit <= kOne)
-        return FixedInterpolate(perUnit, kHalf, kOne, 1);
-    return FixedInterpolate(kOne / perUnit, F(410), kHalf, 0);
+    if (perUnit <= kFixedOne)
+        return FixedInterpolate(perUnit, kFixedHalf, kFixedOne, 1);
+    return FixedInterpolate(kFixedOne / perUnit, FixedRaw(410), kFixedHalf, 0);
 }
 
 // The fastest option keeps its full speed weight, the slowest keeps shortest / longest of it.
 CKepFloat GetSpeedFactor(KSDuration total, KSDuration shortest, KSDuration longest) {
     if (!(longest > shortest))
-        return kOne;
+        return kFixedOne;
     const int32_t range = longest.GetMinutes() - shortest.GetMinutes();
     const CKepFloat spread = FixedRatio(range, longest.GetMinutes());
     const CKepFloat position = FixedRatio(total.GetMinutes() - shortest.GetMinutes(), range);
-    return FixedInterpolate(kOne - position, kOne - spread, kOne, 0);
+    return FixedInterpolate(kFixedOne - position, kFixedOne - spread, kFixedOne, 0);
 }
 } // namespace
 
@@ -81,25 +76,25 @@ void PlanAttack::ScoreOption(const ScenMissionPlan& plan, AttackOption& option, 
     const bool atMaximumRate = mission->GetMoveRate() == kMoveRateMax;
 
     ScoreWeights weights = mission->IsHHourAfterStart() || atMaximumRate ? kSurpriseWeights : kBaseWeights;
-    const CKepFloat spread = (kOne - steadiness) / CKepFloat(2);
+    const CKepFloat spread = (kFixedOne - steadiness) / CKepFloat(2);
     weights.safety *= DrawWeightFactor(spread);
     weights.speed *= DrawWeightFactor(spread);
     weights.surprise *= DrawWeightFactor(spread);
-    weights.safety *= FixedInterpolate(boldness, F(3277), F(4915), 1);
-    weights.speed *= FixedInterpolate(boldness, F(3277), F(4915), 0);
+    weights.safety *= FixedInterpolate(boldness, FixedRaw(3277), FixedRaw(4915), 1);
+    weights.speed *= FixedInterpolate(boldness, FixedRaw(3277), FixedRaw(4915), 0);
 
     if (option.GetExposure() > 0)
         weights.safety *= GetExposureFactor(option.GetExposure(), units);
     const int32_t third = units / 3;
     if (third != 0 && !atMaximumRate &&
-        (option.GetApproachThreat() <= 0 || FixedRatio(option.GetApproachThreat(), third) <= kOne))
+        (option.GetApproachThreat() <= 0 || FixedRatio(option.GetApproachThreat(), third) <= kFixedOne))
         option.SetSafeApproach(true);
     weights.speed *= GetSpeedFactor(option.GetTotalDuration(), shortest, longest);
 
     const CKepFloat draw = KSRandom::Next();
     if (option.GetIndex() == 0)
-        weights.surprise = FixedInterpolate(draw, CKepFloat(), kHalf, 0);
+        weights.surprise = FixedInterpolate(draw, CKepFloat(), kFixedHalf, 0);
     else
-        weights.surprise *= FixedInterpolate(draw, kHalf, kOne, 0);
+        weights.surprise *= FixedInterpolate(draw, kFixedHalf, kFixedOne, 0);
     option.SetScore((weights.safety + weights.speed + weights.surprise).GetRaw());
 }

@@ -12,7 +12,7 @@
 
 namespace {
 // A retry asks for a quarter more than the option fell short by.
-constexpr CKepFloat kShortfallMargin = CKepFloat::FromRaw(5120);
+constexpr CKepFloat kShortfallRatioMargin = CKepFloat::FromRaw(5120);
 
 void RemoveFromPlan(ScenMissionPlan& plan, ScenTask*& task) {
     plan.RemoveTask(task);
@@ -95,7 +95,7 @@ bool PlanAttack::RetryWithMoreTime(ScenMissionPlan& plan, CKepPtr<ScenTask>& ass
     const bool superiorAttacks = IsAssignerAttacking(plan, assigner);
     const KSDateTime missionEnd = mission.GetEndTime();
     const KSDateTime objectiveEnd = objective.GetEndTime();
-    const KSDuration extra = option.GetShortfall() * kShortfallMargin;
+    const KSDuration extra = option.GetShortfall() * kShortfallRatioMargin;
     KSDuration use;
     if (!superiorAttacks && !(missionEnd + extra > objectiveEnd)) {
         use = extra;

@@ -31,7 +31,6 @@
 #include <array>
 
 namespace {
-const KSDuration kOneMinute(1);
 // What an attack needs beyond its reorganisation.
 const KSDuration kAttackMargin(15);
 // The reorganisation starts no sooner than this after now.
@@ -52,7 +51,7 @@ constexpr CKepFloat kMostCommanderWeight = CKepFloat::FromRaw(5079);
 constexpr CKepFloat kFireBaseDepthShare = CKepFloat::FromRaw(1229);
 constexpr CKepFloat kReachShare = CKepFloat::FromRaw(2867);
 constexpr CKepFloat kLeastTerrainWeight = CKepFloat::FromRaw(1638);
-constexpr int32_t kTerrainUse = 2;
+constexpr int32_t kSubTaskTerrainUse = 2;
 constexpr int32_t kLeastStandOff = 1000;
 constexpr int32_t kLeastReachBeyondStandOff = 600;
 constexpr int32_t kLeastSearchRadius = 300;
@@ -103,12 +102,6 @@ KSDuration EstimateReorganisation(const ScenMissionPlan& plan, const ScenTask& t
     return doctrine->GetPhaseDurationB(task, &plan, true, routeOption, nullptr, CKepFloat(1), nullptr);
 }
 
-void SetTimes(ScenTask& task, const KSDateTime& start, const KSDateTime& end) {
-    task.SetStartTime(start);
-    task.SetEndTime(end);
-    task.SetHHour(start);
-}
-
 void FaceTowards(ScenTask& task, const KSPoint<int32_t>& from, const KSPoint<int32_t>& to) {
     task.SetFacing(from.BearingTo(to));
     task.SetAutoFacing(false);
@@ -155,7 +148,8 @@ ScenTask* PlanAttack::CreateReorgTask(ScenMissionPlan& plan) const {
     task->SetFullDepth(false);
     const KSDuration reorganisation = EstimateReorganisation(plan, *task);
     const KSDateTime end = mission->GetEndTime();
-    SetTimes(*task, KSDateTime::Later(GetNow() + kReorgLead, end - (reorganisation + kOneMinute)), end);
+    SetAttackTaskTimes(*task, KSDateTime::Later(GetNow() + kReorgLead, end - (reorganisation + kOneMinute)),
+                       end);
     if (!mission->GetAutoFacing())
         task->SetFacing(mission->GetFacing());
     return task;
@@ -215,7 +209,7 @@ KSPoint<int32_t> PlanAttack::PlaceFireBase(const ScenMissionPlan& plan,
     const ForceGroupValues* groupValues = manoeuvreGroup.GetSubject() ? manoeuvreGroup.GetValues() : nullptr;
     int32_t reach = groupValues ? ToInt(CKepFloat(groupValues->minBombardRange) * kReachShare) : 0;
     const CKepFloat ground =
-        FixedInterpolate(terrain->GetTerrainFactor(kTerrainUse, objective, 0, kFormationVee),
+        FixedInterpolate(terrain->GetTerrainFactor(kSubTaskTerrainUse, objective, 0, kFormationVee),
                          kLeastTerrainWeight, CKepFloat(1), 0);
     int32_t standOff =
         ToInt(CKepFloat(std::max(GetDeploymentDistance(*values, CKepFloat(1)), kLeastStandOff)) * ground);
@@ -258,7 +252,7 @@ void PlanAttack::ScheduleFireBase(ScenMissionPlan& plan, ScenTask& fireBaseTask,
         return;
     const KSDateTime start = GetNow() + kOneMinute;
     const KSDateTime end = reorgTask ? reorgTask->GetStartTime() - kOneMinute : mission->GetEndTime();
-    SetTimes(fireBaseTask, start, end);
+    SetAttackTaskTimes(fireBaseTask, start, end);
     if (holdInPlace) {
         fireBaseTask.SetLocation(holder->GetLocation());
         return;
@@ -276,7 +270,7 @@ void PlanAttack::ScheduleFireBase(ScenMissionPlan& plan, ScenTask& fireBaseTask,
     const KSDuration travel =
         std::max(move->GetRouteTravelTime(values->slowestMoveRate[kMoveRateNormal]), kOneMinute);
     const KSDateTime moveEnd = KSDateTime::Earlier(start + travel - kOneMinute, end - kOneMinute);
-    SetTimes(*move, start, moveEnd);
+    SetAttackTaskTimes(*move, start, moveEnd);
     fireBaseTask.SetStartTime(moveEnd + kOneMinute);
     fireBaseTask.SetHHour(fireBaseTask.GetStartTime());
 }

@@ -1,3 +1,4 @@
+#include "ai/plans/AttackMeasures.h"
 #include "ai/plans/AttackOption.h"
 #include "ai/plans/AttackTimetable.h"
 #include "ai/plans/PlanAttack.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 
 namespace {
-const KSDuration kOneMinute(1);
 const KSDuration kNoTime(0);
 // The least of the approach and the form-up: these many minutes, or the share of their own time.
 const KSDuration kShortestPhase(5);
@@ -63,11 +63,6 @@ void LayApproachAndFormUp(AttackTimetable& timetable) {
     timetable.formUpEnd = timetable.formUpStart + timetable.formUpDuration - kOneMinute;
 }
 
-void SetTimes(ScenTask& task, const KSDateTime& start, const KSDateTime& end) {
-    task.SetStartTime(start);
-    task.SetEndTime(end);
-    task.SetHHour(start);
-}
 } // namespace
 
 PlanAttack::PhaseFit PlanAttack::ScheduleAttackPhases(ScenMissionPlan& plan, ScenTask& formUpTask,
@@ -184,14 +179,14 @@ void PlanAttack::ApplyTimetable(const AttackTimetable& timetable, ScenTask* appr
                                 ScenTask& formUpTask, ScenTask& assaultTask, ScenTask* reorgTask,
                                 ScenTask& missionTask) const {
     if (timetable.approachPresent && approachTask)
-        SetTimes(*approachTask, timetable.approachStart, timetable.approachEnd);
-    SetTimes(formUpTask, timetable.formUpStart, timetable.formUpEnd);
+        SetAttackTaskTimes(*approachTask, timetable.approachStart, timetable.approachEnd);
+    SetAttackTaskTimes(formUpTask, timetable.formUpStart, timetable.formUpEnd);
     assaultTask.SetStartTime(timetable.assaultStart);
     assaultTask.SetEndTime(timetable.assaultEnd);
     if (assaultTask.GetObjectiveTime() < assaultTask.GetStartTime())
         assaultTask.SetHHour(assaultTask.GetStartTime());
     if (timetable.reorgPresent && reorgTask)
-        SetTimes(*reorgTask, timetable.reorgStart, timetable.reorgEnd);
+        SetAttackTaskTimes(*reorgTask, timetable.reorgStart, timetable.reorgEnd);
     if (timetable.deadline != missionTask.GetEndTime())
         missionTask.SetEndTime(timetable.deadline);
 }

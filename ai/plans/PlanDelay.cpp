@@ -37,7 +37,7 @@ constexpr CKepFloat kRatioMargin = CKepFloat::FromRaw(410); // 0.1
 // Without enemy this near, a force falls back by a plain move.
 constexpr int32_t kEnemyNearRange = 2000;
 // The terrain the bound's ground is averaged over: use 0, level 2, formation 9.
-constexpr int32_t kTerrainUse = 0;
+constexpr int32_t kDelayTerrainUse = 0;
 constexpr int32_t kTerrainLevel = 2;
 constexpr int32_t kTerrainFormation = 9;
 
@@ -65,7 +65,7 @@ int32_t BoundGround(const ScenTask& task, const ScenRealForce& force, int32_t di
     const MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
     if (!terrain)
         return radius;
-    return ToInt(CKepFloat(radius) * terrain->GetAverageTerrainFactor(kTerrainUse, force.GetLocation(),
+    return ToInt(CKepFloat(radius) * terrain->GetAverageTerrainFactor(kDelayTerrainUse, force.GetLocation(),
                                                                       kTerrainLevel, kTerrainFormation,
                                                                       radius));
 }

@@ -49,18 +49,10 @@ constexpr CKepFloat kDefaultCriterionTarget = CKepFloat::FromRaw(2744);
 constexpr int32_t kMinimumSpacing = 300;
 // Near a location means within 0.71 of a grid cell, about half its diagonal.
 constexpr CKepFloat kNearCellShare = CKepFloat::FromRaw(2908);
-bool IsAttackType(int32_t taskType) {
-    return taskType == kTaskAttack || taskType == kTaskProbe;
-}
 
 const ScenWeatherRegion* CurrentWeatherRegion() {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetWeatherRegion() : nullptr;
-}
-
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
 }
 
 KSDateTime ScenarioEnd() {
@@ -194,7 +186,7 @@ int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan) const {
     if (!mission || !force || !plan.GetObjectiveTask())
         return kAbandonLackOfTime;
     const int32_t type = mission->GetTaskType();
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::Now();
     const ScenWeatherRegion* region = CurrentWeatherRegion();
     const bool clearNow = region && region->IsClearDaylightNow();
     KSDateTime horizon = ScenarioEnd();
@@ -203,7 +195,7 @@ int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan) const {
         if (IsSet(change) && change > now)
             horizon = change;
     }
-    const bool attacking = IsAttackType(type) || force->IsUnderTaskType(kTaskAttack, nullptr) ||
+    const bool attacking = IsAttackOrProbe(type) || force->IsUnderTaskType(kTaskAttack, nullptr) ||
                            force->IsUnderTaskType(kTaskProbe, nullptr);
     if (!attacking && type != kTaskRest && clearNow && (horizon + KSDuration(1)) - now > KSDuration(60) &&
         TaskDoctrine::CheckRestOpportunity(*mission, &plan) == kReassessReplan)
@@ -274,7 +266,7 @@ int32_t PlanDoctrine::WeatherWorkTime(int32_t work, CKepFloat rate) {
 KSDuration PlanDoctrine::GetWeatherDelay(int32_t work, const KSDateTime& start, KSDateTime& end,
                                          CKepFloat rate, bool skipClearDaylight) const {
     const ScenWeatherRegion* region = CurrentWeatherRegion();
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::Now();
     const KSDateTime limit = ScenarioEnd();
     int32_t remaining = work;
     KSDateTime cursor = start;
@@ -327,7 +319,7 @@ ScenTask* PlanDoctrine::CreatePlanTask(ScenMissionPlan& plan, ScenRealForce& for
     group.CopyTo(*task->GetForceGroup());
     if (const ForceGroupValues* values = task->GetForceGroupValues(true))
         task->SetStartStrength(values->personnel);
-    task->SetStartTime(Now() + KSDuration(1));
+    task->SetStartTime(ScenScenario::Now() + KSDuration(1));
     return task;
 }
 
@@ -389,5 +381,5 @@ int32_t PlanDoctrine::GetRouteStep() {
 }
 
 KSDateTime PlanDoctrine::GetNow() {
-    return Now();
+    return ScenScenario::Now();
 }

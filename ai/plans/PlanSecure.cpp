@@ -26,7 +26,7 @@
 #include <algorithm>
 
 namespace {
-constexpr CKepFloat kMaxPriority = CKepFloat(5);
+constexpr CKepFloat kMaxSecurePriority = CKepFloat(5);
 constexpr CKepFloat kMinPriority = CKepFloat::FromRaw(1024);
 // The held-back share times this is the formation's own priority.
 constexpr CKepFloat kHeldPriorityFactor = CKepFloat(10);
@@ -41,10 +41,6 @@ bool MayScreenFrom(const ScenSide& side, const ScenSideIntel& intel, const KSPoi
     if (state == ControlCellState::Friendly || state == ControlCellState::Empty)
         return true;
     return state == ControlCellState::Contested && intel.GetLayer4At(GridLoc(location)) != 0;
-}
-
-int32_t Distance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
-    return (a - b).GetLength();
 }
 
 } // namespace
@@ -115,7 +111,7 @@ int32_t PlanSecure::MakePlan(ScenMissionPlan& plan) const {
         const CKepFloat boldness = FixedInterpolate(commander ? commander->GetRating2() : CKepFloat(),
                                                     CKepFloat::FromRaw(3072), CKepFloat::FromRaw(5120));
         const CKepFloat urgency =
-            FixedInterpolate(std::min(objective->GetPriority(), kMaxPriority) / kMaxPriority,
+            FixedInterpolate(std::min(objective->GetPriority(), kMaxSecurePriority) / kMaxSecurePriority,
                              CKepFloat::FromRaw(2048), CKepFloat(1));
         const int32_t range = ToInt(echelon * boldness * urgency);
         intel->CollectPointsInRange(GridLoc(location), range, cells, false, false);
@@ -141,13 +137,13 @@ int32_t PlanSecure::MakePlan(ScenMissionPlan& plan) const {
 
 void PlanSecure::SetScreenPriorities(ScenMissionPlan& plan, CKepFloat held) {
     ScenTask* mission = plan.GetMissionTask();
-    mission->SetPriority(std::min(held * kHeldPriorityFactor, kMaxPriority));
+    mission->SetPriority(std::min(held * kHeldPriorityFactor, kMaxSecurePriority));
     const KSPoint<int32_t> centre = mission->GetLocation();
     int64_t sum = 0;
     int32_t count = 0;
     for (const auto& entry : plan.GetSecondaryTasks())
         if (const ScenTask* screen = entry.Get()) {
-            sum += Distance(screen->GetLocation(), centre);
+            sum += DistanceBetween(screen->GetLocation(), centre);
             ++count;
         }
     if (count == 0)
@@ -157,11 +153,11 @@ void PlanSecure::SetScreenPriorities(ScenMissionPlan& plan, CKepFloat held) {
         ScenTask* screen = entry.Get();
         if (!screen)
             continue;
-        const int32_t distance = Distance(screen->GetLocation(), centre);
+        const int32_t distance = DistanceBetween(screen->GetLocation(), centre);
         const CKepFloat factor = distance <= 0 ? kMostDistanceFactor
                                                : std::clamp(CKepFloat(mean) / CKepFloat(distance),
                                                             kLeastDistanceFactor, kMostDistanceFactor);
-        screen->SetPriority(std::clamp(screen->GetPriority() * factor, kMinPriority, kMaxPriority));
+        screen->SetPriority(std::clamp(screen->GetPriority() * factor, kMinPriority, kMaxSecurePriority));
     }
 }
 

@@ -47,9 +47,6 @@ constexpr int32_t kBusy = 21;
 constexpr int32_t kPlayerPlansFirst = 2;
 constexpr int32_t kPlayerPlansLast = 3;
 
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
-constexpr CKepFloat kQuarter = CKepFloat::FromRaw(1024);
-constexpr CKepFloat kThreeQuarters = CKepFloat::FromRaw(3072);
 constexpr CKepFloat kFiveQuarters = CKepFloat::FromRaw(5120);
 constexpr CKepFloat kThreeHalves = CKepFloat::FromRaw(6144);
 // Work goes on at this rate outside clear daylight.
@@ -74,13 +71,9 @@ constexpr int32_t kBehindSchedule = 2;
 constexpr int32_t kSmallSpread = 1000;
 constexpr int32_t kSmallSpreadReach = 2000;
 // The priority from which a secondary task's share of the force is taken.
-constexpr CKepFloat kMaxPriority = CKepFloat(5);
+constexpr CKepFloat kMaxSharedPriority = CKepFloat(5);
 // An enemy with a friendly attack within 0.71 of a grid cell is left to that attack.
 constexpr CKepFloat kAttackNearCells = CKepFloat::FromRaw(2908);
-
-int32_t Distance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
-    return (b - a).GetLength();
-}
 
 int32_t CellsToMetres(CKepFloat cells) {
     return ToInt(cells * CKepFloat(GetGridCellSize()));
@@ -194,12 +187,12 @@ std::optional<int32_t> PlanDoctrine::WeighTimeAndWeather(const Engagement& engag
         // The scenario ends before the work is done: the less of it fits, the likelier the staff
         // gives up, and it always does when half of it or less fits.
         const CKepFloat done = CKepFloat(elapsed.GetMinutes()) / CKepFloat(work.GetMinutes());
-        if (done <= kHalf || KSRandom::Next() > (done - kHalf) / kHalf)
+        if (done <= kFixedHalf || KSRandom::Next() > (done - kFixedHalf) / kFixedHalf)
             return kAbandonLackOfTime;
     } else if (elapsed > work) {
         CKepFloat stretch = CKepFloat((elapsed - work).GetMinutes()) / CKepFloat(elapsed.GetMinutes());
         if (engagement.probe)
-            stretch = stretch * kHalf;
+            stretch = stretch * kFixedHalf;
         const CKepFloat commander = ScaleByCommander(engagement.force, *values);
         const CKepFloat urgency = boundByHHour ? GetHHourUrgency(engagement.objective, now) : CKepFloat(1);
         if (KSRandom::Next() <= stretch * commander * urgency)
@@ -285,7 +278,7 @@ int32_t PlanDoctrine::BuildMissionTasks(Engagement& engagement) const {
     attack->SetEndTime(end);
     attack->SetHHourMinutes(attack->GetStartTime());
     attack->CopyLimitsFrom(engagement.objective);
-    attack->SetPriority(kMaxPriority * engagement.factor);
+    attack->SetPriority(kMaxSharedPriority * engagement.factor);
     plan.AddSecondaryTask(attack);
     SplitForceBetweenTasks(plan, *attack);
     if (attack->GetForceGroup()->GetSubject())
@@ -332,9 +325,9 @@ CKepFloat GetAppetite(const ScenTask& mission, const ScenForceSituation& situati
     CKepFloat appetite = CKepFloat(1);
     if (mission.GetTaskType() == kTaskMove) {
         if (situation.scheduleStatus == kBehindSchedule)
-            appetite = appetite * kThreeQuarters;
+            appetite = appetite * kFixedThreeQuarters;
         if (PlanDoctrine::GetNow() > ScenarioStart())
-            appetite = appetite * kThreeQuarters;
+            appetite = appetite * kFixedThreeQuarters;
     }
     return appetite;
 }
@@ -359,7 +352,7 @@ bool PassesOver(CKepFloat strength, CKepFloat shareFactor) {
 // Whether the target lies beyond half the frontage of a Secure objective.
 bool IsBeyondSecuredGround(const ScenTask& objective, const KSPoint<int32_t>& target) {
     return objective.GetTaskType() == kTaskSecure &&
-           Distance(objective.GetLocation(), target) > objective.GetFrontage() / 2;
+           DistanceBetween(objective.GetLocation(), target) > objective.GetFrontage() / 2;
 }
 
 // The attackers of the target: with the whole force's share and sub-units to choose from, the
@@ -391,7 +384,7 @@ int32_t PlanDoctrine::ChooseEngagement(Engagement& engagement) {
     const ScenForceSituation& situation = engagement.mission.GetSituation(false);
     const CKepFloat base = FixedInterpolate(
         RatioToChance(ScaleByFlags(situation.forceRatioA * CKepFloat(2), engagement.probe, engagement.flagB)),
-        kHalf, CKepFloat(1));
+        kFixedHalf, CKepFloat(1));
     const CKepFloat appetite = GetAppetite(engagement.mission, situation);
     const CKepFloat shareFactor = GetShareFactor(situation);
     const KSRouteOutput& route =
@@ -413,7 +406,7 @@ int32_t PlanDoctrine::ChooseEngagement(Engagement& engagement) {
         const KSPoint<int32_t> at = target->GetLocation();
         if (!ThreatensRoute(at, route))
             continue;
-        const CKepFloat routeFactor = here != at && IsRouteBlocked(here, at) ? kQuarter : CKepFloat(1);
+        const CKepFloat routeFactor = here != at && IsRouteBlocked(here, at) ? kFixedQuarter : CKepFloat(1);
         if (!GatherAttackers(engagement.plan, engagement.factor, at, engagement.attackers)) {
             misses.noUnits = true;
             continue;
@@ -428,11 +421,12 @@ int32_t PlanDoctrine::ChooseEngagement(Engagement& engagement) {
         CKepFloat chance =
             RatioToChance(ScaleByFlags(ratio * base, engagement.probe, engagement.flagB) * routeFactor);
         const CKepFloat nearness =
-            radius > 0 ? CKepFloat(Distance(GridLoc(here).GetCentre(), cell.GetCentre())) / CKepFloat(radius)
-                       : CKepFloat(1);
+            radius > 0
+                ? CKepFloat(DistanceBetween(GridLoc(here).GetCentre(), cell.GetCentre())) / CKepFloat(radius)
+                : CKepFloat(1);
         chance = chance * FixedInterpolate(nearness, kFarThreatWeight, kNearThreatWeight, 1);
         if (IsBeyondSecuredGround(engagement.objective, at))
-            chance = chance * kQuarter;
+            chance = chance * kFixedQuarter;
         if (KSRandom::Next() > std::clamp(chance, CKepFloat(), CKepFloat(1))) {
             misses.rejected = true;
             continue;
@@ -470,7 +464,7 @@ void PlanDoctrine::GatherUnitsInReach(const ScenMissionPlan& plan, const KSPoint
     const int32_t spread =
         vee ? (ToInt(vee->GetTotalDepth(personnel, true)) + ToInt(vee->GetTotalFrontage(personnel, true))) / 4
             : 0;
-    const int32_t distance = Distance(force->GetLocation(), point);
+    const int32_t distance = DistanceBetween(force->GetLocation(), point);
     const int32_t reach = spread < kSmallSpread ? distance + kSmallSpreadReach : distance + 2 * spread;
     result.SetForceAlone(force);
     for (const auto& entry : core->GetDirectSubUnits()) {
@@ -479,7 +473,7 @@ void PlanDoctrine::GatherUnitsInReach(const ScenMissionPlan& plan, const KSPoint
             continue;
         const EstabForce* estab = unit->GetEstabForce();
         const bool support = estab && estab->GetFigures().combatClass == kCombatSupport;
-        if (Distance(unit->GetLocation(), point) >= reach + (support ? GetFireRange(*unit) : 0))
+        if (DistanceBetween(unit->GetLocation(), point) >= reach + (support ? GetFireRange(*unit) : 0))
             continue;
         ScenForceGroup part;
         core->ExtractSubGroup(unit, part);
@@ -496,7 +490,7 @@ void PlanDoctrine::SplitForceBetweenTasks(ScenMissionPlan& plan, ScenTask& secon
     whole.InitFromGroup(core);
     std::array<TaskAllocation, 2> parts;
     parts[0].InitForTask(*mission, plan.GetForce());
-    parts[0].weight = kMaxPriority - secondary.GetPriority();
+    parts[0].weight = kMaxSharedPriority - secondary.GetPriority();
     parts[1].InitForTask(secondary, plan.GetForce());
     parts[1].weight = secondary.GetPriority();
     AllocateByWeight(parts, whole, kTaskSecure, false);

@@ -25,12 +25,6 @@ constexpr CKepFloat kNightWorkRate = CKepFloat::FromRaw(1638);
 // The plan task that a secondary task is placed nearer to when it lies nearer the group.
 constexpr int32_t kNearerSequenceTask = 5;
 
-int64_t SquaredDistance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
-    const int64_t dx = a.GetX() - b.GetX();
-    const int64_t dy = a.GetY() - b.GetY();
-    return dx * dx + dy * dy;
-}
-
 // Ratios from the highest down, each with the chance it gives from that ratio up (20.12).
 constexpr std::array<std::pair<int32_t, int32_t>, 11> kRatioChances{{{40961, 4096},
                                                                      {28673, 3686},
@@ -179,8 +173,8 @@ void PlanDoctrine::AddSecondaryTask(ScenMissionPlan& plan, const ScenForceGroup&
     const ScenRealForce* subject = group.GetSubject();
     if (const ScenTask* nearer = plan.GetTaskByPlanType(kNearerSequenceTask);
         nearer && subject &&
-        SquaredDistance(nearer->GetLocation(), subject->GetLocation()) <
-            SquaredDistance(objective->GetLocation(), subject->GetLocation()))
+        SquaredDistanceBetween(nearer->GetLocation(), subject->GetLocation()) <
+            SquaredDistanceBetween(objective->GetLocation(), subject->GetLocation()))
         placed = nearer;
     task->SetLocation(placed->GetLocation());
     task->SetEndTime(mission->GetEndTime());
@@ -248,9 +242,10 @@ bool PlanDoctrine::IsRouteVisibleFrom(const KSPoint<int32_t>& point, const KSRou
 }
 
 bool CellNearerOrder::operator()(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) const {
-    return SquaredDistance(a, reference) < SquaredDistance(b, reference);
+    return SquaredDistanceBetween(a, reference) < SquaredDistanceBetween(b, reference);
 }
 
 bool ForceNearerOrder::operator()(const ScenRealForce* a, const ScenRealForce* b) const {
-    return SquaredDistance(a->GetLocation(), reference) < SquaredDistance(b->GetLocation(), reference);
+    return SquaredDistanceBetween(a->GetLocation(), reference) <
+           SquaredDistanceBetween(b->GetLocation(), reference);
 }

@@ -48,12 +48,6 @@ void TakeMissionSettings(ScenTask& task, const ScenTask& mission) {
     task.SetFormationFrom(mission, true, nullptr);
 }
 
-int64_t SquaredDistance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
-    const int64_t dx = a.GetX() - b.GetX();
-    const int64_t dy = a.GetY() - b.GetY();
-    return dx * dx + dy * dy;
-}
-
 bool CanFormRearguard(const ScenRealForce* unit) {
     const int32_t combatClass = GetCombatClassOf(unit);
     return combatClass == kCombatLine || combatClass == kCombatHQ;
@@ -69,7 +63,7 @@ ScenRealForce* NearestRearguardUnit(const ScenForceGroup& group, const ScenRealF
         ScenRealForce* candidate = unit.Get();
         if (!candidate || !CanFormRearguard(candidate))
             continue;
-        const int64_t distance = SquaredDistance(candidate->GetLocation(), subject.GetLocation());
+        const int64_t distance = SquaredDistanceBetween(candidate->GetLocation(), subject.GetLocation());
         if (distance < best) {
             best = distance;
             nearest = candidate;

@@ -17,8 +17,6 @@
 #include "scenario/forces/TaskType.h"
 
 namespace {
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
-constexpr CKepFloat kThreeQuarters = CKepFloat::FromRaw(3072);
 // An attack mission counts its strength higher; a timed task more so the later it runs.
 constexpr CKepFloat kOffensiveBoost = CKepFloat::FromRaw(4915);
 constexpr CKepFloat kAheadBoost = CKepFloat::FromRaw(4506);
@@ -86,9 +84,6 @@ int32_t GetMarchExtent(const ScenRealForce& force) {
                                                         : (force.GetFrontage() + force.GetDepth()) / 4;
 }
 
-int32_t Distance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
-    return (a - b).GetLength();
-}
 } // namespace
 
 int32_t TaskAdvance::DecideUnderContact(ScenTask& task, SlipRecords& records,
@@ -126,14 +121,14 @@ int32_t TaskAdvance::DecideUnderContact(ScenTask& task, SlipRecords& records,
         if (const int32_t verdict = ReviewFormation(task); verdict != kReassessContinue)
             return verdict;
         FaceThreat(task, false, CKepFloat());
-        HastenSuperiorReassessment(*force, kHalf);
+        HastenSuperiorReassessment(*force, kFixedHalf);
         return kReassessSoon;
     }
     if (!situation.subjectMovedRecently)
         if (const int32_t verdict = CheckSubGroupFatigue(task); verdict != kReassessContinue)
             return verdict;
     ResumeIfHalted(task);
-    HastenSuperiorReassessment(*force, kHalf);
+    HastenSuperiorReassessment(*force, kFixedHalf);
     return kReassessContinue;
 }
 
@@ -151,13 +146,13 @@ int32_t TaskAdvance::HaltSupportForceShort(ScenTask& task, const KSRouteOutput& 
     }
     const EstabForce* estab = force->GetEstabForce();
     const CKepFloat range(estab ? estab->GetFireValues(1).bombardRange : 0);
-    const int32_t half = ToInt(range * kHalf);
-    const int32_t threeQuarters = ToInt(range * kThreeQuarters);
+    const int32_t half = ToInt(range * kFixedHalf);
+    const int32_t threeQuarters = ToInt(range * kFixedThreeQuarters);
     const KSPoint<int32_t> target = task.GetLocation();
     KSPoint<int32_t> halt = force->GetLocation();
     if (!(halt - target).IsShorterThan(threeQuarters)) {
         const KSPoint<int32_t>& stopPoint = points[static_cast<size_t>(stop)];
-        const int32_t distance = Distance(stopPoint, target);
+        const int32_t distance = DistanceBetween(stopPoint, target);
         const int32_t pulledBack = stop - distance / step;
         halt = distance > half ? stopPoint : points[static_cast<size_t>(pulledBack > 0 ? pulledBack : 0)];
     }

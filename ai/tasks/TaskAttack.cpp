@@ -11,7 +11,6 @@
 using namespace attack_plan;
 
 namespace {
-const KSDuration kOneMinute(1);
 
 // The enemy's strength that the side knows of at the place.
 int32_t EnemyAt(const ScenRealForce& force, const KSPoint<int32_t>& place) {

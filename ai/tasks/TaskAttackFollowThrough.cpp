@@ -13,13 +13,8 @@
 using namespace attack_plan;
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-constexpr CKepFloat kOne = CKepFloat(1);
 // The fitness an exploitation asks for, before the draw spreads it from 0.75 to 1.25 times.
-constexpr CKepFloat kExploitFitness = F(2867);
-const KSDuration kOneMinute(1);
+constexpr CKepFloat kExploitFitness = FixedRaw(2867);
 // A mission ending this close ahead is left to end as planned.
 constexpr int32_t kEndingSoonMinutes = 4;
 
@@ -28,8 +23,8 @@ bool IsFitToExploit(const ForceGroupValues* values, const ScenRealForce* force, 
     if (!values || !force)
         return false;
     const CKepFloat measures[] = {values->ratings[ForceGroupValues::kCohesion],
-                                  kOne - values->ratings[ForceGroupValues::kFatigue], force->GetCohesion(),
-                                  kOne - force->GetFatigue()};
+                                  kFixedOne - values->ratings[ForceGroupValues::kFatigue],
+                                  force->GetCohesion(), kFixedOne - force->GetFatigue()};
     for (const CKepFloat measure : measures)
         if (!(measure > threshold))
             return false;
@@ -105,7 +100,8 @@ int32_t TaskAttack::CheckObjectiveTaken(ScenTask& task) const {
         return kReassessContinue;
     if (!IsObjectiveClear(*force, *mission))
         return kReassessContinue;
-    const CKepFloat threshold = kExploitFitness * FixedInterpolate(KSRandom::Next(), F(3072), F(5120));
+    const CKepFloat threshold =
+        kExploitFitness * FixedInterpolate(KSRandom::Next(), FixedRaw(3072), FixedRaw(5120));
     const bool weakSupport = IsDelegatedAttack(mission) && HasWeakSupport(*plan, threshold);
     if (task.GetTaskType() != kTaskAssault && !weakSupport &&
         IsFitToExploit(mission->GetForceGroupValues(false), force, threshold)) {

@@ -17,16 +17,11 @@
 using namespace attack_plan;
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-constexpr CKepFloat kOne = CKepFloat(1);
-constexpr CKepFloat kHalf = F(2048);
 // Nearer the objective than these, the attacker feels stronger by half, respectively a quarter.
 constexpr int32_t kCloseMetres = 500;
 constexpr int32_t kNearMetres = 1000;
-constexpr CKepFloat kCloseFactor = F(6144);
-constexpr CKepFloat kNearFactor = F(5120);
+constexpr CKepFloat kCloseFactor = FixedRaw(6144);
+constexpr CKepFloat kNearFactor = FixedRaw(5120);
 // The whole attack's weight against the force's own is counted from 1 to 100 times.
 constexpr CKepFloat kMostWeight = CKepFloat(100);
 
@@ -41,7 +36,7 @@ CKepFloat Rating5(const ScenRealForce& force) {
 }
 
 CKepFloat Clamped(CKepFloat value) {
-    return std::clamp(value, CKepFloat(), kOne);
+    return std::clamp(value, CKepFloat(), kFixedOne);
 }
 
 // A sub-unit attack fails when its force reacts, falls back or worse, or its task is no longer an
@@ -83,12 +78,12 @@ CKepFloat WeightOfWholeAttack(const ScenRealForce& force, const ScenTask& object
                               const ScenTask& mission) {
     const ScenMissionPlan* superiorPlan = objective.GetMissionPlan();
     if (!force.GetCurrentSuperior() || !superiorPlan || !IsAttackOrProbe(superiorPlan->GetMissionTask()))
-        return kOne;
+        return kFixedOne;
     const int32_t own = UnitCount(mission.GetForceGroup());
     if (own == 0)
-        return kOne;
+        return kFixedOne;
     const CKepFloat whole = CKepFloat(UnitCount(superiorPlan->GetTotalForceGroup()));
-    return std::clamp(whole / CKepFloat(own), kOne, kMostWeight);
+    return std::clamp(whole / CKepFloat(own), kFixedOne, kMostWeight);
 }
 
 // The force ratio the attacker feels: the situation's, less its failed guards, more near its
@@ -97,7 +92,7 @@ CKepFloat FeltForceRatio(const ScenRealForce& force, const ScenTask& objective, 
                          CKepFloat failedGuards) {
     CKepFloat ratio = mission.GetSituation(false).forceRatioA;
     if (failedGuards > CKepFloat())
-        ratio = ratio * (kOne - failedGuards);
+        ratio = ratio * (kFixedOne - failedGuards);
     const KSSize<int32_t> offset = force.GetLocation() - mission.GetLocation();
     if (offset.IsShorterThan(kNearMetres))
         ratio = ratio * (offset.IsShorterThan(kCloseMetres) ? kCloseFactor : kNearFactor);
@@ -109,7 +104,7 @@ CKepFloat CasualtyRatio(const ScenTask& mission) {
     const ForceGroupValues* values = mission.GetForceGroupValues(false);
     const int32_t tolerated = ToInt(CKepFloat(mission.GetStartStrength()) * mission.GetCasualtyLevel());
     if (tolerated == 0)
-        return kOne;
+        return kFixedOne;
     const int32_t losses = values ? ToInt(values->casualties) : 0;
     return CKepFloat(losses) / CKepFloat(tolerated);
 }
@@ -118,12 +113,14 @@ CKepFloat CasualtyRatio(const ScenTask& mission) {
 // determination and the losses, and his judgement either way by a draw.
 CKepFloat ChanceToPressOn(const ScenRealForce& force, ScenTask& mission, CKepFloat ratio) {
     const ScenForceSituation& situation = mission.GetSituation(false);
-    const CKepFloat odds = FixedInterpolate(PlanDoctrine::RatioToChance(F(6144) * ratio), kHalf, F(6144));
-    const CKepFloat losses = FixedInterpolate(Clamped(CasualtyRatio(mission)), F(1024), F(5120), 1);
-    const CKepFloat standing = FixedInterpolate(situation.forceRating, F(3072), F(5120));
-    const CKepFloat determination = FixedInterpolate(Rating3(force), F(3277), F(4915));
-    CKepFloat judgement = (kOne - Rating5(force)) / CKepFloat(4);
-    if (KSRandom::Next() < kHalf)
+    const CKepFloat odds =
+        FixedInterpolate(PlanDoctrine::RatioToChance(FixedRaw(6144) * ratio), kFixedHalf, FixedRaw(6144));
+    const CKepFloat losses =
+        FixedInterpolate(Clamped(CasualtyRatio(mission)), FixedRaw(1024), FixedRaw(5120), 1);
+    const CKepFloat standing = FixedInterpolate(situation.forceRating, FixedRaw(3072), FixedRaw(5120));
+    const CKepFloat determination = FixedInterpolate(Rating3(force), FixedRaw(3277), FixedRaw(4915));
+    CKepFloat judgement = (kFixedOne - Rating5(force)) / CKepFloat(4);
+    if (KSRandom::Next() < kFixedHalf)
         judgement = -judgement;
     return Clamped(odds * standing * determination * losses + judgement);
 }
@@ -164,9 +161,10 @@ int32_t TaskAttack::CheckSubAttacksFailing(ScenTask& task) const {
     }
     if (failed == 0)
         return kReassessContinue;
-    const CKepFloat chance = failed < total ? CKepFloat(failed) / CKepFloat(total) / CKepFloat(2) *
-                                                  FixedInterpolate(Rating3(*force), F(2744), F(5448), 1)
-                                            : kOne;
+    const CKepFloat chance = failed < total
+                                 ? CKepFloat(failed) / CKepFloat(total) / CKepFloat(2) *
+                                       FixedInterpolate(Rating3(*force), FixedRaw(2744), FixedRaw(5448), 1)
+                                 : kFixedOne;
     if (KSRandom::Next() > chance)
         return kReassessContinue;
     RestartPlan(*force, *plan);

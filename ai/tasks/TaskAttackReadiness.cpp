@@ -12,17 +12,12 @@
 using namespace attack_plan;
 
 namespace {
-const KSDuration kOneMinute(1);
 // An H-hour this close ahead is kept as it is.
 constexpr int32_t kLeastAdvanceMinutes = 9;
 // A force nearer its place than this is in place.
 constexpr int32_t kInPlaceMetres = 100;
 // The ready time that says some attacking unit cannot be ready.
 const KSDateTime kNullTime = KSDateTime::FromMinutes(0);
-
-KSDateTime Now() {
-    return ScenScenario::Get()->GetCurrentTime();
-}
 
 bool IsInPlace(const ScenRealForce& force, const KSPoint<int32_t>& place) {
     return (force.GetLocation() - place).IsShorterThan(kInPlaceMetres);
@@ -49,7 +44,7 @@ void RaiseToUnitReadyTime(const ScenMissionPlan& plan, KSDateTime& ready) {
     const ScenTask* current = force ? force->GetCurrentTask() : nullptr;
     const int32_t step = current ? current->GetPlanTaskType() : 0;
     if (step == kAssault || step == kReorganising) {
-        ready = KSDateTime::Later(ready, Now());
+        ready = KSDateTime::Later(ready, ScenScenario::Now());
         return;
     }
     const PlanDoctrine* reorg = PlanDoctrine::ForTaskType(kTaskReorg);
@@ -74,7 +69,7 @@ int32_t TaskAttack::AdvanceHHour(ScenTask& task) const {
         return kReassessContinue;
     if (!mission->HasHHourWindow())
         return kReassessContinue;
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::Now();
     const KSDateTime hHour = mission->GetObjectiveTime();
     const int32_t ahead = (hHour - now).GetMinutes();
     if (ahead >= 0 && ahead <= kLeastAdvanceMinutes)
@@ -157,7 +152,7 @@ bool TaskAttack::IsUnitReadyToAttack(ScenTask& task) const {
     const KSDuration reorganising =
         reorg ? reorg->GetPhaseDurationB(task, plan, true, unhurried, nullptr, CKepFloat(1), nullptr)
               : KSDuration(0);
-    if (Now() < task.GetStartTime() + reorganising)
+    if (ScenScenario::Now() < task.GetStartTime() + reorganising)
         return false;
     const ScenForceGroup* group = task.GetForceGroup();
     if (!group || group->GetDirectSubUnits().empty())

@@ -26,18 +26,13 @@
 #include <vector>
 
 namespace {
-constexpr CKepFloat kOne = CKepFloat(1);
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 // How far around the force strong enemy points count.
 constexpr int32_t kStrongPointRange = 2000;
 // The search for a point to fall back to starts this far beyond the force's reach.
 constexpr int32_t kSearchMargin = 450;
 // Own strength further than this from an enemy cell does not weigh against it.
 constexpr int64_t kSupportRange = 1500;
-constexpr CKepFloat kBaseChance = F(3072);
-constexpr CKepFloat kHalf = F(2048);
+constexpr CKepFloat kBaseChance = FixedRaw(3072);
 
 // The summary slots that a weighing uses up: fire at personnel and armour, armour, personnel and
 // the total.
@@ -56,7 +51,7 @@ public:
         return false;
     }
     CKepFloat MeanRating() const {
-        return units == 0 ? kHalf : CKepFloat::FromRaw(static_cast<int32_t>(ratingSum / units));
+        return units == 0 ? kFixedHalf : CKepFloat::FromRaw(static_cast<int32_t>(ratingSum / units));
     }
 
     KSDateTime latestIndirectFire = KSDateTime::FromMinutes(0);
@@ -69,25 +64,25 @@ CKepFloat ShellingFactor(const KSDateTime& latest) {
     const ScenScenario* scenario = ScenScenario::Get();
     const int32_t since = scenario ? (scenario->GetCurrentTime() - latest).GetMinutes() : 0;
     if (since > 10)
-        return F(6144);
+        return FixedRaw(6144);
     if (since > 5)
-        return F(5120);
-    return kOne;
+        return FixedRaw(5120);
+    return kFixedOne;
 }
 
 // A force settled deeper in its position gives it up less readily.
-CKepFloat PostureFactor(int32_t deployment) {
+CKepFloat DelayPostureFactor(int32_t deployment) {
     static constexpr std::array<int32_t, 6> kFactors{4096, 4096, 3891, 3686, 3277, 3072};
     return deployment >= 0 && deployment < static_cast<int32_t>(kFactors.size())
-               ? F(kFactors[static_cast<size_t>(deployment)])
-               : kOne;
+               ? FixedRaw(kFactors[static_cast<size_t>(deployment)])
+               : kFixedOne;
 }
 
 // A commander of poor judgement misreads the pressure either way, by a draw.
 CKepFloat DrawJudgementSwing(const ScenRealForce& force) {
     const ScenCommander* commander = force.GetCommander();
-    const CKepFloat swing = (kOne - (commander ? commander->GetRating5() : CKepFloat())) / CKepFloat(4);
-    return KSRandom::Next() < kHalf ? -swing : swing;
+    const CKepFloat swing = (kFixedOne - (commander ? commander->GetRating5() : CKepFloat())) / CKepFloat(4);
+    return KSRandom::Next() < kFixedHalf ? -swing : swing;
 }
 
 int32_t Reach(const ScenTask& task, const ScenRealForce& force, const ForceGroupValues* values) {
@@ -100,12 +95,6 @@ int32_t Reach(const ScenTask& task, const ScenRealForce& force, const ForceGroup
             frontage = ToInt(effects->GetTotalFrontage(values->unitCount, true));
     }
     return std::max(GetEchelonDistance(force, values), frontage / 2);
-}
-
-int64_t SquaredDistance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
-    const int64_t dx = a.GetX() - b.GetX();
-    const int64_t dy = a.GetY() - b.GetY();
-    return dx * dx + dy * dy;
 }
 
 void SortNearestTo(std::vector<GridLoc>& cells, const GridLoc& reference) {
@@ -144,13 +133,13 @@ bool WeighsBelowCap(const GridLoc& enemyCell, const IntelStrengthSummary& enemy,
     CKepFloat total;
     for (size_t i = 0; i < own.size() && total < cap; ++i) {
         if (own[i].Get(IntelStrengthSummary::kPersonnel) == 0 ||
-            SquaredDistance(ownCells[i].GetCentre(), centre) >= kSupportRange * kSupportRange)
+            SquaredDistanceBetween(ownCells[i].GetCentre(), centre) >= kSupportRange * kSupportRange)
             continue;
         const CKepFloat ratio = EstimateSummaryRatio(own[i], enemy);
         if (total + ratio <= cap)
             Reduce(own[i], std::nullopt);
         else
-            Reduce(own[i], kOne - (cap - total) / ratio);
+            Reduce(own[i], kFixedOne - (cap - total) / ratio);
         total = total + ratio;
     }
     return total < cap;
@@ -180,20 +169,20 @@ bool TaskDelay::ShouldFallBack(const KSPoint<int32_t>& point, ScenTask& task, co
     const ScenForceSituation& situation = task.GetSituation(false);
     if (situation.IsInContactAtObjective() || situation.IsInContactHere())
         return true;
-    if (situation.forceRatioA >= kOne && situation.disorderRatio <= CKepFloat())
+    if (situation.forceRatioA >= kFixedOne && situation.disorderRatio <= CKepFloat())
         return false;
     if (intel->GetLayer12At(GridLoc(point)) != 0)
         return true;
     DelayGroupFigures figures;
     ForceGroupWalk(*group, figures, false, nullptr);
-    const CKepFloat pressure =
-        situation.forceRatioA * (kOne - situation.disorderRatio) * ShellingFactor(figures.latestIndirectFire);
+    const CKepFloat pressure = situation.forceRatioA * (kFixedOne - situation.disorderRatio) *
+                               ShellingFactor(figures.latestIndirectFire);
     const CKepFloat swing = DrawJudgementSwing(*force);
-    const CKepFloat steadiness = FixedInterpolate(figures.MeanRating(), F(3072), F(5120), 1);
+    const CKepFloat steadiness = FixedInterpolate(figures.MeanRating(), FixedRaw(3072), FixedRaw(5120), 1);
     const CKepFloat base = std::max(kBaseChance + swing - pressure, CKepFloat());
     const CKepFloat chance =
-        std::clamp(base * steadiness * PostureFactor(force->GetDeployment()) * GetCasualtyPressure(task),
-                   CKepFloat(), kOne);
+        std::clamp(base * steadiness * DelayPostureFactor(force->GetDeployment()) * GetCasualtyPressure(task),
+                   CKepFloat(), kFixedOne);
     return KSRandom::Next() <= chance;
 }
 
@@ -224,7 +213,8 @@ bool TaskDelay::FindFallBackPoint(ScenTask& task, const KSRouteOutput& route,
     for (size_t i = 0; i < ownCells.size(); ++i)
         intel->SumAroundPoints(ownCells[i], own[i]);
     const CKepFloat cap =
-        FixedInterpolate(task.GetSituation(false).forceRating, F(2744), F(5448), 1) / CKepFloat(2);
+        FixedInterpolate(task.GetSituation(false).forceRating, FixedRaw(2744), FixedRaw(5448), 1) /
+        CKepFloat(2);
     for (const GridLoc& cell : enemyCells) {
         IntelStrengthSummary enemy;
         intel->SumAtCell(cell, enemy);

@@ -152,6 +152,8 @@ public:
     // The same for the force's superior on the map, with the given force's commander and a floor
     // of 10 minutes.
     static void HastenSuperiorReassessment(ScenRealForce& force, CKepFloat factor);
+    // The factor a force's own trouble hastens its superior's reassessment by.
+    static constexpr CKepFloat kSuperiorHaste = CKepFloat::FromRaw(2048);
     // A halted force goes on; answers the verdict to carry on.
     static int32_t ResumeIfHalted(ScenTask& task);
     // The force defends when it has reached the task's objective, forgetting its route, or stands

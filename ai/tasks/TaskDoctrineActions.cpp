@@ -32,7 +32,6 @@ namespace {
 constexpr int32_t kMoveTargetLost = 1;
 constexpr CKepFloat kShortestCommanderFactor = CKepFloat::FromRaw(3072);
 constexpr CKepFloat kLongestCommanderFactor = CKepFloat::FromRaw(5120);
-constexpr CKepFloat kSuperiorHaste = CKepFloat::FromRaw(2048);
 const KSDuration kLeastOwnDelay(5);
 const KSDuration kLeastSuperiorDelay(10);
 constexpr int32_t kMostLossPercent = 50;
@@ -43,10 +42,6 @@ constexpr int32_t kRecoveryMinutesPerPercent = 5;
 // not move on, or a retreating one with the enemy too close) keep the force where it stands.
 bool DefendsWhenStopped(int32_t reason) {
     return reason == 2 || reason == 3 || reason == 4 || reason == 6;
-}
-
-KSDateTime Now() {
-    return ScenScenario::Get()->GetCurrentTime();
 }
 
 // A new task event of the kind in the task's database, bound to the task and due a minute from
@@ -116,7 +111,7 @@ void BringReassessmentForward(ScenRealForce& force, KSDuration interval, const S
     const CKepFloat rating = commander ? commander->GetRating4() : CKepFloat();
     const CKepFloat scale = FixedInterpolate(rating, kShortestCommanderFactor, kLongestCommanderFactor, 1);
     const KSDuration delay = std::max(interval * scale * factor, floor);
-    const KSDateTime due = Now() + delay;
+    const KSDateTime due = ScenScenario::Now() + delay;
     const CPtr<ScenEvent> reassessment = force.FindReassessTaskEvent();
     if (reassessment && reassessment->GetTime() > due)
         reassessment->Reschedule(due);

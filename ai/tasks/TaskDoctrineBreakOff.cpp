@@ -18,15 +18,11 @@
 #include <algorithm>
 
 namespace {
-constexpr CKepFloat kOne = CKepFloat(1);
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 constexpr CKepFloat kLimitPressure = CKepFloat(2);
-constexpr CKepFloat kUnderAttack = F(2048);
-constexpr CKepFloat kUnderProbe = F(3072);
-constexpr CKepFloat kJudgementSpread = F(27320);
-constexpr CKepFloat kContactAtObjective = F(6144);
+constexpr CKepFloat kUnderAttack = FixedRaw(2048);
+constexpr CKepFloat kUnderProbe = FixedRaw(3072);
+constexpr CKepFloat kJudgementSpread = FixedRaw(27320);
+constexpr CKepFloat kContactAtObjective = FixedRaw(6144);
 // A group that has lost no more than this lately does not give up its mission.
 constexpr CKepFloat kLeastLossesToAbandon = CKepFloat(2);
 // Plan task types of a withdrawal's own moves, which do not break off again.
@@ -44,22 +40,22 @@ CKepFloat Judgement(const ScenRealForce& force) {
 }
 
 CKepFloat Clamped(CKepFloat value) {
-    return std::clamp(value, CKepFloat(), kOne);
+    return std::clamp(value, CKepFloat(), kFixedOne);
 }
 
 // How readily a force in its posture gives up its ground.
-CKepFloat PostureFactor(int32_t deployment) {
+CKepFloat BreakOffPostureFactor(int32_t deployment) {
     switch (deployment) {
     case kDeploymentDeployed:
-        return F(3072);
+        return FixedRaw(3072);
     case kDeploymentDugIn:
-        return F(819);
+        return FixedRaw(819);
     case kDeploymentEntrenched:
-        return F(205);
+        return FixedRaw(205);
     case kDeploymentFortified:
-        return F(41);
+        return FixedRaw(41);
     default:
-        return kOne;
+        return kFixedOne;
     }
 }
 
@@ -68,17 +64,17 @@ CKepFloat PostureFactor(int32_t deployment) {
 CKepFloat BreakOffFactors(ScenTask& task, const ScenRealForce& force, const ScenForceSituation& situation) {
     const CKepFloat attack = force.IsUnderTaskType(kTaskAttack, nullptr)  ? kUnderAttack
                              : force.IsUnderTaskType(kTaskProbe, nullptr) ? kUnderProbe
-                                                                          : kOne;
-    const CKepFloat rating = FixedInterpolate(situation.forceRating, F(2048), F(6144), 1);
-    const CKepFloat determination = FixedInterpolate(Determination(force), F(3277), F(4915), 1);
-    return rating * determination * PostureFactor(force.GetDeployment()) *
+                                                                          : kFixedOne;
+    const CKepFloat rating = FixedInterpolate(situation.forceRating, FixedRaw(2048), FixedRaw(6144), 1);
+    const CKepFloat determination = FixedInterpolate(Determination(force), FixedRaw(3277), FixedRaw(4915), 1);
+    return rating * determination * BreakOffPostureFactor(force.GetDeployment()) *
            TaskDoctrine::GetCasualtyPressure(task) * attack;
 }
 
 // A commander of poor judgement misreads the balance either way, by the first draw.
 CKepFloat DrawJudgementTerm(const ScenRealForce& force) {
-    const CKepFloat term = (kOne - Clamped(Judgement(force))) / kJudgementSpread;
-    return KSRandom::Next() < F(2048) ? -term : term;
+    const CKepFloat term = (kFixedOne - Clamped(Judgement(force))) / kJudgementSpread;
+    return KSRandom::Next() < FixedRaw(2048) ? -term : term;
 }
 
 bool IsUnderPressure(const ScenRealForce& force) {
@@ -91,7 +87,7 @@ bool IsUnderPressure(const ScenRealForce& force) {
 
 // Outmatched and in contact, here or at the objective.
 bool IsPressedByTheEnemy(const ScenForceSituation& situation) {
-    return situation.forceRatioA < kOne &&
+    return situation.forceRatioA < kFixedOne &&
            (situation.IsInContactHere() || situation.IsInContactAtObjective());
 }
 
@@ -119,9 +115,9 @@ bool IsExemptFromWithdrawal(const ScenTask& task, const ScenRealForce& force, co
 // ratio raised for a disordered formation.
 CKepFloat InferiorityToWithdraw(const ScenForceSituation& situation) {
     const CKepFloat disorder = situation.disorderRatio == CKepFloat()
-                                   ? kOne
-                                   : FixedInterpolate(situation.disorderRatio, kOne, F(6144), 1);
-    return FixedInterpolate(Clamped(situation.forceRatioA * disorder), F(41), kOne, 1);
+                                   ? kFixedOne
+                                   : FixedInterpolate(situation.disorderRatio, kFixedOne, FixedRaw(6144), 1);
+    return FixedInterpolate(Clamped(situation.forceRatioA * disorder), FixedRaw(41), kFixedOne, 1);
 }
 
 // The second draw decides against the chance.
@@ -138,7 +134,7 @@ int32_t PersonnelNow(const ScenTask& task) {
 // without men counts as matched.
 CKepFloat EnemyShareAt(const ScenTask& task, const ScenRealForce& force, int32_t personnel) {
     if (personnel == 0)
-        return kOne;
+        return kFixedOne;
     const ScenSideIntel* intel = force.GetSideIntel();
     const int32_t enemy = intel ? intel->GetLayer12At(GridLoc(task.GetLocation())) : 0;
     return Clamped(CKepFloat(enemy) / CKepFloat(personnel));
@@ -176,7 +172,7 @@ int32_t TaskDoctrine::CheckAbandonMission(ScenTask& task) {
     if (!IsUnderPressure(*force) && !IsPressedByTheEnemy(situation))
         return kReassessContinue;
     const CKepFloat factors = BreakOffFactors(task, *force, situation);
-    const CKepFloat chance = factors * (kOne - situation.forceRatioA + DrawJudgementTerm(*force));
+    const CKepFloat chance = factors * (kFixedOne - situation.forceRatioA + DrawJudgementTerm(*force));
     if (!DrawsBreakOff(chance))
         return kReassessContinue;
     const ScenTask* mission = plan->GetMissionTask();
@@ -191,13 +187,13 @@ CKepFloat TaskDoctrine::GetCasualtyPressure(ScenTask& task) {
     const int32_t start = task.GetStartStrength();
     const int32_t now = PersonnelNow(task);
     if (!force || start <= now)
-        return kOne;
+        return kFixedOne;
     int32_t tolerance = std::max(ToInt(CKepFloat(start) * task.GetCasualtyLevel()), 1);
-    tolerance =
-        std::max(ToInt(CKepFloat(tolerance) * FixedInterpolate(situation.forceRating, F(3072), F(5120)) *
-                       FixedInterpolate(Determination(*force), F(2048), F(6144))),
-                 1);
-    return kOne + CKepFloat(start - now) / CKepFloat(tolerance);
+    tolerance = std::max(
+        ToInt(CKepFloat(tolerance) * FixedInterpolate(situation.forceRating, FixedRaw(3072), FixedRaw(5120)) *
+              FixedInterpolate(Determination(*force), FixedRaw(2048), FixedRaw(6144))),
+        1);
+    return kFixedOne + CKepFloat(start - now) / CKepFloat(tolerance);
 }
 
 bool TaskDoctrine::IsCasualtyLimitExceeded(const ScenTask& task, CKepFloat rating) {
@@ -207,10 +203,11 @@ bool TaskDoctrine::IsCasualtyLimitExceeded(const ScenTask& task, CKepFloat ratin
     const int32_t start = task.GetStartStrength();
     const int32_t now = PersonnelNow(task);
     int32_t tolerance = ToInt(CKepFloat(start) * task.GetCasualtyLevel());
-    tolerance = ToInt(CKepFloat(tolerance) * FixedInterpolate(Determination(*force), F(2048), F(6144)) *
-                      FixedInterpolate(rating, F(3072), F(5120)));
+    tolerance =
+        ToInt(CKepFloat(tolerance) * FixedInterpolate(Determination(*force), FixedRaw(2048), FixedRaw(6144)) *
+              FixedInterpolate(rating, FixedRaw(3072), FixedRaw(5120)));
     if (IsGroundTask(task.GetTaskType()))
-        tolerance = ToInt(CKepFloat(tolerance) *
-                          FixedInterpolate(EnemyShareAt(task, *force, now), F(3072), F(5120), 1));
+        tolerance = ToInt(CKepFloat(tolerance) * FixedInterpolate(EnemyShareAt(task, *force, now),
+                                                                  FixedRaw(3072), FixedRaw(5120), 1));
     return std::max(start - now, 0) > tolerance;
 }

@@ -30,9 +30,6 @@ constexpr CKepFloat kLeastNearness = CKepFloat::FromRaw(410); // 0.1
 constexpr CKepFloat kAttackNearShare = CKepFloat::FromRaw(2908);
 constexpr CKepFloat kAttackPriority = CKepFloat::FromRaw(6144); // 1.5
 constexpr CKepFloat kOtherPriority = CKepFloat::FromRaw(3072);  // 0.75
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
-constexpr CKepFloat kThreeQuarters = CKepFloat::FromRaw(3072);
-constexpr CKepFloat kQuarter = CKepFloat::FromRaw(1024);
 constexpr CKepFloat kFortifiedFactor = CKepFloat::FromRaw(614); // 0.15
 constexpr CKepFloat kHardFactor = CKepFloat::FromRaw(2744);     // 0.67
 // Enemy strength at its cell raises or lowers its priority.
@@ -56,16 +53,6 @@ constexpr int32_t kLongestMission = 15;
 constexpr int32_t kRapidFireRange = 300;
 constexpr int32_t kCloseFireRange = 1500;
 constexpr int32_t kOtherFireRange = 500;
-
-int64_t SquaredDistance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
-    const int64_t dx = int64_t{a.GetX()} - b.GetX();
-    const int64_t dy = int64_t{a.GetY()} - b.GetY();
-    return dx * dx + dy * dy;
-}
-
-int32_t Distance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
-    return (b - a).GetLength();
-}
 
 CKepFloat GetBasePriority(int32_t taskType) {
     switch (taskType) {
@@ -91,21 +78,21 @@ bool IsAssaulting(const ScenIntelEnemyForce& enemy) {
 // back, digs in or is armoured less.
 CKepFloat ApplyPriorityFactors(CKepFloat priority, const ScenIntelEnemyForce& enemy) {
     if (!IsAssaulting(enemy))
-        priority = priority * kHalf;
+        priority = priority * kFixedHalf;
     const int32_t status = enemy.GetRoutStatus();
     if (IsRetreatingStatus(status))
-        priority = priority * kThreeQuarters;
+        priority = priority * kFixedThreeQuarters;
     else if (IsRoutedStatus(status))
-        priority = priority * kHalf;
+        priority = priority * kFixedHalf;
     switch (enemy.GetDeployment()) {
     case kDeploymentDeployed:
-        priority = priority * kThreeQuarters;
+        priority = priority * kFixedThreeQuarters;
         break;
     case kDeploymentDugIn:
-        priority = priority * kHalf;
+        priority = priority * kFixedHalf;
         break;
     case kDeploymentEntrenched:
-        priority = priority * kQuarter;
+        priority = priority * kFixedQuarter;
         break;
     case kDeploymentFortified:
         priority = priority * kFortifiedFactor;
@@ -118,7 +105,7 @@ CKepFloat ApplyPriorityFactors(CKepFloat priority, const ScenIntelEnemyForce& en
     if (target == kTargetHard)
         priority = priority * kHardFactor;
     else if (target == kTargetMixed && enemy.GetDeployment() == kDeploymentUndeployed)
-        priority = priority * kThreeQuarters;
+        priority = priority * kFixedThreeQuarters;
     return priority;
 }
 
@@ -202,7 +189,7 @@ int32_t TaskSubUnits(std::vector<SupportUnitEntry>& engaging, const ScenIntelEne
 } // namespace
 
 bool ThreatDistanceLess::operator()(const ScenIntelEnemyForce* a, const ScenIntelEnemyForce* b) const {
-    return SquaredDistance(a->GetLocation(), from) < SquaredDistance(b->GetLocation(), from);
+    return SquaredDistanceBetween(a->GetLocation(), from) < SquaredDistanceBetween(b->GetLocation(), from);
 }
 
 CKepFloat TaskDoctrine::GetEngagementPriority(const ScenTask& task, const ScenIntelEnemyForce& enemy,
@@ -210,7 +197,7 @@ CKepFloat TaskDoctrine::GetEngagementPriority(const ScenTask& task, const ScenIn
     const ScenRealForce* force = task.GetSubjectForce();
     if (!force)
         return {};
-    const int32_t distance = Distance(force->GetLocation(), enemy.GetLocation()) + kDistanceAllowance;
+    const int32_t distance = DistanceBetween(force->GetLocation(), enemy.GetLocation()) + kDistanceAllowance;
     const CKepFloat nearness =
         reach > 0 ? CKepFloat(1) - CKepFloat(distance) / CKepFloat(reach) : CKepFloat();
     const CKepFloat priority =
@@ -239,7 +226,7 @@ void TaskDoctrine::EngageEnemies(ScenTask& task, std::vector<ScenIntelEnemyForce
             break;
         if (!attacking && side->HasAttackTaskNear(enemy->GetLocation(), attackNear))
             continue;
-        const int32_t distance = Distance(here, enemy->GetLocation()) + kDistanceAllowance;
+        const int32_t distance = DistanceBetween(here, enemy->GetLocation()) + kDistanceAllowance;
         const CKepFloat priority = GetEngagementPriority(task, *enemy, reach);
         freeUnits -= TaskSubUnits(engaging, *enemy, priority, GetEnemyStrength(intel, *enemy), distance);
         for (int32_t attempt = 0; attempt < strikesLeft; ++attempt) {

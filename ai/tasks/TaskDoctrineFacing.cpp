@@ -24,10 +24,6 @@
 #include <vector>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-constexpr CKepFloat kOne = CKepFloat(1);
 constexpr int32_t kAspectFront = 0;
 constexpr int32_t kAspectFlank = 1;
 constexpr int32_t kAspectRear = 2;
@@ -38,9 +34,8 @@ constexpr CKepFloat kQuietEchelonDurations = CKepFloat(6);
 constexpr int32_t kEnemySearchReach = 10000;
 constexpr int32_t kLatticeCells = 3;
 constexpr int32_t kLeastEnemyStandOff = 2000;
-constexpr CKepFloat kHalf = F(2048);
 // A column meeting a threat shakes out weighing frontage most and depth least.
-const CriterionValues kShakeOutWeights = {CKepFloat(2), kHalf, F(6144), CKepFloat(), CKepFloat()};
+const CriterionValues kShakeOutWeights = {CKepFloat(2), kFixedHalf, FixedRaw(6144), CKepFloat(), CKepFloat()};
 
 // The chance that a formation turns to a threat from the front, a flank or the rear; the
 // formations without a front do not turn.
@@ -49,18 +44,18 @@ CKepFloat GetExposure(int32_t formationType, int32_t aspect) {
     Row row{};
     switch (formationType) {
     case kFormationLine:
-        row = {CKepFloat(), F(2458), F(3686)};
+        row = {CKepFloat(), FixedRaw(2458), FixedRaw(3686)};
         break;
     case kFormationSuccessiveLines:
-        row = {CKepFloat(), F(3686), F(3686)};
+        row = {CKepFloat(), FixedRaw(3686), FixedRaw(3686)};
         break;
     case kFormationArrowhead:
-        row = {CKepFloat(), F(819), F(3277)};
+        row = {CKepFloat(), FixedRaw(819), FixedRaw(3277)};
         break;
     case kFormationLeftEchelon:
     case kFormationRightEchelon:
     case kFormationVee:
-        row = {CKepFloat(), F(2048), F(3686)};
+        row = {CKepFloat(), FixedRaw(2048), FixedRaw(3686)};
         break;
     default:
         break;
@@ -84,17 +79,17 @@ int32_t GetThreatAspect(int32_t facingQuadrant, int32_t threatQuadrant) {
 CKepFloat GetDeploymentFactor(int32_t posture) {
     switch (posture) {
     case kDeploymentTakingCover:
-        return F(3277);
+        return FixedRaw(3277);
     case kDeploymentDeployed:
-        return F(410);
+        return FixedRaw(410);
     case kDeploymentDugIn:
-        return F(164);
+        return FixedRaw(164);
     case kDeploymentEntrenched:
-        return F(82);
+        return FixedRaw(82);
     case kDeploymentFortified:
-        return F(41);
+        return FixedRaw(41);
     default:
-        return kOne;
+        return kFixedOne;
     }
 }
 
@@ -112,7 +107,7 @@ bool CanTurn(const ScenTask& task) {
 
 // Left alone by the guns lately, with no part of the group attacking, and no attack above it.
 bool IsFreeToTurn(ScenTask& task, const ScenRealForce& force, const ForceGroupValues& values) {
-    const KSDuration quiet = EstimateEchelonDuration(values, kOne) * kQuietEchelonDurations;
+    const KSDuration quiet = EstimateEchelonDuration(values, kFixedOne) * kQuietEchelonDurations;
     return values.lastFiredAt <= StaffNow() - quiet && task.GetSituation(false).attackerCount == 0 &&
            !force.IsUnderTaskType(kTaskAttack, nullptr) && !force.IsUnderTaskType(kTaskProbe, nullptr);
 }
@@ -120,8 +115,8 @@ bool IsFreeToTurn(ScenTask& task, const ScenRealForce& force, const ForceGroupVa
 // A staff that looks often relative to how long its orders take turns more readily.
 bool DrawsToLook(const ScenRealForce& force, const ForceGroupValues& values) {
     const CKepFloat interval(GetEchelonReassessInterval(force).GetMinutes());
-    const CKepFloat orders(EstimateEchelonDuration(values, kOne).GetMinutes());
-    const CKepFloat chance = std::min(kOne, interval / (kQuietEchelonDurations * orders));
+    const CKepFloat orders(EstimateEchelonDuration(values, kFixedOne).GetMinutes());
+    const CKepFloat chance = std::min(kFixedOne, interval / (kQuietEchelonDurations * orders));
     return KSRandom::Next() <= chance;
 }
 
@@ -180,7 +175,8 @@ void TaskDoctrine::FaceThreat(ScenTask& task, bool useBearing, CKepFloat bearing
 
 bool TaskDoctrine::DecidesToReface(CKepFloat facing, CKepFloat threat, int32_t formationType, int32_t posture,
                                    CKepFloat fraction) {
-    const CKepFloat steadiness = GetDeploymentFactor(posture) * FixedInterpolate(fraction, kHalf, kOne);
+    const CKepFloat steadiness =
+        GetDeploymentFactor(posture) * FixedInterpolate(fraction, kFixedHalf, kFixedOne);
     const int32_t aspect =
         GetThreatAspect(PlanDoctrine::GetDirectionClass(facing), PlanDoctrine::GetDirectionClass(threat));
     const CKepFloat chance = GetExposure(formationType, aspect) * steadiness;
@@ -204,7 +200,8 @@ int32_t TaskDoctrine::RefaceTowardEnemy(ScenTask& task, int32_t mode) {
     const int32_t distance = (enemy - force->GetLocation()).GetLength();
     if (distance < extent + std::max(extent / 2, kLeastEnemyStandOff))
         return 0;
-    const CKepFloat fraction = collected ? std::min(kOne, CKepFloat(distance) / CKepFloat(reach)) : kOne;
+    const CKepFloat fraction =
+        collected ? std::min(kFixedOne, CKepFloat(distance) / CKepFloat(reach)) : kFixedOne;
     const CKepFloat threat = task.ComputeThreatFacing();
     if (!DecidesToReface(task.GetFacing(), threat, task.GetFormationType(), values->meanDeployment, fraction))
         return 0;

@@ -50,11 +50,6 @@ bool FiresAtPersonnel(Aim aim) {
     return aim != Aim::kHard;
 }
 
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
-
 // How long the force must wait after its last engagement before it acts on the task again.
 KSDuration ReadyInterval(const ScenRealForce& force, const ScenTask& task) {
     const EstabForce* estab = force.GetEstabForce();
@@ -133,7 +128,7 @@ bool IsReadyToBombard(const ScenRealForce& force, const ScenTask& task) {
     const ScenScenario* scenario = ScenScenario::Get();
     const KSDateTime earliest = scenario ? scenario->GetStartTime() - kEarliestEngagement : KSDateTime();
     const KSDateTime base = KSDateTime::Later(force.GetLastEngagedTime(), earliest);
-    return !(Now() < base + interval);
+    return !(ScenScenario::Now() < base + interval);
 }
 
 int32_t SumPasses(const std::vector<WeaponEffect>& guns) {
@@ -176,7 +171,7 @@ bool TaskDoctrine::CanFireAt(ScenTask& task, int32_t& reason, const ScenIntelEne
         reason = kFireNotSeen;
         return false;
     }
-    const bool ready = Now() > force->GetLastEngagedTime() + ReadyInterval(*force, task);
+    const bool ready = ScenScenario::Now() > force->GetLastEngagedTime() + ReadyInterval(*force, task);
     const Aim aim = AimAt(record);
     if (!CanEngage(force->GetEstabForce(), aim, IsDeployed(*force))) {
         reason = kFireNoCapability;

@@ -19,14 +19,10 @@
 #include <algorithm>
 
 namespace {
-const KSDuration kOneMinute(1);
 constexpr int32_t kChangedByReassessment = 5;
 constexpr CKepFloat kLeastStaffFactor = CKepFloat::FromRaw(3072);
 constexpr CKepFloat kMostStaffFactor = CKepFloat::FromRaw(5120);
 constexpr int32_t kInverted = 1;
-constexpr CKepFloat kQuarter = CKepFloat::FromRaw(1024);
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
-constexpr CKepFloat kThreeQuarters = CKepFloat::FromRaw(3072);
 const KSDuration kLeastAttackDelay(5);
 const KSDuration kLeastSoonDelay(10);
 const KSDuration kLeastDelay(15);
@@ -160,12 +156,12 @@ int32_t TaskDoctrine::ActOnVerdict(ScenRealForce& force, ScenTask& task, int32_t
 KSDuration ComputeReassessDelay(const ScenRealForce& force, int32_t mode) {
     const KSDuration base = GetBaseReassessDelay(force);
     if (IsWatchedClosely(force.GetCurrentTask()))
-        return ScaledAtLeast(base, kQuarter, kLeastAttackDelay);
+        return ScaledAtLeast(base, kFixedQuarter, kLeastAttackDelay);
     if (mode == kReassessSoon)
-        return ScaledAtLeast(base, kHalf, kLeastSoonDelay);
+        return ScaledAtLeast(base, kFixedHalf, kLeastSoonDelay);
     if (IsOnMissionOfAttackOrProbe(force) || IsUnderAttackOrProbe(force))
-        return ScaledAtLeast(base, kThreeQuarters, kLeastDelay);
-    const CKepFloat spread = kThreeQuarters + RandomFixed(kHalf);
+        return ScaledAtLeast(base, kFixedThreeQuarters, kLeastDelay);
+    const CKepFloat spread = kFixedThreeQuarters + RandomFixed(kFixedHalf);
     KSDuration delay = std::max(base, kLeastDelay) + KSDuration(ToInt(kWaitMinutes * spread));
     if (force.IsResting())
         delay = delay + KSDuration(ToInt(kRestMinutes * spread));

@@ -24,24 +24,13 @@
 #include <algorithm>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-constexpr CKepFloat kOne = CKepFloat(1);
-constexpr CKepFloat kRestFatigue = F(2867);
-constexpr CKepFloat kRestTarget = F(2048);
-constexpr CKepFloat kRestRecoveryRate = F(2744);
+constexpr CKepFloat kRestFatigue = FixedRaw(2867);
+constexpr CKepFloat kRestTarget = FixedRaw(2048);
+constexpr CKepFloat kRestRecoveryRate = FixedRaw(2744);
 constexpr CKepFloat kFatiguePoints = CKepFloat(1000);
-constexpr CKepFloat kCohesionTarget = F(3277);
-constexpr CKepFloat kCohesionRecoveryRate = F(61);
-constexpr CKepFloat kSuperiorHaste = F(2048);
-const KSDuration kOneMinute(1);
+constexpr CKepFloat kCohesionTarget = FixedRaw(3277);
+constexpr CKepFloat kCohesionRecoveryRate = FixedRaw(61);
 const KSDuration kLeastRecovery(10);
-
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime::FromMinutes(0);
-}
 
 // Some but not all of the counted guards are recovering, and at least one in the given way.
 bool ArePartlyRecovering(const ScenForceSituation& situation, int32_t recovering) {
@@ -64,15 +53,16 @@ int32_t RebuildAroundRecovering(ScenTask& task) {
 // Less supply, slower rest.
 CKepFloat SupplyFactor(CKepFloat supply) {
     if (supply == CKepFloat())
-        return F(1024);
-    return supply <= F(1024) ? F(2048) : kOne;
+        return FixedRaw(1024);
+    return supply <= FixedRaw(1024) ? FixedRaw(2048) : kFixedOne;
 }
 
 // A recovery lasts ten minutes at least: one that ended in the minute it began would hand the
 // force back to its standing orders, still worn, and the next look would start another, over and
 // over, each with a round of orders for every unit below.
 KSDateTime RecoveryEnd(const ScenTask& objective, KSDuration recovery) {
-    return std::min(Now() + kOneMinute + std::max(recovery, kLeastRecovery), objective.GetEndTime());
+    return std::min(ScenScenario::NowOrStart() + kOneMinute + std::max(recovery, kLeastRecovery),
+                    objective.GetEndTime());
 }
 
 // Starts the recovery task; on success the force takes up the reaction and its superior looks at
@@ -82,7 +72,7 @@ int32_t StartRecovery(ScenMissionPlan& plan, ScenTask* recovery, int32_t reactio
     if (!recovery || !force || force->GetPlanScheduling().StartTask(&plan, recovery, 1) != 0)
         return kReassessContinue;
     force->SetReactionStatus(reaction);
-    TaskDoctrine::HastenSuperiorReassessment(*force, kSuperiorHaste);
+    TaskDoctrine::HastenSuperiorReassessment(*force, TaskDoctrine::kSuperiorHaste);
     return kReassessReplan;
 }
 
@@ -105,7 +95,7 @@ ScenTask* CreateRecoveryTask(ScenMissionPlan& plan, int32_t type, const KSDateTi
     task->SetPriority(objective->GetPriority());
     TakeFormationFrom(*task, *objective);
     task->SetFormationType(kFormationInSitu);
-    task->SetStartMinutes(Now() + kOneMinute);
+    task->SetStartMinutes(ScenScenario::NowOrStart() + kOneMinute);
     task->SetEndMinutes(end);
     return task;
 }
@@ -156,7 +146,7 @@ int32_t TaskDoctrine::CheckRest(ScenTask& task) {
         force->IsUnderTaskType(kTaskProbe, nullptr))
         return kReassessContinue;
     const ScenForceSituation& situation = task.GetSituation(false);
-    const CKepFloat readiness = FixedInterpolate(situation.forceRating, F(3072), F(5120), 1);
+    const CKepFloat readiness = FixedInterpolate(situation.forceRating, FixedRaw(3072), FixedRaw(5120), 1);
     const CKepFloat fatigue = force->GetFatigue();
     const CKepFloat draw = KSRandom::Next();
     const bool drawnToRest = fatigue > kRestFatigue && draw < fatigue * readiness;
@@ -187,7 +177,8 @@ int32_t TaskDoctrine::StartRest(ScenTask& task) {
     const CKepFloat excess = values->ratings[ForceGroupValues::kFatigue] - kRestTarget;
     if (excess <= CKepFloat())
         return kReassessContinue;
-    const CKepFloat fitness = FixedInterpolate(values->ratings[ForceGroupValues::kFitness], F(3072), F(5120));
+    const CKepFloat fitness =
+        FixedInterpolate(values->ratings[ForceGroupValues::kFitness], FixedRaw(3072), FixedRaw(5120));
     const CKepFloat rate = kRestRecoveryRate * fitness * SupplyFactor(values->supplyRatio);
     const KSDuration rest(rate > CKepFloat() ? ToInt(excess * kFatiguePoints / rate) : 0);
     return StartRecovery(*plan, CreateRestTask(*plan, RecoveryEnd(*objective, rest)), kReactionResting);
@@ -205,10 +196,11 @@ int32_t TaskDoctrine::StartReorg(ScenTask& task) {
         return kReassessContinue;
     const ScenCommander* commander = force->GetCommander();
     const CKepFloat leadership =
-        FixedInterpolate(commander ? commander->GetRating1() : CKepFloat(), F(3277), F(4915));
-    const CKepFloat effectiveness = FixedInterpolate(force->GetEffectiveness(), F(3277), F(4915));
+        FixedInterpolate(commander ? commander->GetRating1() : CKepFloat(), FixedRaw(3277), FixedRaw(4915));
+    const CKepFloat effectiveness =
+        FixedInterpolate(force->GetEffectiveness(), FixedRaw(3277), FixedRaw(4915));
     const CKepFloat training =
-        FixedInterpolate(values->ratings[ForceGroupValues::kTraining], F(2048), F(6144));
+        FixedInterpolate(values->ratings[ForceGroupValues::kTraining], FixedRaw(2048), FixedRaw(6144));
     const CKepFloat rate = kCohesionRecoveryRate * leadership * effectiveness * training;
     const KSDuration reorg(ToInt((kCohesionTarget - cohesion) / rate));
     return StartRecovery(*plan, CreateReorgTask(*plan, RecoveryEnd(*objective, reorg)), kReactionReorging);

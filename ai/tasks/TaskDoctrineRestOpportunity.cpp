@@ -26,31 +26,26 @@
 #include <vector>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-constexpr CKepFloat kOne = CKepFloat(1);
 const KSDuration kQuietAfterFire(60);
 // In daylight the chance grows as the task's end draws near within these minutes.
 constexpr int32_t kDayWindow = 120;
-constexpr CKepFloat kLeastDayShare = F(410);
-constexpr CKepFloat kMostDayShare = F(3686);
+constexpr CKepFloat kLeastDayShare = FixedRaw(410);
+constexpr CKepFloat kMostDayShare = FixedRaw(3686);
 // The night's share runs from 0.01 at daybreak to 0.9 at nightfall.
 constexpr int32_t kLeastNightShare = 41;
 constexpr int32_t kNightShareSpan = 3645;
 constexpr int32_t kUnknownNightMinutes = 600;
 constexpr int32_t kHoursPerDay = 24;
 // Getting ready for the H-hour is judged at this working rate outside clear daylight.
-constexpr CKepFloat kPreparationRate = F(1638);
+constexpr CKepFloat kPreparationRate = FixedRaw(1638);
 constexpr int32_t kPreparationRouteOption = 2;
 constexpr int32_t kFullSlackMinutes = 240;
-constexpr CKepFloat kLeastSlackShare = F(3072);
-constexpr CKepFloat kSuperiorDriven = F(1024);
-constexpr CKepFloat kMostRestChance = F(4055);
+constexpr CKepFloat kLeastSlackShare = FixedRaw(3072);
+constexpr CKepFloat kSuperiorDriven = FixedRaw(1024);
+constexpr CKepFloat kMostRestChance = FixedRaw(4055);
 // The commander stretches the rest by up to an hour either way.
-constexpr CKepFloat kShortestStretch = F(-245759);
+constexpr CKepFloat kShortestStretch = FixedRaw(-245759);
 constexpr CKepFloat kLongestStretch = CKepFloat(60);
-constexpr CKepFloat kHalf = F(2048);
 const KSDuration kShortestRest(30);
 constexpr int32_t kAbandonedToRest = 18;
 constexpr int32_t kPrefersNoRest = 3;
@@ -93,7 +88,7 @@ bool HoldsOnOwnOrder(const ScenTask& mission) {
 // else more the nearer the end.
 CKepFloat GetDayRestFactor(int32_t minutesLeft) {
     if (minutesLeft > kDayWindow || minutesLeft < 0)
-        return kOne;
+        return kFixedOne;
     const CKepFloat share = CKepFloat(kDayWindow - minutesLeft) / CKepFloat(kDayWindow);
     return std::clamp(share, kLeastDayShare, kMostDayShare);
 }
@@ -112,31 +107,31 @@ CKepFloat GetHHourFactor(const ScenTask& task, ScenMissionPlan& plan, ForceGroup
                          const ScenRealForce& force, const KSDateTime& horizon, int32_t& slack) {
     const ScenTask* timed = FirstWithHHour({&task, plan.GetMissionTask(), plan.GetObjectiveTask()});
     if (!timed)
-        return kOne;
+        return kFixedOne;
     const KSDateTime hHour = timed->GetObjectiveTime();
     if (hHour <= horizon)
         return CKepFloat();
     const PlanDoctrine* doctrine = PlanDoctrine::ForEstabTaskType(task.GetTaskType(), force.GetEstabForce());
     const KSDuration preparation =
-        doctrine
-            ? doctrine->GetPhaseDurationB(task, &plan, false, kPreparationRouteOption, &values, kOne, nullptr)
-            : KSDuration();
+        doctrine ? doctrine->GetPhaseDurationB(task, &plan, false, kPreparationRouteOption, &values,
+                                               kFixedOne, nullptr)
+                 : KSDuration();
     if (preparation == KSDuration())
-        return kOne;
+        return kFixedOne;
     const KSDateTime now = StaffNow();
     KSDateTime ready = now;
     doctrine->GetWeatherDelay(preparation.GetMinutes(), now, ready, kPreparationRate, true);
     if (ready > hHour)
         return CKepFloat();
     slack = std::max(((hHour + kStaffMinute) - ready).GetMinutes(), 1);
-    const CKepFloat share = std::min(CKepFloat(slack) / CKepFloat(kFullSlackMinutes), kOne);
-    return FixedInterpolate(share, kLeastSlackShare, kOne);
+    const CKepFloat share = std::min(CKepFloat(slack) / CKepFloat(kFullSlackMinutes), kFixedOne);
+    return FixedInterpolate(share, kLeastSlackShare, kFixedOne);
 }
 
 // A superior that drives the operation and is not resting itself leaves little room for a rest.
 CKepFloat GetSuperiorFactor(const ScenTask& objective, const ScenRealForce& force) {
     const ScenRealForce* assigner = objective.GetAssigner();
-    return assigner && assigner != &force && !assigner->IsResting() ? kSuperiorDriven : kOne;
+    return assigner && assigner != &force && !assigner->IsResting() ? kSuperiorDriven : kFixedOne;
 }
 
 // When the rest ends: when the force must start getting ready, or when the weather changes,
@@ -192,7 +187,7 @@ CKepFloat TaskDoctrine::GetNightRestFactor(const ScenDailyWeather* day, int32_t 
         night = kUnknownNightMinutes;
     const int64_t left = std::max<int64_t>(minutesToDaybreak, 0) * CKepFloat::kOne / night;
     const int32_t share = static_cast<int32_t>(std::min<int64_t>(left, CKepFloat::kOne));
-    return F(kLeastNightShare + ((kNightShareSpan * share) >> CKepFloat::kFractionBits));
+    return FixedRaw(kLeastNightShare + ((kNightShareSpan * share) >> CKepFloat::kFractionBits));
 }
 
 int32_t TaskDoctrine::CheckRestOpportunity(ScenTask& task, ScenMissionPlan* given) {
@@ -234,7 +229,7 @@ int32_t TaskDoctrine::CheckRestOpportunity(ScenTask& task, ScenMissionPlan* give
     if (KSRandom::Next() > chance)
         return kReassessContinue;
     const int32_t stretch =
-        WholeTowardZero(FixedInterpolate(commander - kHalf, kShortestStretch, kLongestStretch));
+        WholeTowardZero(FixedInterpolate(commander - kFixedHalf, kShortestStretch, kLongestStretch));
     const KSDateTime restEnd = GetRestEnd(change, slack, stretch);
     const KSDateTime end = std::min(restEnd, objective->GetEndTime() + kStaffMinute);
     if (end < now + kShortestRest)

@@ -23,7 +23,6 @@
 #include <algorithm>
 
 namespace {
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
 constexpr CKepFloat kLeastResolve = CKepFloat::FromRaw(2048);
 constexpr CKepFloat kMostResolve = CKepFloat::FromRaw(6144);
 // An H-hour missed by this long or more is beyond saving by a new formation.
@@ -48,11 +47,6 @@ constexpr struct {
                           {CKepFloat(7), CKepFloat::FromRaw(2048)},
                           {CKepFloat(5), CKepFloat::FromRaw(3072)}};
 
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime::FromMinutes(0);
-}
-
 CKepFloat CommanderRating(const ScenRealForce& force, CKepFloat (ScenCommander::*rating)() const) {
     const ScenCommander* commander = force.GetCommander();
     return commander ? (commander->*rating)() : CKepFloat();
@@ -63,7 +57,7 @@ CKepFloat CommanderRating(const ScenRealForce& force, CKepFloat (ScenCommander::
 bool CanMeetHHour(ScenTask& task, const ForceGroupValues& values, KSDuration echelon) {
     if (!task.HasHHourWindow())
         return true;
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::NowOrStart();
     const KSDateTime hHour = task.GetObjectiveTime();
     const int32_t left = hHour >= now ? ((hHour + KSDuration(1)) - now).GetMinutes() : 0;
     const int32_t need = task.GetRouteTravelTime(values.slowestMoveRate[kMoveRateNormal]).GetMinutes() +
@@ -120,7 +114,7 @@ bool BuildDetour(ScenTask& task, ScenRealForce& force, const ForceGroupValues& v
 // commander's steadiness and boldness set with a draw for its sign.
 bool DivergesEnough(const ScenTask& task, const ScenRealForce& force, const KSRouteOutput& detour) {
     CKepFloat spread = (CKepFloat(1) - CommanderRating(force, &ScenCommander::GetRating5)) / CKepFloat(10);
-    if (KSRandom::Next() < kHalf)
+    if (KSRandom::Next() < kFixedHalf)
         spread = -spread;
     const CKepFloat boldness =
         FixedInterpolate(CommanderRating(force, &ScenCommander::GetRating2), kLeastResolve, kMostResolve);
@@ -156,7 +150,7 @@ bool EngagedUnitHoldsBack(const ScenTask& task, ScenRealForce& force, const Forc
     const ScenMissionPlan* plan = task.GetMissionPlan();
     const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
     const ForceGroupValues* missionValues = mission ? mission->GetForceGroupValues(false) : nullptr;
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::NowOrStart();
     const int32_t left = (objective->GetEndTime() - now).GetMinutes();
     const KSDuration estimate =
         missionValues ? EstimateTaskCompletionTime(force, *missionValues, CKepFloat(1), now, nullptr, true,
@@ -176,7 +170,7 @@ bool TaskDoctrine::IsInOffensive(const ScenRealForce& force) {
 bool TaskDoctrine::DrawsToKeepCourse(const ScenRealForce& force, CKepFloat share) {
     const CKepFloat boldness =
         FixedInterpolate(CommanderRating(force, &ScenCommander::GetRating2), kLeastResolve, kMostResolve);
-    const int32_t mode = KSRandom::Next() < kHalf ? 1 : 0;
+    const int32_t mode = KSRandom::Next() < kFixedHalf ? 1 : 0;
     const CKepFloat steadiness = FixedInterpolate(CommanderRating(force, &ScenCommander::GetRating5),
                                                   kLeastResolve, kMostResolve, mode);
     return KSRandom::Next() <= boldness * steadiness * share;

@@ -30,8 +30,6 @@ constexpr CKepFloat kWillingRetreating = CKepFloat::FromRaw(1229);      // 0.3
 constexpr CKepFloat kWillingRouting = CKepFloat::FromRaw(410);          // 0.1
 constexpr CKepFloat kWillingRetreatRecovery = CKepFloat::FromRaw(3277); // 0.8
 constexpr CKepFloat kWillingRoutRecovery = CKepFloat::FromRaw(1638);    // 0.4
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
-constexpr CKepFloat kThreeQuarters = CKepFloat::FromRaw(3072);
 const KSDuration kJustHit{1};
 const KSDuration kLatelyHit{5};
 // Danger on the way: the threat level (raw) a force of rating 0 tolerates per unit of its
@@ -123,7 +121,7 @@ bool IsOutgunnedUnderFire(const ScenRealForce& force, const ScenIntelEnemyForce&
     const EstabForce::Figures& figures = estab->GetFigures();
     return (figures.targetClass == kTargetHard || figures.branch == kBranchArtillery) &&
            WasHitWithin(force.GetLastUnderFireTime(), kLatelyHit) &&
-           GetRangeEffectAgainst(force, nearest) > kHalf;
+           GetRangeEffectAgainst(force, nearest) > kFixedHalf;
 }
 
 // An undeployed force hit within the last minute: it stands against fire unless moving on is
@@ -138,14 +136,14 @@ std::optional<bool> ReactToFreshFire(ScenTask& task, ScenRealForce& force) {
             const KSPoint<int32_t> ahead = GetRouteLeadPoint(task);
             if (ahead != kNullLocation && EstimateThreatAt(ahead, force) < here)
                 return false;
-            return Defend(task, force, kHalf);
+            return Defend(task, force, kFixedHalf);
         }
     }
     if (WasHitWithin(force.GetLastBombardTime(), kJustHit) &&
         TaskDoctrine::ReactsToBombardment(task, nullptr))
-        return Defend(task, force, kHalf);
+        return Defend(task, force, kFixedHalf);
     if (WasHitWithin(force.GetLastStrikeTime(), kJustHit) && TaskDoctrine::ReactsToAirStrike(task, nullptr))
-        return Defend(task, force, kThreeQuarters);
+        return Defend(task, force, kFixedThreeQuarters);
     return std::nullopt;
 }
 
@@ -159,7 +157,7 @@ bool HoldAgainstContact(ScenTask& task, ScenRealForce& force, const Threats& thr
         const bool apart = threat->GetLocation() != force.GetLocation();
         TaskDoctrine::FaceThreat(task, apart,
                                  apart ? force.GetLocation().BearingTo(threat->GetLocation()) : CKepFloat());
-        TaskDoctrine::HastenReassessment(force, kHalf);
+        TaskDoctrine::HastenReassessment(force, kFixedHalf);
         return true;
     }
     return false;
@@ -183,7 +181,7 @@ CKepFloat GetActivityFactor(const ScenIntelEnemyForce& record) {
         return current && current->GetFireMissionActive() ? kFiredOnFactor : CKepFloat(1);
     }
     default:
-        return kHalf;
+        return kFixedHalf;
     }
 }
 
@@ -197,7 +195,7 @@ std::optional<CKepFloat> WeighTarget(const ScenTask& task, const ScenRealForce& 
     const CKepFloat reach = std::clamp(effect, kLeastEffect, CKepFloat(1));
     CKepFloat weight = ((reach * wish) * record.GetQuality()) * GetActivityFactor(record);
     if (IsAssault(task) && force.GetRoutStatus() == kRoutNormal) {
-        if (reach < kHalf)
+        if (reach < kFixedHalf)
             weight = weight * kAssaultFarFactor;
         else if (reach < kMidEffect)
             weight = weight * kAssaultMidFactor;
@@ -277,7 +275,7 @@ bool TaskDoctrine::CheckSituation(ScenTask& task) {
         return true;
     }
     if (IsOutgunnedUnderFire(*force, *threats.front()))
-        return Defend(task, *force, kHalf);
+        return Defend(task, *force, kFixedHalf);
     if (force->GetDeployment() == kDeploymentUndeployed) {
         if (WasHitWithin(force->GetLastUnderFireTime(), kJustHit)) {
             if (const std::optional<bool> ends = ReactToFreshFire(task, *force))
@@ -285,11 +283,11 @@ bool TaskDoctrine::CheckSituation(ScenTask& task) {
         } else {
             const KSPoint<int32_t> ahead = GetRouteLeadPoint(task);
             if (ahead != kNullLocation && ahead != force->GetLocation() && IsPointTooDangerous(task, ahead))
-                return Defend(task, *force, kHalf);
+                return Defend(task, *force, kFixedHalf);
         }
     }
     if (willing && FireAtThreats(task, threats)) {
-        HastenReassessment(*force, kThreeQuarters);
+        HastenReassessment(*force, kFixedThreeQuarters);
         return true;
     }
     return HoldAgainstContact(task, *force, threats);
@@ -303,14 +301,14 @@ bool TaskDoctrine::IsPointTooDangerous(ScenTask& task, const KSPoint<int32_t>& p
     if (threat <= CKepFloat())
         return false;
     const CKepFloat rating = std::clamp(GetForceRating(&task), CKepFloat(), CKepFloat(1));
-    int32_t tolerance = ToInt(kToleranceBase * (kHalf + kToleranceRatingWeight * rating));
+    int32_t tolerance = ToInt(kToleranceBase * (kFixedHalf + kToleranceRatingWeight * rating));
     if (IsAssault(task))
         tolerance *= kAssaultToleranceScale;
     if (threat.GetRaw() <= tolerance || EstimateCombatPowerAt(point, *force) <= 0)
         return false;
     const CKepFloat sure = IsAssault(task) ? kSureAssaultThreat : kSureThreat;
     const CKepFloat closeness = std::min(threat / sure, CKepFloat(1));
-    return KSRandom::Next() <= kHalf + kDangerChanceSpan * closeness;
+    return KSRandom::Next() <= kFixedHalf + kDangerChanceSpan * closeness;
 }
 
 bool TaskDoctrine::ReactsToFire(const ScenTask& task, const ForceGroupValues* values) {
@@ -385,7 +383,7 @@ CKepFloat TaskDoctrine::GetFireWish(const ScenTask& task) {
         break;
     case kTaskWithdraw:
     case kTaskRest:
-        wish = wish * kHalf;
+        wish = wish * kFixedHalf;
         break;
     default:
         break;

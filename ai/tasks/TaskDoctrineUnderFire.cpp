@@ -28,7 +28,6 @@ constexpr CKepFloat kQuietCellBonus = CKepFloat::FromRaw(410);   // 0.1
 constexpr CKepFloat kSteady = CKepFloat::FromRaw(2867);          // 0.7
 constexpr CKepFloat kShaken = CKepFloat::FromRaw(1229);          // 0.3
 constexpr CKepFloat kBreaking = CKepFloat::FromRaw(410);         // 0.1
-constexpr CKepFloat kSuperiorHaste = CKepFloat::FromRaw(2048);   // 0.5
 // A routing force is caught by an enemy this much closer than their two extents apart.
 constexpr int32_t kContactMargin = 50;
 constexpr int32_t kLeastOwnExtent = 50;

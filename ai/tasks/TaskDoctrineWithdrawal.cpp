@@ -28,28 +28,19 @@
 #include <algorithm>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-constexpr CKepFloat kOne = CKepFloat(1);
 // An objective this near, held by friends and clear of the enemy, is where the force falls back.
 constexpr int32_t kObjectiveFallBackReach = 3000;
 constexpr int32_t kLeastFallBack = 1000;
 constexpr int32_t kMostFallBack = 3000;
-constexpr CKepFloat kLeastFriendlyShare = F(1352);
+constexpr CKepFloat kLeastFriendlyShare = FixedRaw(1352);
 constexpr int32_t kNoSuperiorDistance = 99999;
 // Cover around the force stretches or shrinks the search.
 constexpr int32_t kTerrainUseCover = 0;
 constexpr int32_t kSearchLevel = 2;
-constexpr CKepFloat kCasualtyAllowance = F(819);
-constexpr CKepFloat kWithdrawalWorkRate = F(1638);
+constexpr CKepFloat kCasualtyAllowance = FixedRaw(819);
+constexpr CKepFloat kWithdrawalWorkRate = FixedRaw(1638);
 constexpr int32_t kAbandonNoRoute = 5;
 constexpr int32_t kEndedToFallBack = 16;
-constexpr CKepFloat kSuperiorHaste = F(2048);
-
-int32_t Distance(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to) {
-    return (to - from).GetLength();
-}
 
 bool IsFireSupportType(int32_t type) {
     return type == kTaskFire || type == kTaskBombard || type == kTaskOnCallSupport;
@@ -67,7 +58,7 @@ int32_t GetGroupDepth(const ScenRealForce& force, const ForceGroupValues& values
 KSPoint<int32_t> FindHeldObjective(const ScenRealForce& force, const ScenTask& objective) {
     if (objective.GetSubjectForce() == &force || IsFireSupportType(objective.GetTaskType()))
         return kNullLocation;
-    const int32_t distance = Distance(force.GetLocation(), objective.GetLocation());
+    const int32_t distance = DistanceBetween(force.GetLocation(), objective.GetLocation());
     const ScenSideIntel* intel = force.GetSideIntel();
     const GridLoc cell(objective.GetLocation());
     if (distance < GetGridCellSize() || distance >= kObjectiveFallBackReach || !intel ||
@@ -84,7 +75,7 @@ KSPoint<int32_t> SearchFallBackPoint(const ScenTask& task, const ScenRealForce& 
     int32_t nearLimit = std::min(depth / 2 + 2 * cell, 3 * cell);
     const ScenRealForce* superior = force.GetSuperiorInCommand();
     const int32_t toSuperior =
-        superior ? Distance(force.GetLocation(), superior->GetLocation()) : kNoSuperiorDistance;
+        superior ? DistanceBetween(force.GetLocation(), superior->GetLocation()) : kNoSuperiorDistance;
     int32_t radius =
         std::max(nearLimit, std::min(toSuperior, TaskDoctrine::GetFallBackDistance(task, depth, ratio)));
     const ScenScenario* scenario = ScenScenario::Get();
@@ -118,8 +109,8 @@ KSDateTime GetWithdrawalEnd(const ScenRealForce& force, const ScenTask& objectiv
 int32_t TaskDoctrine::GetFallBackDistance(const ScenTask& task, int32_t groupDepth, CKepFloat ratio) {
     const ScenRealForce* force = task.GetSubjectForce();
     if (task.GetTaskType() == kTaskAssault && task.HasRoute() && force)
-        return Distance(force->GetLocation(), task.GetRoutePath().front()) + groupDepth / 2;
-    const CKepFloat share = FixedInterpolate(ratio, kLeastFriendlyShare, kOne);
+        return DistanceBetween(force->GetLocation(), task.GetRoutePath().front()) + groupDepth / 2;
+    const CKepFloat share = FixedInterpolate(ratio, kLeastFriendlyShare, kFixedOne);
     return std::clamp(ToInt(CKepFloat(kLeastFallBack) / share), kLeastFallBack, kMostFallBack);
 }
 
@@ -175,7 +166,7 @@ ScenTask* TaskDoctrine::CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<
     const ScenTask* objective = plan.GetObjectiveTask();
     task->SetLocation(point);
     task->CopyLimitsFrom(*objective);
-    task->SetCasualtyLevel(std::min(objective->GetCasualtyLevel() + kCasualtyAllowance, kOne));
+    task->SetCasualtyLevel(std::min(objective->GetCasualtyLevel() + kCasualtyAllowance, kFixedOne));
     task->SetMoveRate(moveRate);
     const KSDateTime start = task->GetStartTime();
     task->SetRouteType(kRouteAvoidance);
@@ -187,8 +178,8 @@ ScenTask* TaskDoctrine::CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<
     }
     task->SetRoutePath(route);
     const int32_t rate = moveRate == kMoveRateMax ? kMoveRateMax : kMoveRateNormal;
-    const KSDuration orders = EstimateEchelonDuration(values, kOne);
-    const KSDuration work = EstimateTaskDuration(*force, values, kOne);
+    const KSDuration orders = EstimateEchelonDuration(values, kFixedOne);
+    const KSDuration work = EstimateTaskDuration(*force, values, kFixedOne);
     const KSDuration duration =
         orders + orders + route.GetDuration(values.slowestMoveRate[static_cast<size_t>(rate)]) + work + work;
     task->SetEndMinutes(GetWithdrawalEnd(*force, *objective, start, duration));

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint32_t kIdleMilliseconds = 50;
-constexpr int32_t kInvalidDataCode = 2;
 constexpr auto kFinishLimit = std::chrono::seconds(1);
 
 } // namespace
@@ -64,7 +63,7 @@ void NetMessageWriter::Run() {
     } catch (const ThreadTerminatedException&) {
         throw;
     } catch (...) {
-        PostNetEvent(new NetErrorEvent(&m_connection, kInvalidDataCode));
+        PostNetEvent(new NetErrorEvent(&m_connection, NetEvent::kInvalidDataCode));
     }
 }
 
@@ -92,6 +91,6 @@ void NetMessageReader::Run() {
     } catch (...) {
         // A reader that has ended keeps nothing more, so a peer cannot fill the memory.
         m_archive.StopReceiving();
-        PostNetEvent(new NetErrorEvent(&m_connection, kInvalidDataCode));
+        PostNetEvent(new NetErrorEvent(&m_connection, NetEvent::kInvalidDataCode));
     }
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int32_t kInvalidDataCode = 2;
-
 struct NetEventQueue {
     ThreadResource lock;
     std::deque<NetEvent*> events;
@@ -71,7 +69,7 @@ void NetServerMessageReceivedEvent::Run() {
         try {
             server->MessageReceived(message);
         } catch (const NetException&) {
-            server->OnError(kInvalidDataCode, connection);
+            server->OnError(NetEvent::kInvalidDataCode, connection);
             throw;
         }
     }
@@ -125,7 +123,7 @@ void NetClientMessageReceivedEvent::Run() {
         try {
             client->MessageReceived(message);
         } catch (const NetException&) {
-            client->OnError(kInvalidDataCode);
+            client->OnError(NetEvent::kInvalidDataCode);
             throw;
         }
     }

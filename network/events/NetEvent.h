@@ -15,6 +15,10 @@ class NetServerConnection;
 // messages. Made with new by the posting thread; Run performs the event and deletes it.
 class NetEvent {
 public:
+    // The codes error events carry: a message no handler takes, and data that is no message.
+    static constexpr int32_t kUnhandledMessageCode = 1;
+    static constexpr int32_t kInvalidDataCode = 2;
+
     virtual ~NetEvent() = default;
     virtual void Run() = 0;
     // Whether the event refers to the connection, server or client.

@@ -7,11 +7,7 @@
 #include "network/messages/NetException.h"
 #include "network/messages/NetMessage.h"
 
-namespace {
-
-constexpr int32_t kUnhandledMessageCode = 1;
-
-} // namespace
+namespace {} // namespace
 
 NetClient::~NetClient() {
     Disconnect();
@@ -36,7 +32,7 @@ void NetClient::OnError(int32_t) {
 
 void NetClient::MessageReceived(NetMessage* message) {
     if (!HandleMessage(message))
-        OnError(kUnhandledMessageCode);
+        OnError(NetEvent::kUnhandledMessageCode);
 }
 
 void NetClient::Adopt(NetClientConnection* connection) {

@@ -8,11 +8,7 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int32_t kUnhandledMessageCode = 1;
-
-} // namespace
+namespace {} // namespace
 
 NetServer::~NetServer() {
     for (NetServerListener* listener : std::vector<NetServerListener*>(m_listeners))
@@ -64,7 +60,7 @@ void NetServer::OnError(int32_t, NetServerConnection* connection) {
 
 void NetServer::MessageReceived(NetMessage* message) {
     if (!HandleMessage(message))
-        OnError(kUnhandledMessageCode, static_cast<NetServerConnection*>(message->GetConnection()));
+        OnError(NetEvent::kUnhandledMessageCode, static_cast<NetServerConnection*>(message->GetConnection()));
 }
 
 NetUser* NetServer::CreateUser() {

@@ -22,11 +22,6 @@ constexpr int32_t kValueNeutral = 2;
 
 const KSPoint<int32_t> kNoLocation(-1, -1);
 
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
-
 std::string Quoted(const ScenRealForce& force) {
     return "'" + force.GetFullName() + "'";
 }
@@ -113,7 +108,7 @@ void PostReport(ScenHumanPlayer* player, ScenBaseForce* force, int32_t type, int
     database->Add(report);
     report->SetPlayer(player);
     report->SetForce(force);
-    report->SetTime(Now());
+    report->SetTime(ScenScenario::Now());
     report->SetType(type);
     report->SetValue(value);
     report->SetLocation(location);
@@ -161,7 +156,7 @@ void ReportWithdrawn(ScenRealForce* force) {
 }
 
 void ReportCasualtyThreshold(ScenRealForce* force, const ScenTask* task) {
-    if (!force || !task || task->GetTaskType() == kTaskHold || !(task->GetEndTime() > Now()))
+    if (!force || !task || task->GetTaskType() == kTaskHold || !(task->GetEndTime() > ScenScenario::Now()))
         return;
     PostAboutOrders(*force, kReportCasualtyThreshold, kValueGood, force->GetLocation(),
                     "Sir, " + Quoted(*force) + " has exceeded the casualty threshold for its " +

@@ -74,11 +74,6 @@ bool IsBridgeTask(const ScenTask& task) {
     return task.GetTaskType() == kTaskDenyBridge || task.GetTaskType() == kTaskSecureBridge;
 }
 
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
-
 bool IsNearestCrossing(const ScenCrossingPoint& crossing, const KSPoint<int32_t>& point) {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario && scenario->FindCrossingPointAt(point) == &crossing;
@@ -393,7 +388,7 @@ void ScenCrossingPoint::AddMissionPlan(PlanList list, ScenMissionPlan* plan) {
     if (list != kConstructPlans && m_kind == kKindCrossingPoint)
         return;
     if (!HasAnyMissionPlan())
-        ScheduleCrossingEvent(Now() + KSDuration(1));
+        ScheduleCrossingEvent(ScenScenario::Now() + KSDuration(1));
     m_planLists[list].emplace_back(plan);
     plan->SetCrossingPoint(this);
     Changed();

@@ -10,7 +10,6 @@
 KEP_IMPLEMENT_PERSISTENT(ScenDailyAirEvent, ScenDailyAirEvent::kClassID, ScenEvent::kClassID)
 
 namespace {
-const KSDuration kOneDay(1440);
 
 KSDateTime NextMidnight(const KSDateTime& time) {
     KSDateTimeParts parts;

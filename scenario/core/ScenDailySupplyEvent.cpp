@@ -8,7 +8,6 @@ KEP_IMPLEMENT_PERSISTENT(ScenDailySupplyEvent, ScenDailySupplyEvent::kClassID, S
 
 namespace {
 constexpr int16_t kSupplyHour = 3;
-const KSDuration kOneDay(1440);
 } // namespace
 
 void ScenDailySupplyEvent::Execute() {

@@ -11,10 +11,6 @@
 
 KEP_IMPLEMENT_PERSISTENT(ScenOpPlan, ScenOpPlan::kClassID, kKepDirectPersistentParent)
 
-namespace {
-const KSDuration kOneMinute(1);
-} // namespace
-
 ScenOpPlan::ScenOpPlan() {
     if (const ScenScenario* scenario = ScenScenario::Get())
         m_time = scenario->GetCurrentTime();

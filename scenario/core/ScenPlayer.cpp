@@ -20,14 +20,10 @@ KEP_IMPLEMENT_PERSISTENT(ScenHumanPlayer, ScenHumanPlayer::kClassID, ScenPlayer:
 KEP_IMPLEMENT_PERSISTENT(ScenComputerPlayer, ScenComputerPlayer::kClassID, ScenPlayer::kClassID)
 
 namespace {
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
 
 // The first standing task running now: begun, and not yet at its end.
 const ScenTask* FindRunningTask(const ScenPlayerPlan::TaskList& tasks) {
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::Now();
     for (const CKepIDPtr<ScenTask>& entry : tasks) {
         const ScenTask* task = entry.Get();
         if (task && !(task->GetStartTime() > now) && task->GetEndTime() > now)
@@ -151,7 +147,7 @@ void ScenHumanPlayer::AddStrikeRequest(KSPoint<int32_t> target) {
     request->SetAirAvailabilityIndex(0);
     request->SetStrikeKind(ScenStrikeRequest::kCloseAirSupport);
     request->SetCount(1);
-    request->SetTime(Now());
+    request->SetTime(ScenScenario::Now());
     request->SetStaffFlag(false);
     m_strikeRequests.push_back(request);
     ProcessStrikeRequests();

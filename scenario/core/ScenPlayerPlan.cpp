@@ -25,11 +25,6 @@ namespace {
 // The order source and scheduler intake of the player's plan.
 constexpr int32_t kOrdersFromPlayer = 1;
 
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
-
 template <class List, class Item>
 bool Holds(const List& list, const Item* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -96,7 +91,7 @@ bool ScenPlayerPlan::IsTaskFor(const ScenTask& task, const ScenRealForce* force)
 
 void ScenPlayerPlan::CollectTasksForForce(const ScenRealForce* force,
                                           std::vector<CPtr<ScenTask>>& out) const {
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::Now();
     for (const CKepIDPtr<ScenTask>& entry : m_playerTasks) {
         ScenTask* task = entry.Get();
         if (task && IsTaskFor(*task, force) && !(task->GetEndTime() < now) &&
@@ -126,7 +121,7 @@ void ScenPlayerPlan::Rebuild() {
     ScenRealForce* oldHead = group->GetSubject();
     group->Clear();
     const ScenScenario* scenario = ScenScenario::Get();
-    KSDateTime when = Now();
+    KSDateTime when = ScenScenario::Now();
     if (scenario && scenario->GetStartTime() > when)
         when = scenario->GetStartTime();
     for (const CKepIDPtr<ScenTask>& entry : m_standingTasks) {

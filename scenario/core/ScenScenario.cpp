@@ -32,8 +32,6 @@ constinit KSInstallList<ScenScenario> g_current;
 constinit KSInstallList<ScenScenario>::Entry g_noScenario;
 
 constexpr const char* kTableName = "scenario";
-const KSDuration kOneHour(60);
-const KSDuration kOneDay(1440);
 constexpr int32_t kSunStateHighSun = 3;
 constexpr int32_t kSunStateSetting = 4;
 constexpr int32_t kNearestSearchStart = 99999;
@@ -67,6 +65,16 @@ ScenScenario::~ScenScenario() {
 
 ScenScenario* ScenScenario::Get() {
     return g_current.GetCurrent();
+}
+
+KSDateTime ScenScenario::Now() {
+    const ScenScenario* scenario = Get();
+    return scenario ? scenario->GetCurrentTime() : KSDateTime();
+}
+
+KSDateTime ScenScenario::NowOrStart() {
+    const ScenScenario* scenario = Get();
+    return scenario ? scenario->GetCurrentTime() : KSDateTime::FromMinutes(0);
 }
 
 void ScenScenario::SaveCurrent() {

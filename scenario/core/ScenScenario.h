@@ -66,6 +66,9 @@ public:
 
     // Null when no scenario is loaded.
     static ScenScenario* Get();
+    // The current scenario's time: unset, or the calendar's start for the second, without one.
+    static KSDateTime Now();
+    static KSDateTime NowOrStart();
     // Parks the current scenario in the named-object table under "scenario", and makes the one
     // parked there current again; with nothing parked, no scenario is current.
     static void SaveCurrent();

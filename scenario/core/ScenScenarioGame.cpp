@@ -32,8 +32,6 @@
 #include <vector>
 
 namespace {
-const KSDuration kOneMinute(1);
-const KSDuration kOneHour(60);
 
 template <class T, class Visit>
 void ForEachStoredIn(const ScenScenario& scenario, Visit visit) {

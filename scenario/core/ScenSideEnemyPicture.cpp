@@ -53,11 +53,6 @@ CKepFloat AverageTerrainFactor(const KSPoint<int32_t>& point) {
     return terrain ? terrain->GetAverageTerrainFactor(0, point, 2, 9, 500) : CKepFloat();
 }
 
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
-
 // A fresh record of a force that stands on the map; the age is asked on the game thread, where it
 // may expire the record.
 bool IsFreshOnMap(ScenIntelEnemyForce& record) {
@@ -172,7 +167,7 @@ int32_t ScenSide::GetNearestEnemyCellDistance(const KSPoint<int32_t>& point, int
 }
 
 ScenIntelEnemyForce* ScenSide::FindNearestFreshEnemy(const KSPoint<int32_t>& point, int32_t range) const {
-    const KSDateTime seenSince = Now() - kFreshContact;
+    const KSDateTime seenSince = ScenScenario::Now() - kFreshContact;
     ScenIntelEnemyForce* nearest = nullptr;
     int32_t best = range + 1;
     for (const CKepIDPtr<ScenIntelEnemyForce>& entry : m_knownEnemies) {
@@ -191,7 +186,7 @@ ScenIntelEnemyForce* ScenSide::FindNearestFreshEnemy(const KSPoint<int32_t>& poi
 void ScenSide::CollectThreatsToForce(const ScenRealForce& force, std::vector<ScenIntelEnemyForce*>& threats,
                                      int32_t range, const KSPoint<int32_t>& point) const {
     threats.clear();
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::Now();
     for (const CKepIDPtr<ScenIntelEnemyForce>& entry : m_knownEnemies) {
         ScenIntelEnemyForce* record = entry.Get();
         if (!record || !IsFreshOnMap(*record))
@@ -212,7 +207,7 @@ void ScenSide::CollectThreatsToForce(const ScenRealForce& force, std::vector<Sce
 bool ScenSide::HasRecentAssaultNear(const ScenRealForce& force, int32_t range,
                                     const KSPoint<int32_t>& point) const {
     const KSPoint<int32_t> at = point == kNullLocation ? force.GetLocation() : point;
-    const KSDateTime seenSince = Now() - kActivityShown;
+    const KSDateTime seenSince = ScenScenario::Now() - kActivityShown;
     return std::any_of(m_knownEnemies.begin(), m_knownEnemies.end(),
                        [&](const CKepIDPtr<ScenIntelEnemyForce>& entry) {
                            ScenIntelEnemyForce* record = entry.Get();

@@ -12,7 +12,6 @@
 KEP_IMPLEMENT_PERSISTENT(ScenVictoryCondition, ScenVictoryCondition::kClassID, kKepDirectPersistentParent)
 
 namespace {
-const KSDuration kOneMinute(1);
 // What the objectives display shows for a missing description; the editor also stored it as a name.
 const std::string kNoDescription = "No Objective description provided.";
 

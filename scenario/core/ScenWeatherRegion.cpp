@@ -16,24 +16,19 @@ KEP_IMPLEMENT_PERSISTENT(ScenWeatherRegion, ScenWeatherRegion::kClassID, kKepDir
 
 namespace {
 constexpr int32_t kMinutesPerDay = 1440;
-const KSDuration kOneHour(60);
 
 // Clear days grow rarer as the scenario goes on.
 constexpr CKepFloat kClearWeightDecay = CKepFloat::FromRaw(205);
 constexpr CKepFloat kDimmestLight = CKepFloat::FromRaw(1638);
 constexpr CKepFloat kSlowestWeather = CKepFloat::FromRaw(819);
 
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-
 // What the ground of an hour leaves of full speed, by ground type and movement column.
 constexpr std::array<std::array<CKepFloat, ScenWeatherRegion::kMovementColumns>, 5> kGroundFactors = {{
-    {F(4096), F(4096), F(4096), F(4096), F(4096), F(4096)},
-    {F(1024), F(2048), F(1229), F(1638), F(1434), F(1024)},
-    {F(410), F(1024), F(410), F(819), F(410), F(410)},
-    {F(1229), F(2048), F(1638), F(2048), F(2048), F(1434)},
-    {F(2048), F(2867), F(2662), F(3277), F(2867), F(2458)},
+    {FixedRaw(4096), FixedRaw(4096), FixedRaw(4096), FixedRaw(4096), FixedRaw(4096), FixedRaw(4096)},
+    {FixedRaw(1024), FixedRaw(2048), FixedRaw(1229), FixedRaw(1638), FixedRaw(1434), FixedRaw(1024)},
+    {FixedRaw(410), FixedRaw(1024), FixedRaw(410), FixedRaw(819), FixedRaw(410), FixedRaw(410)},
+    {FixedRaw(1229), FixedRaw(2048), FixedRaw(1638), FixedRaw(2048), FixedRaw(2048), FixedRaw(1434)},
+    {FixedRaw(2048), FixedRaw(2867), FixedRaw(2662), FixedRaw(3277), FixedRaw(2867), FixedRaw(2458)},
 }};
 
 // A new region's pattern weights, groups 0 to 3.

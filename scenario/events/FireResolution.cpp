@@ -24,10 +24,6 @@
 #include <limits>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-constexpr CKepFloat kOne = CKepFloat(1);
 constexpr int32_t kNoTargetReach = 99999;
 // Fire at a point is taken as fire at a company's footprint there.
 constexpr int32_t kPointTargetSize = 300;
@@ -44,10 +40,6 @@ const ScenScenario* Scenario() {
     return ScenScenario::Get();
 }
 
-KSDateTime Now() {
-    return Scenario() ? Scenario()->GetCurrentTime() : KSDateTime();
-}
-
 const EstabFormationEffects* EffectsOf(const ScenRealForce& force) {
     return Scenario() ? Scenario()->GetFormationEffects(force.GetFormation()) : nullptr;
 }
@@ -56,18 +48,18 @@ CKepFloat CoverAt(const ScenRealForce& force) {
     const MapTerrainTable* table = Scenario() ? Scenario()->GetTerrainTable() : nullptr;
     return table
                ? table->GetTerrainFactor(0, force.GetLocation(), force.GetDeployment(), force.GetFormation())
-               : kOne;
+               : kFixedOne;
 }
 
 // Fire of an undeployed force is halved, of one taking cover cut by a quarter.
 CKepFloat PostureFactor(int32_t deployment) {
     switch (deployment) {
     case kDeploymentUndeployed:
-        return F(2048);
+        return FixedRaw(2048);
     case kDeploymentTakingCover:
-        return F(3072);
+        return FixedRaw(3072);
     default:
-        return kOne;
+        return kFixedOne;
     }
 }
 
@@ -110,15 +102,16 @@ void LoseWeapons(ScenRealForce& force, const EstabWeapon& weapon, int32_t used) 
 
 CKepFloat FireResolution::GetSizeFactor(int32_t men) {
     if (men >= kLargeForce)
-        return F(2048);
+        return FixedRaw(2048);
     if (men >= kSmallForce)
-        return FixedInterpolate(FixedRatio(men, kLargeForce), F(2744), kOne, 1);
-    return kOne;
+        return FixedInterpolate(FixedRatio(men, kLargeForce), FixedRaw(2744), kFixedOne, 1);
+    return kFixedOne;
 }
 
 CKepFloat FireResolution::GetDensityFactor(int32_t areaPerMan) {
-    return areaPerMan <= kCrowdedArea ? kOne
-                                      : FixedInterpolate(FixedRatio(kCrowdedArea, areaPerMan), F(1024), kOne);
+    return areaPerMan <= kCrowdedArea
+               ? kFixedOne
+               : FixedInterpolate(FixedRatio(kCrowdedArea, areaPerMan), FixedRaw(1024), kFixedOne);
 }
 
 FireResolution::FireResolution(ScenRealForce& firer, ScenRealForce* target, const Orders& orders)
@@ -135,10 +128,10 @@ int32_t FireResolution::GetRate() const {
 CKepFloat FireResolution::GetHeightFactor() const {
     const MapTerrainTable* table = Scenario() ? Scenario()->GetTerrainTable() : nullptr;
     if (!table)
-        return kOne;
+        return kFixedOne;
     const int32_t own = table->GetTerrainCodeAt(m_firer.GetLocation());
     const int32_t aimed = table->GetTerrainCodeAt(m_orders.aimPoint);
-    return own > aimed ? F(4915) : own < aimed ? F(3277) : kOne;
+    return own > aimed ? FixedRaw(4915) : own < aimed ? FixedRaw(3277) : kFixedOne;
 }
 
 std::optional<int32_t> FireResolution::TakeAim() {
@@ -150,9 +143,9 @@ std::optional<int32_t> FireResolution::TakeAim() {
     m_firer.SetLastEngagedTime();
     m_firerSide = m_target ? m_firer.GetRelativeSide(*m_target) : 0;
     const EstabFormationEffects* effects = EffectsOf(m_firer);
-    m_share = effects ? effects->GetFiringShareToSide(m_firerSide) : kOne;
+    m_share = effects ? effects->GetFiringShareToSide(m_firerSide) : kFixedOne;
     const int32_t status = m_firer.GetRoutStatus();
-    if (m_share < F(2048) && status != kRoutRetreating && status != kRoutRouting &&
+    if (m_share < FixedRaw(2048) && status != kRoutRetreating && status != kRoutRouting &&
         status != kRoutRoutRecovery && m_orders.taskType != kTaskAssault)
         return m_firerSide;
     return std::nullopt;
@@ -170,7 +163,7 @@ bool FireResolution::Fire() {
     if (m_target) {
         m_targetSide = m_target->GetRelativeSide(m_firer);
         const EstabFormationEffects* targetEffects = EffectsOf(*m_target);
-        m_exposure = (targetEffects ? targetEffects->GetExposureToSide(m_targetSide) : kOne) *
+        m_exposure = (targetEffects ? targetEffects->GetExposureToSide(m_targetSide) : kFixedOne) *
                      GetSizeFactor(m_target->GetCount());
         MeasureSpan(m_firerSide, m_targetSide);
         m_target->FillDirectFireRecord(m_record);
@@ -219,14 +212,14 @@ void FireResolution::MeasureSpan(int32_t firerSide, int32_t targetSide) {
 CKepFloat FireResolution::GetVisibility(int32_t range) const {
     const int32_t visible = m_target ? m_target->GetWeatherVisibilityFactor() : 0;
     if (visible > 0 && range <= visible)
-        return FixedInterpolate(FixedRatio(range, visible), F(1024), kOne, 1);
-    return F(1024);
+        return FixedInterpolate(FixedRatio(range, visible), FixedRaw(1024), kFixedOne, 1);
+    return FixedRaw(1024);
 }
 
 int32_t FireResolution::ChooseHitAspect(int32_t side, int32_t range) {
     const CKepFloat u = KSRandom::Next();
     const auto pick = [u](int32_t frontAbove, int32_t sideAbove) {
-        return u > F(frontAbove) ? 0 : u > F(sideAbove) ? 1 : 2;
+        return u > FixedRaw(frontAbove) ? 0 : u > FixedRaw(sideAbove) ? 1 : 2;
     };
     if (range < kCloseRange)
         return pick(3072, 1024);
@@ -237,7 +230,7 @@ int32_t FireResolution::ChooseHitAspect(int32_t side, int32_t range) {
     case 2:
         return pick(3482, 614);
     case 3:
-        return u <= F(410) ? 0 : u <= F(1024) ? 1 : 2;
+        return u <= FixedRaw(410) ? 0 : u <= FixedRaw(1024) ? 1 : 2;
     default:
         return 0;
     }
@@ -270,11 +263,11 @@ void FireResolution::FireAtVehicles() {
             if (range > line.vehicleRange)
                 continue;
             const int32_t needed = MenNeeded(weapon);
-            CKepFloat share = kOne;
+            CKepFloat share = kFixedOne;
             if (needed > 0 && m_men >= needed) {
                 m_men -= needed;
             } else if (needed > 0) {
-                share = std::min(kOne, FixedRatio(m_men, needed));
+                share = std::min(kFixedOne, FixedRatio(m_men, needed));
                 m_men = 0;
             }
             int32_t shots = RandomRound((share * shotsPerWeapon) * m_effectiveness);
@@ -294,7 +287,7 @@ void FireResolution::FireAtVehicles() {
                   cover) *
                  m_height) *
                     m_effectiveness,
-                CKepFloat(), kOne);
+                CKepFloat(), kFixedOne);
             if (chance <= CKepFloat())
                 continue;
             bool hit = false;
@@ -320,8 +313,8 @@ void FireResolution::FireAtVehicles() {
 void FireResolution::FireAtPersonnel() {
     const CKepFloat contact = m_target && Distance(m_firer, *m_target) <
                                               m_firer.GetFootprintExtent() + m_target->GetFootprintExtent()
-                                  ? F(4915)
-                                  : kOne;
+                                  ? FixedRaw(4915)
+                                  : kFixedOne;
     int32_t hits = 0;
     for (FiringWeaponLine& line : m_weapons)
         if (line.shotsUsed == CKepFloat())
@@ -339,8 +332,8 @@ void FireResolution::FireAtPersonnel() {
 void FireResolution::FireLineAtPersonnel(FiringWeaponLine& line, CKepFloat contact, int32_t& casualties) {
     const EstabWeapon& weapon = *line.weapon;
     const int32_t total = line.count;
-    const int32_t nearGroup = RandomRound(CKepFloat(total) * F(1024));
-    const int32_t farGroup = std::min(RandomRound(CKepFloat(total) * F(1024)), total - nearGroup);
+    const int32_t nearGroup = RandomRound(CKepFloat(total) * FixedRaw(1024));
+    const int32_t farGroup = std::min(RandomRound(CKepFloat(total) * FixedRaw(1024)), total - nearGroup);
     const int32_t middleGroup = total - farGroup - nearGroup;
     const int32_t range = line.personnelRange;
     std::array<int32_t, 3> groups{nearGroup, middleGroup, farGroup};
@@ -383,11 +376,12 @@ void FireResolution::FireLineAtPersonnel(FiringWeaponLine& line, CKepFloat conta
     const CKepFloat cover = CoverAt(*m_target);
     const int32_t areaPerMan =
         std::max(1, m_target->GetFrontage() * m_target->GetDepth() / m_record.menOnFoot);
-    const CKepFloat density = areaPerMan <= kCrowdedArea
-                                  ? kOne
-                                  : FixedInterpolate(FixedRatio(kCrowdedArea, areaPerMan), F(1024), kOne);
-    const int32_t blast = ToInt(BlastArea(weapon) * F(3072));
-    const CKepFloat perHit = blast == 0 ? kOne : std::max(kOne, FixedRatio(blast, areaPerMan));
+    const CKepFloat density =
+        areaPerMan <= kCrowdedArea
+            ? kFixedOne
+            : FixedInterpolate(FixedRatio(kCrowdedArea, areaPerMan), FixedRaw(1024), kFixedOne);
+    const int32_t blast = ToInt(BlastArea(weapon) * FixedRaw(3072));
+    const CKepFloat perHit = blast == 0 ? kFixedOne : std::max(kFixedOne, FixedRatio(blast, areaPerMan));
     m_record.fireWeight += RandomRound(CKepFloat(shots) * perHit);
     const std::array<int32_t, 3> distances{m_span.nearest, m_span.middle, m_span.farthest};
     for (size_t group = 0; group < distances.size(); ++group) {
@@ -403,9 +397,10 @@ void FireResolution::FireLineAtPersonnel(FiringWeaponLine& line, CKepFloat conta
                          m_exposure) *
                         m_height) *
                            contact,
-                       CKepFloat(), kOne);
-        const CKepFloat spread = FixedInterpolate(KSRandom::Next(), F(-613), F(614));
-        casualties += RandomRound(((chance * (CKepFloat(shots) * shares[group])) * (kOne + spread)) * perHit);
+                       CKepFloat(), kFixedOne);
+        const CKepFloat spread = FixedInterpolate(KSRandom::Next(), FixedRaw(-613), FixedRaw(614));
+        casualties +=
+            RandomRound(((chance * (CKepFloat(shots) * shares[group])) * (kFixedOne + spread)) * perHit);
     }
 }
 
@@ -472,11 +467,11 @@ void FireResolution::Suppress() {
         m_record.menOnFoot + 4 * m_record.menInOpenTopVehicles + 6 * m_record.menInClosedVehicles;
     if (weight <= 0)
         return;
-    const CKepFloat intensity = (F(1024) * CKepFloat(m_record.fireWeight)) / CKepFloat(weight);
+    const CKepFloat intensity = (FixedRaw(1024) * CKepFloat(m_record.fireWeight)) / CKepFloat(weight);
     const CKepFloat resistance =
-        FixedInterpolate(GetForceRating(m_target->GetCurrentTask()), F(3072), F(5120), 1);
+        FixedInterpolate(GetForceRating(m_target->GetCurrentTask()), FixedRaw(3072), FixedRaw(5120), 1);
     const CKepFloat raised = m_target->GetSuppression() + intensity * (resistance * CoverAt(*m_target));
-    m_target->SetCombatState(std::min(kOne, std::max(CKepFloat(), raised)));
+    m_target->SetCombatState(std::min(kFixedOne, std::max(CKepFloat(), raised)));
 }
 
 void FireResolution::MarkEngaged() {
@@ -495,9 +490,9 @@ void FireResolution::HandleDestruction() {
         return;
     ScenIntelEnemyForce* record = m_target->GetIntelRecord();
     const bool recentlySeen = record && m_target->GetSide() != m_firer.GetSide() &&
-                              record->GetLastSeenTime() > Now() - kRecentSighting;
+                              record->GetLastSeenTime() > ScenScenario::Now() - kRecentSighting;
     if (recentlySeen) {
-        record->UpdateFromObservation(kOne);
+        record->UpdateFromObservation(kFixedOne);
         ReportEnemyDestroyed(&m_firer, record);
     }
     m_target->Reorganise();
@@ -506,7 +501,7 @@ void FireResolution::HandleDestruction() {
     else
         ReportForceDestroyed(m_target);
     if (recentlySeen)
-        record->UpdateFromObservation(kOne);
+        record->UpdateFromObservation(kFixedOne);
 }
 
 // A suppressed force reacts less readily and more slowly; a green, shaken one more slowly too.
@@ -515,17 +510,18 @@ std::optional<FireResolution::Reaction> FireResolution::ChooseReaction(int32_t s
         return std::nullopt;
     const CKepFloat suppression = m_firer.GetSuppression();
     const ScenCommander* commander = m_firer.GetCommander();
-    const CKepFloat leadership =
-        FixedInterpolate(commander ? commander->GetRating5() : F(2048), F(2048), F(6144));
+    const CKepFloat leadership = FixedInterpolate(commander ? commander->GetRating5() : FixedRaw(2048),
+                                                  FixedRaw(2048), FixedRaw(6144));
     const auto delayOf = [&](KSDuration time) {
-        return KSDuration(ToInt(
-            ((CKepFloat(time.GetMinutes()) * FixedInterpolate(m_firer.ReadTraining(), F(3072), F(5120), 1)) *
-             FixedInterpolate(m_firer.ReadCohesion(), F(3072), F(5120), 1)) *
-            (kOne + CKepFloat(2) * suppression)));
+        return KSDuration(
+            ToInt(((CKepFloat(time.GetMinutes()) *
+                    FixedInterpolate(m_firer.ReadTraining(), FixedRaw(3072), FixedRaw(5120), 1)) *
+                   FixedInterpolate(m_firer.ReadCohesion(), FixedRaw(3072), FixedRaw(5120), 1)) *
+                  (kFixedOne + CKepFloat(2) * suppression)));
     };
     Reaction reaction;
     if (m_orders.taskType == kTaskMove && m_firer.GetRoutStatus() == kRoutNormal) {
-        const CKepFloat chance = (kOne - std::min(kOne, CKepFloat(5) * suppression)) * leadership;
+        const CKepFloat chance = (kFixedOne - std::min(kFixedOne, CKepFloat(5) * suppression)) * leadership;
         if (KSRandom::Next() > chance)
             return std::nullopt;
         const EstabForce* estab = m_firer.GetEstabForce();
@@ -539,7 +535,7 @@ std::optional<FireResolution::Reaction> FireResolution::ChooseReaction(int32_t s
         reaction.delay = delayOf(m_firer.GetReorgDuration());
         return reaction;
     }
-    const CKepFloat chance = (kOne - std::min(kOne, CKepFloat(4) * suppression)) * leadership;
+    const CKepFloat chance = (kFixedOne - std::min(kFixedOne, CKepFloat(4) * suppression)) * leadership;
     if (KSRandom::Next() > chance)
         return std::nullopt;
     const KSPoint<int32_t> towards = m_target ? m_target->GetLocation() : m_orders.aimPoint;

@@ -12,12 +12,9 @@
 #include <initializer_list>
 
 namespace {
-const KSDuration kOneMinute(1);
 // Orders to a force that came onto the map within this time arrive at once.
 const KSDuration kSettlingTime(60);
 
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
-constexpr CKepFloat kThreeQuarters = CKepFloat::FromRaw(3072);
 constexpr CKepFloat kOneAndAQuarter = CKepFloat::FromRaw(5120);
 constexpr CKepFloat kOneAndAHalf = CKepFloat::FromRaw(6144);
 
@@ -50,7 +47,7 @@ CKepFloat DistanceTerm(const ScenRealForce& issuer, const ScenRealForce& receive
     if (distance > 2 * radius)
         return CKepFloat(2);
     const CKepFloat share = FixedRatio(distance, radius);
-    return distance > radius ? share : FixedInterpolate(share, kHalf, CKepFloat(1));
+    return distance > radius ? share : FixedInterpolate(share, kFixedHalf, CKepFloat(1));
 }
 
 ScenReceiveOrdersEvent* Issue(Issuer kind, int32_t orderSource, ScenHumanPlayer* player,
@@ -80,9 +77,9 @@ ScenReceiveOrdersEvent* Issue(Issuer kind, int32_t orderSource, ScenHumanPlayer*
 } // namespace
 
 KSDuration ComputeOrdersDelay(const ScenRealForce& issuer, const ScenRealForce& receiver, CKepFloat factor) {
-    const CKepFloat issuerTerm = FixedInterpolate(issuer.GetEffectiveness(), kHalf, kOneAndAHalf, 1);
+    const CKepFloat issuerTerm = FixedInterpolate(issuer.GetEffectiveness(), kFixedHalf, kOneAndAHalf, 1);
     const CKepFloat receiverTerm =
-        FixedInterpolate(receiver.GetEffectiveness(), kThreeQuarters, kOneAndAQuarter, 1);
+        FixedInterpolate(receiver.GetEffectiveness(), kFixedThreeQuarters, kOneAndAQuarter, 1);
     KSDuration delay = GetEchelonOrdersDelay(GetForceEchelon(issuer));
     for (CKepFloat term : {issuerTerm, receiverTerm, DistanceTerm(issuer, receiver), factor})
         delay = delay * term;

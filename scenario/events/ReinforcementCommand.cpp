@@ -30,11 +30,6 @@ constexpr int32_t kArrivalTaskRadius = 300;
 // Orders of the staff to a subordinate.
 constexpr int32_t kStaffOrders = 2;
 
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
-
 int32_t PersonnelOf(ScenForceGroup& group) {
     const ForceGroupValues* values = group.GetValues(false);
     return values ? values->personnel : 0;
@@ -54,7 +49,7 @@ void AbsorbIntoTask(ScenTask& task, const ScenForceGroup& group, int32_t personn
 }
 
 bool IsRunning(const ScenTask& task) {
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::Now();
     return task.GetStartTime() <= now + KSDuration(1) && task.GetEndTime() >= now;
 }
 
@@ -190,7 +185,7 @@ void GiveReinforcementTask(const ScenForceGroup& group, ScenRealForce& superior)
         point = terrain->PickRandomCellInRadius(from, kArrivalTaskRadius);
     ScenRoute::CutBackToPassable(arriving->GetEstabForceType(), from, point, true);
     task->SetLocation(point);
-    const KSDateTime start = Now() + KSDuration(1);
+    const KSDateTime start = ScenScenario::Now() + KSDuration(1);
     task->SetStartMinutes(start);
     if (const ScenTask* mission = plan->GetMissionTask())
         task->SetEndMinutes(mission->GetEndTime());

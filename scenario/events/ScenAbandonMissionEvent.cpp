@@ -29,16 +29,10 @@
 KEP_IMPLEMENT_PERSISTENT(ScenAbandonMissionEvent, ScenAbandonMissionEvent::kClassID, ScenEvent::kClassID)
 
 namespace {
-const KSDuration kOneMinute(1);
 constexpr CKepFloat kTopPriority = CKepFloat(5);
 constexpr CKepFloat kRoadColumnDepthShare = CKepFloat::FromRaw(3072);
 constexpr int32_t kTerrainUseCover = 0;
 constexpr int32_t kMovementGridSteps = 15;
-
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
 
 bool IsAttackType(int32_t type) {
     return type == kTaskProbe || type == kTaskAttack;
@@ -137,7 +131,7 @@ bool ScenAbandonMissionEvent::IsStillPending(const ScenTask& task, const ScenMis
         return false;
     if (task.GetStatus() == kTaskCompleted || task.GetStatus() == kTaskAbandoned)
         return false;
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::Now();
     return EndsAfter(plan.GetObjectiveTask(), now) && EndsAfter(plan.GetMissionTask(), now);
 }
 
@@ -150,7 +144,7 @@ void ScenAbandonMissionEvent::AbandonAttack(ScenTask& task, ScenMissionPlan& pla
         scheduling.Replan(0, 1);
         return;
     }
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::Now();
     const KSDateTime start = now + kOneMinute;
     task.SetTaskType(kTaskDefend);
     task.SetStatus(kTaskCurrent);

@@ -28,17 +28,11 @@ namespace {
 constexpr CKepFloat kBombardExertion = CKepFloat::FromRaw(5120);
 constexpr CKepFloat kLightCalibre = CKepFloat(50);
 constexpr CKepFloat kMediumCalibre = CKepFloat(88);
-constexpr CKepFloat kOne = CKepFloat(1);
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
-
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 // Below a third of the establishment's load of shells a line fires one rate slower.
-constexpr CKepFloat kLowAmmunition = F(1352);
+constexpr CKepFloat kLowAmmunition = FixedRaw(1352);
 // A mortar bomb pierces two thirds of what a shell of its effect would.
-constexpr CKepFloat kMortarPenetration = F(2732);
+constexpr CKepFloat kMortarPenetration = FixedRaw(2732);
 constexpr int32_t kBombardmentMode = 0;
 
 enum VehicleFace : size_t { kFront = 0, kSide = 1, kRear = 2, kTop = 3 };
@@ -88,7 +82,7 @@ bool Outranks(int32_t weaponKind, CKepFloat calibre, int32_t kind) {
 }
 // 0.9 for the worst to 1.0 for the best.
 CKepFloat FiringFactor(CKepFloat rating) {
-    return FixedInterpolate(rating, F(3686), kOne);
+    return FixedInterpolate(rating, FixedRaw(3686), kFixedOne);
 }
 
 // Fires one line: its crews are taken from the men left, its rate may fall with its ammunition,
@@ -97,7 +91,7 @@ void FireLine(ScenRealForce& firer, WeaponEffect& line, int32_t& men, int32_t& r
     const EstabWeapon& weapon = *line.weapon;
     const int32_t needed = line.passes * weapon.GetFigures().crew;
     // A weapon that needs no crew fires whole.
-    const CKepFloat share = needed > 0 ? std::min(kOne, FixedRatio(men, needed)) : kOne;
+    const CKepFloat share = needed > 0 ? std::min(kFixedOne, FixedRatio(men, needed)) : kFixedOne;
     men -= std::min(needed, men);
     const EstabFireEntry& entry = weapon.GetFireEntry(kFireBombard);
     const EstabAmmo* ammo = entry.ammo.Get();
@@ -110,7 +104,7 @@ void FireLine(ScenRealForce& firer, WeaponEffect& line, int32_t& men, int32_t& r
     const CKepFloat fatigue = firer.GetFatigueFraction();
     int32_t shells = RandomRound(
         ((((perMinute * FiringFactor(firer.ReadCohesion())) * FiringFactor(firer.ReadTraining())) *
-          FiringFactor(kOne - fatigue)) *
+          FiringFactor(kFixedOne - fatigue)) *
          CKepFloat(line.passes)) *
         share);
     // A damaged holding below none fires nothing.
@@ -143,11 +137,11 @@ void CountComposition(ForceInArea& record) {
 
 // The face a shell strikes: the top half the time, then the sides, the front and the rear.
 size_t StruckFace(CKepFloat u) {
-    if (u <= kHalf)
+    if (u <= kFixedHalf)
         return kTop;
-    if (u <= F(3277))
+    if (u <= FixedRaw(3277))
         return kSide;
-    return u <= F(3686) ? kFront : kRear;
+    return u <= FixedRaw(3686) ? kFront : kRear;
 }
 
 // The line's piercing power; a load without a weapon (a demolition) pierces by the weight that
@@ -213,7 +207,7 @@ void ScenBombardEvent::ApplyPattern(std::vector<ForceInArea>& forces, const Weap
         ScenRealForce& force = *record.force;
         if (!keepBombardTime)
             force.SetLastBombardTime();
-        if (!ShareOverlap(record, overlap, squareArea, weight, kOne))
+        if (!ShareOverlap(record, overlap, squareArea, weight, kFixedOne))
             continue;
         CountComposition(record);
         if (record.openTopVehicles + record.closedVehicles > 0)
@@ -231,9 +225,9 @@ void ScenBombardEvent::HitVehicles(ForceInArea& record, const WeaponEffect& load
     const CKepFloat covered = std::min(
         (VehicleHitArea(record, load.baseRadius) * CKepFloat(vehicles)) * record.footprintCover, area);
     const CKepFloat hitShare = (covered / area) * record.areaShare;
-    const CKepFloat cover = std::min(kOne, F(5120) * force.GetCoverFactor(1));
+    const CKepFloat cover = std::min(kFixedOne, FixedRaw(5120) * force.GetCoverFactor(1));
     const int32_t hits =
-        RandomRound(((hitShare * cover) * std::max(kOne, FixedSqrt(load.load))) * record.areaShare);
+        RandomRound(((hitShare * cover) * std::max(kFixedOne, FixedSqrt(load.load))) * record.areaShare);
     if (hits <= 0)
         return;
     const CKepFloat penetration = Penetration(record, load);
@@ -241,9 +235,9 @@ void ScenBombardEvent::HitVehicles(ForceInArea& record, const WeaponEffect& load
         const EstabVehicle::VehicleFigures& figures = vehicle.GetVehicleFigures();
         const size_t face = StruckFace(KSRandom::Next());
         CKepFloat armour = figures.armour[face];
-        if (face == kTop && figures.openTop && KSRandom::Next() > kHalf)
+        if (face == kTop && figures.openTop && KSRandom::Next() > kFixedHalf)
             armour = CKepFloat();
-        const CKepFloat chance = armour < kOne ? kOne : (penetration / CKepFloat(2)) / armour;
+        const CKepFloat chance = armour < kFixedOne ? kFixedOne : (penetration / CKepFloat(2)) / armour;
         return chance >= KSRandom::Next();
     });
     LoseMarkedVehicles(force, struck, record.menInOpenTopVehicles);
@@ -257,14 +251,14 @@ void ScenBombardEvent::HitPersonnel(ForceInArea& record, const WeaponEffect& loa
     // The worse a force's cohesion, training and experience and the more tired it is, the more it
     // exposes itself.
     const auto exposure = [](CKepFloat rating, int32_t least) {
-        return FixedInterpolate(kOne - rating, F(least), kOne);
+        return FixedInterpolate(kFixedOne - rating, FixedRaw(least), kFixedOne);
     };
     CKepFloat expected =
         ((((CKepFloat(record.menOnFoot) * record.footprintCover) * burstRatio) * bursts) * cover);
-    for (const CKepFloat factor :
-         {exposure(force.ReadCohesion(), 3277), exposure(force.ReadTraining(), 3686),
-          exposure(force.ReadExperience(), 3277), FixedInterpolate(force.GetFatigueFraction(), F(3277), kOne),
-          RoutFactor(force.GetRoutStatus())})
+    for (const CKepFloat factor : {exposure(force.ReadCohesion(), 3277), exposure(force.ReadTraining(), 3686),
+                                   exposure(force.ReadExperience(), 3277),
+                                   FixedInterpolate(force.GetFatigueFraction(), FixedRaw(3277), kFixedOne),
+                                   RoutFactor(force.GetRoutStatus())})
         expected *= factor;
     KillMenOnFoot(record, expected);
 }

@@ -23,7 +23,6 @@
 KEP_IMPLEMENT_PERSISTENT(ScenCrossingEvent, ScenCrossingEvent::kClassID, ScenEvent::kClassID)
 
 namespace {
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
 constexpr CKepFloat kLeastPreparedChance = CKepFloat::FromRaw(41);
 constexpr CKepFloat kLowPriorityFactor = CKepFloat::FromRaw(3277);
 constexpr CKepFloat kTopPriority = CKepFloat(5);
@@ -37,7 +36,6 @@ constexpr CKepFloat kWorkPerWeightOfInterference = CKepFloat(3);
 constexpr CKepFloat kPoorVisibilityWork = CKepFloat::FromRaw(1352);
 constexpr CKepFloat kSupportInterference = CKepFloat::FromRaw(1352);
 constexpr CKepFloat kMenPerInterference = CKepFloat(36);
-constexpr CKepFloat kOne = CKepFloat(1);
 
 bool IsCurrent(const ScenMissionPlan& plan) {
     return plan.GetStatus() == ScenMissionPlan::kCurrent;
@@ -55,13 +53,13 @@ bool IsLineOrHQ(const ScenRealForce& unit) {
 
 // A routing or rallying unit works at half its strength.
 CKepFloat RoutFactor(const ScenRealForce& unit) {
-    return IsRoutedStatus(unit.GetRoutStatus()) ? kHalf : kOne;
+    return IsRoutedStatus(unit.GetRoutStatus()) ? kFixedHalf : kFixedOne;
 }
 
 CKepFloat DemolitionClassFactor(const ScenRealForce& unit) {
     if (IsLineOrHQ(unit))
-        return kOne;
-    return GetCombatClass(unit) == kCombatStatic ? kStaticFactor : kHalf;
+        return kFixedOne;
+    return GetCombatClass(unit) == kCombatStatic ? kStaticFactor : kFixedHalf;
 }
 
 // The commander's skill and, drawn either way, a touch of luck that the steadier commander keeps
@@ -73,10 +71,10 @@ CKepFloat CommanderTerm(const ScenRealForce* force, CKepFloat chance) {
     const CKepFloat fifth = commander ? commander->GetRating5() : CKepFloat();
     const CKepFloat skill = FixedInterpolate(second, kPoorCommander, kGoodCommander) *
                             FixedInterpolate(third, kPoorCommander, kGoodCommander);
-    CKepFloat luck = (kOne - fifth) / CKepFloat(10);
-    if (KSRandom::Next() < kHalf)
+    CKepFloat luck = (kFixedOne - fifth) / CKepFloat(10);
+    if (KSRandom::Next() < kFixedHalf)
         luck = -luck;
-    return std::clamp(chance * skill + luck, CKepFloat(), kOne);
+    return std::clamp(chance * skill + luck, CKepFloat(), kFixedOne);
 }
 
 // Whether the plan's defenders are close enough and the enemy near enough to blow the crossing;
@@ -102,8 +100,8 @@ ScenRealForce* FindDemolitionUnit(const ScenMissionPlan& plan, const ScenCrossin
 
 CKepFloat GetVisibilityWorkFactor() {
     const ScenScenario* scenario = ScenScenario::Get();
-    const CKepFloat visibility = scenario ? scenario->GetVisibilityFactor() : kOne;
-    return FixedInterpolate(visibility, kPoorVisibilityWork, kOne);
+    const CKepFloat visibility = scenario ? scenario->GetVisibilityFactor() : kFixedOne;
+    return FixedInterpolate(visibility, kPoorVisibilityWork, kFixedOne);
 }
 
 // The defenders' work of the minute, up to the weight of the crossing.
@@ -128,7 +126,7 @@ CKepFloat SecuringInterference(const ScenMissionPlan& plan, CKepFloat visibility
     const ScenRealForce* unit = plan.GetClosestUnitToCrossing(ScenCrossingEvent::kNearCrossing);
     if (!unit)
         return engagement;
-    const CKepFloat classFactor = IsLineOrHQ(*unit) ? kOne : kSupportInterference;
+    const CKepFloat classFactor = IsLineOrHQ(*unit) ? kFixedOne : kSupportInterference;
     const CKepFloat men = CKepFloat(unit->GetCount()) / kMenPerInterference;
     return visibility * (((men * unit->GetStrengthRatio()) * RoutFactor(*unit)) * classFactor);
 }
@@ -177,7 +175,7 @@ void ScenCrossingEvent::Execute() {
 bool ScenCrossingEvent::TryDemolition(ScenCrossingPoint& crossing) const {
     const int32_t needed = crossing.GetDemolitionWork();
     const auto& plans = crossing.GetMissionPlans(ScenCrossingPoint::kDenyPlans);
-    if (needed <= 0 || plans.empty() || CKepFloat(crossing.GetPreparation()) < CKepFloat(needed) * kHalf)
+    if (needed <= 0 || plans.empty() || CKepFloat(crossing.GetPreparation()) < CKepFloat(needed) * kFixedHalf)
         return false;
     crossing.ShuffleDenyPlans();
     // Blowing the crossing empties the list.
@@ -193,14 +191,14 @@ bool ScenCrossingEvent::TryDemolition(ScenCrossingPoint& crossing) const {
 bool ScenCrossingEvent::AttemptDemolition(ScenCrossingPoint& crossing, const ScenMissionPlan& plan,
                                           ScenRealForce& unit) {
     const CKepFloat needed(crossing.GetDemolitionWork());
-    const CKepFloat half = needed * kHalf;
+    const CKepFloat half = needed * kFixedHalf;
     const CKepFloat prepared = (CKepFloat(crossing.GetPreparation()) - half) / (needed - half);
     const ScenTask* objective = plan.GetObjectiveTask();
     const CKepFloat priority = objective ? objective->GetPriority() : CKepFloat();
-    const CKepFloat readiness = FixedInterpolate(prepared, kLeastPreparedChance, kOne) *
-                                FixedInterpolate(priority / kTopPriority, kLowPriorityFactor, kOne);
-    const CKepFloat unitFactor = ((FixedInterpolate(unit.GetStrengthRatio(), kWeakUnitFactor, kOne) *
-                                   FixedInterpolate(unit.GetSuppression(), kSuppressedFactor, kOne, 1)) *
+    const CKepFloat readiness = FixedInterpolate(prepared, kLeastPreparedChance, kFixedOne) *
+                                FixedInterpolate(priority / kTopPriority, kLowPriorityFactor, kFixedOne);
+    const CKepFloat unitFactor = ((FixedInterpolate(unit.GetStrengthRatio(), kWeakUnitFactor, kFixedOne) *
+                                   FixedInterpolate(unit.GetSuppression(), kSuppressedFactor, kFixedOne, 1)) *
                                   RoutFactor(unit)) *
                                  DemolitionClassFactor(unit);
     CKepFloat chance = CommanderTerm(plan.GetForce(), readiness * unitFactor);

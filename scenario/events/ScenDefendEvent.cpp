@@ -20,20 +20,10 @@
 KEP_IMPLEMENT_PERSISTENT(ScenDefendEvent, ScenDefendEvent::kClassID, ScenTaskEvent::kClassID)
 
 namespace {
-const KSDuration kOneMinute(1);
 const KSDuration kDigInBase(120);
 const KSDuration kEntrenchBase(2880);
 // An attack this recent still shakes a force that rests.
 const KSDuration kRecentAttack(5);
-
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
 
 // Guns dig slower into woods and orchards, whose roots they must cut for their trails.
 CKepFloat GroundFactor(const ScenRealForce& force, int32_t posture) {
@@ -46,7 +36,7 @@ CKepFloat GroundFactor(const ScenRealForce& force, int32_t posture) {
     const MapTerrainCode code = terrain->GetCodeAtPoint(force.GetLocation());
     if (code.HasFeature(MapLayerID::kWoods) || code.HasFeature(MapLayerID::kOrchard))
         return CKepFloat(2);
-    return code.HasFeature(MapLayerID::kLightWoods) ? F(6144) : CKepFloat(1);
+    return code.HasFeature(MapLayerID::kLightWoods) ? FixedRaw(6144) : CKepFloat(1);
 }
 
 KSDuration BaseDigInTime(const ScenRealForce& force, int32_t posture) {
@@ -76,18 +66,18 @@ CKepFloat RecoveryStep(int32_t taskType, CKepFloat cohesion) {
     switch (taskType) {
     case kTaskMove:
     case kTaskAssault:
-        return F(cohesion <= F(819) ? 41 : 20);
+        return FixedRaw(cohesion <= FixedRaw(819) ? 41 : 20);
     case kTaskReorg:
-        return F(61);
+        return FixedRaw(61);
     default:
-        return F(31);
+        return FixedRaw(31);
     }
 }
 
 // Commander ratings of a force without a commander read average.
 CKepFloat CommanderRating(const ScenRealForce& force) {
     const ScenCommander* commander = force.GetCommander();
-    return commander ? commander->GetRating1() : F(2048);
+    return commander ? commander->GetRating1() : FixedRaw(2048);
 }
 } // namespace
 
@@ -100,9 +90,9 @@ void ScenDefendEvent::Perform() {
 }
 
 KSDuration ScenDefendEvent::GetDigInTime(const ScenRealForce& force, int32_t posture) {
-    const CKepFloat training = FixedInterpolate(force.ReadTraining(), F(3072), F(5120), 1);
-    const CKepFloat fatigue = FixedInterpolate(force.GetFatigueFraction(), F(2048), F(6144), 1);
-    const CKepFloat works = CellDigInLevel(force) >= posture + 1 ? F(1024) : CKepFloat(1);
+    const CKepFloat training = FixedInterpolate(force.ReadTraining(), FixedRaw(3072), FixedRaw(5120), 1);
+    const CKepFloat fatigue = FixedInterpolate(force.GetFatigueFraction(), FixedRaw(2048), FixedRaw(6144), 1);
+    const CKepFloat works = CellDigInLevel(force) >= posture + 1 ? FixedRaw(1024) : CKepFloat(1);
     return BaseDigInTime(force, posture) * GroundFactor(force, posture) * training * fatigue * works;
 }
 
@@ -110,7 +100,7 @@ KSDuration ScenDefendEvent::GetDigInTime(const ScenRealForce& force, int32_t pos
 // defending force.
 void ScenDefendEvent::ImprovePosture(ScenRealForce& force) {
     const int32_t posture = force.GetDeployment();
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::Now();
     if (posture == kDeploymentUndeployed) {
         force.SetDeployment(kDeploymentTakingCover);
         force.SetLastTaskEventTime(now);
@@ -136,14 +126,15 @@ void ScenDefendEvent::ImprovePosture(ScenRealForce& force) {
 
 void ScenDefendEvent::RecoverCohesion(ScenRealForce& force) const {
     const ScenTask* task = GetTask();
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::Now();
     const ScenWeatherRegion* region = force.GetWeatherRegion();
-    const CKepFloat weather = region && region->IsClearDaylightNow() ? F(2048) : CKepFloat(1);
-    const CKepFloat air = IsRecent(force.GetLastStrikeTime(), now) ? F(1024) : CKepFloat(1);
-    const CKepFloat bombardment = IsRecent(force.GetLastBombardTime(), now) ? F(1352) : CKepFloat(1);
-    const CKepFloat commander = FixedInterpolate(CommanderRating(force), F(3277), F(4915));
-    const CKepFloat effectiveness = FixedInterpolate(force.GetEffectiveness(), F(3277), F(4915));
-    const CKepFloat training = FixedInterpolate(force.ReadTraining(), F(2048), F(6144));
+    const CKepFloat weather = region && region->IsClearDaylightNow() ? FixedRaw(2048) : CKepFloat(1);
+    const CKepFloat air = IsRecent(force.GetLastStrikeTime(), now) ? FixedRaw(1024) : CKepFloat(1);
+    const CKepFloat bombardment = IsRecent(force.GetLastBombardTime(), now) ? FixedRaw(1352) : CKepFloat(1);
+    const CKepFloat commander = FixedInterpolate(CommanderRating(force), FixedRaw(3277), FixedRaw(4915));
+    const CKepFloat effectiveness =
+        FixedInterpolate(force.GetEffectiveness(), FixedRaw(3277), FixedRaw(4915));
+    const CKepFloat training = FixedInterpolate(force.ReadTraining(), FixedRaw(2048), FixedRaw(6144));
     const CKepFloat factors = weather * air * bombardment * commander * effectiveness * training;
     const CKepFloat cohesion = force.GetCohesion();
     const CKepFloat step = RecoveryStep(task ? task->GetTaskType() : -1, cohesion);

@@ -19,7 +19,6 @@
 KEP_IMPLEMENT_PERSISTENT(ScenMoveEvent, ScenMoveEvent::kClassID, ScenTaskEvent::kClassID)
 
 namespace {
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 
 CKepFloat MoveRateFactor(int32_t moveRate) {
     switch (moveRate) {
@@ -41,7 +40,7 @@ CKepFloat ForceTypeFactor(const ScenRealForce& force) {
     case kMovementHalfTracked:
     case kMovementTracked:
     case kMovementWheeled:
-        return force.IsUnengaged() ? kHalf : CKepFloat(1);
+        return force.IsUnengaged() ? kFixedHalf : CKepFloat(1);
     default:
         return CKepFloat();
     }
@@ -72,11 +71,6 @@ struct DriftFactor {
 constexpr DriftFactor kClearDaylight{CKepFloat(2), CKepFloat::FromRaw(2048)};
 constexpr DriftFactor kAirStrike{CKepFloat(4), CKepFloat::FromRaw(1024)};
 constexpr DriftFactor kBombardment{CKepFloat(3), CKepFloat::FromRaw(1352)};
-
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
 
 // A good rating slows the fall and speeds the recovery.
 CKepFloat RatingFactor(CKepFloat rating, CKepFloat low, CKepFloat high, bool fall) {
@@ -118,7 +112,7 @@ void ScenMoveEvent::DriftCohesion(CKepFloat level) {
     if (cohesion == level)
         return;
     const bool fall = cohesion > level;
-    const KSDateTime shakenSince = Now() - kShakenMinutes;
+    const KSDateTime shakenSince = ScenScenario::Now() - kShakenMinutes;
     const ScenWeatherRegion* region = force->GetWeatherRegion();
     const ScenCommander* commander = force->GetCommander();
     const CKepFloat leadership = RatingFactor(commander ? commander->GetRating1() : kAverageRating,

@@ -24,7 +24,6 @@ void ScenReassessTaskEvent::Remove() {
 }
 
 namespace {
-const KSDuration kOneMinute(1);
 constexpr int32_t kLeastReassessDelay = 15;
 constexpr CKepFloat kBestCommanderScale = CKepFloat::FromRaw(1352);
 constexpr CKepFloat kWorstCommanderScale = CKepFloat::FromRaw(6840);

@@ -13,7 +13,6 @@
 KEP_IMPLEMENT_PERSISTENT(ScenRoutRecoveryEvent, ScenRoutRecoveryEvent::kClassID, ScenEvent::kClassID)
 
 namespace {
-const KSDuration kOneMinute(1);
 
 // A defence or a securing task holds one place; a force driven off it goes back unless its route
 // already leads there.

@@ -24,15 +24,11 @@
 KEP_IMPLEMENT_PERSISTENT(ScenStrikeEvent, ScenStrikeEvent::kClassID, ScenEvent::kClassID)
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-constexpr CKepFloat kOne = CKepFloat(1);
 // The weight of one bomb.
 constexpr CKepFloat kBombWeight = CKepFloat(454);
 // 453 / 0.3: the top armour a bomb that falls close enough breaks.
-constexpr CKepFloat kBombPenetration = F(6183936);
-constexpr CKepFloat kSuppressionPerHit = F(1081);
+constexpr CKepFloat kBombPenetration = FixedRaw(6183936);
+constexpr CKepFloat kSuppressionPerHit = FixedRaw(1081);
 // How the explosions of an air strike look on the map.
 constexpr int32_t kStrikeExplosionLevel = 2;
 constexpr int32_t kStrikeDisplayKind = 11;
@@ -61,9 +57,9 @@ void ScenStrikeEvent::ShakeStruckForce(ForceInArea& record) {
             record.menOnFoot + 2 * record.menInOpenTopVehicles + 3 * record.menInClosedVehicles;
         const CKepFloat pressure = (record.hits * kSuppressionPerHit) / CKepFloat(exposed);
         const CKepFloat resistance =
-            FixedInterpolate(GetForceRating(force.GetCurrentTask()), F(3072), F(5120), 1);
+            FixedInterpolate(GetForceRating(force.GetCurrentTask()), FixedRaw(3072), FixedRaw(5120), 1);
         const CKepFloat added = (resistance * force.GetCoverFactor(1)) * pressure;
-        force.SetCombatState(std::clamp(force.GetSuppression() + added, CKepFloat(), kOne));
+        force.SetCombatState(std::clamp(force.GetSuppression() + added, CKepFloat(), kFixedOne));
     }
     if (force.GetCount() > 0 || !force.IsOnMap())
         return;
@@ -144,14 +140,14 @@ void ScenStrikeEvent::StrikeVehicles(ForceInArea& record, const WeaponEffect& lo
         ((((VehicleHitArea(record, load.baseRadius) * CKepFloat(vehicles)) * record.footprintCover) /
           load.effectArea) *
          record.areaShare) *
-        (std::max(FixedSqrt(load.load), kOne) * record.areaShare);
+        (std::max(FixedSqrt(load.load), kFixedOne) * record.areaShare);
     const int32_t hits = RandomRound(expected);
     if (hits <= 0)
         return;
     const std::vector<SingleVehicle> struck = PickHitVehicles(force, hits, [](const EstabVehicle& vehicle) {
         const EstabVehicle::VehicleFigures& figures = vehicle.GetVehicleFigures();
         CKepFloat armour = figures.armour[kTopFace];
-        if (figures.openTop && KSRandom::Next() > F(2048))
+        if (figures.openTop && KSRandom::Next() > FixedRaw(2048))
             armour = CKepFloat();
         return kBombPenetration > armour;
     });
@@ -168,14 +164,15 @@ void ScenStrikeEvent::StrikeVehicles(ForceInArea& record, const WeaponEffect& lo
 void ScenStrikeEvent::StrikeFootTroops(ForceInArea& record, const WeaponEffect& load) {
     ScenRealForce& force = *record.force;
     const CKepFloat training = force.ReadTraining();
-    const CKepFloat trainingTerm = std::min(FixedInterpolate(training, F(3686), kOne, 1), kOne);
+    const CKepFloat trainingTerm =
+        std::min(FixedInterpolate(training, FixedRaw(3686), kFixedOne, 1), kFixedOne);
     const CKepFloat experienceTerm =
-        std::min(FixedInterpolate(force.ReadExperience(), F(3277), kOne, 1), kOne);
-    const CKepFloat drillTerm = FixedInterpolate(training, F(3686), F(4506), 1);
+        std::min(FixedInterpolate(force.ReadExperience(), FixedRaw(3277), kFixedOne, 1), kFixedOne);
+    const CKepFloat drillTerm = FixedInterpolate(training, FixedRaw(3686), FixedRaw(4506), 1);
     const CKepFloat bombArea = (kFixedPi * load.baseRadius) * load.baseRadius;
     CKepFloat expected = CKepFloat(record.menOnFoot) * record.footprintCover;
     for (const CKepFloat factor :
-         {bombArea / load.effectArea, std::max(FixedSqrt(load.load), kOne) * record.areaShare,
+         {bombArea / load.effectArea, std::max(FixedSqrt(load.load), kFixedOne) * record.areaShare,
           force.GetCoverFactor(1), drillTerm, experienceTerm, trainingTerm})
         expected *= factor;
     KillMenOnFoot(record, expected);

@@ -13,15 +13,6 @@
 
 KEP_IMPLEMENT_ABSTRACT_PERSISTENT(ScenTaskEvent, ScenTaskEvent::kClassID, ScenEvent::kClassID)
 
-namespace {
-const KSDuration kOneMinute(1);
-
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime();
-}
-} // namespace
-
 void ScenTaskEvent::Serialize(CKepArchive& archive) {
     ScenEvent::Serialize(archive);
     archive.SerializeStorable(m_task);
@@ -56,7 +47,7 @@ CKepFloat ScenTaskEvent::GetRateOfFireFactor() const {
 void ScenTaskEvent::AttachToForce(ScenTask& task) {
     m_task = &task;
     task.SetTaskEvent(this);
-    SetTime(Now() + kOneMinute);
+    SetTime(ScenScenario::Now() + kOneMinute);
     const ScenRealForce* force = task.GetSubjectForce();
     m_phase = GetMinutePhase(force ? force->GetObjectID() : 0);
     Changed();
@@ -89,7 +80,7 @@ void ScenTaskEvent::StampTaskEventTime(ScenRealForce& force) const {
         force.SetLastTaskEventTime();
     } else if (type == kTypeFire || type == kTypeBombard) {
         const KSDateTime next = force.GetTimeStamp(ScenRealForce::kLastTaskEvent) + kOneMinute;
-        force.SetLastTaskEventTime(KSDateTime::Earlier(Now(), next));
+        force.SetLastTaskEventTime(KSDateTime::Earlier(ScenScenario::Now(), next));
     }
 }
 

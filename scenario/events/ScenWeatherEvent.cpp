@@ -7,10 +7,6 @@
 
 KEP_IMPLEMENT_PERSISTENT(ScenWeatherEvent, ScenWeatherEvent::kClassID, ScenEvent::kClassID)
 
-namespace {
-const KSDuration kOneHour(60);
-} // namespace
-
 // The successor is timed from this event's own time, so the chain keeps to its hour even when an
 // event runs late.
 void ScenWeatherEvent::Execute() {

@@ -17,7 +17,6 @@
 #include <algorithm>
 
 namespace {
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 constexpr CKepFloat kWeightPerLevel = CKepFloat::FromRaw(1229);
 constexpr CKepFloat kMostWeightLost = CKepFloat::FromRaw(3277);
 // How fast a unit's weight falls per level: from half to one and a half times the step.
@@ -65,7 +64,7 @@ bool GetEngValueWithinRangeOfLocFunction::operator()(ScenRealForce*, ScenRealFor
     const CKepFloat value(unit->GetStrengthC());
     if (value <= CKepFloat() || !(point - unit->GetLocation()).IsShorterThan(range))
         return false;
-    const CKepFloat share = IsRoutedStatus(unit->GetRoutStatus()) ? kHalf : CKepFloat(1);
+    const CKepFloat share = IsRoutedStatus(unit->GetRoutStatus()) ? kFixedHalf : CKepFloat(1);
     total += value * unit->GetStrengthRatio() * share;
     return false;
 }

@@ -12,7 +12,6 @@
 #include <utility>
 
 namespace {
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 // About one armoured vehicle for every 60 men: six per man is 0.1.
 constexpr CKepFloat kArmouredShare = CKepFloat::FromRaw(410);
 // The thresholds of the effective ranges: at most 5 against personnel, at least 10 against armour.
@@ -199,7 +198,7 @@ void ForceGroupValues::Finish() {
     meanFirePressure = meanFirePressure / units;
     meanBombardPressure = meanBombardPressure / units;
     meanAirPressure = meanAirPressure / units;
-    meanDeployment = ToInt(CKepFloat(deploymentSum) / units + kHalf);
+    meanDeployment = ToInt(CKepFloat(deploymentSum) / units + kFixedHalf);
 }
 
 int16_t ForceGroupValues::GetRangeValueA(int32_t targetKind, int32_t range) const {

@@ -13,7 +13,6 @@ constexpr CKepFloat kLossShare = CKepFloat::FromRaw(41);
 constexpr CKepFloat kLeastLosses = CKepFloat(2);
 constexpr CKepFloat kPowerPerMan = CKepFloat::FromRaw(205);
 constexpr int32_t kLeastCombatPower = 5;
-const KSDuration kOneMinute(1);
 // The weights of the disordered states, and three times the guards they are weighed against.
 constexpr CKepFloat kHaltedWeight = CKepFloat::FromRaw(8192);
 constexpr CKepFloat kBunkeringWeight = CKepFloat::FromRaw(9216);
@@ -24,10 +23,6 @@ constexpr CKepFloat kWorstWeight = CKepFloat(3);
 // Short of two to one in its favour a group is not safe from the enemy.
 constexpr CKepFloat kSafeRatio = CKepFloat(2);
 
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime::FromMinutes(0);
-}
 } // namespace
 
 ScenForceSituation::ScenForceSituation(ScenTask& task) : m_task(&task) {
@@ -36,7 +31,7 @@ ScenForceSituation::ScenForceSituation(ScenTask& task) : m_task(&task) {
 
 void ScenForceSituation::Reset() {
     static_cast<ScenSituationAnswers&>(*this) = ScenSituationAnswers{};
-    latestAttackEnd = Now() - kOneMinute;
+    latestAttackEnd = ScenScenario::NowOrStart() - kOneMinute;
 }
 
 bool ScenForceSituation::IsNearContactHere() const {
@@ -112,5 +107,5 @@ void ScenForceSituation::FinishDisorder() {
 
 bool WasRecentlyUnderIndirectFire(const ScenRealForce& force) {
     // Counted unsigned: a stamp in the future counts as long ago.
-    return Now() - force.GetLastIndirectFireTime() <= kOneMinute;
+    return ScenScenario::NowOrStart() - force.GetLastIndirectFireTime() <= kOneMinute;
 }

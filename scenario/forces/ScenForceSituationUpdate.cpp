@@ -22,7 +22,6 @@
 #include <algorithm>
 
 namespace {
-const KSDuration kOneMinute(1);
 // How the rating and a fresh draw colour the force ratios the task's staff perceives.
 constexpr CKepFloat kLeastConfidence = CKepFloat::FromRaw(2867);
 constexpr CKepFloat kMostConfidence = CKepFloat::FromRaw(5325);
@@ -31,15 +30,10 @@ constexpr CKepFloat kMostChance = CKepFloat::FromRaw(4506);
 // A force that moved within this long still counts as moving.
 const KSDuration kRecentMove(5);
 
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime::FromMinutes(0);
-}
-
 // Before the battle starts nobody attacks or reacts.
 bool HasStarted() {
     const ScenScenario* scenario = ScenScenario::Get();
-    return scenario && Now() >= scenario->GetStartTime();
+    return scenario && ScenScenario::NowOrStart() >= scenario->GetStartTime();
 }
 
 // Times compared as an unsigned count of minutes: a time in the future counts as long ago.
@@ -148,7 +142,7 @@ void CountFormation(ScenForceSituation& situation, const ScenTask& task) {
 }
 
 void TestGroup(ScenForceSituation& situation, const ForceGroupValues& values, bool assault) {
-    if (IsWithin(Now(), values.lastFiredAt, kOneMinute)) {
+    if (IsWithin(ScenScenario::NowOrStart(), values.lastFiredAt, kOneMinute)) {
         situation.groupUnderFireA = ScenForceSituation::TestFirePressure(values.meanFirePressure, assault);
         situation.groupUnderFireB = ScenForceSituation::TestFirePressure(values.meanBombardPressure, assault);
         situation.groupUnderFireC = ScenForceSituation::TestFirePressure(values.meanAirPressure, assault);
@@ -170,8 +164,8 @@ void TestSubject(ScenForceSituation& situation, const ScenRealForce& subject, bo
         situation.subjectUnderFireC = ScenForceSituation::TestFirePressure(subject.GetAirPressure(), assault);
     }
     situation.subjectReacting = HasStarted() && subject.GetCurrentTask() && IsReacting(subject);
-    situation.subjectMovedRecently =
-        IsWithin(Now() + kOneMinute, subject.GetTimeStamp(ScenRealForce::kLastMove), kRecentMove);
+    situation.subjectMovedRecently = IsWithin(ScenScenario::NowOrStart() + kOneMinute,
+                                              subject.GetTimeStamp(ScenRealForce::kLastMove), kRecentMove);
     situation.subjectIsSupportClass = IsSupportClass(subject);
 }
 // The enemy the side knows of in the cells the task targets; cells gathered along a way share

@@ -30,16 +30,10 @@ constexpr CKepFloat kActivityQuality = CKepFloat::FromRaw(1024);
 constexpr int32_t kJumpDistance = 1000;
 const KSDuration kMovingTimeout(120);
 const KSDuration kStandingTimeout(360);
-const KSDuration kOneMinute(1);
 // A force seen within this many minutes counts as seen now.
 constexpr int32_t kCurrentMinutes = 5;
 constexpr int32_t kMoveEventClassID = 130;
 constexpr int32_t kMinutesPerHour = 60;
-
-KSDateTime Now() {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : KSDateTime::FromMinutes(0);
-}
 
 // What a side can tell of a task from a good sighting.
 int32_t ApparentTaskType(int32_t taskType) {
@@ -229,7 +223,7 @@ int32_t ScenIntelEnemyForce::GetActivity() const {
         return 0;
     const ScenRealForce* force = GetRealForce();
     const ScenEvent* event = force ? force->GetCurrentEvent() : nullptr;
-    if (!event || m_lastSeen + KSDuration(kCurrentMinutes) < Now())
+    if (!event || m_lastSeen + KSDuration(kCurrentMinutes) < ScenScenario::NowOrStart())
         return 2;
     const int32_t type = event->GetEventType();
     return type == 0 || type == ScenEvent::kTypeBombard || type == ScenEvent::kTypeFire ? 1 : 2;
@@ -334,7 +328,7 @@ void ScenIntelEnemyForce::UpdateFromObservation(CKepFloat quality) {
     UpdateFootprint(kFormationVee, false);
     if (force->GetMapStatus() == kMapStatusDestroyed && IsOnMap())
         SetMapStatus(kMapStatusInactive);
-    m_lastSeen = Now();
+    m_lastSeen = ScenScenario::NowOrStart();
     Changed();
 }
 
@@ -430,7 +424,7 @@ void ScenIntelEnemyForce::Refresh() {
         display->SyncAdvanceGuard(*icon);
     }
     m_previousLocation = GetLocation();
-    if (m_lastSeen < Now() - kOneMinute) {
+    if (m_lastSeen < ScenScenario::NowOrStart() - kOneMinute) {
         const CKepFloat decayed = std::max(m_quality - kDecayStep, kQualityFloor);
         const bool lostGoodSight = m_quality > kPoorQuality && decayed <= kPoorQuality;
         const bool reachedFloor = m_quality > kQualityFloor && decayed == kQualityFloor;
@@ -453,7 +447,7 @@ void ScenIntelEnemyForce::Refresh() {
 }
 
 int32_t ScenIntelEnemyForce::GetAgeMinutes() const {
-    const KSDateTime now = Now();
+    const KSDateTime now = ScenScenario::NowOrStart();
     return m_lastSeen < now ? (now - m_lastSeen).GetMinutes() : 0;
 }
 
@@ -474,7 +468,7 @@ IntelAgeState ScenIntelEnemyForce::GetAgeState() {
 }
 
 std::string ScenIntelEnemyForce::GetAgeText() const {
-    const int32_t age = (Now() - m_lastSeen).GetMinutes();
+    const int32_t age = (ScenScenario::NowOrStart() - m_lastSeen).GetMinutes();
     if (age <= kCurrentMinutes)
         return "Current";
     const int32_t hours = age / kMinutesPerHour;
@@ -501,7 +495,7 @@ void ScenIntelEnemyForce::CopyFromRealForce() {
     m_quality = CKepFloat(1);
     m_timeout = kStandingTimeout;
     m_estimateError = CKepFloat();
-    m_lastSeen = Now();
+    m_lastSeen = ScenScenario::NowOrStart();
     m_previousLocation = destination;
     m_apparentTaskType = force->GetTaskType();
     SetEstabForce(force->GetEstabForce());

@@ -33,10 +33,6 @@ int32_t LayoutVersion(const CKepArchive& archive) {
     return version < 0 ? kNewestVersion : version;
 }
 
-bool IsAttackOrProbe(const ScenTask& task) {
-    return task.GetTaskType() == kTaskAttack || task.GetTaskType() == kTaskProbe;
-}
-
 bool IsCurrentOrFuture(const ScenTask& task) {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
 }

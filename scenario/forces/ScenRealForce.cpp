@@ -42,7 +42,6 @@ constexpr CKepFloat kLeastCapacityFactor = CKepFloat::FromRaw(CKepFloat::kOne / 
 constexpr CKepFloat kMostCapacityFactor = CKepFloat::FromRaw(CKepFloat::kOne * 3 / 2);
 // The efficiency of a commander the force does not have: a new commander's.
 constexpr CKepFloat kNoCommanderEfficiency = CKepFloat::FromRaw(CKepFloat::kOne / 2);
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 
 bool IsFireEventType(int32_t type) {
     return type == 0 || type == ScenEvent::kTypeBombard || type == ScenEvent::kTypeFire;
@@ -571,9 +570,9 @@ CKepFloat ScenRealForce::GetEffectiveness() const {
     const CKepFloat load = GetRatingComponentC();
     if (load <= capacity)
         return GetBaseEffectiveness();
-    CKepFloat factor = kHalf;
+    CKepFloat factor = kFixedHalf;
     if (load < capacity * CKepFloat(2))
-        factor = FixedInterpolate((load - capacity) / capacity, kHalf, CKepFloat(1), 1);
+        factor = FixedInterpolate((load - capacity) / capacity, kFixedHalf, CKepFloat(1), 1);
     return GetBaseEffectiveness() * factor;
 }
 

@@ -12,7 +12,6 @@
 #include <optional>
 
 namespace {
-constexpr CKepFloat kOne = CKepFloat(1);
 // Quality ratings scale fire between 0.8 and 1.0, and exposure between 1.0 and 0.8.
 constexpr CKepFloat kQualityFloor = CKepFloat::FromRaw(3277);
 // The direct-fire share of a deployment-limited weapon of a line force that is not deployed.
@@ -86,7 +85,7 @@ bool FiresFreely(const ScenRealForce& force, const EstabWeapon& weapon) {
 // it has deployed, in part, and in full measure only when it assaults.
 CKepFloat DirectFireLimit(const ScenRealForce& force, const EstabWeapon& weapon) {
     if (FiresFreely(force, weapon))
-        return kOne;
+        return kFixedOne;
     const EstabForce* estab = force.GetEstabForce();
     const int32_t combatClass = estab ? estab->GetFigures().combatClass : -1;
     if (combatClass != kCombatLine && combatClass != kCombatLineSupport)
@@ -99,11 +98,11 @@ CKepFloat DirectFireLimit(const ScenRealForce& force, const EstabWeapon& weapon)
 // A quality rating, held within 0 to 1.0, as a factor of fire from 0.8 up to 1.0, and as a factor
 // of exposure from 1.0 down to 0.8.
 CKepFloat Effect(CKepFloat rating) {
-    return FixedInterpolate(rating, kQualityFloor, kOne);
+    return FixedInterpolate(rating, kQualityFloor, kFixedOne);
 }
 
-CKepFloat Exposure(CKepFloat rating) {
-    return FixedInterpolate(rating, kQualityFloor, kOne, 1);
+CKepFloat RatingExposure(CKepFloat rating) {
+    return FixedInterpolate(rating, kQualityFloor, kFixedOne, 1);
 }
 
 // The force's quality as fire scales by it; suppression takes readiness away.
@@ -111,7 +110,7 @@ struct Quality {
     explicit Quality(const ScenRealForce& force)
         : cohesion(Effect(force.ReadCohesion())), training(Effect(force.ReadTraining())),
           experience(Effect(force.ReadExperience())),
-          readiness(FixedInterpolate(force.GetSuppression(), CKepFloat(), kOne, 1)) {}
+          readiness(FixedInterpolate(force.GetSuppression(), CKepFloat(), kFixedOne, 1)) {}
 
     CKepFloat cohesion;
     CKepFloat training;
@@ -201,7 +200,7 @@ void ScenRealForce::BuildFiringWeaponList(std::vector<FiringWeaponLine>& list, C
         const CKepFloat scale =
             std::min(FixedProduct({DirectFireLimit(*this, weapon), share, quality.cohesion, quality.training,
                                    quality.experience, quality.readiness}),
-                     kOne);
+                     kFixedOne);
         const int32_t firing = std::min(RandomRound(CKepFloat(ready) * scale), ready);
         if (firing != 0)
             list.push_back({&weapon, firing, CKepFloat(), weapon.GetMaxRange(kFireAntiArmour),
@@ -225,7 +224,7 @@ void ScenRealForce::BuildFiringWeaponList(std::vector<FiringWeaponLine>& list, C
 void ScenRealForce::BuildBombardWeaponList(std::vector<WeaponEffect>& list) const {
     const Quality quality(*this);
     const CKepFloat scale = std::min(
-        FixedProduct({quality.cohesion, quality.training, quality.experience, quality.readiness}), kOne);
+        FixedProduct({quality.cohesion, quality.training, quality.experience, quality.readiness}), kFixedOne);
     const auto addBombard = [&](EstabWeapon& weapon, int32_t held) {
         if (!CanBombard(weapon))
             return;
@@ -251,9 +250,10 @@ void ScenRealForce::CollectWeapons(int32_t fireMode, std::vector<WeaponQuantity>
 }
 
 void ScenRealForce::ListExposedVehicles(std::vector<SingleVehicle>& list, CKepFloat exposure) const {
-    const CKepFloat share = std::min(FixedProduct({exposure, Exposure(ReadCohesion()),
-                                                   Exposure(ReadTraining()), Exposure(ReadExperience())}),
-                                     kOne);
+    const CKepFloat share =
+        std::min(FixedProduct({exposure, RatingExposure(ReadCohesion()), RatingExposure(ReadTraining()),
+                               RatingExposure(ReadExperience())}),
+                 kFixedOne);
     for (const ScenUnitEquipment& line : m_equipment) {
         EstabVehicle* vehicle = AsCombatVehicle(line.item.Get());
         if (!vehicle)
@@ -270,7 +270,7 @@ void ScenRealForce::ListVehiclesOfKind(int32_t selector, std::vector<SingleVehic
         if (!vehicle)
             continue;
         // The count goes through the rounding like every other, which draws a number for each line.
-        const int32_t count = RandomRound(CKepFloat(Held(line.quantity)) * kOne);
+        const int32_t count = RandomRound(CKepFloat(Held(line.quantity)) * kFixedOne);
         if (SelectsVehicleKind(selector, vehicle->GetVehicleFigures().vehicleType))
             list.insert(list.end(), static_cast<size_t>(count), SingleVehicle{vehicle, 0});
     }

@@ -18,22 +18,18 @@
 #include <array>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-constexpr CKepFloat kOne = CKepFloat(1);
 // A missing commander rates as an average one.
-constexpr CKepFloat kNoCommanderRating = F(2048);
-constexpr CKepFloat kLeastSuppression = F(41);
-constexpr CKepFloat kUnderFireFatigue = F(6833);
-constexpr CKepFloat kMoraleStep = F(4);
-constexpr CKepFloat kLowSupplies = F(410);
-constexpr CKepFloat kLowMorale = F(819);
-constexpr CKepFloat kLowBasics = F(1024);
-constexpr CKepFloat kLeastR = F(41);
-constexpr CKepFloat kMostR = F(4092);
-constexpr CKepFloat kMostCover = F(1352);
-constexpr CKepFloat kExhausted = F(3072);
+constexpr CKepFloat kNoCommanderRating = FixedRaw(2048);
+constexpr CKepFloat kLeastSuppression = FixedRaw(41);
+constexpr CKepFloat kUnderFireFatigue = FixedRaw(6833);
+constexpr CKepFloat kMoraleStep = FixedRaw(4);
+constexpr CKepFloat kLowSupplies = FixedRaw(410);
+constexpr CKepFloat kLowMorale = FixedRaw(819);
+constexpr CKepFloat kLowBasics = FixedRaw(1024);
+constexpr CKepFloat kLeastR = FixedRaw(41);
+constexpr CKepFloat kMostR = FixedRaw(4092);
+constexpr CKepFloat kMostCover = FixedRaw(1352);
+constexpr CKepFloat kExhausted = FixedRaw(3072);
 constexpr int32_t kSuperiorReach = 300;
 constexpr int32_t kAssaultReach = 300;
 
@@ -75,13 +71,13 @@ constexpr std::array<std::array<int32_t, 4>, 8> kThreatPenalties{{
 CKepFloat DeploymentCover(int32_t deployment) {
     switch (deployment) {
     case kDeploymentDeployed:
-        return F(410);
+        return FixedRaw(410);
     case kDeploymentDugIn:
-        return F(614);
+        return FixedRaw(614);
     case kDeploymentEntrenched:
-        return F(819);
+        return FixedRaw(819);
     case kDeploymentFortified:
-        return F(1024);
+        return FixedRaw(1024);
     default:
         return {};
     }
@@ -101,11 +97,11 @@ int32_t CasualtyPercent(CKepFloat recentCasualties, int32_t men) {
 CKepFloat StrikeTerm(const KSDateTime& lastStrike, const KSDateTime& now) {
     CKepFloat term;
     if (Within(lastStrike, now, 15))
-        term = F(205);
+        term = FixedRaw(205);
     if (Within(lastStrike, now, 10))
-        term = -F(205);
+        term = -FixedRaw(205);
     if (Within(lastStrike, now, 5))
-        term = -F(614);
+        term = -FixedRaw(614);
     return term;
 }
 } // namespace
@@ -119,13 +115,14 @@ void ScenRealForce::UpdateSuppression(CKepFloat rating) {
         return;
     }
     const KSDateTime now = Now();
-    CKepFloat rate = F(819);
+    CKepFloat rate = FixedRaw(819);
     if (m_timeStamps[kLastStrike] > now - KSDuration(10))
-        rate = F(102);
+        rate = FixedRaw(102);
     else if (m_timeStamps[kLastBombard] > now - KSDuration(10))
-        rate = F(410);
-    rate *= I(rating, F(819), F(6144));
-    m_suppression = std::clamp(m_suppression - std::min(m_suppression * rate, kOne), CKepFloat(), kOne);
+        rate = FixedRaw(410);
+    rate *= I(rating, FixedRaw(819), FixedRaw(6144));
+    m_suppression =
+        std::clamp(m_suppression - std::min(m_suppression * rate, kFixedOne), CKepFloat(), kFixedOne);
     Changed();
 }
 
@@ -135,14 +132,16 @@ void ScenRealForce::UpdateFatigue(CKepFloat exertion) {
         CKepFloat delta;
         if (exertion > CKepFloat()) {
             const CKepFloat supply = basics == CKepFloat()  ? CKepFloat(2)
-                                     : basics <= kLowBasics ? F(6144)
-                                                            : kOne;
+                                     : basics <= kLowBasics ? FixedRaw(6144)
+                                                            : kFixedOne;
             const ScenWeatherRegion* region = GetWeatherRegion();
-            const CKepFloat daylight = region && region->IsClearDaylightNow() ? F(6144) : kOne;
-            delta = ((exertion * J(ReadFitness(), F(3072), F(5120))) * supply) * daylight;
+            const CKepFloat daylight = region && region->IsClearDaylightNow() ? FixedRaw(6144) : kFixedOne;
+            delta = ((exertion * J(ReadFitness(), FixedRaw(3072), FixedRaw(5120))) * supply) * daylight;
         } else if (GetTaskType() != kTaskAssault && GetTaskType() != kTaskBombard) {
-            const CKepFloat supply = basics == CKepFloat() ? F(2048) : basics <= kLowBasics ? F(3072) : kOne;
-            delta = (exertion * I(ReadFitness(), F(3072), F(5120))) * supply;
+            const CKepFloat supply = basics == CKepFloat()  ? FixedRaw(2048)
+                                     : basics <= kLowBasics ? FixedRaw(3072)
+                                                            : kFixedOne;
+            delta = (exertion * I(ReadFitness(), FixedRaw(3072), FixedRaw(5120))) * supply;
         }
         SetFatiguePoints(GetFatiguePoints() + delta);
     }
@@ -159,13 +158,15 @@ void ScenRealForce::UpdateMorale() {
     const CKepFloat fatigue = GetFatigueFraction();
     const CKepFloat leadership = CommanderRating(*this, &ScenCommander::GetRating1);
     if (GetEstabRating() < kLowSupplies && ReadMorale() > kLowMorale) {
-        const CKepFloat chance = (F(410) * I(fatigue, F(3072), F(5120))) * J(leadership, F(3072), F(5120));
+        const CKepFloat chance = (FixedRaw(410) * I(fatigue, FixedRaw(3072), FixedRaw(5120))) *
+                                 J(leadership, FixedRaw(3072), FixedRaw(5120));
         if (KSRandom::Next() <= chance)
             delta -= kMoraleStep;
     }
     if (ReadMorale() < std::max(ReadExperience(), ReadTraining()) &&
         event->GetEventType() == ScenEvent::kTypeDefend) {
-        CKepFloat chance = (F(410) * J(fatigue, F(3072), F(5120))) * I(leadership, F(3072), F(5120));
+        CKepFloat chance = (FixedRaw(410) * J(fatigue, FixedRaw(3072), FixedRaw(5120))) *
+                           I(leadership, FixedRaw(3072), FixedRaw(5120));
         if (task->GetTaskType() == kTaskRest)
             chance *= CKepFloat(2);
         if (KSRandom::Next() <= chance)
@@ -186,7 +187,7 @@ CKepFloat ScenRealForce::GetSteadiness() const {
     const KSDateTime now = Now();
     const ScenTask* task = GetCurrentTask();
     const int32_t taskType = GetTaskType();
-    const auto term = [](CKepFloat x) { return I(x, -F(205), F(205)); };
+    const auto term = [](CKepFloat x) { return I(x, -FixedRaw(205), FixedRaw(205)); };
     CKepFloat steadiness =
         term(task ? task->GetAggression() : kNoCommanderRating) +
         term(taskType == kTaskMove || taskType == kTaskAssault ? ReadAggro() : GetStubbornness()) +
@@ -194,31 +195,33 @@ CKepFloat ScenRealForce::GetSteadiness() const {
     for (RatingGetter rating :
          {&ScenCommander::GetRating2, &ScenCommander::GetRating1, &ScenCommander::GetRating3})
         steadiness += term(CommanderRating(*this, rating));
-    CKepFloat r = ReadMorale() + std::clamp(steadiness, -F(410), F(410));
+    CKepFloat r = ReadMorale() + std::clamp(steadiness, -FixedRaw(410), FixedRaw(410));
     r = std::clamp(r + GetCoverBonus(), kLeastR, kMostR);
 
     if (IsEngaged())
-        r -= F(410);
+        r -= FixedRaw(410);
     AddSuperiorSteadiness(r);
 
     const CKepFloat training = ReadTraining();
     const CKepFloat experience = ReadExperience();
-    const CKepFloat narrow = J(training, F(3277), F(4915)) * J(experience, F(3277), F(4915));
-    const CKepFloat wide = J(training, F(3072), F(5120)) * J(experience, F(3072), F(5120));
+    const CKepFloat narrow =
+        J(training, FixedRaw(3277), FixedRaw(4915)) * J(experience, FixedRaw(3277), FixedRaw(4915));
+    const CKepFloat wide =
+        J(training, FixedRaw(3072), FixedRaw(5120)) * J(experience, FixedRaw(3072), FixedRaw(5120));
     const EstabForce* estab = GetEstabForce();
     const int32_t target = estab ? estab->GetFigures().targetClass : -1;
     const bool fireA = Within(m_timeStamps[kLastFireA], now, 1);
     const bool fireB = Within(m_timeStamps[kLastFireB], now, 1);
     if ((target == kTargetHard && fireA) || (target == kTargetSoft && fireB) ||
         (target == kTargetMixed && (fireA || fireB)))
-        r -= F(410) * narrow;
+        r -= FixedRaw(410) * narrow;
     if (Within(m_timeStamps[kLastBombard], now, 5))
-        r -= F(410) * wide;
+        r -= FixedRaw(410) * wide;
     r -= StrikeTerm(m_timeStamps[kLastStrike], now) * wide;
     r -= GetThreatPenalty();
     const ScenSide* side = GetSide();
     if (side && side->HasRecentAssaultNear(*this, GetFootprintExtent() + kAssaultReach, kNullLocation))
-        r -= F(819) * wide;
+        r -= FixedRaw(819) * wide;
     return std::clamp(r, kLeastR, kMostR);
 }
 
@@ -227,12 +230,13 @@ CKepFloat ScenRealForce::GetCoverBonus() const {
     const CKepFloat cover = DeploymentCover(GetDeployment());
     if (cover <= CKepFloat())
         return {};
-    return std::clamp(cover + J(GetCoverFactor(0), CKepFloat(), F(819)), CKepFloat(), kMostCover);
+    return std::clamp(cover + J(GetCoverFactor(0), CKepFloat(), FixedRaw(819)), CKepFloat(), kMostCover);
 }
 
 CKepFloat ScenRealForce::GetBreakChance() const {
-    const CKepFloat narrow = J(ReadTraining(), F(3277), F(4915)) * J(ReadExperience(), F(3277), F(4915));
-    CKepFloat chance = (kOne - GetSteadiness()) / CKepFloat(10);
+    const CKepFloat narrow = J(ReadTraining(), FixedRaw(3277), FixedRaw(4915)) *
+                             J(ReadExperience(), FixedRaw(3277), FixedRaw(4915));
+    CKepFloat chance = (kFixedOne - GetSteadiness()) / CKepFloat(10);
     const EstabForce* estab = GetEstabForce();
     const CKepFloat full = CKepFloat(estab ? estab->GetFigures().personnel : 0);
     const CKepFloat divisor = std::min(CKepFloat(GetCount()) + m_recentCasualties, full);
@@ -243,7 +247,7 @@ CKepFloat ScenRealForce::GetBreakChance() const {
 }
 
 bool ScenRealForce::RollChance(CKepFloat rating) {
-    const CKepFloat pinned = m_suppression * J(rating, F(3072), F(5120));
+    const CKepFloat pinned = m_suppression * J(rating, FixedRaw(3072), FixedRaw(5120));
     return KSRandom::Next() > pinned;
 }
 
@@ -251,7 +255,7 @@ bool ScenRealForce::RollRecovery(CKepFloat rating) {
     const CKepFloat fatigue = GetFatigueFraction();
     if (fatigue <= kExhausted)
         return true;
-    return KSRandom::Next() >= fatigue * J(rating, F(3072), F(5120));
+    return KSRandom::Next() >= fatigue * J(rating, FixedRaw(3072), FixedRaw(5120));
 }
 
 // Armour reads the enemy personnel in its cell, every other branch the reach of enemy fire at armour.
@@ -270,8 +274,9 @@ CKepFloat ScenRealForce::GetThreatPenalty() const {
     if (row == kThreatRowStarts.begin())
         return {};
     const auto index = static_cast<size_t>(row - kThreatRowStarts.begin() - 1);
-    const CKepFloat penalty = F(kThreatPenalties[index][static_cast<size_t>(branch)]);
-    return (penalty * J(ReadTraining(), F(3686), F(4506))) * J(ReadExperience(), F(3686), F(4506));
+    const CKepFloat penalty = FixedRaw(kThreatPenalties[index][static_cast<size_t>(branch)]);
+    return (penalty * J(ReadTraining(), FixedRaw(3686), FixedRaw(4506))) *
+           J(ReadExperience(), FixedRaw(3686), FixedRaw(4506));
 }
 
 void ScenRealForce::AddSuperiorSteadiness(CKepFloat& steadiness) const {
@@ -283,20 +288,21 @@ void ScenRealForce::AddSuperiorSteadiness(CKepFloat& steadiness) const {
     const int64_t dy = offset.GetCY();
     if (dx * dx + dy * dy > int64_t{kSuperiorReach} * kSuperiorReach)
         return;
-    steadiness += I(CommanderRating(*superior, &ScenCommander::GetRating1), -F(205), F(205));
+    steadiness += I(CommanderRating(*superior, &ScenCommander::GetRating1), -FixedRaw(205), FixedRaw(205));
 }
 
 CKepFloat ScenRealForce::GetIntelRating() const {
-    const CKepFloat product = ((I(CommanderRating(*this, &ScenCommander::GetRating5), F(3686), kOne) *
-                                I(GetBaseEffectiveness(), F(3686), kOne)) *
-                               I(ReadExperience(), F(3686), kOne)) *
-                              I(ReadTraining(), F(3686), kOne);
-    return std::clamp(product, F(410), kOne);
+    const CKepFloat product =
+        ((I(CommanderRating(*this, &ScenCommander::GetRating5), FixedRaw(3686), kFixedOne) *
+          I(GetBaseEffectiveness(), FixedRaw(3686), kFixedOne)) *
+         I(ReadExperience(), FixedRaw(3686), kFixedOne)) *
+        I(ReadTraining(), FixedRaw(3686), kFixedOne);
+    return std::clamp(product, FixedRaw(410), kFixedOne);
 }
 
 KSDuration ScenRealForce::GetStrengthDuration() const {
     const int32_t k = CasualtyPercent(m_recentCasualties, GetCount());
-    return KSDuration(ToInt(CKepFloat(10) + F(10240) * CKepFloat(k)));
+    return KSDuration(ToInt(CKepFloat(10) + FixedRaw(10240) * CKepFloat(k)));
 }
 
 KSDuration ScenRealForce::GetStrengthDuration2() const {

@@ -18,7 +18,6 @@ namespace {
 constexpr CKepFloat kMinutesPerDay = CKepFloat(1440);
 constexpr CKepFloat kMinutesPerHour = CKepFloat(60);
 constexpr CKepFloat kLowBasicsLevel = CKepFloat::FromRaw(1024);
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 // What combat vehicles and other vehicles burn while their force fights.
 constexpr CKepFloat kCombatVehicleFightingUse = CKepFloat::FromRaw(410);
 constexpr CKepFloat kSoftVehicleFightingUse = CKepFloat::FromRaw(205);
@@ -217,7 +216,7 @@ CKepFloat ScenRealForce::GetBasicsConsumption() const {
         return {};
     const CKepFloat rate = force->GetFigures().storedFactor * estabSide->GetFigures().sideFactor;
     const CKepFloat need = (CKepFloat(GetCount()) * rate) / kMinutesPerDay;
-    return GetBasicsLevel() <= kLowBasicsLevel ? need * kHalf : need;
+    return GetBasicsLevel() <= kLowBasicsLevel ? need * kFixedHalf : need;
 }
 
 CKepFloat ScenRealForce::GetSupplyNeed(int32_t activity, int32_t moveRate, CKepFloat speed) const {

@@ -26,7 +26,6 @@ constexpr CKepFloat kSmallCasualties = CKepFloat::FromRaw(1024);
 constexpr CKepFloat kDamageShare = CKepFloat::FromRaw(909);
 constexpr CKepFloat kFireShare = CKepFloat::FromRaw(2867);
 constexpr CKepFloat kNoPersonnelPressure = CKepFloat(20);
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 constexpr CKepFloat kLeastStress = CKepFloat::FromRaw(20);
 constexpr CKepFloat kExperienceGain = CKepFloat::FromRaw(4);
 constexpr CKepFloat kLeastMorale = CKepFloat::FromRaw(205);
@@ -69,7 +68,7 @@ bool IsHardTarget(const ScenRealForce& force) {
 
 // The pressure measures' allowance for a green force: 1.0 for the most experienced, 1.5 for none.
 CKepFloat GreenFactor(const ScenRealForce& force) {
-    return CKepFloat(1) + kHalf * (CKepFloat(1) - force.ReadExperience());
+    return CKepFloat(1) + kFixedHalf * (CKepFloat(1) - force.ReadExperience());
 }
 
 // The most pressed direction scores each direction with half of each neighbour's fire.

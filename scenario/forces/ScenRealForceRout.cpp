@@ -31,11 +31,6 @@ struct SectorEntry {
     CKepFloat score;
 };
 
-// Whole metres between two points.
-int32_t Distance(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b) {
-    return ToInt(FixedHypot(CKepFloat(b.GetX() - a.GetX()), CKepFloat(b.GetY() - a.GetY())));
-}
-
 KSPoint<int32_t> Offset(const KSPoint<int32_t>& from, CKepFloat angle, int32_t distance) {
     const KSPolarCoord<int32_t> polar(angle, distance);
     return {from.GetX() + polar.GetDX(), from.GetY() + polar.GetDY()};
@@ -92,7 +87,7 @@ bool ScenRealForce::CheckRoutTimeout() const {
         return m_routStartTime > now - kRecoveryTime;
     case kRoutRouting:
         return m_routStartTime < now - kStallTime &&
-               Distance(m_routStartPoint, GetLocation()) < kStallDistance;
+               DistanceBetween(m_routStartPoint, GetLocation()) < kStallDistance;
     default:
         return false;
     }
@@ -133,7 +128,7 @@ bool ScenRealForce::PrepareRoutMove() {
         }
     }
     SetFallbackPoint(fallback);
-    if (Distance(m_routStartPoint, fallback) > kStallDistance)
+    if (DistanceBetween(m_routStartPoint, fallback) > kStallDistance)
         MarkRoutStart();
     return found;
 }

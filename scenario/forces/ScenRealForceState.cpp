@@ -17,7 +17,6 @@ namespace {
 constexpr CKepFloat kCapacityFactor = CKepFloat::FromRaw(4506);
 constexpr int64_t kAmmoCapPercent = 110;
 constexpr int64_t kLargestEstabAmmo = 2000000;
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(CKepFloat::kOne / 2);
 
 // The crew kinds that compete for the men, in the order they are manned.
 enum class CrewKind { kPersonalWeapon, kCombatVehicle, kHeavyWeapon, kOtherVehicle, kNone };
@@ -229,7 +228,7 @@ void ScenRealForce::InitFromEstab() {
         ComputeStrengths();
         return;
     }
-    SetCount(ToInt(CKepFloat(estab->GetFigures().personnel) * GetPersonnelStrength() + kHalf));
+    SetCount(ToInt(CKepFloat(estab->GetFigures().personnel) * GetPersonnelStrength() + kFixedHalf));
     SetSupplyLevelA(estab->GetRatingA());
     SetSupplyLevelB(estab->GetRatingB());
     ClearEquipment();

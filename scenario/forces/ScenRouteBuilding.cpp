@@ -30,19 +30,15 @@ KSPoint<int32_t> OnMap(KSPoint<int32_t> point) {
     return point;
 }
 
-int32_t Distance(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to) {
-    return (to - from).GetLength();
-}
-
 // The index of the point nearest the target; of equal distances the first wins, or scanning from
 // the end the last.
 int32_t FindNearest(std::span<const KSPoint<int32_t>> points, const KSPoint<int32_t>& target, bool fromEnd) {
     const int32_t count = static_cast<int32_t>(points.size());
     int32_t nearest = fromEnd ? count - 1 : 0;
-    int32_t best = Distance(points[static_cast<size_t>(nearest)], target);
+    int32_t best = DistanceBetween(points[static_cast<size_t>(nearest)], target);
     for (int32_t step = 1; step < count; ++step) {
         const int32_t index = fromEnd ? count - 1 - step : step;
-        const int32_t distance = Distance(points[static_cast<size_t>(index)], target);
+        const int32_t distance = DistanceBetween(points[static_cast<size_t>(index)], target);
         if (distance < best) {
             best = distance;
             nearest = index;
@@ -289,17 +285,17 @@ std::vector<KSPoint<int32_t>> ScenRoute::CollectLeaderPoints(const ScenTask& lea
 int32_t ScenRoute::ChooseJoinIndex(std::span<const KSPoint<int32_t>> leaderPoints, int32_t roleKind) const {
     const KSPoint<int32_t> location = GetForce()->GetLocation();
     const int32_t nearest = FindNearest(leaderPoints, location, false);
-    const int64_t gap = Distance(leaderPoints[static_cast<size_t>(nearest)], location);
+    const int64_t gap = DistanceBetween(leaderPoints[static_cast<size_t>(nearest)], location);
     const int64_t step = GetStepLength();
     if (FollowsOnItsOwnLine(roleKind) || gap <= kNearJoinSteps * step)
         return nearest;
     const int64_t count = static_cast<int64_t>(leaderPoints.size());
-    const int64_t length = Distance(leaderPoints.front(), leaderPoints.back());
+    const int64_t length = DistanceBetween(leaderPoints.front(), leaderPoints.back());
     const int64_t spread = length == 0 ? 1 : count * step * 10 / length + 1;
     int64_t best = gap + (count - 1) * step;
     int32_t join = nearest;
     for (int32_t index = 1; index < count; ++index) {
-        const int64_t way = Distance(leaderPoints[static_cast<size_t>(index)], location);
+        const int64_t way = DistanceBetween(leaderPoints[static_cast<size_t>(index)], location);
         const int64_t cost =
             way * ((std::max<int64_t>(10, way * 10 / (2 * gap)) + spread) / 2) / 10 + (count - index) * step;
         if (cost < best) {
@@ -382,9 +378,9 @@ void ScenRoute::SetLeaderIndex(const ScenTask& other, const KSPoint<int32_t>& po
     const int32_t start = std::min(route.m_currentIndex, count - 1);
     const CKepVector<KSPoint<int32_t>>& points = route.GetPoints();
     m_leaderIndex = indices[static_cast<size_t>(start)];
-    int32_t best = Distance(point, points[static_cast<size_t>(start)]);
+    int32_t best = DistanceBetween(point, points[static_cast<size_t>(start)]);
     for (int32_t index = route.m_currentIndex + 1; index < count; ++index) {
-        const int32_t distance = Distance(point, points[static_cast<size_t>(index)]);
+        const int32_t distance = DistanceBetween(point, points[static_cast<size_t>(index)]);
         if (distance < best) {
             best = distance;
             m_leaderIndex = index;

@@ -27,8 +27,7 @@ constexpr CKepFloat kEngagedSpeed = CKepFloat(4);
 constexpr CKepFloat kRetreatFactor = CKepFloat::FromRaw(5734);         // 1.4
 constexpr CKepFloat kRoutFactor = CKepFloat::FromRaw(7373);            // 1.8
 constexpr CKepFloat kUnengagedFatigueFloor = CKepFloat::FromRaw(3072); // 0.75
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
-constexpr CKepFloat kCongestionFloor = CKepFloat::FromRaw(1638); // 0.4
+constexpr CKepFloat kCongestionFloor = CKepFloat::FromRaw(1638);       // 0.4
 constexpr int32_t kCongestionAllowance = 400;
 constexpr CKepFloat kEnemyPresenceFactor = CKepFloat::FromRaw(3072); // 0.75
 // A follower may go this much faster than its superformation to close up.
@@ -192,12 +191,12 @@ CKepFloat ScenRoute::GetStepSpeed(const ScenRealForce& force) const {
     else if (routStatus == kRoutRouting)
         speed *= kRoutFactor;
     const CKepFloat ground = GetGroundFactor(force, column);
-    const CKepFloat freshness =
-        FixedInterpolate(force.GetFatigue(), unengaged ? kUnengagedFatigueFloor : kHalf, CKepFloat(1), 1);
+    const CKepFloat freshness = FixedInterpolate(
+        force.GetFatigue(), unengaged ? kUnengagedFatigueFloor : kFixedHalf, CKepFloat(1), 1);
     const ScenWeatherRegion* region = force.GetWeatherRegion();
     const CKepFloat weather = region ? region->GetMovementFactorAt(column) : CKepFloat(1);
     const CKepFloat order = IsInGoodOrder(routStatus)
-                                ? FixedInterpolate(force.ReadCohesion(), kHalf, CKepFloat(1))
+                                ? FixedInterpolate(force.ReadCohesion(), kFixedHalf, CKepFloat(1))
                                 : CKepFloat(1);
     CKepFloat velocity = speed * (ground * freshness * weather * order);
     velocity *= GetCrowdingFactor(force);

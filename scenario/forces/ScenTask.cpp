@@ -28,7 +28,6 @@
 KEP_IMPLEMENT_PERSISTENT(ScenTask, ScenTask::kClassID, kKepDirectPersistentParent)
 
 namespace {
-const KSDuration kOneMinute(1);
 // The data versions that brought fields of the record.
 constexpr int32_t kDirectSupportVersion = 41;
 constexpr int32_t kFollowsFormationVersion = 43;

@@ -482,3 +482,7 @@ private:
     template <class Cache>
     Cache& Refresh(std::unique_ptr<Cache>& cache, bool force);
 };
+
+inline bool IsAttackOrProbe(const ScenTask& task) {
+    return IsAttackOrProbe(task.GetTaskType());
+}

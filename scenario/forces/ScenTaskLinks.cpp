@@ -20,9 +20,6 @@ namespace {
 // links.
 constexpr int32_t kMaxChainSteps = 100;
 
-bool IsAttackOrProbe(const ScenTask& task) {
-    return task.GetTaskType() == kTaskAttack || task.GetTaskType() == kTaskProbe;
-}
 } // namespace
 
 template <typename Visitor>

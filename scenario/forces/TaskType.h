@@ -67,3 +67,7 @@ inline constexpr KSNameTable<27> kTaskTypeNames{{
 }};
 
 inline constexpr int32_t kTaskTypeCount = kTaskTypeNames.GetCount();
+
+inline bool IsAttackOrProbe(int32_t taskType) {
+    return taskType == kTaskAttack || taskType == kTaskProbe;
+}

@@ -18,9 +18,6 @@
 #include <utility>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 constexpr int32_t kFormingUp = 2;
 constexpr int32_t kAssaulting = 3;
@@ -279,7 +276,7 @@ TEST_F(AttackDoctrineTest, AFitnessEqualToTheThresholdDoesNotExploit) {
     SetCell(ScenSideIntel::kOwnTotal, GridLoc(kObjective), 30);
     for (const auto& [cohesion, verdict] :
          {std::pair{2150, kReassessOrdersChanged}, std::pair{2151, kReassessReplan}}) {
-        company->SetCohesion(F(cohesion));
+        company->SetCohesion(FixedRaw(cohesion));
         formingUp->GetForceGroupValues(true);
         plan->GetMissionTask()->GetForceGroupValues(true);
         RandomDraws::SetNextDraw(0);
@@ -469,7 +466,7 @@ protected:
     void ShapeSituation() {
         ScenForceSituation& situation = mission->GetSituation(false);
         situation.Reset();
-        situation.forceRatioA = F(410);
+        situation.forceRatioA = FixedRaw(410);
         situation.forceRating = CKepFloat();
     }
 
@@ -530,12 +527,12 @@ TEST_F(UnderFireTest, TheBreakOffNeedsLossesFireAndAWorseningRatio) {
         {"below the limit",
          [&] {
              mission->SetStartStrength(100);
-             mission->SetCasualtyLevel(F(2048));
+             mission->SetCasualtyLevel(FixedRaw(2048));
          },
          [&] { mission->SetStartStrength(0); }},
         {"no indirect fire", [&] { company->SetTimeStamp(ScenRealForce::kLastBombard, Minute(-2)); },
          [&] { company->SetTimeStamp(ScenRealForce::kLastBombard, Minute(0)); }},
-        {"no weaker than at the start", [&] { plan->SetGroupValue(F(400)); },
+        {"no weaker than at the start", [&] { plan->SetGroupValue(FixedRaw(400)); },
          [&] { plan->SetGroupValue(CKepFloat(1)); }},
     };
     for (const Case& c : cases) {

@@ -17,9 +17,6 @@
 #include <vector>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 // A company defending in its own plan on open ground, outmatched two to one and in contact with a
 // retreating guard, under a commander of middling determination and perfect judgement: every
@@ -32,9 +29,9 @@ protected:
         company->SetCurrentTask(task);
         company->SetCommander(commander);
         company->SetDeployment(kDeploymentUndeployed);
-        commander->SetRating3(F(2048));
+        commander->SetRating3(FixedRaw(2048));
         commander->SetRating5(CKepFloat(1));
-        task->SetCasualtyLevel(F(1024));
+        task->SetCasualtyLevel(FixedRaw(1024));
     }
 
     ScenMissionPlan* OwnPlan(int32_t type) {
@@ -45,8 +42,8 @@ protected:
     ScenForceSituation& Situation() {
         ScenForceSituation& situation = task->GetSituation(false);
         situation.Reset();
-        situation.forceRatioA = F(2048);
-        situation.forceRating = F(2048);
+        situation.forceRatioA = FixedRaw(2048);
+        situation.forceRating = FixedRaw(2048);
         situation.groupUnderFireA = true;
         situation.groupTakingLosses = true;
         situation.retreatingCount = 1;
@@ -104,7 +101,8 @@ public:
             {"fortified", [](BreakOffFactorTest& t) { t.company->SetDeployment(kDeploymentFortified); }, 20},
             {"rating 0", [](BreakOffFactorTest& t) { t.Situation().forceRating = CKepFloat(); }, 3102},
             {"no determination", [](BreakOffFactorTest& t) { t.commander->SetRating3(CKepFloat()); }, 2481},
-            {"half disordered", [](BreakOffFactorTest& t) { t.Situation().disorderRatio = F(2048); }, 1561},
+            {"half disordered", [](BreakOffFactorTest& t) { t.Situation().disorderRatio = FixedRaw(2048); },
+             1561},
             // The company itself shelled and losing men: in contact at its objective, half as likely
             // again.
             {"contact at the objective",

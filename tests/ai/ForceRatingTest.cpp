@@ -14,23 +14,20 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 // A company of the staff fixture under a Defend task, led by a commander of the test's ratings.
 class ForceRatingTest : public ::testing::Test {
 protected:
     ForceRatingTest() {
         company->SetCommander(commander);
-        company->SetMorale(F(3686));
-        company->SetAggro(F(1229));
-        company->SetCohesion(F(2458));
-        commander->SetRating1(F(3277));
-        commander->SetRating2(F(1638));
-        commander->SetRating3(F(819));
-        task->SetAggression(F(2867));
-        task->SetCasualtyLevel(F(410));
+        company->SetMorale(FixedRaw(3686));
+        company->SetAggro(FixedRaw(1229));
+        company->SetCohesion(FixedRaw(2458));
+        commander->SetRating1(FixedRaw(3277));
+        commander->SetRating2(FixedRaw(1638));
+        commander->SetRating3(FixedRaw(819));
+        task->SetAggression(FixedRaw(2867));
+        task->SetCasualtyLevel(FixedRaw(410));
     }
 
     // The company's plan, with a mission task of the type, holds the company's task.
@@ -48,7 +45,7 @@ protected:
 };
 
 TEST_F(ForceRatingTest, AMissingTaskRatesHalfWithoutADraw) {
-    EXPECT_EQ(GetForceRating(nullptr), F(2048));
+    EXPECT_EQ(GetForceRating(nullptr), FixedRaw(2048));
     EXPECT_EQ(draws.GetCount(), 0);
 }
 
@@ -56,21 +53,21 @@ TEST_F(ForceRatingTest, AMissingTaskRatesHalfWithoutADraw) {
 // the draw: (3686 + 1229 + 2458 + 819 + 1638 + 3277 + 2867 + 410 + 1024) / 9 = 1934.
 TEST_F(ForceRatingTest, TheRatingIsTheMeanOfNineValuesWithOneDraw) {
     RandomDraws::SetNextDraw(1024);
-    EXPECT_EQ(GetForceRating(task), F(1934));
+    EXPECT_EQ(GetForceRating(task), FixedRaw(1934));
     EXPECT_EQ(draws.GetCount(), 1);
 }
 
 // The group's means take the force's place: 400 + 800 + 1200 in place of 3686 + 1229 + 2458.
 TEST_F(ForceRatingTest, TheSituationRatingTakesTheGroupsMeans) {
     ForceGroupValues& values = *task->GetForceGroupValues(false);
-    values.ratings[ForceGroupValues::kMorale] = F(400);
-    values.ratings[ForceGroupValues::kAggression] = F(800);
-    values.ratings[ForceGroupValues::kCohesion] = F(1200);
+    values.ratings[ForceGroupValues::kMorale] = FixedRaw(400);
+    values.ratings[ForceGroupValues::kAggression] = FixedRaw(800);
+    values.ratings[ForceGroupValues::kCohesion] = FixedRaw(1200);
     RandomDraws::SetNextDraw(1024);
     EXPECT_EQ(GetForceRatingInSituation(*task),
-              F((400 + 800 + 1200 + 819 + 1638 + 3277 + 2867 + 410 + 1024) / 9));
+              FixedRaw((400 + 800 + 1200 + 819 + 1638 + 3277 + 2867 + 410 + 1024) / 9));
     RandomDraws::SetNextDraw(0);
-    EXPECT_EQ(GetGroupRating(*company, values), F((400 + 800 + 1200 + 819 + 1638 + 3277) / 7));
+    EXPECT_EQ(GetGroupRating(*company, values), FixedRaw((400 + 800 + 1200 + 819 + 1638 + 3277) / 7));
     EXPECT_EQ(draws.GetCount(), 2);
 }
 
@@ -82,25 +79,25 @@ TEST_F(ForceRatingTest, TheCommandersTimeScaleIsHeldWithinHalfAndDoubleWithoutAD
         int32_t rating;
         CKepFloat scale;
     };
-    for (const Case& c : {Case{4096, F(2048)}, Case{0, CKepFloat(2)}, Case{2048, F(5120)}}) {
-        commander->SetRating3(F(c.rating));
+    for (const Case& c : {Case{4096, FixedRaw(2048)}, Case{0, CKepFloat(2)}, Case{2048, FixedRaw(5120)}}) {
+        commander->SetRating3(FixedRaw(c.rating));
         for (const auto rating : {ForceGroupValues::kTraining, ForceGroupValues::kFatigue,
                                   ForceGroupValues::kCohesion, ForceGroupValues::kMorale})
-            values.ratings[rating] = F(c.rating);
+            values.ratings[rating] = FixedRaw(c.rating);
         EXPECT_EQ(ScaleByCommander(*company, values), c.scale) << c.rating;
     }
     EXPECT_EQ(draws.GetCount(), 0);
 }
 
 TEST_F(ForceRatingTest, AForceBelowAFifthOfItsCohesionIsWornUnlessItAttacks) {
-    company->SetCohesion(F(818));
+    company->SetCohesion(FixedRaw(818));
     EXPECT_TRUE(IsForceWorn(*task));
     EXPECT_FALSE(IsForceCapable(*task));
-    company->SetCohesion(F(819));
+    company->SetCohesion(FixedRaw(819));
     EXPECT_FALSE(IsForceWorn(*task));
     EXPECT_TRUE(IsForceCapable(*task));
 
-    company->SetCohesion(F(100));
+    company->SetCohesion(FixedRaw(100));
     GiveMission(kTaskAttack);
     EXPECT_FALSE(IsForceWorn(*task));
     EXPECT_FALSE(IsForceCapable(*task));
@@ -139,15 +136,15 @@ TEST_F(ForceRatingTest, AForceWhoseReactingGuardsAllReorganiseIsWorn) {
 TEST_F(ForceRatingTest, TheCasualtyLimitNarrowsWhereTheEnemyMatchesTheGroup) {
     task->SetStartStrength(100);
     company->SetCount(80);
-    task->SetCasualtyLevel(F(1024));
-    commander->SetRating3(F(2048));
-    EXPECT_FALSE(TaskDoctrine::IsCasualtyLimitExceeded(*task, F(2048)));
+    task->SetCasualtyLevel(FixedRaw(1024));
+    commander->SetRating3(FixedRaw(2048));
+    EXPECT_FALSE(TaskDoctrine::IsCasualtyLimitExceeded(*task, FixedRaw(2048)));
     company->GetSideIntel()->SetSize(20, 20);
     company->GetSideIntel()->AddAt(ScenSideIntel::kEnemyTotal, GridLoc(company->GetLocation()), 80);
     task->GetForceGroupValues(true);
-    EXPECT_TRUE(TaskDoctrine::IsCasualtyLimitExceeded(*task, F(2048)));
+    EXPECT_TRUE(TaskDoctrine::IsCasualtyLimitExceeded(*task, FixedRaw(2048)));
     task->SetTaskType(kTaskHold);
-    EXPECT_FALSE(TaskDoctrine::IsCasualtyLimitExceeded(*task, F(2048)));
+    EXPECT_FALSE(TaskDoctrine::IsCasualtyLimitExceeded(*task, FixedRaw(2048)));
 }
 
 // A group whose men are all gone is matched by any enemy rather than divided by nothing: 100 men
@@ -156,10 +153,10 @@ TEST_F(ForceRatingTest, AGroupWithoutMenCountsAsMatchedByTheEnemy) {
     task->SetStartStrength(100);
     company->SetCount(0);
     task->SetCasualtyLevel(CKepFloat(1));
-    commander->SetRating3(F(2048));
-    EXPECT_TRUE(TaskDoctrine::IsCasualtyLimitExceeded(*task, F(2048)));
+    commander->SetRating3(FixedRaw(2048));
+    EXPECT_TRUE(TaskDoctrine::IsCasualtyLimitExceeded(*task, FixedRaw(2048)));
     task->SetCasualtyLevel(CKepFloat(2));
-    EXPECT_FALSE(TaskDoctrine::IsCasualtyLimitExceeded(*task, F(2048)));
+    EXPECT_FALSE(TaskDoctrine::IsCasualtyLimitExceeded(*task, FixedRaw(2048)));
 }
 
 // The situation draws the rating's one draw, then the ratios' one. Without enemy in its cells the
@@ -173,9 +170,9 @@ TEST_F(ForceRatingTest, TheSituationRatesTheForceThenDrawsForItsRatios) {
     }));
     const ScenForceSituation& situation = task->GetSituation(true);
     EXPECT_EQ(draws.GetCount(), 2);
-    EXPECT_EQ(situation.forceRating, F(1934));
-    const CKepFloat chance = F(3686 + (820 * second) / 4096);
-    EXPECT_EQ(situation.forceRatioA, CKepFloat(20) * (F(4027) * chance));
+    EXPECT_EQ(situation.forceRating, FixedRaw(1934));
+    const CKepFloat chance = FixedRaw(3686 + (820 * second) / 4096);
+    EXPECT_EQ(situation.forceRatioA, CKepFloat(20) * (FixedRaw(4027) * chance));
     EXPECT_FALSE(situation.lossLimitExceeded);
 }
 } // namespace

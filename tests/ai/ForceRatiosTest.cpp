@@ -6,9 +6,6 @@
 #include <array>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 constexpr CKepFloat kAll = CKepFloat(1);
 
 IntelStrengthSummary Summary(const std::array<uint16_t, IntelStrengthSummary::kSlotCount>& sums) {
@@ -33,7 +30,7 @@ TEST(ForceRatios, TheDefaultEnemyIsAPlatoonOfEightyMen) {
 TEST(ForceRatios, AnEnemyOfNobodyIsOverwhelmedWhateverTheGroup) {
     EXPECT_EQ(EstimateForceRatio(ForceGroupValues{}, IntelStrengthSummary{}, kAll, kAll), CKepFloat(20));
     // Eighty men at a tenth count as eight, truncated to nothing but a fraction.
-    EXPECT_EQ(EstimateForceRatio(ForceGroupValues{}, Summary({0, 0, 0, 0, 0, 0, 0, 9}), kAll, F(409)),
+    EXPECT_EQ(EstimateForceRatio(ForceGroupValues{}, Summary({0, 0, 0, 0, 0, 0, 0, 9}), kAll, FixedRaw(409)),
               CKepFloat(20));
 }
 
@@ -41,7 +38,7 @@ TEST(ForceRatios, FirepowerRatiosDecideOutrightWhenASideHasNone) {
     const IntelStrengthSummary enemy = Summary({10, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(GetGroupFirepowerRatio(ForceGroupValues{}, IntelStrengthSummary{}, kAll, kAll), kAll);
     EXPECT_EQ(GetGroupFirepowerRatio(Group(0, 10), IntelStrengthSummary{}, kAll, kAll), CKepFloat(20));
-    EXPECT_EQ(GetGroupFirepowerRatio(ForceGroupValues{}, enemy, kAll, kAll), F(41));
+    EXPECT_EQ(GetGroupFirepowerRatio(ForceGroupValues{}, enemy, kAll, kAll), FixedRaw(41));
     // 40 against 10 plus a tenth of 100 men.
     EXPECT_EQ(GetGroupFirepowerRatio(Group(0, 40), Summary({10, 0, 0, 0, 0, 0, 100, 0}), kAll, kAll),
               CKepFloat(2));
@@ -52,11 +49,11 @@ TEST(ForceRatios, TheNumbersRootIsHeldToAQuarterAndFourAndWeaponsWeighUpToAQuart
         CKepFloat x, n, w, expected;
     } const cases[] = {
         {kAll, CKepFloat(100), CKepFloat(), CKepFloat(4)},
-        {kAll, CKepFloat(), CKepFloat(), F(1024)},
+        {kAll, CKepFloat(), CKepFloat(), FixedRaw(1024)},
         {kAll, CKepFloat(4), CKepFloat(), CKepFloat(2)},
-        {CKepFloat(), CKepFloat(4), CKepFloat(), F(4)},
-        {kAll, kAll, F(1024), F(4352)}, // w 0.25: 0.75 + 0.5 x 0.625
-        {kAll, kAll, F(2048), F(5120)}, // w 0.4 and above: 1.25
+        {CKepFloat(), CKepFloat(4), CKepFloat(), FixedRaw(4)},
+        {kAll, kAll, FixedRaw(1024), FixedRaw(4352)}, // w 0.25: 0.75 + 0.5 x 0.625
+        {kAll, kAll, FixedRaw(2048), FixedRaw(5120)}, // w 0.4 and above: 1.25
         {CKepFloat(2), CKepFloat(8), CKepFloat(), CKepFloat(4)},
     };
     for (const Case& c : cases)
@@ -80,11 +77,12 @@ TEST(ForceRatios, WithoutAKnownEnemyTheAssumedRatioTakesThePlatoonOrTheGroupsSha
 // held at 20.0 at least, so the root takes its top.
 TEST(ForceRatios, SummaryRatiosNeverCountFewerThanTwentyToOne) {
     const IntelStrengthSummary own = Summary({10, 0, 0, 0, 0, 0, 10, 10});
-    EXPECT_EQ(EstimateSummaryRatio(own, Summary({10, 0, 0, 0, 0, 0, 100, 100})), F(2252 * 4));
+    EXPECT_EQ(EstimateSummaryRatio(own, Summary({10, 0, 0, 0, 0, 0, 100, 100})), FixedRaw(2252 * 4));
     // Without enemy men or equipment: 20.0 against firepower 20.0, root 1.
     EXPECT_EQ(EstimateSummaryRatio(own, IntelStrengthSummary{}), CKepFloat(20));
     // Without own: 0.01 firepower and 0.01 numbers, root 1.
-    EXPECT_EQ(EstimateSummaryRatio(IntelStrengthSummary{}, Summary({10, 0, 0, 0, 0, 0, 100, 100})), F(41));
+    EXPECT_EQ(EstimateSummaryRatio(IntelStrengthSummary{}, Summary({10, 0, 0, 0, 0, 0, 100, 100})),
+              FixedRaw(41));
 }
 
 // An enemy with equipment but no men has no numbers to divide by: the root takes its limit, 4.0,

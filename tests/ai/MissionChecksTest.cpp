@@ -14,9 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 // The Axis headquarters moves to (400, 1000) on a plan of its own; its companies have plan tasks
 // of their own, and the objective's type is the test's to choose.
@@ -150,7 +147,7 @@ TEST_F(ResumeTest, PoorOddsNeverResumeAndBetterOnesNeedTheDraw) {
     // 0.69 x 1.2 x 1.2 is below 1.0 (4068). At parity with full determination, 1.2 x (0.8 + 0.4 u) first
     // beats 1.0 at the raw draw 346 (factor 3415): 4915 x 3415 >> 12 = 4097; 345 gives 4096.
     const Case cases[] = {
-        {"0.69, best commander, highest draw", F(2826), CKepFloat(1), 4095, kReassessContinue},
+        {"0.69, best commander, highest draw", FixedRaw(2826), CKepFloat(1), 4095, kReassessContinue},
         {"parity, full determination, draw 345", CKepFloat(1), CKepFloat(1), 345, kReassessContinue},
         {"parity, full determination, draw 346", CKepFloat(1), CKepFloat(1), 346, kReassessReplan},
         {"parity, no determination, highest draw", CKepFloat(1), CKepFloat(), 4095, kReassessContinue},

@@ -14,8 +14,6 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kNone = ScenTask::kNoPlanTaskType;
-
 class PlanAdvanceMoveTest : public PlanDoctrineSuite {
 protected:
     static const ScenTask& TaskAt(const ScenMissionPlan& plan, size_t index) {
@@ -50,9 +48,9 @@ TEST_F(PlanAdvanceMoveTest, AFormationMovesAsOneBodyInRouteGroups) {
         RandomDraws draws;
         EXPECT_EQ(PlanAdvance::Instance()->MakePlan(*plan), 0);
         EXPECT_EQ(draws.GetCount(), 1);
-        std::vector<SubTask> expected{{kTaskMove, kNone, 1, ToEnd(), to}};
+        std::vector<SubTask> expected{{kTaskMove, kNoPlanTask, 1, ToEnd(), to}};
         if (c.routeGroupCompany >= 0)
-            expected.push_back({kTaskMove, kNone, 0, ToEnd(), to});
+            expected.push_back({kTaskMove, kNoPlanTask, 0, ToEnd(), to});
         ASSERT_EQ(SubTasksOf(*plan), expected);
         EXPECT_EQ(plan->GetCurrentTask(), nullptr);
 
@@ -75,7 +73,8 @@ TEST_F(PlanAdvanceMoveTest, OnItsLocationTheFormationDefends) {
     ScenRealForce* hq = fixture.AxisWith(4).hq;
     ScenMissionPlan* plan = fixture.AddPlan(hq, kTaskMove, hq->GetLocation());
     EXPECT_EQ(PlanAdvance::Instance()->MakePlan(*plan), 0);
-    EXPECT_EQ(SubTasksOf(*plan), (std::vector<SubTask>{{kTaskDefend, kNone, 1, ToEnd(), hq->GetLocation()}}));
+    EXPECT_EQ(SubTasksOf(*plan),
+              (std::vector<SubTask>{{kTaskDefend, kNoPlanTask, 1, ToEnd(), hq->GetLocation()}}));
 }
 
 // A move with no point to go to finds no route: nothing is made, the plan gives up the mission as

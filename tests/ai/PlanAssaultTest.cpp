@@ -28,7 +28,6 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kNone = ScenTask::kNoPlanTaskType;
 // Where the Coalition's headquarters stands, east of the river.
 const KSPoint<int32_t> kEnemyHeadquarters{9000, 6000};
 
@@ -58,7 +57,7 @@ TEST_F(PlanAssaultTest, TheWholeFormationAssaultsByADirectPath) {
     EXPECT_EQ(Plan(*plan), 0);
     EXPECT_EQ(draws.GetCount(), 0);
     EXPECT_EQ(SubTasksOf(*plan),
-              (std::vector<SubTask>{{kTaskAssault, kNone, 1, ToEnd(), kEnemyHeadquarters}}));
+              (std::vector<SubTask>{{kTaskAssault, kNoPlanTask, 1, ToEnd(), kEnemyHeadquarters}}));
     EXPECT_EQ(plan->GetCurrentTask(), nullptr);
     const ScenTask& assault = *plan->GetPlanTasks()[0].Get();
     EXPECT_EQ(assault.GetRouteType(), kRouteShortest);
@@ -111,7 +110,8 @@ TEST_F(PlanAssaultTest, OnTheObjectiveTheFormationDefends) {
     ScenMissionPlan* plan = AssaultOn(hq->GetLocation());
     RandomDraws draws;
     EXPECT_EQ(Plan(*plan), 0);
-    EXPECT_EQ(SubTasksOf(*plan), (std::vector<SubTask>{{kTaskDefend, kNone, 1, ToEnd(), hq->GetLocation()}}));
+    EXPECT_EQ(SubTasksOf(*plan),
+              (std::vector<SubTask>{{kTaskDefend, kNoPlanTask, 1, ToEnd(), hq->GetLocation()}}));
     EXPECT_EQ(draws.GetCount(), 3);
 }
 
@@ -124,7 +124,7 @@ TEST_F(PlanAssaultTest, AFailedDefenceOnTheObjectiveStillMakesTheAssault) {
     ScenMissionPlan* plan = AssaultOn(hq->GetLocation());
     EXPECT_EQ(Plan(*plan), kAbandonNoCapability);
     EXPECT_EQ(SubTasksOf(*plan),
-              (std::vector<SubTask>{{kTaskAssault, kNone, 1, ToEnd(), hq->GetLocation()}}));
+              (std::vector<SubTask>{{kTaskAssault, kNoPlanTask, 1, ToEnd(), hq->GetLocation()}}));
     EXPECT_EQ(plan->GetCurrentTask(), nullptr);
 }
 
@@ -217,7 +217,7 @@ TEST_F(PlanAssaultTest, WithinASuperiorsFormationTheAssaultKeepsStation) {
 
     EXPECT_EQ(Plan(*plan), 0);
     EXPECT_EQ(SubTasksOf(*plan),
-              (std::vector<SubTask>{{kTaskAssault, kNone, 1, ToEnd(), kEnemyHeadquarters}}));
+              (std::vector<SubTask>{{kTaskAssault, kNoPlanTask, 1, ToEnd(), kEnemyHeadquarters}}));
     EXPECT_EQ(RouteOf(*plan->GetPlanTasks()[0].Get()).GetPointCount(), 0);
 }
 } // namespace

@@ -25,9 +25,6 @@
 #include <vector>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 // Attacks of the fixture's headquarters on open ground: the one-company HQ at (2000, 1500)
 // attacks southwards, away from the river and the wood.
@@ -166,13 +163,13 @@ TEST_F(PlanAttackOptionsTest, TheAssaultBeginsFartherOutForArmourAndAgainstAStro
     const KSPoint<int32_t> objective(2000, 1900);
     ForceGroupValues values = ValuesOf(PlanOf(hq, objective));
     const int32_t depth = GetBodyDepth(GetCommittedMen(values, kCommittedShare));
-    const int32_t extra = ToInt(CKepFloat(depth / 2) * F(6144));
+    const int32_t extra = ToInt(CKepFloat(depth / 2) * FixedRaw(6144));
     EXPECT_EQ(planner.GetAssaultDistance(*hq, objective, values), depth + extra + 500);
     // Armour: half the depth and 1000 m more, 1500 m when it moves faster than 6 km/h.
     values.afvHeld = values.personnel;
-    values.slowestMoveRate[1] = F(24576);
+    values.slowestMoveRate[1] = FixedRaw(24576);
     EXPECT_EQ(planner.GetAssaultDistance(*hq, objective, values), depth / 2 + extra + 1000);
-    values.slowestMoveRate[1] = F(24577);
+    values.slowestMoveRate[1] = FixedRaw(24577);
     EXPECT_EQ(planner.GetAssaultDistance(*hq, objective, values), depth / 2 + extra + 1500);
     // 2000 enemy on the objective: a quarter of their frontage and depth when that is more.
     ScenSideIntel& intel = *hq->GetSideIntel();
@@ -286,9 +283,10 @@ protected:
         planner.ScoreOption(plan, option, units, KSDuration(shortest), KSDuration(longest));
         int32_t score = 0;
         option.ReadValueMember(score);
-        const CKepFloat surprise = option.GetIndex() == 0
-                                       ? FixedInterpolate(draw, CKepFloat(), F(2048))
-                                       : F(WeightedSurprise()) * FixedInterpolate(draw, F(2048), F(4096));
+        const CKepFloat surprise =
+            option.GetIndex() == 0
+                ? FixedInterpolate(draw, CKepFloat(), FixedRaw(2048))
+                : FixedRaw(WeightedSurprise()) * FixedInterpolate(draw, FixedRaw(2048), FixedRaw(4096));
         return score - surprise.GetRaw();
     }
     int32_t WeightedSurprise() { return plan.GetMissionTask()->IsHHourAfterStart() ? 2048 : 819; }
@@ -476,7 +474,8 @@ protected:
         const ForceGroupValues& values = ValuesOf(plan);
         const CKepFloat speed = GetSlowestSpeed(values, kMoveRateNormal) *
                                 GetEchelonScaledValue(GetCommittedMen(values, kCommittedShare), 1);
-        return KSDuration(ToInt(CKepFloat(200) / CKepFloat(1000) / (speed * F(1638)) * CKepFloat(60)) + 5);
+        return KSDuration(ToInt(CKepFloat(200) / CKepFloat(1000) / (speed * FixedRaw(1638)) * CKepFloat(60)) +
+                          5);
     }
 };
 

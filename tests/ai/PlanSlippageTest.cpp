@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const KSDuration kNone(0);
+const KSDuration kNoSlip(0);
 
 // A company's own plan whose objective holds until the limit, with tasks of the plan laid out by
 // the test.
@@ -81,7 +81,7 @@ TEST_F(PlanSlippageTest, AnOwnPlanTakesUpOnlyItsGapsAndItsMargin) {
     EXPECT_EQ(Slip(late, 30), KSDuration(20));
     const std::vector<SlipEntry>& entries = records[0].entries;
     EXPECT_EQ(entries[0].delay, KSDuration(20));
-    EXPECT_EQ(entries[1].delay, kNone);
+    EXPECT_EQ(entries[1].delay, kNoSlip);
 }
 
 // An objective from the headquarters: the 10 minutes the gap cannot give are asked of the
@@ -125,7 +125,7 @@ TEST_F(PlanSlippageTest, AForceWithOrdersOnTheWayTakesUpNothing) {
     auto* orders = fixture.Add<ScenReceiveOrdersEvent>();
     orders->SetIssuer(fixture.GetAxis().hq);
     orders->SetReceiver(company);
-    EXPECT_EQ(Slip(late, 15), kNone);
+    EXPECT_EQ(Slip(late, 15), kNoSlip);
     EXPECT_TRUE(records.empty());
 }
 
@@ -137,7 +137,7 @@ TEST_F(PlanSlippageTest, ATaskTiedToItsObjectivesHHourStopsTheGapCount) {
     EXPECT_EQ(Slip(late, 30), KSDuration(2));
     const std::vector<SlipEntry>& entries = records[0].entries;
     EXPECT_FALSE(entries[1].mayMove);
-    EXPECT_EQ(entries[1].delay, kNone);
+    EXPECT_EQ(entries[1].delay, kNoSlip);
     company->GetPlanSlippage().ShiftTaskTimes(false, records, company);
     EXPECT_EQ(Minute(late->GetEndTime()), 32);
     EXPECT_EQ(Minute(tied->GetStartTime()), 33);
@@ -148,10 +148,10 @@ TEST_F(PlanSlippageTest, ATaskTiedToItsObjectivesHHourStopsTheGapCount) {
 TEST_F(PlanSlippageTest, AForceMetTwiceUpTheChainTakesUpNothingMore) {
     ScenTask* late = AddPlanTask(10, 30);
     records.push_back({plan, company, {}});
-    EXPECT_EQ(Slip(late, 15), kNone);
+    EXPECT_EQ(Slip(late, 15), kNoSlip);
     EXPECT_EQ(records.size(), 1U);
     records.assign(ScenPlanSlippage::kMostRecords, SlipRecord{});
-    EXPECT_EQ(Slip(late, 15), kNone);
+    EXPECT_EQ(Slip(late, 15), kNoSlip);
 }
 
 // One draw, against determination times 0.75 + 0.5 x freshness: a fresh group of a determined

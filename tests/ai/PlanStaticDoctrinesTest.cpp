@@ -26,8 +26,6 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kNone = ScenTask::kNoPlanTaskType;
-
 class PlanStaticDoctrinesTest : public PlanDoctrineSuite {
 protected:
     // A Coalition company moved to the point, seen there by both sides.
@@ -83,11 +81,11 @@ TEST_F(PlanStaticDoctrinesTest, AHoldNearTheForceIsHeldInPlaceElseTheForceMovesF
         SetPriorities(*plan);
         RandomDraws draws;
         EXPECT_EQ(PlanHold::Instance()->MakePlan(*plan), 0);
-        std::vector<SubTask> expected{{c.expectedType, kNone, 1, ToEnd(), c.location}};
+        std::vector<SubTask> expected{{c.expectedType, kNoPlanTask, 1, ToEnd(), c.location}};
         const bool held = c.expectedType == kTaskHold;
         std::vector<int32_t> priorities{held ? kMissionPriority : kObjectivePriority};
         if (c.companyGoesAhead) {
-            expected.push_back({kTaskHold, kNone, 1, ToEnd(), c.location});
+            expected.push_back({kTaskHold, kNoPlanTask, 1, ToEnd(), c.location});
             priorities.push_back(kObjectivePriority);
         }
         EXPECT_EQ(SubTasksOf(*plan), expected);
@@ -107,7 +105,7 @@ TEST_F(PlanStaticDoctrinesTest, ARestOrReorgGivenAsARouteStartsWithAMove) {
         plan->GetMissionTask()->AddPoint({2500, 1500});
         RandomDraws draws;
         EXPECT_EQ(PlanDoctrine::ForTaskType(type)->MakePlan(*plan), 0);
-        const std::vector<SubTask> expected{{kTaskMove, kNone, 1, ToEnd(), {2500, 1500}}};
+        const std::vector<SubTask> expected{{kTaskMove, kNoPlanTask, 1, ToEnd(), {2500, 1500}}};
         EXPECT_EQ(SubTasksOf(*plan), expected);
         EXPECT_EQ(draws.GetCount(), 3);
     }
@@ -119,16 +117,17 @@ TEST_F(PlanStaticDoctrinesTest, AFireSupportForceOnItsDefenceSupportsAndElsewher
     ScenMissionPlan* onSpot = fixture.AddPlan(battery, kTaskDefend, battery->GetLocation());
     EXPECT_EQ(PlanDefend::Instance()->MakePlan(*onSpot), 0);
     EXPECT_EQ(SubTasksOf(*onSpot),
-              (std::vector<SubTask>{{kTaskOnCallSupport, kNone, 1, ToEnd(), battery->GetLocation()}}));
+              (std::vector<SubTask>{{kTaskOnCallSupport, kNoPlanTask, 1, ToEnd(), battery->GetLocation()}}));
     const KSPoint<int32_t> near(battery->GetLocation().GetX() + 50, battery->GetLocation().GetY());
     ScenMissionPlan* nearby = fixture.AddPlan(battery, kTaskDefend, near);
     EXPECT_EQ(PlanDefend::Instance()->MakePlan(*nearby), 0);
-    EXPECT_EQ(SubTasksOf(*nearby), (std::vector<SubTask>{{kTaskMove, kNone, 1, ToEnd(), near}}));
+    EXPECT_EQ(SubTasksOf(*nearby), (std::vector<SubTask>{{kTaskMove, kNoPlanTask, 1, ToEnd(), near}}));
     ScenRealForce* company = fixture.AxisWith(6).subUnits.front();
     const KSPoint<int32_t> besideCompany(company->GetLocation().GetX() + 50, company->GetLocation().GetY());
     ScenMissionPlan* defence = fixture.AddPlan(company, kTaskDefend, besideCompany);
     EXPECT_EQ(PlanDefend::Instance()->MakePlan(*defence), 0);
-    EXPECT_EQ(SubTasksOf(*defence), (std::vector<SubTask>{{kTaskDefend, kNone, 1, ToEnd(), besideCompany}}));
+    EXPECT_EQ(SubTasksOf(*defence),
+              (std::vector<SubTask>{{kTaskDefend, kNoPlanTask, 1, ToEnd(), besideCompany}}));
 }
 
 // Fire tasks never fail: the whole force takes its own kind of task where the mission is, with the
@@ -141,7 +140,7 @@ TEST_F(PlanStaticDoctrinesTest, FireSupportTasksAreTakenOnByTheWholeForce) {
         SetPriorities(*plan);
         RandomDraws draws;
         EXPECT_EQ(PlanDoctrine::ForTaskType(type)->MakePlan(*plan), 0);
-        EXPECT_EQ(SubTasksOf(*plan), (std::vector<SubTask>{{type, kNone, 1, ToEnd(), {11000, 500}}}));
+        EXPECT_EQ(SubTasksOf(*plan), (std::vector<SubTask>{{type, kNoPlanTask, 1, ToEnd(), {11000, 500}}}));
         EXPECT_EQ(PrioritiesOf(*plan), std::vector<int32_t>{kMissionPriority});
         EXPECT_EQ(plan->GetCurrentTask(), nullptr);
         EXPECT_EQ(draws.GetCount(), 0);
@@ -218,7 +217,7 @@ TEST_F(PlanStaticDoctrinesTest, TheFormationsGunsSupportItsDefence) {
     EXPECT_EQ(PlanDefend::Instance()->MakePlan(*plan), 0);
     EXPECT_EQ(draws.GetCount(), 1);
     const std::vector<SubTask> expected{{kTaskDefend, 0, 1, ToEnd(), battery->GetLocation()},
-                                        {kTaskDefend, kNone, 1, ToEnd(), position}};
+                                        {kTaskDefend, kNoPlanTask, 1, ToEnd(), position}};
     ASSERT_EQ(SubTasksOf(*plan), expected);
     EXPECT_EQ(PrioritiesOf(*plan), (std::vector<int32_t>{kMissionPriority, kMissionPriority}));
     EXPECT_EQ(plan->GetPlanTasks()[0]->GetForceGroup()->GetSubject(), battery);
@@ -263,8 +262,8 @@ TEST_F(PlanStaticDoctrinesTest, TheFormationStaysInPlaceOrMovesThereFirst) {
         EXPECT_EQ(PlanDoctrine::ForTaskType(c.type)->MakePlan(*plan), 0);
         std::vector<SubTask> expected;
         if (c.movesFirst)
-            expected.push_back({kTaskMove, kNone, 1, ToEnd(), location});
-        expected.push_back({c.type, kNone, 1, ToEnd(), location});
+            expected.push_back({kTaskMove, kNoPlanTask, 1, ToEnd(), location});
+        expected.push_back({c.type, kNoPlanTask, 1, ToEnd(), location});
         EXPECT_EQ(SubTasksOf(*plan), expected);
         EXPECT_EQ(plan->GetMissionTask()->GetTaskType(), c.movesFirst ? kTaskMove : c.type);
         EXPECT_EQ(draws.GetCount(), c.draws);

@@ -15,9 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 // A doctrine whose own look gives the verdict the test sets and counts how often it is asked; it
 // may take the force off the map as it answers.
@@ -46,7 +43,7 @@ protected:
         task = fixture.AddCurrentTask(company, kTaskDefend, plan, 1000);
         plan->SetMissionTask(task);
         company->SetCommander(commander);
-        commander->SetRating4(F(2048));
+        commander->SetRating4(FixedRaw(2048));
         fixture.SetNow(100);
     }
 
@@ -114,7 +111,7 @@ TEST_F(ReassessmentTest, TheDelayScalesTheEchelonIntervalByStaffAndKindOfLook) {
     };
     for (const Case& c : cases) {
         SetMissionStrength(c.personnel);
-        commander->SetRating4(F(c.rating));
+        commander->SetRating4(FixedRaw(c.rating));
         task->SetPlanTaskType(c.planTaskType);
         task->SetTaskType(c.missionType);
         company->SetReactionStatus(c.reaction);

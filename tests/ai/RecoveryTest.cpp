@@ -18,9 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 // A company defending in its own plan until minute 1000, its group's means shaped by the test
 // within the minute.
@@ -29,8 +26,8 @@ protected:
     RecoveryTest() {
         MakePlan();
         company->SetCommander(commander);
-        commander->SetRating1(F(2048));
-        commander->SetRating3(F(2048));
+        commander->SetRating1(FixedRaw(2048));
+        commander->SetRating3(FixedRaw(2048));
         fixture.SetNow(1);
     }
 
@@ -43,8 +40,8 @@ protected:
     // Fatigue 0.8, fitness 0.5, supply whole: 0.3 to rest off at 0.67 an hour of a thousand points.
     ForceGroupValues& TiredGroup() {
         ForceGroupValues& values = *task->GetForceGroupValues(false);
-        values.ratings[ForceGroupValues::kFatigue] = F(3277);
-        values.ratings[ForceGroupValues::kFitness] = F(2048);
+        values.ratings[ForceGroupValues::kFatigue] = FixedRaw(3277);
+        values.ratings[ForceGroupValues::kFitness] = FixedRaw(2048);
         values.supplyRatio = CKepFloat(1);
         return values;
     }
@@ -72,7 +69,7 @@ TEST_F(RecoveryTest, ARestLastsUntilTheGroupsFatigueIsBackToAHalf) {
         CKepFloat supply;
         int32_t minutes;
     };
-    for (const Case& c : {Case{CKepFloat(1), 447}, Case{F(1024), 895}, Case{CKepFloat(), 1791}}) {
+    for (const Case& c : {Case{CKepFloat(1), 447}, Case{FixedRaw(1024), 895}, Case{CKepFloat(), 1791}}) {
         fixture.SetNow(1);
         MakePlan();
         company->SetCurrentTask(task);
@@ -98,26 +95,26 @@ TEST_F(RecoveryTest, ARestNeverOutlastsTheObjective) {
 // Cohesion 0.5 short of 0.8 by 0.3 (1229), recovered at 0.0149 a minute by an average leader,
 // force and training: 20 minutes.
 TEST_F(RecoveryTest, AReorganisationLastsUntilTheGroupsCohesionIsBack) {
-    company->SetBaseEffectiveness(F(2048));
+    company->SetBaseEffectiveness(FixedRaw(2048));
     ForceGroupValues& values = *task->GetForceGroupValues(false);
-    values.ratings[ForceGroupValues::kCohesion] = F(2048);
-    values.ratings[ForceGroupValues::kTraining] = F(2048);
+    values.ratings[ForceGroupValues::kCohesion] = FixedRaw(2048);
+    values.ratings[ForceGroupValues::kTraining] = FixedRaw(2048);
     ASSERT_EQ(TaskDoctrine::StartReorg(*task), kReassessReplan);
     ASSERT_EQ(RecoveryTask()->GetTaskType(), kTaskReorg);
     EXPECT_EQ(RecoveryMinutes(), 20);
     EXPECT_EQ(company->GetReactionStatus(), kReactionReorging);
     MakePlan();
-    task->GetForceGroupValues(false)->ratings[ForceGroupValues::kCohesion] = F(3277);
+    task->GetForceGroupValues(false)->ratings[ForceGroupValues::kCohesion] = FixedRaw(3277);
     EXPECT_EQ(TaskDoctrine::StartReorg(*task), kReassessContinue);
 }
 
 // Cohesion a hair short of 0.8 would be back within the minute; the reorganisation lasts ten
 // minutes all the same, so that it does not end as it begins and start again at the next look.
 TEST_F(RecoveryTest, AReorganisationHoweverSlightLastsTenMinutes) {
-    company->SetBaseEffectiveness(F(2048));
+    company->SetBaseEffectiveness(FixedRaw(2048));
     ForceGroupValues& values = *task->GetForceGroupValues(false);
-    values.ratings[ForceGroupValues::kCohesion] = F(3270);
-    values.ratings[ForceGroupValues::kTraining] = F(2048);
+    values.ratings[ForceGroupValues::kCohesion] = FixedRaw(3270);
+    values.ratings[ForceGroupValues::kTraining] = FixedRaw(2048);
     ASSERT_EQ(TaskDoctrine::StartReorg(*task), kReassessReplan);
     EXPECT_EQ(RecoveryMinutes(), 10);
 }
@@ -126,10 +123,10 @@ TEST_F(RecoveryTest, AReorganisationHoweverSlightLastsTenMinutes) {
 // there; the other company's task stays in the plan, within the twenty minutes of the
 // reorganisation, so that the plan's task times agree.
 TEST_F(RecoveryTest, AReorganisationReplacesTheForcesTaskAndKeepsTheOthersWithinIt) {
-    company->SetBaseEffectiveness(F(2048));
+    company->SetBaseEffectiveness(FixedRaw(2048));
     ForceGroupValues& values = *task->GetForceGroupValues(false);
-    values.ratings[ForceGroupValues::kCohesion] = F(2048);
-    values.ratings[ForceGroupValues::kTraining] = F(2048);
+    values.ratings[ForceGroupValues::kCohesion] = FixedRaw(2048);
+    values.ratings[ForceGroupValues::kTraining] = FixedRaw(2048);
     ScenRealForce* other = fixture.GetAxis().companies[1];
     ScenTask* kept = StaffFixture::AddPlanTask(plan, other, kTaskDefend, other->GetLocation(), 0, 1000);
     const CPtr<ScenTask> replaced = task;
@@ -145,14 +142,14 @@ TEST_F(RecoveryTest, AReorganisationReplacesTheForcesTaskAndKeepsTheOthersWithin
 // fatigue x readiness does, and a force under an Attack never rests, however tired.
 TEST_F(RecoveryTest, OnlyAForceMoreTiredThanSevenTenthsIsDrawnToRest) {
     TiredGroup();
-    task->GetSituation(false).forceRating = F(2048);
-    company->SetFatigue(F(2867));
+    task->GetSituation(false).forceRating = FixedRaw(2048);
+    company->SetFatigue(FixedRaw(2867));
     RandomDraws::SetNextDraw(0);
     draws.ResetCount();
     EXPECT_EQ(TaskDoctrine::CheckRest(*task), kReassessContinue);
     EXPECT_EQ(draws.GetCount(), 1);
 
-    company->SetFatigue(F(3277));
+    company->SetFatigue(FixedRaw(3277));
     // 0.8 x 1.0 = 3276 or so: a draw just below rests.
     RandomDraws::SetNextDraw(3000);
     ScenMissionPlan* attacking = fixture.AddMissionPlan(kTaskAttack, kTaskAttack);

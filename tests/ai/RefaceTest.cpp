@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 // The chance is exposure x deployment factor x (0.5 + 0.5 f): the last draw that turns the force
 // turns it, the next does not, one draw each.
@@ -28,8 +25,8 @@ TEST(RefaceTest, TheChanceOfTurningFollowsExposureAndPosture) {
         // 0.9 x 0.04 = 0.036.
         {"line dug in, enemy behind", kFixedPi, kFormationLine, kDeploymentDugIn, CKepFloat(1), 147},
         // 0.9 x (0.5 + 0.5 x 0.5).
-        {"line undeployed, enemy behind half way", kFixedPi, kFormationLine, kDeploymentUndeployed, F(2048),
-         2764},
+        {"line undeployed, enemy behind half way", kFixedPi, kFormationLine, kDeploymentUndeployed,
+         FixedRaw(2048), 2764},
         {"line undeployed, enemy ahead", CKepFloat(), kFormationLine, kDeploymentUndeployed, CKepFloat(1), 0},
         {"road column, enemy behind", kFixedPi, kFormationRoadColumn, kDeploymentUndeployed, CKepFloat(1), 0},
         {"in situ, enemy behind", kFixedPi, kFormationInSitu, kDeploymentUndeployed, CKepFloat(1), 0},

@@ -14,9 +14,6 @@
 #include <vector>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 // The first of the axis companies worn to 25 of its 250 men, defending where it stands; the other
 // two, 500 and 1000 m away, are line companies of the same service.
@@ -89,7 +86,7 @@ TEST_F(RemnantTest, OnlyAWornForceMayGoAndOnlyWhenTheDrawIsNotBelowItsRating) {
 
     draws.ResetCount();
     remnant->SetCount(26);
-    remnant->SetMorale(F(820));
+    remnant->SetMorale(FixedRaw(820));
     EXPECT_FALSE(TaskDoctrine::CheckRemnant(*task));
     EXPECT_EQ(draws.GetCount(), 0);
 

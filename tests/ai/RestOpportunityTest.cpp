@@ -15,9 +15,6 @@
 #include <functional>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 // The minutes after the scenario's start at which the clock first shows the whole hour.
 int32_t FirstMinuteAtHour(int32_t hour) {
@@ -122,7 +119,7 @@ protected:
     // The chance with every other factor 1.0: the commander's scale times the weather's share.
     CKepFloat ChanceWith(CKepFloat weather) {
         const CKepFloat chance = ScaleByCommander(*company, *task->GetForceGroupValues(false)) * weather;
-        return std::min(chance, F(4055));
+        return std::min(chance, FixedRaw(4055));
     }
 
     // A draw of the chance rests, one above it does not; one draw each.
@@ -150,7 +147,7 @@ TEST_F(RestOpportunityTest, InClearDaylightTheChanceGrowsAsTheTaskEndDrawsNear) 
     };
     for (const Case& c : {Case{30, 3072}, Case{120, 410}, Case{121, 4096}}) {
         task->SetEndMinutes(StaffFixture::AtMinute(now + c.r - 1));
-        ExpectChance(ChanceWith(F(c.weather)), std::to_string(c.r).c_str());
+        ExpectChance(ChanceWith(FixedRaw(c.weather)), std::to_string(c.r).c_str());
     }
 }
 

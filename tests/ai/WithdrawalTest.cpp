@@ -14,9 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 // d = 1000 / (0.33 + 0.67 r), held to 1000..3000.
 TEST(FallBackDistanceTest, ShrinksFromThreeKilometresToOneAsTheOddsReachParity) {
@@ -25,8 +22,8 @@ TEST(FallBackDistanceTest, ShrinksFromThreeKilometresToOneAsTheOddsReachParity) 
         int32_t metres;
     };
     ScenTask task;
-    for (const Case& c :
-         {Case{CKepFloat(), 3000}, Case{F(2048), 1503}, Case{CKepFloat(1), 1000}, Case{CKepFloat(3), 1000}})
+    for (const Case& c : {Case{CKepFloat(), 3000}, Case{FixedRaw(2048), 1503}, Case{CKepFloat(1), 1000},
+                          Case{CKepFloat(3), 1000}})
         EXPECT_EQ(TaskDoctrine::GetFallBackDistance(task, 400, c.ratio), c.metres) << c.ratio;
 }
 
@@ -99,7 +96,8 @@ TEST_F(WithdrawalOnOpenGroundTest, AForceFallsBackOntoAFriendlyObjectiveClearOfT
     EXPECT_EQ(withdrawal->GetLocation(), hq->GetLocation());
     EXPECT_EQ(company->GetReactionStatus(), kReactionWithdrawing);
     EXPECT_EQ(objective->GetFormationType(), kFormationUnspecified);
-    EXPECT_EQ(withdrawal->GetCasualtyLevel(), std::min(objective->GetCasualtyLevel() + F(819), CKepFloat(1)));
+    EXPECT_EQ(withdrawal->GetCasualtyLevel(),
+              std::min(objective->GetCasualtyLevel() + FixedRaw(819), CKepFloat(1)));
     EXPECT_EQ(withdrawal->GetEndTime(), objective->GetEndTime());
 }
 

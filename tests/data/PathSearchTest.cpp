@@ -5,6 +5,7 @@
 #include "data/route/KSRouteInput.h"
 #include "data/route/KSRouteOutput.h"
 #include "data/route/SearchCostGrid.h"
+#include "tests/fixtures/RoutePoints.h"
 #include "tests/fixtures/SearchGridMap.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
 
@@ -22,10 +23,6 @@ using Points = std::vector<KSPoint<int32_t>>;
 using DirectSearch = AStarSearch<MapDirectPathSearchParams>;
 using WeightedSearch = AStarSearch<MapAStarSearchParams>;
 using ExclusionSearch = AStarSearch<MapExclusionSearch>;
-
-Points PointsOf(const KSRouteOutput& route) {
-    return Points(route.GetWayPoints().begin(), route.GetWayPoints().end());
-}
 
 // Searches on the fixture map's foot grid:
 //

@@ -2,6 +2,7 @@
 #include "data/route/KSRouteInput.h"
 #include "data/route/KSRouteOutput.h"
 #include "tests/fixtures/DatabaseFileBytes.h"
+#include "tests/fixtures/RoutePoints.h"
 #include "tests/fixtures/StreamBytes.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
 
@@ -14,16 +15,10 @@
 namespace {
 using Points = std::vector<KSPoint<int32_t>>;
 
-constexpr CKepFloat kOne = CKepFloat(1);
-
 KSRouteInput WithRate(int32_t rate) {
     KSRouteInput query;
-    query.SetRate(rate, kOne);
+    query.SetRate(rate, kFixedOne);
     return query;
-}
-
-Points PointsOf(const KSRouteOutput& route) {
-    return Points(route.GetWayPoints().begin(), route.GetWayPoints().end());
 }
 
 TEST(RouteInputTest, TheRateIsAWholeRatioAndZeroWithoutWeaponValues) {
@@ -37,8 +32,8 @@ TEST(RouteInputTest, TheRateIsAWholeRatioAndZeroWithoutWeaponValues) {
     // A force without weapon values divides by zero.
     query.SetRate(10, CKepFloat());
     EXPECT_EQ(query.GetRate(), 0);
-    EXPECT_EQ(query.Compute(), kOne);
-    query.SetRate(3, kOne);
+    EXPECT_EQ(query.Compute(), kFixedOne);
+    query.SetRate(3, kFixedOne);
     EXPECT_EQ(query.Compute(), CKepFloat(3));
 }
 
@@ -118,7 +113,7 @@ protected:
         query.SetOption5(2);
         query.SetControlCellSize(500);
         query.SetControlSurcharge(20);
-        query.SetRate(200, kOne);
+        query.SetRate(200, kFixedOne);
     }
 
     TerrainFixtureMap fixture;

@@ -20,10 +20,6 @@ using FixedSize = KSSize<CKepFloat>;
 using Polar = KSPolarCoord<int32_t>;
 using FixedPolar = KSPolarCoord<CKepFloat>;
 
-constexpr CKepFloat Raw(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-
 // Little-endian 32-bit words.
 std::string Words(std::initializer_list<int32_t> words) {
     std::string bytes;
@@ -112,12 +108,12 @@ TEST(GeometryTest, PolarFromSize) {
 
 TEST(GeometryTest, PolarOffsetsRoundDown) {
     // sin of this angle is 4095/4096, so -10 sin a is -9.998.
-    const Polar west(Raw(6433), 10);
+    const Polar west(FixedRaw(6433), 10);
     EXPECT_EQ(west.GetDX(), -10);
 
     // The radius is negated before the multiply, so the smallest radius gives the smallest negative
     // offset rather than 0.
-    const FixedPolar tiny(Raw(2048), Raw(1));
+    const FixedPolar tiny(FixedRaw(2048), FixedRaw(1));
     EXPECT_EQ(tiny.ToPointX().GetRaw(), -1);
     EXPECT_EQ(tiny.ToPointY().GetRaw(), -1);
 }
@@ -128,14 +124,14 @@ TEST(GeometryTest, FixedPolarToPoint) {
     EXPECT_EQ(north.ToPointY(), CKepFloat(-2));
     EXPECT_EQ(KSPoint<CKepFloat>(north), KSPoint<CKepFloat>(CKepFloat(), CKepFloat(-2)));
 
-    const FixedPolar south(Raw(12867), CKepFloat(1));
+    const FixedPolar south(FixedRaw(12867), CKepFloat(1));
     EXPECT_EQ(KSPoint<CKepFloat>(south), KSPoint<CKepFloat>(CKepFloat(), CKepFloat(1)));
 }
 
 TEST(GeometryTest, Dot) {
-    const FixedSize a(Raw(6144), CKepFloat(-2)); // (1.5, -2)
-    const FixedSize b(CKepFloat(2), Raw(1024));  // (2, 0.25)
-    EXPECT_EQ(a.Dot(b).GetRaw(), 10240);         // 3 - 0.5
+    const FixedSize a(FixedRaw(6144), CKepFloat(-2)); // (1.5, -2)
+    const FixedSize b(CKepFloat(2), FixedRaw(1024));  // (2, 0.25)
+    EXPECT_EQ(a.Dot(b).GetRaw(), 10240);              // 3 - 0.5
 }
 
 TEST(GeometryTest, OctantsGoClockwiseFromNorth) {
@@ -179,16 +175,16 @@ TEST(GeometryTest, StoredForms) {
     KSRect<int32_t> rect(-1, 2, 300, 40000);
     EXPECT_EQ(StoreToBytes(rect), Words({-1, 2, 300, 40000}));
 
-    Polar polar(Raw(-6433), 25);
+    Polar polar(FixedRaw(-6433), 25);
     EXPECT_EQ(StoreToBytes(polar), Words({-6433, 25}));
 
-    KSPoint<CKepFloat> fixedPoint(Raw(6144), Raw(-1));
+    KSPoint<CKepFloat> fixedPoint(FixedRaw(6144), FixedRaw(-1));
     EXPECT_EQ(StoreToBytes(fixedPoint), Words({6144, -1}));
 
-    FixedSize fixedSize(Raw(-1024), Raw(4096));
+    FixedSize fixedSize(FixedRaw(-1024), FixedRaw(4096));
     EXPECT_EQ(StoreToBytes(fixedSize), Words({-1024, 4096}));
 
-    FixedPolar fixedPolar(Raw(12867), Raw(8192));
+    FixedPolar fixedPolar(FixedRaw(12867), FixedRaw(8192));
     EXPECT_EQ(StoreToBytes(fixedPolar), Words({12867, 8192}));
 
     GridLoc grid(3, -4);

@@ -10,6 +10,9 @@
 
 #include <string>
 
+// The ground the pictures are drawn over.
+inline constexpr COLORREF kField = RGB(104, 132, 72);
+
 class GameArtTest : public ::testing::Test {
 protected:
     GameArtTest();

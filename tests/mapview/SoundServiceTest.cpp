@@ -22,7 +22,7 @@
 namespace {
 
 // Long enough to be still playing until the test moves the clock by a second.
-constexpr size_t kSamples = 2000;
+constexpr size_t kToneSamples = 2000;
 constexpr uint64_t kLongerThanAnySound = 1000;
 
 // What the service's picks look like from outside: the frequency of each playing buffer, which
@@ -68,7 +68,7 @@ protected:
     void WriteWaves(const std::string& folder, const std::vector<uint32_t>& rates) {
         std::filesystem::create_directories(m_root.Path() / folder);
         for (size_t i = 0; i < rates.size(); ++i) {
-            const auto bytes = BuildWaveFile(std::vector<int16_t>(kSamples, 1000), rates[i]);
+            const auto bytes = BuildWaveFile(std::vector<int16_t>(kToneSamples, 1000), rates[i]);
             WriteBytes(folder + "/Sound" + std::to_string(i) + ".WAV", bytes);
         }
     }
@@ -226,7 +226,7 @@ TEST_F(SoundServiceTest, DamagedWavesAndMissingFoldersAreSilent) {
     std::filesystem::create_directories(m_root.Path() / "Weapons/Flame");
     WriteBytes("Weapons/Flame/Empty.wav", {});
     WriteBytes("Weapons/Flame/Text.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'});
-    auto cutShort = BuildWaveFile(std::vector<int16_t>(kSamples, 1000), 11025);
+    auto cutShort = BuildWaveFile(std::vector<int16_t>(kToneSamples, 1000), 11025);
     cutShort.resize(30);
     WriteBytes("Weapons/Flame/CutShort.wav", cutShort);
     Win32DirectXAnimation service(m_root.Path());

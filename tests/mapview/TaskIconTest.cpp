@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr COLORREF kField = RGB(104, 132, 72);
-
 TEST(TaskIconRulesTest, TheRowComesFromTheStyleAndTheSelectedBit) {
     struct Case {
         int flags;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr COLORREF kField = RGB(104, 132, 72);
-
 CKepFloat Fraction(double value) {
     return CKepFloat::FromDouble(value);
 }

@@ -16,7 +16,7 @@ using wave_bytes::FormatChunk;
 using wave_bytes::RiffWave;
 
 constexpr WAVEFORMATEX kStereo16{WAVE_FORMAT_PCM, 2, 11025, 44100, 4, 16, 0};
-const std::vector<BYTE> kSamples = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+const std::vector<BYTE> kWaveSamples = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 class WaveSoundTest : public ::testing::Test {
 protected:
@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(WaveSoundTest, LoadsFormatAndSamples) {
-    ASSERT_TRUE(Load(RiffWave({FormatChunk(kStereo16), Chunk("data", kSamples)})));
+    ASSERT_TRUE(Load(RiffWave({FormatChunk(kStereo16), Chunk("data", kWaveSamples)})));
     const WAVEFORMATEX& format = *m_sound.GetFormat();
     EXPECT_EQ(format.wFormatTag, WAVE_FORMAT_PCM);
     EXPECT_EQ(format.nChannels, 2);
@@ -43,12 +43,12 @@ TEST_F(WaveSoundTest, LoadsFormatAndSamples) {
     EXPECT_EQ(m_sound.GetSampleCount(), 3u);
     std::vector<BYTE> copy(12);
     EXPECT_EQ(m_sound.CopyData(copy.data()), 12u);
-    EXPECT_EQ(copy, kSamples);
+    EXPECT_EQ(copy, kWaveSamples);
 }
 
 TEST_F(WaveSoundTest, ChunksMayComeInAnyOrderAndOnlyTheFirstOfEachCounts) {
     // An odd-sized chunk first: the walk must step over its pad byte.
-    ASSERT_TRUE(Load(RiffWave({Chunk("LIST", {'a', 'b', 'c'}), Chunk("data", kSamples),
+    ASSERT_TRUE(Load(RiffWave({Chunk("LIST", {'a', 'b', 'c'}), Chunk("data", kWaveSamples),
                                FormatChunk(kStereo16), FormatChunk(kStereo16, 12), Chunk("data", {9, 9})})));
     EXPECT_EQ(m_sound.GetDataSize(), 12u);
     EXPECT_EQ(m_sound.GetFormat()->nChannels, 2);
@@ -56,7 +56,7 @@ TEST_F(WaveSoundTest, ChunksMayComeInAnyOrderAndOnlyTheFirstOfEachCounts) {
 
 TEST_F(WaveSoundTest, FourteenByteFormatIsEnough) {
     // Without its sample size the format counts one byte a channel.
-    ASSERT_TRUE(Load(RiffWave({FormatChunk(kStereo16, 14), Chunk("data", kSamples)})));
+    ASSERT_TRUE(Load(RiffWave({FormatChunk(kStereo16, 14), Chunk("data", kWaveSamples)})));
     EXPECT_EQ(m_sound.GetFormat()->wBitsPerSample, 0);
     EXPECT_EQ(m_sound.GetSampleCount(), 6u);
 }
@@ -66,13 +66,13 @@ TEST_F(WaveSoundTest, SampleCountIgnoresAPartialBlockAndAFormatWithoutChannels) 
     EXPECT_EQ(m_sound.GetSampleCount(), 1u);
     WAVEFORMATEX noChannels = kStereo16;
     noChannels.nChannels = 0;
-    ASSERT_TRUE(Load(RiffWave({FormatChunk(noChannels), Chunk("data", kSamples)})));
+    ASSERT_TRUE(Load(RiffWave({FormatChunk(noChannels), Chunk("data", kWaveSamples)})));
     EXPECT_EQ(m_sound.GetSampleCount(), 0u);
 }
 
 TEST_F(WaveSoundTest, DamagedFilesAreRejected) {
     const std::vector<BYTE> format = FormatChunk(kStereo16);
-    const std::vector<BYTE> data = Chunk("data", kSamples);
+    const std::vector<BYTE> data = Chunk("data", kWaveSamples);
     const std::vector<BYTE> valid = RiffWave({format, data});
     std::vector<BYTE> notWave = valid;
     notWave[8] = 'X';
@@ -90,7 +90,7 @@ TEST_F(WaveSoundTest, DamagedFilesAreRejected) {
         {"no data chunk", RiffWave({format, Chunk("LIST", {1, 2})})},
         {"no format chunk", RiffWave({data})},
         {"data cut short", truncated},
-        {"data larger than the file", RiffWave({format, Chunk("data", kSamples, 0xFFFFFFF0)})},
+        {"data larger than the file", RiffWave({format, Chunk("data", kWaveSamples, 0xFFFFFFF0)})},
         {"skipped chunk larger than the file", RiffWave({Chunk("LIST", {1, 2}, 0x7FFFFFFF), format, data})},
         {"RIFF size ends before the data", RiffWave({format, data}, 4 + static_cast<DWORD>(format.size()))},
         {"RIFF size beyond the file", RiffWave({format}, 0xFFFFFFF0)},
@@ -101,7 +101,7 @@ TEST_F(WaveSoundTest, DamagedFilesAreRejected) {
 }
 
 TEST_F(WaveSoundTest, FailedLoadLeavesTheSoundEmpty) {
-    ASSERT_TRUE(Load(RiffWave({FormatChunk(kStereo16), Chunk("data", kSamples)})));
+    ASSERT_TRUE(Load(RiffWave({FormatChunk(kStereo16), Chunk("data", kWaveSamples)})));
     ASSERT_FALSE(Load(RiffWave({FormatChunk(kStereo16)})));
     EXPECT_EQ(m_sound.GetFormat(), nullptr);
     EXPECT_EQ(m_sound.GetDataSize(), 0u);

@@ -48,7 +48,7 @@ HBITMAP Load(const std::string& path, UINT flags = LR_LOADFROMFILE | LR_CREATEDI
     return static_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, width, height, flags));
 }
 
-BITMAP Describe(HBITMAP bitmap) {
+BITMAP DescribeLoaded(HBITMAP bitmap) {
     BITMAP description{};
     GetObject(bitmap, sizeof description, &description);
     return description;
@@ -76,7 +76,7 @@ TEST_F(BitmapFileTest, EveryDepthAndOrientationSurvivesARoundTrip) {
             HBITMAP loaded = Load(path);
             ASSERT_NE(loaded, nullptr);
 
-            const BITMAP description = Describe(loaded);
+            const BITMAP description = DescribeLoaded(loaded);
             EXPECT_EQ(description.bmBitsPixel, depth);
             EXPECT_EQ(description.bmWidth, 13);
             EXPECT_EQ(description.bmHeight, 5);
@@ -129,14 +129,14 @@ TEST_F(BitmapFileTest, DeviceBitmapsTakeTheScreensDepthOrMonochrome) {
     SaveBitmapFile(picture.Bitmap(), path.c_str());
 
     HBITMAP device = Load(path, LR_LOADFROMFILE);
-    BITMAP description = Describe(device);
+    BITMAP description = DescribeLoaded(device);
     EXPECT_EQ(description.bmBitsPixel, 32);
     EXPECT_EQ(description.bmBits, nullptr);
     HBITMAP mono = Load(path, LR_LOADFROMFILE | LR_MONOCHROME);
-    EXPECT_EQ(Describe(mono).bmBitsPixel, 1);
+    EXPECT_EQ(DescribeLoaded(mono).bmBitsPixel, 1);
 
     HBITMAP stretched = Load(path, LR_LOADFROMFILE, 4, 2);
-    description = Describe(stretched);
+    description = DescribeLoaded(stretched);
     EXPECT_EQ(description.bmWidth, 4);
     EXPECT_EQ(description.bmHeight, 2);
     HDC dc = CreateCompatibleDC(nullptr);

@@ -16,17 +16,17 @@ namespace {
 using platform::test::InputInjector;
 using platform::test::ScreenCapture;
 
-constexpr int kSideGroup = 100;
-constexpr int kBlueRadio = 101;
-constexpr int kRedRadio = 102;
-constexpr int kNeutralRadio = 103;
-constexpr int kSoundCheck = 104;
-constexpr int kMusicCheck = 105;
-constexpr int kNameLabel = 106;
-constexpr int kNameEdit = 107;
-constexpr int kHelpButton = 108;
+constexpr int kSideGroupItem = 100;
+constexpr int kBlueRadioItem = 101;
+constexpr int kRedRadioItem = 102;
+constexpr int kNeutralRadioItem = 103;
+constexpr int kSoundCheckItem = 104;
+constexpr int kMusicCheckItem = 105;
+constexpr int kNameLabelItem = 106;
+constexpr int kNameEditItem = 107;
+constexpr int kHelpButtonItem = 108;
 
-constexpr DWORD kControl = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kItemStyle = WS_CHILD | WS_VISIBLE;
 
 // Orders for a side: a group box around three radio buttons and two check boxes, a labelled name
 // field and three push buttons, each with a mnemonic.
@@ -41,72 +41,72 @@ platform::DialogTemplate OrdersDialog() {
                                     .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT |
                                              WS_VISIBLE,
                                     .items = {
-                                        {.id = kSideGroup,
+                                        {.id = kSideGroupItem,
                                          .className = "Button",
-                                         .style = kControl | BS_GROUPBOX | WS_GROUP,
+                                         .style = kItemStyle | BS_GROUPBOX | WS_GROUP,
                                          .text = "Si&de",
                                          .x = 7,
                                          .y = 7,
                                          .cx = 110,
                                          .cy = 70},
-                                        {.id = kBlueRadio,
+                                        {.id = kBlueRadioItem,
                                          .className = "Button",
-                                         .style = kControl | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+                                         .style = kItemStyle | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
                                          .text = "&Blue",
                                          .x = 14,
                                          .y = 19,
                                          .cx = 60,
                                          .cy = 10},
-                                        {.id = kRedRadio,
+                                        {.id = kRedRadioItem,
                                          .className = "Button",
-                                         .style = kControl | BS_AUTORADIOBUTTON,
+                                         .style = kItemStyle | BS_AUTORADIOBUTTON,
                                          .text = "&Red",
                                          .x = 14,
                                          .y = 31,
                                          .cx = 60,
                                          .cy = 10},
-                                        {.id = kNeutralRadio,
+                                        {.id = kNeutralRadioItem,
                                          .className = "Button",
-                                         .style = kControl | BS_AUTORADIOBUTTON,
+                                         .style = kItemStyle | BS_AUTORADIOBUTTON,
                                          .text = "Neu&tral",
                                          .x = 14,
                                          .y = 43,
                                          .cx = 60,
                                          .cy = 10},
-                                        {.id = kSoundCheck,
+                                        {.id = kSoundCheckItem,
                                          .className = "Button",
-                                         .style = kControl | BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP,
+                                         .style = kItemStyle | BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP,
                                          .text = "&Sound",
                                          .x = 14,
                                          .y = 58,
                                          .cx = 45,
                                          .cy = 10},
-                                        {.id = kMusicCheck,
+                                        {.id = kMusicCheckItem,
                                          .className = "Button",
-                                         .style = kControl | BS_AUTOCHECKBOX | WS_TABSTOP,
+                                         .style = kItemStyle | BS_AUTOCHECKBOX | WS_TABSTOP,
                                          .text = "&Music",
                                          .x = 62,
                                          .y = 58,
                                          .cx = 45,
                                          .cy = 10},
-                                        {.id = kNameLabel,
+                                        {.id = kNameLabelItem,
                                          .className = "Static",
-                                         .style = kControl | SS_LEFT | WS_GROUP,
+                                         .style = kItemStyle | SS_LEFT | WS_GROUP,
                                          .text = "&Name:",
                                          .x = 7,
                                          .y = 85,
                                          .cx = 30,
                                          .cy = 8},
-                                        {.id = kNameEdit,
+                                        {.id = kNameEditItem,
                                          .className = "Edit",
-                                         .style = kControl | WS_BORDER | WS_TABSTOP,
+                                         .style = kItemStyle | WS_BORDER | WS_TABSTOP,
                                          .x = 40,
                                          .y = 83,
                                          .cx = 77,
                                          .cy = 12},
                                         {.id = IDOK,
                                          .className = "Button",
-                                         .style = kControl | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
+                                         .style = kItemStyle | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
                                          .text = "OK",
                                          .x = 140,
                                          .y = 7,
@@ -114,15 +114,15 @@ platform::DialogTemplate OrdersDialog() {
                                          .cy = 14},
                                         {.id = IDCANCEL,
                                          .className = "Button",
-                                         .style = kControl | BS_PUSHBUTTON | WS_TABSTOP,
+                                         .style = kItemStyle | BS_PUSHBUTTON | WS_TABSTOP,
                                          .text = "Cancel",
                                          .x = 140,
                                          .y = 24,
                                          .cx = 50,
                                          .cy = 14},
-                                        {.id = kHelpButton,
+                                        {.id = kHelpButtonItem,
                                          .className = "Button",
-                                         .style = kControl | BS_PUSHBUTTON | WS_TABSTOP,
+                                         .style = kItemStyle | BS_PUSHBUTTON | WS_TABSTOP,
                                          .text = "&Help",
                                          .x = 140,
                                          .y = 41,
@@ -143,7 +143,7 @@ protected:
     DialogControlsTest() {
         const platform::DialogTemplate orders = OrdersDialog();
         dialog = CreateDialogIndirectParam(nullptr, &orders, nullptr, &CountingDialogProcedure, 0);
-        CheckDlgButton(dialog, kBlueRadio, BST_CHECKED);
+        CheckDlgButton(dialog, kBlueRadioItem, BST_CHECKED);
         RunDialog();
     }
 
@@ -180,13 +180,14 @@ TEST_F(DialogControlsTest, GroupBoxPaintsOnlyItsFrameAndLabel) {
     InvalidateRect(dialog, nullptr, TRUE);
     Pump();
     RECT box{};
-    GetClientRect(Item(kSoundCheck), &box);
+    GetClientRect(Item(kSoundCheckItem), &box);
     const int middle = box.bottom / 2;
-    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kSoundCheck), 6, middle), GetSysColor(COLOR_WINDOW))
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kSoundCheckItem), 6, middle), GetSysColor(COLOR_WINDOW))
         << "the check box's white square shows";
     RECT group{};
-    GetClientRect(Item(kSideGroup), &group);
-    EXPECT_NE(ScreenCapture::WindowPixel(Item(kSideGroup), 0, group.bottom - 1), GetSysColor(COLOR_BTNFACE))
+    GetClientRect(Item(kSideGroupItem), &group);
+    EXPECT_NE(ScreenCapture::WindowPixel(Item(kSideGroupItem), 0, group.bottom - 1),
+              GetSysColor(COLOR_BTNFACE))
         << "the frame is drawn";
 }
 
@@ -198,53 +199,53 @@ TEST_F(DialogControlsTest, MnemonicsGoToTheirControlsWithAndWithoutAlt) {
         int focusAfter;
     };
     const Case cases[] = {
-        {IDOK, 'R', false, kRedRadio},       // a button takes no characters: the letter is a mnemonic
-        {IDOK, 'N', false, kNameEdit},       // a label hands its mnemonic to the control after it
-        {kNameEdit, 'S', true, kSoundCheck}, // with Alt, even from a field that takes characters
-        {kNameEdit, 'D', true, kBlueRadio},  // the group box's label also passes on
-        {IDOK, 'T', false, kNeutralRadio},   // the mark may stand inside the word
+        {IDOK, 'R', false, kRedRadioItem},           // a button takes no characters: the letter is a mnemonic
+        {IDOK, 'N', false, kNameEditItem},           // a label hands its mnemonic to the control after it
+        {kNameEditItem, 'S', true, kSoundCheckItem}, // with Alt, even from a field that takes characters
+        {kNameEditItem, 'D', true, kBlueRadioItem},  // the group box's label also passes on
+        {IDOK, 'T', false, kNeutralRadioItem},       // the mark may stand inside the word
     };
     for (const Case& test : cases) {
         SetFocus(Item(test.focusFirst));
         Type(test.key, test.alt);
         EXPECT_EQ(GetFocus(), Item(test.focusAfter)) << static_cast<char>(test.key);
     }
-    EXPECT_TRUE(Checked(kNeutralRadio));
-    EXPECT_FALSE(Checked(kRedRadio));
-    EXPECT_TRUE(Checked(kSoundCheck)) << "Alt+S clicked the check box";
+    EXPECT_TRUE(Checked(kNeutralRadioItem));
+    EXPECT_FALSE(Checked(kRedRadioItem));
+    EXPECT_TRUE(Checked(kSoundCheckItem)) << "Alt+S clicked the check box";
 
     // A field that takes characters keeps plain letters; a push button's mnemonic clicks it.
-    SetFocus(Item(kNameEdit));
+    SetFocus(Item(kNameEditItem));
     Type('S');
-    EXPECT_EQ(GetFocus(), Item(kNameEdit));
-    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEdit), "s");
+    EXPECT_EQ(GetFocus(), Item(kNameEditItem));
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEditItem), "s");
     Type('H', true);
-    EXPECT_EQ(LastClicked(), kHelpButton);
+    EXPECT_EQ(LastClicked(), kHelpButtonItem);
 }
 
 TEST_F(DialogControlsTest, ArrowKeysMoveAndCheckWithinARadioGroup) {
-    SetFocus(Item(kBlueRadio));
+    SetFocus(Item(kBlueRadioItem));
     Type(VK_DOWN);
-    EXPECT_EQ(GetFocus(), Item(kRedRadio));
-    EXPECT_TRUE(Checked(kRedRadio));
-    EXPECT_FALSE(Checked(kBlueRadio));
+    EXPECT_EQ(GetFocus(), Item(kRedRadioItem));
+    EXPECT_TRUE(Checked(kRedRadioItem));
+    EXPECT_FALSE(Checked(kBlueRadioItem));
     Type(VK_RIGHT);
-    EXPECT_TRUE(Checked(kNeutralRadio));
+    EXPECT_TRUE(Checked(kNeutralRadioItem));
     Type(VK_DOWN);
-    EXPECT_EQ(GetFocus(), Item(kBlueRadio)) << "the group wraps round";
+    EXPECT_EQ(GetFocus(), Item(kBlueRadioItem)) << "the group wraps round";
     Type(VK_UP);
-    EXPECT_EQ(GetFocus(), Item(kNeutralRadio));
+    EXPECT_EQ(GetFocus(), Item(kNeutralRadioItem));
 
     // Check boxes move within their own group without changing.
-    SetFocus(Item(kSoundCheck));
+    SetFocus(Item(kSoundCheckItem));
     Type(VK_RIGHT);
-    EXPECT_EQ(GetFocus(), Item(kMusicCheck));
-    EXPECT_FALSE(Checked(kMusicCheck));
+    EXPECT_EQ(GetFocus(), Item(kMusicCheckItem));
+    EXPECT_FALSE(Checked(kMusicCheckItem));
     // A disabled member is passed over.
-    EnableWindow(Item(kRedRadio), FALSE);
-    SetFocus(Item(kBlueRadio));
+    EnableWindow(Item(kRedRadioItem), FALSE);
+    SetFocus(Item(kBlueRadioItem));
     Type(VK_DOWN);
-    EXPECT_EQ(GetFocus(), Item(kNeutralRadio));
+    EXPECT_EQ(GetFocus(), Item(kNeutralRadioItem));
 }
 
 // The colours found in a control's client area.
@@ -258,16 +259,16 @@ std::set<COLORREF> ColoursIn(HWND control, RECT area) {
 
 TEST_F(DialogControlsTest, DisabledAndReadOnlyControlsLookSo) {
     RECT label{};
-    GetClientRect(Item(kSoundCheck), &label);
+    GetClientRect(Item(kSoundCheckItem), &label);
     label.left = 17;
-    EXPECT_TRUE(ColoursIn(Item(kSoundCheck), label).contains(GetSysColor(COLOR_BTNTEXT)));
-    EnableWindow(Item(kSoundCheck), FALSE);
-    EnableWindow(Item(kNameLabel), FALSE);
+    EXPECT_TRUE(ColoursIn(Item(kSoundCheckItem), label).contains(GetSysColor(COLOR_BTNTEXT)));
+    EnableWindow(Item(kSoundCheckItem), FALSE);
+    EnableWindow(Item(kNameLabelItem), FALSE);
     Pump();
-    for (int id : {kSoundCheck, kNameLabel}) {
+    for (int id : {kSoundCheckItem, kNameLabelItem}) {
         RECT text{};
         GetClientRect(Item(id), &text);
-        if (id == kSoundCheck)
+        if (id == kSoundCheckItem)
             text.left = 17;
         const std::set<COLORREF> colours = ColoursIn(Item(id), text);
         EXPECT_FALSE(colours.contains(GetSysColor(COLOR_BTNTEXT))) << id;
@@ -275,29 +276,33 @@ TEST_F(DialogControlsTest, DisabledAndReadOnlyControlsLookSo) {
         EXPECT_TRUE(colours.contains(GetSysColor(COLOR_3DHILIGHT))) << id;
     }
     // A field that cannot be changed lies on the dialog's colour.
-    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kNameEdit), 2, 2), GetSysColor(COLOR_WINDOW));
-    SendMessage(Item(kNameEdit), EM_SETREADONLY, TRUE, 0);
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kNameEditItem), 2, 2), GetSysColor(COLOR_WINDOW));
+    SendMessage(Item(kNameEditItem), EM_SETREADONLY, TRUE, 0);
     Pump();
-    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kNameEdit), 2, 2), GetSysColor(COLOR_BTNFACE));
-    SendMessage(Item(kNameEdit), EM_SETREADONLY, FALSE, 0);
-    EnableWindow(Item(kNameEdit), FALSE);
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kNameEditItem), 2, 2), GetSysColor(COLOR_BTNFACE));
+    SendMessage(Item(kNameEditItem), EM_SETREADONLY, FALSE, 0);
+    EnableWindow(Item(kNameEditItem), FALSE);
     Pump();
-    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kNameEdit), 2, 2), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kNameEditItem), 2, 2), GetSysColor(COLOR_BTNFACE));
 }
 
 // Sunken three-dimensional marks and the dotted focus rectangle of the classic look.
 TEST_F(DialogControlsTest, MarksAreSunkenAndTheFocusIsDotted) {
     RECT client{};
-    GetClientRect(Item(kSoundCheck), &client);
+    GetClientRect(Item(kSoundCheckItem), &client);
     const int boxTop = (client.bottom - 13) / 2;
-    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kSoundCheck), 0, boxTop), GetSysColor(COLOR_3DSHADOW));
-    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kSoundCheck), 1, boxTop + 1), GetSysColor(COLOR_3DDKSHADOW));
-    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kSoundCheck), 12, boxTop + 12), GetSysColor(COLOR_3DHILIGHT));
-    GetClientRect(Item(kBlueRadio), &client);
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kSoundCheckItem), 0, boxTop), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kSoundCheckItem), 1, boxTop + 1),
+              GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kSoundCheckItem), 12, boxTop + 12),
+              GetSysColor(COLOR_3DHILIGHT));
+    GetClientRect(Item(kBlueRadioItem), &client);
     const int radioTop = (client.bottom - 12) / 2;
-    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kBlueRadio), 4, radioTop), GetSysColor(COLOR_3DSHADOW));
-    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kBlueRadio), 11, radioTop + 6), GetSysColor(COLOR_3DHILIGHT));
-    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kBlueRadio), 5, radioTop + 5), GetSysColor(COLOR_WINDOWTEXT))
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kBlueRadioItem), 4, radioTop), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kBlueRadioItem), 11, radioTop + 6),
+              GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(ScreenCapture::WindowPixel(Item(kBlueRadioItem), 5, radioTop + 5),
+              GetSysColor(COLOR_WINDOWTEXT))
         << "the checked dot";
 
     SetFocus(Item(IDCANCEL));
@@ -313,9 +318,9 @@ TEST_F(DialogControlsTest, MarksAreSunkenAndTheFocusIsDotted) {
 
 // A field selects by dragging and by double-clicking a word, and its caret blinks.
 TEST_F(DialogControlsTest, TheFieldSelectsWithTheMouseAndItsCaretBlinks) {
-    SetDlgItemText(dialog, kNameEdit, "Blue force north");
+    SetDlgItemText(dialog, kNameEditItem, "Blue force north");
     RECT field{};
-    GetWindowRect(Item(kNameEdit), &field);
+    GetWindowRect(Item(kNameEditItem), &field);
     const int middle = (field.top + field.bottom) / 2;
     InputInjector::PressButton(POINT{field.left + 2, middle});
     InputInjector::MoveMouse(POINT{field.right + 40, middle});
@@ -323,35 +328,37 @@ TEST_F(DialogControlsTest, TheFieldSelectsWithTheMouseAndItsCaretBlinks) {
     RunDialog();
     DWORD start = 0;
     DWORD end = 0;
-    SendMessage(Item(kNameEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessage(Item(kNameEditItem), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 16u);
     EXPECT_EQ(GetCapture(), nullptr);
 
     // "force" lies after "Blue ": double-click its middle.
-    const HDC dc = GetDC(Item(kNameEdit));
-    SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(Item(kNameEdit), WM_GETFONT, 0, 0)));
+    const HDC dc = GetDC(Item(kNameEditItem));
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(Item(kNameEditItem), WM_GETFONT, 0, 0)));
     SIZE before{};
     GetTextExtentPoint32(dc, "Blue fo", 7, &before);
-    ReleaseDC(Item(kNameEdit), dc);
+    ReleaseDC(Item(kNameEditItem), dc);
     InputInjector::DoubleClick(POINT{field.left + 2 + before.cx, middle});
     RunDialog();
-    SendMessage(Item(kNameEdit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessage(Item(kNameEditItem), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 5u);
     EXPECT_EQ(end, 10u);
 
     // The caret at the end of the text shows, hides after the blink time and shows again.
-    SendMessage(Item(kNameEdit), EM_SETSEL, 16, 16);
+    SendMessage(Item(kNameEditItem), EM_SETSEL, 16, 16);
     RunDialog();
     const auto shows = [&] {
-        const HDC measure = GetDC(Item(kNameEdit));
-        SelectObject(measure, reinterpret_cast<HFONT>(SendMessage(Item(kNameEdit), WM_GETFONT, 0, 0)));
+        const HDC measure = GetDC(Item(kNameEditItem));
+        SelectObject(measure, reinterpret_cast<HFONT>(SendMessage(Item(kNameEditItem), WM_GETFONT, 0, 0)));
         SIZE text{};
         GetTextExtentPoint32(measure, "Blue force north", 16, &text);
-        ReleaseDC(Item(kNameEdit), measure);
+        ReleaseDC(Item(kNameEditItem), measure);
         RECT client{};
-        GetClientRect(Item(kNameEdit), &client);
-        return ScreenCapture::WindowPixel(Item(kNameEdit), 1 + text.cx, client.bottom / 2) ==
+        GetClientRect(Item(kNameEditItem), &client);
+        return ScreenCapture::WindowPixel(Item(kNameEditItem), 1 + text.cx, client.bottom / 2) ==
                GetSysColor(COLOR_WINDOWTEXT);
     };
     EXPECT_TRUE(shows());

@@ -17,10 +17,10 @@ namespace {
 
 using platform::test::InputInjector;
 
-constexpr int kNameLabel = 100;
-constexpr int kNameEdit = 101;
-constexpr int kSoundCheck = 102;
-constexpr int kCountEdit = 103;
+constexpr int kNameLabelId = 100;
+constexpr int kNameEditId = 101;
+constexpr int kSoundCheckId = 102;
+constexpr int kCountEditId = 103;
 
 platform::DialogTemplate OptionsDialog(DWORD visible = 0) {
     constexpr DWORD kControl = WS_CHILD | WS_VISIBLE;
@@ -34,7 +34,7 @@ platform::DialogTemplate OptionsDialog(DWORD visible = 0) {
                                     .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT |
                                              visible,
                                     .items = {
-                                        {.id = kNameLabel,
+                                        {.id = kNameLabelId,
                                          .className = "Static",
                                          .style = kControl | SS_LEFT,
                                          .text = "Name:",
@@ -42,14 +42,14 @@ platform::DialogTemplate OptionsDialog(DWORD visible = 0) {
                                          .y = 9,
                                          .cx = 30,
                                          .cy = 8},
-                                        {.id = kNameEdit,
+                                        {.id = kNameEditId,
                                          .className = "Edit",
                                          .style = kControl | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
                                          .x = 40,
                                          .y = 7,
                                          .cx = 130,
                                          .cy = 12},
-                                        {.id = kSoundCheck,
+                                        {.id = kSoundCheckId,
                                          .className = "Button",
                                          .style = kControl | WS_TABSTOP | BS_AUTOCHECKBOX,
                                          .text = "Sound",
@@ -57,7 +57,7 @@ platform::DialogTemplate OptionsDialog(DWORD visible = 0) {
                                          .y = 26,
                                          .cx = 60,
                                          .cy = 10},
-                                        {.id = kCountEdit,
+                                        {.id = kCountEditId,
                                          .className = "Edit",
                                          .style = kControl | WS_BORDER | WS_TABSTOP,
                                          .x = 70,
@@ -166,12 +166,12 @@ TEST_F(DialogTest, ModelessDialogControlsAreFoundByIdAndTheirTextsSet) {
     HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(IsWindowVisible(dialog));
-    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameLabel), "Name:");
-    EXPECT_TRUE(SetDlgItemText(dialog, kNameEdit, "Blue force"));
-    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEdit), "Blue force");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameLabelId), "Name:");
+    EXPECT_TRUE(SetDlgItemText(dialog, kNameEditId, "Blue force"));
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEditId), "Blue force");
     EXPECT_TRUE(SetDlgItemText(dialog, IDOK, "Accept"));
     EXPECT_EQ(ModalDialogDriver::ItemText(dialog, IDOK), "Accept");
-    EXPECT_TRUE(Commanded(kNameEdit, EN_CHANGE));
+    EXPECT_TRUE(Commanded(kNameEditId, EN_CHANGE));
     EXPECT_FALSE(SetDlgItemText(dialog, 999, "none"));
     EXPECT_EQ(ModalDialogDriver::ItemText(dialog, 999), "");
 }
@@ -179,37 +179,37 @@ TEST_F(DialogTest, ModelessDialogControlsAreFoundByIdAndTheirTextsSet) {
 TEST_F(DialogTest, ItemNumbersConvertAsThePlatformDoes) {
     HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
     BOOL translated = FALSE;
-    SetDlgItemInt(dialog, kCountEdit, static_cast<UINT>(-42), TRUE);
-    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kCountEdit), "-42");
-    EXPECT_EQ(static_cast<int>(GetDlgItemInt(dialog, kCountEdit, &translated, TRUE)), -42);
+    SetDlgItemInt(dialog, kCountEditId, static_cast<UINT>(-42), TRUE);
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kCountEditId), "-42");
+    EXPECT_EQ(static_cast<int>(GetDlgItemInt(dialog, kCountEditId, &translated, TRUE)), -42);
     EXPECT_TRUE(translated);
-    EXPECT_EQ(GetDlgItemInt(dialog, kCountEdit, &translated, FALSE), 0u);
+    EXPECT_EQ(GetDlgItemInt(dialog, kCountEditId, &translated, FALSE), 0u);
     EXPECT_FALSE(translated);
     for (const char* text : {"12x", "", "99999999999"}) {
-        SetDlgItemText(dialog, kCountEdit, text);
-        GetDlgItemInt(dialog, kCountEdit, &translated, TRUE);
+        SetDlgItemText(dialog, kCountEditId, text);
+        GetDlgItemInt(dialog, kCountEditId, &translated, TRUE);
         EXPECT_FALSE(translated) << text;
     }
-    SetDlgItemInt(dialog, kCountEdit, 4000000000u, FALSE);
-    EXPECT_EQ(GetDlgItemInt(dialog, kCountEdit, &translated, FALSE), 4000000000u);
+    SetDlgItemInt(dialog, kCountEditId, 4000000000u, FALSE);
+    EXPECT_EQ(GetDlgItemInt(dialog, kCountEditId, &translated, FALSE), 4000000000u);
 }
 
 TEST_F(DialogTest, CheckBoxesFollowClicksAndCheckDlgButton) {
     HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
-    EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheck), BST_UNCHECKED);
-    ModalDialogDriver::ClickItem(dialog, kSoundCheck);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheckId), BST_UNCHECKED);
+    ModalDialogDriver::ClickItem(dialog, kSoundCheckId);
     Pump();
-    EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheck), BST_CHECKED);
-    EXPECT_TRUE(Commanded(kSoundCheck, BN_CLICKED));
-    CheckDlgButton(dialog, kSoundCheck, BST_UNCHECKED);
-    EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheck), BST_UNCHECKED);
-    SendDlgItemMessage(dialog, kSoundCheck, BM_CLICK, 0, 0);
-    EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheck), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheckId), BST_CHECKED);
+    EXPECT_TRUE(Commanded(kSoundCheckId, BN_CLICKED));
+    CheckDlgButton(dialog, kSoundCheckId, BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheckId), BST_UNCHECKED);
+    SendDlgItemMessage(dialog, kSoundCheckId, BM_CLICK, 0, 0);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kSoundCheckId), BST_CHECKED);
 }
 
 TEST_F(DialogTest, KeysTypeIntoTheFocusedEditTabMovesOnEnterAndEscapeCommand) {
     HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
-    HWND edit = GetDlgItem(dialog, kNameEdit);
+    HWND edit = GetDlgItem(dialog, kNameEditId);
     EXPECT_EQ(GetFocus(), edit);
     // The modeless dialog's keys go through IsDialogMessage as an application loop sends them.
     auto press = [&](UINT key, char character = 0) {
@@ -224,14 +224,14 @@ TEST_F(DialogTest, KeysTypeIntoTheFocusedEditTabMovesOnEnterAndEscapeCommand) {
     for (char character : std::string("Ab1"))
         press(static_cast<UINT>(std::toupper(character)), character);
     press(VK_BACK, '\b');
-    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEdit), "Ab");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEditId), "Ab");
     DWORD start = 0;
     DWORD end = 0;
     SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 2u);
     EXPECT_EQ(end, 2u);
     press(VK_TAB, '\t');
-    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kSoundCheck));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kSoundCheckId));
     log.commands.clear();
     press(VK_RETURN, '\r');
     press(VK_ESCAPE, 27);
@@ -242,17 +242,17 @@ TEST_F(DialogTest, KeysTypeIntoTheFocusedEditTabMovesOnEnterAndEscapeCommand) {
 
 TEST_F(DialogTest, EditSelectionLimitAndReplacement) {
     HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
-    HWND edit = GetDlgItem(dialog, kNameEdit);
+    HWND edit = GetDlgItem(dialog, kNameEditId);
     SetWindowText(edit, "Alpha Bravo");
     SendMessage(edit, EM_SETSEL, 6, -1);
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELONG(6, 11));
     SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("Charlie"));
-    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEdit), "Alpha Charlie");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEditId), "Alpha Charlie");
     SendMessage(edit, EM_LIMITTEXT, 15, 0);
     log.commands.clear();
     SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(" Delta"));
-    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEdit), "Alpha Charlie D");
-    EXPECT_TRUE(Commanded(kNameEdit, EN_MAXTEXT));
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEditId), "Alpha Charlie D");
+    EXPECT_TRUE(Commanded(kNameEditId, EN_MAXTEXT));
 }
 
 TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheTemplateFont) {
@@ -381,9 +381,9 @@ TEST_F(DialogTest, TheDialogIsSentItsTemplateFontBeforeItsInitialisation) {
 
 TEST_F(DialogTest, SmallDialogScreenshot) {
     HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
-    SetDlgItemText(dialog, kNameEdit, "Blue force");
-    CheckDlgButton(dialog, kSoundCheck, BST_CHECKED);
-    SetDlgItemInt(dialog, kCountEdit, 12, FALSE);
+    SetDlgItemText(dialog, kNameEditId, "Blue force");
+    CheckDlgButton(dialog, kSoundCheckId, BST_CHECKED);
+    SetDlgItemInt(dialog, kCountEditId, 12, FALSE);
     Pump();
     const std::filesystem::path folder(CORVANE_SCREENSHOT_DIR);
     std::filesystem::create_directories(folder);

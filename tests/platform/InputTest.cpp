@@ -13,9 +13,6 @@ namespace {
 using platform::MouseButton;
 using platform::test::InputInjector;
 
-constexpr DWORD kPopup = WS_POPUP | WS_VISIBLE;
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-
 LPARAM KeyData(DWORD bits) {
     return static_cast<LPARAM>(bits);
 }

@@ -14,8 +14,6 @@ namespace {
 using platform::test::InputInjector;
 using platform::test::MessagePump;
 
-constexpr DWORD kPopup = WS_POPUP | WS_VISIBLE;
-
 class MessageTest : public WindowFixture {};
 
 TEST_F(MessageTest, PostedMessagesComeBeforeInputQuitPaintAndTimers) {

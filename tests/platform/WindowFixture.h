@@ -23,6 +23,10 @@ struct LoggedMessage {
     LPARAM lParam;
 };
 
+// The styles of the test windows: a visible top-level window and a visible child.
+inline constexpr DWORD kPopup = WS_POPUP | WS_VISIBLE;
+inline constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
 // A headless window system with recording window classes: every message reaching a window of such a
 // class is logged, then answered by the test's handler for that window and message when there is
 // one, else by DefWindowProc.

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
 
 class BaseForceTest : public ::testing::Test {
 protected:
@@ -69,7 +68,7 @@ TEST_F(BaseForceTest, NewForceHasTheDefaults) {
     EXPECT_EQ(force->GetMorale(), CKepFloat(1));
     for (const CKepFloat rating : {force->ReadExperience(), force->ReadTraining(), force->ReadFitness(),
                                    force->ReadAggro(), force->GetStubbornness()})
-        EXPECT_EQ(rating, kHalf);
+        EXPECT_EQ(rating, kFixedHalf);
     EXPECT_EQ(force->GetFatigue(), CKepFloat());
     EXPECT_EQ(force->GetBaseEffectiveness(), CKepFloat(1));
     EXPECT_TRUE(force->IsDisplayChanged());
@@ -110,7 +109,7 @@ TEST_F(BaseForceTest, PersonnelRatioIsZeroWithoutATemplateOrItsPersonnel) {
 TEST_F(BaseForceTest, MeasuresScaleTheTemplateByTheForcesRatios) {
     auto* force = fixture.AddForce(AddArmedTemplate(), 300);
     force->SetAfvRatio(CKepFloat::FromRaw(3072));
-    force->SetGunRatio(kHalf);
+    force->SetGunRatio(kFixedHalf);
     EXPECT_EQ(force->GetStrengthA(), 150);
     EXPECT_EQ(force->GetArmourPerAfv(), CKepFloat(15));
     EXPECT_EQ(force->GetSoftValueA(), 25);

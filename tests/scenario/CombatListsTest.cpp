@@ -13,8 +13,6 @@
 #include <vector>
 
 namespace {
-constexpr CKepFloat kOne = CKepFloat(1);
-constexpr CKepFloat kHalf = CKepFloat::FromRaw(2048);
 
 class CombatListsTest : public ::testing::Test {
 protected:
@@ -41,7 +39,7 @@ protected:
     }
 
     // A deployed force of the combat class, with every quality rating at the value.
-    ScenRealForce* AddForce(int32_t combatClass = kCombatLine, CKepFloat rating = kHalf) {
+    ScenRealForce* AddForce(int32_t combatClass = kCombatLine, CKepFloat rating = kFixedHalf) {
         EstabForce::Figures figures;
         figures.combatClass = combatClass;
         ScenRealForce* force = fixture.AddForce(fixture.AddTemplate(figures), 100);
@@ -64,7 +62,7 @@ protected:
     };
     static WeaponLists ListWeapons(const ScenRealForce& force, int32_t collectMode = kFireBombard) {
         WeaponLists lists;
-        force.BuildFiringWeaponList(lists.firing, kOne);
+        force.BuildFiringWeaponList(lists.firing, kFixedOne);
         force.BuildBombardWeaponList(lists.bombard);
         force.CollectWeapons(collectMode, lists.collected);
         return lists;
@@ -92,7 +90,7 @@ TEST_F(CombatListsTest, TenRiflesOfAverageTroopsFireSevenOrEight) {
         std::vector<FiringWeaponLine> list;
         RandomDraws::SetNextDraw(draw);
         draws.ResetCount();
-        force->BuildFiringWeaponList(list, kOne);
+        force->BuildFiringWeaponList(list, kFixedOne);
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0].weapon.Get(), rifle);
         EXPECT_EQ(list[0].count, firing) << draw;
@@ -104,10 +102,10 @@ TEST_F(CombatListsTest, TenRiflesOfAverageTroopsFireSevenOrEight) {
 }
 
 TEST_F(CombatListsTest, TheBestTroopsFireEveryWeaponAndStillDraw) {
-    ScenRealForce* force = AddForce(kCombatLine, kOne);
+    ScenRealForce* force = AddForce(kCombatLine, kFixedOne);
     Hold(*force, rifle, 10);
     std::vector<FiringWeaponLine> list;
-    force->BuildFiringWeaponList(list, kOne);
+    force->BuildFiringWeaponList(list, kFixedOne);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].count, 10);
     EXPECT_EQ(draws.GetCount(), 1);
@@ -117,7 +115,7 @@ TEST_F(CombatListsTest, TheBestTroopsFireEveryWeaponAndStillDraw) {
 // 1. A line force fires none of them unless it assaults, and then half.
 TEST_F(CombatListsTest, UndeployedMortarsFireOnlyInTheAssault) {
     EstabWeapon* mortar = AddWeapon(kWeaponMortar, {0, 2000, 0}, true);
-    ScenRealForce* force = AddForce(kCombatLine, kOne);
+    ScenRealForce* force = AddForce(kCombatLine, kFixedOne);
     Hold(*force, mortar, 6);
     force->SetDeployment(kDeploymentUndeployed);
     RandomDraws::SetNextDraw(817);
@@ -127,14 +125,14 @@ TEST_F(CombatListsTest, UndeployedMortarsFireOnlyInTheAssault) {
 
     std::vector<FiringWeaponLine> list;
     draws.ResetCount();
-    force->BuildFiringWeaponList(list, kOne);
+    force->BuildFiringWeaponList(list, kFixedOne);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(draws.GetCount(), 2);
 
     force->SetCurrentTask(fixture.AddTask(kTaskAssault, force));
     // Two ready at half the share is exactly one.
     RandomDraws::SetNextDraw(817);
-    force->BuildFiringWeaponList(list, kOne);
+    force->BuildFiringWeaponList(list, kFixedOne);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].count, 1);
 }
@@ -175,12 +173,12 @@ TEST_F(CombatListsTest, ReadyWeaponsFollowTheWeaponTypeAndDeployment) {
 }
 
 TEST_F(CombatListsTest, ASupportForceTakingCoverFiresOnlyWhatNeedNotDeploy) {
-    ScenRealForce* force = AddForce(kCombatSupport, kOne);
+    ScenRealForce* force = AddForce(kCombatSupport, kFixedOne);
     force->SetDeployment(kDeploymentTakingCover);
     Hold(*force, AddWeapon(kWeaponSmallArm, {0, 300, 0}, true), 10);
     Hold(*force, rifle, 10);
     std::vector<FiringWeaponLine> list;
-    force->BuildFiringWeaponList(list, kOne);
+    force->BuildFiringWeaponList(list, kFixedOne);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].weapon.Get(), rifle);
     EXPECT_EQ(list[0].count, 10);
@@ -206,7 +204,7 @@ TEST_F(CombatListsTest, CarriedWeaponsCountForEveryCarrier) {
     EstabWeapon* gun = AddWeapon(kWeaponGun, {1500, 1500, 8000});
     EstabVehicle* carrier = fixture.AddVehicle(kVehicleSelfPropelledArtillery);
     carrier->SetSubEquipmentQuantity(gun, 1);
-    ScenRealForce* force = AddForce(kCombatLine, kOne);
+    ScenRealForce* force = AddForce(kCombatLine, kFixedOne);
     Hold(*force, carrier, 4);
     const WeaponLists lists = ListWeapons(*force);
     ASSERT_EQ(lists.firing.size(), 1u);
@@ -226,7 +224,7 @@ TEST_F(CombatListsTest, EachListDrawsOncePerRoundedCount) {
     EstabVehicle* truck = fixture.AddVehicle(kVehicleTruck);
     truck->SetSubEquipmentQuantity(gun, 1);
     truck->SetSubEquipmentQuantity(rifle, 2);
-    ScenRealForce* force = AddForce(kCombatLine, kOne);
+    ScenRealForce* force = AddForce(kCombatLine, kFixedOne);
     Hold(*force, rifle, 10);
     Hold(*force, truck, 4);
     Hold(*force, fixture.AddVehicle(kVehicleTank), 3);
@@ -239,12 +237,12 @@ TEST_F(CombatListsTest, EachListDrawsOncePerRoundedCount) {
     std::vector<WeaponEffect> bombard;
     std::vector<WeaponQuantity> collected;
     std::vector<SingleVehicle> vehicles;
-    EXPECT_EQ(drawsOf([&] { force->BuildFiringWeaponList(firing, kOne); }), 3);
+    EXPECT_EQ(drawsOf([&] { force->BuildFiringWeaponList(firing, kFixedOne); }), 3);
     EXPECT_EQ(Count(firing), 10 + 4 + 8);
     EXPECT_EQ(drawsOf([&] { force->BuildBombardWeaponList(bombard); }), 1);
     EXPECT_EQ(drawsOf([&] { force->CollectWeapons(kFireAntiPersonnel, collected); }), 0);
     EXPECT_EQ(collected.size(), 3u);
-    EXPECT_EQ(drawsOf([&] { force->ListExposedVehicles(vehicles, kOne); }), 1);
+    EXPECT_EQ(drawsOf([&] { force->ListExposedVehicles(vehicles, kFixedOne); }), 1);
     EXPECT_EQ(drawsOf([&] { force->ListVehiclesOfKind(ScenRealForce::kAllVehicles, vehicles); }), 2);
 }
 
@@ -263,7 +261,7 @@ TEST_F(CombatListsTest, BombardmentPassesAreScaledByQuality) {
 
 // The best troops expose 0.8 cubed of their vehicles, 2097 raw: ten tanks make 5.12.
 TEST_F(CombatListsTest, ExposedVehiclesAreTheCombatVehiclesScaledByQuality) {
-    ScenRealForce* force = AddForce(kCombatLine, kOne);
+    ScenRealForce* force = AddForce(kCombatLine, kFixedOne);
     EstabVehicle* tank = fixture.AddVehicle(kVehicleTank);
     Hold(*force, tank, 10);
     Hold(*force, fixture.AddVehicle(kVehicleTruck), 10);
@@ -271,7 +269,7 @@ TEST_F(CombatListsTest, ExposedVehiclesAreTheCombatVehiclesScaledByQuality) {
         std::vector<SingleVehicle> list;
         RandomDraws::SetNextDraw(draw);
         draws.ResetCount();
-        force->ListExposedVehicles(list, kOne);
+        force->ListExposedVehicles(list, kFixedOne);
         ASSERT_EQ(list.size(), static_cast<size_t>(exposed)) << draw;
         EXPECT_EQ(list[0].vehicle.Get(), tank);
         EXPECT_EQ(list[0].destroyed, 0);
@@ -399,7 +397,7 @@ TEST_F(EquipmentLossTest, AnItemIsLostFromTheLineItsSlotCameFrom) {
 
 // A damaged file's negative quantity holds nothing: no slots, no fire, nothing collected above 0.
 TEST_F(CombatListsTest, NegativeQuantitiesCountAsNone) {
-    ScenRealForce* force = AddForce(kCombatLine, kOne);
+    ScenRealForce* force = AddForce(kCombatLine, kFixedOne);
     EstabWeapon* howitzer = AddWeapon(kWeaponGun, {0, 3000, 9000});
     Hold(*force, howitzer, -5);
     Hold(*force, fixture.AddVehicle(kVehicleTank), -2);
@@ -410,7 +408,7 @@ TEST_F(CombatListsTest, NegativeQuantitiesCountAsNone) {
     ASSERT_EQ(lists.collected.size(), 1u);
     EXPECT_EQ(lists.collected[0].quantity, 0);
     std::vector<SingleVehicle> vehicles;
-    force->ListExposedVehicles(vehicles, kOne);
+    force->ListExposedVehicles(vehicles, kFixedOne);
     force->ListVehiclesOfKind(ScenRealForce::kAllVehicles, vehicles);
     EXPECT_TRUE(vehicles.empty());
     std::vector<CrewSlot> slots;
@@ -426,10 +424,10 @@ TEST_F(CombatListsTest, AnItemCarryingItselfIsNotDescendedIntoAgain) {
     EstabVehicle* carrier = fixture.AddVehicle(kVehicleTruck);
     carrier->SetSubEquipmentQuantity(carrier, 1);
     carrier->SetSubEquipmentQuantity(rifle, 2);
-    ScenRealForce* force = AddForce(kCombatLine, kOne);
+    ScenRealForce* force = AddForce(kCombatLine, kFixedOne);
     Hold(*force, carrier, 3);
     std::vector<FiringWeaponLine> firing;
-    force->BuildFiringWeaponList(firing, kOne);
+    force->BuildFiringWeaponList(firing, kFixedOne);
     EXPECT_EQ(Count(firing), 6);
 }
 
@@ -443,7 +441,7 @@ TEST_F(CombatListsTest, TheSameStateGivesTheSameListsAndLosses) {
         std::vector<SingleVehicle> ofKind;
         force.BuildFiringWeaponList(firing, CKepFloat::FromRaw(3000));
         force.BuildBombardWeaponList(bombard);
-        force.ListExposedVehicles(exposed, kHalf);
+        force.ListExposedVehicles(exposed, kFixedHalf);
         force.ListVehiclesOfKind(ScenRealForce::kAllVehicles, ofKind);
         force.ApplyRandomEquipmentLosses(17);
         std::vector<int32_t> outcome = {Count(firing), static_cast<int32_t>(exposed.size()),

@@ -16,9 +16,6 @@
 #include <vector>
 
 namespace {
-constexpr CKepFloat F(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 // A force on the standard terrain map, with a task of a type and a defend event attached; the
 // scenario's clock stands in the afternoon, in clear daylight.
@@ -35,8 +32,8 @@ public:
         figures.deploymentTimes[0] = KSDuration(40);
         ScenRealForce* force = fixture.AddForce(fixture.AddTemplate(figures), 100);
         force->SetLocation({650, 750});
-        force->SetTraining(F(2048));
-        force->SetFatigue(F(2048));
+        force->SetTraining(FixedRaw(2048));
+        force->SetFatigue(FixedRaw(2048));
         task = fixture.AddTask(taskType, force);
         force->SetCurrentTask(task);
         event = fixture.Add<ScenDefendEvent>();
@@ -75,11 +72,11 @@ TEST_F(DefendEventTest, DigInTimesByPostureRatingsAndWorks) {
                                            {kDeploymentDeployed, 0, 0, 225},
                                            {kDeploymentTakingCover, 4096, 0, 45},
                                            {kDeploymentDugIn, 2048, 2048, 2880}}) {
-        force->SetTraining(F(c.training));
-        force->SetFatigue(F(c.fatigue));
+        force->SetTraining(FixedRaw(c.training));
+        force->SetFatigue(FixedRaw(c.fatigue));
         EXPECT_EQ(ScenDefendEvent::GetDigInTime(*force, c.posture).GetMinutes(), c.minutes) << c.posture;
     }
-    force->SetTraining(F(4096));
+    force->SetTraining(FixedRaw(4096));
     force->SetFatigue(CKepFloat());
     fixture.GetRoot().RaiseCellDigInLevel(GridLoc(force->GetLocation()), kDeploymentDugIn);
     EXPECT_EQ(ScenDefendEvent::GetDigInTime(*force, kDeploymentDeployed).GetMinutes(), 33);
@@ -107,7 +104,7 @@ TEST_F(DefendEventTest, PostureRisesWhenTheClockHasRunLongEnough) {
     EXPECT_EQ(force->GetTimeStamp(ScenRealForce::kLastTaskEvent), fixture.GetRoot().GetCurrentTime());
 
     force->SetDeployment(kDeploymentDeployed);
-    force->SetTraining(F(4096));
+    force->SetTraining(FixedRaw(4096));
     force->SetFatigue(CKepFloat());
     force->SetLastTaskEventTime(ScenarioFixture::AtMinute(600 - 134));
     RunNow();
@@ -170,8 +167,8 @@ TEST_F(DefendEventTest, CohesionRecoversByTaskWeatherAndAttack) {
         const KSDateTime now = fixture.GetRoot().GetCurrentTime();
         force->SetTimeStamp(ScenRealForce::kLastStrike, c.struck ? now - KSDuration(5) : KSDateTime());
         force->SetTimeStamp(ScenRealForce::kLastBombard, c.bombarded ? now - KSDuration(2) : KSDateTime());
-        force->SetBaseEffectiveness(F(2048));
-        force->SetCohesion(F(c.cohesion));
+        force->SetBaseEffectiveness(FixedRaw(2048));
+        force->SetCohesion(FixedRaw(c.cohesion));
         event->RecoverCohesion(*force);
         EXPECT_EQ(force->GetCohesion().GetRaw() - c.cohesion, c.gained);
     }
@@ -185,8 +182,8 @@ TEST_F(DefendEventTest, CohesionRecoveryFollowsCommanderAndTraining) {
     commander->SetRating1(CKepFloat(1));
     force->SetCommander(commander);
     force->SetTraining(CKepFloat(1));
-    force->SetBaseEffectiveness(F(2048));
-    force->SetCohesion(F(1000));
+    force->SetBaseEffectiveness(FixedRaw(2048));
+    force->SetCohesion(FixedRaw(1000));
     event->RecoverCohesion(*force);
     EXPECT_EQ(force->GetCohesion().GetRaw(), 1000 + 109);
 }

@@ -1,5 +1,5 @@
-#include "data/estab/EstabVehicle.h"
 #include "scenario/forces/ForceGroupValues.h"
+#include "data/estab/EstabVehicle.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "tests/fixtures/ScenarioFixture.h"
 
@@ -8,7 +8,6 @@
 #include <array>
 
 namespace {
-constexpr CKepFloat kOne = CKepFloat(1);
 
 class ForceGroupValuesTest : public ::testing::Test {
 protected:
@@ -113,8 +112,8 @@ TEST_F(ForceGroupValuesTest, MembersWithoutATemplateStillCount) {
 TEST_F(ForceGroupValuesTest, RatingsAreWeightedByPersonnel) {
     ScenRealForce* fresh = fixture.AddForce(AddTemplate(), 300);
     ScenRealForce* tired = fixture.AddForce(AddTemplate(), 100);
-    fresh->SetCohesion(kOne);
-    fresh->SetMorale(kOne);
+    fresh->SetCohesion(kFixedOne);
+    fresh->SetMorale(kFixedOne);
     tired->SetCohesion(CKepFloat());
     tired->SetMorale(CKepFloat::FromRaw(2048));
     tired->SetFatigue(CKepFloat::FromRaw(2048));
@@ -130,10 +129,10 @@ TEST_F(ForceGroupValuesTest, RatingsAreWeightedByPersonnel) {
 // 600,000 men of full cohesion: the sums run far beyond 20.12, the mean is still 1.0.
 TEST_F(ForceGroupValuesTest, RatingsOfAGreatArmyDoNotOverflow) {
     ScenRealForce* army = fixture.AddForce(AddTemplate(), 300000);
-    army->SetCohesion(kOne);
+    army->SetCohesion(kFixedOne);
     Value({army, army});
     EXPECT_EQ(values.personnel, 600000);
-    EXPECT_EQ(values.ratings[ForceGroupValues::kCohesion], kOne);
+    EXPECT_EQ(values.ratings[ForceGroupValues::kCohesion], kFixedOne);
 }
 
 TEST_F(ForceGroupValuesTest, TheFourCountsAreHeldAt32767) {
@@ -250,7 +249,7 @@ TEST_F(ForceGroupValuesTest, EffectiveRangesUseAThresholdOfThePeak) {
     values.antiPersonnel[1] = {100, 90, 60, 6, 5, 4, 1, 0};
     EXPECT_EQ(values.ComputeFactorA(half), 1000);
     values.antiPersonnel[1] = {100, 90, 30, 24, 20, 4, 1, 0};
-    EXPECT_EQ(values.ComputeFactorA(kOne), 1000);
+    EXPECT_EQ(values.ComputeFactorA(kFixedOne), 1000);
     EXPECT_EQ(values.ComputeFactorA(CKepFloat::FromRaw(100)), 1500);
 }
 

@@ -17,9 +17,6 @@
 #include <vector>
 
 namespace {
-constexpr CKepFloat Raw(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
 class IntelRecordTest : public ::testing::Test, public IntelFixture {
 protected:
@@ -47,7 +44,7 @@ protected:
 // With no current event the time-out is 120 minutes: fresh below it, stale below twice it, then
 // forgotten. Only the game thread's question forgets; the interface's only looks.
 TEST_F(IntelRecordTest, AgeStatesFollowTheTimeoutAndOnlyTheGameThreadForgets) {
-    m_record->UpdateFromObservation(Raw(3000));
+    m_record->UpdateFromObservation(FixedRaw(3000));
     ASSERT_EQ(m_record->GetTimeout(), KSDuration(120));
     for (const auto& [minutes, state] :
          {std::pair{119, IntelAgeState::Fresh}, std::pair{120, IntelAgeState::Stale},
@@ -55,7 +52,7 @@ TEST_F(IntelRecordTest, AgeStatesFollowTheTimeoutAndOnlyTheGameThreadForgets) {
         SetNow(minutes);
         EXPECT_EQ(m_record->PeekAgeState(), state) << minutes;
     }
-    EXPECT_EQ(m_record->GetQuality(), Raw(3000));
+    EXPECT_EQ(m_record->GetQuality(), FixedRaw(3000));
     EXPECT_EQ(m_record->GetAgeState(), IntelAgeState::Expired);
     EXPECT_EQ(m_record->GetQuality(), CKepFloat());
     EXPECT_EQ(m_record->GetMapStatus(), kMapStatusInactive);
@@ -66,36 +63,36 @@ TEST_F(IntelRecordTest, AgeStatesFollowTheTimeoutAndOnlyTheGameThreadForgets) {
 // 0.51 decays to 0.50 and loses the identification, 0.11 to 0.10 likewise, and 0.05 is raised to
 // the floor of 0.10.
 TEST_F(IntelRecordTest, DecayLowersTheQualityByOneHundredthDownToTheFloor) {
-    SightAndRefresh(Raw(2089), true, 2);
-    EXPECT_EQ(m_record->GetQuality(), Raw(2048));
+    SightAndRefresh(FixedRaw(2089), true, 2);
+    EXPECT_EQ(m_record->GetQuality(), FixedRaw(2048));
     EXPECT_FALSE(m_record->IsIdentified());
     EXPECT_TRUE(m_record->IsOnMap());
 
     m_record->UpdateFromObservation(CKepFloat());
-    SightAndRefresh(Raw(451), true, 4);
-    EXPECT_EQ(m_record->GetQuality(), Raw(410));
+    SightAndRefresh(FixedRaw(451), true, 4);
+    EXPECT_EQ(m_record->GetQuality(), FixedRaw(410));
     EXPECT_FALSE(m_record->IsIdentified());
 
     // A weak first sighting is forgotten at once; a second one keeps its time-out.
     m_record->UpdateFromObservation(CKepFloat());
-    m_record->UpdateFromObservation(Raw(205));
+    m_record->UpdateFromObservation(FixedRaw(205));
     EXPECT_EQ(m_record->GetTimeout(), KSDuration(0));
-    SightAndRefresh(Raw(205), false, 6);
-    EXPECT_EQ(m_record->GetQuality(), Raw(410));
+    SightAndRefresh(FixedRaw(205), false, 6);
+    EXPECT_EQ(m_record->GetQuality(), FixedRaw(410));
     EXPECT_TRUE(m_record->IsOnMap());
 }
 
 TEST_F(IntelRecordTest, ARefreshWithinAMinuteOfTheSightingKeepsTheQuality) {
-    SightAndRefresh(Raw(2089), true, 1);
-    EXPECT_EQ(m_record->GetQuality(), Raw(2089));
+    SightAndRefresh(FixedRaw(2089), true, 1);
+    EXPECT_EQ(m_record->GetQuality(), FixedRaw(2089));
     EXPECT_TRUE(m_record->IsIdentified());
 }
 
 // A weak sighting of a forgotten force keeps its quality but no time-out, so the next age test
 // forgets it again.
 TEST_F(IntelRecordTest, AWeakSightingOfAForgottenForceIsLost) {
-    m_record->UpdateFromObservation(Raw(82));
-    EXPECT_EQ(m_record->GetQuality(), Raw(82));
+    m_record->UpdateFromObservation(FixedRaw(82));
+    EXPECT_EQ(m_record->GetQuality(), FixedRaw(82));
     EXPECT_EQ(m_record->GetTimeout(), KSDuration(0));
     EXPECT_EQ(m_record->GetMapStatus(), kMapStatusInactive);
     EXPECT_EQ(m_record->GetAgeState(), IntelAgeState::Expired);
@@ -105,12 +102,12 @@ TEST_F(IntelRecordTest, AWeakSightingOfAForgottenForceIsLost) {
 // A sighting must beat the belief by more than 0.05 to change quality and error; position,
 // time-out and the time of the sighting change anyway. 1.0 always takes and clears the error.
 TEST_F(IntelRecordTest, OnlyASightingBetterByMoreThanAMarginChangesTheQuality) {
-    m_record->UpdateFromObservation(Raw(2376));
+    m_record->UpdateFromObservation(FixedRaw(2376));
     const CKepFloat error = m_record->GetEstimateError();
     SetNow(3);
     m_enemy->SetLocation({3100, 3000});
-    m_record->UpdateFromObservation(Raw(2458));
-    EXPECT_EQ(m_record->GetQuality(), Raw(2376));
+    m_record->UpdateFromObservation(FixedRaw(2458));
+    EXPECT_EQ(m_record->GetQuality(), FixedRaw(2376));
     EXPECT_EQ(m_record->GetEstimateError(), error);
     EXPECT_EQ(m_record->GetDestination(), (KSPoint<int32_t>{3100, 3000}));
     EXPECT_EQ(m_record->GetLastSeenTime(), AtMinute(3));
@@ -123,11 +120,11 @@ TEST_F(IntelRecordTest, OnlyASightingBetterByMoreThanAMarginChangesTheQuality) {
 // it went, else towards where it fires, else as it faces.
 TEST_F(IntelRecordTest, TheRecordLearnsWhereTheForceGoesAndWhereItFires) {
     const int32_t standing = m_enemy->GetHeadingDirection();
-    m_record->UpdateFromObservation(Raw(2376));
+    m_record->UpdateFromObservation(FixedRaw(2376));
     auto* move = Add<ScenMoveEvent>();
     move->SetDestination({3300, 3000});
     m_enemy->SetCurrentEvent(move);
-    m_record->UpdateFromObservation(Raw(2376));
+    m_record->UpdateFromObservation(FixedRaw(2376));
     EXPECT_EQ(m_record->GetMoveStart(), (KSPoint<int32_t>{3000, 3000}));
     EXPECT_EQ(m_record->GetMoveEnd(), (KSPoint<int32_t>{3300, 3000}));
     EXPECT_EQ(m_record->GetHeadingDirection(), m_enemy->GetHeadingDirection());
@@ -149,7 +146,7 @@ TEST_F(IntelRecordTest, ARefreshTellsTheRecordsIcon) {
     IconStandIn standIn;
     m_record->SetAnimationObject(standIn.Get());
     RecordingIcons display;
-    m_record->UpdateFromObservation(Raw(2376));
+    m_record->UpdateFromObservation(FixedRaw(2376));
     m_record->SetMapStatus(kMapStatusInactive);
     SetNow(1);
     m_record->Refresh();
@@ -163,7 +160,7 @@ TEST_F(IntelRecordTest, ARefreshTellsTheRecordsIcon) {
 TEST_F(IntelRecordTest, EstimatesStayWithinTheirBounds) {
     for (int32_t sighting = 0; sighting < 300; ++sighting) {
         m_record->UpdateFromObservation(CKepFloat());
-        m_record->UpdateFromObservation(Raw(500));
+        m_record->UpdateFromObservation(FixedRaw(500));
         ASSERT_GE(m_record->GetEstimateError(), ScenIntelEnemyForce::kLeastError);
         ASSERT_LE(m_record->GetEstimateError(), ScenIntelEnemyForce::kMostError);
         ASSERT_GE(m_record->GetCount(), 1);
@@ -175,13 +172,13 @@ TEST_F(IntelRecordTest, EstimatesStayWithinTheirBounds) {
 TEST_F(IntelRecordTest, ABelievedForceMovesNearAndJumpsFar) {
     m_record->CopyFromRealForce();
     m_enemy->SetLocation({3999, 3000});
-    m_record->UpdateFromObservation(Raw(3000));
+    m_record->UpdateFromObservation(FixedRaw(3000));
     EXPECT_EQ(m_record->GetPreviousLocation(), (KSPoint<int32_t>{3000, 3000}));
     EXPECT_EQ(m_record->GetTaskType(), kTaskMove);
     EXPECT_EQ(m_record->GetActivity(), 0);
     m_record->Refresh();
     m_enemy->SetLocation({4999, 3000});
-    m_record->UpdateFromObservation(Raw(3000));
+    m_record->UpdateFromObservation(FixedRaw(3000));
     EXPECT_EQ(m_record->GetPreviousLocation(), (KSPoint<int32_t>{4999, 3000}));
     EXPECT_EQ(m_record->GetTaskType(), kTaskDefend);
 }
@@ -193,7 +190,7 @@ TEST_F(IntelRecordTest, APoorSightingShowsLittleOfTheForcesState) {
           std::pair{kRoutRoutRecovery, kRoutNormal}, std::pair{kRoutRouting, kRoutRouting},
           std::pair{kRoutRetreating, kRoutRetreating}}) {
         m_enemy->SetRoutStatus(status);
-        m_record->UpdateFromObservation(Raw(1500));
+        m_record->UpdateFromObservation(FixedRaw(1500));
         EXPECT_EQ(m_record->GetRoutStatus(), shown) << status;
         EXPECT_EQ(m_record->GetFormation(), kFormationUnspecified);
     }
@@ -206,18 +203,18 @@ TEST_F(IntelRecordTest, APoorSightingShowsLittleOfTheForcesState) {
 // moves or assaults.
 TEST_F(IntelRecordTest, TheApparentTaskHidesWhatTheForceIsDoing) {
     m_enemy->SetCurrentTask(AddTask(kTaskAttack, m_enemy));
-    m_record->UpdateFromObservation(Raw(1229));
+    m_record->UpdateFromObservation(FixedRaw(1229));
     EXPECT_EQ(m_record->GetTaskType(), kTaskDefend);
     m_record->UpdateFromObservation(CKepFloat(1));
     EXPECT_EQ(m_record->GetTaskType(), kTaskMove);
     m_record->UpdateFromObservation(CKepFloat());
     m_enemy->GetCurrentTask()->SetTaskType(kTaskAssault);
-    m_record->UpdateFromObservation(Raw(1229));
+    m_record->UpdateFromObservation(FixedRaw(1229));
     EXPECT_EQ(m_record->GetTaskType(), kTaskMove);
 }
 
 TEST_F(IntelRecordTest, AgeAndQualityTexts) {
-    m_record->UpdateFromObservation(Raw(2048));
+    m_record->UpdateFromObservation(FixedRaw(2048));
     for (const auto& [minutes, text] :
          {std::pair{5, "Current"}, std::pair{6, "Recent"}, std::pair{59, "Recent"}, std::pair{60, "1 Hour"},
           std::pair{119, "1 Hour"}, std::pair{120, "2 Hours"}}) {
@@ -233,7 +230,7 @@ TEST_F(IntelRecordTest, AgeAndQualityTexts) {
 // type and echelon.
 TEST_F(IntelRecordTest, AnUnidentifiedRecordShowsItsTemplateNotItsName) {
     m_enemy->SetName("2nd Grenadiers");
-    m_record->UpdateFromObservation(Raw(3000));
+    m_record->UpdateFromObservation(FixedRaw(3000));
     EXPECT_EQ(m_record->GetName(), "");
     char buffer[8] = "xxxxxxx";
     EXPECT_STREQ(m_record->CopyName(buffer, sizeof(buffer)), "");
@@ -267,7 +264,7 @@ TEST_F(IntelRecordTest, HoldingsAreEstimatedFromTheTemplate) {
 // Stored form: the base part, then the record's fields; values out of range are held in range on
 // reading, an apparent task beyond Blank reads as Blank.
 TEST_F(IntelRecordTest, TheStoredFormHoldsReadValuesInRange) {
-    m_record->UpdateFromObservation(Raw(3000));
+    m_record->UpdateFromObservation(FixedRaw(3000));
     VersionedArchive out(48, &GetScenarioDatabase());
     m_record->Serialize(out);
     auto* copy = Add<ScenIntelEnemyForce>();
@@ -276,7 +273,7 @@ TEST_F(IntelRecordTest, TheStoredFormHoldsReadValuesInRange) {
     EXPECT_TRUE(in.IsAtEnd());
     EXPECT_EQ(copy->GetRealForce(), m_enemy);
     EXPECT_EQ(copy->GetObservingSide(), &Own());
-    EXPECT_EQ(copy->GetQuality(), Raw(3000));
+    EXPECT_EQ(copy->GetQuality(), FixedRaw(3000));
     EXPECT_EQ(copy->GetEstimateError(), m_record->GetEstimateError());
     EXPECT_EQ(copy->GetLastSeenTime(), m_record->GetLastSeenTime());
     EXPECT_EQ(copy->GetTimeout(), KSDuration(120));

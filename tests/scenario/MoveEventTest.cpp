@@ -21,13 +21,10 @@
 #include <vector>
 
 namespace {
-constexpr CKepFloat Raw(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
 
-constexpr CKepFloat kHalf = Raw(2048);
+constexpr CKepFloat kHalf = FixedRaw(2048);
 // The level a force in line drifts to.
-constexpr CKepFloat kLineLevel = Raw(3686);
+constexpr CKepFloat kLineLevel = FixedRaw(3686);
 
 // A foot company in road column on the road of the standard fixture map, marching east to the
 // bridge at 3 km/h.
@@ -83,21 +80,23 @@ TEST_F(MoveEventTest, CohesionDriftsTowardsTheLevel) {
     const Case cases[] = {
         {"at the level", kLineLevel, true, 1, 1, kHalf, kHalf, kLineLevel},
         {"falling, clear day, air strike", CKepFloat(1), true, 2, std::nullopt, kHalf, kHalf,
-         Raw(4096 - 328)},
-        {"never below the level", Raw(3700), true, 2, std::nullopt, kHalf, kHalf, kLineLevel},
+         FixedRaw(4096 - 328)},
+        {"never below the level", FixedRaw(3700), true, 2, std::nullopt, kHalf, kHalf, kLineLevel},
         {"the strike five minutes back is over", CKepFloat(1), true, 5, std::nullopt, kHalf, kHalf,
-         Raw(4096 - 82)},
-        {"falling under the guns", CKepFloat(1), false, std::nullopt, 4, kHalf, kHalf, Raw(4096 - 123)},
+         FixedRaw(4096 - 82)},
+        {"falling under the guns", CKepFloat(1), false, std::nullopt, 4, kHalf, kHalf, FixedRaw(4096 - 123)},
         {"no commander counts as average", CKepFloat(1), false, std::nullopt, std::nullopt, std::nullopt,
-         kHalf, Raw(4096 - 41)},
+         kHalf, FixedRaw(4096 - 41)},
         // 41 x 0.8 x 0.8 x 0.5, the negative product rounded down.
         {"best ratings slow the fall", CKepFloat(1), false, std::nullopt, std::nullopt, CKepFloat(1),
-         CKepFloat(1), Raw(4096 - 14)},
-        {"rising", Raw(2000), false, std::nullopt, std::nullopt, kHalf, kHalf, Raw(2010)},
-        {"rising with the best ratings", Raw(2000), false, std::nullopt, std::nullopt, CKepFloat(1),
-         CKepFloat(1), Raw(2021)},
-        {"rising on a clear day under the guns", Raw(2000), true, std::nullopt, 0, kHalf, kHalf, Raw(2001)},
-        {"never above the level", Raw(3680), false, std::nullopt, std::nullopt, kHalf, kHalf, kLineLevel},
+         CKepFloat(1), FixedRaw(4096 - 14)},
+        {"rising", FixedRaw(2000), false, std::nullopt, std::nullopt, kHalf, kHalf, FixedRaw(2010)},
+        {"rising with the best ratings", FixedRaw(2000), false, std::nullopt, std::nullopt, CKepFloat(1),
+         CKepFloat(1), FixedRaw(2021)},
+        {"rising on a clear day under the guns", FixedRaw(2000), true, std::nullopt, 0, kHalf, kHalf,
+         FixedRaw(2001)},
+        {"never above the level", FixedRaw(3680), false, std::nullopt, std::nullopt, kHalf, kHalf,
+         kLineLevel},
     };
     for (const Case& each : cases) {
         RoadMarch fresh;
@@ -146,7 +145,7 @@ TEST_F(MoveEventTest, PerformingTheMoveCarriesOutThePendingStep) {
     EXPECT_EQ(force->GetSpeed(), CKepFloat(3));
     EXPECT_EQ(force->GetDeployment(), kDeploymentUndeployed);
     // Falling towards the road column's level.
-    EXPECT_EQ(force->ReadCohesion(), Raw(4096 - 41));
+    EXPECT_EQ(force->ReadCohesion(), FixedRaw(4096 - 41));
     EXPECT_EQ(force->GetTimeStamp(ScenRealForce::kLastMove), ScenarioFixture::AtMinute(6));
     EXPECT_EQ(task->GetRoute().GetCurrentIndex(), 1);
 }

@@ -21,7 +21,7 @@
 
 namespace {
 const KSPoint<int32_t> kHeadquarters{1000, 1000};
-const KSPoint<int32_t> kArrival{4500, 4500};
+const KSPoint<int32_t> kCommandArrival{4500, 4500};
 
 // The own side's top force holds its ground under a Current mission plan; a battalion of its with
 // a company below arrives by the kind far from it and next to a strong enemy.
@@ -62,7 +62,7 @@ public:
         auto* reinforcement = Add<ScenReinforcement>();
         reinforcement->SetForce(battalion);
         reinforcement->SetKind(kind);
-        reinforcement->SetArrivalLocation(kArrival);
+        reinforcement->SetArrivalLocation(kCommandArrival);
         reinforcement->ScheduleArrival();
         reinforcement->GetEvent()->Execute();
     }

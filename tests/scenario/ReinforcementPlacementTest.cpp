@@ -21,7 +21,7 @@
 #include <vector>
 
 namespace {
-const KSPoint<int32_t> kArrival{2550, 2550};
+const KSPoint<int32_t> kPlacementArrival{2550, 2550};
 
 // A battalion with a company and a platoon under it arriving in the middle of 5 km of open ground.
 class ReinforcementPlacementTest : public ::testing::Test {
@@ -39,7 +39,7 @@ protected:
         auto* reinforcement = fixture.Add<ScenReinforcement>();
         reinforcement->SetForce(battalion);
         reinforcement->SetKind(kind);
-        reinforcement->SetArrivalLocation(kArrival);
+        reinforcement->SetArrivalLocation(kPlacementArrival);
         reinforcement->ScheduleArrival();
         return reinforcement;
     }
@@ -77,7 +77,7 @@ TEST_F(ReinforcementPlacementTest, UnitsSpreadAroundTheirParentsTheLessTheDeeper
         RandomDraws draws;
         KSRandom::Seed(seed);
         const std::vector<KSPoint<int32_t>> at = Place(3);
-        EXPECT_LE(AxisGap(at[0].GetX(), kArrival.GetX()), 50) << seed;
+        EXPECT_LE(AxisGap(at[0].GetX(), kPlacementArrival.GetX()), 50) << seed;
         for (const auto& [parent, unit, least, most] :
              {std::tuple{0, 1, 100, 300}, std::tuple{1, 2, 50, 150}}) {
             for (const int32_t gap :

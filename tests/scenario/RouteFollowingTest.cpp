@@ -18,10 +18,6 @@
 namespace {
 using Points = std::vector<KSPoint<int32_t>>;
 
-constexpr CKepFloat Raw(int32_t raw) {
-    return CKepFloat::FromRaw(raw);
-}
-
 // Forces on the road in row 3 of the standard fixture map, which foot soldiers march at full speed
 // in road column.
 class RouteFollowingTest : public ::testing::Test {
@@ -72,12 +68,12 @@ TEST_F(RouteFollowingTest, SpeedsFollowRateEngagementAndFlight) {
     };
     const Case cases[] = {
         {kMovementFoot, CKepFloat(5), CKepFloat(3), kMoveRateNormal, kRoutNormal, CKepFloat(3), 50},
-        {kMovementFoot, CKepFloat(5), CKepFloat(3), kMoveRateNormal, kRoutRouting, Raw(36865), 150},
-        {kMovementFoot, CKepFloat(5), CKepFloat(3), kMoveRateNormal, kRoutRetreating, Raw(28670), 116},
+        {kMovementFoot, CKepFloat(5), CKepFloat(3), kMoveRateNormal, kRoutRouting, FixedRaw(36865), 150},
+        {kMovementFoot, CKepFloat(5), CKepFloat(3), kMoveRateNormal, kRoutRetreating, FixedRaw(28670), 116},
         {kMovementFoot, CKepFloat(10), CKepFloat(8), kMoveRateMax, kRoutNormal, CKepFloat(6), 100},
         {kMovementFoot, CKepFloat(10), CKepFloat(8), kMoveRateNormal, kRoutNormal, CKepFloat(4), 66},
         // A tracked force out of the fight keeps its speed; the road lets it go at 86 per cent.
-        {kMovementTracked, CKepFloat(10), CKepFloat(8), kMoveRateNormal, kRoutNormal, Raw(28176), 114},
+        {kMovementTracked, CKepFloat(10), CKepFloat(8), kMoveRateNormal, kRoutNormal, FixedRaw(28176), 114},
     };
     for (const Case& each : cases) {
         ScenTask* task = AddRoadMarch(each.movementClass, each.maxSpeed, each.normalSpeed);
@@ -110,9 +106,9 @@ TEST_F(RouteFollowingTest, CrowdingAndTheEnemySlowAForce) {
     };
     const Case cases[] = {
         {400, 0, CKepFloat(3)},
-        {800, 0, Raw(12288 * 2867 / 4096)},
-        {0, 1, Raw(12288 * 3072 / 4096)},
-        {800, 50, Raw(8601 * 3072 / 4096)},
+        {800, 0, FixedRaw(12288 * 2867 / 4096)},
+        {0, 1, FixedRaw(12288 * 3072 / 4096)},
+        {800, 50, FixedRaw(8601 * 3072 / 4096)},
     };
     for (const Case& each : cases) {
         crowd = static_cast<uint16_t>(force->GetCount() + each.others);
@@ -122,7 +118,7 @@ TEST_F(RouteFollowingTest, CrowdingAndTheEnemySlowAForce) {
 }
 
 TEST_F(RouteFollowingTest, TheSlowestForceStillMovesAMetre) {
-    ScenTask* task = AddRoadMarch(kMovementFoot, Raw(20), Raw(20));
+    ScenTask* task = AddRoadMarch(kMovementFoot, FixedRaw(20), FixedRaw(20));
     const Step step = Advance(task);
     EXPECT_EQ(step.code, ScenRoute::kStepReady);
     EXPECT_EQ(step.end, (KSPoint<int32_t>{51, 350}));
@@ -151,7 +147,7 @@ TEST_F(RouteFollowingTest, StepsEndOnPointsWhereTheGroundSaysSo) {
     swimmer->GetRoute().SetPath(RouteFixture::MakePath({{350, 250}, {650, 250}, {750, 250}}));
     swimmer->GetSubjectForce()->SetFormation(kFormationNone);
     step = Advance(swimmer);
-    EXPECT_EQ(step.speed, Raw(22119));
+    EXPECT_EQ(step.speed, FixedRaw(22119));
     EXPECT_EQ(step.end, (KSPoint<int32_t>{650, 250}));
     EXPECT_EQ(step.nextIndex, 2);
 }

@@ -21,7 +21,6 @@
 #include <vector>
 
 namespace {
-const KSDuration kOneMinute(1);
 
 class TaskEventTest : public ::testing::Test {
 public:

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr UINT kTemplate = 730;
-constexpr UINT kMissingTemplate = 739;
+constexpr UINT kReplacedTemplate = 730;
+constexpr UINT kMissingReplacedTemplate = 739;
 
 struct Kind {
     WORD id;
@@ -91,7 +91,7 @@ protected:
             windowClass.lpszClassName = "msctls_progress32";
             return RegisterClass(&windowClass) != 0;
         }();
-        AddTemplate(kTemplate, EveryKind());
+        AddTemplate(kReplacedTemplate, EveryKind());
     }
     ~ControlReplacementTest() override { WGControlReplacement::RegisterSavedWindowParams(nullptr); }
 
@@ -99,7 +99,7 @@ protected:
 };
 
 TEST_F(ControlReplacementTest, EachKindOfTemplateChildBecomesItsDrawnControl) {
-    ASSERT_TRUE(WGControlReplacement::LoadControlsFromResource(kTemplate, &panel, nullptr));
+    ASSERT_TRUE(WGControlReplacement::LoadControlsFromResource(kReplacedTemplate, &panel, nullptr));
     const LONG units = GetDialogBaseUnits();
     const int unitX = LOWORD(static_cast<DWORD>(units));
     const int unitY = HIWORD(static_cast<DWORD>(units));
@@ -157,7 +157,7 @@ public:
 TEST_F(ControlReplacementTest, TheContainerThenTheReplacerChooseFirst) {
     ChoosingContainer container;
     SliderReplacer replacer;
-    ASSERT_TRUE(WGControlReplacement::LoadControlsFromResource(kTemplate, &container, &replacer));
+    ASSERT_TRUE(WGControlReplacement::LoadControlsFromResource(kReplacedTemplate, &container, &replacer));
     EXPECT_EQ(container.asked.size(), std::size(kKinds));
     EXPECT_EQ(std::count(replacer.asked.begin(), replacer.asked.end(), 23), 0) << "decided by the container";
     EXPECT_EQ(std::count(replacer.asked.begin(), replacer.asked.end(), 16), 0) << "dropped by the container";
@@ -180,7 +180,7 @@ TEST_F(ControlReplacementTest, NoWin32ChildIsLeftAfterTheConversion) {
 }
 
 TEST_F(ControlReplacementTest, AMissingTemplateLeavesTheContainerAsItWas) {
-    EXPECT_FALSE(WGControlReplacement::LoadControlsFromResource(kMissingTemplate, &panel, nullptr));
+    EXPECT_FALSE(WGControlReplacement::LoadControlsFromResource(kMissingReplacedTemplate, &panel, nullptr));
     EXPECT_TRUE(ChildIds(panel).empty());
 }
 
@@ -192,11 +192,11 @@ TEST_F(ControlReplacementTest, TheSavedLayoutIsAppliedBeforeTheConversion) {
         CreateWindowEx(0, "Static", "panel", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
     CreateWindowEx(0, "Static", "first", WS_CHILD, 1, 2, 51, 12, window, nullptr, nullptr, nullptr);
     CreateWindowEx(0, "Static", "second", WS_CHILD, 60, 2, 10, 12, window, nullptr, nullptr, nullptr);
-    set.GetParamsFromWindow(kTemplate, CWnd::FromHandle(window));
+    set.GetParamsFromWindow(kReplacedTemplate, CWnd::FromHandle(window));
     set.GetParamsFromWindow(0, CWnd::FromHandle(window));
     WGControlReplacement::RegisterSavedWindowParams(&set);
 
-    ASSERT_TRUE(WGControlReplacement::LoadControlsFromResource(kTemplate, &panel, nullptr));
+    ASSERT_TRUE(WGControlReplacement::LoadControlsFromResource(kReplacedTemplate, &panel, nullptr));
     EXPECT_EQ(panel.GetControl(10)->GetControlRect(), CRect(1, 2, 52, 14));
     EXPECT_EQ(panel.GetControl(11)->GetControlRect(), CRect(60, 2, 70, 14));
     const CRect third = panel.GetControl(12)->GetControlRect();

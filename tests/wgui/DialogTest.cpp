@@ -16,8 +16,8 @@ namespace {
 using platform::test::InputInjector;
 using Log = std::vector<std::string>;
 
-constexpr UINT kTemplate = 710;
-constexpr UINT kMissingTemplate = 719;
+constexpr UINT kDialogTemplate = 710;
+constexpr UINT kMissingDialogTemplate = 719;
 
 platform::DialogItemTemplate Button(WORD id, const char* text, short x) {
     return {.id = id,
@@ -33,7 +33,7 @@ platform::DialogItemTemplate Button(WORD id, const char* text, short x) {
 // Counts what happens to it; its first ok may be refused, and it may give a logging control the focus.
 class ScriptedDialog : public RecordingDialog {
 public:
-    ScriptedDialog(std::vector<std::string>* log, UINT id = kTemplate)
+    ScriptedDialog(std::vector<std::string>* log, UINT id = kDialogTemplate)
         : RecordingDialog(id, nullptr), m_log(log) {}
     ScriptedDialog() : m_log(nullptr) {}
 
@@ -69,8 +69,8 @@ int CountControls(const WGContainerControl& container) {
 class DialogTest : public WindowTest {
 protected:
     DialogTest() {
-        AddTemplate(kTemplate, FramedTemplate({Button(IDOK, "OK", 10), Button(IDCANCEL, "Cancel", 50),
-                                               Button(30, "Other", 90)}));
+        AddTemplate(kDialogTemplate, FramedTemplate({Button(IDOK, "OK", 10), Button(IDCANCEL, "Cancel", 50),
+                                                     Button(30, "Other", 90)}));
     }
 
     void ClickButton(WGDialog& dialog, UINT id) {
@@ -157,7 +157,7 @@ TEST_F(DialogTest, AModalDialogShownAgainKeepsItsControls) {
 
 TEST_F(DialogTest, AModelessDialogClosedCallsAfterDestroyedAndIsMadeAgain) {
     ScriptedDialog dialog;
-    ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
+    ASSERT_TRUE(dialog.Create(kDialogTemplate, nullptr));
     Pump();
     const HWND first = dialog.GetWindow()->GetSafeHwnd();
     ClickButton(dialog, IDOK);
@@ -166,7 +166,7 @@ TEST_F(DialogTest, AModelessDialogClosedCallsAfterDestroyedAndIsMadeAgain) {
     EXPECT_EQ(dialog.destructions, 1);
     EXPECT_EQ(dialog.okCalls, 1);
 
-    ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
+    ASSERT_TRUE(dialog.Create(kDialogTemplate, nullptr));
     Pump();
     EXPECT_TRUE(IsWindowVisible(dialog.GetWindow()->GetSafeHwnd()));
     EXPECT_EQ(::GetWindow(dialog.GetWindow()->GetSafeHwnd(), GW_CHILD), nullptr);
@@ -178,9 +178,9 @@ TEST_F(DialogTest, AModelessDialogClosedCallsAfterDestroyedAndIsMadeAgain) {
 
 TEST_F(DialogTest, CreatingAgainDiscardsTheOpenDialog) {
     ScriptedDialog dialog;
-    ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
+    ASSERT_TRUE(dialog.Create(kDialogTemplate, nullptr));
     const HWND first = dialog.GetWindow()->GetSafeHwnd();
-    ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
+    ASSERT_TRUE(dialog.Create(kDialogTemplate, nullptr));
     EXPECT_FALSE(IsWindow(first));
     EXPECT_NE(dialog.GetWindow()->GetSafeHwnd(), first);
     EXPECT_EQ(dialog.destructions, 0) << "the old host went before its window";
@@ -198,7 +198,7 @@ TEST_F(DialogTest, TheSavedLayoutShapesTheDialogBeforeItsConversion) {
     layout.SetChildRects({CRect(20, 150, 90, 175), CRect(100, 150, 170, 175)});
     const std::string path = folder.File("CR.wnd");
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    const unsigned char id[4] = {kTemplate & 0xFF, kTemplate >> 8, 0, 0};
+    const unsigned char id[4] = {kDialogTemplate & 0xFF, kDialogTemplate >> 8, 0, 0};
     const unsigned char end[4] = {0xFE, 0xFF, 0xFF, 0xFF};
     std::fwrite(id, 1, 4, file);
     ASSERT_TRUE(layout.SaveParams(file));
@@ -208,7 +208,7 @@ TEST_F(DialogTest, TheSavedLayoutShapesTheDialogBeforeItsConversion) {
     ASSERT_TRUE(set.Load(path.c_str()));
     WGControlReplacement::RegisterSavedWindowParams(&set);
     ScriptedDialog dialog;
-    ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
+    ASSERT_TRUE(dialog.Create(kDialogTemplate, nullptr));
     WGControlReplacement::RegisterSavedWindowParams(nullptr);
     Pump();
     CRect rect;
@@ -222,11 +222,11 @@ TEST_F(DialogTest, TheSavedLayoutShapesTheDialogBeforeItsConversion) {
 }
 
 TEST_F(DialogTest, AMissingTemplateMakesNoDialog) {
-    ScriptedDialog modal(&log, kMissingTemplate);
+    ScriptedDialog modal(&log, kMissingDialogTemplate);
     EXPECT_FALSE(modal.DoModal());
     EXPECT_EQ(modal.initialisations, 0);
     ScriptedDialog modeless;
-    EXPECT_FALSE(modeless.Create(kMissingTemplate, nullptr));
+    EXPECT_FALSE(modeless.Create(kMissingDialogTemplate, nullptr));
     EXPECT_EQ(modeless.GetWindow(), nullptr);
     modeless.CloseOK();
     EXPECT_FALSE(modeless.DoModal());

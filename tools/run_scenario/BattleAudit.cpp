@@ -28,10 +28,6 @@ bool IsNearMapEdge(const KSPoint<int32_t>& point, const KSSize<int32_t>& map) {
 std::string Describe(const ScenRealForce& force, const KSDateTime& time) {
     return force.GetName() + " at " + FormatClock(time);
 }
-
-int32_t DistanceBetween(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to) {
-    return (to - from).GetLength();
-}
 } // namespace
 
 void BattleAudit::Tally::Add(const std::string& what) {
