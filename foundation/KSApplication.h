@@ -33,7 +33,9 @@ public:
     BOOL OnIdle(LONG count) override;
 
     virtual const char* GetTitle() const = 0;
-    // Called after every message the loop handles: runs every pump once and drops the finished ones.
+    // Called after every message the loop handles; runs the pumps.
+    virtual void AfterMessage();
+    // Runs every pump once and drops the finished ones.
     virtual void RunPumps();
 
     void AddPump(KSPump* pump);
