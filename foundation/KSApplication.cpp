@@ -33,7 +33,7 @@ void InstallTextFilter(const std::filesystem::path& programFolder) {
 
 } // namespace
 
-KSApplication::KSApplication() {
+KSApplication::KSApplication(LPCTSTR appName) : CWinApp(appName) {
     g_application = this;
 }
 

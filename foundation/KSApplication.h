@@ -20,7 +20,8 @@ public:
 // after every message, and idle processing that delivers notifications queued for this thread.
 class KSApplication : public CWinApp {
 public:
-    KSApplication();
+    // A null name is the program file's name.
+    explicit KSApplication(LPCTSTR appName = nullptr);
     ~KSApplication() override;
 
     static KSApplication* Instance();

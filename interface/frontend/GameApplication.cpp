@@ -66,7 +66,7 @@ int& ProfileEventId() {
     return id;
 }
 
-GameApplication::GameApplication() = default;
+GameApplication::GameApplication() : Win32ToolApplication("Corvane Ridge") {}
 
 GameApplication::~GameApplication() = default;
 

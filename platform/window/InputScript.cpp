@@ -137,6 +137,7 @@ void InputScript::Push(const Command& command) {
         PushMouse(InputKind::MouseMove, command.point);
         break;
     case Kind::Click:
+        PushMouse(InputKind::MouseMove, command.point);
         PushMouse(InputKind::ButtonDown, command.point);
         PushMouse(InputKind::ButtonUp, command.point);
         break;

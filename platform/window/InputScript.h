@@ -6,7 +6,7 @@
 //   idle         until the interface thread waits with nothing queued
 //   wait MS      MS milliseconds of the clock, the program running meanwhile
 //   move X Y     the pointer to the screen point
-//   click X Y    a left press and release at the screen point
+//   click X Y    the pointer to the screen point, a left press and release there
 //   key NAME     a key pressed and released: a VK_ name or one character
 //   text CHARS   the rest of the line typed as text
 //   shot PNG     the composed screen as a picture; the path is relative to the script's folder
