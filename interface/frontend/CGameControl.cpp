@@ -139,7 +139,6 @@ void CGameControl::ShowStartWindow() {
     }
 }
 
-// The old network goes before the new one is made, so that only one is ever current.
 void CGameControl::ReplaceNetwork(const std::function<std::unique_ptr<GNNetwork>()>& make) {
     m_network.reset();
     m_network = make();

@@ -70,6 +70,8 @@ public:
     // Prepares and opens the game of the current network; a cancelled or failed start leaves the
     // player at the start window.
     void StartGame();
+    // The old network is deleted before the new one is made, so only one is ever current.
+    void ReplaceNetwork(const std::function<std::unique_ptr<GNNetwork>()>& make);
     void OnWindowClosed(CWnd* window);
 
     void ReceiveNotification(std::int32_t code, void* data) override;
@@ -91,7 +93,6 @@ protected:
 
 private:
     bool CreateMainWindow();
-    void ReplaceNetwork(const std::function<std::unique_ptr<GNNetwork>()>& make);
     void EndNetwork();
     // Sets the pending action and closes the children; with none the action runs at once.
     void Leave(int action);

@@ -22,6 +22,10 @@ bool FrontEndWindow::CreateChild(const char* className, CWnd* parent) {
     return CreateEx(0, className, "", WS_CHILD | WS_VISIBLE, client, parent, 0) != FALSE;
 }
 
+void FrontEndWindow::OnClose() {
+    DestroyWindow();
+}
+
 void FrontEndWindow::PostNcDestroy() {
     delete this;
 }

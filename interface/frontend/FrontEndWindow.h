@@ -21,5 +21,7 @@ protected:
     // A visible child covering the parent's client area.
     bool CreateChild(const char* className, CWnd* parent);
 
+    // WM_CLOSE destroys the window through DestroyWindow, so the subject hears of it.
+    void OnClose() override;
     void PostNcDestroy() override;
 };

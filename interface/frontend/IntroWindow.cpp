@@ -18,9 +18,5 @@ int IntroWindow::OnCreate(LPCREATESTRUCT create) {
     return CWnd::OnCreate(create);
 }
 
-void IntroWindow::OnClose() {
-    DestroyWindow();
-}
-
 // The intro has no pictures of its own yet.
 void PreloadIntroPictures() {}

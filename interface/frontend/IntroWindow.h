@@ -12,7 +12,6 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT create) override;
-    void OnClose() override;
 };
 
 // Loads the intro's pictures once, while the "Loading" message shows.

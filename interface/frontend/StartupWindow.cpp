@@ -138,10 +138,6 @@ BOOL StartupWindow::DestroyWindow() {
     return FrontEndWindow::DestroyWindow();
 }
 
-void StartupWindow::OnClose() {
-    DestroyWindow();
-}
-
 void StartupWindow::OnSize(UINT, int cx, int cy) {
     m_origin = CPoint(cx / 2 - kWidth / 2, cy / 2 - kHeight / 2);
 }
