@@ -26,8 +26,8 @@ namespace {
 CGameControl* g_gameControl = nullptr;
 
 constexpr const char* kControllerClass = "CorvaneGameControl";
-constexpr const char* kTitle = "Corvane Ridge";
-constexpr const char* kSubtitle = "Grey Lances Over Veldmark";
+constexpr const char* kGameTitle = "Corvane Ridge";
+constexpr const char* kGameSubtitle = "Grey Lances Over Veldmark";
 constexpr const char* kStartErrorCaption = "Stormcrest Error";
 constexpr int kIntroWidth = 640;
 constexpr int kIntroHeight = 480;
@@ -36,7 +36,7 @@ constexpr int kGameDepth = 16;
 
 const char* ProgramTitle() {
     const KSApplication* application = KSApplication::Instance();
-    return application ? application->GetTitle() : kTitle;
+    return application ? application->GetTitle() : kGameTitle;
 }
 
 bool RegisterControllerClass(HICON icon) {
@@ -273,11 +273,11 @@ void CGameControl::ReceiveNotification(std::int32_t code, void* data) {
         }
         break;
     case kShowAbout:
-        ShowAboutBox(kTitle, kSubtitle);
+        ShowAboutBox(kGameTitle, kGameSubtitle);
         break;
     case kAskQuit:
         *static_cast<bool*>(data) =
-            ::MessageBox(m_hWnd, "Do you really want to quit?", kTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+            ::MessageBox(m_hWnd, "Do you really want to quit?", kGameTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
         break;
     case kLeaveAndQuit:
         MarkGameAsLeft();
@@ -318,7 +318,7 @@ BOOL CGameControl::OnCommand(WPARAM wParam, LPARAM lParam) {
         StartGame();
         return TRUE;
     case kAboutCommand:
-        ShowAboutBox(kTitle, kSubtitle);
+        ShowAboutBox(kGameTitle, kGameSubtitle);
         return TRUE;
     case kQuitCommand:
         Leave(kPendingQuit);
