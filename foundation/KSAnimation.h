@@ -23,6 +23,8 @@ public:
     virtual void PauseSounds() {}
     virtual void ResumeSounds() {}
     virtual void StopSounds() {}
+    // Stops, releases and forgets every sound buffer the service holds; the program does it at exit.
+    virtual void ReleaseAllSounds() {}
 
     // Size is the spread 0 to 2, kind the weapon or event kind 0 to 11. Does nothing while no map
     // display is installed.

@@ -33,7 +33,7 @@ void InstallTextFilter(const std::filesystem::path& programFolder) {
 
 } // namespace
 
-KSApplication::KSApplication() {
+KSApplication::KSApplication(LPCTSTR appName) : CWinApp(appName) {
     g_application = this;
 }
 
@@ -71,7 +71,7 @@ int KSApplication::Run() {
         do {
             if (!PumpMessage())
                 return ExitInstance();
-            RunPumps();
+            AfterMessage();
             if (IsIdleMessage(&m_msgCur)) {
                 idle = true;
                 idleCount = 0;
@@ -83,6 +83,10 @@ int KSApplication::Run() {
 BOOL KSApplication::OnIdle(LONG count) {
     KSSystem::OnIdle();
     return CWinApp::OnIdle(count);
+}
+
+void KSApplication::AfterMessage() {
+    RunPumps();
 }
 
 // A finished pump leaves the list (its owner deletes it); the pump that moves up into its place is

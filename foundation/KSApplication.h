@@ -20,7 +20,8 @@ public:
 // after every message, and idle processing that delivers notifications queued for this thread.
 class KSApplication : public CWinApp {
 public:
-    KSApplication();
+    // A null name is the program file's name.
+    explicit KSApplication(LPCTSTR appName = nullptr);
     ~KSApplication() override;
 
     static KSApplication* Instance();
@@ -33,7 +34,9 @@ public:
     BOOL OnIdle(LONG count) override;
 
     virtual const char* GetTitle() const = 0;
-    // Called after every message the loop handles: runs every pump once and drops the finished ones.
+    // Called after every message the loop handles; runs the pumps.
+    virtual void AfterMessage();
+    // Runs every pump once and drops the finished ones.
     virtual void RunPumps();
 
     void AddPump(KSPump* pump);

@@ -93,3 +93,40 @@ bool DirectSoundBuffer::Play() {
 bool DirectSoundBuffer::Stop() {
     return Call([](IDirectSoundBuffer& buffer) { return buffer.Stop(); });
 }
+
+namespace {
+
+// Copies the wave into the whole buffer. A wave whose data does not fill whole sample blocks does
+// not fit the buffer made for its blocks and is refused.
+bool FillWaveBuffer(DirectSoundBuffer& buffer, WaveSound& wave) {
+    LPVOID part1 = nullptr;
+    LPVOID part2 = nullptr;
+    DWORD bytes1 = 0;
+    DWORD bytes2 = 0;
+    if (!buffer.Lock(0, wave.GetDataSize(), &part1, &bytes1, &part2, &bytes2, 0))
+        return false;
+    const bool fits = bytes1 >= wave.GetDataSize();
+    if (fits)
+        wave.CopyData(part1);
+    buffer.Unlock(part1, bytes1, part2, bytes2);
+    return fits;
+}
+
+} // namespace
+
+std::unique_ptr<DirectSoundBuffer> LoadWaveBuffer(DirectSound& sound, const std::filesystem::path& path,
+                                                  DWORD flags) {
+    if (!sound.IsCreated())
+        return nullptr;
+    WaveSound wave;
+    if (!wave.Load(path))
+        return nullptr;
+    auto buffer = std::make_unique<DirectSoundBuffer>();
+    if (!buffer->Create(sound, flags, wave.GetSampleCount(), *wave.GetFormat()))
+        return nullptr;
+    if (!FillWaveBuffer(*buffer, wave)) {
+        buffer->Release();
+        return nullptr;
+    }
+    return buffer;
+}

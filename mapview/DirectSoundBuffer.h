@@ -5,6 +5,9 @@
 #include "platform/media/DSound.h"
 #include "platform/media/WaveFormat.h"
 
+#include <filesystem>
+#include <memory>
+
 class DirectSound;
 
 // One sound buffer of the program's device. Every operation keeps the interface's result and
@@ -51,3 +54,8 @@ private:
     bool m_looping = false;
     DirectSoundResult m_result;
 };
+
+// A buffer of the flags holding the whole .wav file; null when the device has no sound, the file is
+// missing or damaged, or its data does not fill whole sample blocks.
+std::unique_ptr<DirectSoundBuffer> LoadWaveBuffer(DirectSound& sound, const std::filesystem::path& path,
+                                                  DWORD flags);

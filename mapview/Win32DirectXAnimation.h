@@ -33,6 +33,7 @@ public:
     void StopSounds() override;
     // Stops the sounds and forgets them.
     virtual void StopAllSounds();
+    void ReleaseAllSounds() override { StopAllSounds(); }
     // Starts the buffer and keeps it, as a sound of the service, until it has played.
     void AddPlayingSound(std::unique_ptr<DirectSoundBuffer> buffer);
 

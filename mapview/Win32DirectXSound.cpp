@@ -11,21 +11,6 @@ constexpr DWORD kBufferFlags =
 // Combat sounds play quieter than the interface's, in hundredths of a decibel.
 constexpr LONG kVolume = -1000;
 
-// Copies the wave into the whole buffer. A wave whose data does not fill whole sample blocks does
-// not fit the buffer made for its blocks and is refused.
-bool Fill(DirectSoundBuffer& buffer, WaveSound& wave) {
-    LPVOID part1 = nullptr;
-    LPVOID part2 = nullptr;
-    DWORD bytes1 = 0;
-    DWORD bytes2 = 0;
-    if (!buffer.Lock(0, wave.GetDataSize(), &part1, &bytes1, &part2, &bytes2, 0))
-        return false;
-    const bool fits = bytes1 >= wave.GetDataSize();
-    if (fits)
-        wave.CopyData(part1);
-    buffer.Unlock(part1, bytes1, part2, bytes2);
-    return fits;
-}
 } // namespace
 
 Win32DirectXSound::Win32DirectXSound() = default;
@@ -49,15 +34,10 @@ bool Win32DirectXSound::Load() {
     if (m_buffer)
         return true;
     DirectSound& device = DirectSound::Instance();
-    if (!device.IsCreated())
+    std::unique_ptr<DirectSoundBuffer> buffer = LoadWaveBuffer(device, m_path, kBufferFlags);
+    if (!buffer)
         return false;
-    WaveSound wave;
-    if (!wave.Load(m_path))
-        return false;
-    auto buffer = std::make_unique<DirectSoundBuffer>();
-    if (!buffer->Create(device, kBufferFlags, wave.GetSampleCount(), *wave.GetFormat()))
-        return false;
-    if (!Fill(*buffer, wave) || !buffer->SetVolume(kVolume)) {
+    if (!buffer->SetVolume(kVolume)) {
         buffer->Release();
         return false;
     }

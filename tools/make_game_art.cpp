@@ -1,5 +1,6 @@
 // Draws the game's pictures into the files the program reads: the unit-symbol and task-icon sheets
-// under "Resources/" and the explosion frames under "Graphics/Expl/", below the program's folder.
+// under "Resources/", the explosion frames under "Graphics/Expl/" and the start window's pictures,
+// nameplate and icon under "Graphics/Startup/" and "Resources/", below the program's folder.
 // With a second folder it also saves the sheets and a contact sheet of the explosions there as .png
 // files for a person to look at.
 //
@@ -7,6 +8,7 @@
 
 #include "mapview/icons/GameArtFiles.h"
 #include "tools/art/ExplosionFrames.h"
+#include "tools/art/StartupArt.h"
 #include "tools/art/SymbolSheet.h"
 #include "tools/art/TaskSheet.h"
 
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
             written &= Write(picture.alpha, folder / FrameName(sequence.basePath, frame, "A"));
         }
     }
+    for (const StartupArtFile& file : PaintStartupArt())
+        written &= Write(file.picture, folder / file.path);
     if (argc == 3) {
         const fs::path pictures = argv[2];
         std::error_code error;
@@ -89,6 +93,9 @@ int main(int argc, char** argv) {
         written &= symbols.SavePng((pictures / "symbol_sheet_4010.png").string());
         written &= tasks.SavePng((pictures / "task_sheet_4012.png").string());
         written &= ExplosionContactSheet().SavePng((pictures / "explosions.png").string());
+        for (const StartupArtFile& file : PaintStartupArt())
+            written &= file.picture.SavePng(
+                (pictures / fs::path(file.path).filename().replace_extension(".png")).string());
     }
     return written ? 0 : 1;
 }

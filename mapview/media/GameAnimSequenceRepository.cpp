@@ -22,3 +22,10 @@ GameAnimSequenceRepository& GameAnimSequenceRepository::Instance() {
     static GameAnimSequenceRepository repository;
     return repository;
 }
+
+void PreloadAnimSequences() {
+    GameAnimSequenceRepository& repository = GameAnimSequenceRepository::Instance();
+    for (int kind = 0; kind < GameAnimSequenceRepository::kKinds; ++kind)
+        for (int variant = 0; variant < GameAnimSequenceRepository::kVariants; ++variant)
+            repository.GetExplosion(kind, variant);
+}

@@ -25,3 +25,7 @@ public:
 private:
     std::array<CPtr<GameAnimSequence>, kKinds * kVariants> m_slots;
 };
+
+// Has the repository make every sequence of every kind and variant, so that the sequence objects exist
+// before the first battle; their frames are read on first use.
+void PreloadAnimSequences();

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
+
+class Win32GameDocument;
 
 // The game's connection to its players: it takes the actions of the local player and queues those
 // due to run, in the order they come, for the game event thread. One network is current while a
@@ -44,6 +47,17 @@ public:
     virtual int32_t GetLocalPlayerKey() const { return 0; }
     virtual std::vector<int32_t> GetPlayerKeys() const { return {0}; }
     virtual bool IsMultiPlayer() const { return false; }
+
+    // Readies the game to open (file choice, set-up dialogs, loading); false when the player cancelled.
+    // A network that cannot prepare a game yet answers false.
+    virtual bool PrepareGame() { return false; }
+    // Ends the game and lets its document and connections go; the network can then be deleted.
+    virtual void Shutdown() { ClearInboundActions(); }
+    virtual bool HasDocument() const { return GetDocument() != nullptr; }
+    // Null while the network has no game document.
+    virtual Win32GameDocument* GetDocument() const { return nullptr; }
+    // The saved game PrepareGame opens, for a network that opens one.
+    virtual void SetGameFileName(const std::string&) {}
 
 private:
     ThreadResource m_inboundLock;

@@ -3,8 +3,8 @@
 #include "game/Win32GameDocument.h"
 #include "network/messages/NetArchive.h"
 
-std::unique_ptr<GNSinglePlayerNetwork> GNSinglePlayerNetwork::Create() {
-    return std::unique_ptr<GNSinglePlayerNetwork>(new GNSinglePlayerNetwork);
+std::unique_ptr<GNSinglePlayerNetwork> GNSinglePlayerNetwork::Create(int mode) {
+    return std::unique_ptr<GNSinglePlayerNetwork>(new GNSinglePlayerNetwork(mode));
 }
 
 GNSinglePlayerNetwork::~GNSinglePlayerNetwork() {

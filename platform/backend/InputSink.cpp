@@ -1,5 +1,7 @@
 #include "platform/backend/InputSink.h"
 
+#include "platform/base/VirtualKeys.h"
+
 #include <atomic>
 
 namespace platform {
@@ -7,6 +9,27 @@ namespace platform {
 namespace {
 
 std::atomic<InputReceiver> receiver{nullptr};
+
+bool IsExtendedKey(UINT key) {
+    switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_RCONTROL:
+    case VK_RMENU:
+    case VK_DIVIDE:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -26,6 +49,24 @@ void PushText(std::string_view text) {
         event.character = character;
         PushInput(event);
     }
+}
+
+void PushMouse(InputEvent::Kind kind, POINT screen, MouseButton button, int wheelDelta) {
+    InputEvent event;
+    event.kind = kind;
+    event.point = screen;
+    event.button = button;
+    event.wheelDelta = wheelDelta;
+    PushInput(event);
+}
+
+void PushKey(InputEvent::Kind kind, UINT virtualKey, char character) {
+    InputEvent event;
+    event.kind = kind;
+    event.virtualKey = virtualKey;
+    event.extended = IsExtendedKey(virtualKey);
+    event.character = character;
+    PushInput(event);
 }
 
 } // namespace platform

@@ -16,5 +16,10 @@ void SetInputReceiver(InputReceiver receiver);
 void PushInput(const InputEvent& event);
 // Typed text in the program's character set: a Text event per character.
 void PushText(std::string_view text);
+// A mouse event at a screen point.
+void PushMouse(InputEvent::Kind kind, POINT screen, MouseButton button = MouseButton::Left,
+               int wheelDelta = 0);
+// A key as a device without text input reports it, marked extended where the keyboard's key is.
+void PushKey(InputEvent::Kind kind, UINT virtualKey, char character = 0);
 
 } // namespace platform

@@ -341,9 +341,13 @@ std::vector<DisplayMode> SdlBackend::DisplayModes() const {
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
         return {};
-    // The desktop's resolutions: the screen is only ever scaled into the desktop, never the real mode
-    // changed, so every depth is offered at each.
+    // The desktop's resolutions and the classic ones that fit in it: the screen is only ever scaled
+    // into the desktop, never the real mode changed, so every depth is offered at each.
     std::set<std::pair<int, int>> sizes;
+    for (const auto& [width, height] :
+         {std::pair{640, 480}, std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 1024}})
+        if (width <= desktop.w && height <= desktop.h)
+            sizes.emplace(width, height);
     for (int index = 0; index < SDL_GetNumDisplayModes(0); ++index) {
         SDL_DisplayMode mode{};
         if (SDL_GetDisplayMode(0, index, &mode) == 0 && mode.w <= desktop.w && mode.h <= desktop.h)

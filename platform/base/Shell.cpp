@@ -3,7 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -16,9 +18,51 @@ bool OpenWithDesktop(const std::string& target) {
     return StartProgram({"xdg-open", target});
 }
 
+// Spawns argv[0] (along PATH when asked) with the arguments; the child's id, or nothing.
+std::optional<pid_t> SpawnProgram(const std::vector<std::string>& arguments, bool searchPath) {
+    if (arguments.empty())
+        return std::nullopt;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int failed = searchPath ? posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ)
+                                  : posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (failed != 0)
+        return std::nullopt;
+    return child;
+}
+
+int WaitForProgram(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
+}
+
+std::optional<int> RunAndWaitForReal(const std::string& path, const std::vector<std::string>& arguments) {
+    if (!std::filesystem::path(path).is_absolute())
+        return std::nullopt;
+    std::vector<std::string> argv{path};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const std::optional<pid_t> child = SpawnProgram(argv, false);
+    if (!child)
+        return std::nullopt;
+    return WaitForProgram(*child);
+}
+
 std::mutex& OpenerMutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+ProgramRunner& CurrentRunner() {
+    static ProgramRunner runner = RunAndWaitForReal;
+    return runner;
 }
 
 ShellOpener& CurrentOpener() {
@@ -29,20 +73,27 @@ ShellOpener& CurrentOpener() {
 } // namespace
 
 bool StartProgram(const std::vector<std::string>& arguments) {
-    if (arguments.empty())
+    const std::optional<pid_t> child = SpawnProgram(arguments, true);
+    if (!child)
         return false;
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    std::thread([child] {
-        int status = 0;
-        waitpid(child, &status, 0);
-    }).detach();
+    std::thread([pid = *child] { WaitForProgram(pid); }).detach();
     return true;
+}
+
+std::optional<int> RunProgramAndWait(const std::string& path, const std::vector<std::string>& arguments) {
+    ProgramRunner runner;
+    {
+        std::lock_guard lock(OpenerMutex());
+        runner = CurrentRunner();
+    }
+    return runner(path, arguments);
+}
+
+ProgramRunner SetProgramRunner(ProgramRunner runner) {
+    std::lock_guard lock(OpenerMutex());
+    ProgramRunner previous = std::move(CurrentRunner());
+    CurrentRunner() = runner ? std::move(runner) : ProgramRunner(RunAndWaitForReal);
+    return previous;
 }
 
 ShellOpener SetShellOpener(ShellOpener opener) {

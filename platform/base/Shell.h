@@ -7,6 +7,7 @@
 #include "platform/base/WinTypes.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,19 @@ namespace platform {
 // program), without a shell, and does not wait for it; it is reaped in the background when it ends.
 // False when it could not be started.
 bool StartProgram(const std::vector<std::string>& arguments);
+
+// Runs the program at an absolute path, without a PATH search and without a shell, with the given
+// arguments after its name, and waits for it to end without a time limit. Answers its exit code (128
+// + the signal's number when a signal ended it); nothing when it could not be started, a relative
+// path included.
+std::optional<int> RunProgramAndWait(const std::string& path, const std::vector<std::string>& arguments);
+
+// What RunProgramAndWait hands its work to.
+using ProgramRunner =
+    std::function<std::optional<int>(const std::string& path, const std::vector<std::string>& arguments)>;
+// Puts another runner in place (tests do, so that no program is started) and answers the one before.
+// An empty runner restores the real one.
+ProgramRunner SetProgramRunner(ProgramRunner runner);
 
 // What opens a target for the "open" verb; answers whether it was started.
 using ShellOpener = std::function<bool(const std::string& target)>;

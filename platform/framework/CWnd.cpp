@@ -2,6 +2,7 @@
 
 #include "platform/base/ThreadId.h"
 #include "platform/framework/CDC.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/framework/HandleMap.h"
 #include "platform/window/WindowText.h"
 
@@ -288,7 +289,12 @@ int CWnd::OnCreate(LPCREATESTRUCT) {
 void CWnd::OnDestroy() {
     Default();
 }
+// The application's main window going ends its message loop, as the framework does.
 void CWnd::OnNcDestroy() {
+    if (CWinApp* application = AfxGetApp(); application && application->m_pMainWnd == this) {
+        application->m_pMainWnd = nullptr;
+        ::PostQuitMessage(0);
+    }
     Default();
 }
 void CWnd::OnPaint() {

@@ -1,52 +1,12 @@
 #include "platform/testing/InputInjector.h"
 
 #include "platform/backend/InputSink.h"
-#include "platform/base/VirtualKeys.h"
 
 namespace platform::test {
 
 namespace {
 
 using Kind = InputEvent::Kind;
-
-void PushMouse(Kind kind, POINT screen, MouseButton button = MouseButton::Left, int wheelDelta = 0) {
-    InputEvent event;
-    event.kind = kind;
-    event.point = screen;
-    event.button = button;
-    event.wheelDelta = wheelDelta;
-    PushInput(event);
-}
-
-bool IsExtendedKey(UINT key) {
-    switch (key) {
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-    case VK_INSERT:
-    case VK_DELETE:
-    case VK_RCONTROL:
-    case VK_RMENU:
-    case VK_DIVIDE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void PushKey(Kind kind, UINT key, char character) {
-    InputEvent event;
-    event.kind = kind;
-    event.virtualKey = key;
-    event.extended = IsExtendedKey(key);
-    event.character = character;
-    PushInput(event);
-}
 
 } // namespace
 

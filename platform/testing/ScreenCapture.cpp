@@ -1,8 +1,8 @@
 #include "platform/testing/ScreenCapture.h"
 
 #include "platform/graphics/BitmapFile.h"
-#include "platform/graphics/PngFile.h"
 #include "platform/window/Screen.h"
+#include "platform/window/ScreenPicture.h"
 #include "platform/window/User.h"
 #include "platform/window/WindowTable.h"
 
@@ -32,23 +32,6 @@ const gdi::Surface* BackingOf(HWND handle, bool wholeWindow, POINT& origin) {
     return &topLevel.backing->GetSurface();
 }
 
-bool IsPngPath(const std::string& path) {
-    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0;
-}
-
-// A copy of the DC's pixels written as a .png file.
-bool SavePng(HDC source, int width, int height, const std::string& path) {
-    const HDC memory = CreateCompatibleDC(source);
-    const HBITMAP picture = CreateCompatibleBitmap(source, width, height);
-    const HGDIOBJ previous = SelectObject(memory, picture);
-    const bool copied = BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY) != FALSE;
-    SelectObject(memory, previous);
-    const bool saved = copied && SavePngFile(picture, path.c_str()) != FALSE;
-    DeleteObject(picture);
-    DeleteDC(memory);
-    return saved;
-}
-
 COLORREF PixelAt(const gdi::Surface* surface, int x, int y) {
     return surface && surface->Contains(x, y) ? surface->GetColor(x, y) : CLR_INVALID;
 }
@@ -71,14 +54,7 @@ COLORREF ScreenCapture::WindowPixel(HWND window, int x, int y) {
 }
 
 bool ScreenCapture::SaveScreen(const std::string& path) {
-    const gdi::Surface* screen = ComposedScreen();
-    if (screen && IsPngPath(path)) {
-        const HDC dc = GetDC(nullptr);
-        const bool saved = SavePng(dc, screen->Width(), screen->Height(), path);
-        ReleaseDC(nullptr, dc);
-        return saved;
-    }
-    return screen && gdi::BitmapFile::Write(*screen, path);
+    return SaveScreenPicture(path);
 }
 
 bool ScreenCapture::SaveWindow(HWND handle, const std::string& path) {
@@ -89,7 +65,7 @@ bool ScreenCapture::SaveWindow(HWND handle, const std::string& path) {
         return false;
     if (IsPngPath(path)) {
         const HDC dc = GetWindowDC(handle);
-        const bool saved = SavePng(dc, window->Width(), window->Height(), path);
+        const bool saved = SaveDcAsPng(dc, window->Width(), window->Height(), path);
         ReleaseDC(handle, dc);
         return saved;
     }

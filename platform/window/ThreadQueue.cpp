@@ -3,6 +3,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ThreadId.h"
+#include "platform/window/InputScript.h"
 #include "platform/window/UserMessages.h"
 #include "platform/window/WindowSystem.h"
 
@@ -126,6 +127,17 @@ bool ThreadQueue::WaitsInBackend() const {
     return m_threadId == InterfaceThreadId();
 }
 
+namespace {
+
+// A script's input comes when the interface thread would wait; true when it must look at its queues
+// again at once.
+bool RunInputScript(std::optional<std::chrono::milliseconds>& timeout) {
+    platform::InputScript* script = platform::InputScript::FromEnvironment();
+    return script && script->RunWhileIdle(timeout);
+}
+
+} // namespace
+
 void ThreadQueue::Wait(std::optional<std::uint64_t> dueTick) {
     std::optional<std::chrono::milliseconds> timeout;
     if (dueTick && platform::ClockRunsByItself()) {
@@ -138,7 +150,7 @@ void ThreadQueue::Wait(std::optional<std::uint64_t> dueTick) {
             std::lock_guard lock(m_mutex);
             woken = std::exchange(m_woken, false);
         }
-        if (!woken)
+        if (!woken && !RunInputScript(timeout))
             platform::CurrentBackend()->WaitEvents(timeout);
         std::lock_guard lock(m_mutex);
         m_woken = false;

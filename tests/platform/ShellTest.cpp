@@ -1,7 +1,10 @@
 #include "platform/base/Shell.h"
+#include "platform/base/NamedMutex.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -53,6 +56,47 @@ TEST(StartProgramTest, StartsAProgramWithAnArgumentVectorAndNoShell) {
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_FALSE(platform::StartProgram({"corvane-no-such-program"}));
     EXPECT_FALSE(platform::StartProgram({}));
+}
+
+// The program is named by its path only: a bare name is never looked up along PATH, and the
+// arguments reach it as they are.
+TEST(RunProgramAndWaitTest, RunsAProgramByAbsolutePathAndWaitsForItsEnd) {
+    const TempDir folder;
+    const std::string file = folder.File("made; by touch");
+    EXPECT_EQ(platform::RunProgramAndWait("/bin/sh", {"-c", "exit 7"}), 7);
+    EXPECT_EQ(platform::RunProgramAndWait("/usr/bin/touch", {file}), 0);
+    EXPECT_TRUE(std::filesystem::exists(file)) << "touched before the wait ended";
+    EXPECT_EQ(platform::RunProgramAndWait("touch", {file}), std::nullopt);
+    EXPECT_EQ(platform::RunProgramAndWait(folder.File("no-such-program"), {}), std::nullopt);
+}
+
+TEST(RunProgramAndWaitTest, AReplacedRunnerSeesThePathAndArguments) {
+    std::vector<std::string> seen;
+    const platform::ProgramRunner previous =
+        platform::SetProgramRunner([&](const std::string& path, const std::vector<std::string>& arguments) {
+            seen.push_back(path);
+            seen.insert(seen.end(), arguments.begin(), arguments.end());
+            return std::optional<int>(4);
+        });
+    EXPECT_EQ(platform::RunProgramAndWait("/opt/x/feedback", {"a b"}), 4);
+    platform::SetProgramRunner(previous);
+    EXPECT_EQ(seen, (std::vector<std::string>{"/opt/x/feedback", "a b"}));
+    EXPECT_EQ(platform::RunProgramAndWait("/bin/sh", {"-c", "exit 3"}), 3) << "the real runner is back";
+}
+
+// A second holder of the name, here or in another process, is told it is not the first; a holder
+// that ends gives the name free.
+TEST(CreateMutexTest, ASecondHolderOfTheNameIsToldItAlreadyExists) {
+    const std::string name = "_test_mutex_" + std::to_string(getpid());
+    SetLastError(ERROR_INVALID_DATA);
+    ASSERT_NE(CreateMutex(nullptr, TRUE, name.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_NE(CreateMutex(nullptr, TRUE, name.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    ASSERT_NE(CreateMutex(nullptr, TRUE, (name + "/other").c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_EQ(CreateMutex(nullptr, TRUE, ""), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
 } // namespace

@@ -112,6 +112,11 @@ std::vector<uint8_t> BuildWaveFile(const std::vector<int16_t>& samples, uint32_t
     return bytes;
 }
 
+bool WriteWaveFile(const std::filesystem::path& path, const std::vector<int16_t>& samples,
+                   uint32_t samplesPerSecond) {
+    return WriteFile(path, BuildWaveFile(samples, samplesPerSecond));
+}
+
 bool WriteSampleSounds(const std::filesystem::path& inGameFolder) {
     uint32_t seed = 0;
     for (const BurstShape& shape : kShapes) {
@@ -121,8 +126,8 @@ bool WriteSampleSounds(const std::filesystem::path& inGameFolder) {
             std::filesystem::create_directories(folder, error);
             const std::string stem = *group.folder ? group.folder : "Shot";
             for (int variant = 1; variant <= group.variants; ++variant) {
-                const auto bytes = BuildWaveFile(SynthesiseBurst(shape, group, ++seed), kSamplesPerSecond);
-                if (!WriteFile(folder / (stem + std::to_string(variant) + ".wav"), bytes))
+                if (!WriteWaveFile(folder / (stem + std::to_string(variant) + ".wav"),
+                                   SynthesiseBurst(shape, group, ++seed), kSamplesPerSecond))
                     return false;
             }
         }

@@ -188,8 +188,9 @@ TEST_F(SdlBackendSmokeTest, ThePointerTakesTheProgramsShapes) {
     platform::test::MessagePump::UntilIdle();
 }
 
-// A display mode is the desktop's size at most; setting one fills the desktop with the screen at the
-// mode's size, the desktop keeping its own, and restoring shows the screen in a window again.
+// A display mode is the desktop's size at most, the classic sizes that fit in it included; setting one fills
+// the desktop with the screen at the mode's size, the desktop keeping its own, and restoring shows the screen
+// in a window again.
 TEST_F(SdlBackendSmokeTest, ADisplayModeFillsTheDesktopAndRestoringGivesTheWindowBack) {
     SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
@@ -203,6 +204,8 @@ TEST_F(SdlBackendSmokeTest, ADisplayModeFillsTheDesktopAndRestoringGivesTheWindo
                             platform::DisplayMode{desktop.w, desktop.h, bitsPerPixel, 60}),
                   modes.end())
             << bitsPerPixel;
+    EXPECT_NE(std::find(modes.begin(), modes.end(), platform::DisplayMode{800, 600, 16, 60}), modes.end())
+        << "the classic sizes that fit the desktop";
 
     HWND window = MakeGreenWindow();
     platform::test::MessagePump::UntilIdle();

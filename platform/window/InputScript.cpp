@@ -1,0 +1,211 @@
+#include "platform/window/InputScript.h"
+
+#include "platform/backend/InputSink.h"
+#include "platform/base/Clock.h"
+#include "platform/base/VirtualKeys.h"
+#include "platform/window/ScreenPicture.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+using InputKind = InputEvent::Kind;
+
+const std::map<std::string, UINT>& ScriptKeyNames() {
+    static const std::map<std::string, UINT> names = {
+        {"VK_BACK", VK_BACK},     {"VK_TAB", VK_TAB},         {"VK_RETURN", VK_RETURN},
+        {"VK_ESCAPE", VK_ESCAPE}, {"VK_SPACE", VK_SPACE},     {"VK_PRIOR", VK_PRIOR},
+        {"VK_NEXT", VK_NEXT},     {"VK_END", VK_END},         {"VK_HOME", VK_HOME},
+        {"VK_LEFT", VK_LEFT},     {"VK_UP", VK_UP},           {"VK_RIGHT", VK_RIGHT},
+        {"VK_DOWN", VK_DOWN},     {"VK_INSERT", VK_INSERT},   {"VK_DELETE", VK_DELETE},
+        {"VK_SHIFT", VK_SHIFT},   {"VK_CONTROL", VK_CONTROL}, {"VK_MENU", VK_MENU},
+        {"VK_F1", VK_F1},         {"VK_F2", VK_F2},           {"VK_F3", VK_F3},
+        {"VK_F4", VK_F4},         {"VK_F5", VK_F5},           {"VK_F6", VK_F6},
+        {"VK_F7", VK_F7},         {"VK_F8", VK_F8},           {"VK_F9", VK_F9},
+        {"VK_F10", VK_F10},       {"VK_F11", VK_F11},         {"VK_F12", VK_F12},
+    };
+    return names;
+}
+
+// A letter's or digit's key is its upper-case character; other characters go as the character with
+// no key of their own.
+bool ParseScriptKey(const std::string& name, InputScript::Command& command) {
+    if (name.size() == 1) {
+        const auto character = static_cast<unsigned char>(name[0]);
+        command.character = name[0];
+        command.virtualKey = std::isalnum(character) ? static_cast<UINT>(std::toupper(character)) : 0;
+        return true;
+    }
+    const auto found = ScriptKeyNames().find(name);
+    if (found == ScriptKeyNames().end())
+        return false;
+    command.virtualKey = found->second;
+    return true;
+}
+
+// Whole numbers only, nothing after them on the line.
+bool ReadScriptNumbers(std::istringstream& line, std::vector<long long>& numbers, std::size_t count) {
+    for (std::size_t index = 0; index < count; ++index) {
+        long long value = 0;
+        if (!(line >> value))
+            return false;
+        numbers.push_back(value);
+    }
+    std::string rest;
+    return !(line >> rest);
+}
+
+std::optional<InputScript::Command> ParseScriptLine(const std::string& text,
+                                                    const std::filesystem::path& folder, std::string& error) {
+    std::istringstream line(text);
+    std::string word;
+    line >> word;
+    InputScript::Command command;
+    std::vector<long long> numbers;
+    if (word == "idle") {
+        if (ReadScriptNumbers(line, numbers, 0))
+            return command;
+    } else if (word == "wait") {
+        if (ReadScriptNumbers(line, numbers, 1) && numbers[0] >= 0) {
+            command.kind = InputScript::Kind::Wait;
+            command.milliseconds = static_cast<std::uint64_t>(numbers[0]);
+            return command;
+        }
+    } else if (word == "move" || word == "click") {
+        if (ReadScriptNumbers(line, numbers, 2)) {
+            command.kind = word == "move" ? InputScript::Kind::Move : InputScript::Kind::Click;
+            command.point = POINT{static_cast<LONG>(numbers[0]), static_cast<LONG>(numbers[1])};
+            return command;
+        }
+    } else if (word == "key") {
+        std::string name;
+        command.kind = InputScript::Kind::Key;
+        if (line >> name && ReadScriptNumbers(line, numbers, 0) && ParseScriptKey(name, command))
+            return command;
+    } else if (word == "text" || word == "shot") {
+        std::string rest;
+        std::getline(line >> std::ws, rest);
+        if (!rest.empty()) {
+            command.kind = word == "text" ? InputScript::Kind::Text : InputScript::Kind::Shot;
+            command.text = word == "text" ? rest : (folder / rest).string();
+            return command;
+        }
+    }
+    error = "cannot read \"" + text + "\"";
+    return std::nullopt;
+}
+
+[[noreturn]] void EndScriptedProgram(const std::string& message) {
+    std::fprintf(stderr, "CORVANE_INPUT_SCRIPT: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
+} // namespace
+
+std::optional<std::vector<InputScript::Command>>
+InputScript::Parse(const std::string& text, const std::filesystem::path& folder, std::string& error) {
+    std::vector<Command> commands;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (const std::size_t comment = line.find('#'); comment != std::string::npos)
+            line.erase(comment);
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        std::string reason;
+        const std::optional<Command> command = ParseScriptLine(line, folder, reason);
+        if (!command) {
+            error = "line " + std::to_string(number) + ": " + reason;
+            return std::nullopt;
+        }
+        commands.push_back(*command);
+    }
+    return commands;
+}
+
+void InputScript::Push(const Command& command) {
+    switch (command.kind) {
+    case Kind::Move:
+        PushMouse(InputKind::MouseMove, command.point);
+        break;
+    case Kind::Click:
+        PushMouse(InputKind::MouseMove, command.point);
+        PushMouse(InputKind::ButtonDown, command.point);
+        PushMouse(InputKind::ButtonUp, command.point);
+        break;
+    case Kind::Key:
+        PushKey(InputKind::KeyDown, command.virtualKey, command.character);
+        PushKey(InputKind::KeyUp, command.virtualKey);
+        break;
+    case Kind::Text:
+        PushText(command.text);
+        break;
+    default:
+        break;
+    }
+}
+
+// A wait with a timer due at once is no idle wait: the timer runs first.
+bool InputScript::RunWhileIdle(std::optional<std::chrono::milliseconds>& timeout) {
+    if (timeout && timeout->count() == 0)
+        return false;
+    bool pushed = false;
+    while (!Finished()) {
+        const Command& command = m_commands[m_next];
+        if (command.kind == Kind::Idle || command.kind == Kind::Shot || command.kind == Kind::Wait) {
+            // What was pushed is handled before anything waits for it or pictures it.
+            if (pushed)
+                return true;
+        }
+        if (command.kind == Kind::Wait) {
+            const std::uint64_t now = ClockMilliseconds();
+            if (!m_waitEnd)
+                m_waitEnd = now + command.milliseconds;
+            if (now < *m_waitEnd) {
+                const std::chrono::milliseconds left(*m_waitEnd - now);
+                timeout = timeout ? std::min(*timeout, left) : left;
+                return false;
+            }
+            m_waitEnd.reset();
+        } else if (command.kind == Kind::Shot) {
+            if (!SaveScreenPicture(command.text))
+                EndScriptedProgram("cannot write the picture " + command.text);
+        } else if (command.kind != Kind::Idle) {
+            Push(command);
+            pushed = true;
+        }
+        ++m_next;
+    }
+    return pushed;
+}
+
+InputScript* InputScript::FromEnvironment() {
+    static InputScript* const script = []() -> InputScript* {
+        const char* file = std::getenv("CORVANE_INPUT_SCRIPT");
+        if (!file || !*file)
+            return nullptr;
+        std::ifstream stream(file);
+        if (!stream)
+            EndScriptedProgram(std::string("cannot read ") + file);
+        std::ostringstream text;
+        text << stream.rdbuf();
+        std::string error;
+        std::optional<std::vector<Command>> commands =
+            Parse(text.str(), std::filesystem::absolute(file).parent_path(), error);
+        if (!commands)
+            EndScriptedProgram(std::string(file) + ": " + error);
+        static InputScript loaded(std::move(*commands));
+        return &loaded;
+    }();
+    return script;
+}
+
+} // namespace platform

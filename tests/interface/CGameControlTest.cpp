@@ -1,0 +1,259 @@
+#include "interface/frontend/CGameControl.h"
+#include "foundation/KSException.h"
+#include "interface/KVGameWindow.h"
+#include "interface/frontend/KVAboutBox.h"
+#include "interface/frontend/StartupWindow.h"
+#include "network/game/GNNetwork.h"
+#include "tests/fixtures/ModalDialogDriver.h"
+#include "tests/interface/FrontEndFixture.h"
+#include "wgui/controls/WGControl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A network whose preparation the test decides; its end is told to the test.
+class ScriptedNetwork : public GNNetwork {
+public:
+    ScriptedNetwork(std::function<bool()> prepare, std::function<void()> shutdown)
+        : m_prepare(std::move(prepare)), m_shutdown(std::move(shutdown)) {}
+    bool PrepareGame() override { return m_prepare(); }
+    void Shutdown() override {
+        m_shutdown();
+        if (atShutdown)
+            atShutdown();
+    }
+
+    std::function<void()> atShutdown;
+    void SendAction(const GNAction&) override {}
+
+private:
+    std::function<bool()> m_prepare;
+    std::function<void()> m_shutdown;
+};
+
+class CGameControlTest : public FrontEndFixture {
+protected:
+    CGameControlTest() {
+        ChosenScreenResolution() = ScreenResolution{800, 600};
+        controller = new CGameControl;
+        application.m_pMainWnd = controller;
+        EXPECT_TRUE(controller->Create());
+        controller->ShowIntro();
+        Pump();
+    }
+    ~CGameControlTest() override {
+        if (CGameControl::GetInstance()) {
+            if (controller->GetSafeHwnd())
+                controller->DestroyWindow();
+            delete controller;
+        }
+        application.m_pMainWnd = nullptr;
+        Pump();
+    }
+
+    void Command(UINT id) { controller->SendMessage(WM_COMMAND, id); }
+    // The log notes each end of a network and what of the front end was still there.
+    void UseNetwork(std::function<bool()> prepare) {
+        controller->ReplaceNetwork([this, prepare] {
+            return std::make_unique<ScriptedNetwork>(prepare, [this] {
+                std::string entry = "shutdown";
+                if (controller->GetGameWindow())
+                    entry += " with the game window";
+                if (!IsWindow(controller->GetSafeHwnd()))
+                    entry += " without the controller";
+                log.push_back(entry);
+            });
+        });
+    }
+    // Starts a game that prepares, and lets the start window close.
+    void StartPreparedGame() {
+        UseNetwork([] { return true; });
+        controller->StartGame();
+        Pump();
+        ASSERT_NE(controller->GetGameWindow(), nullptr);
+    }
+
+    CGameControl* controller = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(CGameControlTest, TheIntroGivesWayToTheStartWindowInTheChosenMode) {
+    EXPECT_EQ(controller->GetIntroWindow(), nullptr);
+    ASSERT_NE(controller->GetStartWindow(), nullptr);
+    EXPECT_EQ(controller->GetMode().width, 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    char caption[64];
+    GetWindowText(controller->GetSafeHwnd(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "Corvane Ridge");
+    EXPECT_EQ(GetMainWindow(), controller);
+}
+
+// Every game the start window starts is cancelled for now by its network: the start window stays as
+// it was, without a message, and the network is gone.
+TEST_F(CGameControlTest, ACancelledGameLeavesTheStartWindowAsItWas) {
+    StartupWindow* start = controller->GetStartWindow();
+    for (const UINT command : {CGameControl::kNewGameCommand, CGameControl::kLoadGameCommand,
+                               CGameControl::kHostGameCommand, CGameControl::kJoinGameCommand}) {
+        Command(command);
+        Pump();
+        EXPECT_EQ(controller->GetStartWindow(), start) << command;
+        EXPECT_EQ(controller->GetNetwork(), nullptr);
+        EXPECT_EQ(GNNetwork::GetCurrent(), nullptr);
+    }
+    Command(CGameControl::kNothingCommand);
+    EXPECT_EQ(controller->GetStartWindow(), start);
+}
+
+TEST_F(CGameControlTest, AFailedStartShowsItsTextAsAStormcrestErrorAndEndsTheNetwork) {
+    UseNetwork([]() -> bool { throw KSException("The scenario file is damaged."); });
+    ModalDialogDriver driver;
+    std::string text;
+    std::string caption;
+    driver.Then([&](HWND box) {
+        text = ModalDialogDriver::BoxText(box);
+        caption = ModalDialogDriver::Caption(box);
+        ModalDialogDriver::Press(box, IDOK);
+    });
+    StartupWindow* start = controller->GetStartWindow();
+    controller->StartGame();
+    EXPECT_EQ(text, "The scenario file is damaged.");
+    EXPECT_EQ(caption, "Stormcrest Error");
+    EXPECT_EQ(log, std::vector<std::string>{"shutdown"});
+    EXPECT_EQ(controller->GetNetwork(), nullptr);
+    EXPECT_EQ(controller->GetStartWindow(), start);
+}
+
+TEST_F(CGameControlTest, AGameWindowThatCannotBeMadeBringsTheStartWindowBack) {
+    StartPreparedGame();
+    Command(CGameControl::kBackToStartCommand);
+    Pump();
+    ASSERT_NE(controller->GetStartWindow(), nullptr);
+    UnregisterClass("CorvaneGameWindow", nullptr);
+    ModalDialogDriver driver;
+    std::string text;
+    UseNetwork([] { return true; });
+    // Queued once the "Starting the game..." message has gone, so the error box takes it.
+    static_cast<ScriptedNetwork*>(controller->GetNetwork())->atShutdown = [&] {
+        driver.Then([&](HWND box) {
+            text = ModalDialogDriver::BoxText(box);
+            ModalDialogDriver::Press(box, IDOK);
+        });
+    };
+    controller->StartGame();
+    Pump();
+    EXPECT_EQ(text, "The game window could not be created.");
+    EXPECT_EQ(controller->GetGameWindow(), nullptr);
+    ASSERT_NE(controller->GetStartWindow(), nullptr) << "a new start window once the old one has gone";
+    EXPECT_TRUE(IsWindowVisible(controller->GetStartWindow()->GetSafeHwnd()));
+    EXPECT_EQ(controller->GetPendingAction(), CGameControl::kNoAction);
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &::DefWindowProc;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = "CorvaneGameWindow";
+    RegisterClass(&windowClass);
+}
+
+TEST_F(CGameControlTest, QuitFromAGameClosesTheGameWindowThenTheNetworkThenTheController) {
+    StartPreparedGame();
+    EXPECT_EQ(controller->GetStartWindow(), nullptr);
+    const HWND window = controller->GetSafeHwnd();
+    Command(CGameControl::kQuitCommand);
+    EXPECT_EQ(controller->GetPendingAction(), CGameControl::kPendingQuit);
+    EXPECT_TRUE(log.empty()) << "the network lives until the game window has gone";
+    const platform::test::PumpResult pumped = Pump();
+    EXPECT_EQ(controller->GetGameWindow(), nullptr);
+    EXPECT_EQ(log, std::vector<std::string>{"shutdown"});
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(pumped.quitCode, 0);
+}
+
+TEST_F(CGameControlTest, TheGameWindowsCodesLeaveAskAndLoad) {
+    StartPreparedGame();
+    KVGameWindow* game = controller->GetGameWindow();
+    ModalDialogDriver driver;
+    std::string question;
+    driver.Then([&](HWND box) {
+        question = ModalDialogDriver::BoxText(box);
+        ModalDialogDriver::Press(box, IDYES);
+    });
+    bool quit = false;
+    game->Notify(CGameControl::kAskQuit, &quit);
+    EXPECT_EQ(question, "Do you really want to quit?");
+    EXPECT_TRUE(quit);
+
+    game->Notify(CGameControl::kLeaveToStart, nullptr);
+    Pump();
+    EXPECT_EQ(controller->GetGameWindow(), nullptr);
+    ASSERT_NE(controller->GetStartWindow(), nullptr);
+    EXPECT_EQ(log, std::vector<std::string>{"shutdown"});
+
+    StartPreparedGame();
+    std::string saved = "Saved Games/first.crg";
+    controller->GetGameWindow()->Notify(CGameControl::kLeaveAndLoad, saved.data());
+    Pump();
+    EXPECT_EQ(controller->GetGameWindow(), nullptr);
+    EXPECT_NE(controller->GetStartWindow(), nullptr)
+        << "loading that cannot be prepared stays at the start window";
+    EXPECT_EQ(controller->GetNetwork(), nullptr);
+
+    StartPreparedGame();
+    const HWND window = controller->GetSafeHwnd();
+    controller->GetGameWindow()->Notify(CGameControl::kLeaveAndQuit, nullptr);
+    EXPECT_EQ(Pump().quitCode, 0);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(CGameControlTest, OptionsAndAboutAreBoxesOverTheController) {
+    ModalDialogDriver driver;
+    std::string options;
+    std::string optionsCaption;
+    driver.Then([&](HWND box) {
+        options = ModalDialogDriver::BoxText(box);
+        optionsCaption = ModalDialogDriver::Caption(box);
+        ModalDialogDriver::Press(box, IDOK);
+    });
+    Command(CGameControl::kNoOptionsCommand);
+    EXPECT_EQ(options, "Sorry, currently there are no options available.");
+    EXPECT_EQ(optionsCaption, "Corvane Ridge");
+
+    std::string about;
+    driver.Then([&](HWND box) {
+        about = ModalDialogDriver::Caption(box);
+        SendMessage(box, WM_COMMAND, IDOK, 0);
+    });
+    Command(CGameControl::kAboutCommand);
+    EXPECT_EQ(about, "About Corvane Ridge");
+}
+
+TEST_F(CGameControlTest, TheAboutBoxShowsTheTitleAndSubtitle) {
+    KVAboutBox box("Corvane Ridge", "Grey Lances Over Veldmark", controller);
+    std::string title;
+    std::string subtitle;
+    ModalDialogDriver driver;
+    driver.Then([&](HWND dialog) {
+        title = box.GetControl(KVAboutBox::kTitleId)->GetControlText().GetString();
+        subtitle = box.GetControl(KVAboutBox::kSubtitleId)->GetControlText().GetString();
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(box.DoModal());
+    EXPECT_EQ(title, "Corvane Ridge");
+    EXPECT_EQ(subtitle, "Grey Lances Over Veldmark");
+}
+
+TEST_F(CGameControlTest, TheSystemMenusCloseIsIgnoredAndMinimisingGivesTheDesktopItsMode) {
+    controller->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    Pump();
+    ASSERT_TRUE(IsWindow(controller->GetSafeHwnd()));
+    controller->ShowWindow(SW_MINIMIZE);
+    Pump();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    controller->SendMessage(WM_ACTIVATEAPP, TRUE);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800) << "activation sets the game's mode again";
+    controller->EnableWindow(FALSE);
+    controller->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+    EXPECT_FALSE(IsIconic(controller->GetSafeHwnd()));
+    EXPECT_FALSE(controller->IsWindowEnabled()) << "a modal dialog keeps it disabled";
+}
+
+} // namespace

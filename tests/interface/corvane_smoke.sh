@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Starts the game program as a person would, on the desktop's display (run it under with_xvfb.sh),
+# with an input script that waits for the start window, pictures it, hovers "new", pictures it again
+# and clicks "quit". The survey counts as sent, so no survey program is started at the end.
+#
+#   corvane_smoke.sh <corvane> <picture folder>
+set -euo pipefail
+
+program=$1
+pictures=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+settings="$work/config/Quillon Works"
+mkdir -p "$settings" "$pictures"
+printf '[Feedback]\nSent=1\n' >"$settings/Corvane Ridge.ini"
+cat >"$work/script.txt" <<'SCRIPT'
+# The start window after the intro.
+idle
+wait 1000
+idle
+shot start.png
+move 190 288
+idle
+shot hover.png
+click 690 450
+SCRIPT
+
+status=0
+env -u CORVANE_BACKEND XDG_CONFIG_HOME="$work/config" CORVANE_INPUT_SCRIPT="$work/script.txt" \
+    timeout 60 "$program" /resolution 800x600 || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "corvane_smoke: the program ended with $status" >&2
+    exit 1
+fi
+for picture in start hover; do
+    if [ ! -s "$work/$picture.png" ]; then
+        echo "corvane_smoke: no $picture.png" >&2
+        exit 1
+    fi
+    cp "$work/$picture.png" "$pictures/smoke_$picture.png"
+done
+grep -q '^ScreenWidth=800$' "$settings/Corvane Ridge.ini" || { echo "corvane_smoke: ScreenWidth is not 800" >&2; exit 1; }
+grep -q '^Sent=1$' "$settings/Corvane Ridge.ini" || { echo "corvane_smoke: Sent was changed" >&2; exit 1; }

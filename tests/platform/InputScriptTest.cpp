@@ -1,0 +1,97 @@
+#include "platform/window/InputScript.h"
+#include "tests/fixtures/TempDir.h"
+#include "tests/platform/WindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using platform::InputScript;
+using std::chrono::milliseconds;
+
+std::vector<InputScript::Command> ParseOrFail(const std::string& text,
+                                              const std::filesystem::path& folder = "/s") {
+    std::string error;
+    const auto commands = InputScript::Parse(text, folder, error);
+    EXPECT_TRUE(commands) << error;
+    return commands ? *commands : std::vector<InputScript::Command>{};
+}
+
+TEST(InputScriptParseTest, ReadsEachCommandAndSkipsCommentsAndBlankLines) {
+    const auto commands = ParseOrFail("# start\n\nidle\nwait 250\nmove 3 4  # there\nclick 690 450\n"
+                                      "key VK_RETURN\nkey q\nkey ;\ntext Hello there\nshot pics/a.png\n");
+    ASSERT_EQ(commands.size(), 9u);
+    EXPECT_EQ(commands[0].kind, InputScript::Kind::Idle);
+    EXPECT_EQ(commands[1].milliseconds, 250u);
+    EXPECT_EQ(commands[2].kind, InputScript::Kind::Move);
+    EXPECT_EQ(commands[2].point.x, 3);
+    EXPECT_EQ(commands[3].point.y, 450);
+    EXPECT_EQ(commands[4].virtualKey, UINT(VK_RETURN));
+    EXPECT_EQ(commands[5].virtualKey, UINT('Q'));
+    EXPECT_EQ(commands[5].character, 'q');
+    EXPECT_EQ(commands[6].virtualKey, 0u);
+    EXPECT_EQ(commands[6].character, ';');
+    EXPECT_EQ(commands[7].text, "Hello there");
+    EXPECT_EQ(commands[8].text, "/s/pics/a.png") << "relative to the script's folder";
+}
+
+TEST(InputScriptParseTest, ABadLineIsNamedByItsNumber) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"idle\njump 1 2\n", "line 2: cannot read \"jump 1 2\""},
+        {"move 1\n", "line 1: cannot read \"move 1\""},
+        {"click 1 2 3\n", "line 1: cannot read \"click 1 2 3\""},
+        {"wait -5\n", "line 1: cannot read \"wait -5\""},
+        {"wait soon\n", "line 1: cannot read \"wait soon\""},
+        {"key VK_NOSUCH\n", "line 1: cannot read \"key VK_NOSUCH\""},
+        {"key\n", "line 1: cannot read \"key\""},
+        {"shot\n", "line 1: cannot read \"shot\""},
+        {"idle now\n", "line 1: cannot read \"idle now\""},
+    };
+    for (const auto& test : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(test.text, "/s", error)) << test.text;
+        EXPECT_EQ(error, test.error);
+    }
+}
+
+class InputScriptTest : public WindowFixture {};
+
+// Input is handled before the script goes on past an idle, a wait or a picture; a wait lets the
+// program run until its time has passed.
+TEST_F(InputScriptTest, PlaysItsCommandsWheneverTheThreadWouldWait) {
+    const TempDir folder;
+    const HWND window = Create(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+    InputScript script(ParseOrFail("move 5 6\nidle\nclick 7 8\nwait 100\nshot a.png\n", folder.Path()));
+    std::optional<milliseconds> timeout;
+    EXPECT_TRUE(script.RunWhileIdle(timeout));
+    Pump();
+    EXPECT_EQ(Messages(window, {WM_MOUSEMOVE, WM_LBUTTONDOWN}), std::vector<UINT>{WM_MOUSEMOVE});
+    EXPECT_TRUE(script.RunWhileIdle(timeout));
+    Pump();
+    ASSERT_EQ(Logged(window, WM_LBUTTONUP).size(), 1u);
+    EXPECT_EQ(Logged(window, WM_LBUTTONUP)[0].lParam, MAKELPARAM(7, 8));
+
+    timeout = milliseconds(0);
+    EXPECT_FALSE(script.RunWhileIdle(timeout)) << "a due timer runs first";
+    timeout = milliseconds(500);
+    EXPECT_FALSE(script.RunWhileIdle(timeout));
+    EXPECT_EQ(timeout, milliseconds(100));
+    session.Clock().Advance(60);
+    timeout.reset();
+    EXPECT_FALSE(script.RunWhileIdle(timeout));
+    EXPECT_EQ(timeout, milliseconds(40));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "a.png"));
+    session.Clock().Advance(40);
+    EXPECT_FALSE(script.RunWhileIdle(timeout));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "a.png"));
+}
+
+} // namespace
