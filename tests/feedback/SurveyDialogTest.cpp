@@ -153,6 +153,10 @@ TEST_F(SurveyDialogTest, TheReasonsTakeInputOnlyWhileNotGoingToBuyIsChosen) {
         ClickAt(dialog, kOtherReasonText);
         Type("Too few campaigns");
         EXPECT_TRUE(Ticked(dialog, kOtherReason));
+        ClickAt(dialog, kComments);
+        Type("The river crossings are a fine puzzle, but the second day drags.");
+        InputInjector::PressKey(VK_RETURN, '\r');
+        Type("More night actions, please.");
         EXPECT_TRUE(platform::test::ScreenCapture::SaveWindow(
             dialog, (Screenshots() / "survey_dialog.png").string()));
         ClickAt(dialog, IDCANCEL);
@@ -229,8 +233,11 @@ TEST_F(SurveyDialogTest, AFreshSurveyRecordsTheIdItPosted) {
     Box confirmation, result;
     driver.Then([&](HWND dialog) {
         ClickAt(dialog, kBuying);
+        // A line break in the comments goes as its carriage return and line feed.
         ClickAt(dialog, kComments);
         Type("Good");
+        InputInjector::PressKey(VK_RETURN, '\r');
+        Type("game");
         SendAndConfirm(dialog, IDOK, confirmation, result);
     });
     EXPECT_EQ(RunProgram(), TrialSurveyApp::kSentExitCode);
@@ -238,7 +245,8 @@ TEST_F(SurveyDialogTest, AFreshSurveyRecordsTheIdItPosted) {
     EXPECT_GT(id, 0);
     EXPECT_LT(id, 32768);
     char expected[128];
-    std::snprintf(expected, sizeof expected, "feedbackid=0x%x&buy=yes&why=&other=&comments=Good", id);
+    std::snprintf(expected, sizeof expected, "feedbackid=0x%x&buy=yes&why=&other=&comments=Good%%0d%%0agame",
+                  id);
     const std::string& request = server.Request();
     EXPECT_EQ(request.substr(request.find("\r\n\r\n") + 4), expected);
 }
