@@ -1,9 +1,8 @@
-#include "WindowFixture.h"
+#include "ModelessDialogFixture.h"
 
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiText.h"
 #include "platform/window/EditLines.h"
-#include "platform/window/ResourceTable.h"
 
 #include <gtest/gtest.h>
 
@@ -55,29 +54,13 @@ platform::DialogTemplate NotesDialog() {
         }};
 }
 
-INT_PTR NotingDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED)
-        SetWindowLongPtr(dialog, DWLP_USER, static_cast<LONG_PTR>(LOWORD(wParam)));
-    return message == WM_INITDIALOG ? TRUE : FALSE;
-}
-
-class MultiLineEditTest : public WindowFixture {
+class MultiLineEditTest : public ModelessDialogFixture {
 protected:
     MultiLineEditTest() {
-        const platform::DialogTemplate notes = NotesDialog();
-        dialog = CreateDialogIndirectParam(nullptr, &notes, nullptr, &NotingDialogProcedure, 0);
+        Open(NotesDialog());
         RunDialog();
     }
 
-    void RunDialog() {
-        MSG message{};
-        for (int guard = 0; guard < 1000 && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE); ++guard)
-            if (!IsDialogMessage(dialog, &message)) {
-                TranslateMessage(&message);
-                DispatchMessage(&message);
-            }
-        Pump();
-    }
     void Press(UINT key, char character = 0) {
         InputInjector::PressKey(key, character);
         RunDialog();
@@ -100,29 +83,26 @@ protected:
     }
     int FirstLineShown() const {
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
-        GetScrollInfo(GetDlgItem(dialog, kNotes), SB_VERT, &info);
+        GetScrollInfo(Item(kNotes), SB_VERT, &info);
         return info.nPos;
     }
-    int Clicked() const { return static_cast<int>(GetWindowLongPtr(dialog, DWLP_USER)); }
-
-    HWND dialog = nullptr;
 };
 
 TEST_F(MultiLineEditTest, EnterBreaksTheLineInTheNotesButPressesTheDefaultButtonElsewhere) {
-    SetFocus(GetDlgItem(dialog, kNotes));
+    SetFocus(Item(kNotes));
     Type("Line one");
     Press(VK_RETURN, '\r');
     Type("Line two");
     EXPECT_EQ(Text(kNotes), "Line one\r\nLine two");
-    EXPECT_EQ(Clicked(), 0);
-    SetFocus(GetDlgItem(dialog, kTitle));
+    EXPECT_EQ(LastClicked(), 0);
+    SetFocus(Item(kTitle));
     Press(VK_RETURN, '\r');
-    EXPECT_EQ(Clicked(), IDOK);
+    EXPECT_EQ(LastClicked(), IDOK);
     EXPECT_EQ(Text(kTitle), "");
 }
 
 TEST_F(MultiLineEditTest, TheCaretStepsOverLineBreaksAndMovesByLines) {
-    SetFocus(GetDlgItem(dialog, kNotes));
+    SetFocus(Item(kNotes));
     Type("abcdef");
     Press(VK_RETURN, '\r');
     Type("ab");
@@ -164,7 +144,7 @@ TEST_F(MultiLineEditTest, ALongTextWrapsAndTheViewFollowsTheCaretAndTheScrollBar
 
 // Widths measured in the dialog font, so each case states where its lines must break.
 TEST_F(MultiLineEditTest, LinesBreakAtLineBreaksAndBeforeTheWordThatPassesTheEdge) {
-    const HDC dc = GetDC(GetDlgItem(dialog, kNotes));
+    const HDC dc = GetDC(Item(kNotes));
     SelectObject(dc, reinterpret_cast<HFONT>(SendDlgItemMessage(dialog, kNotes, WM_GETFONT, 0, 0)));
     const auto width = [dc](const char* text) {
         SIZE extent{};
@@ -192,7 +172,7 @@ TEST_F(MultiLineEditTest, LinesBreakAtLineBreaksAndBeforeTheWordThatPassesTheEdg
                   static_cast<int>(test.lines.size()) - 1)
             << test.text;
     }
-    ReleaseDC(GetDlgItem(dialog, kNotes), dc);
+    ReleaseDC(Item(kNotes), dc);
 }
 
 } // namespace
