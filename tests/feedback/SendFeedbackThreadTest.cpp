@@ -53,9 +53,12 @@ TEST_F(SendFeedbackThreadTest, ReportsTheResultNoSoonerThanFourSecondsAfterItsSt
         LoopbackHttpServer server(
             {.answer = test.answer, .onRequest = [&clock, &test] { clock.Advance(test.serverTime); }});
         const std::uint64_t start = clock.Milliseconds();
-        std::thread sender(SendFeedbackThread, new SendFeedbackBlock{window, server.Url(), "a=b"});
+        auto* block = new SendFeedbackBlock{window, server.Url(), "a=b"};
+        EXPECT_EQ(RunningSender::Count(), 1);
+        std::thread sender(SendFeedbackThread, block);
         const std::optional<MSG> report = Report();
         sender.join();
+        EXPECT_EQ(RunningSender::Count(), 0);
         ASSERT_TRUE(report) << test.serverTime;
         EXPECT_EQ(report->wParam, kSendResultTag);
         EXPECT_EQ(report->lParam, test.result);

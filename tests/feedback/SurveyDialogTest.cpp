@@ -1,4 +1,5 @@
 #include "feedback/FeedbackResources.h"
+#include "feedback/SendDialog.h"
 #include "feedback/SendFeedbackThread.h"
 #include "feedback/TrialSurveyApp.h"
 #include "platform/settings/ProfileStore.h"
@@ -12,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -270,6 +273,21 @@ TEST_F(SurveyDialogTest, AFailedOrCancelledSendKeepsTheDialogAndLeavesSentAlone)
     EXPECT_EQ(result.text, "Send of feedback failed!  Perhaps you are not connected to the internet?");
     EXPECT_NE(server.Request().find("feedbackid="), std::string::npos);
     EXPECT_EQ(Settings().GetProfileInt("Feedback", "Sent", 0), 0u);
+}
+
+TEST_F(SurveyDialogTest, AWaitDialogClosedBeforeTheSenderReportsGivesNoSendWhateverTheServerSays) {
+    app.SetRegistryKey("Quillon Works");
+    LoopbackHttpServer server({.answer = "HTTP/1.0 200 OK\r\n\r\n"});
+    UseServer(server.Host());
+    // As Escape does, before the sender can report.
+    driver.Then([](HWND waiting) { SendMessage(waiting, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_FALSE(SendDialog().Run("a=b"));
+    // The sender goes on alone and reports to a window that is gone.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (RunningSender::Count() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(RunningSender::Count(), 0);
+    EXPECT_EQ(server.Request().substr(server.Request().size() - 3), "a=b");
 }
 
 TEST_F(SurveyDialogTest, TheAboutCommandShowsTheAboutBox) {
