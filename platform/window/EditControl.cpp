@@ -2,6 +2,7 @@
 #include "platform/graphics/GdiText.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/ControlSupport.h"
+#include "platform/window/EditLines.h"
 #include "platform/window/StandardClasses.h"
 #include "platform/window/WindowText.h"
 
@@ -26,14 +27,20 @@ struct EditState : ControlBase {
     int anchor = 0;
     int caret = 0;
     int limit = kDefaultLimit;
-    // Pixels of text scrolled out on the left so that the caret shows.
+    // Pixels of text scrolled out on the left so that the caret shows (one line only).
     int scroll = 0;
+    // The line shown at the top (several lines).
+    int firstLine = 0;
     // The caret's half of the blink: shown, or off.
     bool caretShown = true;
 };
 
 DWORD StyleOf(HWND window) {
     return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+}
+
+bool IsMultiLine(HWND window) {
+    return (StyleOf(window) & ES_MULTILINE) != 0;
 }
 
 int SelectionStart(const EditState& state) {
@@ -44,23 +51,61 @@ int SelectionEnd(const EditState& state) {
     return std::max(state.anchor, state.caret);
 }
 
-// The text's width up to a position, in the control's font.
-int WidthTo(HWND window, const std::string& text, int position) {
+// Measures with the control's font selected into a DC of the control.
+template <class Measure>
+auto WithControlFont(HWND window, Measure measure) {
     const HDC dc = GetDC(window);
     const HGDIOBJ previous = SelectObject(dc, ControlFont(ControlState<EditState>(window).font));
-    SIZE extent{0, 0};
-    GetTextExtentPoint32(dc, text.c_str(), position, &extent);
+    auto result = measure(dc);
     SelectObject(dc, previous);
     ReleaseDC(window, dc);
-    return extent.cx;
+    return result;
 }
 
-int PositionAt(HWND window, const std::string& text, int x) {
-    const int target = x - kMargin + ControlState<EditState>(window).scroll;
-    int position = 0;
-    while (position < static_cast<int>(text.size())) {
-        const int left = WidthTo(window, text, position);
-        const int right = WidthTo(window, text, position + 1);
+// The width of the text from start to end, in the control's font.
+int WidthBetween(HWND window, const std::string& text, int start, int end) {
+    return WithControlFont(window, [&](HDC dc) {
+        SIZE extent{0, 0};
+        GetTextExtentPoint32(dc, text.c_str() + start, end - start, &extent);
+        return extent.cx;
+    });
+}
+
+int WidthTo(HWND window, const std::string& text, int position) {
+    return WidthBetween(window, text, 0, position);
+}
+
+int LineHeight(HWND window) {
+    return WithControlFont(window, [](HDC dc) {
+        TEXTMETRIC metrics{};
+        GetTextMetrics(dc, &metrics);
+        return std::max(1, static_cast<int>(metrics.tmHeight));
+    });
+}
+
+int VisibleLines(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return std::max(1, client.bottom / LineHeight(window));
+}
+
+// The lines of a control of several lines; it wraps unless it scrolls sideways.
+std::vector<EditLine> LinesOf(HWND window, const std::string& text) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const bool wrap = !(StyleOf(window) & ES_AUTOHSCROLL);
+    return WithControlFont(window, [&](HDC dc) {
+        return BreakEditLines(dc, text, std::max(1, client.right - 2 * kMargin - 1), wrap);
+    });
+}
+
+// The position in the line nearest to x.
+int PositionInLine(HWND window, const std::string& text, const EditLine& line, int x) {
+    const int target = x - kMargin + (IsMultiLine(window) ? 0 : ControlState<EditState>(window).scroll);
+    int position = line.start;
+    while (position < line.end) {
+        const int left = WidthBetween(window, text, line.start, position);
+        const int right = WidthBetween(window, text, line.start, position + 1);
         if (target < (left + right) / 2)
             break;
         ++position;
@@ -68,7 +113,86 @@ int PositionAt(HWND window, const std::string& text, int x) {
     return position;
 }
 
+int PositionAt(HWND window, const std::string& text, POINT point) {
+    if (!IsMultiLine(window))
+        return PositionInLine(window, text, {0, static_cast<int>(text.size())}, point.x);
+    const std::vector<EditLine> lines = LinesOf(window, text);
+    const int line = std::clamp(ControlState<EditState>(window).firstLine + point.y / LineHeight(window), 0,
+                                static_cast<int>(lines.size()) - 1);
+    return PositionInLine(window, text, lines[static_cast<std::size_t>(line)], point.x);
+}
+
+// A line break counts as one step for the caret.
+int StepLeft(const std::string& text, int position) {
+    return position >= 2 && text.compare(static_cast<std::size_t>(position - 2), 2, "\r\n") == 0
+               ? position - 2
+               : position - 1;
+}
+
+int StepRight(const std::string& text, int position) {
+    return text.compare(static_cast<std::size_t>(position), 2, "\r\n") == 0 ? position + 2 : position + 1;
+}
+
+// Shows the lines from the first given (kept within the text), with the frame's scroll bar following.
+void ShowLinesFrom(HWND window, int first, int lineCount) {
+    EditState& state = ControlState<EditState>(window);
+    const int visible = VisibleLines(window);
+    state.firstLine = std::clamp(first, 0, std::max(0, lineCount - visible));
+    if (StyleOf(window) & WS_VSCROLL) {
+        SCROLLINFO info{sizeof(SCROLLINFO),
+                        SIF_ALL | SIF_DISABLENOSCROLL,
+                        0,
+                        lineCount - 1,
+                        static_cast<UINT>(visible),
+                        state.firstLine,
+                        0};
+        SetScrollInfo(window, SB_VERT, &info, TRUE);
+    }
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void ScrollLinesToCaret(HWND window, const std::string& text) {
+    const EditState& state = ControlState<EditState>(window);
+    const std::vector<EditLine> lines = LinesOf(window, text);
+    const int caretLine = EditLineOf(lines, state.caret);
+    const int visible = VisibleLines(window);
+    int first = state.firstLine;
+    if (caretLine < first)
+        first = caretLine;
+    else if (caretLine >= first + visible)
+        first = caretLine - visible + 1;
+    ShowLinesFrom(window, first, static_cast<int>(lines.size()));
+}
+
+// WM_VSCROLL's requests, and the wheel's as a number of lines.
+void ScrollLines(HWND window, WORD request, int thumb) {
+    const int count = static_cast<int>(LinesOf(window, platform::WindowText(window)).size());
+    const int visible = VisibleLines(window);
+    const int first = ControlState<EditState>(window).firstLine;
+    switch (request) {
+    case SB_LINEUP:
+        return ShowLinesFrom(window, first - 1, count);
+    case SB_LINEDOWN:
+        return ShowLinesFrom(window, first + 1, count);
+    case SB_PAGEUP:
+        return ShowLinesFrom(window, first - visible, count);
+    case SB_PAGEDOWN:
+        return ShowLinesFrom(window, first + visible, count);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return ShowLinesFrom(window, thumb, count);
+    case SB_TOP:
+        return ShowLinesFrom(window, 0, count);
+    case SB_BOTTOM:
+        return ShowLinesFrom(window, count, count);
+    default:
+        return;
+    }
+}
+
 void ScrollToCaret(HWND window, const std::string& text) {
+    if (IsMultiLine(window))
+        return ScrollLinesToCaret(window, text);
     EditState& state = ControlState<EditState>(window);
     RECT client{};
     GetClientRect(window, &client);
@@ -122,18 +246,18 @@ void SelectWordAt(HWND window, int position) {
 void MoveCaret(HWND window, int caret);
 
 // A press puts the caret (Shift extends the selection) and keeps the mouse: dragging selects.
-void Press(HWND window, int x) {
+void Press(HWND window, POINT point) {
     if (GetFocus() != window)
         SetFocus(window);
-    MoveCaret(window, PositionAt(window, platform::WindowText(window), x));
+    MoveCaret(window, PositionAt(window, platform::WindowText(window), point));
     SetCapture(window);
 }
 
-void DragTo(HWND window, int x) {
+void DragTo(HWND window, POINT point) {
     if (GetCapture() != window)
         return;
     const EditState& state = ControlState<EditState>(window);
-    SetSelection(window, state.anchor, PositionAt(window, platform::WindowText(window), x));
+    SetSelection(window, state.anchor, PositionAt(window, platform::WindowText(window), point));
 }
 
 // Puts the new text in place of the selection within the limit; the caret ends after it.
@@ -163,8 +287,12 @@ void TypeCharacter(HWND window, char character) {
     EditState& state = ControlState<EditState>(window);
     if (character == '\b') {
         if (state.anchor == state.caret && state.caret > 0)
-            state.anchor = state.caret - 1;
+            state.anchor = StepLeft(platform::WindowText(window), state.caret);
         ReplaceSelection(window, "");
+        return;
+    }
+    if ((character == '\r' || character == '\n') && IsMultiLine(window)) {
+        ReplaceSelection(window, "\r\n");
         return;
     }
     const auto byte = static_cast<unsigned char>(character);
@@ -187,6 +315,17 @@ UINT ClipboardMessageOf(char character) {
     }
 }
 
+// Every line ends in a carriage return and line feed, as the control keeps them.
+std::string WithLineBreaks(const std::string& text) {
+    std::string lines;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))
+            lines += '\r';
+        lines += text[at];
+    }
+    return lines;
+}
+
 // False when nothing is selected or the clipboard did not take the text.
 bool CopySelection(HWND window) {
     const EditState& state = ControlState<EditState>(window);
@@ -203,8 +342,8 @@ void CutSelection(HWND window) {
         ReplaceSelection(window, "");
 }
 
-// The clipboard's first line in place of the selection, within the limit; a number control takes
-// digits only.
+// The clipboard's first line in place of the selection (all its lines for a control of several),
+// within the limit; a number control takes digits only.
 void Paste(HWND window) {
     const DWORD style = StyleOf(window);
     if (style & ES_READONLY)
@@ -212,7 +351,8 @@ void Paste(HWND window) {
     const std::optional<std::string> pasted = Clipboard::PastedText(window);
     if (!pasted)
         return;
-    const std::string line = pasted->substr(0, pasted->find_first_of("\r\n"));
+    const std::string line =
+        IsMultiLine(window) ? WithLineBreaks(*pasted) : pasted->substr(0, pasted->find_first_of("\r\n"));
     const bool digits = std::all_of(line.begin(), line.end(), [](char character) {
         return std::isdigit(static_cast<unsigned char>(character));
     });
@@ -227,27 +367,54 @@ void MoveCaret(HWND window, int caret) {
     SetSelection(window, extend ? state.anchor : caret, caret);
 }
 
+// The caret's line in a control of several lines, else the whole text as one line.
+EditLine CaretLine(HWND window, const std::string& text) {
+    if (!IsMultiLine(window))
+        return {0, static_cast<int>(text.size())};
+    const std::vector<EditLine> lines = LinesOf(window, text);
+    return lines[static_cast<std::size_t>(EditLineOf(lines, ControlState<EditState>(window).caret))];
+}
+
+// Up or down a line, as near the caret's place across as the line allows.
+void MoveCaretByLines(HWND window, int lines) {
+    if (!IsMultiLine(window))
+        return;
+    const std::string text = platform::WindowText(window);
+    const std::vector<EditLine> all = LinesOf(window, text);
+    const int caret = ControlState<EditState>(window).caret;
+    const int line = EditLineOf(all, caret);
+    const int target = std::clamp(line + lines, 0, static_cast<int>(all.size()) - 1);
+    if (target == line)
+        return;
+    const int x = kMargin + WidthBetween(window, text, all[static_cast<std::size_t>(line)].start, caret);
+    MoveCaret(window, PositionInLine(window, text, all[static_cast<std::size_t>(target)], x));
+}
+
 void EditKeyDown(HWND window, WPARAM key) {
     const EditState& state = ControlState<EditState>(window);
-    const int length = GetWindowTextLength(window);
+    const std::string text = platform::WindowText(window);
     switch (static_cast<int>(key)) {
     case VK_LEFT:
-        MoveCaret(window, state.caret - 1);
+        MoveCaret(window, StepLeft(text, state.caret));
         break;
     case VK_RIGHT:
-        MoveCaret(window, state.caret + 1);
+        MoveCaret(window, StepRight(text, state.caret));
+        break;
+    case VK_UP:
+    case VK_DOWN:
+        MoveCaretByLines(window, key == VK_UP ? -1 : 1);
         break;
     case VK_HOME:
-        MoveCaret(window, 0);
+        MoveCaret(window, CaretLine(window, text).start);
         break;
     case VK_END:
-        MoveCaret(window, length);
+        MoveCaret(window, CaretLine(window, text).end);
         break;
     case VK_DELETE:
         if (StyleOf(window) & ES_READONLY)
             break;
         if (state.anchor == state.caret)
-            SetSelection(window, state.caret, state.caret + 1);
+            SetSelection(window, state.caret, StepRight(text, state.caret));
         ReplaceSelection(window, "");
         break;
     default:
@@ -260,6 +427,56 @@ UINT ColourMessage(HWND window) {
     return (StyleOf(window) & ES_READONLY) || !IsWindowEnabled(window) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
 }
 
+// One line of text where it shows, with the part of the selection on it and the caret when it is
+// the caret's line.
+struct EditRow {
+    EditLine line;
+    int x = 0;
+    int top = 0;
+    bool hasCaret = false;
+};
+
+void PaintRow(HDC dc, HWND window, const std::string& text, const EditRow& row, int height) {
+    const EditState& state = ControlState<EditState>(window);
+    TextOut(dc, row.x, row.top, text.c_str() + row.line.start, row.line.end - row.line.start);
+    const bool focused = GetFocus() == window;
+    const int start = std::max(SelectionStart(state), row.line.start);
+    const int end = std::min(SelectionEnd(state), row.line.end);
+    if (focused && start < end) {
+        const RECT selection{row.x + WidthBetween(window, text, row.line.start, start), row.top,
+                             row.x + WidthBetween(window, text, row.line.start, end), row.top + height};
+        FillRect(dc, &selection, GetSysColorBrush(COLOR_HIGHLIGHT));
+        const COLORREF previous = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        TextOut(dc, selection.left, row.top, text.c_str() + start, end - start);
+        SetTextColor(dc, previous);
+    }
+    if (focused && state.caretShown && row.hasCaret) {
+        const int caretX = row.x + WidthBetween(window, text, row.line.start, state.caret);
+        const RECT caret{caretX, row.top, caretX + 1, row.top + height};
+        FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
+    }
+}
+
+// One line centred in the height, scrolled sideways; or the lines from the first shown, top down.
+std::vector<EditRow> RowsOf(HWND window, const std::string& text, const RECT& client, int height) {
+    const EditState& state = ControlState<EditState>(window);
+    if (!IsMultiLine(window))
+        return {{{0, static_cast<int>(text.size())},
+                 kMargin - state.scroll,
+                 std::max(0, (static_cast<int>(client.bottom) - height) / 2),
+                 true}};
+    const std::vector<EditLine> lines = LinesOf(window, text);
+    const int caretLine = EditLineOf(lines, state.caret);
+    std::vector<EditRow> rows;
+    for (int line = state.firstLine; line < static_cast<int>(lines.size()); ++line) {
+        const int top = (line - state.firstLine) * height;
+        if (top >= client.bottom)
+            break;
+        rows.push_back({lines[static_cast<std::size_t>(line)], kMargin, top, line == caretLine});
+    }
+    return rows;
+}
+
 void PaintEdit(HWND window) {
     const EditState& state = ControlState<EditState>(window);
     PaintControl(window, ColourMessage(window), state.font, [&](HDC dc, const RECT& client) {
@@ -268,25 +485,23 @@ void PaintEdit(HWND window) {
             SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
         TEXTMETRIC metrics{};
         GetTextMetrics(dc, &metrics);
-        const int top = std::max(0, (client.bottom - metrics.tmHeight) / 2);
-        const int x = kMargin - state.scroll;
-        TextOut(dc, x, top, text.c_str(), static_cast<int>(text.size()));
-        const bool focused = GetFocus() == window;
-        const int start = SelectionStart(state);
-        const int end = SelectionEnd(state);
-        if (focused && start != end) {
-            const RECT selection{x + WidthTo(window, text, start), top, x + WidthTo(window, text, end),
-                                 top + metrics.tmHeight};
-            FillRect(dc, &selection, GetSysColorBrush(COLOR_HIGHLIGHT));
-            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-            TextOut(dc, selection.left, top, text.c_str() + start, end - start);
-        }
-        if (focused && state.caretShown) {
-            const int caretX = x + WidthTo(window, text, state.caret);
-            const RECT caret{caretX, top, caretX + 1, top + metrics.tmHeight};
-            FillRect(dc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
-        }
+        for (const EditRow& row : RowsOf(window, text, client, metrics.tmHeight))
+            PaintRow(dc, window, text, row, metrics.tmHeight);
     });
+}
+
+// Enter goes to a control of several lines that wants it, instead of pressing the default button.
+UINT EditDialogCode(HWND window, LPARAM lParam) {
+    const UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    const bool enter = message && ((message->message == WM_KEYDOWN && message->wParam == VK_RETURN) ||
+                                   (message->message == WM_CHAR && message->wParam == '\r'));
+    const DWORD wantsReturn = ES_MULTILINE | ES_WANTRETURN;
+    return enter && (StyleOf(window) & wantsReturn) == wantsReturn ? code | DLGC_WANTALLKEYS : code;
+}
+
+POINT PointOf(LPARAM lParam) {
+    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
 LRESULT SelectionResult(const EditState& state, WPARAM startOut, LPARAM endOut) {
@@ -372,13 +587,24 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         EditKeyDown(window, wParam);
         return 0;
     case WM_LBUTTONDOWN:
-        Press(window, GET_X_LPARAM(lParam));
+        Press(window, PointOf(lParam));
         return 0;
     case WM_LBUTTONDBLCLK:
-        SelectWordAt(window, PositionAt(window, platform::WindowText(window), GET_X_LPARAM(lParam)));
+        SelectWordAt(window, PositionAt(window, platform::WindowText(window), PointOf(lParam)));
         return 0;
     case WM_MOUSEMOVE:
-        DragTo(window, GET_X_LPARAM(lParam));
+        DragTo(window, PointOf(lParam));
+        return 0;
+    case WM_VSCROLL:
+        ScrollLines(window, LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+        if (!IsMultiLine(window))
+            return DefWindowProc(window, message, wParam, lParam);
+        ShowLinesFrom(window,
+                      ControlState<EditState>(window).firstLine -
+                          3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA,
+                      static_cast<int>(LinesOf(window, platform::WindowText(window)).size()));
         return 0;
     case WM_LBUTTONUP:
         if (GetCapture() == window)
@@ -410,7 +636,7 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_GETLIMITTEXT:
         return EditMessage(window, message, wParam, lParam);
     case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        return EditDialogCode(window, lParam);
     default:
         return DefWindowProc(window, message, wParam, lParam);
     }

@@ -88,6 +88,7 @@ constexpr UINT BM_CLICK = 0x00F5;
 
 constexpr WPARAM BST_UNCHECKED = 0x0000;
 constexpr WPARAM BST_CHECKED = 0x0001;
+constexpr WPARAM BST_INDETERMINATE = 0x0002;
 constexpr WPARAM BST_PUSHED = 0x0004;
 constexpr WPARAM BST_FOCUS = 0x0008;
 
@@ -112,8 +113,10 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect);
 constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD ES_RIGHT = 0x0002;
 constexpr DWORD ES_MULTILINE = 0x0004;
+constexpr DWORD ES_AUTOVSCROLL = 0x0040;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_READONLY = 0x0800;
+constexpr DWORD ES_WANTRETURN = 0x1000;
 constexpr DWORD ES_NUMBER = 0x2000;
 
 constexpr UINT EM_GETSEL = 0x00B0;

@@ -1,4 +1,4 @@
-#include "WindowFixture.h"
+#include "ModelessDialogFixture.h"
 
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiText.h"
@@ -131,31 +131,12 @@ platform::DialogTemplate OrdersDialog() {
                                     }};
 }
 
-// Keeps the id of the last button clicked.
-INT_PTR CountingDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED)
-        SetWindowLongPtr(dialog, DWLP_USER, static_cast<LONG_PTR>(LOWORD(wParam)));
-    return message == WM_INITDIALOG ? TRUE : FALSE;
-}
-
-class DialogControlsTest : public WindowFixture {
+class DialogControlsTest : public ModelessDialogFixture {
 protected:
     DialogControlsTest() {
-        const platform::DialogTemplate orders = OrdersDialog();
-        dialog = CreateDialogIndirectParam(nullptr, &orders, nullptr, &CountingDialogProcedure, 0);
+        Open(OrdersDialog());
         CheckDlgButton(dialog, kBlueRadioItem, BST_CHECKED);
         RunDialog();
-    }
-
-    // The loop of a program with a modeless dialog.
-    void RunDialog() {
-        MSG message{};
-        for (int guard = 0; guard < 1000 && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE); ++guard)
-            if (!IsDialogMessage(dialog, &message)) {
-                TranslateMessage(&message);
-                DispatchMessage(&message);
-            }
-        Pump();
     }
 
     void Type(UINT key, bool alt = false) {
@@ -167,11 +148,7 @@ protected:
         RunDialog();
     }
 
-    HWND Item(int id) const { return GetDlgItem(dialog, id); }
     bool Checked(int id) const { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-    int LastClicked() const { return static_cast<int>(GetWindowLongPtr(dialog, DWLP_USER)); }
-
-    HWND dialog = nullptr;
 };
 
 // The group box is first in the template, so it lies on top of the controls inside it: it must leave
