@@ -7,7 +7,6 @@
 #include "data/route/MapSearchScratch.h"
 #include "data/route/SearchGoalFlood.h"
 
-#include <algorithm>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -111,32 +110,30 @@ template <class Params>
 bool AStarSearch<Params>::RunInHeapOrder(
     const SearchCostGrid::Walk& walk, const State& start,
     KSRouteOutput& result) requires std::is_same_v<Params, MapDirectPathSearchParams> {
-    std::vector<State>& open = m_params.GetScratch().plainOpenList;
-    const auto later = [](const State& a, const State& b) { return a.f > b.f; };
-    open.assign(1, start);
-    while (!open.empty()) {
-        std::pop_heap(open.begin(), open.end(), later);
-        const State node = open.back();
-        open.pop_back();
-        SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(node.cell));
+    PlainSearchHeap& open = m_params.GetScratch().plainOpenList;
+    open.Restart(PlainSearchHeap::Pack(start.f, start.cell, 0));
+    while (!open.IsEmpty()) {
+        const PlainSearchHeap::Node node = open.Pop();
+        const int32_t cell = PlainSearchHeap::GetCell(node);
+        const int32_t cost = PlainSearchHeap::GetTotal(node) - m_params.GetEstimate(cell);
+        SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(cell));
         // The goal is never expanded, so its first node finds its record untouched.
-        const bool goal = m_params.IsGoal(node.cell);
-        if (!goal && !walk.Improves(record, node.g))
+        const bool goal = m_params.IsGoal(cell);
+        if (!goal && !walk.Improves(record, cost))
             continue;
-        walk.Reach(record, node.g, node.step);
+        walk.Reach(record, cost, PlainSearchHeap::GetStep(node));
         record.Settle();
         if (goal) {
             m_costs.TraceRoute(m_params.GetRequest(), result, m_params.IsForward());
             return true;
         }
         ForEachCheaperNeighbour(
-            walk, node.cell, node.g,
-            [this, &open, &later](SearchCostGrid::Record&, int32_t step, int32_t cost, int32_t nextCell) {
-                const int64_t f = int64_t{cost} + m_params.GetEstimate(nextCell);
+            walk, cell, cost,
+            [this, &open](SearchCostGrid::Record&, int32_t step, int32_t nextCost, int32_t nextCell) {
+                const int64_t f = int64_t{nextCost} + m_params.GetEstimate(nextCell);
                 if (f > std::numeric_limits<int32_t>::max())
                     return;
-                open.push_back({nextCell, cost, static_cast<int32_t>(f), step});
-                std::push_heap(open.begin(), open.end(), later);
+                open.Push(PlainSearchHeap::Pack(static_cast<int32_t>(f), nextCell, step));
             });
     }
     return false;

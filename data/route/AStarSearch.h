@@ -32,9 +32,9 @@ public:
 //
 // The plain search's estimate shrinks by more than a step costs, so its goal's cost depends on the
 // order in which it takes cells of equal totals. It keeps its own order: an open list kept as a binary
-// heap by the standard heap algorithms on the total alone, a node for every way found to a cell
-// that is cheaper than the cost the cell was expanded at, and a cell expanded again whenever a node
-// brings a lower cost; the goal takes the cost of the first of its nodes taken.
+// heap on the total alone in the standard heap algorithms' order (PlainSearchHeap), a node for every way
+// found to a cell that is cheaper than the cost the cell was expanded at, and a cell expanded again whenever
+// a node brings a lower cost; the goal takes the cost of the first of its nodes taken.
 //
 // A search that cannot reach its goal, known from the regions of the movement grid before it
 // begins or from a flood from the goal where circles are avoided, ends by settling every cell it

@@ -38,7 +38,7 @@ bool MapDirectPathSearchParams::Start(State& node) {
     // The start cell is not tested, but it must be one the cost grid can hold.
     if (!m_grid.Contains(startColumn, startRow))
         return false;
-    node = {m_startCell, 0, GetEstimate(m_startCell), 0};
+    node = {m_startCell, GetEstimate(m_startCell)};
     return true;
 }
 

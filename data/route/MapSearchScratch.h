@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/route/MapSearchState.h"
+#include "data/route/PlainSearchHeap.h"
 #include "data/route/SearchBucketQueue.h"
 #include "data/route/SearchCostGrid.h"
 #include "data/route/SearchGoalFlood.h"
@@ -20,8 +20,7 @@ struct MapSearchScratch {
     // The cells of the circles an exclusion search avoids.
     std::vector<KSPoint<int32_t>> excludedPoints;
     SearchBucketQueue queue;
-    // The plain search's open list, a binary heap.
-    std::vector<MapDirectPathSearchState> plainOpenList;
+    PlainSearchHeap plainOpenList;
     // Cells of passing use: those still queued when a search finds that it cannot reach its goal,
     // those of the way to the goal.
     std::vector<int32_t> cells;
