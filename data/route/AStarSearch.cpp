@@ -52,12 +52,23 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
     if (!m_params.Start(start))
         return false;
     const SearchCostGrid::Walk walk = m_costs.GetWalk();
-    walk.Reach(walk.Get(m_costs.GetPaddedIndex(start.cell)), 0, 0);
     if (!m_params.MayReachGoal()) {
+        walk.Reach(walk.Get(m_costs.GetPaddedIndex(start.cell)), 0, 0);
         m_queue.Push(0, start.cell);
         SettleReachableCells(walk);
         return false;
     }
+    if constexpr (std::is_same_v<Params, MapDirectPathSearchParams>)
+        return RunInHeapOrder(walk, start, result);
+    else
+        return RunBestFirst(walk, start, result);
+}
+
+template <class Params>
+bool AStarSearch<Params>::RunBestFirst(
+    const SearchCostGrid::Walk& walk, const State& start,
+    KSRouteOutput& result) requires(!std::is_same_v<Params, MapDirectPathSearchParams>) {
+    walk.Reach(walk.Get(m_costs.GetPaddedIndex(start.cell)), 0, 0);
     std::optional<SearchGoalFlood> goalFlood;
     if (m_params.NeedsGoalFlood())
         goalFlood.emplace(m_params.GetScratch().goalFlood, m_grid, m_costs, start.cell,
@@ -70,7 +81,6 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
             continue;
         record.Settle();
         if (m_params.IsGoal(cell)) {
-            PriceWayToGoal(walk, cell);
             m_costs.TraceRoute(m_params.GetRequest(), result, m_params.IsForward());
             return true;
         }
@@ -92,33 +102,41 @@ bool AStarSearch<Params>::Run(KSRouteOutput& result) {
     return false;
 }
 
-// The cells of the goal's way, each reached by the step it keeps, take the costs of that way from
-// the start. Where the estimate can shrink by more than a step costs (the plain search's), a cell
-// of the way may have been reached more cheaply after it passed its cost on, and the way is cheaper
-// than the goal's cost says; elsewhere the costs stay as they are.
+// A cell's record takes a node's cost and step when the node is expanded, so a node is pushed only
+// when it is cheaper than the cost its cell was last expanded at, and expanded only when it still
+// is. The same nodes pushed in the same order come out of the heap in the same order, ties included,
+// as from any plain search that keeps its open list so.
 template <class Params>
-void AStarSearch<Params>::PriceWayToGoal(const SearchCostGrid::Walk& walk, int32_t goalCell) {
-    std::vector<int32_t>& way = m_params.GetScratch().cells;
-    way.assign(1, goalCell);
-    // Each cell's cost exceeds the cost of the cell its step came from, so the walk ends at the
-    // start, the only cell of cost 0.
-    for (int32_t cell = goalCell; walk.Get(m_costs.GetPaddedIndex(cell)).GetCost() > 0;) {
-        const SearchCostGrid::Step& step =
-            SearchCostGrid::kSteps[walk.Get(m_costs.GetPaddedIndex(cell)).GetStep()];
-        cell = SearchCostGrid::PackCell(SearchCostGrid::GetColumn(cell) - step.column,
-                                        SearchCostGrid::GetRow(cell) - step.row);
-        way.push_back(cell);
-    }
-    const uint8_t* const movement = m_grid.GetPaddedValues();
-    const int32_t* const costsByValue = m_params.GetStepCostsByValue();
-    int32_t cost = 0;
-    for (size_t k = way.size() - 1; k-- > 0;) {
-        const int32_t index = m_costs.GetPaddedIndex(way[k]);
-        SearchCostGrid::Record& record = walk.Get(index);
-        cost += GetStepCost(movement, costsByValue, index, record.GetStep(), false, way[k + 1]);
-        walk.Reach(record, cost, record.GetStep());
+bool AStarSearch<Params>::RunInHeapOrder(
+    const SearchCostGrid::Walk& walk, const State& start,
+    KSRouteOutput& result) requires std::is_same_v<Params, MapDirectPathSearchParams> {
+    PlainSearchHeap& open = m_params.GetScratch().plainOpenList;
+    open.Restart(PlainSearchHeap::Pack(start.f, start.cell, 0));
+    while (!open.IsEmpty()) {
+        const PlainSearchHeap::Node node = open.Pop();
+        const int32_t cell = PlainSearchHeap::GetCell(node);
+        const int32_t cost = PlainSearchHeap::GetTotal(node) - m_params.GetEstimate(cell);
+        SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(cell));
+        // The goal is never expanded, so its first node finds its record untouched.
+        const bool goal = m_params.IsGoal(cell);
+        if (!goal && !walk.Improves(record, cost))
+            continue;
+        walk.Reach(record, cost, PlainSearchHeap::GetStep(node));
         record.Settle();
+        if (goal) {
+            m_costs.TraceRoute(m_params.GetRequest(), result, m_params.IsForward());
+            return true;
+        }
+        ForEachCheaperNeighbour(
+            walk, cell, cost,
+            [this, &open](SearchCostGrid::Record&, int32_t step, int32_t nextCost, int32_t nextCell) {
+                const int64_t f = int64_t{nextCost} + m_params.GetEstimate(nextCell);
+                if (f > std::numeric_limits<int32_t>::max())
+                    return;
+                open.Push(PlainSearchHeap::Pack(static_cast<int32_t>(f), nextCell, step));
+            });
     }
+    return false;
 }
 
 // Without an estimate the queue's keys are the costs themselves, so a cell is taken at its lowest

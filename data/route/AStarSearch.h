@@ -30,6 +30,12 @@ public:
 // that never happens to a settled cell, which is then at its lowest cost. An engine lives for one search, on
 // the stack of its entry; its queue and cost grid are the calling thread's working storage.
 //
+// The plain search's estimate shrinks by more than a step costs, so its goal's cost depends on the
+// order in which it takes cells of equal totals. It keeps its own order: an open list kept as a binary
+// heap on the total alone in the standard heap algorithms' order (PlainSearchHeap), a node for every way
+// found to a cell that is cheaper than the cost the cell was expanded at, and a cell expanded again whenever
+// a node brings a lower cost; the goal takes the cost of the first of its nodes taken.
+//
 // A search that cannot reach its goal, known from the regions of the movement grid before it
 // begins or from a flood from the goal where circles are avoided, ends by settling every cell it
 // can reach at its lowest cost, cheapest first without an estimate, so that the cost grid shows all
@@ -58,6 +64,11 @@ private:
     explicit AStarSearch(const Params& params);
 
     bool Run(KSRouteOutput& result);
+    // The search from the start node once the goal may be reached.
+    bool RunBestFirst(const SearchCostGrid::Walk& walk, const State& start,
+                      KSRouteOutput& result) requires(!std::is_same_v<Params, MapDirectPathSearchParams>);
+    bool RunInHeapOrder(const SearchCostGrid::Walk& walk, const State& start,
+                        KSRouteOutput& result) requires std::is_same_v<Params, MapDirectPathSearchParams>;
     // Calls offer (record, step, cost, cell) for every neighbour of a cell of the given cost
     // that the step into it reaches more cheaply than its record knows, settled or not. Inline: it
     // is the inner loop of every search.
@@ -72,8 +83,6 @@ private:
                             : m_params.GetCellStepCost(index, movement[index], step, fresh,
                                                        SearchCostGrid::StepFrom(fromCell, step));
     }
-    // The cells of the goal's way take the costs of that way from the start.
-    void PriceWayToGoal(const SearchCostGrid::Walk& walk, int32_t goalCell);
     // Ends a search that cannot reach its goal, from the cells still queued.
     void SettleReachableCells(const SearchCostGrid::Walk& walk);
 

@@ -19,7 +19,8 @@ struct MapSearchScratch;
 // round whatever the terrain. Its estimate counts 100 a cell along the longer distance and 50 along
 // the shorter, more than a diagonal step costs, so its routes may cost a few percent more than the
 // shortest (at most 15 / 14 of it), and which route it finds depends on the order in which its
-// queue gives up ties.
+// queue gives up ties: the staff's routes follow that order, so the search keeps it (see
+// AStarSearch).
 class MapDirectPathSearchParams {
 public:
     using State = MapDirectPathSearchState;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/route/PlainSearchHeap.h"
 #include "data/route/SearchBucketQueue.h"
 #include "data/route/SearchCostGrid.h"
 #include "data/route/SearchGoalFlood.h"
@@ -19,6 +20,7 @@ struct MapSearchScratch {
     // The cells of the circles an exclusion search avoids.
     std::vector<KSPoint<int32_t>> excludedPoints;
     SearchBucketQueue queue;
+    PlainSearchHeap plainOpenList;
     // Cells of passing use: those still queued when a search finds that it cannot reach its goal,
     // those of the way to the goal.
     std::vector<int32_t> cells;

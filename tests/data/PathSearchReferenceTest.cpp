@@ -1,9 +1,11 @@
 // The path searches against an independent Dijkstra (tests/fixtures/RouteReference.h) on random
 // grids of a few speeds in plateaus of equal cost, with walls, a walled box that no way enters,
 // goals on closed cells, avoided circles, and danger and control grids that make the weighted
-// search run forwards or backwards.
+// search run forwards or backwards; and the plain search against a literal one.
 #include "data/map/MapTerrainTable.h"
+#include "data/route/AStarSearch.h"
 #include "data/route/KSRouteInput.h"
+#include "data/route/KSRouteOutput.h"
 #include "foundation/CKepFloat.h"
 #include "tests/fixtures/RouteReference.h"
 #include "tests/fixtures/SearchGridMap.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -176,5 +179,94 @@ TEST(PathSearchReferenceTest, EverySearchFindsWhatDijkstraFinds) {
             }
         }
     EXPECT_EQ(cases, 8 * kGridsPerScenario * kQueriesPerGrid);
+}
+// The plain search written out literally, with its own code: the goal's cost, or -1 when the open list
+// runs empty first. The open list is a binary heap run by the standard heap algorithms on the total
+// alone; a cell's cost is stored when a node of it is expanded, a node is pushed only when it is
+// cheaper than its cell's stored cost, and the goal takes the cost of its first node popped.
+int32_t LiteralPlainGoalCost(const MapMovementTable& movement, int32_t columns, int32_t rows,
+                             KSPoint<int32_t> start, KSPoint<int32_t> goal) {
+    struct Node {
+        int32_t column;
+        int32_t row;
+        int32_t g;
+        int32_t f;
+    };
+    const auto estimate = [&goal](int32_t column, int32_t row) {
+        const int32_t dx = std::abs(column - goal.GetX());
+        const int32_t dy = std::abs(row - goal.GetY());
+        return 100 * (std::max(dx, dy) + std::min(dx, dy) / 2);
+    };
+    const auto greaterTotal = [](const Node& a, const Node& b) { return a.f > b.f; };
+    constexpr struct {
+        int32_t column;
+        int32_t row;
+        int32_t factor;
+    } kNeighbours[] = {{-1, -1, 14}, {0, -1, 10}, {1, -1, 14}, {-1, 0, 10},
+                       {1, 0, 10},   {-1, 1, 14}, {0, 1, 10},  {1, 1, 14}};
+    std::vector<int32_t> costs(static_cast<size_t>(columns * rows), -1);
+    std::vector<Node> open{{start.GetX(), start.GetY(), 0, estimate(start.GetX(), start.GetY())}};
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), greaterTotal);
+        const Node node = open.back();
+        open.pop_back();
+        if (node.column == goal.GetX() && node.row == goal.GetY())
+            return node.g;
+        int32_t& cost = costs[static_cast<size_t>(node.row * columns + node.column)];
+        if (cost != -1 && cost <= node.g)
+            continue;
+        cost = node.g;
+        for (const auto& neighbour : kNeighbours) {
+            const int32_t column = node.column + neighbour.column;
+            const int32_t row = node.row + neighbour.row;
+            if (column < 0 || row < 0 || column >= columns || row >= rows || movement.Get(column, row) == 0)
+                continue;
+            const int32_t g = node.g + 10 * neighbour.factor;
+            const int32_t stored = costs[static_cast<size_t>(row * columns + column)];
+            if (stored != -1 && stored <= g)
+                continue;
+            open.push_back({column, row, g, g + estimate(column, row)});
+            std::push_heap(open.begin(), open.end(), greaterTotal);
+        }
+    }
+    return -1;
+}
+
+// The plain search's estimate can overestimate, so its goal's cost depends on the order in which it
+// takes nodes of equal totals: it must be the literal search's, over a seeded table of grids and
+// queries whose straight lines are blocked.
+TEST(PathSearchReferenceTest, ThePlainSearchCostsWhatALiteralOneDoes) {
+    int32_t compared = 0;
+    int32_t unreachable = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        RandomGround ground(seed * 104729);
+        SearchGridMap& grid = ground.GetGrid();
+        for (int32_t query = 0; query < 32; ++query) {
+            const KSPoint<int32_t> start = ground.AnyPoint();
+            const KSPoint<int32_t> end = query % 8 == 7 ? ground.GetBoxInside() : ground.AnyPoint();
+            const KSRouteInput request = grid.MakeRequest(start, end);
+            std::vector<KSPoint<int32_t>> line;
+            if (MapDirectPathSearchParams::IsStraightLinePassable(request, start, end, line))
+                continue;
+            const auto cellOf = [](const KSPoint<int32_t>& point) {
+                return KSPoint<int32_t>(point.GetX() / SearchGridMap::kCellSize,
+                                        point.GetY() / SearchGridMap::kCellSize);
+            };
+            const int32_t expected = LiteralPlainGoalCost(grid.GetMovement(), grid.GetColumns(),
+                                                          grid.GetRows(), cellOf(start), cellOf(end));
+            KSRouteOutput route;
+            const bool found =
+                AStarSearch<MapDirectPathSearchParams>::FindRoute(grid.GetTable(), request, route);
+            const int32_t goalCost =
+                found ? AStarSearchHeadGet(grid.GetTable())
+                            .GetCostAt(SearchCostGrid::PackCell(cellOf(end).GetX(), cellOf(end).GetY()))
+                      : -1;
+            EXPECT_EQ(goalCost, expected) << "grid " << seed << ", query " << query;
+            ++compared;
+            unreachable += expected == -1;
+        }
+    }
+    EXPECT_GT(compared, 600);
+    EXPECT_GT(unreachable, 50);
 }
 } // namespace

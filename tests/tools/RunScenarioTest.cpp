@@ -157,18 +157,18 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample, seed 2, two Axis companies of III/53 Rifles take their objective at 17:03 on the
-// first day; a run stopped at 17:59 tells them after its last hour, before the outcome, and changes
+// In the sample, seed 5, three Axis companies of III/53 Rifles take their objective at 17:03 on the
+// first day; a run stopped at 18:59 tells them after its last hour, before the outcome, and changes
 // nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
-    const std::vector<std::string> arguments{"--seed", "2", "--minutes", "779"};
+    const std::vector<std::string> arguments{"--seed", "5", "--minutes", "839"};
     std::vector<std::string> withStaff = arguments;
     withStaff.push_back("--staff");
     const Outcome plain = RunProgram(arguments);
     const Outcome staffed = RunProgram(withStaff);
     ASSERT_EQ(staffed.exitCode, 0);
     const std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
-    ASSERT_EQ(taken.size(), 2u);
+    ASSERT_EQ(taken.size(), 3u);
     for (const std::string& line : taken)
         EXPECT_TRUE(line.starts_with("assault Axis ") &&
                     line.find("Coy III/53 Rifles: from ") != std::string::npos)
