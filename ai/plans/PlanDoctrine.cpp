@@ -71,7 +71,9 @@ KSDateTime PeriodEnd(const KSDateTime& change, const KSDateTime& now, const KSDa
 }
 } // namespace
 
-const PlanDoctrine* PlanDoctrine::ForTaskType(int32_t taskType) {
+namespace {
+// The doctrine that plans each task type; null for the types without one.
+const PlanDoctrine* OwnPlanDoctrine(int32_t taskType) {
     switch (taskType) {
     case kTaskMove:
         return PlanAdvance::Instance();
@@ -113,13 +115,28 @@ const PlanDoctrine* PlanDoctrine::ForTaskType(int32_t taskType) {
         return nullptr;
     }
 }
+} // namespace
+
+PlanDoctrine::DoctrineTable& PlanDoctrine::Doctrines() {
+    static DoctrineTable table = [] {
+        DoctrineTable own{};
+        for (int32_t type = 0; type < kTaskTypeCount; ++type)
+            own[static_cast<size_t>(type)] = OwnPlanDoctrine(type);
+        return own;
+    }();
+    return table;
+}
+
+const PlanDoctrine* PlanDoctrine::ForTaskType(int32_t taskType) {
+    return taskType >= 0 && taskType < kTaskTypeCount ? Doctrines()[static_cast<size_t>(taskType)] : nullptr;
+}
 
 const PlanDoctrine* PlanDoctrine::ForTaskTypeAlt(int32_t doctrineType) {
     if (doctrineType == kTaskDestroy || doctrineType == kTaskDelay)
-        return PlanDelay::Instance();
+        return ForTaskType(kTaskDelay);
     if (doctrineType == kTaskDefend ||
         (doctrineType >= kTaskDummyConstructFerry && doctrineType <= kTaskDummyConstructHeavyRoadBridge))
-        return PlanDefend::Instance();
+        return ForTaskType(kTaskDefend);
     return ForTaskType(doctrineType);
 }
 
@@ -168,19 +185,9 @@ KSDuration PlanDoctrine::WithPreparation(const ScenTask& task, const ForceGroupV
     return duration;
 }
 
-namespace {
-int32_t g_standInTimingAnswer = 0;
-} // namespace
-
-void PlanDoctrine::SetStandInTimingAnswer(int32_t answer) {
-    g_standInTimingAnswer = answer;
-}
-
 // A force in clear daylight with the light lasting over an hour may rest it out instead of
 // planning, unless it attacks or is to rest anyway.
 int32_t PlanDoctrine::CheckTiming(ScenMissionPlan& plan) const {
-    if (g_standInTimingAnswer != 0)
-        return g_standInTimingAnswer;
     ScenTask* mission = plan.GetMissionTask();
     ScenRealForce* force = plan.GetForce();
     if (!mission || !force || !plan.GetObjectiveTask())

@@ -6,6 +6,7 @@
 #include "foundation/KSDuration.h"
 #include "foundation/KSGeometry.h"
 #include "persistence/CKepPtr.h"
+#include "scenario/forces/TaskType.h"
 
 #include <array>
 #include <cstdint>
@@ -85,9 +86,6 @@ public:
     virtual void InitProportions(FormationWeights& weights, int32_t unused, CKepFloat divisor) const;
     // The entry of planning: 0 when the plan was made or deferred, else the reason it failed.
     virtual int32_t CheckTiming(ScenMissionPlan& plan) const;
-    // Lets a test have every plan fail for the reason, as the scheduler's failure paths need; 0
-    // plans as usual again.
-    static void SetStandInTimingAnswer(int32_t answer);
     // Builds and starts the plan's sub-tasks: 0, or the reason no plan could be made.
     virtual int32_t MakePlan(ScenMissionPlan& plan) const = 0;
     // Turns the force on a known enemy that threatens its route, with the share of the force that
@@ -283,6 +281,13 @@ protected:
     // The rule the plan's mission task is carried out by until a doctrine plans the kind's phases:
     // the task is the plan's one phase.
     static int32_t MakeSinglePhasePlan(ScenMissionPlan& plan);
+
+private:
+    // The doctrine of each task type, looked up by every ForTaskType. A test fixture puts doctrines
+    // of its own in it for as long as it lives.
+    using DoctrineTable = std::array<const PlanDoctrine*, kTaskTypeCount>;
+    static DoctrineTable& Doctrines();
+    friend class ScopedTimingAnswer;
 };
 
 // Sort predicates: whether a lies strictly nearer to the reference than b.

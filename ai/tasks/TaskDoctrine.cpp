@@ -28,12 +28,8 @@
 #include "scenario/forces/ScenTask.h"
 
 namespace {
-const TaskDoctrine* g_doctrineForEveryTask = nullptr;
-
-// The doctrine of a task type; the retired engineering types count as Defend when asked for.
-const TaskDoctrine* LookUpDoctrine(int32_t type, bool retiredAsDefend) {
-    if (g_doctrineForEveryTask)
-        return g_doctrineForEveryTask;
+// The doctrine each task type is carried out by; null for the types without one.
+const TaskDoctrine* OwnTaskDoctrine(int32_t type) {
     switch (type) {
     case kTaskMove:
         return &TaskAdvance::Instance();
@@ -72,15 +68,26 @@ const TaskDoctrine* LookUpDoctrine(int32_t type, bool retiredAsDefend) {
         return &TaskReorg::Instance();
     case kTaskDenyBridge:
         return &TaskDenyCrossing::Instance();
-    case kTaskDummyConstructFerry:
-    case kTaskDummyConstructMediumRoadBridge:
-    case kTaskDummyConstructHeavyRoadBridge:
-        return retiredAsDefend ? &TaskDefend::Instance() : nullptr;
     default:
         return nullptr;
     }
 }
+
+bool IsRetiredEngineeringType(int32_t type) {
+    return type == kTaskDummyConstructFerry || type == kTaskDummyConstructMediumRoadBridge ||
+           type == kTaskDummyConstructHeavyRoadBridge;
+}
 } // namespace
+
+TaskDoctrine::DoctrineTable& TaskDoctrine::Doctrines() {
+    static DoctrineTable table = [] {
+        DoctrineTable own{};
+        for (int32_t type = 0; type < kTaskTypeCount; ++type)
+            own[static_cast<size_t>(type)] = OwnTaskDoctrine(type);
+        return own;
+    }();
+    return table;
+}
 
 const TaskDoctrine& TaskDoctrine::ForTask(const ScenTask& task) {
     const ScenRealForce* force = task.GetSubjectForce();
@@ -93,20 +100,17 @@ const TaskDoctrine& TaskDoctrine::ForTask(const ScenTask& task) {
 }
 
 const TaskDoctrine* TaskDoctrine::ForTaskType(int32_t taskType) {
-    return LookUpDoctrine(taskType, false);
+    return taskType >= 0 && taskType < kTaskTypeCount ? Doctrines()[static_cast<size_t>(taskType)] : nullptr;
 }
 
+// The retired engineering types count as Defend when a template names them.
 const TaskDoctrine* TaskDoctrine::ForTaskTypeAlt(int32_t doctrineType) {
-    return LookUpDoctrine(doctrineType, true);
+    return ForTaskType(IsRetiredEngineeringType(doctrineType) ? kTaskDefend : doctrineType);
 }
 
 const TaskDoctrine* TaskDoctrine::ForEstabTaskType(int32_t taskType, const EstabForce* estab) {
     const EstabCapability* capability = estab ? estab->GetCapability(taskType) : nullptr;
     return capability ? ForTaskTypeAlt(capability->taskDoctrineType) : nullptr;
-}
-
-void TaskDoctrine::UseForEveryTask(const TaskDoctrine* doctrine) {
-    g_doctrineForEveryTask = doctrine;
 }
 
 int32_t TaskDoctrine::Reassess(ScenTask*) const {

@@ -4,7 +4,9 @@
 #include "foundation/KSDateTime.h"
 #include "foundation/KSDuration.h"
 #include "foundation/KSGeometry.h"
+#include "scenario/forces/TaskType.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -64,9 +66,6 @@ public:
     static const TaskDoctrine* ForTaskTypeAlt(int32_t doctrineType);
     // The doctrine the template names for the task type; null without template or doctrine.
     static const TaskDoctrine* ForEstabTaskType(int32_t taskType, const EstabForce* estab);
-    // Has the one doctrine carry out every task in place of the task types' own, as tests that play
-    // a battle under doctrines of their own do; null gives the task types theirs back.
-    static void UseForEveryTask(const TaskDoctrine* doctrine);
 
     // True when the task's force stands exactly on the task's location.
     static bool IsObjectiveReachedByTask(const ScenTask& task);
@@ -291,6 +290,13 @@ public:
     static bool CheckRemnant(ScenTask& task);
 
 private:
+    // The doctrine of each task type, looked up by every ForTaskType. Test fixtures put doctrines
+    // of their own in it for as long as they live.
+    using DoctrineTable = std::array<const TaskDoctrine*, kTaskTypeCount>;
+    static DoctrineTable& Doctrines();
+    template <class Doctrine>
+    friend class ScopedTaskDoctrine;
+
     // Whether the force is on the objective (or, failing that, on the task's location) and holds
     // there, or must move.
     enum class Arrival { kReached, kOnLocation, kAway };

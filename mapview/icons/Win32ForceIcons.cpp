@@ -140,16 +140,14 @@ void Win32ForceIcons::DrawSymbolFrame(CDC* dc, int x, int y, COLORREF fill, COLO
                                       COLORREF strip) {
     const int w = kSymbolWidth;
     const int h = kSymbolHeight;
-    FillRect(dc, x + 1, y, x + w - 1, y + 1, kIconBlack);
-    FillRect(dc, x, y + 1, x + 1, y + h - 1, kIconBlack);
-    FillRect(dc, x + w - 1, y + 1, x + w, y + h - 1, kIconBlack);
-    FillRect(dc, x + 1, y + h - 1, x + w - 1, y + h, kIconBlack);
+    // Each fill paints over part of the one before: the black outline without its corners, the dark
+    // edge over the whole inside, then the light edge, the fill and the strip. Few large fills cost
+    // less than many thin ones.
+    FillRect(dc, x + 1, y, x + w - 1, y + h, kIconBlack);
+    FillRect(dc, x, y + 1, x + w, y + h - 1, kIconBlack);
+    FillRect(dc, x + 1, y + 1, x + w - 1, y + h - 1, dark);
     FillRect(dc, x + 1, y + 1, x + w - 2, y + 2, light);
-    FillRect(dc, x + 1, y + 1, x + 2, y + 23, light);
-    FillRect(dc, x + 1, y + h - 2, x + w - 1, y + h - 1, dark);
-    FillRect(dc, x + w - 2, y + 1, x + w - 1, y + h - 1, dark);
-    FillRect(dc, x + 1, y + 23, x + 2, y + h - 1, dark);
-    FillRect(dc, x + 1, y + 23, x + w - 1, y + 24, dark);
+    FillRect(dc, x + 1, y + 2, x + 2, y + 23, light);
     FillRect(dc, x + 2, y + 2, x + w - 2, y + 23, fill);
     FillRect(dc, x + 2, y + 24, x + w - 2, y + h - 2, strip);
 }
@@ -228,7 +226,8 @@ void Win32ForceIcons::DrawGauge(CDC* dc, CPoint point, CKepFloat value, int kind
 void Win32ForceIcons::DrawStrengthBox(CDC* dc, CPoint point, CKepFloat value) {
     const int x = point.x;
     const int y = point.y;
-    FrameRect(dc, x, y, x + 11, y + 11, kIconBlack);
+    // The frame and the white ring are what the bars leave of two fills.
+    FillRect(dc, x, y, x + 11, y + 11, kIconBlack);
     FillRect(dc, x + 1, y + 1, x + 10, y + 10, kIconWhite);
     const int bar = value >= CKepFloat::FromRaw(3277)   ? 7
                     : value >= CKepFloat::FromRaw(2048) ? 4

@@ -4,7 +4,9 @@
 #include "platform/graphics/Region.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace gdi {
@@ -77,6 +79,9 @@ public:
             m_mode = Mode::ColourToMono;
             m_colourBits = ColourBits(source);
             m_sourceBackground = source.FromColor(colours.sourceBackground) & m_colourBits;
+        } else if (source.BitsPerPixel() >= 24 && destination.BitsPerPixel() >= 24) {
+            // 24 and 32 bits keep the colour in the same three low bytes.
+            m_mode = Mode::TrueColour;
         } else {
             m_mode = Mode::Colour;
         }
@@ -95,6 +100,10 @@ public:
             for (int i = 0; i < count; ++i)
                 to[i] = (from[i] & m_colourBits) == m_sourceBackground ? 1 : 0;
             break;
+        case Mode::TrueColour:
+            for (int i = 0; i < count; ++i)
+                to[i] = from[i] & 0xFFFFFF;
+            break;
         case Mode::Colour:
             for (int i = 0; i < count; ++i)
                 to[i] = m_destination.FromColor(m_source.ToColor(from[i]));
@@ -103,7 +112,7 @@ public:
     }
 
 private:
-    enum class Mode { Same, MonoToColour, ColourToMono, Colour };
+    enum class Mode { Same, MonoToColour, ColourToMono, TrueColour, Colour };
 
     const Surface& m_source;
     const Surface& m_destination;
@@ -129,6 +138,60 @@ void ApplyBytes(const Op& op, std::uint8_t* destination, const std::uint8_t* sou
     }
     for (; i < count; ++i)
         destination[i] = op(std::uint8_t{0}, source[i], destination[i]);
+}
+
+// The bytes of a pixel's raw value, lowest first, as the surfaces keep them.
+using PixelBytes = std::array<std::uint8_t, 4>;
+
+PixelBytes BytesOf(std::uint32_t raw) {
+    return {static_cast<std::uint8_t>(raw), static_cast<std::uint8_t>(raw >> 8),
+            static_cast<std::uint8_t>(raw >> 16), static_cast<std::uint8_t>(raw >> 24)};
+}
+
+// count pixels alike from row on: the first is written, then what is written so far is copied on.
+void FillPixels(std::uint8_t* row, const PixelBytes& pixel, std::size_t bytesPerPixel, int count) {
+    const std::size_t total = static_cast<std::size_t>(count) * bytesPerPixel;
+    if (total == 0)
+        return;
+    std::memcpy(row, pixel.data(), bytesPerPixel);
+    for (std::size_t done = bytesPerPixel; done < total;) {
+        const std::size_t more = std::min(done, total - done);
+        std::memcpy(row + done, row, more);
+        done += more;
+    }
+}
+
+// Monochrome bits from the column on into pixels of Bytes bytes: 0 bits become zero, 1 bits one.
+template <std::size_t Bytes>
+void SpreadBits(const std::uint8_t* bits, int column, int count, const PixelBytes& zero,
+                const PixelBytes& one, std::uint8_t* pixels) {
+    for (int i = 0; i < count; ++i, ++column) {
+        const bool set = (bits[column >> 3] >> (7 - (column & 7))) & 1;
+        std::memcpy(pixels + static_cast<std::size_t>(i) * Bytes, set ? one.data() : zero.data(), Bytes);
+    }
+}
+
+// Raw values into pixels of Bytes bytes each.
+template <std::size_t Bytes>
+void PackPixels(const std::uint32_t* raw, int count, std::uint8_t* pixels) {
+    for (int i = 0; i < count; ++i)
+        std::memcpy(pixels + static_cast<std::size_t>(i) * Bytes, BytesOf(raw[i]).data(), Bytes);
+}
+
+// Calls fn with the pixel size of a colour surface as a constant.
+template <class Fn>
+void WithPixelSize(std::size_t bytesPerPixel, Fn&& fn) {
+    switch (bytesPerPixel) {
+    case 2:
+        fn(std::integral_constant<std::size_t, 2>{});
+        break;
+    case 3:
+        fn(std::integral_constant<std::size_t, 3>{});
+        break;
+    default:
+        fn(std::integral_constant<std::size_t, 4>{});
+        break;
+    }
 }
 
 // A row of mask bits; pixels outside the mask bitmap count as 0.
@@ -333,7 +396,7 @@ bool Blitter::Raster(const RasterOperation& operation) {
     if (m_rects.empty())
         return true;
     if (CanRunFast(operation)) {
-        FastRaster(operation.foreground);
+        FastRaster(operation);
         return true;
     }
     if (const std::optional<COLORREF> colour = SolidFillColour(operation)) {
@@ -353,11 +416,11 @@ std::optional<COLORREF> Blitter::SolidFillColour(const RasterOperation& operatio
 
 void Blitter::FastFill(std::uint32_t sample) {
     const auto bytes = static_cast<std::size_t>(m_destination.BytesPerPixel());
+    const PixelBytes pixel = BytesOf(sample);
     for (const RECT& rect : m_rects) {
         const int count = rect.right - rect.left;
-        const std::vector<std::uint32_t> samples(static_cast<std::size_t>(count), sample);
-        m_destination.WriteRow(rect.left, rect.top, count, samples.data());
-        const std::uint8_t* first = m_destination.Row(rect.top) + static_cast<std::size_t>(rect.left) * bytes;
+        std::uint8_t* first = m_destination.Row(rect.top) + static_cast<std::size_t>(rect.left) * bytes;
+        FillPixels(first, pixel, bytes, count);
         // Filled rows are alike: the first is copied down the rest.
         for (int y = rect.top + 1; y < rect.bottom; ++y)
             std::memcpy(m_destination.Row(y) + static_cast<std::size_t>(rect.left) * bytes, first,
@@ -369,24 +432,52 @@ bool Blitter::CanRunFast(const RasterOperation& operation) const {
     const std::uint8_t code = operation.foreground;
     if (operation.mask || Rop3UsesPattern(code) || m_destination.BitsPerPixel() < 16)
         return false;
-    return !Rop3UsesSource(code) ||
-           (m_source && m_source->BitsPerPixel() == m_destination.BitsPerPixel() && m_geometry.IsOneToOne());
+    return !Rop3UsesSource(code) || (m_source && m_geometry.IsOneToOne());
 }
 
-void Blitter::FastRaster(std::uint8_t code) {
+void Blitter::FastRaster(const RasterOperation& operation) {
+    const std::uint8_t code = operation.foreground;
     const auto bytes = static_cast<std::size_t>(m_destination.BytesPerPixel());
     const bool usesSource = Rop3UsesSource(code);
+    // A source of another format is converted a row at a time by the rules of the row-by-row path.
+    const bool converts = usesSource && m_source->BitsPerPixel() != m_destination.BitsPerPixel();
+    std::optional<SourceConverter> converter;
+    const auto width = static_cast<std::size_t>(m_drawBounds.right - m_drawBounds.left);
+    std::vector<std::uint32_t> samples(converts ? width : 0);
+    std::vector<std::uint32_t> converted(converts ? width : 0);
+    std::vector<std::uint8_t> convertedBytes(converts ? width * bytes : 0);
+    if (converts)
+        converter.emplace(*m_source, m_destination, operation.colours);
+    const PixelBytes zero = BytesOf(m_destination.FromColor(operation.colours.destinationText));
+    const PixelBytes one = BytesOf(m_destination.FromColor(operation.colours.destinationBackground));
+    const auto sourceBytes = [&](int y, const RECT& rect, std::uint8_t* destination) -> const std::uint8_t* {
+        if (!usesSource)
+            return destination;
+        const int sourceX = m_geometry.SourceX(rect.left);
+        const int sourceY = m_geometry.SourceY(y);
+        if (!converts)
+            return m_source->Row(sourceY) + static_cast<std::size_t>(sourceX) * bytes;
+        const int count = rect.right - rect.left;
+        if (m_source->IsMonochrome()) {
+            // 0 bits become the text colour and 1 bits the background, as the converter has it.
+            WithPixelSize(bytes, [&](auto size) {
+                SpreadBits<size>(m_source->Row(sourceY), sourceX, count, zero, one, convertedBytes.data());
+            });
+            return convertedBytes.data();
+        }
+        m_source->ReadRow(sourceX, sourceY, count, samples.data());
+        converter->Convert(samples.data(), converted.data(), count);
+        WithPixelSize(bytes,
+                      [&](auto size) { PackPixels<size>(converted.data(), count, convertedBytes.data()); });
+        return convertedBytes.data();
+    };
     const auto forEachRow = [&](auto&& apply) {
         for (const RECT& rect : m_rects) {
             const std::size_t count = static_cast<std::size_t>(rect.right - rect.left) * bytes;
             for (int y = rect.top; y < rect.bottom; ++y) {
                 std::uint8_t* destination =
                     m_destination.Row(y) + static_cast<std::size_t>(rect.left) * bytes;
-                const std::uint8_t* source =
-                    usesSource ? m_source->Row(m_geometry.SourceY(y)) +
-                                     static_cast<std::size_t>(m_geometry.SourceX(rect.left)) * bytes
-                               : destination;
-                apply(destination, source, count);
+                apply(destination, sourceBytes(y, rect, destination), count);
             }
         }
     };

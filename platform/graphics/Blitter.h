@@ -5,6 +5,8 @@
 // operation on raw values. Same-format blits without a pattern run whole rows on bytes; everything
 // else goes row by row through raw-value buffers. A source that overlaps the destination in the same
 // memory is copied first, so overlapping blits behave as if the source were read before any write.
+// A source of another format blitted one to one onto a colour surface without pattern or mask is
+// converted into the destination's format row by row and then takes the byte path too.
 
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/PatternSource.h"
@@ -81,7 +83,7 @@ private:
     bool CopyOverlappingSource();
     void MapColumns();
     void RasterRows(const RasterOperation& operation);
-    void FastRaster(std::uint8_t code);
+    void FastRaster(const RasterOperation& operation);
     bool CanRunFast(const RasterOperation& operation) const;
     // The colour of a plain fill with a solid brush on a colour destination, which FastFill writes.
     std::optional<COLORREF> SolidFillColour(const RasterOperation& operation) const;

@@ -297,6 +297,8 @@ public:
     bool HasRoute() const;
     void ClearRoute();
     const CKepVector<KSPoint<int32_t>>& GetRoutePath() const;
+    // The whole planned path, whatever the force's progress along it, in place of what the list held.
+    void RouteFind(CKepVector<KSPoint<int32_t>>& points) const;
     const KSRouteOutput& GetRouteOutput(bool noRefresh);
     void CopyRoutePath(KSRouteOutput& out, bool noRefresh);
     void GetRoutePathBeyond(KSRouteOutput& out, int32_t metres);

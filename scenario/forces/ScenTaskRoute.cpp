@@ -103,6 +103,10 @@ const CKepVector<KSPoint<int32_t>>& ScenTask::GetRoutePath() const {
     return m_route->GetPoints();
 }
 
+void ScenTask::RouteFind(CKepVector<KSPoint<int32_t>>& points) const {
+    points = m_route->GetPoints();
+}
+
 const KSRouteOutput& ScenTask::GetRouteOutput(bool noRefresh) {
     return m_route->GetPath(noRefresh);
 }

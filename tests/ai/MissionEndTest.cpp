@@ -11,8 +11,11 @@
 #include "tests/ai/StaffTest.h"
 #include "tests/fixtures/RandomDraws.h"
 #include "tests/fixtures/ReportLog.h"
+#include "tests/fixtures/ScopedTaskDoctrine.h"
+#include "tests/fixtures/ScopedTimingAnswer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -100,7 +103,6 @@ TEST_F(MissionEndTest, EndingAPlanForTheForcesOwnObjectiveDeletesItUnreported) {
 
 TEST_F(MissionEndTest, ACompletedMissionReportsWhetherItsObjectiveWasReached) {
     CascadeDefendOrder();
-    ReachingDoctrine reaching;
     for (bool reached : {false, true}) {
         ScenRealForce* company = axis.companies[reached ? 1 : 0];
         ReportLog& log = ReportToPlayer(company);
@@ -108,9 +110,11 @@ TEST_F(MissionEndTest, ACompletedMissionReportsWhetherItsObjectiveWasReached) {
         ASSERT_NE(plan, nullptr);
         const CPtr<ScenTask> mission = plan->GetMissionTask();
         ASSERT_NE(mission, nullptr);
-        TaskDoctrine::UseForEveryTask(reached ? &reaching : nullptr);
+        std::optional<ScopedTaskDoctrine<ReachingDoctrine>> reaching;
+        if (reached)
+            reaching.emplace();
         EXPECT_EQ(StaffOf(company).EndMission(*plan, 0), plan);
-        TaskDoctrine::UseForEveryTask(nullptr);
+        reaching.reset();
         EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCompleted);
         EXPECT_EQ(plan->GetMissionTask(), nullptr);
         EXPECT_FALSE(plan->ContainsTask(mission));
@@ -383,9 +387,10 @@ TEST_F(MissionEndTest, AMissionWithoutAValidRouteEndsInAFallBackAndAReport) {
     company->SetSuperior(axis.hq);
     axis.hq->SetReportsToPlayer(true);
     ReportLog& log = ReportToPlayer(company);
-    PlanDoctrine::SetStandInTimingAnswer(kAbandonNoValidRoute);
-    StaffOf(company).StartMissions(true);
-    PlanDoctrine::SetStandInTimingAnswer(0);
+    {
+        const ScopedTimingAnswer noRoute(kAbandonNoValidRoute);
+        StaffOf(company).StartMissions(true);
+    }
     EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kAbandoned);
     EXPECT_EQ(company->GetReactionStatus(), kReactionBunkeringDown);
     ASSERT_FALSE(log.reports.empty());

@@ -8,11 +8,13 @@
 #include "scenario/forces/ScenForceStatus.h"
 #include "tests/ai/StaffTest.h"
 #include "tests/fixtures/RandomDraws.h"
+#include "tests/fixtures/ScopedTimingAnswer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -90,7 +92,7 @@ protected:
         plan = fixture.AddOwnPlan(company, kTaskDefend, company->GetLocation(), 0, 2000,
                                   ScenMissionPlan::kCurrent);
         task = fixture.AddCurrentTask(company, kTaskDefend, plan, 2000);
-        PlanDoctrine::SetStandInTimingAnswer(kRefused);
+        refusal.emplace(kRefused);
         SetNowAtHour(12);
     }
 
@@ -135,6 +137,7 @@ protected:
     ScenWeatherRegion* region = fixture.Add<ScenWeatherRegion>();
     ScenMissionPlan* plan = nullptr;
     ScenTask* task = nullptr;
+    std::optional<ScopedTimingAnswer> refusal;
     int32_t now = 0;
     RandomDraws draws;
 };
@@ -214,7 +217,7 @@ protected:
             endless->AddDay(EndlessDay());
         fixture.GetRoot().AddWeatherRegion(endless);
         fixture.GetRoot().SetWeatherRegion(endless);
-        PlanDoctrine::SetStandInTimingAnswer(0);
+        refusal.reset();
     }
 
     ScenWeatherRegion* endless = fixture.Add<ScenWeatherRegion>();

@@ -1,7 +1,6 @@
 #pragma once
 
-// The staff suites' base: the shared staff fixture, the staff and plans of its forces, and the
-// stand-in answers of the planning put back after each test.
+// The staff suites' base: the shared staff fixture and the staff and plans of its forces.
 
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/PlanDoctrine.h"
@@ -22,7 +21,6 @@
 class StaffTest : public ::testing::Test {
 protected:
     explicit StaffTest(StaffFixture::Ground ground = StaffFixture::Ground::Bare) : fixture(ground) {}
-    ~StaffTest() override { PlanDoctrine::SetStandInTimingAnswer(0); }
 
     ScenPlanScheduling& StaffOf(ScenRealForce* force) { return force->GetPlanScheduling(); }
 

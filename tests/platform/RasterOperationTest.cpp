@@ -112,6 +112,37 @@ INSTANTIATE_TEST_SUITE_P(Formats, BinaryOperationTest,
                                     std::to_string(info.param.source);
                          });
 
+// A monochrome source takes the destination's text colour for 0 and its background for 1 before the
+// operation, on every colour depth, rows starting mid-byte in the source.
+TEST(BinaryOperationTest, MonochromeSourceCombinesInTheDestinationsColours) {
+    const int width = 21;
+    for (const int depth : {16, 24, 32}) {
+        for (const BinaryOperation& operation : kBinaryOperations) {
+            SCOPED_TRACE(std::to_string(depth) + " " + operation.name);
+            TestCanvas destination(width, 3, depth);
+            TestCanvas source(width, 3, 1);
+            Values values;
+            FillWithValues(destination, values);
+            FillWithValues(source, values);
+            SetTextColor(destination.Dc(), RGB(200, 30, 90));
+            SetBkColor(destination.Dc(), RGB(20, 180, 250));
+            const Raw text = destination.Pixels().FromColor(RGB(200, 30, 90));
+            const Raw background = destination.Pixels().FromColor(RGB(20, 180, 250));
+            const std::vector<Raw> before = Snapshot(destination);
+
+            ASSERT_TRUE(BitBlt(destination.Dc(), 3, 1, 15, 1, source.Dc(), 5, 2, operation.rop));
+
+            for (int x = 0; x < width; ++x) {
+                const Raw old = before[static_cast<size_t>(width + x)];
+                const bool inside = x >= 3 && x < 18;
+                const Raw converted = inside && source.Raw(x + 2, 2) ? background : text;
+                const Raw expected = inside ? operation.expected(converted, old) & FormatMask(depth) : old;
+                ASSERT_EQ(destination.Raw(x, 1), expected) << "at " << x;
+            }
+        }
+    }
+}
+
 struct PatternOperation {
     const char* name;
     DWORD rop;

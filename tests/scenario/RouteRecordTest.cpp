@@ -239,6 +239,15 @@ TEST_F(RouteRecordTest, RemainingPointsStartAtTheForce) {
     EXPECT_EQ(Route().GetRemainingLength(), 2 * 118);
 }
 
+TEST_F(RouteRecordTest, TheTaskCopiesItsWholePathWhateverTheProgress) {
+    CKepVector<KSPoint<int32_t>> points{{1, 1}};
+    task->RouteFind(points);
+    EXPECT_TRUE(points.empty());
+    Load(Route(), RouteBytes().Path(kRoadPoints).Leaders({}).Progress(0, 3, 3).Get());
+    task->RouteFind(points);
+    EXPECT_EQ(points, CKepVector<KSPoint<int32_t>>(kRoadPoints.begin(), kRoadPoints.end()));
+}
+
 // Each point of the other path after its first that lies on this path's next points counts as
 // shared.
 TEST_F(RouteRecordTest, APathDivergesByTheShareOfPointsItDoesNotShare) {
