@@ -1,6 +1,7 @@
 #include "network/tcpip/Win32TCPIPConnections.h"
 
 #include "network/tcpip/Win32NetException.h"
+#include "network/tcpip/Win32TCPIPConfigureDialogs.h"
 
 template <class Connection>
 void Win32TCPIPConnection<Connection>::SendBytes(const void* data, uint32_t length) {
@@ -22,6 +23,9 @@ void Win32TCPIPClientConnection::Connect() {
 }
 
 bool Win32TCPIPClientConnection::Configure() {
-    // The configuration dialog is not built yet: nothing is changed, as when it is cancelled.
-    return false;
+    Win32TCPIPClientConfigureDialog dialog;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    SetHost(dialog.m_address, dialog.m_port);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "network/events/NetEvent.h"
 #include "network/messages/NetArchive.h"
 #include "network/tcpip/Win32NetException.h"
+#include "network/tcpip/Win32TCPIPConfigureDialogs.h"
 #include "network/tcpip/Win32TCPIPConnections.h"
 
 namespace {
@@ -35,6 +36,9 @@ void Win32TCPIPListener::OnAccept(int) {
 }
 
 bool Win32TCPIPListener::Configure() {
-    // The configuration dialog is not built yet: nothing is changed, as when it is cancelled.
-    return false;
+    Win32TCPIPServerConfigureDialog dialog;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    m_port = dialog.m_port;
+    return true;
 }

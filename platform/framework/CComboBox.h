@@ -1,7 +1,8 @@
 #pragma once
 
-// The framework's drop-down list combo box: a CWnd of the "ComboBox" class. Indexes are zero-based;
-// CB_ERR answers a bad one.
+// The framework's combo box: a CWnd of the "ComboBox" class. Indexes are zero-based; CB_ERR answers a
+// bad one. An owner-drawn combo box draws and measures its own items: the parent's WM_DRAWITEM and
+// WM_MEASUREITEM for it are reflected to DrawItem and MeasureItem (CWnd.h).
 
 #include "platform/framework/CWnd.h"
 
@@ -27,4 +28,13 @@ public:
     int FindStringExact(int start, LPCTSTR text) const;
     void ShowDropDown(BOOL show = TRUE);
     BOOL GetDroppedState() const;
+    // index -1 is the field.
+    int SetItemHeight(int index, UINT height);
+    int GetItemHeight(int index) const;
+    BOOL LimitText(int length);
+
+    // Owner drawing: the base draws and measures nothing.
+    virtual void DrawItem(LPDRAWITEMSTRUCT draw);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT measure);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };

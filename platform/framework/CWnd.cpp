@@ -96,8 +96,11 @@ BOOL CWnd::SubclassWindow(HWND window) {
         return FALSE;
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameworkWindowProcedure)));
+    PreSubclassWindow();
     return TRUE;
 }
+
+void CWnd::PreSubclassWindow() {}
 
 BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
     return parent ? SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id))) : FALSE;
@@ -134,7 +137,10 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
                                    static_cast<DWORD>(create.style), create.x, create.y, create.cx, create.cy,
                                    create.hwndParent, create.hMenu, create.hInstance, create.lpCreateParams);
     EndCreation(hook);
-    return window && window == m_hWnd ? TRUE : FALSE;
+    if (!window || window != m_hWnd)
+        return FALSE;
+    PreSubclassWindow();
+    return TRUE;
 }
 
 HHOOK CWnd::BeginCreation() {
@@ -186,8 +192,37 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) {
     return FALSE;
 }
 
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
+    return FALSE;
+}
+
+namespace {
+
+// The control a notification to its parent speaks of.
+HWND NotifyingControl(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        return reinterpret_cast<HWND>(lParam);
+    case WM_NOTIFY:
+        return lParam ? reinterpret_cast<const NMHDR*>(lParam)->hwndFrom : nullptr;
+    case WM_DRAWITEM:
+        return lParam ? reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem : nullptr;
+    case WM_MEASUREITEM:
+        return wParam ? ::GetDlgItem(parent, static_cast<int>(wParam)) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 0;
+    if (HWND control = NotifyingControl(m_hWnd, message, wParam, lParam)) {
+        CWnd* child = FromHandlePermanent(control);
+        if (child && child != this && child->OnChildNotify(message, wParam, lParam, result))
+            return TRUE;
+    }
     switch (message) {
     case WM_COMMAND:
         return OnCommand(wParam, lParam);

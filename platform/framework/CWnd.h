@@ -7,6 +7,10 @@
 // else the platform's. WM_COMMAND goes to OnCommand, which routes it through OnCmdMsg; WM_NOTIFY to
 // OnNotify. After WM_NCDESTROY the object is detached and PostNcDestroy runs (it may delete it).
 //
+// Reflection: a control's notifications to its parent (WM_COMMAND and WM_NOTIFY from it, WM_DRAWITEM
+// and WM_MEASUREITEM for its items) are first offered to the control's own framework object through
+// OnChildNotify; when that takes one, the parent's handlers never see it.
+//
 // The handle map: FromHandlePermanent answers the CWnd attached to a handle; FromHandle that or a
 // temporary CWnd for the calling thread, deleted by DeleteTempMap (CWinApp does so when idle).
 
@@ -43,6 +47,9 @@ public:
     HWND Detach();
     // Routes the window's messages through this object; the old procedure stays its DefWindowProc.
     BOOL SubclassWindow(HWND window);
+    // Once the object is attached to its window, by SubclassWindow or after a successful Create: a
+    // control sets itself up there. The base does nothing.
+    virtual void PreSubclassWindow();
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
     HWND UnsubclassWindow();
 
@@ -67,6 +74,9 @@ public:
     virtual void PostNcDestroy();
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A notification of this control to its parent, reflected back: TRUE with *result set when the
+    // control handled it. The base takes none.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
     // --- The platform's functions on this window.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;

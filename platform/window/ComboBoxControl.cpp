@@ -17,11 +17,17 @@ namespace {
 constexpr int kComboIndex = static_cast<int>(sizeof(LONG_PTR));
 // The field's sunken edge and a pixel of space inside it, above and below the text.
 constexpr int kFieldPadding = 6;
+// The edit control of a drop-down combo box, as the platform numbers it.
+constexpr int kEditId = 1001;
 
 struct ComboState : ControlBase {
     HWND list = nullptr;
+    // CBS_DROPDOWN only: the field where the text is typed.
+    HWND edit = nullptr;
     // Field and open list together, as the combo box was made.
     int dropHeight = 0;
+    // Owner-drawn only: the height of the field's item, as its owner asked.
+    int fieldItemHeight = 0;
     bool dropped = false;
 };
 
@@ -37,7 +43,7 @@ LRESULT SendList(HWND combo, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     return SendMessage(ListOf(combo), message, wParam, lParam);
 }
 
-int ItemHeight(HWND combo) {
+int FontHeight(HWND combo) {
     const HDC dc = GetDC(combo);
     const HGDIOBJ previous = SelectObject(dc, ControlFont(StateOf(combo).font));
     TEXTMETRIC metrics{};
@@ -47,8 +53,30 @@ int ItemHeight(HWND combo) {
     return std::max(1, static_cast<int>(metrics.tmHeight));
 }
 
+DWORD StyleOf(HWND combo) {
+    return static_cast<DWORD>(GetWindowLong(combo, GWL_STYLE));
+}
+
+bool IsOwnerDrawn(HWND combo) {
+    return StyleOf(combo) & CBS_OWNERDRAWVARIABLE;
+}
+
+int FieldItemHeight(HWND combo) {
+    const int own = StateOf(combo).fieldItemHeight;
+    return own > 0 ? own : FontHeight(combo);
+}
+
 int FieldHeight(HWND combo) {
-    return ItemHeight(combo) + kFieldPadding;
+    return FieldItemHeight(combo) + kFieldPadding;
+}
+
+// Where the field's text or item goes: inside the sunken edge, left of the arrow button.
+RECT FieldRect(HWND combo) {
+    RECT area{};
+    GetClientRect(combo, &area);
+    InflateRect(&area, -2, -2);
+    const int buttonLeft = std::max(area.left, area.right - GetSystemMetrics(SM_CXVSCROLL));
+    return RECT{area.left + 1, area.top + 1, buttonLeft - 1, area.bottom - 1};
 }
 
 void FitFieldHeight(HWND combo) {
@@ -56,6 +84,12 @@ void FitFieldHeight(HWND combo) {
     GetWindowRect(combo, &rect);
     SetWindowPos(combo, nullptr, 0, 0, rect.right - rect.left, FieldHeight(combo),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const ComboState& state = StateOf(combo);
+    if (state.edit) {
+        const RECT field = FieldRect(combo);
+        MoveWindow(state.edit, field.left, field.top, field.right - field.left, field.bottom - field.top,
+                   TRUE);
+    }
 }
 
 std::string SelectedText(HWND combo) {
@@ -71,10 +105,25 @@ std::string SelectedText(HWND combo) {
 // The list shows as many items as there are, at most as many as fit under the field in the height the
 // combo box was made with, and at least one row.
 int ListHeight(HWND combo) {
-    const int itemHeight = ItemHeight(combo);
-    const int fitting = std::max(1, (StateOf(combo).dropHeight - FieldHeight(combo)) / itemHeight);
-    const int rows = std::clamp(static_cast<int>(SendList(combo, LB_GETCOUNT)), 1, fitting);
-    return rows * itemHeight + 2 * GetSystemMetrics(SM_CYBORDER);
+    const int room = StateOf(combo).dropHeight - FieldHeight(combo);
+    const int count = static_cast<int>(SendList(combo, LB_GETCOUNT));
+    int height = static_cast<int>(SendList(combo, LB_GETITEMHEIGHT, 0));
+    for (int index = 1; index < count; ++index) {
+        const int next = static_cast<int>(SendList(combo, LB_GETITEMHEIGHT, static_cast<WPARAM>(index)));
+        if (height + next > room)
+            break;
+        height += next;
+    }
+    return height + 2 * GetSystemMetrics(SM_CYBORDER);
+}
+
+// The field of a drop-down combo box shows the chosen item's text.
+void ShowChoiceInEdit(HWND combo) {
+    const ComboState& state = StateOf(combo);
+    if (!state.edit || SendList(combo, LB_GETCURSEL) < 0)
+        return;
+    SetWindowText(state.edit, SelectedText(combo).c_str());
+    SendMessage(state.edit, EM_SETSEL, 0, -1);
 }
 
 void Open(HWND combo) {
@@ -121,6 +170,7 @@ void Choose(HWND combo, int index) {
     if (target == SendList(combo, LB_GETCURSEL))
         return;
     SendList(combo, LB_SETCURSEL, static_cast<WPARAM>(target));
+    ShowChoiceInEdit(combo);
     InvalidateRect(combo, nullptr, TRUE);
     NotifyParent(combo, CBN_SELCHANGE);
 }
@@ -154,16 +204,33 @@ void ComboBoxKeyDown(HWND combo, WPARAM key) {
     }
 }
 
+// The owner draws the chosen item (itemID -1 when there is none) into the field.
+void DrawOwnerField(HWND combo, HDC dc, const RECT& field, bool highlighted) {
+    const LRESULT selection = SendList(combo, LB_GETCURSEL);
+    const UINT state = ODS_COMBOBOXEDIT | (highlighted ? ODS_SELECTED | ODS_FOCUS : 0u) |
+                       (IsWindowEnabled(combo) ? 0u : ODS_DISABLED);
+    const auto id = static_cast<UINT>(GetDlgCtrlID(combo));
+    const auto data = selection < 0 ? 0 : SendList(combo, LB_GETITEMDATA, static_cast<WPARAM>(selection));
+    DRAWITEMSTRUCT draw{ODT_COMBOBOX, id,    static_cast<UINT>(selection), ODA_DRAWENTIRE, state, combo,
+                        dc,           field, static_cast<ULONG_PTR>(data)};
+    SendMessage(GetParent(combo), WM_DRAWITEM, id, reinterpret_cast<LPARAM>(&draw));
+}
+
 void PaintComboBox(HWND combo) {
     const ComboState& state = StateOf(combo);
     PaintControl(combo, WM_CTLCOLORLISTBOX, state.font, [&](HDC dc, const RECT& client) {
         RECT area = client;
         DrawEdge(dc, &area, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-        RECT button = area;
-        button.left = std::max(area.left, area.right - GetSystemMetrics(SM_CXVSCROLL));
+        RECT field = FieldRect(combo);
+        RECT button{field.right + 1, area.top, area.right, area.bottom};
         DrawArrowButton(dc, button, ArrowDirection::Down, state.dropped);
-        RECT field{area.left + 1, area.top + 1, button.left - 1, area.bottom - 1};
         const bool highlighted = GetFocus() == combo && !state.dropped;
+        if (state.edit)
+            return;
+        if (IsOwnerDrawn(combo)) {
+            DrawOwnerField(combo, dc, field, highlighted);
+            return;
+        }
         if (highlighted)
             FillRect(dc, &field, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(dc, GetSysColor(!IsWindowEnabled(combo) ? COLOR_GRAYTEXT
@@ -188,10 +255,102 @@ void CreateList(HWND combo, const CREATESTRUCT& create) {
     state.dropHeight = create.cy;
     const DWORD sort = (create.style & CBS_SORT) ? LBS_SORT : 0;
     const DWORD bar = create.style & WS_VSCROLL;
+    const DWORD ownerDrawn = (create.style & CBS_OWNERDRAWVARIABLE) ? LBS_OWNERDRAWVARIABLE : 0;
     HWND owner = GetAncestor(combo, GA_ROOT);
-    state.list = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER | sort | bar, 0, 0, 0,
-                                0, owner ? owner : combo, nullptr, nullptr, nullptr);
+    state.list =
+        CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER | sort | bar | ownerDrawn, 0,
+                       0, 0, 0, owner ? owner : combo, nullptr, nullptr, nullptr);
     SetWindowLongPtr(state.list, kComboIndex, reinterpret_cast<LONG_PTR>(combo));
+    ServeComboBox(state.list, combo);
+}
+
+// The owner tells the field's height before anything is shown.
+void MeasureField(HWND combo) {
+    const auto id = static_cast<UINT>(GetDlgCtrlID(combo));
+    MEASUREITEMSTRUCT measure{
+        ODT_COMBOBOX, id, static_cast<UINT>(-1), 0, static_cast<UINT>(FontHeight(combo)), 0};
+    SendMessage(GetParent(combo), WM_MEASUREITEM, id, reinterpret_cast<LPARAM>(&measure));
+    StateOf(combo).fieldItemHeight = std::max(1, static_cast<int>(measure.itemHeight));
+}
+
+LRESULT ComboEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+
+void CreateEdit(HWND combo, const CREATESTRUCT& create) {
+    ComboState& state = StateOf(combo);
+    const DWORD scroll = (create.style & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0;
+    state.edit = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | scroll, 0, 0, 0, 0, combo,
+                                reinterpret_cast<HMENU>(static_cast<LONG_PTR>(kEditId)), nullptr, nullptr);
+    SetWindowLongPtr(state.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditProcedure));
+}
+
+// The keys that work the list reach the combo box from its edit control; the rest are the edit's.
+LRESULT ComboEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND combo = GetParent(edit);
+    // The combo box's state is gone while the two are destroyed.
+    const auto* state = reinterpret_cast<const ComboState*>(GetWindowLongPtr(combo, 0));
+    if (!state)
+        return EditProcedure(edit, message, wParam, lParam);
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_F4 ||
+            (state->dropped && (wParam == VK_RETURN || wParam == VK_ESCAPE))) {
+            ComboBoxKeyDown(combo, wParam);
+            return 0;
+        }
+        break;
+    case WM_GETDLGCODE:
+        return EditProcedure(edit, message, wParam, lParam) | DLGC_WANTARROWS |
+               (state->dropped ? DLGC_WANTALLKEYS : 0);
+    case WM_KILLFOCUS:
+        Close(combo);
+        break;
+    default:
+        break;
+    }
+    return EditProcedure(edit, message, wParam, lParam);
+}
+
+std::optional<LRESULT> EditMessage(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND edit = StateOf(combo).edit;
+    if (!edit)
+        return std::nullopt;
+    switch (message) {
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return SendMessage(edit, message, wParam, lParam);
+    case CB_LIMITTEXT:
+        SendMessage(edit, EM_LIMITTEXT, wParam, 0);
+        return TRUE;
+    case WM_SETFOCUS:
+        SetFocus(edit);
+        SendMessage(edit, EM_SETSEL, 0, -1);
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(static_cast<DWORD>(wParam)) == EN_CHANGE)
+            NotifyParent(combo, CBN_EDITCHANGE);
+        return 0;
+    case WM_ENABLE:
+        EnableWindow(edit, static_cast<BOOL>(wParam));
+        InvalidateRect(combo, nullptr, TRUE);
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+LRESULT ItemHeightMessage(HWND combo, UINT message, WPARAM index, LPARAM height) {
+    if (static_cast<INT_PTR>(index) >= 0)
+        return SendList(combo, message == CB_SETITEMHEIGHT ? LB_SETITEMHEIGHT : LB_GETITEMHEIGHT, index,
+                        height);
+    if (message == CB_GETITEMHEIGHT)
+        return FieldItemHeight(combo);
+    if (height <= 0 || height > 255)
+        return CB_ERR;
+    StateOf(combo).fieldItemHeight = static_cast<int>(height);
+    FitFieldHeight(combo);
+    InvalidateRect(combo, nullptr, TRUE);
+    return CB_OKAY;
 }
 
 // The list box message each item message of the combo box stands for.
@@ -243,6 +402,9 @@ std::optional<LRESULT> ComboMessage(HWND combo, UINT message, WPARAM wParam, LPA
         return TRUE;
     case CB_GETDROPPEDSTATE:
         return StateOf(combo).dropped ? TRUE : FALSE;
+    case CB_SETITEMHEIGHT:
+    case CB_GETITEMHEIGHT:
+        return ItemHeightMessage(combo, message, wParam, lParam);
     case WM_GETTEXT:
         return CopyToMessageBuffer(SelectedText(combo), wParam, lParam);
     case WM_GETTEXTLENGTH:
@@ -264,13 +426,10 @@ void PressInList(HWND list, HWND combo, LPARAM point) {
         DefWindowProc(list, WM_NCLBUTTONDOWN, HTVSCROLL, screenPoint);
         return;
     }
-    RECT client{};
-    GetClientRect(list, &client);
-    const bool inside = PtInRect(&client, at) != FALSE;
-    const int index = static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0)) + at.y / ItemHeight(combo);
+    const auto found = static_cast<DWORD>(SendMessage(list, LB_ITEMFROMPOINT, 0, point));
     Close(combo);
-    if (inside && index < SendMessage(list, LB_GETCOUNT, 0, 0))
-        Choose(combo, index);
+    if (HIWORD(found) == 0)
+        Choose(combo, LOWORD(found));
 }
 
 } // namespace
@@ -278,22 +437,32 @@ void PressInList(HWND list, HWND combo, LPARAM point) {
 LRESULT ComboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SETFONT && ListOf(combo))
         SendList(combo, WM_SETFONT, wParam, lParam);
+    if (message == WM_SETFONT && StateOf(combo).edit)
+        SendMessage(StateOf(combo).edit, WM_SETFONT, wParam, lParam);
     if (const std::optional<LRESULT> shared =
             HandleSharedMessage<ComboState>(combo, message, wParam, lParam)) {
         if (message == WM_SETFONT)
             FitFieldHeight(combo);
         return *shared;
     }
+    if (const std::optional<LRESULT> answer = EditMessage(combo, message, wParam, lParam))
+        return *answer;
     if (const std::optional<LRESULT> answer = ComboMessage(combo, message, wParam, lParam))
         return *answer;
     switch (message) {
     case WM_NCCREATE:
         GiveBarToList(combo);
         return DefWindowProc(combo, message, wParam, lParam);
-    case WM_CREATE:
-        CreateList(combo, *reinterpret_cast<const CREATESTRUCT*>(lParam));
+    case WM_CREATE: {
+        const auto& create = *reinterpret_cast<const CREATESTRUCT*>(lParam);
+        CreateList(combo, create);
+        if ((create.style & CBS_DROPDOWNLIST) == CBS_DROPDOWN)
+            CreateEdit(combo, create);
+        if (create.style & CBS_OWNERDRAWVARIABLE)
+            MeasureField(combo);
         FitFieldHeight(combo);
         return 0;
+    }
     case WM_DESTROY:
         DestroyWindow(ListOf(combo));
         return 0;

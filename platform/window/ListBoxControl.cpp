@@ -1,4 +1,5 @@
 #include "platform/base/Clock.h"
+#include "platform/base/Rects.h"
 #include "platform/graphics/GdiShapes.h"
 #include "platform/graphics/GdiText.h"
 #include "platform/window/ControlSupport.h"
@@ -16,6 +17,8 @@ namespace {
 struct ListItem {
     std::string text;
     LPARAM data = 0;
+    // Owner-drawn variable lists only: the height its owner asked for.
+    int height = 0;
 };
 
 struct ListBoxState : ControlBase {
@@ -27,6 +30,8 @@ struct ListBoxState : ControlBase {
     // The typed letters that find an item, and when the last came.
     std::string search;
     DWORD searchTime = 0;
+    // The combo box this list opens for: its owner draws and measures the items.
+    HWND combo = nullptr;
 };
 
 int Count(const ListBoxState& state) {
@@ -37,7 +42,7 @@ bool IsIndex(const ListBoxState& state, WPARAM index) {
     return static_cast<INT_PTR>(index) >= 0 && static_cast<INT_PTR>(index) < Count(state);
 }
 
-int ItemHeight(HWND window) {
+int FontHeight(HWND window) {
     const HDC dc = GetDC(window);
     const HGDIOBJ previous = SelectObject(dc, ControlFont(ControlState<ListBoxState>(window).font));
     TEXTMETRIC metrics{};
@@ -47,10 +52,67 @@ int ItemHeight(HWND window) {
     return std::max(1, static_cast<int>(metrics.tmHeight));
 }
 
+bool IsOwnerDrawn(HWND window) {
+    return GetWindowLong(window, GWL_STYLE) & LBS_OWNERDRAWVARIABLE;
+}
+
+// The rows' heights: the font's, or each item's own in an owner-drawn list.
+class RowHeights {
+public:
+    explicit RowHeights(HWND window)
+        : m_state(ControlState<ListBoxState>(window)), m_fontHeight(FontHeight(window)),
+          m_ownerDrawn(IsOwnerDrawn(window)) {}
+
+    int Of(int index) const {
+        const int own = m_ownerDrawn && index >= 0 && index < static_cast<int>(m_state.items.size())
+                            ? m_state.items[static_cast<std::size_t>(index)].height
+                            : 0;
+        return own > 0 ? own : m_fontHeight;
+    }
+
+private:
+    const ListBoxState& m_state;
+    int m_fontHeight;
+    bool m_ownerDrawn;
+};
+
+// How many rows from the top fit in the client area, at least one.
 int VisibleRows(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
-    return std::max(1, client.bottom / ItemHeight(window));
+    const ListBoxState& state = ControlState<ListBoxState>(window);
+    const RowHeights heights(window);
+    int rows = 0;
+    for (int y = heights.Of(state.top); y <= client.bottom; y += heights.Of(state.top + rows))
+        ++rows;
+    return std::max(1, rows);
+}
+
+// Who draws and measures an owner-drawn item: the parent of the list, or of its combo box.
+struct ItemOwner {
+    HWND control;
+    HWND recipient;
+    UINT type;
+    UINT id;
+};
+
+ItemOwner OwnerOf(HWND window) {
+    const HWND combo = ControlState<ListBoxState>(window).combo;
+    const HWND control = combo ? combo : window;
+    return ItemOwner{control, GetParent(control), combo ? ODT_COMBOBOX : ODT_LISTBOX,
+                     static_cast<UINT>(GetDlgCtrlID(control))};
+}
+
+void MeasureItem(HWND window, ListItem& item, int index) {
+    const ItemOwner owner = OwnerOf(window);
+    MEASUREITEMSTRUCT measure{owner.type,
+                              owner.id,
+                              static_cast<UINT>(index),
+                              0,
+                              static_cast<UINT>(FontHeight(window)),
+                              static_cast<ULONG_PTR>(item.data)};
+    SendMessage(owner.recipient, WM_MEASUREITEM, owner.id, reinterpret_cast<LPARAM>(&measure));
+    item.height = std::max(1, static_cast<int>(measure.itemHeight));
 }
 
 int UpperCase(char character) {
@@ -104,8 +166,19 @@ void Refresh(HWND window, const ListBoxState& state) {
 }
 
 // The first item shown, kept so that the last page is full.
+// The first item of the last page: the items from there to the end fill the client area.
+int LastPageTop(HWND window, const ListBoxState& state) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const RowHeights heights(window);
+    int top = Count(state);
+    for (int height = 0; top > 0 && height + heights.Of(top - 1) <= client.bottom; --top)
+        height += heights.Of(top - 1);
+    return std::max(0, std::min(top, Count(state) - 1));
+}
+
 void SetTop(HWND window, ListBoxState& state, int top) {
-    state.top = std::clamp(top, 0, std::max(0, Count(state) - VisibleRows(window)));
+    state.top = std::clamp(top, 0, LastPageTop(window, state));
     Refresh(window, state);
 }
 
@@ -170,6 +243,8 @@ LRESULT Insert(HWND window, int index, LPARAM text, bool sorted) {
     else if (index < 0 || index > Count(state))
         index = Count(state);
     state.items.insert(state.items.begin() + index, std::move(item));
+    if (IsOwnerDrawn(window))
+        MeasureItem(window, state.items[static_cast<std::size_t>(index)], index);
     if (state.selection >= index)
         ++state.selection;
     Refresh(window, state);
@@ -190,17 +265,36 @@ LRESULT Delete(HWND window, WPARAM index) {
     return Count(state);
 }
 
+void DrawOwnerItem(HWND window, HDC dc, int index, const RECT& row, bool selected) {
+    const ItemOwner owner = OwnerOf(window);
+    DRAWITEMSTRUCT draw{owner.type,
+                        owner.id,
+                        static_cast<UINT>(index),
+                        ODA_DRAWENTIRE,
+                        selected ? ODS_SELECTED : 0u,
+                        owner.control,
+                        dc,
+                        row,
+                        static_cast<ULONG_PTR>(
+                            ControlState<ListBoxState>(window).items[static_cast<std::size_t>(index)].data)};
+    SendMessage(owner.recipient, WM_DRAWITEM, owner.id, reinterpret_cast<LPARAM>(&draw));
+}
+
 void PaintListBox(HWND window) {
     const ListBoxState& state = ControlState<ListBoxState>(window);
-    const int height = ItemHeight(window);
+    const RowHeights heights(window);
+    const bool ownerDrawn = IsOwnerDrawn(window);
     PaintControl(window, WM_CTLCOLORLISTBOX, state.font, [&](HDC dc, const RECT& client) {
         const COLORREF text = GetTextColor(dc);
-        for (int index = state.top; index < Count(state); ++index) {
-            RECT row{client.left, (index - state.top) * height, client.right,
-                     (index - state.top + 1) * height};
-            if (row.top >= client.bottom)
-                break;
+        int top = 0;
+        for (int index = state.top; index < Count(state) && top < client.bottom; ++index) {
+            const RECT row{client.left, top, client.right, top + heights.Of(index)};
+            top = row.bottom;
             const bool selected = index == state.selection;
+            if (ownerDrawn) {
+                DrawOwnerItem(window, dc, index, row, selected);
+                continue;
+            }
             if (selected)
                 FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
             SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
@@ -210,10 +304,46 @@ void PaintListBox(HWND window) {
     });
 }
 
-int IndexAt(HWND window, LPARAM point) {
+// The item whose row holds the height y, or -1.
+int IndexAtHeight(HWND window, int y) {
     const ListBoxState& state = ControlState<ListBoxState>(window);
-    const int index = state.top + GET_Y_LPARAM(point) / ItemHeight(window);
-    return index < Count(state) ? index : -1;
+    if (y < 0)
+        return -1;
+    const RowHeights heights(window);
+    int bottom = 0;
+    for (int index = state.top; index < Count(state); ++index) {
+        bottom += heights.Of(index);
+        if (y < bottom)
+            return index;
+    }
+    return -1;
+}
+
+int IndexAt(HWND window, LPARAM point) {
+    return IndexAtHeight(window, GET_Y_LPARAM(point));
+}
+
+LRESULT ItemFromPoint(HWND window, LPARAM point) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const POINT at{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    const int index = IndexAt(window, point);
+    const bool outside = index < 0 || !PtInRect(&client, at);
+    const int count = Count(ControlState<ListBoxState>(window));
+    const int nearest = index >= 0 ? index : std::max(0, count - 1);
+    return MAKELONG(static_cast<WORD>(nearest), outside ? 1 : 0);
+}
+
+LRESULT ItemHeightMessage(HWND window, UINT message, WPARAM index, LPARAM height) {
+    ListBoxState& state = ControlState<ListBoxState>(window);
+    const bool own = IsOwnerDrawn(window) && IsIndex(state, index);
+    if (message == LB_GETITEMHEIGHT)
+        return RowHeights(window).Of(own ? static_cast<int>(index) : -1);
+    if (!own || height <= 0 || height > 255)
+        return LB_ERR;
+    state.items[index].height = static_cast<int>(height);
+    Refresh(window, state);
+    return LB_OKAY;
 }
 
 void ListBoxKeyDown(HWND window, WPARAM key) {
@@ -318,6 +448,11 @@ LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return LB_ERR;
         SetTop(window, state, static_cast<int>(wParam));
         return LB_OKAY;
+    case LB_GETITEMHEIGHT:
+    case LB_SETITEMHEIGHT:
+        return ItemHeightMessage(window, message, wParam, lParam);
+    case LB_ITEMFROMPOINT:
+        return ItemFromPoint(window, lParam);
     default:
         // A list message this control does not keep (LB_SETSEL, LB_GETITEMHEIGHT...) changes nothing.
         return DefWindowProc(window, message, wParam, lParam);
@@ -326,11 +461,15 @@ LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
+void ServeComboBox(HWND list, HWND combo) {
+    ControlState<ListBoxState>(list).combo = combo;
+}
+
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (const std::optional<LRESULT> shared =
             HandleSharedMessage<ListBoxState>(window, message, wParam, lParam))
         return *shared;
-    if (message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT)
+    if (message >= LB_ADDSTRING && message <= LB_ITEMFROMPOINT)
         return ListMessage(window, message, wParam, lParam);
     switch (message) {
     case WM_PAINT:

@@ -18,6 +18,7 @@ bool RegisterStandardClasses() {
     RegisterControlClass("ComboLBox", &ComboListProcedure, CS_DBLCLKS | CS_SAVEBITS, arrow,
                          2 * kControlExtraBytes);
     RegisterControlClass("ScrollBar", &ScrollBarProcedure, CS_DBLCLKS, arrow, kControlExtraBytes);
+    RegisterControlClass("SysListView32", &ListViewProcedure, CS_DBLCLKS, arrow, kControlExtraBytes);
     RegisterControlClass("SysTabControl32", &PlainControlProcedure, CS_DBLCLKS, arrow, kControlExtraBytes);
     RegisterControlClass("msctls_trackbar32", &PlainControlProcedure, CS_DBLCLKS, arrow, kControlExtraBytes);
     RegisterControlClass("#32770", &DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, arrow, DLGWINDOWEXTRA);

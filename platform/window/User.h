@@ -6,6 +6,7 @@
 #include "platform/window/UserClipboard.h"
 #include "platform/window/UserControls.h"
 #include "platform/window/UserInput.h"
+#include "platform/window/UserListView.h"
 #include "platform/window/UserMessages.h"
 #include "platform/window/UserMetrics.h"
 #include "platform/window/UserPaint.h"

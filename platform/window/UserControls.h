@@ -7,8 +7,9 @@
 // are registered when the library loads. They are simply drawn in the classic colours with the font given by
 // WM_SETFONT (the system font until then) and notify their parent as the platform does: WM_COMMAND
 // with the control's id in the low word of wParam, the notification code in the high word and the
-// control in lParam. "SysTabControl32" and "msctls_trackbar32" are registered too, as plain windows
-// that keep their text, style and font and draw nothing.
+// control in lParam. "SysListView32", the list view, is registered with them (UserListView.h).
+// "SysTabControl32" and "msctls_trackbar32" are registered too, as plain windows that keep their text, style
+// and font and draw nothing.
 //
 // Dialogs come from templates (ResourceTable.h). Dialog units follow the platform's formula from the
 // template font's average character width and height: x pixels = x * width / 4, y pixels =
@@ -135,6 +136,7 @@ constexpr WORD EN_MAXTEXT = 0x0501;
 // --- List box styles, messages, results and notifications.
 constexpr DWORD LBS_NOTIFY = 0x0001;
 constexpr DWORD LBS_SORT = 0x0002;
+constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
 constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
 constexpr DWORD LBS_STANDARD = 0x00A00003;
 
@@ -152,7 +154,11 @@ constexpr UINT LB_FINDSTRING = 0x018F;
 constexpr UINT LB_SETTOPINDEX = 0x0197;
 constexpr UINT LB_GETITEMDATA = 0x0199;
 constexpr UINT LB_SETITEMDATA = 0x019A;
+constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
+constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+// The item under a client point in the low word; the high word is 1 when the point is on no item.
+constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
 
 constexpr LRESULT LB_OKAY = 0;
 constexpr LRESULT LB_ERR = -1;
@@ -160,14 +166,24 @@ constexpr LRESULT LB_ERR = -1;
 constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;
 
-// --- Combo box styles, messages, results and notifications. Only the drop-down list kind
-// (CBS_DROPDOWNLIST) is offered: a field showing the selection and an arrow button that opens a list
-// under it. The height a combo box is made with is the height of field and open list together; the
-// window itself takes the field's height.
+// --- Combo box styles, messages, results and notifications. Two kinds are offered: the drop-down
+// list (CBS_DROPDOWNLIST), a field showing the selection and an arrow button that opens a list under
+// it; and the drop-down combo box (CBS_DROPDOWN), whose field is an edit control (id 1001) where any
+// text may be typed, the window text of the combo box, set to an item's text when one is chosen. The
+// height a combo box is made with is the height of field and open list together; the window itself
+// takes the field's height.
+//
+// CBS_OWNERDRAWVARIABLE: the parent draws the items. At creation it is asked the field's height
+// (WM_MEASUREITEM, itemID -1), and each item's height as it is added; it draws the field (itemState
+// with ODS_COMBOBOXEDIT) and each row of the open list (WM_DRAWITEM, hwndItem the combo box).
+constexpr DWORD CBS_DROPDOWN = 0x0002;
 constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
+constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
 constexpr DWORD CBS_SORT = 0x0100;
 constexpr DWORD CBS_HASSTRINGS = 0x0200;
 
+constexpr UINT CB_LIMITTEXT = 0x0141;
 constexpr UINT CB_ADDSTRING = 0x0143;
 constexpr UINT CB_DELETESTRING = 0x0144;
 constexpr UINT CB_GETCOUNT = 0x0146;
@@ -181,6 +197,9 @@ constexpr UINT CB_SETCURSEL = 0x014E;
 constexpr UINT CB_SHOWDROPDOWN = 0x014F;
 constexpr UINT CB_GETITEMDATA = 0x0150;
 constexpr UINT CB_SETITEMDATA = 0x0151;
+// wParam -1 is the field, else an item.
+constexpr UINT CB_SETITEMHEIGHT = 0x0153;
+constexpr UINT CB_GETITEMHEIGHT = 0x0154;
 constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
 
@@ -188,8 +207,41 @@ constexpr LRESULT CB_OKAY = 0;
 constexpr LRESULT CB_ERR = -1;
 
 constexpr WORD CBN_SELCHANGE = 1;
+constexpr WORD CBN_EDITCHANGE = 5;
 constexpr WORD CBN_DROPDOWN = 7;
 constexpr WORD CBN_CLOSEUP = 8;
+
+// --- Owner-drawn items.
+constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODT_COMBOBOX = 3;
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_FOCUS = 0x0010;
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+
+struct MEASUREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemWidth;
+    UINT itemHeight;
+    ULONG_PTR itemData;
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
 // --- Scroll bars. The "ScrollBar" class (SBS_HORZ or SBS_VERT) draws two arrows, the track and a
 // thumb sized by the page; pressing an arrow or the track beside the thumb sends WM_HSCROLL or

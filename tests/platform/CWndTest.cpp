@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "platform/framework/CComboBox.h"
 #include "platform/framework/CDialog.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/window/ResourceTable.h"
@@ -271,6 +272,53 @@ TEST_F(CWndTest, ApplicationLoopGivesAModelessDialogItsDialogKeys) {
     EXPECT_FALSE(dialog.IsWindowVisible()) << "Enter pressed OK, which ends the dialog";
     dialog.DestroyWindow();
     application.m_pMainWnd = nullptr;
+}
+
+// Takes its own selection changes, and only those; counts the commands and draws that reach it.
+class SelfServingCombo : public CComboBox {
+public:
+    int selectionChanges = 0;
+    int draws = 0;
+    void DrawItem(LPDRAWITEMSTRUCT) override { ++draws; }
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        if (message == WM_COMMAND && HIWORD(static_cast<DWORD>(wParam)) == CBN_SELCHANGE) {
+            ++selectionChanges;
+            return TRUE;
+        }
+        return CComboBox::OnChildNotify(message, wParam, lParam, result);
+    }
+};
+
+class CommandCountingWnd : public CWnd {
+public:
+    std::vector<WORD> codes;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        codes.push_back(HIWORD(static_cast<DWORD>(wParam)));
+        return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+TEST_F(CWndTest, AControlsNotificationsAreReflectedToItsOwnObjectFirst) {
+    CommandCountingWnd parent;
+    ASSERT_TRUE(
+        parent.CreateEx(0, kClass, "parent", WS_POPUP | WS_VISIBLE, 50, 60, 300, 200, nullptr, nullptr));
+    SelfServingCombo combo;
+    ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS,
+                             RECT{10, 10, 150, 100}, &parent, 7));
+    combo.AddString("one");
+    combo.AddString("two");
+    Pump();
+    EXPECT_GT(combo.draws, 0) << "the field's WM_DRAWITEM reached the combo box's DrawItem";
+
+    combo.SetFocus();
+    InputInjector::PressKey(VK_DOWN);
+    InputInjector::PressKey(VK_F4);
+    Pump();
+    EXPECT_EQ(combo.selectionChanges, 1);
+    // The parent sees the notifications the combo box does not take, and not the one it took.
+    EXPECT_EQ(parent.codes, std::vector<WORD>{CBN_DROPDOWN});
+    combo.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 } // namespace

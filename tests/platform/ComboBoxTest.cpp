@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -231,6 +233,121 @@ TEST_F(ComboBoxTest, TypedLettersPickAnItem) {
     Pump();
     EXPECT_EQ(Send(CB_GETCURSEL), 3);
     EXPECT_EQ(Notifications(CBN_SELCHANGE), 1);
+}
+
+// A combo box of another style in the same parent.
+HWND MakeCombo(HWND parent, DWORD style, int id) {
+    return CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | style, 10, 50, 150, 120, parent,
+                          reinterpret_cast<HMENU>(static_cast<LONG_PTR>(id)), nullptr, nullptr);
+}
+
+std::string WindowTextOf(HWND window) {
+    char text[256] = "";
+    GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+TEST_F(ComboBoxTest, ADropDownComboBoxTakesTypedTextAndShowsAChosenItem) {
+    constexpr int kEditableId = 42;
+    HWND editable = MakeCombo(parent, CBS_DROPDOWN | CBS_AUTOHSCROLL, kEditableId);
+    for (const char* name : {"localhost", "192.168.0.2"})
+        SendMessage(editable, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    HWND edit = GetDlgItem(editable, 1001);
+    ASSERT_NE(edit, nullptr);
+    Pump();
+
+    SetFocus(editable);
+    EXPECT_EQ(GetFocus(), edit) << "the focus goes on to the field";
+    InputInjector::TypeText("host1");
+    Pump();
+    EXPECT_EQ(WindowTextOf(editable), "host1");
+    EXPECT_EQ(GetWindowTextLength(editable), 5);
+    int edits = 0;
+    for (const LoggedMessage& entry : Logged(parent, WM_COMMAND))
+        edits += LOWORD(entry.wParam) == kEditableId && HIWORD(entry.wParam) == CBN_EDITCHANGE;
+    EXPECT_EQ(edits, 5);
+
+    // The arrow keys in the field choose items; the field shows the chosen text.
+    Press(VK_DOWN);
+    EXPECT_EQ(SendMessage(editable, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(WindowTextOf(editable), "localhost");
+
+    // A click on the arrow opens the list; a click on a row chooses it.
+    RECT rect{};
+    GetWindowRect(editable, &rect);
+    Click(POINT{rect.right - 5, (rect.top + rect.bottom) / 2});
+    ASSERT_TRUE(SendMessage(editable, CB_GETDROPPEDSTATE, 0, 0));
+    Click(POINT{rect.left + 20, rect.bottom + 1 + RowHeight() + RowHeight() / 2});
+    EXPECT_FALSE(SendMessage(editable, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(WindowTextOf(editable), "192.168.0.2");
+
+    SetWindowText(editable, "set by program");
+    EXPECT_EQ(WindowTextOf(edit), "set by program");
+    SendMessage(editable, CB_LIMITTEXT, 4, 0);
+    SetWindowText(editable, "");
+    SetFocus(editable);
+    InputInjector::TypeText("123456");
+    Pump();
+    EXPECT_EQ(WindowTextOf(editable), "1234");
+}
+
+// The parent of an owner-drawn combo box measures its field and each item, and draws them.
+TEST_F(ComboBoxTest, AnOwnerDrawnComboBoxIsMeasuredAndDrawnByItsParent) {
+    constexpr int kOwnerDrawnId = 43;
+    std::vector<MEASUREITEMSTRUCT> measured;
+    std::vector<DRAWITEMSTRUCT> drawn;
+    Handle(parent, WM_MEASUREITEM, [&](HWND, WPARAM, LPARAM lParam) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        measured.push_back(*measure);
+        // The field 20 pixels high; the items alternately 30 and 10.
+        measure->itemHeight = measure->itemID == static_cast<UINT>(-1) ? 20 : (measure->itemID % 2 ? 10 : 30);
+        return TRUE;
+    });
+    Handle(parent, WM_DRAWITEM, [&](HWND, WPARAM, LPARAM lParam) {
+        drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    });
+    HWND owned = MakeCombo(parent, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS, kOwnerDrawnId);
+    ASSERT_EQ(measured.size(), 1u);
+    EXPECT_EQ(measured[0].CtlType, ODT_COMBOBOX);
+    EXPECT_EQ(measured[0].CtlID, static_cast<UINT>(kOwnerDrawnId));
+    EXPECT_EQ(measured[0].itemID, static_cast<UINT>(-1));
+    EXPECT_EQ(SendMessage(owned, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 20);
+    RECT rect{};
+    GetWindowRect(owned, &rect);
+    EXPECT_EQ(rect.bottom - rect.top, 26) << "the field's item and the edge around it";
+
+    for (const char* name : {"first", "second", "third"})
+        SendMessage(owned, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    ASSERT_EQ(measured.size(), 4u);
+    EXPECT_EQ(measured[2].itemID, 1u);
+    EXPECT_EQ(SendMessage(owned, CB_GETITEMHEIGHT, 0, 0), 30);
+    EXPECT_EQ(SendMessage(owned, CB_GETITEMHEIGHT, 1, 0), 10);
+    EXPECT_EQ(SendMessage(owned, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 16), CB_OKAY);
+    GetWindowRect(owned, &rect);
+    EXPECT_EQ(rect.bottom - rect.top, 22);
+
+    SendMessage(owned, CB_SETCURSEL, 2, 0);
+    drawn.clear();
+    InvalidateRect(owned, nullptr, TRUE);
+    Pump();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].itemID, 2u);
+    EXPECT_TRUE(drawn[0].itemState & ODS_COMBOBOXEDIT);
+    EXPECT_EQ(drawn[0].hwndItem, owned);
+
+    // Open, each row is drawn at its own height; a click on the third row (below 30 + 10) picks it.
+    drawn.clear();
+    SendMessage(owned, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    std::vector<std::pair<UINT, LONG>> rows;
+    for (const DRAWITEMSTRUCT& draw : drawn)
+        if (!(draw.itemState & ODS_COMBOBOXEDIT))
+            rows.emplace_back(draw.itemID, draw.rcItem.bottom - draw.rcItem.top);
+    EXPECT_EQ(rows, (std::vector<std::pair<UINT, LONG>>{{0, 30}, {1, 10}, {2, 30}}));
+    SendMessage(owned, CB_SETCURSEL, 0, 0);
+    Click(POINT{rect.left + 20, rect.bottom + 1 + 30 + 10 + 5});
+    EXPECT_EQ(SendMessage(owned, CB_GETCURSEL, 0, 0), 2);
 }
 
 } // namespace

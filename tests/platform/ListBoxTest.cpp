@@ -121,8 +121,8 @@ TEST_F(ListBoxTest, ListMessagesItDoesNotKeepLeaveTheTopIndexAlone) {
     EXPECT_EQ(Send(LB_SETTOPINDEX, 5), LB_OKAY);
     EXPECT_EQ(Send(LB_GETTOPINDEX), 5);
     constexpr UINT kSetSelection = 0x0185;
-    constexpr UINT kGetItemHeight = 0x01A1;
-    for (UINT message : {kSetSelection, kGetItemHeight})
+    constexpr UINT kGetSelectionCount = 0x0190;
+    for (UINT message : {kSetSelection, kGetSelectionCount})
         EXPECT_EQ(Send(message, 0), 0) << message;
     EXPECT_EQ(Send(LB_GETTOPINDEX), 5);
     EXPECT_EQ(Send(LB_SETTOPINDEX, 20), LB_ERR);
