@@ -252,3 +252,7 @@ BOOL SaveBitmapFile(HBITMAP handle, LPCTSTR path) {
     const auto bitmap = Find<BitmapObject>(handle);
     return bitmap && path && BitmapFile::Write(bitmap->GetSurface(), path);
 }
+
+BOOL GdiFlush() {
+    return TRUE;
+}
