@@ -7,8 +7,6 @@
 
 namespace {
 
-using CacheRecordBytes = std::array<unsigned char, MapCacheFile::kRecordSize>;
-
 void PutInt32(unsigned char* bytes, int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i)
@@ -60,6 +58,8 @@ bool MapCacheFile::Open(const std::filesystem::path& path, int32_t tileSize, boo
     }
     if (!m_file)
         return false;
+    // Tiles are read and written whole; a buffer would only hide a file cut short meanwhile.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
     if (!ReadIndex()) {
         Close();
         return false;
@@ -79,12 +79,13 @@ bool MapCacheFile::ReadIndex() {
         return false;
     if (!Seek(SlotOffset(count)))
         return false;
+    std::vector<unsigned char> records(static_cast<size_t>(count) * kRecordSize);
+    if (std::fread(records.data(), 1, records.size(), m_file) != records.size())
+        return false;
     m_index.resize(static_cast<size_t>(count));
-    for (Record& record : m_index) {
-        CacheRecordBytes bytes;
-        if (std::fread(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
-            return false;
-        record = {GetInt16(&bytes[0]), GetInt32(&bytes[4]), GetInt32(&bytes[8]), GetInt32(&bytes[12])};
+    for (size_t i = 0; i < m_index.size(); ++i) {
+        const unsigned char* bytes = &records[i * kRecordSize];
+        m_index[i] = {GetInt16(&bytes[0]), GetInt32(&bytes[4]), GetInt32(&bytes[8]), GetInt32(&bytes[12])};
     }
     return !std::ferror(m_file) && IsSoundIndex();
 }
@@ -163,16 +164,17 @@ void MapCacheFile::Flush() {
         return;
     if (!Seek(SlotOffset(GetTileCount())))
         return;
-    for (const Record& record : m_index) {
-        CacheRecordBytes bytes{};
+    std::vector<unsigned char> records(m_index.size() * kRecordSize, 0);
+    for (size_t i = 0; i < m_index.size(); ++i) {
+        unsigned char* bytes = &records[i * kRecordSize];
+        const Record& record = m_index[i];
         bytes[0] = static_cast<unsigned char>(record.shift & 0xFF);
         bytes[1] = static_cast<unsigned char>((record.shift >> 8) & 0xFF);
         PutInt32(&bytes[4], record.row);
         PutInt32(&bytes[8], record.column);
         PutInt32(&bytes[12], record.slot);
-        std::fwrite(bytes.data(), 1, bytes.size(), m_file);
     }
-    std::fflush(m_file);
+    std::fwrite(records.data(), 1, records.size(), m_file);
     WriteCount(GetTileCount());
     std::fflush(m_file);
     m_indexChanged = false;
