@@ -4,6 +4,7 @@
 #include "mapview/MapCacheFile.h"
 #include "mapview/Win32MapDraw.h"
 #include "mapview/Win32MapDrawConfig.h"
+#include "mapview/image/SelectedBitmapDC.h"
 #include "persistence/CKepDatabase.h"
 #include "platform/framework/CDC.h"
 
@@ -16,27 +17,6 @@ constexpr int32_t kFineGridStep = 1000;
 constexpr int32_t kCoarseGridStep = 10000;
 // The fine grid shows at every shift below this one.
 constexpr int16_t kFineGridShiftLimit = 7;
-
-// A memory device with a bitmap selected for its lifetime.
-class CacheBitmapDC {
-public:
-    CacheBitmapDC(CDC* compatible, HBITMAP bitmap) {
-        m_dc.CreateCompatibleDC(compatible);
-        m_old = ::SelectObject(m_dc.GetSafeHdc(), bitmap);
-    }
-    ~CacheBitmapDC() {
-        if (m_old)
-            ::SelectObject(m_dc.GetSafeHdc(), m_old);
-    }
-    CacheBitmapDC(const CacheBitmapDC&) = delete;
-    CacheBitmapDC& operator=(const CacheBitmapDC&) = delete;
-    CDC* operator->() { return &m_dc; }
-    CDC* Get() { return &m_dc; }
-
-private:
-    CDC m_dc;
-    HGDIOBJ m_old = nullptr;
-};
 
 // The tiles [first, last) along one axis that the pixels [low, high) touch.
 int32_t FirstTile(int32_t low) {
@@ -172,9 +152,9 @@ void MapOffscreenCache::DrawTiles(CDC* dc, const std::vector<BitmapCacheEntry*>&
     if (!drawn.CreateCompatibleBitmap(dc, area.Width(), area.Height()))
         return;
     {
-        CacheBitmapDC canvas(dc, drawn);
-        canvas->SetViewportOrg(-area.left, -area.top);
-        MapDrawTarget target{nullptr, canvas.Get(), area};
+        SelectedBitmapDC canvas(dc, drawn);
+        canvas.SetViewportOrg(-area.left, -area.top);
+        MapDrawTarget target{nullptr, &canvas, area};
         Win32MapDraw* draw = m_drawConfig->CreateMapDraw();
         draw->SetTargets(&target);
         draw->SetZoomShift(shift);
@@ -182,11 +162,11 @@ void MapOffscreenCache::DrawTiles(CDC* dc, const std::vector<BitmapCacheEntry*>&
         ++m_mapVisits;
         m_drawConfig->DeleteMapDraw(draw);
     }
-    CacheBitmapDC source(dc, drawn);
+    SelectedBitmapDC source(dc, drawn);
     for (BitmapCacheEntry* entry : tiles) {
-        CacheBitmapDC tile(dc, *entry->bitmap);
-        tile->BitBlt(0, 0, kTileSize, kTileSize, source.Get(), entry->column * kTileSize - area.left,
-                     entry->row * kTileSize - area.top, SRCCOPY);
+        SelectedBitmapDC tile(dc, *entry->bitmap);
+        tile.BitBlt(0, 0, kTileSize, kTileSize, &source, entry->column * kTileSize - area.left,
+                    entry->row * kTileSize - area.top, SRCCOPY);
         entry->valid = true;
         ++m_tilesDrawn;
         StoreTile(*entry);
@@ -210,9 +190,9 @@ bool MapOffscreenCache::LoadTile(BitmapCacheEntry& entry) {
     if (!m_cacheFile->ReadTile(entry.shift, entry.row, entry.column, m_transferBits))
         return false;
     {
-        CacheBitmapDC tile(nullptr, *entry.bitmap);
-        CacheBitmapDC transfer(nullptr, m_transferBitmap);
-        tile->BitBlt(0, 0, kTileSize, kTileSize, transfer.Get(), 0, 0, SRCCOPY);
+        SelectedBitmapDC tile(nullptr, *entry.bitmap);
+        SelectedBitmapDC transfer(nullptr, m_transferBitmap);
+        tile.BitBlt(0, 0, kTileSize, kTileSize, &transfer, 0, 0, SRCCOPY);
     }
     ::GdiFlush();
     entry.valid = true;
@@ -224,9 +204,9 @@ void MapOffscreenCache::StoreTile(BitmapCacheEntry& entry) {
     if (!m_cacheFile || !m_cacheFile->IsWritable() || !MakeTransferBitmap())
         return;
     {
-        CacheBitmapDC tile(nullptr, *entry.bitmap);
-        CacheBitmapDC transfer(nullptr, m_transferBitmap);
-        transfer->BitBlt(0, 0, kTileSize, kTileSize, tile.Get(), 0, 0, SRCCOPY);
+        SelectedBitmapDC tile(nullptr, *entry.bitmap);
+        SelectedBitmapDC transfer(nullptr, m_transferBitmap);
+        transfer.BitBlt(0, 0, kTileSize, kTileSize, &tile, 0, 0, SRCCOPY);
     }
     ::GdiFlush();
     m_cacheFile->WriteTile(entry.shift, entry.row, entry.column, m_transferBits);
@@ -246,9 +226,9 @@ void MapOffscreenCache::Draw(CDC* dc, int x, int y, const RECT& r, int16_t shift
             BitmapCacheEntry* entry = FindEntry(column, row, shift);
             if (!entry || !entry->valid)
                 continue;
-            CacheBitmapDC tile(dc, *entry->bitmap);
-            dc->BitBlt(x + column * kTileSize - r.left, y + row * kTileSize - r.top, width, height,
-                       tile.Get(), 0, 0, SRCCOPY);
+            SelectedBitmapDC tile(dc, *entry->bitmap);
+            dc->BitBlt(x + column * kTileSize - r.left, y + row * kTileSize - r.top, width, height, &tile, 0,
+                       0, SRCCOPY);
         }
     }
     DropEntriesBeyondLimit();

@@ -1,5 +1,6 @@
 #include "mapview/MapPatternFill.h"
 
+#include "mapview/image/SelectedBitmapDC.h"
 #include "platform/framework/CDC.h"
 
 #include <optional>
@@ -21,25 +22,6 @@ void DoubleAcrossTile(CDC& tile) {
         tile.BitBlt(0, height, MapPatternFill::kTileSize, height, &tile, 0, 0, SRCCOPY);
 }
 
-// A memory device with the bitmap selected for its lifetime.
-class SelectedBitmap {
-public:
-    SelectedBitmap(CDC* compatible, CBitmap& bitmap) {
-        m_dc.CreateCompatibleDC(compatible);
-        m_old = m_dc.SelectObject(&bitmap);
-    }
-    ~SelectedBitmap() {
-        if (m_old)
-            m_dc.SelectObject(m_old);
-    }
-    SelectedBitmap(const SelectedBitmap&) = delete;
-    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-    CDC& Dc() { return m_dc; }
-
-private:
-    CDC m_dc;
-    CBitmap* m_old = nullptr;
-};
 } // namespace
 
 MapPatternFill& MapPatternFill::Instance() {
@@ -77,21 +59,21 @@ bool MapPatternFill::PrepareTiles(CDC& dc, int pattern, int mask) {
     }
     if (pattern == m_lastPattern && mask == m_lastMask)
         return true;
-    SelectedBitmap source(&dc, *picture);
+    SelectedBitmapDC source(&dc, *picture);
     if (CBitmap* maskPicture = mask ? Find(mask) : nullptr) {
-        SelectedBitmap maskSource(&dc, *maskPicture);
-        SelectedBitmap maskTile(&dc, m_maskTile);
-        maskTile.Dc().BitBlt(0, 0, kPatternSize, kPatternSize, &maskSource.Dc(), 0, 0, SRCCOPY);
-        DoubleAcrossTile(maskTile.Dc());
-        source.Dc().SetTextColor(RGB(0, 0, 0));
-        source.Dc().SetBkColor(RGB(255, 255, 255));
-        source.Dc().BitBlt(0, 0, kPatternSize, kPatternSize, &maskTile.Dc(), 0, 0, kPatternAndNotMask);
+        SelectedBitmapDC maskSource(&dc, *maskPicture);
+        SelectedBitmapDC maskTile(&dc, m_maskTile);
+        maskTile.BitBlt(0, 0, kPatternSize, kPatternSize, &maskSource, 0, 0, SRCCOPY);
+        DoubleAcrossTile(maskTile);
+        source.SetTextColor(RGB(0, 0, 0));
+        source.SetBkColor(RGB(255, 255, 255));
+        source.BitBlt(0, 0, kPatternSize, kPatternSize, &maskTile, 0, 0, kPatternAndNotMask);
     } else {
         mask = 0;
     }
-    SelectedBitmap patternTile(&dc, m_patternTile);
-    patternTile.Dc().BitBlt(0, 0, kPatternSize, kPatternSize, &source.Dc(), 0, 0, SRCCOPY);
-    DoubleAcrossTile(patternTile.Dc());
+    SelectedBitmapDC patternTile(&dc, m_patternTile);
+    patternTile.BitBlt(0, 0, kPatternSize, kPatternSize, &source, 0, 0, SRCCOPY);
+    DoubleAcrossTile(patternTile);
     m_lastPattern = pattern;
     m_lastMask = mask;
     return true;
@@ -100,8 +82,8 @@ bool MapPatternFill::PrepareTiles(CDC& dc, int pattern, int mask) {
 void MapPatternFill::Fill(CDC& dc, const RECT& rect, int pattern, int mask) {
     if (!PrepareTiles(dc, pattern, mask))
         return;
-    SelectedBitmap patternTile(&dc, m_patternTile);
-    std::optional<SelectedBitmap> maskTile;
+    SelectedBitmapDC patternTile(&dc, m_patternTile);
+    std::optional<SelectedBitmapDC> maskTile;
     if (m_lastMask != 0)
         maskTile.emplace(&dc, m_maskTile);
     const COLORREF oldText = dc.SetTextColor(RGB(0, 0, 0));
@@ -109,10 +91,10 @@ void MapPatternFill::Fill(CDC& dc, const RECT& rect, int pattern, int mask) {
     for (int y = AnchorOf(rect.top); y < rect.bottom; y += kTileSize)
         for (int x = AnchorOf(rect.left); x < rect.right; x += kTileSize) {
             if (maskTile) {
-                dc.BitBlt(x, y, kTileSize, kTileSize, &maskTile->Dc(), 0, 0, SRCAND);
-                dc.BitBlt(x, y, kTileSize, kTileSize, &patternTile.Dc(), 0, 0, SRCPAINT);
+                dc.BitBlt(x, y, kTileSize, kTileSize, &*maskTile, 0, 0, SRCAND);
+                dc.BitBlt(x, y, kTileSize, kTileSize, &patternTile, 0, 0, SRCPAINT);
             } else {
-                dc.BitBlt(x, y, kTileSize, kTileSize, &patternTile.Dc(), 0, 0, SRCCOPY);
+                dc.BitBlt(x, y, kTileSize, kTileSize, &patternTile, 0, 0, SRCCOPY);
             }
         }
     dc.SetTextColor(oldText);
