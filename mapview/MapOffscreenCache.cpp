@@ -7,6 +7,7 @@
 #include "mapview/image/SelectedBitmapDC.h"
 #include "persistence/CKepDatabase.h"
 #include "platform/framework/CDC.h"
+#include "platform/graphics/GdiFlush.h"
 
 #include <algorithm>
 

@@ -146,6 +146,7 @@ void CWnd::EndCreation(HHOOK hook) {
     ::UnhookWindowsHookEx(hook);
 }
 
+// Gives a window without a class name the framework's plain class "AfxWnd".
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& create) {
     // A window made without a class name gets the framework's plain window class: double clicks,
     // no background brush, the window's own procedure as its default.

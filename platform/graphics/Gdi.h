@@ -270,9 +270,6 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, 
 HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int width, int height, UINT flags);
 // Our own: writes the bitmap as an uncompressed .bmp file in its own depth.
 BOOL SaveBitmapFile(HBITMAP bitmap, LPCTSTR path);
-// Every drawing call has reached its bitmap when it returns, so a DIB section's bits are current
-// at once; kept for the code that asks for the pending drawing to be done before it reads them.
-BOOL GdiFlush();
 
 // --- Device contexts. A memory DC starts with the 1×1 monochrome stock bitmap, BLACK_PEN,
 // WHITE_BRUSH and SYSTEM_FONT selected; a null dc makes one compatible with the screen.

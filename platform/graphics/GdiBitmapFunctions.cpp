@@ -5,6 +5,7 @@
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/DibFormat.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/GdiFlush.h"
 #include "platform/graphics/HandleTable.h"
 #include "platform/graphics/ScreenFormat.h"
 

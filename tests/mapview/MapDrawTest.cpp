@@ -212,6 +212,20 @@ TEST_F(MapDrawTest, ALayerLeftOutDrawsNothingOfItsKind) {
     EXPECT_EQ(picture.At(50, 100), RGB(232, 110, 48));
 }
 
+// 6005 is a number in the patterns' range that no art stands behind.
+TEST_F(MapDrawTest, AMissingPatternLeavesItsFillEmpty) {
+    MapDrawPicture picture(CRect(0, 0, 200, 200));
+    picture.Dc().FillSolidRect(CRect(0, 0, 200, 200), kCream);
+    {
+        ScopedCurrentDirectory inProgramFolder(CORVANE_DATA_DIR);
+        MapPatternFill::Instance().LoadPatterns();
+    }
+    MapPatternFill::Instance().Fill(picture.Dc(), CRect(0, 0, 200, 200), 6005, 0);
+    EXPECT_EQ(InkedRows(picture, 100, 0, 200), 0);
+    MapPatternFill::Instance().Fill(picture.Dc(), CRect(0, 0, 200, 200), 6030, 6031);
+    EXPECT_GT(InkedRows(picture, 100, 0, 200), 0) << "woods are there";
+}
+
 TEST(MapPatternFillTest, PatternsAnchorAtMultiplesOf128BelowAsAboveZero) {
     const std::pair<int, int> cases[] = {{0, 0},     {127, 0},     {128, 128},   {300, 256},
                                          {-1, -128}, {-128, -128}, {-129, -256}, {-300, -384}};

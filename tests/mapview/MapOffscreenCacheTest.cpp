@@ -35,6 +35,7 @@ protected:
                                              int16_t shift) {
         auto picture = std::make_unique<MapDrawPicture>(screen);
         picture->Dc().FillSolidRect(screen, kMarker);
+        ScopedCurrentDirectory inProgramFolder(CORVANE_DATA_DIR);
         m_cache.Draw(&picture->Dc(), x, y, r, shift);
         return picture;
     }

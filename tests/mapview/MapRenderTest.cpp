@@ -48,10 +48,13 @@ protected:
     std::string m_map = m_folder.File("Sample.crm");
 };
 
+// The pictures land in the build folder for a person to look at.
 TEST_F(MapRenderTest, EveryZoomDrawsTheViewAsAPicture) {
+    std::filesystem::create_directories(CORVANE_SCREENSHOT_DIR);
     // The sample map is 16 km by 14: at shift 6 it fits one tile, nearer the view needs more.
     for (int zoom = 1; zoom <= 6; ++zoom) {
-        const std::string png = m_folder.File("zoom" + std::to_string(zoom) + ".png");
+        const std::string png =
+            std::string(CORVANE_SCREENSHOT_DIR) + "/sample_map_zoom" + std::to_string(zoom) + ".png";
         const RunResult run = RunMapRender(m_map + " --zoom " + std::to_string(zoom) + " --png " + png);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_GT(Count(run.output, "tiles drawn"), 0) << run.output;
