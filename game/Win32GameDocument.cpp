@@ -151,7 +151,7 @@ void Win32GameDocument::AddMapView(Win32ScenarioView* view) {
     if (ProfileStore* settings = ProfileStore::Current()) {
         ViewOptionsStore::Read(*settings, *view);
     }
-    MapViewSubject().Notify(Win32MapView::kDisplayOptionsChanged, view);
+    MapViewSubject().Notify(Win32MapView::kDisplayOptionsChanged, static_cast<Win32MapView*>(view));
 }
 
 void Win32GameDocument::RemoveMapView(Win32MapView* view) {
@@ -164,7 +164,7 @@ void Win32GameDocument::RemoveMapView(Win32MapView* view) {
 
 void Win32GameDocument::SaveViewOptions(const Win32MapView& view) {
     if (ProfileStore* settings = ProfileStore::Current()) {
-        ViewOptionsStore::Save(*settings, view);
+        ViewOptionsStore::Save(*settings, *view.GetOptions());
     }
 }
 

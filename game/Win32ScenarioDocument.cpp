@@ -37,5 +37,5 @@ void Win32ScenarioDocument::ImportCurrent() {
 
 void Win32ScenarioDocument::InvalidateAllViews() const {
     for (Win32MapView* view : m_mapViews)
-        view->Invalidate();
+        view->InvalidateAll();
 }

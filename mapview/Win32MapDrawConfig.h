@@ -2,12 +2,18 @@
 
 class MapOffscreenCache;
 class MapSettings;
+class MapCode;
+class Win32MapDraw;
 
-// How the off-screen cache draws its map. The drawing visitors it makes come with the map drawing;
-// until then it is the cache's link to its configuration.
+// How the off-screen cache draws its map: the drawing visitor it makes for each batch of tiles.
 class Win32MapDrawConfig {
 public:
     virtual ~Win32MapDrawConfig() = default;
+
+    // A new visitor for one drawing pass; the caller hands it back to DeleteMapDraw.
+    virtual Win32MapDraw* CreateMapDraw();
+    // Nothing for null.
+    virtual void DeleteMapDraw(MapCode* draw);
 
     MapOffscreenCache* GetCache() const { return m_cache; }
     void SetCache(MapOffscreenCache* cache) { m_cache = cache; }

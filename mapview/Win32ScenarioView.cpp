@@ -2,14 +2,10 @@
 
 #include "game/Win32GameDocument.h"
 
-namespace {
-constexpr int16_t kWidestZoomShift = 6;
-} // namespace
-
 void Win32ScenarioView::AttachDocument(Win32GameDocument* document) {
     m_document = document;
     SetCache(&document->GetOffscreenCache());
-    SetZoomShift(kWidestZoomShift);
+    SetZoomAndScroll(kWidestShift, 0, 0);
 }
 
 void Win32ScenarioView::CloseFrame() {
@@ -17,4 +13,5 @@ void Win32ScenarioView::CloseFrame() {
         m_document = nullptr;
         document->RemoveMapView(this);
     }
+    Win32MapView::CloseFrame();
 }

@@ -1,18 +1,27 @@
 #pragma once
 
+#include "foundation/KSMapViewOptions.h"
 #include "mapview/Win32MapView.h"
 
 class Win32GameDocument;
 
-// The map view in which the map tools work, bound to the document it shows. Its window, tools and
-// drawing come with the map display.
-class Win32ScenarioView : public Win32MapView {
+// The map view in which the map tools work, bound to the document it shows. It owns the display
+// options it hands to the map view; its tools come with the map tools.
+class Win32ScenarioView : public KSMapViewOptions, public Win32MapView {
 public:
-    // The view draws the document's map through the document's cache, at the widest zoom.
+    Win32ScenarioView() : Win32MapView(this) {}
+
+    using Win32MapView::GetZoomShift;
+    using Win32MapView::SetZoomShift;
+
+    // The view draws the document's map through the document's cache, at the widest zoom from the
+    // map's top-left corner.
     void AttachDocument(Win32GameDocument* document);
     Win32GameDocument* GetDocument() const { return m_document; }
-    // The view leaves its document, as when its frame window is destroyed.
+    // The view leaves its document, then its frame goes.
     void CloseFrame() override;
+    // The view's grid follows the options.
+    void OptionsChanged() override { SyncDisplayOption(); }
 
 private:
     Win32GameDocument* m_document = nullptr;

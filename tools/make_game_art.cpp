@@ -1,13 +1,14 @@
 // Draws the game's pictures into the files the program reads: the unit-symbol and task-icon sheets
-// under "Resources/", the explosion frames under "Graphics/Expl/" and the start window's pictures,
-// nameplate and icon under "Graphics/Startup/" and "Resources/", below the program's folder.
-// With a second folder it also saves the sheets and a contact sheet of the explosions there as .png
-// files for a person to look at.
+// and the map's terrain patterns under "Resources/", the explosion frames under "Graphics/Expl/" and
+// the start window's pictures, nameplate and icon under "Graphics/Startup/" and "Resources/", below
+// the program's folder. With a second folder it also saves the sheets and a contact sheet of the
+// explosions there as .png files for a person to look at.
 //
 //   make_game_art <program folder> [<picture folder>]
 
 #include "mapview/icons/GameArtFiles.h"
 #include "tools/art/ExplosionFrames.h"
+#include "tools/art/MapPatterns.h"
 #include "tools/art/StartupArt.h"
 #include "tools/art/SymbolSheet.h"
 #include "tools/art/TaskSheet.h"
@@ -75,8 +76,11 @@ int main(int argc, char** argv) {
     const fs::path folder = argv[1];
     const SkinCanvas symbols = PaintSymbolSheet();
     const SkinCanvas tasks = PaintTaskSheet();
+    const std::vector<MapPatternPicture> patterns = PaintMapPatterns();
     bool written = Write(symbols, folder / GameArtFiles::kSymbolSheet) &&
                    Write(tasks, folder / GameArtFiles::kTaskSheet);
+    for (const MapPatternPicture& pattern : patterns)
+        written &= Write(pattern.picture, folder / GameArtFiles::MapPatternFile(pattern.resource));
     for (const ExplosionSequence& sequence : ExplosionSequences()) {
         for (int frame = 0; frame < sequence.frames; ++frame) {
             const ExplosionFrame picture = PaintExplosionFrame(sequence, frame);
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
         written &= symbols.SavePng((pictures / "symbol_sheet_4010.png").string());
         written &= tasks.SavePng((pictures / "task_sheet_4012.png").string());
         written &= ExplosionContactSheet().SavePng((pictures / "explosions.png").string());
+        written &= MapPatternContactSheet(patterns).SavePng((pictures / "map_patterns.png").string());
         for (const StartupArtFile& file : PaintStartupArt())
             written &= file.picture.SavePng(
                 (pictures / fs::path(file.path).filename().replace_extension(".png")).string());

@@ -29,8 +29,9 @@ KSPoint<int32_t> MapVector::GetPoint(int32_t index) const {
     return {point.doubledX >> 1, point.y};
 }
 
-void MapVector::AddPoint(const KSPoint<int32_t>& point) {
-    m_points.push_back({static_cast<int32_t>(static_cast<uint32_t>(point.GetX()) << 1), point.GetY()});
+void MapVector::AddPoint(const KSPoint<int32_t>& point, bool curved) {
+    m_points.push_back({static_cast<int32_t>((static_cast<uint32_t>(point.GetX()) << 1) | (curved ? 1U : 0U)),
+                        point.GetY()});
     Changed();
 }
 

@@ -18,7 +18,10 @@ public:
     int32_t GetPointCount() const { return static_cast<int32_t>(m_points.size()); }
     // The index must be below the point count.
     KSPoint<int32_t> GetPoint(int32_t index) const;
-    void AddPoint(const KSPoint<int32_t>& point);
+    // The drawing's curve mark of a point: the curve bends through it rather than turning there.
+    // The index must be below the point count.
+    bool IsCurved(int32_t index) const { return (m_points[static_cast<size_t>(index)].doubledX & 1) != 0; }
+    void AddPoint(const KSPoint<int32_t>& point, bool curved = false);
 
     // No coordinate below 0; an empty list is valid.
     bool IsValid() const;

@@ -8,4 +8,6 @@ void GameArtFiles::RegisterResources() {
     platform::ResourceTable& table = platform::ResourceTable::Instance();
     table.AddBitmap(platform::ProgramModule(), int(Win32ForceIcons::kSheetResource), kSymbolSheet);
     table.AddBitmap(platform::ProgramModule(), int(Win32TaskIcons::kSheetResource), kTaskSheet);
+    for (int resource = kFirstMapPattern; resource <= kLastMapPattern; ++resource)
+        table.AddBitmap(platform::ProgramModule(), resource, MapPatternFile(resource));
 }

@@ -153,7 +153,22 @@ void CWnd::EndCreation(HHOOK hook) {
     ::UnhookWindowsHookEx(hook);
 }
 
-BOOL CWnd::PreCreateWindow(CREATESTRUCT&) {
+// Gives a window without a class name the framework's plain class "AfxWnd".
+BOOL CWnd::PreCreateWindow(CREATESTRUCT& create) {
+    // A window made without a class name gets the framework's plain window class: double clicks,
+    // no background brush, the window's own procedure as its default.
+    static constexpr const char* kDefaultClass = "AfxWnd";
+    if (create.lpszClass == nullptr) {
+        WNDCLASS existing{};
+        if (!::GetClassInfo(nullptr, kDefaultClass, &existing)) {
+            WNDCLASS windowClass{};
+            windowClass.style = CS_DBLCLKS;
+            windowClass.lpfnWndProc = &::DefWindowProc;
+            windowClass.lpszClassName = kDefaultClass;
+            ::RegisterClass(&windowClass);
+        }
+        create.lpszClass = kDefaultClass;
+    }
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/DibFormat.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/GdiFlush.h"
 #include "platform/graphics/HandleTable.h"
 #include "platform/graphics/ScreenFormat.h"
 
@@ -251,4 +252,8 @@ HANDLE LoadImage(HINSTANCE, LPCTSTR name, UINT type, int width, int height, UINT
 BOOL SaveBitmapFile(HBITMAP handle, LPCTSTR path) {
     const auto bitmap = Find<BitmapObject>(handle);
     return bitmap && path && BitmapFile::Write(bitmap->GetSurface(), path);
+}
+
+BOOL GdiFlush() {
+    return TRUE;
 }

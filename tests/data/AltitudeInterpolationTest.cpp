@@ -89,4 +89,17 @@ TEST(AltitudeInterpolationTest, WithoutContoursNothingChanges) {
     grid.Interpolate({});
     EXPECT_EQ(grid.Row(2), "0 40 40 40 0 ");
 }
+// A single raised cell: its ring takes its levels from the neighbours in walk order (north first,
+// clockwise), so the ring is lopsided where two neighbours are equally near, and each ring cell lies
+// between its two levels by its two distances, rounded down.
+TEST(AltitudeInterpolationTest, TiesGoToTheFirstNeighbourClockwiseFromNorth) {
+    ContourGrid grid(5, 0);
+    grid.Raise(2, 2, 10);
+    grid.Interpolate({0, 10});
+    EXPECT_EQ(grid.Row(0), "0 0 0 0 0 ");
+    EXPECT_EQ(grid.Row(1), "0 3 2 2 0 ");
+    EXPECT_EQ(grid.Row(2), "0 5 10 2 0 ");
+    EXPECT_EQ(grid.Row(3), "0 3 5 3 0 ");
+    EXPECT_EQ(grid.Row(4), "0 0 0 0 0 ");
+}
 } // namespace

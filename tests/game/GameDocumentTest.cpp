@@ -216,16 +216,20 @@ TEST_F(GameDocumentTest, QuittingAsksToSaveAndYesSaves) {
 TEST_F(GameDocumentTest, AnAddedViewDrawsTheDocumentsMap) {
     auto document = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
     document->CreateMapDrawConfig();
-    NotificationLog announced(MapViewSubject());
     Win32ScenarioView view;
     view.SetZoomShift(2);
+    NotificationLog announced(MapViewSubject());
     document->AddMapView(&view);
     EXPECT_EQ(view.GetDocument(), document.get());
     EXPECT_EQ(view.GetMap(), document->GetMap());
     EXPECT_NE(view.GetMap(), nullptr);
     EXPECT_EQ(view.GetZoomShift(), 6);
-    ASSERT_EQ(announced.Codes(), std::vector<int32_t>{Win32MapView::kDisplayOptionsChanged});
-    EXPECT_EQ(announced.received.front().second, static_cast<Win32MapView*>(&view));
+    // Attaching zooms to the widest view, which syncs the grid; then the options are announced.
+    const std::vector<int32_t> codes{Win32MapView::kDisplayOptionsChanged, Win32MapView::kZoomChanged,
+                                     Win32MapView::kViewMoved, Win32MapView::kDisplayOptionsChanged};
+    ASSERT_EQ(announced.Codes(), codes);
+    EXPECT_EQ(announced.received.back().second, static_cast<Win32MapView*>(&view));
+    EXPECT_EQ(view.GetScroll(), CPoint(0, 0));
     EXPECT_EQ(&document->CreateViewFrame()->GetDocument(), document.get());
     document->RemoveMapView(&view);
 }
@@ -240,8 +244,8 @@ TEST_F(GameDocumentTest, ViewsAreRedrawnTogetherAndLeaveWithTheirFrames) {
     document->AddMapView(&first);
     document->AddMapView(&second);
     document->InvalidateAllViews();
-    EXPECT_TRUE(first.IsInvalid());
-    EXPECT_TRUE(second.IsInvalid());
+    EXPECT_TRUE(first.IsDirty());
+    EXPECT_TRUE(second.IsDirty());
     first.CloseFrame();
     EXPECT_EQ(document->GetMapView(), &second);
     second.CloseFrame();

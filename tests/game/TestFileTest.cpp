@@ -88,12 +88,12 @@ TEST(TestFileTest, MapViewCountsItsFlagLevelAndZoom) {
     EXPECT_EQ(file.GetCounter(1134), 1);
 }
 
-// The minute's pass reads the first map view of the open game document: its display flag, its
-// symbol level and its zoom shift; a new view shows its display flag at level 13.
+// The minute's pass reads the first map view of the open game document: its display flag (the
+// grid of the document's cache, off at first), its symbol level and its zoom shift; a new view
+// shows level 13.
 TEST(TestFileTest, TheMinutePassCountsTheDocumentsFirstMapView) {
     Win32GameDocument document({});
     Win32ScenarioView first;
-    first.SetDisplayOption(false);
     first.SetLevel(3);
     Win32ScenarioView second;
     document.AddMapView(&first);
@@ -111,6 +111,7 @@ TEST(TestFileTest, TheMinutePassCountsTheDocumentsFirstMapView) {
     EXPECT_EQ(file.GetCounter(1134) - zoom, 1);
 
     document.RemoveMapView(&first);
+    second.SetDisplayOption(true);
     const int32_t shown = before(1123);
     const int32_t newLevel = before(1120);
     file.UpdateMinuteStatistics();

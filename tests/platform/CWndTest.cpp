@@ -42,6 +42,24 @@ protected:
 
 class CWndTest : public WindowFixture {};
 
+// A window made without a class name takes the framework's plain class, which passes double clicks
+// and leaves the background to the window.
+TEST_F(CWndTest, AWindowWithoutAClassNameGetsThePlainFrameworkClass) {
+    TracingWnd first;
+    ASSERT_TRUE(first.CreateEx(0, nullptr, "first", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    TracingWnd second;
+    ASSERT_TRUE(
+        second.CreateEx(0, nullptr, "second", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    char name[32] = {};
+    ::GetClassName(second.m_hWnd, name, sizeof name);
+    EXPECT_EQ(std::string(name), "AfxWnd");
+    WNDCLASS plain{};
+    ASSERT_TRUE(::GetClassInfo(nullptr, "AfxWnd", &plain));
+    EXPECT_EQ(plain.style & CS_DBLCLKS, CS_DBLCLKS);
+    EXPECT_EQ(plain.hbrBackground, nullptr);
+    EXPECT_EQ(second.calls, std::vector<std::string>{"create second"});
+}
+
 TEST_F(CWndTest, HandlersOfACreatedWindowReceiveItsMessagesAndTheHandleMapFindsIt) {
     TracingWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, kClass, "main", WS_POPUP | WS_VISIBLE, 50, 60, 200, 100, nullptr, nullptr));
