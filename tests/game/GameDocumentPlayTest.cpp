@@ -119,6 +119,17 @@ TEST_F(GameDocumentPlayTest, ANetworkErrorEndsTheGameOnce) {
     EXPECT_FALSE(document.CanGiveOrders());
 }
 
+// A player who leaves his whole command to his staff gives no orders of his own.
+TEST_F(GameDocumentPlayTest, OrdersNeedAPlayerWhoCommandsHimself) {
+    Win32GameDocument& document = Document();
+    ScenHumanPlayer* player = FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase());
+    document.BindLocalPlayer(player);
+    player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+    EXPECT_TRUE(document.CanGiveOrders());
+    player->SetStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
+    EXPECT_FALSE(document.CanGiveOrders());
+}
+
 TEST_F(GameDocumentPlayTest, TheEndOfTheGameIsToldUntilItsWindowIsShown) {
     Win32GameDocument& document = Document();
     NotificationLog log(document);
