@@ -1,7 +1,7 @@
 // Draws the game's pictures into the files the program reads: the unit-symbol and task-icon sheets
-// under "Resources/" and the explosion frames under "Graphics/Expl/", below the program's folder.
-// With a second folder it also saves the sheets and a contact sheet of the explosions there as .png
-// files for a person to look at.
+// under "Resources/", the explosion frames under "Graphics/Expl/" and the map tools' cursors under
+// "Graphics/Cursors/", below the program's folder. With a second folder it also saves the sheets and
+// contact sheets of the explosions and the cursors there as .png files for a person to look at.
 //
 //   make_game_art <program folder> [<picture folder>]
 
@@ -9,6 +9,7 @@
 #include "tools/art/ExplosionFrames.h"
 #include "tools/art/SymbolSheet.h"
 #include "tools/art/TaskSheet.h"
+#include "tools/art/ToolCursors.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
             written &= Write(picture.alpha, folder / FrameName(sequence.basePath, frame, "A"));
         }
     }
+    for (int resource = GameArtFiles::kFirstCursor; resource <= GameArtFiles::kLastCursor; ++resource)
+        written &= Write(PaintToolCursor(resource), folder / GameArtFiles::CursorFile(resource));
     if (argc == 3) {
         const fs::path pictures = argv[2];
         std::error_code error;
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
         written &= symbols.SavePng((pictures / "symbol_sheet_4010.png").string());
         written &= tasks.SavePng((pictures / "task_sheet_4012.png").string());
         written &= ExplosionContactSheet().SavePng((pictures / "explosions.png").string());
+        written &= ToolCursorContactSheet().SavePng((pictures / "cursors.png").string());
     }
     return written ? 0 : 1;
 }

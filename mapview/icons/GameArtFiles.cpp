@@ -8,4 +8,9 @@ void GameArtFiles::RegisterResources() {
     platform::ResourceTable& table = platform::ResourceTable::Instance();
     table.AddBitmap(platform::ProgramModule(), int(Win32ForceIcons::kSheetResource), kSymbolSheet);
     table.AddBitmap(platform::ProgramModule(), int(Win32TaskIcons::kSheetResource), kTaskSheet);
+    for (int resource = kFirstCursor; resource <= kLastCursor; ++resource) {
+        const CursorArt cursor = CursorOf(resource);
+        table.AddCursor(platform::ProgramModule(), resource,
+                        platform::ImageResource{CursorFile(resource), POINT{cursor.hotX, cursor.hotY}});
+    }
 }
