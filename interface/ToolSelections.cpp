@@ -84,10 +84,10 @@ bool ToolSelections::HasSelection(int32_t kind) const {
 
 void ToolSelections::Select(const ToolSelectedObject& entry) {
     ToolSelectable* object = entry.GetObject();
-    if (object == nullptr || object->IsSelected()) {
+    const int32_t kind = entry.GetKind();
+    if (object == nullptr || object->IsSelected() || !IsSelectableKind(kind)) {
         return;
     }
-    const int32_t kind = entry.GetKind();
     if (kind == 11) {
         Clear(1);
     } else {

@@ -86,6 +86,9 @@ public:
 
 private:
     static bool IsForceKind(int32_t kind) { return kind >= 4 && kind <= 6; }
+    static bool IsSelectableKind(int32_t kind) {
+        return IsForceKind(kind) || (kind >= 9 && kind <= 11) || kind == 13;
+    }
     static void ClearList(List& list);
     static void HitTestList(const List& list, const KSRect<int32_t>& area, List& found);
     void ClearAll();

@@ -31,6 +31,8 @@ public:
 
     // Selection changes redraw under the same condition; the refresh tick always does.
     void ReceiveNotification(int32_t code, void* data) override;
+    // Of the game thread's notifications only the refresh tick concerns a view.
+    bool TakesQueued(int32_t code) const override { return code == kRefreshTick; }
 
     virtual Map* GetMap() const = 0;
     // View pixels.

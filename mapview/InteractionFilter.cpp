@@ -36,6 +36,10 @@ void InteractionFilter::OnButtonDragCancel(const InteractionMouse& mouse, int32_
 }
 
 bool InteractionFilter::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Without its window the filter's timers and capture would belong to no one.
+    if (m_window == nullptr) {
+        return false;
+    }
     switch (message) {
     case WM_CREATE:
         SetTimer(m_window, kHoverTimer, kTimerMilliseconds, nullptr);

@@ -1,3 +1,4 @@
+#include "foundation/ToolSelectable.h"
 #include "game/GameEventThread.h"
 #include "game/GamePlan.h"
 #include "game/GameStartupException.h"
@@ -235,7 +236,13 @@ TEST_F(GameDocumentPlayTest, ChangesRedrawTheViewsOnlyWhileTheGameIsPaused) {
     document.SetShowAllPlans(true);
     GameTask* task = document.GetGamePlan().NewTask(kTaskMove, {1000, 1000});
     task->NotifyChanged();
+    ToolSelectable force;
+    ToolSelections::Instance().Select({&force, 4});
+    ToolSelections::NotifyChanged();
     EXPECT_EQ(view.redraws, 0);
+    view.ReceiveNotification(ToolView::kRefreshTick, nullptr);
+    EXPECT_EQ(view.redraws, 1);
+    view.redraws = 0;
 
     document.TogglePause();
     document.SetShowAllPlans(false);

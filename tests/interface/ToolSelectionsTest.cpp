@@ -49,9 +49,11 @@ TEST_F(ToolSelectionsTest, ChangesAreToldOnceUntilTheNextChange) {
     EXPECT_FALSE(m_selections.IsChanged());
 
     m_selections.Select({&m_ownForce, 4});
+    m_selections.Select({&m_objective, 7});
     EXPECT_FALSE(m_selections.Clear(9));
     ToolSelections::NotifyChanged();
     EXPECT_EQ(CountOfChanges(), 1);
+    EXPECT_FALSE(m_objective.IsSelected());
 
     EXPECT_TRUE(m_selections.Clear(3));
     ToolSelections::NotifyChanged();
@@ -145,6 +147,14 @@ protected:
     ScenRealForce* m_own;
     ScenIntelEnemyForce* m_record;
 };
+
+TEST_F(ToolSelectionsMapTest, AnIconThatGoesLeavesTheSelection) {
+    auto icon = std::make_unique<GameAnimForce>(*m_own);
+    m_selections.Select(ToolSelectedForce(icon.get(), 4));
+    icon.reset();
+    EXPECT_FALSE(m_selections.HasSelection(1));
+    EXPECT_EQ(m_own->GetAnimationObject(), nullptr);
+}
 
 // At shift 2 a symbol covers 72 map units either side and 64 above and below: a point on the
 // widened edge hits, one unit beyond does not.
