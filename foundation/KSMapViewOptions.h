@@ -28,6 +28,12 @@ class KSMapViewOptions {
 public:
     static constexpr int kFlagCount = 13;
     static constexpr int kGridFlag = 0;
+    // The display flags the view tab's check boxes set, each on after construction.
+    static constexpr int kTasksFlag = 5;
+    static constexpr int kObjectivesFlag = 6;
+    static constexpr int kUnitsFlag = 7;
+    static constexpr int kLinesOfCommandFlag = 8;
+    static constexpr int kEliminatedUnitsFlag = 9;
     static constexpr int16_t kDefaultZoomShift = 6;
 
     virtual ~KSMapViewOptions() = default;
@@ -44,6 +50,16 @@ public:
     bool GetFlag(int index) const { return m_flags[static_cast<size_t>(index)] != 0; }
     void SetFlag(int index, bool on) { m_flags[static_cast<size_t>(index)] = on ? 1 : 0; }
     bool IsGridOn() const { return GetFlag(kGridFlag); }
+    bool ShowsTasks() const { return GetFlag(kTasksFlag); }
+    void SetShowsTasks(bool on) { SetFlag(kTasksFlag, on); }
+    bool ShowsObjectives() const { return GetFlag(kObjectivesFlag); }
+    void SetShowsObjectives(bool on) { SetFlag(kObjectivesFlag, on); }
+    bool ShowsUnits() const { return GetFlag(kUnitsFlag); }
+    void SetShowsUnits(bool on) { SetFlag(kUnitsFlag, on); }
+    bool ShowsLinesOfCommand() const { return GetFlag(kLinesOfCommandFlag); }
+    void SetShowsLinesOfCommand(bool on) { SetFlag(kLinesOfCommandFlag, on); }
+    bool ShowsEliminatedUnits() const { return GetFlag(kEliminatedUnitsFlag); }
+    void SetShowsEliminatedUnits(bool on) { SetFlag(kEliminatedUnitsFlag, on); }
     const KSSymbolOptions& GetSymbolOptions() const { return m_symbolOptions; }
     bool GetFootprintFlag() const { return m_footprintFlag != 0; }
     void SetFootprintFlag(bool on) { m_footprintFlag = on ? 1 : 0; }

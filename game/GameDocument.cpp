@@ -138,8 +138,11 @@ void GameDocument::SetRestAfterBombard(bool rest) {
 
 bool GameDocument::CanGiveOrders() {
     // A side whose surrender offer is pending gives no orders; a surrendered side ends the scenario.
+    // A player who handed his whole command to his staff gives none either: the staff does.
     if ((m_localSide != nullptr && m_localSide->GetSurrenderState() == ScenSide::kSurrenderOffered) ||
-        m_ended) {
+        m_ended ||
+        (m_localPlayer != nullptr &&
+         m_localPlayer->GetStaffSupport() == ScenHumanPlayer::kTotalStaffManagement)) {
         return false;
     }
     const ScenScenario* scenario = GetScenario();

@@ -100,8 +100,8 @@ public:
 
     bool GetRestAfterBombard() const { return m_restAfterBombard != 0; }
     void SetRestAfterBombard(bool rest);
-    // False while the local side's surrender offer is pending, after the game ended, and once the
-    // scenario is over.
+    // False while the local side's surrender offer is pending, while the local player leaves his
+    // whole command to his staff, after the game ended, and once the scenario is over.
     bool CanGiveOrders();
     bool IsEnded() const { return m_ended != 0; }
     // The player is leaving: network errors from now on end nothing.

@@ -1,9 +1,17 @@
 #include "interface/ToolSelections.h"
 
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
 #include "foundation/ToolSelectable.h"
+#include "game/GameDocument.h"
+#include "interface/ToolFactory.h"
+#include "interface/ToolForceFinder.h"
+#include "interface/ToolPathDisplay.h"
+#include "mapview/GameAnimForce.h"
+#include "mapview/GameAnimManager.h"
+#include "scenario/forces/ScenBaseForce.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 std::unique_ptr<ToolSelections> g_selections;
@@ -12,6 +20,12 @@ void DeselectGoingObject(ToolSelectable& object) {
     if (g_selections) {
         g_selections->Deselect(&object);
     }
+}
+
+bool CanMoveOnItsOwn(const ToolSelectedObject& entry) {
+    const auto* selected = dynamic_cast<const ToolSelectedForce*>(&entry);
+    const EstabForce* type = selected ? selected->GetForce()->GetForce().GetEstabForce() : nullptr;
+    return type != nullptr && type->GetFigures().movementClass != kMovementWheeled;
 }
 } // namespace
 
@@ -38,7 +52,7 @@ void ToolSelections::Destroy() {
 void ToolSelections::NotifyChanged() {
     while (g_selections && g_selections->m_changed) {
         g_selections->m_changed = false;
-        g_selections->Notify(kSelectionChanged, g_selections.get());
+        g_selections->Notify(kSelectionChanged);
     }
 }
 
@@ -69,26 +83,30 @@ bool ToolSelections::HasSelection(int32_t kind) const {
 }
 
 void ToolSelections::Select(const ToolSelectedObject& entry) {
-    if (entry.object == nullptr || entry.object->IsSelected()) {
+    ToolSelectable* object = entry.GetObject();
+    const int32_t kind = entry.GetKind();
+    if (object == nullptr || object->IsSelected() || !IsSelectableKind(kind)) {
         return;
     }
-    if (entry.kind == 11) {
+    if (kind == 11) {
         Clear(1);
     } else {
         Clear(11);
-        if (IsForceKind(entry.kind) && !m_forces.empty() && FirstForceKind() != entry.kind) {
+        if (IsForceKind(kind) && !m_forces.empty() && FirstForceKind() != kind) {
             Clear(3);
             Clear(7);
-        } else if (!IsForceKind(entry.kind) && !m_wayPoints.empty() && FirstWayPointKind() != entry.kind) {
+        } else if (!IsForceKind(kind) && !m_wayPoints.empty() && FirstWayPointKind() != kind) {
             Clear(7);
         }
     }
-    (IsForceKind(entry.kind) ? m_forces : m_wayPoints).push_back(entry);
-    entry.object->SetSelected(true);
+    (IsForceKind(kind) ? m_forces : m_wayPoints).emplace_back(entry.Clone());
+    object->SetSelected(true);
+    DeletePathDisplay();
     m_changed = true;
 }
 
 bool ToolSelections::Clear(int32_t kind) {
+    DeletePathDisplay();
     const bool wayPointKind = kind == 7 || (kind >= 9 && kind <= 11) || kind == 13;
     const bool everythingKind = kind == 1 || kind == 3 || IsForceKind(kind);
     if ((!wayPointKind && !everythingKind) || !HasSelection(kind)) {
@@ -103,29 +121,115 @@ bool ToolSelections::Clear(int32_t kind) {
     return true;
 }
 
+bool ToolSelections::Deselect(const ToolSelectedObject& entry) {
+    List& list = IsForceKind(entry.GetKind()) ? m_forces : m_wayPoints;
+    auto found = std::find_if(list.begin(), list.end(), [&entry](const ToolSelectedHandle& held) {
+        return held->GetKind() == entry.GetKind() && held->GetObject() == entry.GetObject();
+    });
+    if (found == list.end()) {
+        return false;
+    }
+    entry.GetObject()->SetSelected(false);
+    list.erase(found);
+    DeletePathDisplay();
+    m_changed = true;
+    return true;
+}
+
 bool ToolSelections::Deselect(ToolSelectable* object) {
-    for (auto* list : {&m_forces, &m_wayPoints}) {
-        auto found = std::find_if(list->begin(), list->end(), [object](const ToolSelectedObject& entry) {
-            return entry.object == object;
+    for (List* list : {&m_forces, &m_wayPoints}) {
+        auto found = std::find_if(list->begin(), list->end(), [object](const ToolSelectedHandle& held) {
+            return held->GetObject() == object;
         });
         if (found != list->end()) {
-            object->SetSelected(false);
-            list->erase(found);
-            m_changed = true;
-            return true;
+            return Deselect(**found);
         }
     }
     return false;
 }
 
-void ToolSelections::ClearList(std::vector<ToolSelectedObject>& list) {
-    for (const ToolSelectedObject& entry : list) {
-        entry.object->SetSelected(false);
+bool ToolSelections::HitTestSelected(int32_t kind, const KSPoint<int32_t>& point, int32_t zoomShift,
+                                     List& found) const {
+    return HitTestSelected(kind, KSRect<int32_t>(point, point), zoomShift, found);
+}
+
+bool ToolSelections::HitTestSelected(int32_t kind, const KSRect<int32_t>& rect, int32_t zoomShift,
+                                     List& found) const {
+    found.clear();
+    if (!HasSelection(kind)) {
+        return false;
+    }
+    const KSRect<int32_t> area = Widen(rect, zoomShift);
+    if (kind == 1 || kind >= 7) {
+        HitTestList(m_wayPoints, area, found);
+    }
+    if (kind <= 6) {
+        HitTestList(m_forces, area, found);
+    }
+    return !found.empty();
+}
+
+bool ToolSelections::FindForcesAt(ToolView* view, const KSPoint<int32_t>& point, int32_t zoomShift,
+                                  List& found) {
+    return FindForcesInRect(view, KSRect<int32_t>(point, point), zoomShift, found);
+}
+
+bool ToolSelections::FindForcesInRect(ToolView* view, const KSRect<int32_t>& rect, int32_t zoomShift,
+                                      List& found) {
+    found.clear();
+    ToolForceFinder finder(view, Widen(rect, zoomShift), found);
+    GameAnimManager::Instance().Accept(finder, false);
+    return !found.empty();
+}
+
+void ToolSelections::SetPathDisplay(const std::vector<KSPoint<int32_t>>& points) {
+    DeletePathDisplay();
+    if (ToolFactory* factory = ToolFactory::GetCurrent()) {
+        m_pathDisplay.reset(factory->CreatePathDisplay(points));
+    }
+}
+
+bool ToolSelections::CanCreateTask() const {
+    auto* game = dynamic_cast<GameDocument*>(ScenarioDocument::GetCurrent());
+    if (game == nullptr || !game->CanGiveOrders() || !HasSelection(4)) {
+        return false;
+    }
+    return std::any_of(m_forces.begin(), m_forces.end(),
+                       [](const ToolSelectedHandle& held) { return CanMoveOnItsOwn(*held); });
+}
+
+KSRect<int32_t> ToolSelections::Widen(const KSRect<int32_t>& rect, int32_t zoomShift) {
+    const int32_t dx = kHitHalfWidth << zoomShift;
+    const int32_t dy = kHitHalfHeight << zoomShift;
+    return {rect.GetLeft() - dx, rect.GetTop() - dy, rect.GetRight() + dx, rect.GetBottom() + dy};
+}
+
+bool ToolSelections::Contains(const KSRect<int32_t>& area, const KSPoint<int32_t>& point) {
+    return point.GetX() >= area.GetLeft() && point.GetX() <= area.GetRight() &&
+           point.GetY() >= area.GetTop() && point.GetY() <= area.GetBottom();
+}
+
+void ToolSelections::ClearList(List& list) {
+    for (const ToolSelectedHandle& held : list) {
+        held->GetObject()->SetSelected(false);
     }
     list.clear();
+}
+
+void ToolSelections::HitTestList(const List& list, const KSRect<int32_t>& area, List& found) {
+    for (const ToolSelectedHandle& held : list) {
+        const auto position = held->GetPosition();
+        if (position && Contains(area, *position)) {
+            found.push_back(held);
+        }
+    }
 }
 
 void ToolSelections::ClearAll() {
     ClearList(m_forces);
     ClearList(m_wayPoints);
+}
+
+void ToolSelections::DeletePathDisplay() {
+    m_pathDisplay.reset();
 }

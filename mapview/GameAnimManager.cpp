@@ -2,6 +2,7 @@
 
 #include "mapview/GameAnimObject.h"
 
+#include <map>
 #include <mutex>
 
 namespace {
@@ -36,6 +37,26 @@ void GameAnimManager::Add(std::unique_ptr<GameAnimObject> object, int32_t layer)
     object->m_serial = ++m_nextSerial;
     // A multimap inserts after the equal keys it already holds.
     m_objects.emplace(layer, std::move(object));
+}
+
+void GameAnimManager::Accept(GameAnimObjectVisitor& visitor, bool reverse) {
+    ThreadResourceLock lock(m_lock);
+    DeleteDeadObjects();
+    auto offer = [&visitor, reverse](GameAnimObject& object) {
+        if (visitor.Accepts(object))
+            object.Accept(visitor, reverse);
+    };
+    if (reverse) {
+        for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
+            offer(*it->second);
+    } else {
+        for (auto& [layer, object] : m_objects)
+            offer(*object);
+    }
+}
+
+void GameAnimManager::DeleteDeadObjects() {
+    std::erase_if(m_objects, [](const auto& entry) { return entry.second->IsDead(); });
 }
 
 CKepFloat GameAnimManager::GetFraction() {

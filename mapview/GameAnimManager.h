@@ -9,6 +9,7 @@
 #include <memory>
 
 class GameAnimObject;
+class GameAnimObjectVisitor;
 
 // Owns every animation object of the process in drawing order: ascending layer, and in a layer the
 // order of adding. The game event thread adds effects while the interface thread draws, so every
@@ -45,12 +46,17 @@ public:
     // 9004 is a sub-step, 9003 the minute's end.
     void ReceiveNotification(int32_t code, void* data) override;
 
+    // Lets the dead objects go, then shows the visitor every object it accepts, in drawing order or
+    // backwards.
+    void Accept(GameAnimObjectVisitor& visitor, bool reverse);
+
     ThreadResource& GetLock() { return m_lock; }
     // Read under the lock.
     const ObjectMap& GetObjects() const { return m_objects; }
 
 private:
     void Add(std::unique_ptr<GameAnimObject> object, int32_t layer);
+    void DeleteDeadObjects();
 
     ObjectMap m_objects;
     ThreadResource m_lock;

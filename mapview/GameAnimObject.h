@@ -1,17 +1,40 @@
 #pragma once
 
+#include "foundation/ToolSelectable.h"
+
 #include <cstdint>
 
 class GameAnimManager;
+class GameAnimObject;
+
+// Walks the animation objects. A container asks Accepts before it passes the visitor on to its
+// members; a refusal skips the container and all it holds.
+class GameAnimObjectVisitor {
+public:
+    virtual ~GameAnimObjectVisitor() = default;
+
+    virtual void Visit(GameAnimObject& object) = 0;
+    virtual bool Accepts(GameAnimObject&) { return true; }
+};
 
 // Something that moves or changes on the map while a game runs. The animation manager owns it from
-// the moment it is added.
-class GameAnimObject {
+// the moment it is added; an object never deletes itself but marks itself dead, and the manager
+// lets it go at its next pass over the objects.
+class GameAnimObject : public ToolSelectable {
 public:
     GameAnimObject() = default;
-    virtual ~GameAnimObject() = default;
+    ~GameAnimObject() override = default;
     GameAnimObject(const GameAnimObject&) = delete;
     GameAnimObject& operator=(const GameAnimObject&) = delete;
+
+    // The visitor sees the object itself; containers pass it on to their members instead.
+    virtual void Accept(GameAnimObjectVisitor& visitor, bool reverse);
+
+    bool IsDead() const { return m_dead; }
+    void SetDead() { m_dead = true; }
+    // Only shown objects are drawn and found on the map.
+    bool IsShown() const { return m_shown; }
+    void SetShown(bool shown) { m_shown = shown; }
 
     // 1, 2, 3, ... in the order the manager took the objects; 0 before.
     int32_t GetSerial() const { return m_serial; }
@@ -21,6 +44,8 @@ public:
 private:
     friend class GameAnimManager;
 
+    bool m_dead = false;
+    bool m_shown = true;
     int32_t m_serial = 0;
     GameAnimManager* m_manager = nullptr;
 };

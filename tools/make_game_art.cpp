@@ -1,8 +1,9 @@
 // Draws the game's pictures into the files the program reads: the unit-symbol and task-icon sheets
-// and the map's terrain patterns under "Resources/", the explosion frames under "Graphics/Expl/" and
-// the start window's pictures, nameplate and icon under "Graphics/Startup/" and "Resources/", below
-// the program's folder. With a second folder it also saves the sheets and a contact sheet of the
-// explosions there as .png files for a person to look at.
+// and the map's terrain patterns under "Resources/", the explosion frames under "Graphics/Expl/", the
+// start window's pictures, nameplate and icon under "Graphics/Startup/" and "Resources/" and the map
+// tools' cursors under "Graphics/Cursors/", below the program's folder. With a second folder it also
+// saves the sheets and contact sheets of the explosions and the cursors there as .png files for a
+// person to look at.
 //
 //   make_game_art <program folder> [<picture folder>]
 
@@ -12,6 +13,7 @@
 #include "tools/art/StartupArt.h"
 #include "tools/art/SymbolSheet.h"
 #include "tools/art/TaskSheet.h"
+#include "tools/art/ToolCursors.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
     }
     for (const StartupArtFile& file : PaintStartupArt())
         written &= Write(file.picture, folder / file.path);
+    for (int resource = GameArtFiles::kFirstCursor; resource <= GameArtFiles::kLastCursor; ++resource)
+        written &= Write(PaintToolCursor(resource), folder / GameArtFiles::CursorFile(resource));
     if (argc == 3) {
         const fs::path pictures = argv[2];
         std::error_code error;
@@ -101,6 +105,7 @@ int main(int argc, char** argv) {
         for (const StartupArtFile& file : PaintStartupArt())
             written &= file.picture.SavePng(
                 (pictures / fs::path(file.path).filename().replace_extension(".png")).string());
+        written &= ToolCursorContactSheet().SavePng((pictures / "cursors.png").string());
     }
     return written ? 0 : 1;
 }

@@ -10,4 +10,9 @@ void GameArtFiles::RegisterResources() {
     table.AddBitmap(platform::ProgramModule(), int(Win32TaskIcons::kSheetResource), kTaskSheet);
     for (int resource = kFirstMapPattern; resource <= kLastMapPattern; ++resource)
         table.AddBitmap(platform::ProgramModule(), resource, MapPatternFile(resource));
+    for (int resource = kFirstCursor; resource <= kLastCursor; ++resource) {
+        const CursorArt cursor = CursorOf(resource);
+        table.AddCursor(platform::ProgramModule(), resource,
+                        platform::ImageResource{CursorFile(resource), POINT{cursor.hotX, cursor.hotY}});
+    }
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -128,11 +129,33 @@ TEST(MapViewOptions, StartWithTheirDefaults) {
     for (int index = 0; index < KSMapViewOptions::kFlagCount; ++index)
         EXPECT_EQ(options.GetFlag(index), expected[static_cast<size_t>(index)]) << index;
     EXPECT_FALSE(options.IsGridOn());
+    EXPECT_TRUE(options.ShowsTasks());
+    EXPECT_TRUE(options.ShowsObjectives());
+    EXPECT_TRUE(options.ShowsUnits());
+    EXPECT_TRUE(options.ShowsLinesOfCommand());
+    EXPECT_TRUE(options.ShowsEliminatedUnits());
     EXPECT_EQ(options.GetSymbolOptions().militarySymbols, 0);
     EXPECT_EQ(options.GetSymbolOptions().symbolType, 13);
     EXPECT_TRUE(options.GetFootprintFlag());
     EXPECT_EQ(options.GetPerspective(), 0);
     EXPECT_FALSE(options.GetLastFlag());
+}
+
+TEST(MapViewOptions, NamedDisplayFlagsAreDistinctEntries) {
+    using Setter = void (KSMapViewOptions::*)(bool);
+    const std::vector<std::pair<Setter, int>> named = {
+        {&KSMapViewOptions::SetShowsTasks, KSMapViewOptions::kTasksFlag},
+        {&KSMapViewOptions::SetShowsObjectives, KSMapViewOptions::kObjectivesFlag},
+        {&KSMapViewOptions::SetShowsUnits, KSMapViewOptions::kUnitsFlag},
+        {&KSMapViewOptions::SetShowsLinesOfCommand, KSMapViewOptions::kLinesOfCommandFlag},
+        {&KSMapViewOptions::SetShowsEliminatedUnits, KSMapViewOptions::kEliminatedUnitsFlag},
+    };
+    for (const auto& [setter, index] : named) {
+        KSMapViewOptions options;
+        (options.*setter)(false);
+        for (int other = 0; other < KSMapViewOptions::kFlagCount; ++other)
+            EXPECT_EQ(options.GetFlag(other), other != index && KSMapViewOptions().GetFlag(other)) << index;
+    }
 }
 
 TEST(MapViewOptions, SymbolChangesReachTheOpenDocumentAndRedraw) {

@@ -1,3 +1,4 @@
+#include "foundation/ToolSelectable.h"
 #include "game/GameEventThread.h"
 #include "game/GamePlan.h"
 #include "game/GameStartupException.h"
@@ -119,6 +120,17 @@ TEST_F(GameDocumentPlayTest, ANetworkErrorEndsTheGameOnce) {
     EXPECT_FALSE(document.CanGiveOrders());
 }
 
+// A player who leaves his whole command to his staff gives no orders of his own.
+TEST_F(GameDocumentPlayTest, OrdersNeedAPlayerWhoCommandsHimself) {
+    Win32GameDocument& document = Document();
+    ScenHumanPlayer* player = FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase());
+    document.BindLocalPlayer(player);
+    player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+    EXPECT_TRUE(document.CanGiveOrders());
+    player->SetStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
+    EXPECT_FALSE(document.CanGiveOrders());
+}
+
 TEST_F(GameDocumentPlayTest, TheEndOfTheGameIsToldUntilItsWindowIsShown) {
     Win32GameDocument& document = Document();
     NotificationLog log(document);
@@ -224,7 +236,13 @@ TEST_F(GameDocumentPlayTest, ChangesRedrawTheViewsOnlyWhileTheGameIsPaused) {
     document.SetShowAllPlans(true);
     GameTask* task = document.GetGamePlan().NewTask(kTaskMove, {1000, 1000});
     task->NotifyChanged();
+    ToolSelectable force;
+    ToolSelections::Instance().Select({&force, 4});
+    ToolSelections::NotifyChanged();
     EXPECT_EQ(view.redraws, 0);
+    view.ReceiveNotification(ToolView::kRefreshTick, nullptr);
+    EXPECT_EQ(view.redraws, 1);
+    view.redraws = 0;
 
     document.TogglePause();
     document.SetShowAllPlans(false);

@@ -2,6 +2,7 @@
 #include "platform/framework/AfxResources.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/testing/HeadlessSession.h"
+#include "platform/window/Cursors.h"
 #include "platform/window/ResourceTable.h"
 #include "platform/window/User.h"
 
@@ -75,6 +76,31 @@ TEST(GameArtFilesTest, EverySequenceHasItsFramesAndAlphaPicturesAndNoMore) {
             }
         }
     }
+}
+
+TEST(GameArtFilesTest, EveryToolCursorIs32By32) {
+    for (int resource = GameArtFiles::kFirstCursor; resource <= GameArtFiles::kLastCursor; ++resource) {
+        const BitmapHeader header = ReadHeader(InProgramFolder(GameArtFiles::CursorFile(resource)));
+        EXPECT_EQ(header.width, 32) << resource;
+        EXPECT_EQ(header.height, 32) << resource;
+    }
+}
+
+// The magnifier acts at its glass, the pointers at their tip.
+TEST(GameArtFilesTest, TheProgramFindsTheToolCursorsWithTheirHotSpots) {
+    platform::test::HeadlessSession session;
+    GameArtFiles::RegisterResources();
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(CORVANE_DATA_DIR);
+    const HCURSOR magnifier = ::LoadCursor(platform::ProgramModule(), MAKEINTRESOURCE(10005));
+    const HCURSOR attack = ::LoadCursor(platform::ProgramModule(), MAKEINTRESOURCE(10020));
+    std::filesystem::current_path(previous);
+    ASSERT_NE(magnifier, nullptr);
+    ASSERT_NE(attack, nullptr);
+    const user::Cursor* glass = user::Cursors::Instance().Find(magnifier);
+    EXPECT_EQ(glass->Hotspot().x, 11);
+    EXPECT_EQ(glass->Hotspot().y, 11);
+    EXPECT_EQ(user::Cursors::Instance().Find(attack)->Hotspot().x, 1);
 }
 
 TEST(GameArtFilesTest, TheProgramFindsTheSheetsAsItsBitmapResources) {

@@ -1,0 +1,7 @@
+#include "interface/Win32ToolFactory.h"
+
+#include "interface/Win32ToolPathDisplay.h"
+
+ToolPathDisplay* Win32ToolFactory::CreatePathDisplay(const std::vector<KSPoint<int32_t>>& points) {
+    return new Win32ToolPathDisplay(points);
+}

@@ -1,0 +1,5 @@
+#include "mapview/GameAnimObject.h"
+
+void GameAnimObject::Accept(GameAnimObjectVisitor& visitor, bool) {
+    visitor.Visit(*this);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "foundation/KSGeometry.h"
+#include "mapview/GameAnimObject.h"
+
+#include <cstdint>
+
+// One way point of an animated task, at its place on the map.
+class GameAnimWayPoint : public GameAnimObject {
+public:
+    explicit GameAnimWayPoint(const KSPoint<int32_t>& position) : m_position(position) {}
+
+    KSPoint<int32_t> GetPosition() const { return m_position; }
+    void SetPosition(const KSPoint<int32_t>& position) { m_position = position; }
+
+private:
+    KSPoint<int32_t> m_position;
+};

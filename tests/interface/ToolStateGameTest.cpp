@@ -1,0 +1,252 @@
+#include "interface/ToolState.h"
+
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
+#include "game/DatabaseObjects.h"
+#include "game/GamePlan.h"
+#include "game/Win32GameDocument.h"
+#include "interface/ToolNewTask.h"
+#include "interface/ToolSelections.h"
+#include "interface/Win32ToolFactory.h"
+#include "mapview/GameAnimForce.h"
+#include "network/game/GNSinglePlayerNetwork.h"
+#include "persistence/CKepObjectCursor.h"
+#include "scenario/core/ScenCommand.h"
+#include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenIntelEnemyForce.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/TaskType.h"
+#include "tests/fixtures/CountingToolView.h"
+#include "tests/fixtures/GameDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+template <class Object>
+Object* FirstObjectOf(CKepDatabase& database) {
+    CKepObjectCursor cursor(&database);
+    cursor.First(Object::kClassID);
+    return dynamic_cast<Object*>(database.LoadByID(Object::kClassID, cursor.GetObjectID()));
+}
+
+// The fixture battle started as a single-player game whose player commands his own forces, every
+// force of his side on the map with an icon, and the arrow tool current in one map view.
+class ToolStateGameTest : public ::testing::Test {
+protected:
+    ToolStateGameTest() {
+        m_network->SetDocument(
+            Win32GameDocument::CreateForKind(m_folder.ScenarioFile(), 1, {m_folder.Path(), {}, {}}));
+        CKepDatabase& database = Document().GetScenarioDatabase();
+        m_player = FirstObjectOf<ScenHumanPlayer>(database);
+        m_player->SetCommand(FirstObjectOf<ScenCommand>(database));
+        Document().StartSinglePlayer(false);
+        m_player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+        // The fixture's player has no plan of his own to give the game plan its forces: his whole
+        // side's forces on the map it is.
+        CKepPtr<ScenForceGroup> forces = new ScenForceGroup;
+        forces->SetSubjectFromForce(*Document().GetLocalSide());
+        Document().PruneGamePlan(forces.Get());
+        for (ScenRealForce* force : ObjectsOf<ScenRealForce>(database))
+            if (force->GetSide() == Document().GetLocalSide() && force->IsOnMap())
+                m_icons.push_back(std::make_unique<GameAnimForce>(*force));
+        ToolState::SetTool(kToolArrow);
+    }
+    ~ToolStateGameTest() override {
+        ToolState::Shutdown();
+        ToolSelections::Destroy();
+        m_icons.clear();
+        Document().StopGame();
+        m_network->Shutdown();
+    }
+
+    Win32GameDocument& Document() const { return *m_network->GetDocument(); }
+    bool KeyDown(int32_t key, bool shift = false) {
+        ToolDispatchScope dispatch;
+        return ToolState::GetCurrent()->OnKeyDown({0, 0, shift, false, key, false, &m_view});
+    }
+    static ScenRealForce* ForceOf(const ToolSelectedHandle& held) {
+        return dynamic_cast<ScenRealForce*>(&dynamic_cast<ToolSelectedForce&>(*held).GetForce()->GetForce());
+    }
+    static std::vector<ScenRealForce*> SelectedForces() {
+        std::vector<ScenRealForce*> forces;
+        for (const ToolSelectedHandle& held : ToolSelections::Instance().GetForces())
+            forces.push_back(ForceOf(held));
+        return forces;
+    }
+    // The sub-units of a force that have an icon, in order.
+    static std::vector<ScenRealForce*> SubUnitsOnMap(const ScenRealForce& force) {
+        std::vector<ScenRealForce*> units;
+        for (const auto& unit : force.GetSubUnits())
+            if (unit->GetAnimationObject() != nullptr)
+                units.push_back(unit.Get());
+        return units;
+    }
+    ScenRealForce* FirstForceThatMoves() const {
+        for (const auto& icon : m_icons) {
+            const EstabForce* type = icon->GetForce().GetEstabForce();
+            if (type && type->GetFigures().movementClass != kMovementWheeled)
+                return dynamic_cast<ScenRealForce*>(&icon->GetForce());
+        }
+        return nullptr;
+    }
+    static void SelectOnly(ScenRealForce* force) {
+        ToolSelections::Instance().Clear(1);
+        ToolSelections::Instance().Select(ToolSelectedForce(force->GetAnimationObject(), 4));
+    }
+
+    GameDataFolder m_folder{[](CKepDatabase& database) { database.Add(new ScenHumanPlayer); }};
+    std::unique_ptr<GNSinglePlayerNetwork> m_network = GNSinglePlayerNetwork::Create();
+    ScenHumanPlayer* m_player = nullptr;
+    Win32ToolFactory m_factory;
+    CountingToolView m_view;
+    std::vector<std::unique_ptr<GameAnimForce>> m_icons;
+};
+
+TEST_F(ToolStateGameTest, SpacePausesAndCommaAndFullStopChangeTheSpeedWithinItsRange) {
+    GameDocument& game = Document();
+    ASSERT_EQ(game.GetGameSpeed(), 0);
+    EXPECT_TRUE(KeyDown(ToolKey::kComma));
+    EXPECT_EQ(game.GetGameSpeed(), 0);
+    for (int32_t speed = 1; speed <= 4; ++speed) {
+        EXPECT_TRUE(KeyDown(ToolKey::kFullStop));
+        EXPECT_EQ(game.GetGameSpeed(), speed);
+    }
+    EXPECT_TRUE(KeyDown(ToolKey::kFullStop));
+    EXPECT_EQ(game.GetGameSpeed(), 4);
+    EXPECT_TRUE(KeyDown(ToolKey::kSpace));
+    EXPECT_EQ(game.GetGameSpeed(), 0);
+    EXPECT_TRUE(KeyDown(ToolKey::kComma));
+    EXPECT_EQ(game.GetGameSpeed(), 0);
+    EXPECT_TRUE(KeyDown(ToolKey::kSpace));
+    EXPECT_EQ(game.GetGameSpeed(), 4);
+    EXPECT_TRUE(KeyDown(ToolKey::kComma));
+    EXPECT_EQ(game.GetGameSpeed(), 3);
+    EXPECT_TRUE(KeyDown(ToolKey::kSpace));
+}
+
+// From nothing the arrow keys take the command's top force; then Down its first sub-unit, Right and
+// Left the siblings round the ring, Up the superior, and Shift-Down every sub-unit besides.
+TEST_F(ToolStateGameTest, ArrowKeysStepThroughTheChainOfCommand) {
+    ScenRealForce* top = Document().GetLocalSide()->GetTopForceOfFirstCommand();
+    ASSERT_NE(top->GetAnimationObject(), nullptr);
+    const std::vector<ScenRealForce*> subUnits = SubUnitsOnMap(*top);
+    ASSERT_GE(subUnits.size(), 3u);
+    ScenRealForce* last = subUnits.back();
+
+    EXPECT_TRUE(KeyDown(ToolKey::kRight));
+    EXPECT_EQ(SelectedForces(), std::vector<ScenRealForce*>{top});
+    EXPECT_EQ(ToolSelections::Instance().GetForces().front()->GetKind(), 4);
+    KeyDown(ToolKey::kDown);
+    EXPECT_EQ(SelectedForces(), std::vector<ScenRealForce*>{subUnits[0]});
+    KeyDown(ToolKey::kRight);
+    EXPECT_EQ(SelectedForces(), std::vector<ScenRealForce*>{subUnits[1]});
+    KeyDown(ToolKey::kLeft);
+    EXPECT_EQ(SelectedForces(), std::vector<ScenRealForce*>{subUnits[0]});
+    KeyDown(ToolKey::kLeft);
+    EXPECT_EQ(SelectedForces(), std::vector<ScenRealForce*>{last});
+    KeyDown(ToolKey::kRight);
+    EXPECT_EQ(SelectedForces(), std::vector<ScenRealForce*>{subUnits[0]});
+    KeyDown(ToolKey::kUp);
+    EXPECT_EQ(SelectedForces(), std::vector<ScenRealForce*>{top});
+
+    KeyDown(ToolKey::kDown, true);
+    std::vector<ScenRealForce*> all{top};
+    all.insert(all.end(), subUnits.begin(), subUnits.end());
+    EXPECT_EQ(SelectedForces(), all);
+}
+
+// With Shift the sibling steps collect: every force stepped on joins the selection.
+TEST_F(ToolStateGameTest, ShiftArrowsCollectTheSiblingsSteppedOn) {
+    ScenRealForce* top = Document().GetLocalSide()->GetTopForceOfFirstCommand();
+    const std::vector<ScenRealForce*> subUnits = SubUnitsOnMap(*top);
+    ASSERT_GE(subUnits.size(), 3u);
+    SelectOnly(subUnits[0]);
+    KeyDown(ToolKey::kRight, true);
+    KeyDown(ToolKey::kRight, true);
+    EXPECT_EQ(SelectedForces(), (std::vector<ScenRealForce*>{subUnits[0], subUnits[1], subUnits[2]}));
+    // Stepping on from the first passes the selected ones and stops at the next unselected one.
+    KeyDown(ToolKey::kRight, true);
+    EXPECT_EQ(SelectedForces().size(), std::min<size_t>(4, subUnits.size()));
+}
+
+// Tab steps through the forces with tasks by seniority and wraps round; Shift-Tab takes the most
+// senior force in no task.
+TEST_F(ToolStateGameTest, TabStepsThroughTheTaskedForcesBySeniority) {
+    ScenRealForce* top = Document().GetLocalSide()->GetTopForceOfFirstCommand();
+    const std::vector<ScenRealForce*> subUnits = SubUnitsOnMap(*top);
+    ASSERT_GE(subUnits.size(), 2u);
+    GamePlan& plan = Document().GetGamePlan();
+    ScenRealForce* first = subUnits[0];
+    ScenRealForce* second = subUnits[1];
+    plan.NewTaskForForces(kTaskMove, {1000, 1000}, {first}, -1);
+    plan.NewTaskForForces(kTaskMove, {2000, 1000}, {second}, -1);
+    if (second->IsSeniorTo(*first))
+        std::swap(first, second);
+
+    EXPECT_TRUE(KeyDown(ToolKey::kTab));
+    EXPECT_EQ(SelectedForces(), std::vector<ScenRealForce*>{first});
+    KeyDown(ToolKey::kTab);
+    EXPECT_EQ(SelectedForces(), std::vector<ScenRealForce*>{second});
+    KeyDown(ToolKey::kTab);
+    EXPECT_EQ(SelectedForces(), std::vector<ScenRealForce*>{first});
+    ASSERT_FALSE(m_view.calls.empty());
+
+    ToolSelections::Instance().Clear(1);
+    KeyDown(ToolKey::kTab, true);
+    ASSERT_EQ(SelectedForces().size(), 1u);
+    EXPECT_FALSE(plan.IsForceTasked(SelectedForces().front()));
+}
+
+// A task letter picks the new-task tool only while a task can be placed: own forces selected that
+// can move, and a player who gives his own orders.
+TEST_F(ToolStateGameTest, TaskLettersNeedATaskThatCanBePlacedNow) {
+    EXPECT_FALSE(KeyDown('A'));
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
+
+    SelectOnly(FirstForceThatMoves());
+    m_player->SetStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
+    EXPECT_FALSE(ToolSelections::Instance().CanCreateTask());
+    EXPECT_FALSE(KeyDown('a'));
+    m_player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+    EXPECT_TRUE(KeyDown('a'));
+    ASSERT_EQ(ToolState::GetCurrent()->GetToolId(), kToolNewTask);
+    EXPECT_EQ(static_cast<ToolNewTask*>(ToolState::GetCurrent())->GetTaskType(), kTaskAttack);
+}
+
+TEST_F(ToolStateGameTest, OnlyOwnForcesThatMoveThemselvesTakeTasks) {
+    ToolSelections& selections = ToolSelections::Instance();
+    ScenIntelEnemyForce record;
+    GameAnimForce enemy(record);
+    selections.Select(ToolSelectedForce(&enemy, 5));
+    EXPECT_FALSE(selections.CanCreateTask());
+
+    std::vector<GameAnimForce*> wheeled, other;
+    for (const auto& icon : m_icons) {
+        const EstabForce* type = icon->GetForce().GetEstabForce();
+        (type && type->GetFigures().movementClass == kMovementWheeled ? wheeled : other)
+            .push_back(icon.get());
+    }
+    ASSERT_FALSE(wheeled.empty());
+    ASSERT_FALSE(other.empty());
+    selections.Clear(1);
+    for (GameAnimForce* icon : wheeled)
+        selections.Select(ToolSelectedForce(icon, 4));
+    EXPECT_FALSE(selections.CanCreateTask());
+    selections.Select(ToolSelectedForce(other.front(), 4));
+    EXPECT_TRUE(selections.CanCreateTask());
+}
+
+TEST_F(ToolStateGameTest, TheAirStrikeKeyNeedsAirSupportToCall) {
+    ASSERT_TRUE(Document().GetLocalSide()->GetAvailableAirSupport().empty());
+    EXPECT_TRUE(KeyDown('S'));
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
+}
+
+} // namespace
