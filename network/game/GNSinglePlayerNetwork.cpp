@@ -7,6 +7,8 @@ std::unique_ptr<GNSinglePlayerNetwork> GNSinglePlayerNetwork::Create(int mode) {
     return std::unique_ptr<GNSinglePlayerNetwork>(new GNSinglePlayerNetwork(mode));
 }
 
+GNSinglePlayerNetwork::GNSinglePlayerNetwork(int mode) : m_mode(mode) {}
+
 GNSinglePlayerNetwork::~GNSinglePlayerNetwork() {
     Shutdown();
 }

@@ -31,7 +31,8 @@ public:
     void SendAction(const GNAction& action) override;
 
 private:
-    explicit GNSinglePlayerNetwork(int mode) : m_mode(mode) {}
+    // Out of line: the document is only declared here.
+    explicit GNSinglePlayerNetwork(int mode);
 
     int m_mode;
     std::string m_gameFileName;

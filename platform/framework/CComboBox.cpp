@@ -2,13 +2,7 @@
 
 #include "platform/framework/ItemText.h"
 
-namespace {
-
-LPARAM TextParameter(LPCTSTR text) {
-    return reinterpret_cast<LPARAM>(text);
-}
-
-} // namespace
+using framework::TextParameter;
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create("ComboBox", nullptr, style, rect, parent, id);

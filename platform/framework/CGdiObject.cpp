@@ -12,7 +12,7 @@
 
 namespace {
 
-using WrapperMap = framework::HandleMap<CGdiObject, HGDIOBJ>;
+using GdiObjectMap = framework::HandleMap<CGdiObject, HGDIOBJ>;
 
 std::unique_ptr<CGdiObject> WrapperOfKind(DWORD objectType) {
     switch (objectType) {
@@ -38,7 +38,7 @@ CGdiObject::~CGdiObject() {
 }
 
 CGdiObject* CGdiObject::FromHandleOfClass(HGDIOBJ handle, ClassTest isClass) {
-    return WrapperMap::Instance().FromHandle(handle, isClass, [](HGDIOBJ temporary) {
+    return GdiObjectMap::Instance().FromHandle(handle, isClass, [](HGDIOBJ temporary) {
         std::unique_ptr<CGdiObject> wrapper = WrapperOfKind(::GetObjectType(temporary));
         wrapper->m_hObject = temporary;
         return wrapper;
@@ -50,7 +50,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
 }
 
 void CGdiObject::DeleteTempMap() {
-    WrapperMap::Instance().DeleteTemporaries();
+    GdiObjectMap::Instance().DeleteTemporaries();
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ handle) {
@@ -58,14 +58,14 @@ BOOL CGdiObject::Attach(HGDIOBJ handle) {
         return FALSE;
     Detach();
     m_hObject = handle;
-    WrapperMap::Instance().SetPermanent(handle, this);
+    GdiObjectMap::Instance().SetPermanent(handle, this);
     return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach() {
     const HGDIOBJ handle = std::exchange(m_hObject, nullptr);
     if (handle)
-        WrapperMap::Instance().RemovePermanent(handle, this);
+        GdiObjectMap::Instance().RemovePermanent(handle, this);
     return handle;
 }
 

@@ -8,6 +8,11 @@
 
 namespace framework {
 
+// An item's text as a message parameter.
+inline LPARAM TextParameter(LPCTSTR text) {
+    return reinterpret_cast<LPARAM>(text);
+}
+
 // Empty when the index is bad.
 inline void ReadItemText(HWND control, UINT lengthMessage, UINT textMessage, int index, CString& text) {
     const auto length = static_cast<int>(SendMessage(control, lengthMessage, static_cast<WPARAM>(index), 0));

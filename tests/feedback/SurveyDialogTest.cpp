@@ -279,6 +279,8 @@ TEST_F(SurveyDialogTest, AWaitDialogClosedBeforeTheSenderReportsGivesNoSendWhate
     app.SetRegistryKey("Quillon Works");
     LoopbackHttpServer server({.answer = "HTTP/1.0 200 OK\r\n\r\n"});
     UseServer(server.Host());
+    // The program registers its dialogs at start; this test opens the wait dialog alone.
+    FeedbackResources::Register();
     // As Escape does, before the sender can report.
     driver.Then([](HWND waiting) { SendMessage(waiting, WM_COMMAND, IDCANCEL, 0); });
     EXPECT_FALSE(SendDialog().Run("a=b"));

@@ -48,7 +48,7 @@ protected:
     CWnd parent;
 };
 
-std::vector<std::string> Items(const CComboBox& combo) {
+std::vector<std::string> ItemTexts(const CComboBox& combo) {
     std::vector<std::string> items;
     for (int index = 0; index < combo.GetCount(); ++index) {
         CString text;
@@ -104,7 +104,7 @@ TEST_F(HistoryComboBoxTest, TheRememberedTextsFillTheListMostRecentFirst) {
         Store(test.stored);
         HistoryComboBox combo(kSection, "RemoteAddress");
         combo.SubclassWindow(MakeChild("ComboBox", CBS_DROPDOWN, RECT{10, 10, 160, 110}));
-        EXPECT_EQ(Items(combo), test.items) << test.name;
+        EXPECT_EQ(ItemTexts(combo), test.items) << test.name;
         EXPECT_EQ(FieldText(combo), test.items.empty() ? "" : test.items[0]) << test.name;
         combo.DestroyWindow();
     }
@@ -177,7 +177,7 @@ protected:
 };
 
 TEST_F(EnumComboBoxTest, AttachingFillsTheListAndSelectsTheFirstValue) {
-    EXPECT_EQ(Items(combo), std::vector<std::string>(4, "Enum Item"));
+    EXPECT_EQ(ItemTexts(combo), std::vector<std::string>(4, "Enum Item"));
     EXPECT_EQ(combo.GetValue(), 1);
     EXPECT_EQ(combo.GetCurSel(), 0);
     EXPECT_EQ(combo.GetItemHeight(-1), 10);
