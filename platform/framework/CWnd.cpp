@@ -551,7 +551,9 @@ LRESULT FrameworkWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         wnd->PostNcDestroy();
         return result;
     }
-    wnd->m_current = previous;
+    // A handler may have destroyed its own window, and PostNcDestroy may have deleted the object.
+    if (CWnd::FromHandlePermanent(window) == wnd)
+        wnd->m_current = previous;
     return result;
 }
 
