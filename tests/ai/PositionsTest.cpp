@@ -95,6 +95,8 @@ TEST_F(ChoosePositionTest, CoverWinsAndEqualBestCellsAreDrawnBetween) {
 // open ground on either side, drawn between, once its front is narrow enough that the road lies
 // beyond it from there.
 TEST_F(ChoosePositionTest, GunsLeaveTheRoad) {
+    // Puts the generator back as it was, for the tests that run after this one in the same process.
+    const RandomDraws draws;
     force->SetCount(10);
     SetVeeFrontage(CKepFloat(1));
     force->SetLocation(Cell(8, 6));
