@@ -1,6 +1,7 @@
 #include "ai/plans/PlanDelay.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/GridLoc.h"
+#include "foundation/KSRandom.h"
 #include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -23,6 +24,9 @@ namespace {
 class PlanDelayTest : public PlanDoctrineSuite {
 protected:
     PlanDelayTest() {
+        // The draws counted below are those of the generator as a fresh program has it, whatever
+        // tests ran before in the same process.
+        KSRandom::SetState(0);
         hq = fixture.AxisWith(4).hq;
         plan = fixture.AddPlan(hq, kTaskDelay, kBack);
         objective = plan->GetObjectiveTask();
