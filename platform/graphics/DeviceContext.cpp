@@ -56,6 +56,10 @@ DeviceContext::~DeviceContext() {
     ReleaseBitmap(m_bitmap, this);
 }
 
+void DeviceContext::HandleDeleted() {
+    ReleaseBitmap(m_bitmap, this);
+}
+
 HGDIOBJ DeviceContext::Select(const std::shared_ptr<GdiObject>& object) {
     switch (object->Kind()) {
     case GdiObjectKind::Pen:

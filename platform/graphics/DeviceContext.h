@@ -67,6 +67,8 @@ public:
     static std::shared_ptr<DeviceContext> CreateDisplay(std::shared_ptr<BitmapObject> target, POINT origin,
                                                         const Region& visible);
     ~DeviceContext() override;
+    // The DC lets go of its bitmap, which another DC may then take.
+    void HandleDeleted() override;
 
     GdiObjectKind Kind() const override { return kKind; }
     DWORD ObjectType() const override { return m_memory ? OBJ_MEMDC : OBJ_DC; }

@@ -161,8 +161,10 @@ bool HandleTable::Remove(HGDIOBJ handle) {
         --m_count;
         m_removals.fetch_add(1, std::memory_order_release);
     }
-    // The object's destructor runs here, outside the lock, in case it releases further objects: this
-    // thread lets go of what it remembers first.
+    // Outside the lock, in case the object releases further objects: it ends what ends with its handle,
+    // and its destructor runs here too unless another thread still holds it, as this one lets go of what
+    // it remembers first.
+    removed->HandleDeleted();
     ThreadRecentHandleLookups().Clear();
     return true;
 }

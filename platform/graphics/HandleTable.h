@@ -9,7 +9,8 @@
 // finds them again without the table's lock, for as long as no object has been removed from the
 // table since. What a thread remembers holds its objects: a removal on the thread lets go of them
 // all at once, so that a removed object dies there and then; an object removed on another thread
-// lives on until this thread has looked up as many other handles as it remembers.
+// is told so at once (GdiObject::HandleDeleted) and dies when this thread has looked up as many
+// other handles as it remembers.
 
 #include "platform/graphics/GdiObjects.h"
 
