@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -28,8 +30,10 @@ int Sample(int offset, int destinationExtent, int sourceExtent, bool mirror) {
     return static_cast<int>((2 * step + 1) * sourceExtent / (2 * int64_t{destinationExtent}));
 }
 
-// The destination offsets [first, second) whose samples land in source offsets [low, high).
-std::pair<int, int> SamplingRange(int destinationExtent, int sourceExtent, bool mirror, int low, int high) {
+// The destination offsets [first, second) whose samples land in source offsets [low, high); along a
+// straight axis offset i samples offset i.
+std::pair<int, int> SamplingRange(int destinationExtent, int sourceExtent, bool mirror, bool straight,
+                                  int low, int high) {
     const auto firstWhere = [destinationExtent](auto&& holds) {
         int from = 0;
         int to = destinationExtent;
@@ -45,6 +49,8 @@ std::pair<int, int> SamplingRange(int destinationExtent, int sourceExtent, bool 
     const auto sample = [&](int offset) { return Sample(offset, destinationExtent, sourceExtent, mirror); };
     if (low >= high)
         return {0, 0};
+    if (straight)
+        return {std::clamp(low, 0, destinationExtent), std::clamp(high, 0, destinationExtent)};
     if (!mirror)
         return {firstWhere([&](int i) { return sample(i) >= low; }),
                 firstWhere([&](int i) { return sample(i) >= high; })};
@@ -161,15 +167,106 @@ void FillPixels(std::uint8_t* row, const PixelBytes& pixel, std::size_t bytesPer
     }
 }
 
-// Monochrome bits from the column on into pixels of Bytes bytes: 0 bits become zero, 1 bits one.
+// Pixels converted from another format are converted this many at a time.
+constexpr int kConvertedRun = 256;
+
+// Stores the raw value of a pixel of Bytes bytes, lowest byte first as the surfaces keep them: as a
+// whole 32-bit value that runs into the next pixel's place, which the next store then writes, or, for
+// the last pixel of a run, with its own bytes only, so that nothing past the run is touched.
 template <std::size_t Bytes>
-void SpreadBits(const std::uint8_t* bits, int column, int count, const PixelBytes& zero,
-                const PixelBytes& one, std::uint8_t* pixels) {
-    for (int i = 0; i < count; ++i, ++column) {
-        const bool set = (bits[column >> 3] >> (7 - (column & 7))) & 1;
-        std::memcpy(pixels + static_cast<std::size_t>(i) * Bytes, set ? one.data() : zero.data(), Bytes);
-    }
+void StoreRunning(std::uint8_t* pixel, std::uint32_t raw) {
+    static_assert(std::endian::native == std::endian::little);
+    std::memcpy(pixel, &raw, sizeof raw);
 }
+
+template <std::size_t Bytes>
+void StoreLast(std::uint8_t* pixel, std::uint32_t raw) {
+    std::memcpy(pixel, &raw, Bytes);
+}
+
+// Monochrome bits from the column on into count pixels of Bytes bytes, each stored running: 0 bits
+// become the raw value zero, 1 bits one.
+template <std::size_t Bytes>
+void SpreadBitsRunning(const std::uint8_t* bits, int column, int count, std::uint32_t zero, std::uint32_t one,
+                       std::uint8_t* pixels) {
+    const auto put = [&](bool set) {
+        StoreRunning<Bytes>(pixels, set ? one : zero);
+        pixels += Bytes;
+    };
+    const auto spread = [&](std::uint8_t byte, int from, int to) {
+        for (int bit = from; bit < to; ++bit)
+            put(byte & (0x80 >> bit));
+    };
+    const std::uint8_t* byte = bits + (column >> 3);
+    const int first = column & 7;
+    if (first + count <= 8) {
+        spread(*byte, first, first + count);
+        return;
+    }
+    spread(*byte++, first, 8);
+    int left = count - (8 - first);
+    // Whole bytes give eight pixels each, unrolled.
+    for (; left >= 8; left -= 8, ++byte) {
+#pragma GCC unroll 8
+        for (int bit = 0; bit < 8; ++bit)
+            put(*byte & (0x80 >> bit));
+    }
+    // The byte after the last whole one may lie past the bitmap's memory: it is read only if needed.
+    if (left > 0)
+        spread(*byte, 0, left);
+}
+
+// Monochrome bits from the column on into count (at least one) pixels of Bytes bytes.
+template <std::size_t Bytes>
+void SpreadBits(const std::uint8_t* bits, int column, int count, std::uint32_t zero, std::uint32_t one,
+                std::uint8_t* pixels) {
+    const int last = count - 1;
+    SpreadBitsRunning<Bytes>(bits, column, last, zero, one, pixels);
+    const int lastColumn = column + last;
+    const bool set = (bits[lastColumn >> 3] >> (7 - (lastColumn & 7))) & 1;
+    StoreLast<Bytes>(pixels + static_cast<std::size_t>(last) * Bytes, set ? one : zero);
+}
+
+// count (at least one) 24- or 32-bit pixels into the other depth, as the conversion rules have it:
+// the colour's three bytes are kept and a 32-bit pixel's top byte is zero.
+template <std::size_t FromBytes, std::size_t ToBytes>
+void RepackTrueColour(const std::uint8_t* from, int count, std::uint8_t* to) {
+    const auto raw = [from](int i) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, from + static_cast<std::size_t>(i) * FromBytes, FromBytes == 4 ? 4 : 3);
+        return ToBytes == 4 ? value & 0xFFFFFF : value;
+    };
+    const int last = count - 1;
+    for (int i = 0; i < last; ++i)
+        StoreRunning<ToBytes>(to + static_cast<std::size_t>(i) * ToBytes, raw(i));
+    StoreLast<ToBytes>(to + static_cast<std::size_t>(last) * ToBytes, raw(last));
+}
+
+// Rows up to this long are filled pixel by pixel, as a call to copy a few bytes costs more; first
+// rows up to kPatternFillBytes long are filled eight pixels at a time from a pattern, longer ones by
+// copying what is filled so far.
+constexpr std::size_t kNarrowFillBytes = 12;
+constexpr std::size_t kPatternFillBytes = 256;
+
+// Eight pixels alike, which fill rows of any length a block at a time.
+template <std::size_t Bytes>
+class PixelBlock {
+public:
+    explicit PixelBlock(const PixelBytes& pixel) {
+        for (std::size_t i = 0; i < 8; ++i)
+            std::memcpy(m_bytes.data() + i * Bytes, pixel.data(), Bytes);
+    }
+
+    void Fill(std::uint8_t* row, int count) const {
+        for (; count >= 8; count -= 8, row += 8 * Bytes)
+            std::memcpy(row, m_bytes.data(), 8 * Bytes);
+        for (; count > 0; --count, row += Bytes)
+            std::memcpy(row, m_bytes.data(), Bytes);
+    }
+
+private:
+    std::array<std::uint8_t, 8 * Bytes> m_bytes;
+};
 
 // Raw values into pixels of Bytes bytes each.
 template <std::size_t Bytes>
@@ -259,35 +356,27 @@ BlitGeometry::BlitGeometry(const RECT& destination, const RECT& source) {
     m_source = RECT{sourceX.start, sourceY.start, sourceX.end, sourceY.end};
     m_mirrorX = destinationX.negative != sourceX.negative;
     m_mirrorY = destinationY.negative != sourceY.negative;
+    m_straightX = !m_mirrorX && destinationX.end - destinationX.start == sourceX.end - sourceX.start;
+    m_straightY = !m_mirrorY && destinationY.end - destinationY.start == sourceY.end - sourceY.start;
 }
 
-bool BlitGeometry::IsEmpty() const {
-    return !HasArea(m_destination) || !HasArea(m_source);
-}
-
-bool BlitGeometry::IsOneToOne() const {
-    return !m_mirrorX && !m_mirrorY &&
-           m_destination.right - m_destination.left == m_source.right - m_source.left &&
-           m_destination.bottom - m_destination.top == m_source.bottom - m_source.top;
-}
-
-int BlitGeometry::SourceX(int x) const {
+int BlitGeometry::StretchedSourceX(int x) const {
     return m_source.left + Sample(x - m_destination.left, m_destination.right - m_destination.left,
                                   m_source.right - m_source.left, m_mirrorX);
 }
 
-int BlitGeometry::SourceY(int y) const {
+int BlitGeometry::StretchedSourceY(int y) const {
     return m_source.top + Sample(y - m_destination.top, m_destination.bottom - m_destination.top,
                                  m_source.bottom - m_source.top, m_mirrorY);
 }
 
-RECT BlitGeometry::DestinationSampling(const RECT& bounds) const {
+RECT BlitGeometry::StretchedDestinationSampling(const RECT& bounds) const {
     const auto [left, right] =
         SamplingRange(m_destination.right - m_destination.left, m_source.right - m_source.left, m_mirrorX,
-                      bounds.left - m_source.left, bounds.right - m_source.left);
+                      m_straightX, bounds.left - m_source.left, bounds.right - m_source.left);
     const auto [top, bottom] =
         SamplingRange(m_destination.bottom - m_destination.top, m_source.bottom - m_source.top, m_mirrorY,
-                      bounds.top - m_source.top, bounds.bottom - m_source.top);
+                      m_straightY, bounds.top - m_source.top, bounds.bottom - m_source.top);
     return RECT{m_destination.left + left, m_destination.top + top, m_destination.left + right,
                 m_destination.top + bottom};
 }
@@ -299,28 +388,40 @@ BlitGeometry BlitGeometry::WithSourceMoved(int dx, int dy) const {
 }
 
 Blitter::Blitter(const Surface& destination, const Surface* source, const BlitGeometry& geometry,
+                 const Region& clip, POINT clipOrigin)
+    : m_destination(destination), m_source(source), m_geometry(geometry), m_clipRegion(&clip),
+      m_clipOrigin(clipOrigin), m_reach(Reach()) {
+    FindDrawBounds();
+}
+
+Blitter::Blitter(const Surface& destination, const Surface* source, const BlitGeometry& geometry,
                  const std::vector<RECT>& clip)
-    : m_destination(destination), m_source(source), m_geometry(geometry) {
-    if (geometry.IsEmpty())
+    : m_destination(destination), m_source(source), m_geometry(geometry), m_clipRects(&clip),
+      m_reach(Reach()) {
+    FindDrawBounds();
+}
+
+RECT Blitter::Reach() const {
+    if (m_geometry.IsEmpty())
+        return RECT{0, 0, 0, 0};
+    const RECT reach = Intersection(m_geometry.Destination(), m_destination.Bounds());
+    return m_source ? Intersection(reach, m_geometry.DestinationSampling(m_source->Bounds())) : reach;
+}
+
+void Blitter::FindDrawBounds() {
+    if (!HasArea(m_reach))
         return;
-    RECT reach = Intersection(geometry.Destination(), destination.Bounds());
-    if (source)
-        reach = Intersection(reach, geometry.DestinationSampling(source->Bounds()));
-    for (const RECT& rect : clip) {
-        const RECT piece = Intersection(rect, reach);
-        if (!HasArea(piece))
-            continue;
-        m_drawBounds = m_rects.empty() ? piece
+    ForEachPiece([this](const RECT& piece) {
+        m_drawBounds = IsClippedAway() ? piece
                                        : RECT{std::min(m_drawBounds.left, piece.left),
                                               std::min(m_drawBounds.top, piece.top),
                                               std::max(m_drawBounds.right, piece.right),
                                               std::max(m_drawBounds.bottom, piece.bottom)};
-        m_rects.push_back(piece);
-    }
+    });
 }
 
 bool Blitter::PrepareSource() {
-    if (!m_source || m_rects.empty() || m_prepared)
+    if (!m_source || IsClippedAway() || m_prepared)
         return true;
     if (!CopyOverlappingSource())
         return false;
@@ -349,7 +450,6 @@ bool Blitter::CopyOverlappingSource() {
 }
 
 void Blitter::MapColumns() {
-    m_samples.resize(static_cast<std::size_t>(m_drawBounds.right - m_drawBounds.left));
     const RECT& destination = m_geometry.Destination();
     const RECT& source = m_geometry.Source();
     // Columns that are not read straight across (stretched or mirrored) go through a column map.
@@ -383,17 +483,18 @@ const std::uint32_t* Blitter::Samples(int y, int x, int count) {
 
 template <class RowFn>
 void Blitter::ForEachRow(RowFn&& fn) {
-    for (const RECT& rect : m_rects) {
+    m_samples.resize(static_cast<std::size_t>(m_drawBounds.right - m_drawBounds.left));
+    ForEachPiece([&](const RECT& rect) {
         const int count = rect.right - rect.left;
         for (int y = rect.top; y < rect.bottom; ++y)
             fn(y, rect.left, count, m_source ? Samples(y, rect.left, count) : nullptr);
-    }
+    });
 }
 
 bool Blitter::Raster(const RasterOperation& operation) {
     if (!PrepareSource())
         return false;
-    if (m_rects.empty())
+    if (IsClippedAway())
         return true;
     if (CanRunFast(operation)) {
         FastRaster(operation);
@@ -417,15 +518,29 @@ std::optional<COLORREF> Blitter::SolidFillColour(const RasterOperation& operatio
 void Blitter::FastFill(std::uint32_t sample) {
     const auto bytes = static_cast<std::size_t>(m_destination.BytesPerPixel());
     const PixelBytes pixel = BytesOf(sample);
-    for (const RECT& rect : m_rects) {
-        const int count = rect.right - rect.left;
-        std::uint8_t* first = m_destination.Row(rect.top) + static_cast<std::size_t>(rect.left) * bytes;
-        FillPixels(first, pixel, bytes, count);
-        // Filled rows are alike: the first is copied down the rest.
-        for (int y = rect.top + 1; y < rect.bottom; ++y)
-            std::memcpy(m_destination.Row(y) + static_cast<std::size_t>(rect.left) * bytes, first,
-                        static_cast<std::size_t>(count) * bytes);
-    }
+    WithPixelSize(bytes, [&](auto size) {
+        const PixelBlock<size> block(pixel);
+        ForEachPiece([&](const RECT& rect) {
+            const int count = rect.right - rect.left;
+            const std::size_t rowBytes = static_cast<std::size_t>(count) * size;
+            const auto at = [&](int y) {
+                return m_destination.Row(y) + static_cast<std::size_t>(rect.left) * size;
+            };
+            if (rowBytes <= kNarrowFillBytes) {
+                for (int y = rect.top; y < rect.bottom; ++y)
+                    block.Fill(at(y), count);
+                return;
+            }
+            std::uint8_t* first = at(rect.top);
+            if (rowBytes <= kPatternFillBytes)
+                block.Fill(first, count);
+            else
+                FillPixels(first, pixel, size, count);
+            // Filled rows are alike: the first is copied down the rest.
+            for (int y = rect.top + 1; y < rect.bottom; ++y)
+                std::memcpy(at(y), first, rowBytes);
+        });
+    });
 }
 
 bool Blitter::CanRunFast(const RasterOperation& operation) const {
@@ -439,54 +554,75 @@ void Blitter::FastRaster(const RasterOperation& operation) {
     const std::uint8_t code = operation.foreground;
     const auto bytes = static_cast<std::size_t>(m_destination.BytesPerPixel());
     const bool usesSource = Rop3UsesSource(code);
-    // A source of another format is converted a row at a time by the rules of the row-by-row path.
+    // A source of another format is converted a run of pixels at a time by the rules of the row-by-row
+    // path: straight into the destination for a copy, else into buffers on the stack.
     const bool converts = usesSource && m_source->BitsPerPixel() != m_destination.BitsPerPixel();
     std::optional<SourceConverter> converter;
-    const auto width = static_cast<std::size_t>(m_drawBounds.right - m_drawBounds.left);
-    std::vector<std::uint32_t> samples(converts ? width : 0);
-    std::vector<std::uint32_t> converted(converts ? width : 0);
-    std::vector<std::uint8_t> convertedBytes(converts ? width * bytes : 0);
-    if (converts)
+    if (converts && !m_source->IsMonochrome())
         converter.emplace(*m_source, m_destination, operation.colours);
-    const PixelBytes zero = BytesOf(m_destination.FromColor(operation.colours.destinationText));
-    const PixelBytes one = BytesOf(m_destination.FromColor(operation.colours.destinationBackground));
-    const auto sourceBytes = [&](int y, const RECT& rect, std::uint8_t* destination) -> const std::uint8_t* {
-        if (!usesSource)
-            return destination;
-        const int sourceX = m_geometry.SourceX(rect.left);
+    std::array<std::uint32_t, kConvertedRun> samples;
+    std::array<std::uint32_t, kConvertedRun> converted;
+    std::array<std::uint8_t, kConvertedRun * 4> convertedBytes;
+    const std::uint32_t zero = m_destination.FromColor(operation.colours.destinationText);
+    const std::uint32_t one = m_destination.FromColor(operation.colours.destinationBackground);
+    // The source's count pixels from (x, y) on in the destination's format: the source's own where the
+    // formats agree, else converted into `into`.
+    const auto sourceBytes = [&](int x, int y, int count, std::uint8_t* into) -> const std::uint8_t* {
+        const int sourceX = m_geometry.SourceX(x);
         const int sourceY = m_geometry.SourceY(y);
         if (!converts)
             return m_source->Row(sourceY) + static_cast<std::size_t>(sourceX) * bytes;
-        const int count = rect.right - rect.left;
         if (m_source->IsMonochrome()) {
             // 0 bits become the text colour and 1 bits the background, as the converter has it.
             WithPixelSize(bytes, [&](auto size) {
-                SpreadBits<size>(m_source->Row(sourceY), sourceX, count, zero, one, convertedBytes.data());
+                SpreadBits<size>(m_source->Row(sourceY), sourceX, count, zero, one, into);
             });
-            return convertedBytes.data();
+            return into;
+        }
+        const std::uint8_t* sourcePixels =
+            m_source->Row(sourceY) + static_cast<std::size_t>(sourceX) * m_source->BytesPerPixel();
+        if (bytes == 3 && m_source->BytesPerPixel() == 4) {
+            RepackTrueColour<4, 3>(sourcePixels, count, into);
+            return into;
+        }
+        if (bytes == 4 && m_source->BytesPerPixel() == 3) {
+            RepackTrueColour<3, 4>(sourcePixels, count, into);
+            return into;
         }
         m_source->ReadRow(sourceX, sourceY, count, samples.data());
         converter->Convert(samples.data(), converted.data(), count);
-        WithPixelSize(bytes,
-                      [&](auto size) { PackPixels<size>(converted.data(), count, convertedBytes.data()); });
-        return convertedBytes.data();
+        WithPixelSize(bytes, [&](auto size) { PackPixels<size>(converted.data(), count, into); });
+        return into;
     };
-    const auto forEachRow = [&](auto&& apply) {
-        for (const RECT& rect : m_rects) {
-            const std::size_t count = static_cast<std::size_t>(rect.right - rect.left) * bytes;
+    // Calls apply(destination, x, y, count) for runs of pixels no longer than a conversion takes.
+    const int run = converts ? kConvertedRun : std::numeric_limits<int>::max();
+    const auto forEachRun = [&](auto&& apply) {
+        ForEachPiece([&](const RECT& rect) {
             for (int y = rect.top; y < rect.bottom; ++y) {
-                std::uint8_t* destination =
-                    m_destination.Row(y) + static_cast<std::size_t>(rect.left) * bytes;
-                apply(destination, sourceBytes(y, rect, destination), count);
+                std::uint8_t* row = m_destination.Row(y);
+                for (int x = rect.left; x < rect.right;) {
+                    const int count = std::min(rect.right - x, run);
+                    apply(row + static_cast<std::size_t>(x) * bytes, x, y, count);
+                    x += count;
+                }
             }
-        }
+        });
     };
     if (code == Rop3Code(SRCCOPY)) {
-        forEachRow([](std::uint8_t* d, const std::uint8_t* s, std::size_t n) { std::memcpy(d, s, n); });
+        // Converted pixels go straight into the destination.
+        forEachRun([&](std::uint8_t* destination, int x, int y, int count) {
+            const std::uint8_t* source = sourceBytes(x, y, count, destination);
+            if (source != destination)
+                std::memcpy(destination, source, static_cast<std::size_t>(count) * bytes);
+        });
         return;
     }
     WithRop3(code, [&](auto op) {
-        forEachRow([&op](std::uint8_t* d, const std::uint8_t* s, std::size_t n) { ApplyBytes(op, d, s, n); });
+        forEachRun([&](std::uint8_t* destination, int x, int y, int count) {
+            const std::uint8_t* source =
+                usesSource ? sourceBytes(x, y, count, convertedBytes.data()) : destination;
+            ApplyBytes(op, destination, source, static_cast<std::size_t>(count) * bytes);
+        });
     });
 }
 
@@ -551,7 +687,7 @@ void Blitter::RasterRows(const RasterOperation& operation) {
 bool Blitter::Transparent(COLORREF key, const BlitColours& colours) {
     if (!PrepareSource())
         return false;
-    if (m_rects.empty() || !m_source)
+    if (IsClippedAway() || !m_source)
         return true;
     const std::uint32_t colourBits = ColourBits(*m_source);
     const std::uint32_t keyRaw = m_source->FromColor(key) & colourBits;
@@ -573,7 +709,7 @@ bool Blitter::Transparent(COLORREF key, const BlitColours& colours) {
 bool Blitter::Alpha(const BLENDFUNCTION& blend) {
     if (!PrepareSource())
         return false;
-    if (m_rects.empty() || !m_source)
+    if (IsClippedAway() || !m_source)
         return true;
     const bool perPixelAlpha = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
     const auto width = static_cast<std::size_t>(m_drawBounds.right - m_drawBounds.left);

@@ -10,6 +10,7 @@
 
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/PatternSource.h"
+#include "platform/graphics/Region.h"
 #include "platform/graphics/Surface.h"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ namespace gdi {
 
 // How destination pixels map to source pixels: pixel i of a destination extent n samples pixel
 // floor((2i + 1)·m / 2n) of the source extent m, counted from the other end along a mirrored axis.
+// Along an axis that is neither stretched nor mirrored that is pixel i, which needs no division.
 class BlitGeometry {
 public:
     // Each rectangle as two corners in surface pixels; right < left or bottom < top is a negative
@@ -28,19 +30,36 @@ public:
 
     const RECT& Destination() const { return m_destination; }
     const RECT& Source() const { return m_source; }
-    bool IsEmpty() const;
-    bool IsOneToOne() const;
-    int SourceX(int x) const;
-    int SourceY(int y) const;
-    // The destination pixels whose samples fall inside `bounds` of the source.
-    RECT DestinationSampling(const RECT& bounds) const;
+    bool IsEmpty() const { return !HasArea(m_destination) || !HasArea(m_source); }
+    bool IsOneToOne() const { return m_straightX && m_straightY; }
+    // For pixels of the destination.
+    int SourceX(int x) const {
+        return m_straightX ? m_source.left + (x - m_destination.left) : StretchedSourceX(x);
+    }
+    int SourceY(int y) const {
+        return m_straightY ? m_source.top + (y - m_destination.top) : StretchedSourceY(y);
+    }
+    // The destination pixels whose samples fall inside `bounds` of the source; without stretching,
+    // bounds moved onto the destination.
+    RECT DestinationSampling(const RECT& bounds) const {
+        return IsOneToOne() ? Intersection(Shifted(bounds, m_destination.left - m_source.left,
+                                                   m_destination.top - m_source.top),
+                                           m_destination)
+                            : StretchedDestinationSampling(bounds);
+    }
     BlitGeometry WithSourceMoved(int dx, int dy) const;
 
 private:
+    RECT StretchedDestinationSampling(const RECT& bounds) const;
+    int StretchedSourceX(int x) const;
+    int StretchedSourceY(int y) const;
+
     RECT m_destination;
     RECT m_source;
     bool m_mirrorX;
     bool m_mirrorY;
+    bool m_straightX;
+    bool m_straightY;
 };
 
 // The colours that govern conversions between monochrome and colour pixels.
@@ -67,8 +86,12 @@ struct RasterOperation {
 
 class Blitter {
 public:
-    // clip: the destination surface rectangles the DC lets the blit reach. source may be null when
-    // the operation reads none.
+    // clip: what the DC lets the blit reach, in device coordinates, whose origin lies at clipOrigin
+    // in the destination surface. source may be null when the operation reads none. The blitter reads
+    // the clip until it is done, so the clip must outlive it.
+    Blitter(const Surface& destination, const Surface* source, const BlitGeometry& geometry,
+            const Region& clip, POINT clipOrigin);
+    // clip: the destination surface rectangles the blit may reach, each drawn on its own.
     Blitter(const Surface& destination, const Surface* source, const BlitGeometry& geometry,
             const std::vector<RECT>& clip);
 
@@ -88,6 +111,25 @@ private:
     // The colour of a plain fill with a solid brush on a colour destination, which FastFill writes.
     std::optional<COLORREF> SolidFillColour(const RasterOperation& operation) const;
     void FastFill(std::uint32_t sample);
+    // What the geometry lets the blit reach of the destination surface; empty when nothing.
+    RECT Reach() const;
+    void FindDrawBounds();
+    bool IsClippedAway() const { return !HasArea(m_drawBounds); }
+    // Calls fn(const RECT&) with each destination surface rectangle the blit draws, in the clip's order.
+    template <class Fn>
+    void ForEachPiece(Fn&& fn) const {
+        if (m_clipRects) {
+            for (const RECT& rect : *m_clipRects) {
+                const RECT piece = Intersection(rect, m_reach);
+                if (HasArea(piece))
+                    fn(piece);
+            }
+            return;
+        }
+        m_clipRegion->ForEachRectIn(
+            Shifted(m_reach, -m_clipOrigin.x, -m_clipOrigin.y),
+            [&](const RECT& piece) { fn(Shifted(piece, m_clipOrigin.x, m_clipOrigin.y)); });
+    }
     // Calls fn(y, x, count, samples) for each clipped destination row piece, with the source samples
     // (raw, in the source's format) of its pixels, or null without a source.
     template <class RowFn>
@@ -97,7 +139,12 @@ private:
     const Surface& m_destination;
     const Surface* m_source;
     BlitGeometry m_geometry;
-    std::vector<RECT> m_rects;
+    // One of the two forms of clip.
+    const Region* m_clipRegion = nullptr;
+    POINT m_clipOrigin{0, 0};
+    const std::vector<RECT>* m_clipRects = nullptr;
+    RECT m_reach;
+    // The bounds of the pieces drawn; empty when the clip leaves nothing.
     RECT m_drawBounds{0, 0, 0, 0};
     bool m_prepared = false;
     std::optional<OwnedSurface> m_sourceCopy;

@@ -3,16 +3,11 @@
 #include "platform/graphics/RasterOp.h"
 #include "platform/graphics/StockObjects.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace gdi {
 
 namespace {
-
-LONG Clamped(int64_t value) {
-    return static_cast<LONG>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
-}
 
 void ReleaseBitmap(const std::shared_ptr<BitmapObject>& bitmap, const DeviceContext* dc) {
     if (bitmap && bitmap->SelectedInto() == dc)
@@ -58,6 +53,10 @@ std::shared_ptr<DeviceContext> DeviceContext::CreateDisplay(std::shared_ptr<Bitm
 }
 
 DeviceContext::~DeviceContext() {
+    ReleaseBitmap(m_bitmap, this);
+}
+
+void DeviceContext::HandleDeleted() {
     ReleaseBitmap(m_bitmap, this);
 }
 
@@ -127,20 +126,9 @@ bool DeviceContext::Restore(int savedState) {
     return true;
 }
 
-POINT DeviceContext::ToDevice(POINT logical) const {
-    return POINT{Clamped(int64_t{logical.x} - m_state.windowOrigin.x + m_state.viewportOrigin.x),
-                 Clamped(int64_t{logical.y} - m_state.windowOrigin.y + m_state.viewportOrigin.y)};
-}
-
 POINT DeviceContext::ToLogical(POINT device) const {
     return POINT{Clamped(int64_t{device.x} - m_state.viewportOrigin.x + m_state.windowOrigin.x),
                  Clamped(int64_t{device.y} - m_state.viewportOrigin.y + m_state.windowOrigin.y)};
-}
-
-RECT DeviceContext::ToDevice(const RECT& logical) const {
-    const POINT topLeft = ToDevice(POINT{logical.left, logical.top});
-    const POINT bottomRight = ToDevice(POINT{logical.right, logical.bottom});
-    return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 RECT DeviceContext::ToLogical(const RECT& device) const {
@@ -149,17 +137,12 @@ RECT DeviceContext::ToLogical(const RECT& device) const {
     return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
-RECT DeviceContext::ToSurface(const RECT& logical) const {
-    return Shifted(ToDevice(logical), m_origin.x, m_origin.y);
-}
-
 Region DeviceContext::Visible() const {
     return m_memory ? Region(GetSurface().Bounds()) : m_visible;
 }
 
-const Region& DeviceContext::Clip() const {
-    if (!m_effectiveClip)
-        m_effectiveClip = m_clip ? Region::Combine(Visible(), *m_clip, RGN_AND) : Visible();
+const Region& DeviceContext::UpdateClip() const {
+    m_effectiveClip = m_clip ? Region::Combine(Visible(), *m_clip, RGN_AND) : Visible();
     return *m_effectiveClip;
 }
 
@@ -175,13 +158,6 @@ int DeviceContext::CombineClip(const Region& region, int mode) {
     return Clip().Type();
 }
 
-std::vector<RECT> DeviceContext::SurfaceClipRects(const RECT& surfaceArea) const {
-    std::vector<RECT> rects;
-    ForEachClipRect(Shifted(surfaceArea, -m_origin.x, -m_origin.y),
-                    [&rects](const RECT& rect) { rects.push_back(rect); });
-    return rects;
-}
-
 BrushContext DeviceContext::CurrentBrushContext() const {
     return BrushContext{m_state.brushOrigin, m_state.textColor, m_state.backgroundColor,
                         m_state.backgroundMode};
@@ -194,8 +170,7 @@ std::unique_ptr<PatternSource> DeviceContext::CreateBrushPattern() const {
 bool DeviceContext::FillDeviceRect(const RECT& device, const PatternSource* pattern,
                                    std::uint8_t rop3) const {
     const RECT surfaceRect = Shifted(device, m_origin.x, m_origin.y);
-    const BlitGeometry geometry(surfaceRect, surfaceRect);
-    Blitter blitter(GetSurface(), nullptr, geometry, SurfaceClipRects(geometry.Destination()));
+    Blitter blitter(GetSurface(), nullptr, BlitGeometry(surfaceRect, surfaceRect), Clip(), m_origin);
     RasterOperation operation;
     operation.foreground = operation.background = rop3;
     operation.pattern = pattern;
@@ -209,8 +184,7 @@ Blitter DeviceContext::PrepareBlit(const RECT& destination, const DeviceContext*
     const RECT destinationInSurface = ToSurface(destination);
     const BlitGeometry geometry(destinationInSurface,
                                 source ? source->ToSurface(sourceRect) : destinationInSurface);
-    return Blitter(GetSurface(), source ? &source->GetSurface() : nullptr, geometry,
-                   SurfaceClipRects(geometry.Destination()));
+    return Blitter(GetSurface(), source ? &source->GetSurface() : nullptr, geometry, Clip(), m_origin);
 }
 
 BlitColours DeviceContext::ColoursFrom(const DeviceContext* source) const {

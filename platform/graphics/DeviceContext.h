@@ -25,6 +25,7 @@
 #include "platform/graphics/Region.h"
 #include "platform/graphics/ShapeState.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ public:
     static std::shared_ptr<DeviceContext> CreateDisplay(std::shared_ptr<BitmapObject> target, POINT origin,
                                                         const Region& visible);
     ~DeviceContext() override;
+    // The DC lets go of its bitmap, which another DC may then take.
+    void HandleDeleted() override;
 
     GdiObjectKind Kind() const override { return kKind; }
     DWORD ObjectType() const override { return m_memory ? OBJ_MEMDC : OBJ_DC; }
@@ -82,18 +85,26 @@ public:
     int Save();
     bool Restore(int savedState);
 
-    POINT ToDevice(POINT logical) const;
+    // Inline, as every drawing call maps its coordinates.
+    POINT ToDevice(POINT logical) const {
+        return POINT{Clamped(std::int64_t{logical.x} - m_state.windowOrigin.x + m_state.viewportOrigin.x),
+                     Clamped(std::int64_t{logical.y} - m_state.windowOrigin.y + m_state.viewportOrigin.y)};
+    }
     POINT ToLogical(POINT device) const;
     // Corners mapped one by one; the order of the corners (a negative extent) is kept.
-    RECT ToDevice(const RECT& logical) const;
+    RECT ToDevice(const RECT& logical) const {
+        const POINT topLeft = ToDevice(POINT{logical.left, logical.top});
+        const POINT bottomRight = ToDevice(POINT{logical.right, logical.bottom});
+        return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    }
     RECT ToLogical(const RECT& device) const;
 
     const Surface& GetSurface() const { return m_bitmap->GetSurface(); }
     POINT SurfaceOrigin() const { return m_origin; }
-    RECT ToSurface(const RECT& logical) const;
+    RECT ToSurface(const RECT& logical) const { return Shifted(ToDevice(logical), m_origin.x, m_origin.y); }
 
     // The region drawing reaches: the visible region and the clip region, device coordinates.
-    const Region& Clip() const;
+    const Region& Clip() const { return m_effectiveClip ? *m_effectiveClip : UpdateClip(); }
     // Types of the resulting Clip(). A null region removes the clip region.
     int SelectClip(const Region* region);
     // mode RGN_AND, RGN_OR, RGN_XOR or RGN_DIFF with the clip region, or with the visible region
@@ -106,14 +117,14 @@ public:
         Clip().ForEachRectIn(Normalised(deviceArea),
                              [&](const RECT& piece) { fn(Shifted(piece, m_origin.x, m_origin.y)); });
     }
-    std::vector<RECT> SurfaceClipRects(const RECT& surfaceArea) const;
 
     BrushContext CurrentBrushContext() const;
     // What the selected brush paints here; null for a hollow brush.
     std::unique_ptr<PatternSource> CreateBrushPattern() const;
     // A device rectangle (corners in any order) through a ternary raster operation that reads no source.
     bool FillDeviceRect(const RECT& device, const PatternSource* pattern, std::uint8_t rop3) const;
-    // The blit from logical source to logical destination rectangles (corner pairs), clipped here.
+    // The blit from logical source to logical destination rectangles (corner pairs), clipped here;
+    // it reads the clip, so it is to be done before the clip changes.
     Blitter PrepareBlit(const RECT& destination, const DeviceContext* source, const RECT& sourceRect) const;
     BlitColours ColoursFrom(const DeviceContext* source) const;
 
@@ -125,6 +136,11 @@ private:
     };
 
     DeviceContext(bool memory, std::shared_ptr<BitmapObject> bitmap, POINT origin, Region visible);
+
+    static LONG Clamped(std::int64_t value) {
+        return static_cast<LONG>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
+    }
+    const Region& UpdateClip() const;
 
     Region Visible() const;
     void SelectBitmap(std::shared_ptr<BitmapObject> bitmap);

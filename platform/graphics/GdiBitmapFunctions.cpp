@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace gdi;
 
@@ -143,7 +144,8 @@ bool FillFromFile(const Surface& file, const Surface& bitmap) {
         return false;
     Surface::ConvertRows(file, 0, 0, staging->Get(), 0, 0, file.Width(), file.Height());
     const BlitGeometry geometry(bitmap.Bounds(), staging->Get().Bounds());
-    return Blitter(bitmap, &staging->Get(), geometry, {bitmap.Bounds()}).Raster(RasterOperation{});
+    const std::vector<RECT> whole{bitmap.Bounds()};
+    return Blitter(bitmap, &staging->Get(), geometry, whole).Raster(RasterOperation{});
 }
 
 } // namespace

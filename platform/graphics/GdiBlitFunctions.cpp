@@ -44,12 +44,12 @@ struct RopBlit {
 };
 
 BOOL RunRopBlit(HDC destination, const RopBlit& blit) {
-    const auto target = Find<DeviceContext>(destination);
+    const DeviceContext* const target = Borrow<DeviceContext>(destination);
     if (!target)
         return FALSE;
-    std::shared_ptr<DeviceContext> source;
+    const DeviceContext* source = nullptr;
     if (Rop3UsesSource(blit.foreground) || Rop3UsesSource(blit.background)) {
-        source = Find<DeviceContext>(blit.source);
+        source = Borrow<DeviceContext>(blit.source);
         if (!source)
             return FALSE;
     }
@@ -62,8 +62,8 @@ BOOL RunRopBlit(HDC destination, const RopBlit& blit) {
     operation.deviceOrigin = target->SurfaceOrigin();
     operation.mask = blit.mask;
     operation.maskOrigin = blit.maskOrigin;
-    operation.colours = target->ColoursFrom(source.get());
-    return target->PrepareBlit(blit.destination, source.get(), blit.sourceRect).Raster(operation);
+    operation.colours = target->ColoursFrom(source);
+    return target->PrepareBlit(blit.destination, source, blit.sourceRect).Raster(operation);
 }
 
 // The DCs of a blit that reads a source and takes no negative extents.

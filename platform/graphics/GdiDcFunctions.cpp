@@ -19,7 +19,7 @@ constexpr int kPixelsPerInch = 96;
 // refuses.
 template <class T, class Valid>
 T Exchange(HDC dc, T DcState::*field, T value, T failure, Valid&& valid) {
-    const auto context = Find<DeviceContext>(dc);
+    DeviceContext* const context = Borrow<DeviceContext>(dc);
     if (!context || !valid(value))
         return failure;
     return std::exchange(context->State().*field, value);
@@ -32,7 +32,7 @@ T Exchange(HDC dc, T DcState::*field, T value, T failure) {
 
 template <class T>
 T Read(HDC dc, T DcState::*field, T failure) {
-    const auto context = Find<DeviceContext>(dc);
+    const DeviceContext* const context = Borrow<DeviceContext>(dc);
     return context ? context->State().*field : failure;
 }
 

@@ -32,6 +32,9 @@ public:
     // GetObject: with a null buffer the size needed; otherwise the bytes written, 0 if it does not fit
     // or the object has no description.
     virtual int Describe(int size, void* buffer) const;
+    // Once the object's handle is deleted. Another thread may hold the object a while longer (see
+    // HandleTable), so what must end with the handle ends here rather than in the destructor.
+    virtual void HandleDeleted() {}
 
     HGDIOBJ Handle() const { return m_handle; }
     bool IsStock() const { return m_stock; }

@@ -240,7 +240,7 @@ BOOL TextOut(HDC dc, int x, int y, LPCTSTR text, int count) {
 
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCTSTR text, UINT count,
                 const INT* distances) {
-    const auto context = Find<DeviceContext>(dc);
+    DeviceContext* const context = Borrow<DeviceContext>(dc);
     if (!context || (!text && count > 0) || count > INT_MAX)
         return FALSE;
     const TextPainter painter(*context, rect && (options & ETO_CLIPPED) ? rect : nullptr);

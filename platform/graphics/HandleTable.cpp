@@ -2,12 +2,82 @@
 
 #include "platform/base/LastError.h"
 
+#include <array>
+#include <utility>
+
 namespace gdi {
 
 namespace {
 
 HGDIOBJ Encode(std::uint32_t index, std::uint32_t generation) {
     return reinterpret_cast<HGDIOBJ>((static_cast<std::uintptr_t>(generation) << 32) | (index + 1u));
+}
+
+// The objects one thread found last, each good while its table's removal count is still the one it
+// was found under. A drawing call looks up two or three handles, and a window paints with a handful
+// of DCs, bitmaps and brushes.
+class RecentHandleLookups {
+public:
+    using Found = HandleTable::Found;
+
+    const Found* Find(const HandleTable* table, HGDIOBJ handle, std::uint64_t removals) const {
+        // The handles lie side by side, so that the search reads one cache line.
+        for (std::size_t i = 0; i < m_handles.size(); ++i) {
+            if (m_handles[i] == handle) {
+                const Entry& entry = m_entries[i];
+                return entry.table == table && entry.removals == removals ? &entry.found : nullptr;
+            }
+        }
+        return nullptr;
+    }
+
+    // In place of the one remembered longest.
+    const Found* Remember(const HandleTable* table, HGDIOBJ handle, std::uint64_t removals,
+                          std::shared_ptr<GdiObject> object) {
+        const std::size_t index = m_next;
+        m_next = (m_next + 1) % m_entries.size();
+        // A handle is remembered once: a stale entry for it is the one replaced.
+        for (std::size_t i = 0; i < m_handles.size(); ++i) {
+            if (m_handles[i] == handle)
+                return Replace(i, table, handle, removals, std::move(object));
+        }
+        return Replace(index, table, handle, removals, std::move(object));
+    }
+
+    void Clear() {
+        m_handles.fill(nullptr);
+        // Objects that die here find nothing remembered if they look anything up.
+        const std::array<Entry, HandleTable::kRemembered> forgotten = std::exchange(m_entries, {});
+    }
+
+private:
+    struct Entry {
+        const HandleTable* table = nullptr;
+        std::uint64_t removals = 0;
+        Found found;
+    };
+
+    const Found* Replace(std::size_t index, const HandleTable* table, HGDIOBJ handle, std::uint64_t removals,
+                         std::shared_ptr<GdiObject> object) {
+        Entry& entry = m_entries[index];
+        const GdiObjectKind kind = object->Kind();
+        // The forgotten object may die here, once the entry is whole again.
+        const Found forgotten = std::exchange(entry.found, Found{std::move(object), kind});
+        entry.table = table;
+        entry.removals = removals;
+        m_handles[index] = handle;
+        return &entry.found;
+    }
+
+    std::array<HGDIOBJ, HandleTable::kRemembered> m_handles{};
+    std::array<Entry, HandleTable::kRemembered> m_entries;
+    std::size_t m_next = 0;
+};
+
+RecentHandleLookups& ThreadRecentHandleLookups() {
+    // The library is never loaded at run time, so its thread storage lies at a fixed place.
+    [[gnu::tls_model("initial-exec")]] thread_local RecentHandleLookups lookups;
+    return lookups;
 }
 
 } // namespace
@@ -52,11 +122,30 @@ const HandleTable::Slot* HandleTable::Resolve(HGDIOBJ handle) const {
 }
 
 std::shared_ptr<GdiObject> HandleTable::Find(HGDIOBJ handle) const {
-    std::lock_guard lock(m_mutex);
-    if (const Slot* slot = Resolve(handle))
-        return slot->object;
-    ReportInvalidHandle();
-    return nullptr;
+    const Found* found = Lookup(handle);
+    return found ? found->object : nullptr;
+}
+
+const HandleTable::Found* HandleTable::Lookup(HGDIOBJ handle) const {
+    // Read before the table: a removal after this, even of this very object, sends the next lookup of
+    // it to the table.
+    const std::uint64_t removals = m_removals.load(std::memory_order_acquire);
+    RecentHandleLookups& recent = ThreadRecentHandleLookups();
+    if (handle) {
+        if (const Found* known = recent.Find(this, handle, removals))
+            return known;
+    }
+    std::shared_ptr<GdiObject> object;
+    {
+        std::lock_guard lock(m_mutex);
+        if (const Slot* slot = Resolve(handle))
+            object = slot->object;
+    }
+    if (!object) {
+        ReportInvalidHandle();
+        return nullptr;
+    }
+    return recent.Remember(this, handle, removals, std::move(object));
 }
 
 bool HandleTable::Remove(HGDIOBJ handle) {
@@ -70,8 +159,13 @@ bool HandleTable::Remove(HGDIOBJ handle) {
         removed = std::move(m_slots[index].object);
         m_free.push_back(index);
         --m_count;
+        m_removals.fetch_add(1, std::memory_order_release);
     }
-    // The object's destructor runs outside the lock, in case it releases further objects.
+    // Outside the lock, in case the object releases further objects: it ends what ends with its handle,
+    // and its destructor runs here too unless another thread still holds it, as this one lets go of what
+    // it remembers first.
+    removed->HandleDeleted();
+    ThreadRecentHandleLookups().Clear();
     return true;
 }
 

@@ -117,20 +117,6 @@ private:
 
 } // namespace
 
-RECT Normalised(const RECT& rect) {
-    return RECT{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
-                std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
-}
-
-RECT Intersection(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-RECT Shifted(const RECT& rect, int dx, int dy) {
-    return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
-}
-
 Region::Region(const RECT& rect) {
     if (HasArea(rect)) {
         m_rects.push_back(rect);

@@ -7,6 +7,7 @@
 
 #include "platform/base/WinTypes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,10 +23,18 @@ inline LONG LimitedCoordinate(LONG value) {
                                                         : value);
 }
 
-// Rectangle helpers shared by regions, clipping and blits.
-RECT Normalised(const RECT& rect);
-RECT Intersection(const RECT& a, const RECT& b);
-RECT Shifted(const RECT& rect, int dx, int dy);
+// Rectangle helpers shared by regions, clipping and blits; inline, as every drawing call runs several.
+inline RECT Normalised(const RECT& rect) {
+    return RECT{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
+}
+inline RECT Intersection(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+inline RECT Shifted(const RECT& rect, int dx, int dy) {
+    return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
 inline bool HasArea(const RECT& rect) {
     return rect.left < rect.right && rect.top < rect.bottom;
 }
@@ -53,6 +62,13 @@ public:
     // Calls fn(const RECT&) with each piece of the region inside area, top to bottom.
     template <class Fn>
     void ForEachRectIn(const RECT& area, Fn&& fn) const {
+        // Most clips are one rectangle, which needs no search.
+        if (m_rects.size() == 1) {
+            const RECT piece = Intersection(m_rects.front(), area);
+            if (HasArea(piece))
+                fn(piece);
+            return;
+        }
         for (std::size_t i = FirstRectReaching(area.top); i < m_rects.size() && m_rects[i].top < area.bottom;
              ++i) {
             const RECT piece = Intersection(m_rects[i], area);

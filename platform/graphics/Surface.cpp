@@ -64,11 +64,6 @@ std::optional<SurfaceLayout> SurfaceLayout::Make(int width, int height, int bits
     return layout;
 }
 
-std::uint8_t* Surface::Row(int y) const {
-    const int memoryRow = m_layout.topDown ? y : m_layout.height - 1 - y;
-    return m_bits + static_cast<std::ptrdiff_t>(memoryRow) * m_layout.stride;
-}
-
 std::uint32_t Surface::GetRaw(int x, int y) const {
     std::uint32_t raw;
     ReadRow(x, y, 1, &raw);

@@ -68,7 +68,10 @@ public:
     bool SharesMemoryWith(const Surface& other) const { return m_bits == other.m_bits; }
 
     // The memory of image row y (0 is the top row, whatever the layout's orientation).
-    std::uint8_t* Row(int y) const;
+    std::uint8_t* Row(int y) const {
+        const int memoryRow = m_layout.topDown ? y : m_layout.height - 1 - y;
+        return m_bits + static_cast<std::ptrdiff_t>(memoryRow) * m_layout.stride;
+    }
 
     std::uint32_t GetRaw(int x, int y) const;
     void PutRaw(int x, int y, std::uint32_t raw) const;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -194,6 +195,23 @@ TEST(HandleTest, DeletedAndWrongKindHandlesFailSafely) {
     EXPECT_EQ(SelectObject(canvas.Dc(), canvas.Dc()), nullptr);
     EXPECT_EQ(PtInRegion(reinterpret_cast<HRGN>(canvas.Bitmap()), 0, 0), FALSE);
     EXPECT_FALSE(DeleteObject(canvas.Dc())) << "DCs go with DeleteDC";
+}
+
+// Each thread remembers the objects it looked up last; a deletion on another thread must still reach
+// it: the handle finds nothing, and the deleted DC's bitmap is free to be deleted here at once.
+TEST(HandleTest, AnObjectDeletedOnAnotherThreadIsGoneWhereItWasLookedUpBefore) {
+    HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, bitmap);
+    ASSERT_NE(GetPixel(dc, 0, 0), CLR_INVALID);
+
+    std::thread([dc] { EXPECT_TRUE(DeleteDC(dc)); }).join();
+
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(SetBkColor(dc, 0), CLR_INVALID);
+    EXPECT_TRUE(DeleteObject(bitmap)) << "the DC let go of its bitmap with its handle";
 }
 
 TEST(HandleTest, ABrushDeletedWhileSelectedStaysInUseUntilDeselected) {

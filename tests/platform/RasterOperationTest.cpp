@@ -511,4 +511,86 @@ TEST_F(AlphaBlendTest, RefusesWhatThePlatformRefuses) {
     EXPECT_EQ(destination.Raw(0, 0), 0xFFC86432u);
 }
 
+// Unmasked blits between formats convert a run of pixels at a time and write whole 32-bit values where
+// the next pixel overwrites the spare bytes; a masked blit with a mask of ones goes pixel by pixel, and
+// must give the same row for every source offset and length, leaving the pixel after the run alone.
+struct ConvertingBlitCase {
+    int sourceBits;
+    int destinationBits;
+};
+
+class ConvertingBlitTest : public testing::TestWithParam<ConvertingBlitCase> {};
+
+TEST_P(ConvertingBlitTest, GivesWhatAMaskOfOnesGivesForEveryOffsetAndLength) {
+    constexpr int kLongest = 300;
+    const ConvertingBlitCase format = GetParam();
+    TestCanvas source(kLongest + 10, 1, format.sourceBits);
+    Values values;
+    for (int x = 0; x < kLongest + 10; ++x)
+        source.SetRaw(x, 0, values.Next(FormatMask(format.sourceBits)));
+    TestCanvas ones(kLongest, 1, 1);
+    ones.Fill(1);
+    TestCanvas fast(kLongest + 4, 1, format.destinationBits);
+    TestCanvas masked(kLongest + 4, 1, format.destinationBits);
+    std::vector<Raw> backdrop;
+    for (int x = 0; x < kLongest + 4; ++x)
+        backdrop.push_back(values.Next(FormatMask(format.destinationBits)));
+    for (const TestCanvas* canvas : {&fast, &masked}) {
+        SetTextColor(canvas->Dc(), RGB(12, 34, 56));
+        SetBkColor(canvas->Dc(), RGB(200, 150, 100));
+    }
+
+    for (const DWORD rop : {SRCCOPY, SRCAND, SRCPAINT}) {
+        for (int offset = 0; offset < 10; ++offset) {
+            for (int length : {1, 2, 7, 8, 9, 16, 17, 255, 256, 257, kLongest}) {
+                for (const TestCanvas* canvas : {&fast, &masked}) {
+                    for (int x = 0; x < kLongest + 4; ++x)
+                        canvas->SetRaw(x, 0, backdrop[static_cast<size_t>(x)]);
+                }
+                ASSERT_TRUE(BitBlt(fast.Dc(), 2, 0, length, 1, source.Dc(), offset, 0, rop));
+                ASSERT_TRUE(MaskBlt(masked.Dc(), 2, 0, length, 1, source.Dc(), offset, 0, ones.Bitmap(), 0, 0,
+                                    MAKEROP4(rop, rop)));
+                for (int x = 0; x < kLongest + 4; ++x)
+                    ASSERT_EQ(fast.Raw(x, 0), masked.Raw(x, 0))
+                        << "rop " << std::hex << rop << std::dec << ", offset " << offset << ", length "
+                        << length << ", at " << x;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ConvertingBlitTest,
+                         testing::Values(ConvertingBlitCase{1, 16}, ConvertingBlitCase{1, 24},
+                                         ConvertingBlitCase{1, 32}, ConvertingBlitCase{32, 24},
+                                         ConvertingBlitCase{24, 32}, ConvertingBlitCase{16, 24}),
+                         [](const testing::TestParamInfo<ConvertingBlitCase>& info) {
+                             return std::to_string(info.param.sourceBits) + "To" +
+                                    std::to_string(info.param.destinationBits);
+                         });
+
+// Solid fills write short rows a pixel at a time, longer first rows a block of pixels at a time and
+// the longest by copying; every way fills exactly its rectangle.
+TEST(SolidFillTest, FillsExactlyItsRectangleWhateverItsWidth) {
+    const COLORREF colour = RGB(10, 200, 30);
+    const TestBrush brush(colour);
+    for (int bits : {16, 24, 32}) {
+        TestCanvas canvas(320, 4, bits);
+        SelectObject(canvas.Dc(), brush.Get());
+        const Raw backdrop = 0x5A5A5A & FormatMask(bits);
+        const Raw painted = canvas.Pixels().FromColor(colour);
+        for (int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 85, 86, 87, 300}) {
+            canvas.Fill(backdrop);
+            ASSERT_TRUE(PatBlt(canvas.Dc(), 5, 1, width, 2, PATCOPY));
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 320; ++x) {
+                    const bool inside = x >= 5 && x < 5 + width && y >= 1 && y < 3;
+                    ASSERT_EQ(canvas.Raw(x, y), inside ? painted : backdrop)
+                        << bits << " bits, width " << width << ", at " << x << "," << y;
+                }
+            }
+        }
+        SelectObject(canvas.Dc(), GetStockObject(WHITE_BRUSH));
+    }
+}
+
 } // namespace
