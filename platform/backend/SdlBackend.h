@@ -30,6 +30,8 @@ public:
     void WarpCursor(POINT screen) override;
     // Null when SDL finds no sound device.
     std::unique_ptr<AudioOutput> OpenAudio(AudioSource& source) override;
+    // The window's title and icon; the caption is converted to UTF-8.
+    void ShowCaption(const std::string& caption, const gdi::Surface* icon) override;
     // The desktop's clipboard, its UTF-8 text converted; characters the program's set lacks are left out.
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() const override;
