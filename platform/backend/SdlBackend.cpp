@@ -141,8 +141,9 @@ struct SdlBackend::Device {
     // At the first presentation. A window whose renderer, texture or copy of the screen could not be
     // made is kept and shows nothing, rather than being made again at every presentation.
     void Open(int width, int height) {
-        window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, FillsDesktop() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        const SIZE size = WindowedSize(width, height);
+        window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx,
+                                  size.cy, FillsDesktop() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         ShowIcon();
         renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
         if (renderer)
@@ -156,6 +157,20 @@ struct SdlBackend::Device {
             SDL_SetWindowIcon(window, picture);
             SDL_FreeSurface(picture);
         }
+    }
+
+    // A window for the screen: enlarged by the largest whole factor that leaves room on the desktop
+    // for the window's frame, so that a small screen on a large desktop is not a postage stamp.
+    static SIZE WindowedSize(int width, int height) {
+        constexpr int kFrameWidth = 16;
+        constexpr int kFrameHeight = 48;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+            return SIZE{width, height};
+        const ScreenFit fit(SIZE{width, height}, SIZE{usable.w - kFrameWidth, usable.h - kFrameHeight});
+        if (fit.Smooth())
+            return SIZE{width, height};
+        return SIZE{fit.Shown().right - fit.Shown().left, fit.Shown().bottom - fit.Shown().top};
     }
 
     bool FillsDesktop() const {
@@ -177,8 +192,10 @@ struct SdlBackend::Device {
         if (!renderer || (staging && ScreenSize().cx == width && ScreenSize().cy == height))
             return;
         MakeTexture(width, height);
-        if (!FillsDesktop())
-            SDL_SetWindowSize(window, width, height);
+        if (!FillsDesktop()) {
+            const SIZE size = WindowedSize(width, height);
+            SDL_SetWindowSize(window, size.cx, size.cy);
+        }
     }
 
     void SetFillsDesktop(bool fills) {

@@ -31,10 +31,7 @@ constexpr const char* kSurveyCaption = "Corvane Ridge Trial Survey";
 constexpr int kReasonControls[] = {kWhyNotLabel, 1010, 1011, 1012, 1019,         1013,
                                    1015,         1014, 1016, 1017, kOtherReason, kOtherReasonText};
 
-struct Box {
-    std::string caption;
-    std::string text;
-};
+using Box = ModalDialogDriver::ShownBox;
 
 std::filesystem::path Screenshots() {
     const std::filesystem::path folder = std::filesystem::path(CORVANE_SCREENSHOT_DIR) / "feedback";
@@ -75,10 +72,7 @@ protected:
 
     // Presses Send and answers the message box that follows with the button given, noting what it said.
     void SendAndAnswer(HWND dialog, int answer, Box& box) {
-        driver.Then([answer, &box](HWND shown) {
-            box = {ModalDialogDriver::Caption(shown), ModalDialogDriver::BoxText(shown)};
-            ModalDialogDriver::Press(shown, answer);
-        });
+        driver.Answer(box, answer);
         ModalDialogDriver::Press(dialog, IDOK);
     }
 

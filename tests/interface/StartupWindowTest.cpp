@@ -2,6 +2,7 @@
 #include "interface/frontend/CGameControl.h"
 #include "platform/testing/InputInjector.h"
 #include "platform/testing/ScreenCapture.h"
+#include "tests/fixtures/ModalDialogDriver.h"
 #include "tests/interface/FrontEndFixture.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,28 @@ TEST_F(StartupWindowTest, RadioChatterPlaysOnTheFirstTickThenFiveTimesIn256) {
     EXPECT_EQ(sounds, expected);
     EXPECT_GT(expected.size(), 3u);
     EXPECT_LT(expected.size(), 30u);
+}
+
+// A thread out of timers: the warning box, then a start window without radio chatter.
+TEST_F(StartupWindowTest, WithoutATimerItWarnsOnceAndStaysSilent) {
+    const HWND holder = parent.GetSafeHwnd();
+    constexpr UINT_PTR kFirstHeld = 1000;
+    UINT_PTR held = kFirstHeld;
+    while (held < kFirstHeld + 20000 && SetTimer(holder, held, 3600000, nullptr) != 0)
+        ++held;
+    ModalDialogDriver driver;
+    ModalDialogDriver::ShownBox box;
+    driver.Answer(box);
+    std::vector<int> heard;
+    auto* starved = new ListeningStartupWindow(heard);
+    EXPECT_TRUE(starved->Create(&parent));
+    for (UINT_PTR id = kFirstHeld; id < held; ++id)
+        KillTimer(holder, id);
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.text, "Warning!  Couldn't create timer for animations!\n");
+    MessagePump::AdvanceClock(session.Clock(), 10 * StartupWindow::kRadioPeriod);
+    EXPECT_TRUE(heard.empty());
+    starved->DestroyWindow();
 }
 
 } // namespace
