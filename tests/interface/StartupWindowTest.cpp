@@ -100,6 +100,25 @@ TEST_F(StartupWindowTest, HotAreasAreTheLitPicturesWithTheButtonsPressedPictures
     EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen(CORVANE_SCREENSHOT_DIR "/start_window.png"));
 }
 
+// About's and quit's areas reach up over their pressed pictures; their highlights stay where they are.
+TEST_F(StartupWindowTest, AHighlightIsDrawnAtItsOwnPlaceNotAtTheTopOfItsArea) {
+    using platform::test::ScreenCapture;
+    const auto column = [](int x, int top, int bottom) {
+        std::vector<COLORREF> pixels;
+        for (int y = top; y < bottom; ++y)
+            pixels.push_back(ScreenCapture::ScreenPixel(x, y));
+        return pixels;
+    };
+    for (const auto& [x, y] : {std::pair{612, 450}, std::pair{692, 450}}) {
+        MoveTo({400, 560});
+        const std::vector<COLORREF> above = column(x, 395, 429);
+        const std::vector<COLORREF> below = column(x, 429, 477);
+        MoveTo({x, y});
+        EXPECT_EQ(column(x, 395, 429), above) << x;
+        EXPECT_NE(column(x, 429, 477), below) << x;
+    }
+}
+
 TEST_F(StartupWindowTest, EachNewButtonUnderThePointerTicksOnceAndMovingOffIsSilent) {
     MoveTo({190, 288});
     EXPECT_EQ(window->GetHoveredButton(), StartupWindow::kNew);
