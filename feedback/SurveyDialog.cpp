@@ -4,6 +4,7 @@
 #include "feedback/SendDialog.h"
 #include "feedback/SurveyAboutBox.h"
 #include "feedback/SurveyForm.h"
+#include "platform/framework/CPaintDC.h"
 #include "platform/window/ResourceTable.h"
 
 namespace {
@@ -27,6 +28,7 @@ BOOL SurveyDialog::OnInitDialog() {
     m_icon = LoadIcon(platform::ProgramModule(), MAKEINTRESOURCE(kProgramIcon));
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
+    AddAboutItem();
     UpdateReasonControls();
     return TRUE;
 }
@@ -41,12 +43,37 @@ BOOL SurveyDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     return ProgramIconDialog::OnCommand(wParam, lParam);
 }
 
+void SurveyDialog::AddAboutItem() {
+    const HMENU menu = ::GetSystemMenu(m_hWnd, FALSE);
+    char text[64];
+    if (!menu || LoadString(platform::ProgramModule(), kAboutItemText, text, sizeof text) == 0)
+        return;
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, MF_STRING, kAboutCommand, text);
+}
+
 BOOL SurveyDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_QUERYDRAGICON) {
+        *result = reinterpret_cast<LRESULT>(m_icon);
+        return TRUE;
+    }
     if (message != WM_SYSCOMMAND || (wParam & 0xFFF0) != kAboutCommand)
         return ProgramIconDialog::OnWndMsg(message, wParam, lParam, result);
     SurveyAboutBox(this).DoModal();
     *result = 0;
     return TRUE;
+}
+
+void SurveyDialog::OnPaint() {
+    if (!::IsIconic(m_hWnd)) {
+        ProgramIconDialog::OnPaint();
+        return;
+    }
+    CPaintDC dc(m_hWnd);
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    PaintProgramIcon(dc.GetSafeHdc(), (client.right - kProgramIconSize + 1) / 2,
+                     (client.bottom - kProgramIconSize + 1) / 2);
 }
 
 void SurveyDialog::OnOK() {

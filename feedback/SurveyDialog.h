@@ -15,8 +15,12 @@ public:
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // Minimised, the program icon alone, centred.
+    void OnPaint() override;
 
 private:
+    // A separator and the about box's item at the end of the system menu.
+    void AddAboutItem();
     // The reasons take input only while "Not going to buy it" is chosen.
     void UpdateReasonControls();
     // Checked or indeterminate.

@@ -88,7 +88,7 @@ void StartupWindow::LoadPictures() {
 void StartupWindow::ComputeHotAreas() {
     for (std::size_t index = 0; index < m_hotAreas.size(); ++index) {
         Picture& highlight = m_highlights[index];
-        m_hotAreas[index].highlight = highlight.loaded ? &highlight.bitmap : nullptr;
+        m_hotAreas[index].highlight = highlight.loaded ? &highlight : nullptr;
         m_hotAreas[index].rect =
             highlight.loaded ? BitmapRect(highlight.bitmap, highlight.position) : CRect(0, 0, 0, 0);
     }
@@ -177,7 +177,7 @@ void StartupWindow::OnPaint() {
     if (m_dial)
         DrawPicture(dc, source, *m_dial);
     if (m_hotArea && m_hotArea->highlight)
-        DrawBitmap(dc, source, *m_hotArea->highlight, m_hotArea->rect.TopLeft());
+        DrawPicture(dc, source, *m_hotArea->highlight);
     AboutBoxVersionPaint(&dc, area.right, area.bottom, kVersionColour);
 }
 

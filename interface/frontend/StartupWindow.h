@@ -60,14 +60,15 @@ protected:
     virtual void PlaySound(int sound);
 
 private:
-    struct HotArea {
-        CRect rect;
-        BetterBitmap* highlight = nullptr;
-    };
     struct Picture {
         BetterBitmap bitmap;
         CPoint position;
         bool loaded = false;
+    };
+    // The highlight is drawn at its own position, which about's and quit's larger areas do not start at.
+    struct HotArea {
+        CRect rect;
+        const Picture* highlight = nullptr;
     };
 
     void LoadPictures();

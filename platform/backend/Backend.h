@@ -14,6 +14,8 @@
 //   device. Any thread may call it.
 // - DisplayModes lists the display modes the program may set; ShowFullScreen makes the screen fill the
 //   display (a mode is set) or show in a window again (the desktop's mode is back).
+// - ShowCaption names the program on the desktop: the caption (in the program's 8-bit character set)
+//   and the icon (magenta pixels transparent; null: the desktop's own) of its main window.
 // - SetClipboardText and ClipboardText trade the desktop clipboard's text in the program's 8-bit
 //   character set; empty text stands for a clipboard without text. The thread that has the clipboard
 //   open calls them.
@@ -56,6 +58,7 @@ public:
     virtual void ShowPointer(const PointerShape* shape) = 0;
     virtual void WarpCursor(POINT screen) = 0;
     virtual std::unique_ptr<AudioOutput> OpenAudio(AudioSource& source) = 0;
+    virtual void ShowCaption(const std::string& caption, const gdi::Surface* icon) = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
     virtual std::string ClipboardText() const = 0;
     virtual std::vector<DisplayMode> DisplayModes() const = 0;

@@ -49,6 +49,22 @@ std::unique_ptr<AudioOutput> HeadlessBackend::OpenAudio(AudioSource& source) {
     return std::make_unique<SilentAudioOutput>(source);
 }
 
+void HeadlessBackend::ShowCaption(const std::string& caption, const gdi::Surface* icon) {
+    std::lock_guard lock(m_mutex);
+    m_caption = caption;
+    m_icon = icon;
+}
+
+std::string HeadlessBackend::ShownCaption() const {
+    std::lock_guard lock(m_mutex);
+    return m_caption;
+}
+
+const gdi::Surface* HeadlessBackend::ShownIcon() const {
+    std::lock_guard lock(m_mutex);
+    return m_icon;
+}
+
 void HeadlessBackend::SetClipboardText(const std::string& text) {
     std::lock_guard lock(m_mutex);
     m_clipboardText = text;

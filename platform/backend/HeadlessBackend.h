@@ -22,6 +22,9 @@ public:
     void WarpCursor(POINT) override {}
     // A silent output whose sounds move on with the platform clock.
     std::unique_ptr<AudioOutput> OpenAudio(AudioSource& source) override;
+    void ShowCaption(const std::string& caption, const gdi::Surface* icon) override;
+    std::string ShownCaption() const;
+    const gdi::Surface* ShownIcon() const;
     // Kept in the process, where tests read what a program copied.
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() const override;
@@ -45,6 +48,8 @@ private:
     RECT m_lastChange{0, 0, 0, 0};
     const PointerShape* m_pointer = nullptr;
     std::string m_clipboardText;
+    std::string m_caption;
+    const gdi::Surface* m_icon = nullptr;
     std::vector<DisplayMode> m_displayModes;
     bool m_fullScreen = false;
 };

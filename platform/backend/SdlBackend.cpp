@@ -75,9 +75,8 @@ SDL_SystemCursor SystemCursorOf(WORD id) {
     }
 }
 
-// A picture cursor: magenta pixels become transparent.
-SDL_Cursor* PictureCursor(const PointerShape& shape) {
-    const gdi::Surface& image = *shape.image;
+// A picture in SDL's terms, magenta pixels transparent; the caller frees it.
+SDL_Surface* TransparentPicture(const gdi::Surface& image) {
     SDL_Surface* pixels =
         SDL_CreateRGBSurfaceWithFormat(0, image.Width(), image.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!pixels)
@@ -92,6 +91,13 @@ SDL_Cursor* PictureCursor(const PointerShape& shape) {
                                                   (Uint32{GetGValue(colour)} << 8) | GetBValue(colour);
         }
     }
+    return pixels;
+}
+
+SDL_Cursor* PictureCursor(const PointerShape& shape) {
+    SDL_Surface* pixels = TransparentPicture(*shape.image);
+    if (!pixels)
+        return nullptr;
     SDL_Cursor* cursor = SDL_CreateColorCursor(pixels, shape.hotspot.x, shape.hotspot.y);
     SDL_FreeSurface(pixels);
     return cursor;
@@ -114,6 +120,9 @@ struct SdlBackend::Device {
     // The pointer shapes made so far, by the shape they show.
     std::map<const PointerShape*, SDL_Cursor*> cursors;
     int presentCount = 0;
+    // What the window is to show as its title and icon, kept for a window not made yet.
+    std::string caption = "Corvane";
+    const gdi::Surface* icon = nullptr;
     // A display mode is set: the window fills the desktop, whatever CORVANE_FULLSCREEN says.
     bool modeSet = false;
 
@@ -132,11 +141,36 @@ struct SdlBackend::Device {
     // At the first presentation. A window whose renderer, texture or copy of the screen could not be
     // made is kept and shows nothing, rather than being made again at every presentation.
     void Open(int width, int height) {
-        window = SDL_CreateWindow("Corvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  FillsDesktop() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        const SIZE size = WindowedSize(width, height);
+        window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx,
+                                  size.cy, FillsDesktop() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        ShowIcon();
         renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
         if (renderer)
             MakeTexture(width, height);
+    }
+
+    void ShowIcon() const {
+        if (!window || !icon)
+            return;
+        if (SDL_Surface* picture = TransparentPicture(*icon)) {
+            SDL_SetWindowIcon(window, picture);
+            SDL_FreeSurface(picture);
+        }
+    }
+
+    // A window for the screen: enlarged by the largest whole factor that leaves room on the desktop
+    // for the window's frame, so that a small screen on a large desktop is not a postage stamp.
+    static SIZE WindowedSize(int width, int height) {
+        constexpr int kFrameWidth = 16;
+        constexpr int kFrameHeight = 48;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+            return SIZE{width, height};
+        const ScreenFit fit(SIZE{width, height}, SIZE{usable.w - kFrameWidth, usable.h - kFrameHeight});
+        if (fit.Smooth())
+            return SIZE{width, height};
+        return SIZE{fit.Shown().right - fit.Shown().left, fit.Shown().bottom - fit.Shown().top};
     }
 
     bool FillsDesktop() const {
@@ -158,8 +192,10 @@ struct SdlBackend::Device {
         if (!renderer || (staging && ScreenSize().cx == width && ScreenSize().cy == height))
             return;
         MakeTexture(width, height);
-        if (!FillsDesktop())
-            SDL_SetWindowSize(window, width, height);
+        if (!FillsDesktop()) {
+            const SIZE size = WindowedSize(width, height);
+            SDL_SetWindowSize(window, size.cx, size.cy);
+        }
     }
 
     void SetFillsDesktop(bool fills) {
@@ -388,6 +424,15 @@ COLORREF SdlBackend::ShownPixel(int x, int y) const {
     if (SDL_RenderReadPixels(m_device->renderer, &point, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0)
         return CLR_INVALID;
     return RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8), static_cast<BYTE>(pixel));
+}
+
+void SdlBackend::ShowCaption(const std::string& caption, const gdi::Surface* icon) {
+    m_device->caption = Windows1252ToUtf8(caption);
+    m_device->icon = icon;
+    if (!m_device->window)
+        return;
+    SDL_SetWindowTitle(m_device->window, m_device->caption.c_str());
+    m_device->ShowIcon();
 }
 
 void SdlBackend::SetClipboardText(const std::string& text) {

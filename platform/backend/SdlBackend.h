@@ -1,12 +1,14 @@
 #pragma once
 
-// The back end for players: one SDL2 window showing the screen, windowed or filling the desktop
-// (CORVANE_FULLSCREEN=1, the screen placed as ScreenFit.h says), with the device's mouse and keyboard
-// (keys named as SdlKeyMap.h says) and the pointer shapes the program sets. The window is made at the
-// first presentation, at the screen's size; only the changed part of the screen is copied to it, and
-// the whole picture is shown again whenever the desktop uncovers, restores or resizes the window. The
-// window's close button becomes a close request to the program. Wake pushes an SDL user event, which
-// any thread may do. Text input is on from the start: typed text comes as Text events (InputEvent.h).
+// The back end for players: one SDL2 window showing the screen, titled with the program's caption,
+// windowed (enlarged by whole steps while the desktop has room) or filling the desktop
+// (CORVANE_FULLSCREEN=1 or a display mode set; the screen placed as ScreenFit.h says), with the
+// device's mouse and keyboard (keys named as SdlKeyMap.h says) and the pointer shapes the program
+// sets. The window is made at the first presentation and follows the screen's size; only the changed
+// part of the screen is copied to it, and the whole picture is shown again whenever the desktop
+// uncovers, restores or resizes the window. The window's close button becomes a close request to the
+// program. Wake pushes an SDL user event, which any thread may do. Text input is on from the start:
+// typed text comes as Text events (InputEvent.h).
 
 #include "platform/backend/Backend.h"
 
@@ -30,6 +32,8 @@ public:
     void WarpCursor(POINT screen) override;
     // Null when SDL finds no sound device.
     std::unique_ptr<AudioOutput> OpenAudio(AudioSource& source) override;
+    // The window's title and icon; the caption is converted to UTF-8.
+    void ShowCaption(const std::string& caption, const gdi::Surface* icon) override;
     // The desktop's clipboard, its UTF-8 text converted; characters the program's set lacks are left out.
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() const override;

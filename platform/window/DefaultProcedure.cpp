@@ -64,6 +64,23 @@ LRESULT SetText(Window& window, LPARAM lParam) {
     return TRUE;
 }
 
+// Answers the icon it replaces.
+LRESULT SetIcon(Window& window, WPARAM kind, LPARAM lParam) {
+    HICON& slot = kind == ICON_BIG ? window.bigIcon : window.smallIcon;
+    const HICON previous = slot;
+    slot = reinterpret_cast<HICON>(lParam);
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+LRESULT GetIcon(const Window& window, WPARAM kind) {
+    return reinterpret_cast<LRESULT>(kind == ICON_BIG ? window.bigIcon : window.smallIcon);
+}
+
+// What a minimised window shows while dragged: its class's icon.
+LRESULT QueryDragIcon(const Window& window) {
+    return reinterpret_cast<LRESULT>(window.windowClass ? window.windowClass->Icon() : nullptr);
+}
+
 WPARAM SizeKind(const Window& window) {
     if (window.IsMinimized())
         return SIZE_MINIMIZED;
@@ -209,6 +226,12 @@ LRESULT DefaultProcedure::Handle(Window& window, UINT message, WPARAM wParam, LP
         return CopyToMessageBuffer(window.text, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(window.text.size());
+    case WM_SETICON:
+        return SetIcon(window, wParam, lParam);
+    case WM_GETICON:
+        return GetIcon(window, wParam);
+    case WM_QUERYDRAGICON:
+        return QueryDragIcon(window);
     case WM_CLOSE:
         WindowLifecycle::Destroy(window);
         return 0;

@@ -88,6 +88,24 @@ int VisibleRows(HWND window) {
     return std::max(1, rows);
 }
 
+// A list of rows of one height shrinks to the whole rows that fit, so that no last row shows cut,
+// unless LBS_NOINTEGRALHEIGHT; a list lower than one row keeps its height.
+void FitWholeRows(HWND window) {
+    const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+    if ((style & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)) || ControlState<ListBoxState>(window).combo)
+        return;
+    RECT client{};
+    GetClientRect(window, &client);
+    const int row = FontHeight(window);
+    const int cut = client.bottom % row;
+    if (cut == 0 || client.bottom < row)
+        return;
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top - cut,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Who draws and measures an owner-drawn item: the parent of the list, or of its combo box.
 struct ItemOwner {
     HWND control;
@@ -467,8 +485,11 @@ void ServeComboBox(HWND list, HWND combo) {
 
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (const std::optional<LRESULT> shared =
-            HandleSharedMessage<ListBoxState>(window, message, wParam, lParam))
+            HandleSharedMessage<ListBoxState>(window, message, wParam, lParam)) {
+        if (message == WM_SETFONT)
+            FitWholeRows(window);
         return *shared;
+    }
     if (message >= LB_ADDSTRING && message <= LB_ITEMFROMPOINT)
         return ListMessage(window, message, wParam, lParam);
     switch (message) {
@@ -489,9 +510,11 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CREATE:
         ControlState<ListBoxState>(window).hasBar =
             reinterpret_cast<const CREATESTRUCT*>(lParam)->style & WS_VSCROLL;
+        FitWholeRows(window);
         Refresh(window, ControlState<ListBoxState>(window));
         return 0;
     case WM_SIZE:
+        FitWholeRows(window);
         SetTop(window, ControlState<ListBoxState>(window), ControlState<ListBoxState>(window).top);
         return 0;
     case WM_VSCROLL:

@@ -67,6 +67,15 @@ bool MenuTable::Destroy(HMENU handle) {
     return true;
 }
 
+bool MenuTable::Append(HMENU handle, Menu::Item item) {
+    std::lock_guard lock(m_mutex);
+    auto* menu = reinterpret_cast<Menu*>(handle);
+    if (!m_alive.count(menu))
+        return false;
+    menu->Append(std::move(item));
+    return true;
+}
+
 const Menu* MenuTable::Find(HMENU handle) const {
     std::lock_guard lock(m_mutex);
     const auto* menu = reinterpret_cast<const Menu*>(handle);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace user {
@@ -29,6 +30,7 @@ public:
     const std::vector<Item>& Items() const { return m_items; }
     const Item* ItemAt(int position) const;
     const Item* ItemWithId(UINT id) const;
+    void Append(Item item) { m_items.push_back(std::move(item)); }
     // This menu and every popup below it.
     void Collect(std::vector<const Menu*>& menus) const;
 
@@ -42,6 +44,8 @@ public:
 
     HMENU Load(const platform::MenuTemplate& menu);
     bool Destroy(HMENU handle);
+    // Adds an item without popup to the end of a live menu.
+    bool Append(HMENU handle, Menu::Item item);
     // Null for a handle of no live menu.
     const Menu* Find(HMENU handle) const;
 

@@ -1,7 +1,10 @@
 #include "platform/window/Screen.h"
 
 #include "platform/backend/Backend.h"
+#include "platform/window/Activation.h"
+#include "platform/window/Cursors.h"
 #include "platform/window/SystemMetrics.h"
+#include "platform/window/WindowClass.h"
 #include "platform/window/WindowPositioner.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/WindowTable.h"
@@ -98,8 +101,30 @@ void Screen::DisplayDcClosed() {
 
 void Screen::ComposeIfDirty() {
     SyncFormat();
+    ShowMainWindowCaption();
     if (m_dirty || m_openDcs > 0)
         Compose();
+}
+
+void Screen::ShowMainWindowCaption() {
+    const Window* main = Activation::Instance().Active();
+    if (!main)
+        return;
+    while (main->owner)
+        main = main->owner;
+    const HICON iconHandle = main->bigIcon       ? main->bigIcon
+                             : main->smallIcon   ? main->smallIcon
+                             : main->windowClass ? main->windowClass->Icon()
+                                                 : nullptr;
+    const Cursor* icon = Cursors::Instance().Find(iconHandle);
+    const gdi::Surface* picture = icon && icon->Image() ? &icon->Image()->GetSurface() : nullptr;
+    const std::shared_ptr<platform::Backend> backend = platform::CurrentBackend();
+    if (main->text == m_shownCaption && picture == m_shownIcon && backend.get() == m_captionShownBy)
+        return;
+    m_shownCaption = main->text;
+    m_shownIcon = picture;
+    m_captionShownBy = backend.get();
+    backend->ShowCaption(m_shownCaption, m_shownIcon);
 }
 
 void Screen::ComposeInto(const gdi::Surface& target) {
@@ -168,6 +193,7 @@ void Screen::Compose() {
 void Screen::Reset() {
     m_openDcs = 0;
     m_lastComposed.reset();
+    m_captionShownBy = nullptr;
     m_format = gdi::ScreenFormat{0, 0, 0};
     SyncFormat();
 }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace user {
 
@@ -32,6 +33,8 @@ public:
     void DisplayDcOpened();
     void DisplayDcClosed();
     bool HasOpenDisplayDcs() const { return m_openDcs > 0; }
+    // Also gives the desktop the caption and icon of the program's main window: the active window, or
+    // the last of the owners it has.
     void ComposeIfDirty();
     void Compose();
     // On the interface thread: composes now (Pace::Limited: unless the last composition was less than
@@ -48,6 +51,7 @@ private:
     void ComposeInto(const gdi::Surface& target);
     // The rows that differ, copied into the framebuffer; nothing when none do.
     std::optional<RECT> CopyChangedRows(const gdi::Surface& from);
+    void ShowMainWindowCaption();
 
     gdi::ScreenFormat m_format{0, 0, 0};
     std::shared_ptr<gdi::BitmapObject> m_framebuffer;
@@ -57,6 +61,9 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_lastComposed;
     // Only compared, never used: the back end the framebuffer was last presented to.
     const void* m_presentedTo = nullptr;
+    std::string m_shownCaption;
+    const gdi::Surface* m_shownIcon = nullptr;
+    const void* m_captionShownBy = nullptr;
 };
 
 } // namespace user

@@ -24,6 +24,8 @@ UINT_PTR TimerTable::NewThreadTimerId() const {
 UINT_PTR TimerTable::Set(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure, std::uint64_t now) {
     elapse = std::clamp(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
     Timer* existing = FindTimer(window, id);
+    if (!existing && m_timers.size() >= kMaxTimers)
+        return 0;
     if (!window && !existing)
         id = NewThreadTimerId();
     const Timer timer{window, id, elapse, procedure, now + elapse, ++m_sequence};

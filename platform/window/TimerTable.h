@@ -14,8 +14,11 @@ namespace user {
 
 class TimerTable {
 public:
+    // As many as a thread may run, as the platform limits its timers.
+    static constexpr std::size_t kMaxTimers = 10000;
+
     // The id SetTimer answers: a window timer's own id (1 for id 0), a thread timer's new id (or the
-    // id given when it names a thread timer already running).
+    // id given when it names a thread timer already running); 0 for a new timer beyond kMaxTimers.
     UINT_PTR Set(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure, std::uint64_t now);
     bool Kill(HWND window, UINT_PTR id);
     void KillAllOf(HWND window);

@@ -24,6 +24,8 @@ inline LPCTSTR const IDI_ERROR = IDI_HAND;
 inline LPCTSTR const IDI_WARNING = IDI_EXCLAMATION;
 inline LPCTSTR const IDI_INFORMATION = IDI_ASTERISK;
 
+constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;
+
 constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;
@@ -52,3 +54,10 @@ int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position);
 HMENU GetSubMenu(HMENU menu, int position);
 int GetMenuString(HMENU menu, UINT item, LPTSTR buffer, int bufferSize, UINT flags);
+
+// The window's own copy of the system menu, made with the items its styles call for at the first
+// call; revert destroys the copy and answers null. Null for a window without WS_SYSMENU. An item's id
+// is the command that WM_SYSCOMMAND carries when it is chosen.
+HMENU GetSystemMenu(HWND window, BOOL revert);
+// MF_STRING (with the text) or MF_SEPARATOR items only.
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCTSTR text);

@@ -52,6 +52,11 @@ public:
     HINSTANCE instance = nullptr;
     std::vector<std::uint8_t> extraBytes;
     std::string text;
+    // Set by WM_SETICON: shown by the desktop for the program's main window.
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    // Made by the first GetSystemMenu; destroyed with the window.
+    HMENU systemMenu = nullptr;
 
     // The desktop window has no parent; top-level windows have the desktop.
     Window* parent = nullptr;

@@ -23,6 +23,7 @@ public:
     WNDPROC Procedure() const { return m_description.lpfnWndProc; }
     int WindowExtraBytes() const { return m_description.cbWndExtra; }
     HCURSOR Cursor() const { return m_description.hCursor; }
+    HICON Icon() const { return m_description.hIcon; }
     HBRUSH Background() const { return m_description.hbrBackground; }
     // With the name strings pointing into this object.
     WNDCLASSEX Description() const;

@@ -8,6 +8,7 @@
 #include "platform/window/MessageSender.h"
 #include "platform/window/MouseInput.h"
 #include "platform/window/Screen.h"
+#include "platform/window/SystemMenu.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/ThreadQueue.h"
 #include "platform/window/UserMessages.h"
@@ -123,6 +124,7 @@ void Release(Window& window) {
     for (Window* other : WindowTable::Instance().Desktop().children)
         if (other->owner == &window)
             other->owner = nullptr;
+    SystemMenu::Revert(window);
     window.life = WindowLife::Destroyed;
     window.Unlink();
     window.backing.reset();

@@ -31,10 +31,7 @@ constexpr const char* kSurveyCaption = "Corvane Ridge Trial Survey";
 constexpr int kReasonControls[] = {kWhyNotLabel, 1010, 1011, 1012, 1019,         1013,
                                    1015,         1014, 1016, 1017, kOtherReason, kOtherReasonText};
 
-struct Box {
-    std::string caption;
-    std::string text;
-};
+using Box = ModalDialogDriver::ShownBox;
 
 std::filesystem::path Screenshots() {
     const std::filesystem::path folder = std::filesystem::path(CORVANE_SCREENSHOT_DIR) / "feedback";
@@ -75,10 +72,7 @@ protected:
 
     // Presses Send and answers the message box that follows with the button given, noting what it said.
     void SendAndAnswer(HWND dialog, int answer, Box& box) {
-        driver.Then([answer, &box](HWND shown) {
-            box = {ModalDialogDriver::Caption(shown), ModalDialogDriver::BoxText(shown)};
-            ModalDialogDriver::Press(shown, answer);
-        });
+        driver.Answer(box, answer);
         ModalDialogDriver::Press(dialog, IDOK);
     }
 
@@ -292,16 +286,29 @@ TEST_F(SurveyDialogTest, AWaitDialogClosedBeforeTheSenderReportsGivesNoSendWhate
     EXPECT_EQ(server.Request().substr(server.Request().size() - 3), "a=b");
 }
 
-TEST_F(SurveyDialogTest, TheAboutCommandShowsTheAboutBox) {
+TEST_F(SurveyDialogTest, TheSystemMenusLastItemShowsTheAboutBox) {
     Box about;
     driver.Then([&](HWND dialog) {
+        const HMENU menu = GetSystemMenu(dialog, FALSE);
+        ASSERT_NE(menu, nullptr);
+        const int count = GetMenuItemCount(menu);
+        ASSERT_GE(count, 2);
+        char text[64] = {};
+        GetMenuString(menu, static_cast<UINT>(count - 1), text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, "&About TrialSurvey...");
+        EXPECT_EQ(GetMenuItemID(menu, count - 1), kAboutCommand);
+        EXPECT_EQ(GetMenuString(menu, static_cast<UINT>(count - 2), text, sizeof text, MF_BYPOSITION), 0)
+            << "a separator before it";
+        const LRESULT icon = SendMessage(dialog, WM_GETICON, ICON_BIG, 0);
+        EXPECT_NE(icon, 0);
+        EXPECT_EQ(SendMessage(dialog, WM_QUERYDRAGICON, 0, 0), icon);
         driver.Then([&](HWND box) {
             about = {ModalDialogDriver::Caption(box), ModalDialogDriver::ItemText(box, 0xFFFF)};
             EXPECT_TRUE(
                 platform::test::ScreenCapture::SaveWindow(box, (Screenshots() / "about_box.png").string()));
             ClickAt(box, IDOK);
         });
-        SendMessage(dialog, WM_SYSCOMMAND, kAboutCommand, 0);
+        SendMessage(dialog, WM_SYSCOMMAND, GetMenuItemID(menu, count - 1), 0);
         ClickAt(dialog, IDCANCEL);
     });
     EXPECT_EQ(RunProgram(), 0);

@@ -108,17 +108,12 @@ TEST_F(CGameControlTest, ACancelledGameLeavesTheStartWindowAsItWas) {
 TEST_F(CGameControlTest, AFailedStartShowsItsTextAsAStormcrestErrorAndEndsTheNetwork) {
     UseNetwork([]() -> bool { throw KSException("The scenario file is damaged."); });
     ModalDialogDriver driver;
-    std::string text;
-    std::string caption;
-    driver.Then([&](HWND box) {
-        text = ModalDialogDriver::BoxText(box);
-        caption = ModalDialogDriver::Caption(box);
-        ModalDialogDriver::Press(box, IDOK);
-    });
+    ModalDialogDriver::ShownBox box;
+    driver.Answer(box);
     StartupWindow* start = controller->GetStartWindow();
     controller->StartGame();
-    EXPECT_EQ(text, "The scenario file is damaged.");
-    EXPECT_EQ(caption, "Stormcrest Error");
+    EXPECT_EQ(box.text, "The scenario file is damaged.");
+    EXPECT_EQ(box.caption, "Stormcrest Error");
     EXPECT_EQ(log, std::vector<std::string>{"shutdown"});
     EXPECT_EQ(controller->GetNetwork(), nullptr);
     EXPECT_EQ(controller->GetStartWindow(), start);
@@ -206,16 +201,11 @@ TEST_F(CGameControlTest, TheGameWindowsCodesLeaveAskAndLoad) {
 
 TEST_F(CGameControlTest, OptionsAndAboutAreBoxesOverTheController) {
     ModalDialogDriver driver;
-    std::string options;
-    std::string optionsCaption;
-    driver.Then([&](HWND box) {
-        options = ModalDialogDriver::BoxText(box);
-        optionsCaption = ModalDialogDriver::Caption(box);
-        ModalDialogDriver::Press(box, IDOK);
-    });
+    ModalDialogDriver::ShownBox options;
+    driver.Answer(options);
     Command(CGameControl::kNoOptionsCommand);
-    EXPECT_EQ(options, "Sorry, currently there are no options available.");
-    EXPECT_EQ(optionsCaption, "Corvane Ridge");
+    EXPECT_EQ(options.text, "Sorry, currently there are no options available.");
+    EXPECT_EQ(options.caption, "Corvane Ridge");
 
     std::string about;
     driver.Then([&](HWND box) {

@@ -172,16 +172,11 @@ TEST_F(GameApplicationTest, CancellingTheOptionsEndsTheProgramAndStillStartsTheS
 
 TEST_F(GameApplicationTest, ABadCommandLineShowsOneErrorBoxAndEndsTheStart) {
     ModalDialogDriver driver;
-    std::string text;
-    std::string caption;
-    driver.Then([&](HWND box) {
-        text = ModalDialogDriver::BoxText(box);
-        caption = ModalDialogDriver::Caption(box);
-        ModalDialogDriver::Press(box, IDOK);
-    });
+    ModalDialogDriver::ShownBox box;
+    driver.Answer(box);
     EXPECT_FALSE(Start("/resolution"));
-    EXPECT_EQ(text, "bad command line parameter: /resolution");
-    EXPECT_EQ(caption, "Error");
+    EXPECT_EQ(box.text, "bad command line parameter: /resolution");
+    EXPECT_EQ(box.caption, "Error");
     application.ExitInstance();
     EXPECT_EQ(programsRun.size(), 1u) << "the survey still comes";
 }

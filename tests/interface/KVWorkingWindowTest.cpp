@@ -31,6 +31,7 @@ TEST_F(KVWorkingWindowTest, ShowsOneDialogUntilItIsClosedThenAFreshOne) {
     char caption[64];
     GetWindowText(first->GetWindow()->GetSafeHwnd(), caption, sizeof caption);
     EXPECT_STREQ(caption, "Loading");
+    EXPECT_STREQ(first->GetControlText().GetString(), "Loading") << "the drawn caption too";
     Pump();
     EXPECT_TRUE(platform::test::ScreenCapture::SaveWindow(first->GetWindow()->GetSafeHwnd(),
                                                           CORVANE_SCREENSHOT_DIR "/working_window.png"));

@@ -2,6 +2,7 @@
 #include "interface/frontend/CGameControl.h"
 #include "platform/testing/InputInjector.h"
 #include "platform/testing/ScreenCapture.h"
+#include "tests/fixtures/ModalDialogDriver.h"
 #include "tests/interface/FrontEndFixture.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,25 @@ TEST_F(StartupWindowTest, HotAreasAreTheLitPicturesWithTheButtonsPressedPictures
     EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen(CORVANE_SCREENSHOT_DIR "/start_window.png"));
 }
 
+// About's and quit's areas reach up over their pressed pictures; their highlights stay where they are.
+TEST_F(StartupWindowTest, AHighlightIsDrawnAtItsOwnPlaceNotAtTheTopOfItsArea) {
+    using platform::test::ScreenCapture;
+    const auto column = [](int x, int top, int bottom) {
+        std::vector<COLORREF> pixels;
+        for (int y = top; y < bottom; ++y)
+            pixels.push_back(ScreenCapture::ScreenPixel(x, y));
+        return pixels;
+    };
+    for (const auto& [x, y] : {std::pair{612, 450}, std::pair{692, 450}}) {
+        MoveTo({400, 560});
+        const std::vector<COLORREF> above = column(x, 395, 429);
+        const std::vector<COLORREF> below = column(x, 429, 477);
+        MoveTo({x, y});
+        EXPECT_EQ(column(x, 395, 429), above) << x;
+        EXPECT_NE(column(x, 429, 477), below) << x;
+    }
+}
+
 TEST_F(StartupWindowTest, EachNewButtonUnderThePointerTicksOnceAndMovingOffIsSilent) {
     MoveTo({190, 288});
     EXPECT_EQ(window->GetHoveredButton(), StartupWindow::kNew);
@@ -180,6 +200,28 @@ TEST_F(StartupWindowTest, RadioChatterPlaysOnTheFirstTickThenFiveTimesIn256) {
     EXPECT_EQ(sounds, expected);
     EXPECT_GT(expected.size(), 3u);
     EXPECT_LT(expected.size(), 30u);
+}
+
+// A thread out of timers: the warning box, then a start window without radio chatter.
+TEST_F(StartupWindowTest, WithoutATimerItWarnsOnceAndStaysSilent) {
+    const HWND holder = parent.GetSafeHwnd();
+    constexpr UINT_PTR kFirstHeld = 1000;
+    UINT_PTR held = kFirstHeld;
+    while (held < kFirstHeld + 20000 && SetTimer(holder, held, 3600000, nullptr) != 0)
+        ++held;
+    ModalDialogDriver driver;
+    ModalDialogDriver::ShownBox box;
+    driver.Answer(box);
+    std::vector<int> heard;
+    auto* starved = new ListeningStartupWindow(heard);
+    EXPECT_TRUE(starved->Create(&parent));
+    for (UINT_PTR id = kFirstHeld; id < held; ++id)
+        KillTimer(holder, id);
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.text, "Warning!  Couldn't create timer for animations!\n");
+    MessagePump::AdvanceClock(session.Clock(), 10 * StartupWindow::kRadioPeriod);
+    EXPECT_TRUE(heard.empty());
+    starved->DestroyWindow();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "SameRect.h"
 #include "TestCanvas.h"
 
 #include "platform/graphics/DeviceContext.h"
@@ -12,10 +13,6 @@ namespace {
 
 bool IsWhite(const TestCanvas& canvas, int x, int y) {
     return canvas.Pixels().GetColor(x, y) == RGB(255, 255, 255);
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // Paints everything white and checks that exactly the pixels `inside` names turned white.

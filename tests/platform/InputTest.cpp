@@ -1,3 +1,4 @@
+#include "SameRect.h"
 #include "WindowFixture.h"
 
 #include "platform/base/ThreadId.h"
@@ -15,10 +16,6 @@ using platform::test::InputInjector;
 
 LPARAM KeyData(DWORD bits) {
     return static_cast<LPARAM>(bits);
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 class InputTest : public WindowFixture {

@@ -156,6 +156,46 @@ TEST_F(ListBoxTest, TheListsOwnScrollBarShowsAndScrollsIt) {
     EXPECT_FALSE(hasBar());
 }
 
+TEST_F(ListBoxTest, AListShrinksToWholeRowsUnlessToldNot) {
+    const int row = RowHeight();
+    const struct {
+        DWORD style;
+        int height;
+        int client;
+    } cases[] = {
+        {0, 4 * row + row / 2, 4 * row}, {WS_BORDER, 4 * row + 2 + row - 1, 4 * row},
+        {0, 3 * row, 3 * row},           {LBS_NOINTEGRALHEIGHT, 4 * row + row / 2, 4 * row + row / 2},
+        {0, row / 2, row / 2},
+    };
+    for (const auto& [style, height, client] : cases) {
+        const HWND fitted = CreateWindowEx(0, "ListBox", "", WS_CHILD | WS_VISIBLE | style, 150, 10, 120,
+                                           height, parent, nullptr, nullptr, nullptr);
+        RECT area{};
+        GetClientRect(fitted, &area);
+        EXPECT_EQ(area.bottom, client) << std::hex << style << std::dec << " " << height;
+        DestroyWindow(fitted);
+    }
+    SetWindowPos(list, nullptr, 0, 0, 120, 2 * row + 3, SWP_NOMOVE | SWP_NOZORDER);
+    RECT area{};
+    GetClientRect(list, &area);
+    EXPECT_EQ(area.bottom, 2 * row) << "sized again";
+    const HFONT large =
+        CreateFont(-2 * row + 1, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+    SetWindowPos(list, nullptr, 0, 0, 120, 5 * row, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(large), FALSE);
+    TEXTMETRIC metrics{};
+    const HDC dc = GetDC(list);
+    const HGDIOBJ previous = SelectObject(dc, large);
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+    GetClientRect(list, &area);
+    EXPECT_EQ(area.bottom, 5 * row / metrics.tmHeight * metrics.tmHeight) << "the new font's rows";
+    SendMessage(list, WM_SETFONT, 0, FALSE);
+    DeleteObject(large);
+}
+
 // Typing the first letters of an item selects it.
 TEST_F(ListBoxTest, TypedLettersFindTheItem) {
     for (const char* name : {"Armour", "Artillery", "Bridging", "Engineers", "Infantry"})

@@ -122,6 +122,20 @@ TEST_F(MessageTest, TimersKilledInTheirHandlerRestartedOrLateFireAsThePlatformDo
     EXPECT_TRUE(KillTimer(nullptr, id));
 }
 
+TEST_F(MessageTest, AThreadRunsAtMostTenThousandTimers) {
+    const HWND window = Create(kPopup, RECT{0, 0, 100, 100});
+    UINT_PTR id = 1;
+    while (id <= 10000 && SetTimer(window, id, 60000, nullptr) == id)
+        ++id;
+    EXPECT_EQ(id, 10001u);
+    EXPECT_EQ(SetTimer(window, id, 60000, nullptr), 0u);
+    EXPECT_EQ(SetTimer(nullptr, 0, 60000, &CountThreadTimer), 0u);
+    EXPECT_EQ(SetTimer(window, 7, 10, nullptr), 7u) << "a running timer may be set again";
+    EXPECT_TRUE(KillTimer(window, 1));
+    EXPECT_EQ(SetTimer(window, id, 60000, nullptr), id);
+    DestroyWindow(window);
+}
+
 TEST_F(MessageTest, AnotherThreadsPostWakesAnIdleGetMessage) {
     Create(kPopup, RECT{0, 0, 100, 100});
     Pump();

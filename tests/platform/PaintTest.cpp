@@ -1,3 +1,4 @@
+#include "SameRect.h"
 #include "WindowFixture.h"
 
 #include "platform/graphics/Gdi.h"
@@ -19,10 +20,6 @@ using platform::test::ScreenCapture;
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 HBRUSH SolidBrush(COLORREF colour) {
     return CreateSolidBrush(colour);

@@ -191,4 +191,37 @@ TEST_F(ResourceTest, MenusLoadWithTheirPopups) {
     EXPECT_EQ(LoadMenu(first, MAKEINTRESOURCE(200)), nullptr);
 }
 
+TEST_F(ResourceTest, TheDesktopShowsTheMainWindowsCaptionAndIcon) {
+    table.AddIcon(program, 101, ImageResource{Picture("big.bmp", 32, 32, RGB(0, 128, 0))});
+    table.AddIcon(program, 102, ImageResource{Picture("small.bmp", 16, 16, RGB(0, 0, 128))});
+    const HICON big = LoadIcon(program, MAKEINTRESOURCE(101));
+    const HICON small = LoadIcon(program, MAKEINTRESOURCE(102));
+    const auto picture = [](HICON icon) {
+        return &user::Cursors::Instance().Find(icon)->Image()->GetSurface();
+    };
+    platform::HeadlessBackend& desktop = session.Backend();
+
+    const HWND main = Create(kPopup, RECT{0, 0, 300, 200});
+    SetWindowText(main, "Corvane Ridge");
+    SendMessage(main, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    Pump();
+    EXPECT_EQ(desktop.ShownCaption(), "Corvane Ridge");
+    EXPECT_EQ(desktop.ShownIcon(), picture(small)) << "the small icon while there is no big one";
+
+    const HWND box = Create(kPopup | WS_CAPTION, RECT{50, 50, 200, 120}, main);
+    SetActiveWindow(box);
+    SendMessage(main, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SetWindowText(main, "Corvane Ridge - Day 2");
+    Pump();
+    EXPECT_EQ(desktop.ShownCaption(), "Corvane Ridge - Day 2") << "an owned window names its owner";
+    EXPECT_EQ(desktop.ShownIcon(), picture(big));
+
+    const HWND alone = Create(kPopup, RECT{0, 0, 90, 90});
+    SetWindowText(alone, "Options");
+    SetActiveWindow(alone);
+    Pump();
+    EXPECT_EQ(desktop.ShownCaption(), "Options");
+    EXPECT_EQ(desktop.ShownIcon(), nullptr);
+}
+
 } // namespace

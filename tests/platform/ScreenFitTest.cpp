@@ -1,14 +1,11 @@
 #include "platform/backend/ScreenFit.h"
+#include "SameRect.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using platform::ScreenFit;
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 // The largest whole factor that fits, centred; a smaller window shrinks the picture smoothly.
 TEST(ScreenFitTest, TheScreenGrowsByWholeFactorsAndShrinksSmoothly) {

@@ -1,3 +1,4 @@
+#include "SameRect.h"
 #include "WindowFixture.h"
 
 #include "platform/base/LastError.h"
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 RECT WindowRect(HWND window) {
     RECT rect{};

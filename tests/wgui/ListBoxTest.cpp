@@ -19,7 +19,8 @@ protected:
     TwelvePixelList* List(int items, CRect rect = CRect(0, 0, 120, 100)) {
         TemplateHost host;
         auto* list = new TwelvePixelList;
-        list->ReplaceControl(&root, host.Add("ListBox", "", WS_VISIBLE, rect, 40));
+        // The rectangle as given, not shrunk to whole rows of the template's font.
+        list->ReplaceControl(&root, host.Add("ListBox", "", WS_VISIBLE | LBS_NOINTEGRALHEIGHT, rect, 40));
         for (int item = 0; item < items; ++item)
             list->AddItem(("Item " + std::to_string(item)).c_str());
         return list;

@@ -56,6 +56,15 @@ BOOL WGWindowHook::HookWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_NCDESTROY:
         m_toolTip.Destroy();
         return FALSE;
+    case WM_SETTEXT:
+        // The drawn caption shows the window's text; the window keeps it as well.
+        if (m_delegate->GetNonClientFlags() & kWGNonClientCaption) {
+            const auto* text = reinterpret_cast<const char*>(lParam);
+            m_delegate->SetControlText(text ? text : "");
+            // The caption lies outside the children that a partial redraw repaints.
+            m_delegate->InvalidateAll();
+        }
+        return FALSE;
     case WM_COMMAND:
         // The host still handles the command: a dialog closes on IDOK and IDCANCEL.
         OnWin32Command(wParam);

@@ -114,6 +114,11 @@ TEST_F(SdlBackendSmokeTest, ShowsAWindowTakesItsPictureAndQuits) {
     platform::test::MessagePump::UntilIdle();
     EXPECT_GT(backend->PresentCount(), 0);
     EXPECT_EQ(backend->ShownPixel(120, 120), kGreen);
+    ASSERT_NE(BackendWindow(), nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(BackendWindow()), "Smoke") << "the program's window names the desktop's";
+    SetWindowText(window, "Smoke \xE9t\xE9");
+    platform::test::MessagePump::UntilIdle();
+    EXPECT_STREQ(SDL_GetWindowTitle(BackendWindow()), "Smoke \xC3\xA9t\xC3\xA9") << "in UTF-8";
     const std::filesystem::path folder(CORVANE_SCREENSHOT_DIR);
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen((folder / "sdl_smoke.png").string()));
@@ -154,6 +159,32 @@ TEST_F(SdlBackendSmokeTest, AnUncoveredWindowIsShownAgain) {
     SDL_ShowWindow(shown);
     EXPECT_TRUE(PumpUntil([&] { return backend->PresentCount() > hidden; })) << "no repaint after showing";
     DestroyWindow(window);
+    platform::test::MessagePump::UntilIdle();
+}
+
+// A screen much smaller than the desktop shows in a window a whole number of times its size, and a
+// point in it reaches the program at the screen pixel under it.
+TEST_F(SdlBackendSmokeTest, ASmallScreenIsEnlargedByWholeStepsInItsWindow) {
+    const gdi::ScreenFormat before = gdi::GetScreenFormat();
+    ASSERT_TRUE(gdi::SetScreenFormat(gdi::ScreenFormat{320, 240, 32}));
+    HWND window = MakeGreenWindow();
+    platform::test::MessagePump::UntilIdle();
+    SDL_Window* shown = BackendWindow();
+    ASSERT_NE(shown, nullptr);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    const int factor = std::min((usable.w - 16) / 320, (usable.h - 48) / 240);
+    ASSERT_GE(factor, 2) << "a desktop too small for this test";
+    EXPECT_TRUE(PumpUntil([&] {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(shown, &width, &height);
+        return width == 320 * factor && height == 240 * factor;
+    })) << "not enlarged " << factor << " times";
+    EXPECT_EQ(backend->ShownPixel(120, 120), kGreen);
+    DestroyWindow(window);
+    platform::test::MessagePump::UntilIdle();
+    gdi::SetScreenFormat(before);
     platform::test::MessagePump::UntilIdle();
 }
 
