@@ -410,18 +410,26 @@ void KVGameWindow::SaveGame() {
     if (!m_document)
         return;
     const int32_t speed = PauseForQuestion();
-    try {
-        ThreadResourceLock stepLock(m_document->GetStepLock());
-        if (m_document->IsSavedGame()) {
-            if (!m_document->Save())
-                ReportGameFileFailure("The game could not be saved.");
-        } else if (const std::string path = ChooseSaveName(); !path.empty() && !m_document->SaveAs(path)) {
-            ReportGameFileFailure("The game could not be saved as \"" + path + "\".");
-        }
-    } catch (const std::exception& failure) {
-        ReportGameFileFailure(std::string("The game could not be saved: ") + failure.what());
+    const std::string path = m_document->IsSavedGame() ? std::string() : ChooseSaveName();
+    if (m_document->IsSavedGame() || !path.empty()) {
+        if (const std::string failure = WriteGame(path); !failure.empty())
+            ReportGameFileFailure(failure);
     }
     ResumeAfterQuestion(speed);
+}
+
+// Under the step lock, so that no step changes the scenario while it is written; the reason for a
+// failure, empty when the game was saved.
+std::string KVGameWindow::WriteGame(const std::string& path) {
+    try {
+        ThreadResourceLock stepLock(m_document->GetStepLock());
+        if (path.empty() ? m_document->Save() : m_document->SaveAs(path))
+            return {};
+        return path.empty() ? "The game could not be saved."
+                            : "The game could not be saved as \"" + path + "\".";
+    } catch (const std::exception& failure) {
+        return std::string("The game could not be saved: ") + failure.what();
+    }
 }
 
 std::string KVGameWindow::ChooseSaveName() {

@@ -96,6 +96,8 @@ private:
     void SaveGame();
     // The path the player chose for a game not yet saved; empty when he cancelled.
     std::string ChooseSaveName();
+    // In place for an empty path, else under the path; the reason for a failure, or empty.
+    std::string WriteGame(const std::string& path);
     void DumpSelectedForces();
     void DumpWeather();
     static std::filesystem::path DumpFolder();

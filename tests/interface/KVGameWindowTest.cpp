@@ -16,6 +16,7 @@
 #include "persistence/CKepObjectCursor.h"
 #include "platform/framework/AfxRegisterWndClass.h"
 #include "platform/testing/ScreenCapture.h"
+#include "platform/window/CommonDialogs.h"
 #include "scenario/core/GameDump.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenPlayer.h"
@@ -282,6 +283,22 @@ TEST_F(KVGameWindowTest, TheSurrenderDialogsTextsFollowItsMode) {
                                    : "Are you sure you want to surrender to the enemy?");
         EXPECT_EQ(confirm, accept ? "Accept Surrender" : "Surrender");
     }
+}
+
+TEST_F(KVGameWindowTest, SavingAGameBegunFromAScenarioOffersAFreeNameAmongTheSavedGamesAndWritesIt) {
+    const std::filesystem::path savedGames = m_workFolder.Path() / "Saved Games";
+    std::filesystem::create_directories(savedGames);
+    Document().SetGameSpeed(2);
+    ModalDialogDriver driver;
+    std::string offered;
+    driver.Then([&](HWND dialog) {
+        offered = ModalDialogDriver::ItemText(dialog, edt1);
+        ModalDialogDriver::Press(dialog, IDOK);
+    });
+    Command(KVGameWindow::kSaveGameCommand);
+    EXPECT_EQ(offered, "Battle 1.crg");
+    EXPECT_TRUE(std::filesystem::exists(savedGames / "Battle 1.crg"));
+    EXPECT_EQ(Document().GetGameSpeed(), 2);
 }
 
 TEST_F(KVGameWindowTest, TheEndOfTheScenarioDeclinedLeavesTheGameAndTheGamesEndLeavesToo) {
