@@ -288,6 +288,7 @@ TEST_F(KVGameWindowTest, TheSurrenderDialogsTextsFollowItsMode) {
 TEST_F(KVGameWindowTest, SavingAGameBegunFromAScenarioOffersAFreeNameAmongTheSavedGamesAndWritesIt) {
     const std::filesystem::path savedGames = m_workFolder.Path() / "Saved Games";
     std::filesystem::create_directories(savedGames);
+    Document().SetOpenedAsSavedGame(false);
     Document().SetGameSpeed(2);
     ModalDialogDriver driver;
     std::string offered;
