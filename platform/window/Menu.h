@@ -31,6 +31,9 @@ public:
     const Item* ItemAt(int position) const;
     const Item* ItemWithId(UINT id) const;
     void Append(Item item) { m_items.push_back(std::move(item)); }
+    // By position (MF_BYPOSITION in flags) in this menu, else by command id through the popups; null
+    // when there is none. Its state flags may change; its kind may not.
+    Item* ItemToChange(UINT item, UINT flags);
     // This menu and every popup below it.
     void Collect(std::vector<const Menu*>& menus) const;
 
@@ -48,6 +51,7 @@ public:
     bool Append(HMENU handle, Menu::Item item);
     // Null for a handle of no live menu.
     const Menu* Find(HMENU handle) const;
+    Menu* FindToChange(HMENU handle) { return const_cast<Menu*>(Find(handle)); }
 
 private:
     mutable std::mutex m_mutex;
