@@ -162,6 +162,51 @@ TEST_F(ToolStateGameTest, ArrowKeysStepThroughTheChainOfCommand) {
     EXPECT_EQ(SelectedForces(), all);
 }
 
+// With an enemy record selected, Right and Up step to the next record of the side's list and Left
+// and Down to the previous, wrapping round and passing over records the keyboard skips.
+TEST_F(ToolStateGameTest, ArrowKeysStepThroughTheEnemyRecords) {
+    ScenSide& side = *Document().GetLocalSide();
+    ASSERT_TRUE(side.GetKnownEnemies().empty());
+    std::vector<ScenIntelEnemyForce*> records;
+    std::vector<std::unique_ptr<GameAnimForce>> icons;
+    for (int i = 0; i < 4; ++i) {
+        records.push_back(new ScenIntelEnemyForce);
+        Document().GetScenarioDatabase().Add(records.back());
+        side.AddKnownEnemy(records.back());
+        icons.push_back(std::make_unique<GameAnimForce>(*records.back()));
+    }
+    icons[1]->SetDisplayStatus(2);
+    const auto selectedRecords = [] {
+        std::vector<ScenBaseForce*> selected;
+        for (const ToolSelectedHandle& held : ToolSelections::Instance().GetForces()) {
+            EXPECT_EQ(held->GetKind(), 5);
+            selected.push_back(&dynamic_cast<ToolSelectedForce&>(*held).GetForce()->GetForce());
+        }
+        return selected;
+    };
+    ToolSelections::Instance().Select(ToolSelectedForce(icons[0].get(), 5));
+
+    const struct {
+        int32_t key;
+        size_t reached;
+    } steps[] = {{ToolKey::kRight, 2}, {ToolKey::kUp, 3},   {ToolKey::kRight, 0},
+                 {ToolKey::kLeft, 3},  {ToolKey::kDown, 2}, {ToolKey::kLeft, 0}};
+    for (const auto& step : steps) {
+        EXPECT_TRUE(KeyDown(step.key));
+        EXPECT_EQ(selectedRecords(), std::vector<ScenBaseForce*>{records[step.reached]}) << step.key;
+    }
+    KeyDown(ToolKey::kRight, true);
+    EXPECT_EQ(selectedRecords(), (std::vector<ScenBaseForce*>{records[0], records[2]}));
+
+    // Where every other record is skipped there is nowhere to go.
+    icons[2]->SetDisplayStatus(2);
+    icons[3]->SetDisplayStatus(2);
+    ToolSelections::Instance().Clear(1);
+    ToolSelections::Instance().Select(ToolSelectedForce(icons[0].get(), 5));
+    KeyDown(ToolKey::kLeft);
+    EXPECT_EQ(selectedRecords(), std::vector<ScenBaseForce*>{records[0]});
+}
+
 // With Shift the sibling steps collect: every force stepped on joins the selection.
 TEST_F(ToolStateGameTest, ShiftArrowsCollectTheSiblingsSteppedOn) {
     ScenRealForce* top = Document().GetLocalSide()->GetTopForceOfFirstCommand();
