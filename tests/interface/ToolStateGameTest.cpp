@@ -2,6 +2,7 @@
 
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
+#include "foundation/ThreadResource.h"
 #include "game/DatabaseObjects.h"
 #include "game/GamePlan.h"
 #include "game/Win32GameDocument.h"
@@ -24,7 +25,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -286,6 +292,38 @@ TEST_F(ToolStateGameTest, OnlyOwnForcesThatMoveThemselvesTakeTasks) {
     EXPECT_FALSE(selections.CanCreateTask());
     selections.Select(ToolSelectedForce(other.front(), 4));
     EXPECT_TRUE(selections.CanCreateTask());
+}
+
+// The tools read the scenario only between the game's steps: each of these waits while the game
+// thread holds the step lock, and so ends only after the holder has let it go.
+TEST_F(ToolStateGameTest, ToolsReadTheScenarioOnlyBetweenSteps) {
+    const KSPoint<int32_t> place = Document().GetLocalSide()->GetTopForceOfFirstCommand()->GetLocationPoint();
+    const std::pair<const char*, std::function<void()>> readers[] = {
+        {"Tab", [this] { KeyDown(ToolKey::kTab); }},
+        {"Right", [this] { KeyDown(ToolKey::kRight); }},
+        {"a task letter", [this] { KeyDown('a'); }},
+        {"the air strike key", [this] { KeyDown('S'); }},
+        {"a search",
+         [&] {
+             ToolSelections::List found;
+             ToolSelections::Instance().FindForcesAt(&m_view, place, 1, found);
+         }},
+    };
+    for (const auto& [name, read] : readers) {
+        std::atomic<bool> locked{false}, released{false};
+        std::thread game([&] {
+            ThreadResourceLock step(Document().GetStepLock());
+            locked = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            released = true;
+        });
+        while (!locked)
+            std::this_thread::yield();
+        read();
+        EXPECT_TRUE(released) << name;
+        game.join();
+        ToolState::SetTool(kToolArrow);
+    }
 }
 
 TEST_F(ToolStateGameTest, TheAirStrikeKeyNeedsAirSupportToCall) {
