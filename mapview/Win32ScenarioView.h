@@ -12,6 +12,8 @@ class Win32ScenarioView : public Win32MapView, public Win32ToolView {
 public:
     Win32ScenarioView() : Win32MapView(this) {}
 
+    using Win32MapView::CentreOn;
+    using Win32MapView::GetScrollRange;
     using Win32MapView::GetZoomShift;
     using Win32MapView::SetZoomShift;
 
