@@ -304,8 +304,11 @@ void Win32MapDraw::VisitLine(MapLine& line) {
                 DrawLineOnTargets(curve, box, band.width, band.colour);
         return;
     }
-    if (const std::optional<MapLineStyle> style = LineStyleOf(m_layerKind))
+    if (const std::optional<MapLineStyle> style = LineStyleOf(m_layerKind)) {
+        if (line.IsHighlighted())
+            DrawLineOnTargets(curve, box, style->width * 2, kHighlight);
         DrawLineOnTargets(curve, box, style->width, style->colour);
+    }
 }
 
 void Win32MapDraw::VisitText(MapText& text) {

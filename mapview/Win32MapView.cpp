@@ -4,6 +4,8 @@
 #include "game/TestFile.h"
 #include "mapview/MapOffscreenCache.h"
 #include "mapview/MapViewSubject.h"
+#include "mapview/icons/AboutBoxVersionPaint.h"
+#include "platform/framework/CCmdUI.h"
 #include "platform/framework/CDC.h"
 #include "platform/framework/CPaintDC.h"
 
@@ -254,6 +256,14 @@ bool Win32MapView::IsCommandChecked(UINT id) const {
 }
 
 BOOL Win32MapView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+    if (code == CN_UPDATE_COMMAND_UI && id >= kToggleGridCommand && id <= kLastZoomCommand) {
+        auto* update = static_cast<CCmdUI*>(extra);
+        if (id == kToggleGridCommand)
+            update->SetCheck(IsCommandChecked(id) ? 1 : 0);
+        else
+            update->SetRadio(IsCommandChecked(id));
+        return TRUE;
+    }
     if (code == 0 && id == kToggleGridCommand) {
         SetDisplayOption(!GetDisplayOption());
         return TRUE;
@@ -305,6 +315,7 @@ void Win32MapView::OnPaint() {
     CBitmap* old = memory.SelectObject(m_backBuffer.get());
     if (fresh || m_dirty) {
         DrawMap(&memory);
+        AboutBoxVersionPaint(&memory, client.right, client.bottom, RGB(0, 0, 0));
         m_dirty = false;
     }
     paint.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);

@@ -21,6 +21,10 @@ public:
     int32_t GetLineValue() const { return m_lineValue; }
     void SetLineValue(int32_t value);
 
+    // Shown with a grey band under it; a display state, neither stored nor an edit.
+    bool IsHighlighted() const { return m_highlighted; }
+    void SetHighlighted(bool highlighted) { m_highlighted = highlighted; }
+
     // The terrain cells (column, row) the line covers. Kept only for the crossing layers, filled
     // each time the terrain table is built; building is not an edit, so the change counter stays.
     const CKepVector<KSPoint<int32_t>>& GetCrossedCells() const { return m_crossedCells; }
@@ -29,5 +33,6 @@ public:
 
 private:
     int32_t m_lineValue = 0;
+    bool m_highlighted = false;
     CKepVector<KSPoint<int32_t>> m_crossedCells;
 };

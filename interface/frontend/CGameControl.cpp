@@ -359,7 +359,7 @@ void CGameControl::OnActivateApp(bool active) {
     if (active && m_mode.width != 0)
         GetDirectDraw().SetDisplayMode(m_mode.width, m_mode.height, m_modeDepth, -1);
     if (!active && m_gameWindow)
-        m_gameWindow->DropTemporaryTool();
+        m_gameWindow->OnActivateApp();
 }
 
 // Closing from the system menu is ignored: the game ends by its own quit. A restore while a modal

@@ -6,6 +6,7 @@
 #include "game/GameStepper.h"
 #include "game/ProgramVersionResource.h"
 #include "game/TestFile.h"
+#include "interface/KVGameWindow.h"
 #include "interface/ToolSelections.h"
 #include "interface/frontend/CGameControl.h"
 #include "interface/frontend/GameStartupOptionsDialog.h"
@@ -82,6 +83,7 @@ void GameApplication::RegisterResources() {
     GameStartupOptionsDialog::RegisterTemplate();
     KVWorkingWindowDialog::RegisterTemplate();
     KVAboutBox::RegisterTemplate();
+    KVGameWindow::RegisterResources();
 }
 
 bool GameApplication::InterpretParameters(const std::vector<std::string>& parameters, std::string& message) {

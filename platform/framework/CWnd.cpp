@@ -1,6 +1,7 @@
 #include "platform/framework/CWnd.h"
 
 #include "platform/base/ThreadId.h"
+#include "platform/framework/CCmdUI.h"
 #include "platform/framework/CDC.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/HandleMap.h"
@@ -326,6 +327,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         return TRUE;
     case WM_CLOSE:
         OnClose();
+        return TRUE;
+    case WM_INITMENUPOPUP:
+        AfxUpdateMenuCommands(this, reinterpret_cast<HMENU>(wParam));
         return TRUE;
     default:
         return FALSE;

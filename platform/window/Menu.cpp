@@ -31,6 +31,11 @@ const Menu::Item* Menu::ItemWithId(UINT id) const {
     return nullptr;
 }
 
+Menu::Item* Menu::ItemToChange(UINT item, UINT flags) {
+    const Item* found = (flags & MF_BYPOSITION) ? ItemAt(static_cast<int>(item)) : ItemWithId(item);
+    return const_cast<Item*>(found);
+}
+
 void Menu::Collect(std::vector<const Menu*>& menus) const {
     menus.push_back(this);
     for (const Item& item : m_items)

@@ -29,6 +29,9 @@ public:
     const std::vector<Item>& Items() const { return m_items; }
     const Item* ItemAt(int position) const;
     const Item* ItemWithId(UINT id) const;
+    // By position (MF_BYPOSITION in flags) in this menu, else by command id through the popups; null
+    // when there is none. Its state flags may change; its kind may not.
+    Item* ItemToChange(UINT item, UINT flags);
     // This menu and every popup below it.
     void Collect(std::vector<const Menu*>& menus) const;
 
@@ -44,6 +47,7 @@ public:
     bool Destroy(HMENU handle);
     // Null for a handle of no live menu.
     const Menu* Find(HMENU handle) const;
+    Menu* FindToChange(HMENU handle) { return const_cast<Menu*>(Find(handle)); }
 
 private:
     mutable std::mutex m_mutex;

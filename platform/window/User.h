@@ -7,6 +7,7 @@
 #include "platform/window/UserControls.h"
 #include "platform/window/UserInput.h"
 #include "platform/window/UserListView.h"
+#include "platform/window/UserMenus.h"
 #include "platform/window/UserMessages.h"
 #include "platform/window/UserMetrics.h"
 #include "platform/window/UserPaint.h"

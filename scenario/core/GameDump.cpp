@@ -338,13 +338,18 @@ std::filesystem::path GetDumpFolder(const std::filesystem::path& base) {
 
 // A name can hold separators or "..": only harmless characters may name a file.
 std::filesystem::path GetForceDumpPath(const std::filesystem::path& folder, const ScenRealForce& force) {
-    std::string name;
-    for (const char c : force.GetName())
+    return GetNamedDumpPath(folder, force.GetName(), force.GetObjectID());
+}
+
+std::filesystem::path GetNamedDumpPath(const std::filesystem::path& folder, const std::string& name,
+                                       int32_t objectId) {
+    std::string safe;
+    for (const char c : name)
         if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_')
-            name += c;
-    if (name.find_first_not_of(' ') == std::string::npos)
-        name = std::to_string(force.GetObjectID());
-    return folder / (name + ".htm");
+            safe += c;
+    if (safe.find_first_not_of(' ') == std::string::npos)
+        safe = std::to_string(objectId);
+    return folder / (safe + ".htm");
 }
 
 std::filesystem::path GetWeatherDumpPath(const std::filesystem::path& folder) {

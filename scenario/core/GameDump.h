@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -42,6 +43,9 @@ std::filesystem::path GetDumpFolder(const std::filesystem::path& base);
 // The force's file in the folder: its name with only letters, digits, blanks, hyphens and
 // underscores kept, or its object ID when nothing is left, and ".htm".
 std::filesystem::path GetForceDumpPath(const std::filesystem::path& folder, const ScenRealForce& force);
+// The same rule for any name the dump is to carry, the object ID standing in for an empty one.
+std::filesystem::path GetNamedDumpPath(const std::filesystem::path& folder, const std::string& name,
+                                       int32_t objectId);
 std::filesystem::path GetWeatherDumpPath(const std::filesystem::path& folder);
 // The text with <, >, & and " written as HTML entities.
 std::string EscapeHtml(const std::string& text);

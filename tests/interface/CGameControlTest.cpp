@@ -4,6 +4,7 @@
 #include "interface/frontend/KVAboutBox.h"
 #include "interface/frontend/StartupWindow.h"
 #include "network/game/GNNetwork.h"
+#include "platform/framework/AfxRegisterWndClass.h"
 #include "tests/fixtures/ModalDialogDriver.h"
 #include "tests/interface/FrontEndFixture.h"
 #include "wgui/controls/WGControl.h"
@@ -129,7 +130,9 @@ TEST_F(CGameControlTest, AGameWindowThatCannotBeMadeBringsTheStartWindowBack) {
     Command(CGameControl::kBackToStartCommand);
     Pump();
     ASSERT_NE(controller->GetStartWindow(), nullptr);
-    UnregisterClass("CorvaneGameWindow", nullptr);
+    // The in-game window's class, which the framework registered for it.
+    const std::string gameWindowClass = AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_ARROW));
+    UnregisterClass(gameWindowClass.c_str(), nullptr);
     ModalDialogDriver driver;
     std::string text;
     UseNetwork([] { return true; });
@@ -150,7 +153,7 @@ TEST_F(CGameControlTest, AGameWindowThatCannotBeMadeBringsTheStartWindowBack) {
     WNDCLASS windowClass{};
     windowClass.lpfnWndProc = &::DefWindowProc;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = "CorvaneGameWindow";
+    windowClass.lpszClassName = gameWindowClass.c_str();
     RegisterClass(&windowClass);
 }
 

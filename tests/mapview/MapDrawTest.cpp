@@ -79,6 +79,22 @@ TEST_F(MapDrawTest, ARoadStaysOpenBetweenItsEnds) {
     EXPECT_EQ(picture.At(200, 200), kCream) << "no side back from the last point to the first";
 }
 
+TEST_F(MapDrawTest, AHighlightedLineHasAGreyBandOfTwiceItsWidthUnderIt) {
+    const auto map = MapWith([](MapSketch& sketch) {
+        sketch.AddLine(kRoad, {{0, 200}, {999, 200}})->SetHighlighted(true);
+        sketch.AddLine(kRoad, {{0, 600}, {999, 600}});
+    });
+    MapDrawPicture picture(WholeMap(1));
+    picture.Draw(map->GetMap(), 1);
+    EXPECT_EQ(InkedRows(picture, 250, 95, 106), 4) << "a road of two pixels on a band of four";
+    EXPECT_EQ(picture.At(250, 100), RGB(232, 110, 48));
+    EXPECT_EQ(InkedRows(picture, 250, 290, 311), 2) << "the plain road";
+    int grey = 0;
+    for (int y = 95; y < 106; ++y)
+        grey += picture.At(250, y) == RGB(184, 184, 184) ? 1 : 0;
+    EXPECT_EQ(grey, 2);
+}
+
 TEST_F(MapDrawTest, TextsShowAtTheirSizeForTheZoomAndNotAtSizeZero) {
     const auto map = MapWith([](MapSketch& sketch) {
         MapText* name = sketch.AddText("Corvane", {100, 400}, 20);

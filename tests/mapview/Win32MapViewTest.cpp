@@ -7,6 +7,8 @@
 #include "platform/testing/HeadlessSession.h"
 #include "platform/testing/MessagePump.h"
 #include "platform/testing/ScreenCapture.h"
+#include "platform/window/ResourceTable.h"
+#include "tests/fixtures/MenuIdleScript.h"
 #include "tests/fixtures/NotificationLog.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
 #include "tests/mapview/MapDrawPicture.h"
@@ -189,6 +191,24 @@ TEST_F(Win32MapViewTest, ZoomCommandsAndExtraButtonsStayWithinOneToSix) {
     EXPECT_EQ(view.GetZoomShift(), 6) << "no wider than 6";
     view.SendMessage(WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON2), 0);
     EXPECT_EQ(view.GetZoomShift(), 5);
+}
+
+TEST_F(Win32MapViewTest, AMenuOfTheViewsCommandsShowsTheGridAndTheZoomAsMarks) {
+    MapViewBench bench(6400, 4800, 400, 300);
+    bench.m_view.SetZoomShift(3);
+    std::vector<platform::MenuItemTemplate> items{{.text = "Grid", .id = 44001}};
+    for (UINT id = 44002; id <= 44007; ++id)
+        items.push_back({.text = "Zoom", .id = id});
+    platform::ResourceTable::Instance().AddMenu(platform::ProgramModule(), 310,
+                                                platform::MenuTemplate{{{.text = "View", .popup = items}}});
+    const HMENU loaded = LoadMenu(platform::ProgramModule(), MAKEINTRESOURCE(310));
+    const HMENU menu = GetSubMenu(loaded, 0);
+    MenuIdleScript script;
+    EXPECT_FALSE(TrackPopupMenu(menu, 0, 20, 20, 0, bench.m_view.m_hWnd, nullptr)) << "closed unchosen";
+    EXPECT_EQ(GetMenuState(menu, 44001, MF_BYCOMMAND), 0u);
+    for (UINT id = 44002; id <= 44007; ++id)
+        EXPECT_EQ(GetMenuState(menu, id, MF_BYCOMMAND), id == 44004 ? MF_CHECKED | MFT_RADIOCHECK : 0u) << id;
+    DestroyMenu(loaded);
 }
 
 TEST_F(Win32MapViewTest, TheGridIsTheCachesOffForANewViewAndCounted) {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "mapview/Win32ScenarioView.h"
+
+// The map view of a running game. Besides the scenario view's work it opens the developer menu at
+// the pointer on F12, owned by its parent window so that the menu's commands take the parent's
+// route (this view first). Edge scrolling, the message list and the perspectives come later.
+class Win32GameView : public Win32ScenarioView {
+public:
+    static constexpr UINT kDeveloperMenu = 128;
+
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // The menu's one popup at the screen point, kept within the view; whether a command was chosen.
+    bool ShowDeveloperMenu(POINT screenPoint);
+};

@@ -1,0 +1,363 @@
+#include "interface/KVGameWindow.h"
+
+#include "foundation/KSApplication.h"
+#include "game/DatabaseObjects.h"
+#include "game/Win32GameDocument.h"
+#include "interface/KVEndGameConfirmationDialog.h"
+#include "interface/KVSideBar.h"
+#include "interface/KVSurrenderDialog.h"
+#include "interface/ToolSelections.h"
+#include "interface/ToolState.h"
+#include "interface/Win32ToolFactory.h"
+#include "mapview/GameAnimForce.h"
+#include "mapview/Win32GameView.h"
+#include "network/game/GNSinglePlayerNetwork.h"
+#include "network/messages/NetClass.h"
+#include "persistence/CKepObjectCursor.h"
+#include "platform/framework/AfxRegisterWndClass.h"
+#include "platform/testing/ScreenCapture.h"
+#include "scenario/core/GameDump.h"
+#include "scenario/core/ScenCommand.h"
+#include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "tests/fixtures/GameDataFolder.h"
+#include "tests/fixtures/MenuIdleScript.h"
+#include "tests/fixtures/ModalDialogDriver.h"
+#include "tests/fixtures/TempDir.h"
+#include "tests/interface/FrontEndFixture.h"
+#include "wgui/controls/WGControl.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::test::InputInjector;
+
+template <class Object>
+Object* FirstObjectOf(CKepDatabase& database) {
+    CKepObjectCursor cursor(&database);
+    cursor.First(Object::kClassID);
+    return dynamic_cast<Object*>(database.LoadByID(Object::kClassID, cursor.GetObjectID()));
+}
+
+// Current once made, so the player's actions come here by name instead of into the game.
+class ActionLog : public GNNetwork {
+public:
+    void SendAction(const GNAction& action) override { sent.emplace_back(action.GetClass().GetName()); }
+    int Count(const std::string& name) const {
+        return static_cast<int>(std::count(sent.begin(), sent.end(), name));
+    }
+
+    std::vector<std::string> sent;
+};
+
+// The game controller's part: it hears the window's codes and answers the quit question.
+class ControllerStandIn : public KSObserver {
+public:
+    void ReceiveNotification(int32_t code, void* data) override {
+        codes.push_back(code);
+        if (code == KVGameWindow::kAskQuit)
+            *static_cast<bool*>(data) = answerQuit;
+    }
+
+    std::vector<int32_t> codes;
+    bool answerQuit = false;
+};
+
+// The fixture battle started as a single-player game, its in-game window filling a 1024 x 768 main
+// window over the headless screen, the working folder a folder of the test's own.
+class KVGameWindowTest : public FrontEndFixture {
+protected:
+    KVGameWindowTest() {
+        m_network->SetDocument(
+            Win32GameDocument::CreateForKind(m_folder.ScenarioFile(), 1, {m_folder.Path(), {}, {}}));
+        CKepDatabase& database = Document().GetScenarioDatabase();
+        auto* player = FirstObjectOf<ScenHumanPlayer>(database);
+        player->SetCommand(FirstObjectOf<ScenCommand>(database));
+        Document().StartSinglePlayer(false);
+        Document().CreateMapDrawConfig();
+        m_actions = std::make_unique<ActionLog>();
+        std::filesystem::current_path(m_workFolder.Path());
+        EXPECT_TRUE(m_main.CreateEx(0, AfxRegisterWndClass(0), "Corvane Ridge", WS_POPUP | WS_VISIBLE, 0, 0,
+                                    1024, 768, nullptr, nullptr));
+        SetMainWindow(&m_main);
+        window = new KVGameWindow;
+        window->KSSubject::Attach(&controller);
+        EXPECT_TRUE(window->Create(&m_main));
+        m_handle = window->m_hWnd;
+        Pump();
+    }
+    ~KVGameWindowTest() override {
+        if (IsWindow(m_handle)) {
+            window->ShowWindow(SW_HIDE);
+            window->SendMessage(WM_CLOSE);
+        }
+        Pump();
+        SetMainWindow(nullptr);
+        m_main.DestroyWindow();
+        ToolState::Shutdown();
+        ToolSelections::Destroy();
+        m_icons.clear();
+        m_actions.reset();
+        Document().StopGame();
+        m_network->Shutdown();
+        std::filesystem::current_path(CORVANE_DATA_DIR);
+    }
+
+    Win32GameDocument& Document() const { return *m_network->GetDocument(); }
+    void Command(UINT id) { window->SendMessage(WM_COMMAND, id); }
+    void Advance(uint64_t milliseconds) {
+        session.Clock().Advance(milliseconds);
+        Pump();
+    }
+    static std::filesystem::path Screenshots() {
+        const std::filesystem::path folder = std::filesystem::path(CORVANE_SCREENSHOT_DIR) / "game";
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+    // Two real forces of the player's side on the map, selected as own forces.
+    std::vector<ScenRealForce*> SelectTwoOwnForces() {
+        std::vector<ScenRealForce*> chosen;
+        for (ScenRealForce* force : ObjectsOf<ScenRealForce>(Document().GetScenarioDatabase())) {
+            if (force->GetSide() != Document().GetLocalSide() || !force->IsOnMap() || chosen.size() == 2)
+                continue;
+            m_icons.push_back(std::make_unique<GameAnimForce>(*force));
+            ToolSelections::Instance().Select(ToolSelectedForce(force->GetAnimationObject(), 4));
+            chosen.push_back(force);
+        }
+        return chosen;
+    }
+
+    TempDir m_workFolder;
+    GameDataFolder m_folder{[](CKepDatabase& database) { database.Add(new ScenHumanPlayer); }};
+    std::unique_ptr<GNSinglePlayerNetwork> m_network = GNSinglePlayerNetwork::Create();
+    std::unique_ptr<ActionLog> m_actions;
+    Win32ToolFactory m_factory;
+    std::vector<std::unique_ptr<GameAnimForce>> m_icons;
+    CWnd m_main;
+    ControllerStandIn controller;
+    KVGameWindow* window = nullptr;
+    HWND m_handle = nullptr;
+};
+
+TEST_F(KVGameWindowTest, TheSideBarAndTheViewShareTheWindowAndThePictureShowsTheMap) {
+    CRect sideBar;
+    window->GetSideBar()->GetWindow()->GetWindowRect(&sideBar);
+    CRect view;
+    window->GetGameView()->GetWindowRect(&view);
+    EXPECT_EQ(sideBar, CRect(0, 0, 210, 768));
+    EXPECT_EQ(view, CRect(210, 0, 1024, 768));
+    EXPECT_EQ(CWnd::GetFocus(), window->GetGameView());
+    EXPECT_EQ(ToolState::GetActiveToolId(), 1);
+    EXPECT_EQ(Document().GetMapView(), window->GetGameView());
+    window->GetGameView()->SetZoomShift(3);
+    Pump();
+    EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen((Screenshots() / "game_window.png").string()));
+}
+
+TEST_F(KVGameWindowTest, OrdersGoOnce500MillisecondsAfterTheLastChangeAndATickWithoutChangeSendsNothing) {
+    for (int change = 0; change < 3; ++change) {
+        Document().NotifyOrdersChanged();
+        Advance(200);
+    }
+    EXPECT_EQ(m_actions->Count("GNSendOrdersAction"), 0);
+    Advance(299);
+    EXPECT_EQ(m_actions->Count("GNSendOrdersAction"), 0);
+    Advance(1);
+    EXPECT_EQ(m_actions->Count("GNSendOrdersAction"), 1);
+    EXPECT_FALSE(window->IsOrdersPending());
+    window->SendMessage(WM_TIMER, KVGameWindow::kSendOrdersTimer);
+    Advance(1000);
+    EXPECT_EQ(m_actions->Count("GNSendOrdersAction"), 1);
+}
+
+TEST_F(KVGameWindowTest, TheQuitQuestionPausesAndNoResumesAtTheSpeedBefore) {
+    struct Case {
+        int32_t speed;
+        bool quit;
+        std::vector<int32_t> codes;
+        int32_t speedAfter;
+    };
+    for (const Case& test :
+         {Case{3, false, {13108}, 3}, Case{0, false, {13108}, 0}, Case{2, true, {13108, 13109}, 0}}) {
+        Document().SetGameSpeed(test.speed);
+        controller.codes.clear();
+        controller.answerQuit = test.quit;
+        window->SendMessage(WM_CLOSE);
+        EXPECT_EQ(controller.codes, test.codes) << test.speed;
+        EXPECT_EQ(Document().GetGameSpeed(), test.speedAfter) << test.speed;
+        EXPECT_TRUE(IsWindow(window->m_hWnd)) << "a visible window only asks";
+    }
+    Document().SetGameSpeed(1);
+    controller.codes.clear();
+    controller.answerQuit = false;
+    Command(KVGameWindow::kCloseCommand);
+    EXPECT_EQ(controller.codes, std::vector<int32_t>{13108});
+    EXPECT_EQ(Document().GetGameSpeed(), 1);
+}
+
+TEST_F(KVGameWindowTest, LeaveGameAsksAndReturnsLeavesOrQuits) {
+    struct Case {
+        WORD button;
+        std::vector<int32_t> codes;
+        int32_t speedAfter;
+    };
+    for (const Case& test : {Case{IDCANCEL, {}, 3}, Case{KVEndGameConfirmationDialog::kLeaveId, {13110}, 0},
+                             Case{KVEndGameConfirmationDialog::kQuitId, {13109}, 0}}) {
+        Document().SetGameSpeed(3);
+        controller.codes.clear();
+        ModalDialogDriver driver;
+        std::string caption;
+        driver.Then([&](HWND dialog) {
+            caption = ModalDialogDriver::Caption(dialog);
+            EXPECT_EQ(Document().GetGameSpeed(), 0) << "paused while asking";
+            SendMessage(dialog, WM_COMMAND, test.button, 0);
+        });
+        Command(KVGameWindow::kLeaveGameCommand);
+        EXPECT_EQ(caption, "End Game");
+        EXPECT_EQ(controller.codes, test.codes) << test.button;
+        EXPECT_EQ(Document().GetGameSpeed(), test.speedAfter) << test.button;
+    }
+}
+
+TEST_F(KVGameWindowTest, TheEndGameButtonsAndTheCloseBoxGiveTheirResults) {
+    struct Case {
+        UINT button;
+        bool ok;
+        int result;
+    };
+    for (const Case& test : {Case{IDCANCEL, false, 0}, Case{KVEndGameConfirmationDialog::kLeaveId, true, 1},
+                             Case{KVEndGameConfirmationDialog::kQuitId, true, 2}, Case{0, false, 0}}) {
+        KVEndGameConfirmationDialog dialog(&m_main);
+        ModalDialogDriver driver;
+        driver.Then([&](HWND box) {
+            if (test.button == 0) {
+                SendMessage(box, WM_CLOSE, 0, 0);
+                return;
+            }
+            const CPoint corner = dialog.GetControl(test.button)->GetPositionInScreen();
+            InputInjector::Click(POINT{corner.x + 4, corner.y + 4});
+        });
+        EXPECT_EQ(dialog.DoModal(), test.ok) << test.button;
+        EXPECT_EQ(dialog.GetResult(), test.result) << test.button;
+    }
+}
+
+TEST_F(KVGameWindowTest, SurrenderAsksInTheOffersWordsSendsTheOfferAndResumes) {
+    Document().SetGameSpeed(2);
+    for (const bool confirm : {false, true}) {
+        ModalDialogDriver driver;
+        std::string question;
+        driver.Then([&](HWND dialog) {
+            question = ModalDialogDriver::Caption(dialog);
+            SendMessage(dialog, WM_COMMAND, confirm ? IDOK : IDCANCEL, 0);
+        });
+        Command(KVGameWindow::kSurrenderCommand);
+        EXPECT_EQ(question, "Surrender");
+        EXPECT_EQ(m_actions->Count("GNOfferSurrenderAction"), confirm ? 1 : 0);
+        EXPECT_EQ(Document().GetGameSpeed(), 2);
+    }
+}
+
+TEST_F(KVGameWindowTest, TheSurrenderDialogsTextsFollowItsMode) {
+    for (const bool accept : {false, true}) {
+        KVSurrenderDialog dialog(accept, &m_main);
+        std::string question;
+        std::string confirm;
+        ModalDialogDriver driver;
+        driver.Then([&](HWND box) {
+            question = dialog.GetControl(KVSurrenderDialog::kQuestionId)->GetControlText().GetString();
+            confirm = dialog.GetControl(IDOK)->GetControlText().GetString();
+            SendMessage(box, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_FALSE(dialog.DoModal());
+        EXPECT_EQ(question, accept ? "Are you sure you want to accept the enemy's offer to surrender?"
+                                   : "Are you sure you want to surrender to the enemy?");
+        EXPECT_EQ(confirm, accept ? "Accept Surrender" : "Surrender");
+    }
+}
+
+TEST_F(KVGameWindowTest, TheEndOfTheScenarioDeclinedLeavesTheGameAndTheGamesEndLeavesToo) {
+    Document().Notify(ScenScenario::kGameEnded, nullptr);
+    EXPECT_EQ(controller.codes, std::vector<int32_t>{13110});
+    EXPECT_TRUE(window->GetGameView()->IsDirty());
+    controller.codes.clear();
+    Document().Notify(GameDocument::kGameEnded, nullptr);
+    EXPECT_EQ(controller.codes, std::vector<int32_t>{13110});
+}
+
+TEST_F(KVGameWindowTest, CommandsReachTheViewFirstThenTheWindowsOwn) {
+    Command(44003);
+    EXPECT_EQ(window->GetGameView()->GetZoomShift(), 2);
+    Command(KVGameWindow::kAboutCommand);
+    EXPECT_EQ(controller.codes, std::vector<int32_t>{13107});
+    Command(KVGameWindow::kLineOfSightAreaCommand);
+    EXPECT_EQ(ToolState::GetActiveToolId(), 10);
+    const bool plans = Document().GetShowAllPlans();
+    Command(KVGameWindow::kShowAllPlansCommand);
+    EXPECT_NE(Document().GetShowAllPlans(), plans);
+    const CPoint scroll = window->GetGameView()->GetScroll();
+    window->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(600, 400));
+    EXPECT_EQ(window->GetGameView()->GetZoomShift(), 2) << "the wheel goes to the side bar";
+    EXPECT_EQ(window->GetGameView()->GetScroll(), scroll);
+}
+
+TEST_F(KVGameWindowTest, F12OpensTheDeveloperMenuAtThePointerWhoseCommandsReachTheWindow) {
+    const POINT pointer{600, 400};
+    InputInjector::MoveMouse(pointer);
+    MenuIdleScript script;
+    POINT shownAt{};
+    script.Then([&](HWND level) {
+        shownAt = MenuIdleScript::WindowOrigin(level);
+        InputInjector::PressKey('T', 't');
+    });
+    script.Then([&](HWND) {
+        EXPECT_TRUE(
+            platform::test::ScreenCapture::SaveScreen((Screenshots() / "developer_menu.png").string()));
+        InputInjector::PressKey(VK_ESCAPE);
+        InputInjector::PressKey(VK_ESCAPE);
+    });
+    InputInjector::PressKey(VK_F12);
+    Pump();
+    EXPECT_EQ(shownAt.x, pointer.x);
+    EXPECT_EQ(shownAt.y, pointer.y);
+    EXPECT_EQ(WindowFromPoint(pointer), window->GetGameView()->m_hWnd) << "Escape closed it";
+
+    const bool verifying = ScenScenario::IsVerifyingEventQueue();
+    script.Then([](HWND) {
+        InputInjector::PressKey('T', 't');
+        InputInjector::PressKey('E', 'e');
+        InputInjector::PressKey(VK_RETURN);
+    });
+    InputInjector::PressKey(VK_F12);
+    Pump();
+    EXPECT_NE(ScenScenario::IsVerifyingEventQueue(), verifying);
+    ScenScenario::SetVerifyingEventQueue(verifying);
+    EXPECT_EQ(script.Overruns(), 0);
+}
+
+TEST_F(KVGameWindowTest, DumpForceWritesOneFilePerSelectedForceNamedSafelyAndNothingWithoutASelection) {
+    const std::filesystem::path folder = m_workFolder.Path() / "Dump";
+    Command(KVGameWindow::kDumpForceCommand);
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "nothing selected";
+    const std::vector<ScenRealForce*> forces = SelectTwoOwnForces();
+    ASSERT_EQ(forces.size(), 2u);
+    Command(KVGameWindow::kDumpForceCommand);
+    for (const ScenRealForce* force : forces) {
+        const std::filesystem::path file =
+            GetNamedDumpPath(folder, force->GetFullName(), force->GetObjectID());
+        EXPECT_EQ(file.parent_path(), folder);
+        EXPECT_TRUE(std::filesystem::exists(file)) << force->GetFullName();
+    }
+    Command(KVGameWindow::kDumpWeatherCommand);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Weather.htm"));
+}
+
+} // namespace
