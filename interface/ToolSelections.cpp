@@ -6,6 +6,7 @@
 #include "game/GameDocument.h"
 #include "interface/ToolFactory.h"
 #include "interface/ToolForceFinder.h"
+#include "interface/ToolModelLock.h"
 #include "interface/ToolPathDisplay.h"
 #include "mapview/GameAnimForce.h"
 #include "mapview/GameAnimManager.h"
@@ -160,6 +161,7 @@ bool ToolSelections::HitTestSelected(int32_t kind, const KSRect<int32_t>& rect, 
         return false;
     }
     const KSRect<int32_t> area = Widen(rect, zoomShift);
+    ToolModelLock model;
     if (kind == 1 || kind >= 7) {
         HitTestList(m_wayPoints, area, found);
     }
@@ -177,6 +179,7 @@ bool ToolSelections::FindForcesAt(ToolView* view, const KSPoint<int32_t>& point,
 bool ToolSelections::FindForcesInRect(ToolView* view, const KSRect<int32_t>& rect, int32_t zoomShift,
                                       List& found) {
     found.clear();
+    ToolModelLock model;
     ToolForceFinder finder(view, Widen(rect, zoomShift), found);
     GameAnimManager::Instance().Accept(finder, false);
     return !found.empty();
@@ -190,7 +193,8 @@ void ToolSelections::SetPathDisplay(const std::vector<KSPoint<int32_t>>& points)
 }
 
 bool ToolSelections::CanCreateTask() const {
-    auto* game = dynamic_cast<GameDocument*>(ScenarioDocument::GetCurrent());
+    ToolModelLock model;
+    GameDocument* game = ToolModelLock::GetGame();
     if (game == nullptr || !game->CanGiveOrders() || !HasSelection(4)) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "foundation/KSSubject.h"
 #include "game/GameDocument.h"
 #include "interface/ToolFactory.h"
+#include "interface/ToolModelLock.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolView.h"
 #include "interface/ToolViewReports.h"
@@ -83,18 +84,15 @@ ToolState* CreateToolById(int32_t id, bool temporary) {
     }
 }
 
-GameDocument* CurrentGame() {
-    return dynamic_cast<GameDocument*>(ScenarioDocument::GetCurrent());
-}
-
 bool HasAirSupportToCall() {
-    GameDocument* game = CurrentGame();
+    ToolModelLock model;
+    GameDocument* game = ToolModelLock::GetGame();
     ScenSide* side = game ? game->GetLocalSide() : nullptr;
     return side != nullptr && !side->GetAvailableAirSupport().empty();
 }
 
 void ChangeSpeedBy(int32_t step) {
-    GameDocument* game = CurrentGame();
+    GameDocument* game = ToolModelLock::GetGame();
     if (game == nullptr) {
         return;
     }
@@ -263,7 +261,7 @@ bool ToolState::OnKeyDown(const ToolKeyEvent& event) {
         SelectNextSeniorForce(event);
         return true;
     case ToolKey::kSpace:
-        if (GameDocument* game = CurrentGame()) {
+        if (GameDocument* game = ToolModelLock::GetGame()) {
             game->TogglePause();
         }
         return true;

@@ -5,6 +5,7 @@
 #include "game/GameDocument.h"
 #include "game/GamePlan.h"
 #include "game/SeniorUnitFinders.h"
+#include "interface/ToolModelLock.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolView.h"
 #include "mapview/GameAnimForce.h"
@@ -25,10 +26,6 @@ constexpr int32_t kReinforcementKind = 6;
 constexpr int32_t kSkippedDisplayStatus = 2;
 
 using Icons = std::vector<GameAnimForce*>;
-
-GameDocument* SteppingGame() {
-    return dynamic_cast<GameDocument*>(ScenarioDocument::GetCurrent());
-}
 
 GameAnimForce* SelectedIcon(const ToolSelectedHandle& held) {
     const auto* force = dynamic_cast<const ToolSelectedForce*>(held.Get());
@@ -164,13 +161,14 @@ void ShowTheOnlySelectedForce(ToolView* view) {
 } // namespace
 
 void ToolState::SelectNextSeniorForce(const ToolKeyEvent& event) {
+    ToolModelLock model;
     ToolSelections& selections = ToolSelections::Instance();
     const ScenRealForce* remembered = nullptr;
     if (selections.HasSelection(kOwnForceKind) && selections.GetForces().size() == 1) {
         remembered = RealForceOf(SelectedIcon(selections.GetForces().front()));
     }
     selections.Clear(1);
-    GameDocument* game = SteppingGame();
+    GameDocument* game = ToolModelLock::GetGame();
     if (game == nullptr) {
         return;
     }
@@ -196,7 +194,8 @@ void ToolState::SelectNextSeniorForce(const ToolKeyEvent& event) {
 }
 
 void ToolState::SelectNeighbourForce(const ToolKeyEvent& event) {
-    GameDocument* game = SteppingGame();
+    ToolModelLock model;
+    GameDocument* game = ToolModelLock::GetGame();
     ScenSide* side = game ? game->GetLocalSide() : nullptr;
     if (side == nullptr) {
         return;

@@ -1,6 +1,7 @@
 #include "interface/ToolView.h"
 
 #include "game/GameDocument.h"
+#include "interface/ToolModelLock.h"
 #include "interface/ToolSelections.h"
 
 #include <algorithm>
@@ -124,6 +125,6 @@ void ToolView::ClearSightArea() {
 }
 
 bool ToolView::IsGameRunningUnpaused() {
-    auto* game = dynamic_cast<GameDocument*>(ScenarioDocument::GetCurrent());
+    GameDocument* game = ToolModelLock::GetGame();
     return game != nullptr && game->IsRunning() && !game->IsPaused();
 }

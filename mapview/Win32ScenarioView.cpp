@@ -15,3 +15,43 @@ void Win32ScenarioView::CloseFrame() {
     }
     Win32MapView::CloseFrame();
 }
+
+BOOL Win32ScenarioView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_CREATE)
+        SetWindow(GetSafeHwnd());
+    if (OnViewMessage(message, wParam, lParam)) {
+        *result = 0;
+        return TRUE;
+    }
+    return Win32MapView::OnWndMsg(message, wParam, lParam, result);
+}
+
+void Win32ScenarioView::GetScrollOrigin(int32_t& x, int32_t& y) const {
+    const CPoint scroll = GetScroll();
+    x = scroll.x;
+    y = scroll.y;
+}
+
+void Win32ScenarioView::GetScrollRange(int32_t& minX, int32_t& minY, int32_t& maxX, int32_t& maxY) const {
+    const CRect range = Win32MapView::GetScrollRange(GetZoomShift());
+    minX = range.left;
+    minY = range.top;
+    maxX = range.right;
+    maxY = range.bottom;
+}
+
+void Win32ScenarioView::ZoomAt(int32_t zoomShift, const KSPoint<int32_t>& point) {
+    SetZoomShiftAt(static_cast<int16_t>(zoomShift), point);
+}
+
+void Win32ScenarioView::ShowAt(int32_t zoomShift, const KSPoint<int32_t>& point) {
+    Win32MapView::CentreOn(static_cast<int16_t>(zoomShift), point);
+}
+
+void Win32ScenarioView::GetViewSize(int32_t& width, int32_t& height) const {
+    CRect client(0, 0, 0, 0);
+    if (GetSafeHwnd() != nullptr)
+        GetClientRect(&client);
+    width = client.Width();
+    height = client.Height();
+}

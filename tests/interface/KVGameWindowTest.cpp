@@ -1,6 +1,7 @@
 #include "interface/KVGameWindow.h"
 
 #include "foundation/KSApplication.h"
+#include "foundation/ScopedCurrentDirectory.h"
 #include "game/DatabaseObjects.h"
 #include "game/Win32GameDocument.h"
 #include "interface/KVEndGameConfirmationDialog.h"
@@ -17,6 +18,7 @@
 #include "platform/framework/AfxRegisterWndClass.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/window/CommonDialogs.h"
+#include "platform/window/ResourceTable.h"
 #include "scenario/core/GameDump.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenPlayer.h"
@@ -376,6 +378,80 @@ TEST_F(KVGameWindowTest, DumpForceWritesOneFilePerSelectedForceNamedSafelyAndNot
     }
     Command(KVGameWindow::kDumpWeatherCommand);
     EXPECT_TRUE(std::filesystem::exists(folder / "Weather.htm"));
+}
+
+// The map tools at work in the game view over the fixture map: the right button grabs the map and
+// drags it as far as its scroll range allows.
+TEST_F(KVGameWindowTest, TheRightButtonDragsTheMapWithinItsRange) {
+    Win32GameView& view = *window->GetGameView();
+    view.SetZoomAndScroll(1, 0, 0);
+    Pump();
+    EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen((Screenshots() / "map_drag_before.png").string()));
+    const CRect range = view.GetScrollRange(1);
+    ASSERT_GT(range.right, 100);
+    ASSERT_GT(range.bottom, 80);
+    const auto rightDrag = [&](POINT from, POINT to) {
+        InputInjector::PressButton(from, platform::MouseButton::Right);
+        InputInjector::MoveMouse(to);
+        InputInjector::ReleaseButton(to, platform::MouseButton::Right);
+        Pump();
+    };
+    rightDrag({700, 500}, {600, 420});
+    EXPECT_EQ(view.GetScroll(), CPoint(100, 80));
+    rightDrag({300, 100}, {1000, 700});
+    EXPECT_EQ(view.GetScroll(), range.TopLeft());
+    for (int drag = 0; drag < 20 && view.GetScroll() != range.BottomRight(); ++drag)
+        rightDrag({1000, 700}, {220, 10});
+    EXPECT_EQ(view.GetScroll(), range.BottomRight());
+    Pump();
+    EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen((Screenshots() / "map_drag_after.png").string()));
+}
+
+// Alt held shows the magnifier's cursor over the map; letting Alt go, or leaving the program,
+// brings back the arrow tool and its cursor.
+TEST_F(KVGameWindowTest, AltHoldsTheMagnifierUntilLetGoOrTheProgramIsLeft) {
+    ScopedCurrentDirectory inProgramFolder(CORVANE_DATA_DIR);
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    const HCURSOR magnifier = LoadCursor(platform::ProgramModule(), MAKEINTRESOURCE(10005));
+    ASSERT_NE(magnifier, nullptr);
+    InputInjector::MoveMouse({600, 400});
+    Pump();
+    EXPECT_EQ(GetCursor(), arrow);
+    InputInjector::KeyDown(VK_MENU);
+    Pump();
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolMag);
+    EXPECT_EQ(GetCursor(), magnifier);
+    InputInjector::KeyUp(VK_MENU);
+    Pump();
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
+    EXPECT_EQ(GetCursor(), arrow);
+
+    InputInjector::KeyDown(VK_MENU);
+    Pump();
+    window->OnActivateApp();
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
+    EXPECT_EQ(ToolState::GetActiveToolId(), kToolArrow);
+    InputInjector::KeyUp(VK_MENU);
+    Pump();
+}
+
+// Space pauses and resumes; comma and full stop step the speed down and up within 0 to 4.
+TEST_F(KVGameWindowTest, SpacePausesAndCommaAndFullStopChangeTheSpeed) {
+    const auto press = [&](UINT key) {
+        InputInjector::KeyDown(key);
+        InputInjector::KeyUp(key);
+        Pump();
+    };
+    Document().SetGameSpeed(2);
+    press(VK_OEM_PERIOD);
+    EXPECT_EQ(Document().GetGameSpeed(), 3);
+    press(VK_OEM_COMMA);
+    press(VK_OEM_COMMA);
+    EXPECT_EQ(Document().GetGameSpeed(), 1);
+    press(VK_SPACE);
+    EXPECT_EQ(Document().GetGameSpeed(), 0);
+    press(VK_SPACE);
+    EXPECT_EQ(Document().GetGameSpeed(), 1);
 }
 
 } // namespace

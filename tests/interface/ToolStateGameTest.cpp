@@ -2,6 +2,7 @@
 
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
+#include "foundation/ThreadResource.h"
 #include "game/DatabaseObjects.h"
 #include "game/GamePlan.h"
 #include "game/Win32GameDocument.h"
@@ -24,7 +25,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,6 +168,51 @@ TEST_F(ToolStateGameTest, ArrowKeysStepThroughTheChainOfCommand) {
     EXPECT_EQ(SelectedForces(), all);
 }
 
+// With an enemy record selected, Right and Up step to the next record of the side's list and Left
+// and Down to the previous, wrapping round and passing over records the keyboard skips.
+TEST_F(ToolStateGameTest, ArrowKeysStepThroughTheEnemyRecords) {
+    ScenSide& side = *Document().GetLocalSide();
+    ASSERT_TRUE(side.GetKnownEnemies().empty());
+    std::vector<ScenIntelEnemyForce*> records;
+    std::vector<std::unique_ptr<GameAnimForce>> icons;
+    for (int i = 0; i < 4; ++i) {
+        records.push_back(new ScenIntelEnemyForce);
+        Document().GetScenarioDatabase().Add(records.back());
+        side.AddKnownEnemy(records.back());
+        icons.push_back(std::make_unique<GameAnimForce>(*records.back()));
+    }
+    icons[1]->SetDisplayStatus(2);
+    const auto selectedRecords = [] {
+        std::vector<ScenBaseForce*> selected;
+        for (const ToolSelectedHandle& held : ToolSelections::Instance().GetForces()) {
+            EXPECT_EQ(held->GetKind(), 5);
+            selected.push_back(&dynamic_cast<ToolSelectedForce&>(*held).GetForce()->GetForce());
+        }
+        return selected;
+    };
+    ToolSelections::Instance().Select(ToolSelectedForce(icons[0].get(), 5));
+
+    const struct {
+        int32_t key;
+        size_t reached;
+    } steps[] = {{ToolKey::kRight, 2}, {ToolKey::kUp, 3},   {ToolKey::kRight, 0},
+                 {ToolKey::kLeft, 3},  {ToolKey::kDown, 2}, {ToolKey::kLeft, 0}};
+    for (const auto& step : steps) {
+        EXPECT_TRUE(KeyDown(step.key));
+        EXPECT_EQ(selectedRecords(), std::vector<ScenBaseForce*>{records[step.reached]}) << step.key;
+    }
+    KeyDown(ToolKey::kRight, true);
+    EXPECT_EQ(selectedRecords(), (std::vector<ScenBaseForce*>{records[0], records[2]}));
+
+    // Where every other record is skipped there is nowhere to go.
+    icons[2]->SetDisplayStatus(2);
+    icons[3]->SetDisplayStatus(2);
+    ToolSelections::Instance().Clear(1);
+    ToolSelections::Instance().Select(ToolSelectedForce(icons[0].get(), 5));
+    KeyDown(ToolKey::kLeft);
+    EXPECT_EQ(selectedRecords(), std::vector<ScenBaseForce*>{records[0]});
+}
+
 // With Shift the sibling steps collect: every force stepped on joins the selection.
 TEST_F(ToolStateGameTest, ShiftArrowsCollectTheSiblingsSteppedOn) {
     ScenRealForce* top = Document().GetLocalSide()->GetTopForceOfFirstCommand();
@@ -241,6 +292,38 @@ TEST_F(ToolStateGameTest, OnlyOwnForcesThatMoveThemselvesTakeTasks) {
     EXPECT_FALSE(selections.CanCreateTask());
     selections.Select(ToolSelectedForce(other.front(), 4));
     EXPECT_TRUE(selections.CanCreateTask());
+}
+
+// The tools read the scenario only between the game's steps: each of these waits while the game
+// thread holds the step lock, and so ends only after the holder has let it go.
+TEST_F(ToolStateGameTest, ToolsReadTheScenarioOnlyBetweenSteps) {
+    const KSPoint<int32_t> place = Document().GetLocalSide()->GetTopForceOfFirstCommand()->GetLocationPoint();
+    const std::pair<const char*, std::function<void()>> readers[] = {
+        {"Tab", [this] { KeyDown(ToolKey::kTab); }},
+        {"Right", [this] { KeyDown(ToolKey::kRight); }},
+        {"a task letter", [this] { KeyDown('a'); }},
+        {"the air strike key", [this] { KeyDown('S'); }},
+        {"a search",
+         [&] {
+             ToolSelections::List found;
+             ToolSelections::Instance().FindForcesAt(&m_view, place, 1, found);
+         }},
+    };
+    for (const auto& [name, read] : readers) {
+        std::atomic<bool> locked{false}, released{false};
+        std::thread game([&] {
+            ThreadResourceLock step(Document().GetStepLock());
+            locked = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            released = true;
+        });
+        while (!locked)
+            std::this_thread::yield();
+        read();
+        EXPECT_TRUE(released) << name;
+        game.join();
+        ToolState::SetTool(kToolArrow);
+    }
 }
 
 TEST_F(ToolStateGameTest, TheAirStrikeKeyNeedsAirSupportToCall) {

@@ -6,6 +6,7 @@
 #include "platform/testing/HeadlessSession.h"
 #include "platform/testing/InputInjector.h"
 #include "platform/testing/MessagePump.h"
+#include "platform/window/ResourceTable.h"
 #include "tests/fixtures/CountingToolView.h"
 #include "tests/fixtures/GestureWindow.h"
 
@@ -43,6 +44,12 @@ private:
                             (event.shift ? " shift" : ""));
     }
 };
+
+// The program's cursor of the resource: none unless another test of this program registered the
+// game's art.
+HCURSOR ProgramCursor(int32_t resource) {
+    return LoadCursor(platform::ProgramModule(), MAKEINTRESOURCE(resource));
+}
 
 class RecordingFactory : public Win32ToolFactory {
 public:
@@ -100,7 +107,7 @@ TEST_F(Win32ToolViewTest, ToolsGetPositionsOnTheMap) {
 }
 
 // The right button drags the map with the base tool behaviour, within the scroll range; the drag's
-// cursor (10004, which this test does not register) shows while it lasts.
+// cursor (10004) shows while it lasts.
 TEST_F(Win32ToolViewTest, ARightDragScrollsTheMap) {
     m_view.originX = 100;
     m_view.originY = 100;
@@ -108,7 +115,7 @@ TEST_F(Win32ToolViewTest, ARightDragScrollsTheMap) {
     InputInjector::PressButton({300, 300}, MouseButton::Right);
     InputInjector::MoveMouse({250, 320});
     MessagePump::UntilIdle();
-    EXPECT_EQ(GetCursor(), nullptr);
+    EXPECT_EQ(GetCursor(), ProgramCursor(10004));
     InputInjector::ReleaseButton({250, 320}, MouseButton::Right);
     MessagePump::UntilIdle();
     EXPECT_EQ(m_view.calls, (std::vector<std::string>{"scroll 30 -20"}));
@@ -117,7 +124,7 @@ TEST_F(Win32ToolViewTest, ARightDragScrollsTheMap) {
     EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
 }
 
-// Alt held shows the magnifier and its cursor (10005, not registered here); letting it go brings back
+// Alt held shows the magnifier and its cursor (10005); letting it go brings back
 // the arrow tool and its cursor.
 TEST_F(Win32ToolViewTest, AltShowsTheMagnifierWhileHeld) {
     InputInjector::MoveMouse({200, 200});
@@ -126,7 +133,7 @@ TEST_F(Win32ToolViewTest, AltShowsTheMagnifierWhileHeld) {
     InputInjector::KeyDown(VK_MENU);
     MessagePump::UntilIdle();
     EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolMag);
-    EXPECT_EQ(GetCursor(), nullptr);
+    EXPECT_EQ(GetCursor(), ProgramCursor(10005));
     InputInjector::KeyUp(VK_MENU);
     MessagePump::UntilIdle();
     EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
