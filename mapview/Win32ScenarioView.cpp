@@ -1,6 +1,9 @@
 #include "mapview/Win32ScenarioView.h"
 
+#include "foundation/ThreadResource.h"
 #include "game/Win32GameDocument.h"
+#include "mapview/GameAnimManager.h"
+#include "mapview/Win32GameAnimRefreshContext.h"
 
 void Win32ScenarioView::AttachDocument(Win32GameDocument* document) {
     m_document = document;
@@ -14,4 +17,13 @@ void Win32ScenarioView::CloseFrame() {
         document->RemoveMapView(this);
     }
     Win32MapView::CloseFrame();
+}
+
+void Win32ScenarioView::DrawMap(CDC* dc) {
+    GameAnimManager& manager = GameAnimManager::Instance();
+    ThreadResourceLock lock(manager.GetLock());
+    Win32MapView::DrawMap(dc);
+    const CPoint origin = GetMapOrigin();
+    Win32GameAnimRefreshContext context(dc, -origin.x, -origin.y, this);
+    manager.Refresh(context);
 }

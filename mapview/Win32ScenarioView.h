@@ -22,6 +22,9 @@ public:
     void CloseFrame() override;
     // The view's grid follows the options.
     void OptionsChanged() override { SyncDisplayOption(); }
+    // The map, then the animated objects over it, all under the animation manager's lock so that
+    // the objects drawn are those of one moment of the game.
+    void DrawMap(CDC* dc) override;
 
 private:
     Win32GameDocument* m_document = nullptr;
