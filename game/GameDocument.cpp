@@ -191,8 +191,8 @@ void GameDocument::BeginGame(ScenHumanPlayer* player, bool savedGame) {
     for (int32_t key : network ? network->GetPlayerKeys() : std::vector<int32_t>{0}) {
         m_speedManager->AddPlayer(key);
     }
-    m_eventThread =
-        std::make_unique<GameEventThread>(*m_speedManager, *this, *scenario, GetScenarioDatabase());
+    m_eventThread = std::make_unique<GameEventThread>(*m_speedManager, *this, m_stepLock, *scenario,
+                                                      GetScenarioDatabase());
     m_eventThread->Start();
     m_running = 1;
 }

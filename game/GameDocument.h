@@ -2,6 +2,7 @@
 
 #include "foundation/KSDateTime.h"
 #include "foundation/KSGeometry.h"
+#include "foundation/ThreadResource.h"
 #include "game/ScenarioDocument.h"
 
 #include <cstdint>
@@ -53,6 +54,11 @@ public:
     bool IsRunning() const { return m_running != 0; }
     bool IsGameRunning() const override { return IsRunning(); }
     GameEventThread* GetEventThread() const { return m_eventThread.get(); }
+    // Held by the event thread while it runs a step. Interface code that reads or changes the
+    // scenario other than in its handling of the thread's step notifications takes it, through a
+    // ThreadResourceLock, for that work only, and never waits for the event thread meanwhile (no
+    // pause, no stop). Taken before the animation manager's lock, never after it.
+    ThreadResource& GetStepLock() { return m_stepLock; }
 
     // The player's orders and actions, through the current game network.
     virtual void SendOrders();
@@ -137,6 +143,7 @@ private:
     uint8_t m_ended = 0;
     uint8_t m_endShown = 0;
     std::unique_ptr<GameSpeedManager> m_speedManager;
+    ThreadResource m_stepLock;
     std::unique_ptr<GameEventThread> m_eventThread;
     int32_t m_speedBeforePause = 0;
     std::string m_endMessage;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -43,9 +44,10 @@ void ReportOnDebugOutput(const std::string& text) {
 
 } // namespace
 
-GameEventThread::GameEventThread(GameSpeedManager& speed, KSSubject& document, ScenScenario& scenario,
-                                 CKepDatabase& database)
-    : m_speed(speed), m_document(document), m_scenario(scenario), m_database(database) {}
+GameEventThread::GameEventThread(GameSpeedManager& speed, KSSubject& document, ThreadResource& stepLock,
+                                 ScenScenario& scenario, CKepDatabase& database)
+    : m_speed(speed), m_document(document), m_stepLock(stepLock), m_scenario(scenario), m_database(database) {
+}
 
 GameEventThread::~GameEventThread() {
     if (IsRunning()) {
@@ -105,21 +107,24 @@ void GameEventThread::Run() {
 void GameEventThread::Loop() {
     uint32_t lastTick = Milliseconds();
     while (!IsStopping()) {
-        if (!m_scenario.IsEnded()) {
-            RunInboundActions();
-        }
+        RunLocked([this] { RunInboundActions(); });
         const int32_t speed = m_speed.GetAndApplyEffectiveSpeed();
         if (speed == 0) {
             Thread::Sleep(kPausedSleep);
             continue;
         }
-        if (!m_scenario.IsEnded()) {
-            Step();
-        }
+        RunLocked([this] { Step(); });
         Pace(speed, lastTick);
         if (!HandOver()) {
             return;
         }
+    }
+}
+
+void GameEventThread::RunLocked(const std::function<void()>& work) {
+    ThreadResourceLock lock(m_stepLock);
+    if (!m_scenario.IsEnded()) {
+        work();
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include "foundation/KSSubject.h"
 #include "foundation/Thread.h"
+#include "foundation/ThreadResource.h"
 #include "game/GameStepper.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,7 +19,9 @@ class ScenScenario;
 // network queued, runs the due events sub-step by sub-step, moves the clock a minute at a time and
 // paces itself against the wall clock at the players' speed. After every step it waits until the
 // interface has handled the notifications sent to it, so that the interface may read the scenario
-// between steps without a lock.
+// while it handles them. It holds the step lock while it runs actions and events and lets it go
+// before it paces and waits: interface code that reads or changes the scenario at any other time
+// takes the step lock for that work, and never waits for this thread while it holds it.
 class GameEventThread : public Thread, public KSSubject {
 public:
     static constexpr int32_t kMinuteDone = 9001;
@@ -30,9 +34,9 @@ public:
     static constexpr uint32_t kStopEscalationMilliseconds = 10000;
     static constexpr int32_t kStepsBeforeStart = 10;
 
-    // The notifications go to the document's subject.
-    GameEventThread(GameSpeedManager& speed, KSSubject& document, ScenScenario& scenario,
-                    CKepDatabase& database);
+    // The notifications go to the document's subject; the step lock is the document's.
+    GameEventThread(GameSpeedManager& speed, KSSubject& document, ThreadResource& stepLock,
+                    ScenScenario& scenario, CKepDatabase& database);
     ~GameEventThread() override;
 
     // Works out the sub-steps per minute from the scenario's real forces and lets the thread run.
@@ -60,6 +64,8 @@ protected:
 private:
     void Loop();
     void RunInboundActions();
+    // The work, under the step lock, while the scenario has not ended.
+    void RunLocked(const std::function<void()>& work);
     void Step();
     void Pace(int32_t speed, uint32_t& lastTick);
     // False when the thread is to stop at once.
@@ -71,6 +77,7 @@ private:
 
     GameSpeedManager& m_speed;
     KSSubject& m_document;
+    ThreadResource& m_stepLock;
     ScenScenario& m_scenario;
     CKepDatabase& m_database;
     std::optional<GameStepper> m_stepper;

@@ -75,7 +75,9 @@ protected:
     NotificationLog m_log{m_document};
     std::unique_ptr<CountingNetwork> m_network = std::make_unique<CountingNetwork>();
     GameSpeedManager m_speed{0};
-    GameEventThread m_thread{m_speed, m_document, m_battle.GetRoot(), m_battle.GetScenarioDatabase()};
+    ThreadResource m_stepLock;
+    GameEventThread m_thread{m_speed, m_document, m_stepLock, m_battle.GetRoot(),
+                             m_battle.GetScenarioDatabase()};
 };
 
 TEST_F(GameEventThreadTest, EachMinuteIsItsSubStepsThenMinuteDoneAndAfterMinute) {
@@ -130,6 +132,24 @@ TEST_F(GameEventThreadTest, NothingStepsWhilePausedAndAStopThenEndsAtOnce) {
     const auto before = Clock::now();
     EXPECT_TRUE(m_thread.Stop());
     EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(1000));
+}
+
+TEST_F(GameEventThreadTest, NoStepRunsWhileAnotherThreadHoldsTheStepLock) {
+    m_speed.SetRequestedSpeed(0, 4);
+    m_thread.Start();
+    ASSERT_TRUE(DrainUntil([&] { return Count(9004) >= 1; }));
+    {
+        ThreadResourceLock lock(m_stepLock);
+        KSObserver::DrainQueue();
+        const int32_t steps = Count(9004);
+        const KSDateTime time = m_battle.GetRoot().GetCurrentTime();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        KSObserver::DrainQueue();
+        EXPECT_EQ(Count(9004), steps);
+        EXPECT_EQ(m_battle.GetRoot().GetCurrentTime(), time);
+    }
+    const int32_t held = Count(9004);
+    EXPECT_TRUE(DrainUntil([&] { return Count(9004) > held; }));
 }
 
 TEST_F(GameEventThreadTest, AFailureStopsTheGameWithItsTextAndReleasesTheWaits) {
