@@ -103,8 +103,9 @@ void GameAnimForce::UpdateFromForce(ScenBaseForce* force, bool always) {
         m_data.Update(force, always);
     // The task drawings of a selected force's own plan come with the task drawings; until then
     // only its threats follow the selection.
+    // Records are refreshed on the game event thread too; only a real force asks for the selection.
     const auto* real = dynamic_cast<const ScenRealForce*>(force);
-    if (IsSelected() && real != nullptr && real->GetCurrentTask() != nullptr)
+    if (real != nullptr && IsSelected() && real->GetCurrentTask() != nullptr)
         m_data.UpdateThreats();
     force->SetDisplayChanged(false);
 }
