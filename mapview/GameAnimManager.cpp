@@ -48,8 +48,13 @@ GameAnimManager& GameAnimManager::Instance() {
 }
 
 void GameAnimManager::DestroyInstance() {
-    std::lock_guard lock(g_instanceLock);
-    g_instance.reset();
+    std::unique_ptr<GameAnimManager> leaving;
+    {
+        std::lock_guard lock(g_instanceLock);
+        leaving = std::move(g_instance);
+    }
+    // Deleted outside the guard: an object that adds objects holds the manager's lock when it asks
+    // for the manager, so the guard is never taken while the manager's lock is waited for.
 }
 
 void GameAnimManager::AddObject(GameAnimObject* object, int32_t layer) {

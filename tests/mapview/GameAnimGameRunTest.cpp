@@ -1,3 +1,4 @@
+#include "foundation/ThreadResource.h"
 #include "game/TestFile.h"
 #include "game/Win32GameDocument.h"
 #include "mapview/GameAnimManager.h"
@@ -102,14 +103,18 @@ protected:
     }
 
     Win32GameDocument& Document() const { return *m_network->GetDocument(); }
+    // The game time, read between steps.
+    KSDateTime Now() const {
+        ThreadResourceLock lock(Document().GetStepLock());
+        return Document().GetScenario()->GetCurrentTime();
+    }
 
     // Runs the game at full speed for the game minutes, painting the view between notifications.
     void PlayMinutes(int32_t minutes) {
-        const KSDateTime start = Document().GetScenario()->GetCurrentTime();
+        const KSDateTime start = Now();
         Document().SetGameSpeed(4);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (Document().GetScenario()->GetCurrentTime() - start < KSDuration(minutes) &&
-               std::chrono::steady_clock::now() < deadline) {
+        while (Now() - start < KSDuration(minutes) && std::chrono::steady_clock::now() < deadline) {
             KSObserver::DrainQueue();
             m_view.DrawMap(&m_canvas.dc);
             ++paints;
