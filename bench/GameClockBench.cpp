@@ -4,12 +4,14 @@
 // after each of them.
 #include "foundation/KSObserver.h"
 #include "foundation/KSRandom.h"
+#include "foundation/ThreadResource.h"
 #include "game/GameEventThread.h"
 #include "game/GameSpeedManager.h"
 #include "game/TestFile.h"
 #include "network/game/GNSinglePlayerNetwork.h"
 #include "scenario/core/ScenScenario.h"
 #include "tests/fixtures/SampleBattleFixture.h"
+
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +47,8 @@ void BM_GameClockMinute(benchmark::State& state) {
     GameSpeedManager speed(0);
     speed.AddPlayer(0);
     speed.SetRequestedSpeed(0, GameSpeedManager::kFastest);
-    GameEventThread thread(speed, document, root, battle.GetScenarioDatabase());
+    ThreadResource stepLock;
+    GameEventThread thread(speed, document, stepLock, root, battle.GetScenarioDatabase());
     thread.Start();
     for (auto _ : state) {
         const int64_t target = counter.minutes + 1;
