@@ -12,7 +12,6 @@
 #include "scenario/core/ScenScenario.h"
 #include "tests/fixtures/SampleBattleFixture.h"
 
-
 #include <benchmark/benchmark.h>
 
 #include <atomic>
