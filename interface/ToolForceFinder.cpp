@@ -4,11 +4,6 @@
 #include "mapview/GameAnimForce.h"
 #include "mapview/GameAnimForceHandlers.h"
 
-namespace {
-// The perspective in which a view shows the true positions of both sides.
-constexpr int32_t kActualPerspective = 1;
-} // namespace
-
 bool ToolForceFinder::ShouldVisit(GameAnimObject& object) {
     auto* handler = dynamic_cast<GameAnimForceHandler*>(&object);
     if (handler == nullptr || m_view == nullptr) {
@@ -17,9 +12,7 @@ bool ToolForceFinder::ShouldVisit(GameAnimObject& object) {
     if (!m_view->ShowsUnits()) {
         return false;
     }
-    const int32_t perspective = m_view->GetPerspective();
-    const bool realForces = dynamic_cast<GameAnimRealForceHandler*>(handler) != nullptr;
-    return perspective == handler->GetSideNumber() || (realForces && perspective == kActualPerspective);
+    return handler->IsShownInMode(m_view->GetPerspective());
 }
 
 void ToolForceFinder::Visit(GameAnimObject& object) {

@@ -16,6 +16,11 @@ public:
     int32_t GetSize() const { return m_size; }
     int32_t GetKind() const { return m_kind; }
 
+    // The effect's pictures and its time on the map come with the battle effects.
+    void Refresh(GameAnimRefreshContext&) override {}
+    void Step() override {}
+    void MinuteDone() override {}
+
 private:
     KSPoint<int32_t> m_centre;
     int32_t m_size;

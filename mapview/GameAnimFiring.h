@@ -19,6 +19,11 @@ public:
     int32_t GetWidthKind() const { return m_widthKind; }
     int32_t GetKind() const { return m_kind; }
 
+    // The effect's pictures and its time on the map come with the battle effects.
+    void Refresh(GameAnimRefreshContext&) override {}
+    void Step() override {}
+    void MinuteDone() override {}
+
 private:
     GameAnimForce* m_source;
     KSPoint<int32_t> m_target;

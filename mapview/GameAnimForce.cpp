@@ -1,20 +1,167 @@
 #include "mapview/GameAnimForce.h"
 
+#include "foundation/KSMapViewOptions.h"
+#include "interface/ToolSelections.h"
+#include "interface/ToolState.h"
+#include "mapview/GameAnimManager.h"
+#include "mapview/GameAnimRefreshContext.h"
 #include "scenario/forces/ScenBaseForce.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenRealForce.h"
 
-GameAnimForce::GameAnimForce(ScenBaseForce& force) : m_force(force) {
-    m_force.SetAnimationObject(this);
+#include <algorithm>
+
+namespace {
+// The icon is 36 x 33 pixels, drawn from its top-left corner.
+constexpr int kIconOffsetX = -18;
+constexpr int kIconOffsetY = -16;
+constexpr int32_t kMilitarySymbolVariant = 1;
+constexpr int32_t kOldRecordVariant = 2;
+constexpr int32_t kOldAgeState = 1;
+
+// from + t x (to - from), rounded, in 20.12 through 64 bits.
+int32_t GlideCoordinate(int32_t from, int32_t to, CKepFloat t) {
+    const int64_t difference = static_cast<int64_t>(to - from) << CKepFloat::kFractionBits;
+    const int64_t moved = (t.GetRaw() * difference) >> CKepFloat::kFractionBits;
+    return from + static_cast<int32_t>((moved + CKepFloat::kOne / 2) >> CKepFloat::kFractionBits);
+}
+} // namespace
+
+GameAnimForce::GameAnimForce(ScenBaseForce* force, GameAnimManager* manager) : m_force(force), m_data(this) {
+    m_force->SetAnimationObject(this);
+    if (manager != nullptr)
+        manager->Register(*this);
+    Reset();
+    if (auto* real = dynamic_cast<ScenRealForce*>(m_force))
+        m_data.UpdateCommander(real);
+    m_force->Attach(this);
 }
 
 GameAnimForce::~GameAnimForce() {
-    if (m_force.GetAnimationObject() == this)
-        m_force.SetAnimationObject(nullptr);
+    if (m_force != nullptr && m_force->GetAnimationObject() == this)
+        m_force->SetAnimationObject(nullptr);
 }
 
-KSPoint<int32_t> GameAnimForce::GetPosition() const {
-    return m_force.GetLocation();
+KSPoint<int32_t> GameAnimForce::GetDrawPosition() const {
+    const CKepFloat t = GetFraction();
+    return {GlideCoordinate(m_from.GetX(), m_to.GetX(), t), GlideCoordinate(m_from.GetY(), m_to.GetY(), t)};
 }
 
-bool GameAnimForce::IsOwnForce() const {
-    return m_force.IsRealForce();
+CKepFloat GameAnimForce::GetFraction() const {
+    return std::min(m_fraction, CKepFloat(1));
+}
+
+void GameAnimForce::Step() {
+    if (GameAnimManager* manager = GetManager())
+        m_fraction += manager->GetStepFraction();
+    if (!m_force->IsOnMap()) {
+        m_displayState = kOffMap;
+        SetShown(false);
+        if (m_force->GetMapStatus() == kMapStatusDestroyed)
+            m_data.mapStatus = kMapStatusDestroyed;
+        return;
+    }
+    SetShown(true);
+    UpdateFromForce(m_force, false);
+    if (m_data.mapStatus == kMapStatusOnMap && m_displayState == kOffMap) {
+        // Just arrived: the icon is placed, not glided in from where it was.
+        m_displayState = m_force->GetMovementState();
+        m_from = m_to = m_force->GetLocation();
+    }
+}
+
+void GameAnimForce::SyncAdvanceGuard() {
+    m_fraction = CKepFloat();
+    if (m_displayState == kHeld || m_displayState == kOffMap || !m_force->IsOnMap())
+        return;
+    m_displayState = m_force->GetMovementState();
+    m_from = m_force->GetMoveStart();
+    m_to = m_force->GetMoveEnd();
+}
+
+void GameAnimForce::SetDisplayState(int32_t state) {
+    if (m_displayState != state)
+        m_displayState = state;
+}
+
+void GameAnimForce::Reset() {
+    UpdateFromForce(m_force, false);
+    if (!m_force->IsOnMap()) {
+        m_displayState = kOffMap;
+        if (m_force->GetMapStatus() == kMapStatusDestroyed)
+            m_data.mapStatus = kMapStatusDestroyed;
+    } else {
+        m_displayState = kStationary;
+    }
+    m_from = m_to = m_force->GetLocation();
+    m_fraction = CKepFloat();
+}
+
+void GameAnimForce::UpdateFromForce(ScenBaseForce* force, bool always) {
+    const bool changed = force->IsDisplayChanged();
+    if (changed)
+        m_data.Update(force, always);
+    // The task drawings of a selected force's own plan come with the task drawings; until then
+    // only its threats follow the selection.
+    // Records are refreshed on the game event thread too; only a real force asks for the selection.
+    const auto* real = dynamic_cast<const ScenRealForce*>(force);
+    if (real != nullptr && IsSelected() && real->GetCurrentTask() != nullptr)
+        m_data.UpdateThreats();
+    force->SetDisplayChanged(false);
+}
+
+bool GameAnimForce::IsDrawnByOverlay() const {
+    const auto isSelected = [](const GameAnimForce* icon) { return icon != nullptr && icon->IsSelected(); };
+    return ToolState::GetActiveToolId() != kToolUnitToUnitLOS &&
+           ToolSelections::Instance().GetForces().size() == 1 &&
+           (isSelected(m_data.superior) || isSelected(m_data.firstSubordinate));
+}
+
+int32_t GameAnimForce::IconVariant(const GameAnimRefreshContext& context) const {
+    int32_t variant =
+        context.GetOptions()->GetSymbolOptions().militarySymbols != 0 ? kMilitarySymbolVariant : 0;
+    if (!m_data.isReal && m_data.ageState == kOldAgeState)
+        variant += kOldRecordVariant;
+    return variant;
+}
+
+void GameAnimForce::Refresh(GameAnimRefreshContext& context) {
+    const KSMapViewOptions* options = context.GetOptions();
+    if (options == nullptr || !options->ShowsUnits() || IsSelected())
+        return;
+    if (options->ShowsLinesOfCommand() && IsDrawnByOverlay())
+        return;
+    // Forces off the map are drawn only by the selection overlay (a selected reinforcement) and the
+    // eliminated units.
+    if (m_data.mapStatus != kMapStatusOnMap)
+        return;
+    GameAnimSetDrawOffset offset(context, kIconOffsetX, kIconOffsetY);
+    DrawIcon(context, IconVariant(context), options->GetSymbolOptions().symbolType, true);
+}
+
+void GameAnimForce::ReceiveNotification(int32_t code, void*) {
+    switch (code) {
+    case kForceDeleted:
+    case kSubjectGoingAway:
+        // The force may be gone by the time a queued notice arrives: the icon never reaches it again,
+        // and its handler lets it go at its next pass.
+        m_force = nullptr;
+        SetDead();
+        break;
+    case kForceDeselect:
+        if (IsSelected())
+            ToolSelections::Instance().Deselect(this);
+        break;
+    case kForceReset:
+        Reset();
+        break;
+    case kForceRedisplay:
+        m_force->SetDisplayChanged(false);
+        Reset();
+        m_force->SetDisplayChanged(true);
+        UpdateFromForce(m_force, false);
+        break;
+    default:
+        break;
+    }
 }

@@ -15,6 +15,12 @@ public:
 
     ScenSide& GetSide() const { return m_side; }
     int32_t GetSideNumber() const { return m_sideNumber; }
+    // Whether a view in the side display mode (0, 1 or 2) shows this handler's icons.
+    virtual bool IsShownInMode(int32_t sideDisplayMode) const { return sideDisplayMode == m_sideNumber; }
+
+    void Refresh(GameAnimRefreshContext&) override {}
+    void Step() override {}
+    void MinuteDone() override {}
 
 private:
     ScenSide& m_side;
@@ -24,7 +30,14 @@ private:
 // The icons of the side's own forces.
 class GameAnimRealForceHandler : public GameAnimForceHandler {
 public:
+    // The display mode in which a view shows the real forces of both sides.
+    static constexpr int32_t kBothSidesMode = 1;
+
     using GameAnimForceHandler::GameAnimForceHandler;
+
+    bool IsShownInMode(int32_t sideDisplayMode) const override {
+        return sideDisplayMode == kBothSidesMode || GameAnimForceHandler::IsShownInMode(sideDisplayMode);
+    }
 
     // Files the on-map icons again by their level in the chain of command, after orders changed.
     virtual void Relink() {}

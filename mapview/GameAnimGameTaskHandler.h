@@ -23,6 +23,12 @@ public:
 
     const std::vector<std::unique_ptr<GameAnimTask>>& GetGameTasks() const { return m_gameTasks; }
 
+    // The drawings follow their tasks' notifications, not the clock; in a game the selection overlay
+    // draws the selected forces' orders.
+    void Refresh(GameAnimRefreshContext&) override {}
+    void Step() override {}
+    void MinuteDone() override {}
+
 private:
     void UpdateTasks();
 

@@ -1,6 +1,8 @@
 #include "mapview/GameAnimManager.h"
 
 #include "mapview/GameAnimObject.h"
+#include "mapview/GameAnimRefreshVisitor.h"
+#include "mapview/Win32AnimationObjects.h"
 
 #include <map>
 #include <mutex>
@@ -10,10 +12,33 @@ namespace {
 // interface thread may be first to ask for.
 std::mutex g_instanceLock;
 std::unique_ptr<GameAnimManager> g_instance;
+
+// The simulation reaches the animated objects through this one; it lives beside the manager, so
+// that whatever links the manager has it installed.
+Win32AnimationObjects g_animationObjects;
 } // namespace
 
+class GameAnimManager::WalkScope {
+public:
+    explicit WalkScope(GameAnimManager& manager) : m_manager(manager), m_lock(manager.m_lock) {
+        if (m_manager.m_walkDepth++ == 0)
+            m_manager.DeleteDeadObjects();
+    }
+    ~WalkScope() { --m_manager.m_walkDepth; }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+private:
+    GameAnimManager& m_manager;
+    ThreadResourceLock m_lock;
+};
+
 GameAnimManager::GameAnimManager() = default;
-GameAnimManager::~GameAnimManager() = default;
+
+GameAnimManager::~GameAnimManager() {
+    ThreadResourceLock lock(m_lock);
+    m_objects.clear();
+}
 
 GameAnimManager& GameAnimManager::Instance() {
     std::lock_guard lock(g_instanceLock);
@@ -23,27 +48,45 @@ GameAnimManager& GameAnimManager::Instance() {
 }
 
 void GameAnimManager::DestroyInstance() {
-    std::lock_guard lock(g_instanceLock);
-    g_instance.reset();
+    std::unique_ptr<GameAnimManager> leaving;
+    {
+        std::lock_guard lock(g_instanceLock);
+        leaving = std::move(g_instance);
+    }
+    // Deleted outside the guard: an object that adds objects holds the manager's lock when it asks
+    // for the manager, so the guard is never taken while the manager's lock is waited for.
 }
 
 void GameAnimManager::AddObject(GameAnimObject* object, int32_t layer) {
     Instance().Add(std::unique_ptr<GameAnimObject>(object), layer);
 }
 
+void GameAnimManager::Register(GameAnimObject& object) {
+    ThreadResourceLock lock(m_lock);
+    object.m_manager = this;
+    object.m_serial = ++m_nextSerial;
+}
+
 void GameAnimManager::Add(std::unique_ptr<GameAnimObject> object, int32_t layer) {
     ThreadResourceLock lock(m_lock);
-    object->m_manager = this;
-    object->m_serial = ++m_nextSerial;
-    // A multimap inserts after the equal keys it already holds.
+    Register(*object);
+    // A multimap inserts after the equal keys it already holds, and never moves the entries a walk
+    // in progress stands on.
     m_objects.emplace(layer, std::move(object));
 }
 
+template <typename Action>
+void GameAnimManager::ForEachLiving(Action action) {
+    WalkScope walk(*this);
+    for (auto& [layer, object] : m_objects)
+        if (!object->IsDead())
+            action(*object);
+}
+
 void GameAnimManager::Accept(GameAnimObjectVisitor& visitor, bool reverse) {
-    ThreadResourceLock lock(m_lock);
-    DeleteDeadObjects();
+    WalkScope walk(*this);
     auto offer = [&visitor, reverse](GameAnimObject& object) {
-        if (visitor.Accepts(object))
+        if (!object.IsDead() && visitor.Accepts(object))
             object.Accept(visitor, reverse);
     };
     if (reverse) {
@@ -53,6 +96,11 @@ void GameAnimManager::Accept(GameAnimObjectVisitor& visitor, bool reverse) {
         for (auto& [layer, object] : m_objects)
             offer(*object);
     }
+}
+
+void GameAnimManager::Refresh(GameAnimRefreshContext& context) {
+    GameAnimRefreshVisitor visitor(context);
+    Accept(visitor, false);
 }
 
 void GameAnimManager::DeleteDeadObjects() {
@@ -67,11 +115,13 @@ CKepFloat GameAnimManager::GetFraction() {
 void GameAnimManager::OnSubStep() {
     ThreadResourceLock lock(m_lock);
     m_fraction += m_stepFraction;
+    ForEachLiving([](GameAnimObject& object) { object.Step(); });
 }
 
 void GameAnimManager::OnMinute() {
     ThreadResourceLock lock(m_lock);
     m_fraction = CKepFloat();
+    ForEachLiving([](GameAnimObject& object) { object.MinuteDone(); });
 }
 
 void GameAnimManager::ReceiveNotification(int32_t code, void*) {

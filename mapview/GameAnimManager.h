@@ -10,6 +10,7 @@
 
 class GameAnimObject;
 class GameAnimObjectVisitor;
+class GameAnimRefreshContext;
 
 // Owns every animation object of the process in drawing order: ascending layer, and in a layer the
 // order of adding. The game event thread adds effects while the interface thread draws, so every
@@ -33,6 +34,9 @@ public:
     static void DestroyInstance();
     // The manager owns the object from now on.
     static void AddObject(GameAnimObject* object, int32_t layer);
+    // Gives an object the manager and the next serial number without taking it in: a container
+    // that holds its members itself registers them this way.
+    void Register(GameAnimObject& object);
 
     // The part of a game minute one sub-step of the game clock stands for; the clock sets it when it
     // starts.
@@ -49,18 +53,29 @@ public:
     // Lets the dead objects go, then shows the visitor every object it accepts, in drawing order or
     // backwards.
     void Accept(GameAnimObjectVisitor& visitor, bool reverse);
+    // Draws every shown object the context's view lets through, in drawing order.
+    void Refresh(GameAnimRefreshContext& context);
 
     ThreadResource& GetLock() { return m_lock; }
     // Read under the lock.
     const ObjectMap& GetObjects() const { return m_objects; }
 
 private:
+    // Counts the walks in progress, so that only the outermost one erases entries: an inner walk
+    // (an object that walks the objects from its own Step) must not pull the entry an outer walk
+    // stands on from under it.
+    class WalkScope;
+
     void Add(std::unique_ptr<GameAnimObject> object, int32_t layer);
     void DeleteDeadObjects();
+    // Ascending layer; the dead are skipped, and erased when no outer walk runs.
+    template <typename Action>
+    void ForEachLiving(Action action);
 
     ObjectMap m_objects;
     ThreadResource m_lock;
     int32_t m_nextSerial = 0;
+    int32_t m_walkDepth = 0;
     CKepFloat m_stepFraction = CKepFloat::FromRaw(410);
     CKepFloat m_fraction;
 };

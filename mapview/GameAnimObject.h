@@ -6,6 +6,7 @@
 
 class GameAnimManager;
 class GameAnimObject;
+class GameAnimRefreshContext;
 
 // Walks the animation objects. A container asks Accepts before it passes the visitor on to its
 // members; a refusal skips the container and all it holds.
@@ -27,6 +28,12 @@ public:
     GameAnimObject(const GameAnimObject&) = delete;
     GameAnimObject& operator=(const GameAnimObject&) = delete;
 
+    // Draws the object through the context; nothing it draws may come from the simulation itself.
+    virtual void Refresh(GameAnimRefreshContext& context) = 0;
+    // One sub-step of the game clock has passed.
+    virtual void Step() = 0;
+    // One game minute has been completed.
+    virtual void MinuteDone() = 0;
     // The visitor sees the object itself; containers pass it on to their members instead.
     virtual void Accept(GameAnimObjectVisitor& visitor, bool reverse);
 

@@ -13,6 +13,11 @@ public:
     KSPoint<int32_t> GetPosition() const { return m_position; }
     void SetPosition(const KSPoint<int32_t>& position) { m_position = position; }
 
+    // Its task draws it.
+    void Refresh(GameAnimRefreshContext&) override {}
+    void Step() override {}
+    void MinuteDone() override {}
+
 private:
     KSPoint<int32_t> m_position;
 };

@@ -7,13 +7,13 @@
 #include <vector>
 
 namespace {
-constexpr RGBQUAD kBlack{0, 0, 0, 0};
-constexpr RGBQUAD kWhite{255, 255, 255, 0};
+constexpr RGBQUAD kMaskBlack{0, 0, 0, 0};
+constexpr RGBQUAD kMaskWhite{255, 255, 255, 0};
 
 // A top-down 1-bpp DIB header with its colour table, so that white pixels are 1 bits.
 struct MonochromeBitmapInfo {
     BITMAPINFOHEADER header;
-    RGBQUAD colours[2] = {kBlack, kWhite};
+    RGBQUAD colours[2] = {kMaskBlack, kMaskWhite};
 
     MonochromeBitmapInfo(int32_t width, int32_t height)
         : header{sizeof(BITMAPINFOHEADER), width, -height, 1, 1, BI_RGB, 0, 0, 0, 0, 0} {}

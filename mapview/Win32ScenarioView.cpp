@@ -1,6 +1,9 @@
 #include "mapview/Win32ScenarioView.h"
 
+#include "foundation/ThreadResource.h"
 #include "game/Win32GameDocument.h"
+#include "mapview/GameAnimManager.h"
+#include "mapview/Win32GameAnimRefreshContext.h"
 
 void Win32ScenarioView::AttachDocument(Win32GameDocument* document) {
     m_document = document;
@@ -54,4 +57,13 @@ void Win32ScenarioView::GetViewSize(int32_t& width, int32_t& height) const {
         GetClientRect(&client);
     width = client.Width();
     height = client.Height();
+}
+
+void Win32ScenarioView::DrawMap(CDC* dc) {
+    GameAnimManager& manager = GameAnimManager::Instance();
+    ThreadResourceLock lock(manager.GetLock());
+    Win32MapView::DrawMap(dc);
+    const CPoint origin = GetMapOrigin();
+    Win32GameAnimRefreshContext context(dc, -origin.x, -origin.y, this);
+    manager.Refresh(context);
 }

@@ -25,6 +25,9 @@ public:
     void CloseFrame() override;
     // The view's grid follows the options.
     void OptionsChanged() override { SyncDisplayOption(); }
+    // The map, then the animated objects over it, all under the animation manager's lock so that
+    // the objects drawn are those of one moment of the game.
+    void DrawMap(CDC* dc) override;
 
     // The tool view takes every message first; what it consumes goes no further.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

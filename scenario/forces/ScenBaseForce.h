@@ -108,6 +108,8 @@ public:
     virtual int32_t GetEstabInt() const;
     // 1 firing, 0 moving, 2 otherwise.
     virtual int32_t GetActivity() const = 0;
+    // The display state a map icon takes from the force: the same answer.
+    int32_t GetMovementState() const { return GetActivity(); }
     virtual KSPoint<int32_t> GetLocationPoint() const = 0;
     virtual KSPoint<int32_t> GetDestination() const = 0;
     virtual int32_t GetHeadingDirection() const = 0;

@@ -175,6 +175,9 @@ public:
     KSDateTime GetLastUnderFireTime() const;
     // The later of the last strike and the last bombardment.
     KSDateTime GetLastIndirectFireTime() const;
+    // When the force last took casualties, and last lost men by surrender.
+    KSDateTime GetLastCasualtiesTime() const { return m_timeStamps[kLastCasualties]; }
+    KSDateTime GetLastSurrenderTime() const { return m_timeStamps[kLastLoss]; }
     void SetLastMoveTime() { StampNow(kLastMove); }
     void SetLastEngagedTime() { StampNow(kLastEngaged); }
     void SetLastTaskEventTime() { StampNow(kLastTaskEvent); }

@@ -4,7 +4,6 @@
 #include "interface/ToolForceFinder.h"
 #include "interface/ToolPathDisplay.h"
 #include "interface/Win32ToolFactory.h"
-#include "mapview/GameAnimForce.h"
 #include "mapview/GameAnimForceHandlers.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/GameAnimWayPoint.h"
@@ -13,6 +12,7 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "tests/fixtures/CountingToolView.h"
 #include "tests/fixtures/NotificationLog.h"
+#include "tests/fixtures/PlainForceIcon.h"
 #include "tests/fixtures/ScenarioFixture.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +131,7 @@ protected:
 
     // The manager owns the icon.
     GameAnimForce* AddIcon(ScenBaseForce& force) {
-        auto* icon = new GameAnimForce(force);
+        auto* icon = new PlainForceIcon(force);
         GameAnimManager::AddObject(icon, 0);
         return icon;
     }
@@ -149,7 +149,7 @@ protected:
 };
 
 TEST_F(ToolSelectionsMapTest, AnIconThatGoesLeavesTheSelection) {
-    auto icon = std::make_unique<GameAnimForce>(*m_own);
+    auto icon = std::make_unique<PlainForceIcon>(*m_own);
     m_selections.Select(ToolSelectedForce(icon.get(), 4));
     icon.reset();
     EXPECT_FALSE(m_selections.HasSelection(1));
@@ -159,7 +159,7 @@ TEST_F(ToolSelectionsMapTest, AnIconThatGoesLeavesTheSelection) {
 // At shift 2 a symbol covers 72 map units either side and 64 above and below: a point on the
 // widened edge hits, one unit beyond does not.
 TEST_F(ToolSelectionsMapTest, HitTestsWidenBySymbolFootprintEdgesIncluded) {
-    GameAnimForce icon(*m_own);
+    PlainForceIcon icon(*m_own);
     m_selections.Select(ToolSelectedForce(&icon, 4));
     struct Case {
         int32_t kind;
@@ -181,7 +181,7 @@ TEST_F(ToolSelectionsMapTest, HitTestsWidenBySymbolFootprintEdgesIncluded) {
 }
 
 TEST_F(ToolSelectionsMapTest, HitTestsOfEverythingTryTheWayPointsFirst) {
-    GameAnimForce icon(*m_own);
+    PlainForceIcon icon(*m_own);
     GameAnimWayPoint wayPoint({1010, 1000});
     m_selections.Select(ToolSelectedForce(&icon, 4));
     m_selections.Select(ToolSelectedWayPoint(&wayPoint, 13));

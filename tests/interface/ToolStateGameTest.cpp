@@ -9,7 +9,6 @@
 #include "interface/ToolNewTask.h"
 #include "interface/ToolSelections.h"
 #include "interface/Win32ToolFactory.h"
-#include "mapview/GameAnimForce.h"
 #include "network/game/GNSinglePlayerNetwork.h"
 #include "persistence/CKepObjectCursor.h"
 #include "scenario/core/ScenCommand.h"
@@ -21,6 +20,7 @@
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/CountingToolView.h"
 #include "tests/fixtures/GameDataFolder.h"
+#include "tests/fixtures/PlainForceIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ protected:
         Document().PruneGamePlan(forces.Get());
         for (ScenRealForce* force : ObjectsOf<ScenRealForce>(database))
             if (force->GetSide() == Document().GetLocalSide() && force->IsOnMap())
-                m_icons.push_back(std::make_unique<GameAnimForce>(*force));
+                m_icons.push_back(std::make_unique<PlainForceIcon>(*force));
         ToolState::SetTool(kToolArrow);
     }
     ~ToolStateGameTest() override {
@@ -274,7 +274,7 @@ TEST_F(ToolStateGameTest, TaskLettersNeedATaskThatCanBePlacedNow) {
 TEST_F(ToolStateGameTest, OnlyOwnForcesThatMoveThemselvesTakeTasks) {
     ToolSelections& selections = ToolSelections::Instance();
     ScenIntelEnemyForce record;
-    GameAnimForce enemy(record);
+    PlainForceIcon enemy(record);
     selections.Select(ToolSelectedForce(&enemy, 5));
     EXPECT_FALSE(selections.CanCreateTask());
 

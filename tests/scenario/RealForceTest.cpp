@@ -392,16 +392,15 @@ TEST_F(RealForceTest, HeadingFollowsTheMoveThenTheFireThenTheFacing) {
 }
 
 // Fire shows on the force's own icon and on the icon of the enemy's record of it, each where it
-// exists, and only with a map display.
+// exists.
 TEST_F(RealForceTest, AnimationStateGoesToTheForcesIconAndItsRecordsIcon) {
     auto* force = fixture.AddForce(nullptr, 100);
     auto* record = fixture.Add<ScenIntelEnemyForce>();
     force->SetIntelRecord(record);
     IconStandIn own;
     IconStandIn seen;
-    force->SetAnimationObject(own.Get());
-    force->SetAnimationState(1);
     RecordingIcons display;
+    force->SetAnimationObject(own.Get());
     force->SetAnimationState(2);
     record->SetAnimationObject(seen.Get());
     force->SetAnimationObject(nullptr);

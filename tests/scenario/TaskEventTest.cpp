@@ -193,15 +193,15 @@ TEST_F(TaskEventTest, ABossTaskBeyondItsCasualtyLevelIsReportedOnce) {
     EXPECT_EQ(log.reports.size(), 2u);
 }
 
-TEST_F(TaskEventTest, TheForcesIconFollowsItsForceOnlyWithAMapDisplay) {
+// The suite links the map display, so a display is always there; the stand-in icon goes only to
+// the recording one.
+TEST_F(TaskEventTest, TheForcesIconFollowsItsForceWhileItHasOne) {
     ScenTask* task = AddForceWithTask();
     ScenRealForce* force = task->GetSubjectForce();
     IconStandIn standIn;
     GameAnimForce* icon = standIn.Get();
-    force->SetAnimationObject(icon);
-    RunInItsMinute(Attach<ScenDefendEvent>(task));
-
     RecordingIcons display;
+    force->SetAnimationObject(icon);
     RunInItsMinute(Attach<ScenDefendEvent>(task));
     force->SetAnimationObject(nullptr);
     RunInItsMinute(Attach<ScenDefendEvent>(task));
