@@ -109,6 +109,8 @@ bool PlanAttack::RetryWithMoreTime(ScenMissionPlan& plan, CKepPtr<ScenTask>& ass
             slippage.ShiftTaskTimes(false, records, &hq);
             if (!boss)
                 return false;
+            // The objective takes the slipped order's times, so the longer mission stays within it.
+            objective.CopyFrom(*boss);
         } else if (superiorAttacks && assigner->ReportsToPlayer() && objective.IsHHourAfterStart()) {
             mission.SetHHour(mission.GetStartTime());
             if (!(missionEnd < objectiveEnd)) {

@@ -20,8 +20,6 @@
 #include <utility>
 
 namespace {
-// Work on a move goes on at 0.4 of the pace outside clear daylight.
-constexpr CKepFloat kNightWorkRate = CKepFloat::FromRaw(1638);
 // The plan task that a secondary task is placed nearer to when it lies nearer the group.
 constexpr int32_t kNearerSequenceTask = 5;
 
@@ -124,15 +122,12 @@ int32_t PlanDoctrine::StartMoveTask(ScenMissionPlan& plan) const {
     task->SetPriority(objective->GetPriority());
     task->SetFormationType(kFormationUnspecified);
     task->SetRouteType(objective->GetRouteType());
-    const KSDateTime start = task->GetStartTime();
-    const PlanDoctrine* moving = ForEstabTaskType(kTaskMove, force->GetEstabForce());
-    const KSDuration estimate = moving ? moving->GetPhaseDurationB(*task, &plan, false, task->GetRouteType(),
-                                                                   nullptr, CKepFloat(1), task)
-                                       : KSDuration(0);
-    KSDateTime end = start;
-    if (estimate.GetMinutes() != 0)
-        GetWeatherDelay(estimate.GetMinutes(), start, end, kNightWorkRate, true);
-    task->SetEndTime(KSDateTime::Later(end, objective->GetEndTime()));
+    // The doctrine's estimate plans the march's route, which the plan then follows. However long it
+    // says the march would take, the march ends with its objective: a plan's tasks lie within its
+    // objective, and a march it cannot finish in that time is taken on by the next orders.
+    if (const PlanDoctrine* moving = ForEstabTaskType(kTaskMove, force->GetEstabForce()))
+        moving->GetPhaseDurationB(*task, &plan, false, task->GetRouteType(), nullptr, CKepFloat(1), task);
+    task->SetEndTime(objective->GetEndTime());
     task->ShiftTimes(*objective);
     return StartPlanTask(plan, *task);
 }

@@ -1,5 +1,6 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/plans/PlanHold.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
 #include "foundation/KSRandom.h"
@@ -94,5 +95,18 @@ TEST_F(StaffRunTest, AMoveMissionStartedAgainOnArrivalDoesNotRePlanForEver) {
     ASSERT_NE(company->GetCurrentTask(), nullptr);
     EXPECT_EQ(company->GetCurrentTask()->GetTaskType(), kTaskDefend);
     EXPECT_EQ(company->GetCurrentTask()->GetLocation(), kTarget);
+}
+
+// A march that takes longer than the objective allows ends with the objective all the same: a plan's
+// tasks lie within its objective, and the company's next orders take the march on from there.
+TEST_F(StaffRunTest, AMarchLongerThanItsObjectiveEndsWithTheObjective) {
+    ScenMissionPlan* plan =
+        fixture.AddOwnPlan(company, kTaskDefend, kTarget, 0, 20, ScenMissionPlan::kCurrent);
+    EXPECT_EQ(PlanHold::Instance()->StartMoveTask(*plan), 0);
+    const ScenTask* move = plan->GetMissionTask();
+    ASSERT_NE(move, nullptr);
+    ASSERT_EQ(move->GetTaskType(), kTaskMove);
+    EXPECT_EQ(move->GetEndTime(), plan->GetObjectiveTask()->GetEndTime());
+    EXPECT_TRUE(plan->CheckTaskTimes());
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/run_scenario/BattleAudit.h"
 #include "ai/tasks/AttackPlanSteps.h"
+#include "scenario/events/ScenRoutRecoveryEvent.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -53,6 +54,28 @@ TEST_F(BattleAuditTest, ARecoveryLongerThanAnyThePartsAllowFails) {
     EXPECT_FALSE(audit.Passed());
     EXPECT_NE(Figures().find("recoveries over 260 min: 1, first " + company->GetName()), std::string::npos)
         << Figures();
+}
+
+// A force routed anew between two looks recovers again, till a new recovery event: the spell
+// starts afresh with that event, and a recovery whose event is gone goes on counting.
+TEST_F(BattleAuditTest, ARecoveryCountsFromTheEventThatEndsIt) {
+    const auto recoverUntilAnEvent = [this](ScenRoutRecoveryEvent* previous) {
+        if (previous)
+            previous->SetForce(nullptr);
+        CKepPtr<ScenRoutRecoveryEvent> event = new ScenRoutRecoveryEvent;
+        fixture.GetRoot().GetDatabase()->Add(event);
+        event->SetForce(company);
+        return event.Get();
+    };
+    company->SetRoutStatus(kRoutRoutRecovery);
+    ScenRoutRecoveryEvent* first = recoverUntilAnEvent(nullptr);
+    ObserveAt({0, 200});
+    recoverUntilAnEvent(first);
+    ObserveAt({201, 461});
+    EXPECT_TRUE(audit.Passed()) << Figures();
+    EXPECT_NE(Figures().find("audit longest recovery: 260 min\n"), std::string::npos) << Figures();
+    ObserveAt({462});
+    EXPECT_FALSE(audit.Passed());
 }
 
 // Six hours within 300 m of a map edge the force was not placed on fail; placed there, it may stay.

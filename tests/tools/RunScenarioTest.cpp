@@ -157,11 +157,11 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample, seed 5, three Axis companies of III/53 Rifles take their objective at 17:03 on the
-// first day; a run stopped at 18:59 tells them after its last hour, before the outcome, and changes
+// In the sample, seed 22, three Axis companies of III/51 Rifles take their objective at 11:57 on the
+// first day; a run stopped at 12:59 tells them after its last hour, before the outcome, and changes
 // nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
-    const std::vector<std::string> arguments{"--seed", "5", "--minutes", "839"};
+    const std::vector<std::string> arguments{"--seed", "22", "--minutes", "479"};
     std::vector<std::string> withStaff = arguments;
     withStaff.push_back("--staff");
     const Outcome plain = RunProgram(arguments);
@@ -171,7 +171,7 @@ TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
     ASSERT_EQ(taken.size(), 3u);
     for (const std::string& line : taken)
         EXPECT_TRUE(line.starts_with("assault Axis ") &&
-                    line.find("Coy III/53 Rifles: from ") != std::string::npos)
+                    line.find("Coy III/51 Rifles: from ") != std::string::npos)
             << line;
     const auto outcome = std::ranges::find_if(
         staffed.lines, [](const std::string& line) { return line.starts_with("Outcome: "); });
@@ -207,14 +207,15 @@ TEST(RunScenario, PlaysTheSampleBattleToItsEndAndDumpsTheWeather) {
 }
 
 // The whole sample battle with the audit, for two seeds: no force stays in a rout or retreat recovery
-// longer than the longest recovery and no current task is without an end. The audit still fails on
-// other counts (plans' task times out of order, a few forming-up points behind the attacker), and
-// the run says so.
+// longer than the longest recovery, no current task is without an end and no force is parked on a map
+// edge. The audit still fails on other counts (plans' task times out of order, a few forming-up
+// points behind the attacker), and the run says so.
 TEST(RunScenario, TheSampleBattlesAuditHoldsItsRecoveriesAndTaskEnds) {
     for (const char* seed : {"1", "2"}) {
         const Outcome outcome = RunProgram({"--seed", seed, "--audit"});
         for (const char* held :
-             {"audit recoveries over 260 min: 0", "audit current tasks with no end time: 0"})
+             {"audit recoveries over 260 min: 0", "audit current tasks with no end time: 0",
+              "audit forces over 6 h on a map edge they were not placed on: 0"})
             EXPECT_EQ(LinesStartingWith(outcome.lines, held).size(), 1u) << seed << ' ' << held;
         const std::vector<std::string> longest = LinesStartingWith(outcome.lines, "audit longest recovery: ");
         ASSERT_EQ(longest.size(), 1u) << seed;

@@ -511,13 +511,13 @@ TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) 
 // counter-attacks the road bridge an hour later. Within that day each side's staff sends forces into
 // the assault, and the attacker's assaults close with their objectives. Companies take a contested objective:
 // they close with it while their side sees the enemy there and fight, come to stand on it once the
-// cell is clear, and their tasks end completed. Seed 1's day has an Axis company take its
+// cell is clear, and their tasks end completed. Seed 2's day has an Axis company take its
 // objective so.
 TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     ASSERT_NE(run, nullptr);
     ScenScenario& root = run->GetScenario();
-    run->Start(1);
+    run->Start(2);
     std::ostringstream warnings;
     HeadlessGameLoop loop(root, run->GetScenarioDatabase(), warnings);
     // Each assaulting force's first and nearest distance from its assault's objective, by its id.

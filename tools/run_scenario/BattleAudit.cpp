@@ -6,6 +6,7 @@
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/events/ScenEvent.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -23,6 +24,15 @@ bool IsNearMapEdge(const KSPoint<int32_t>& point, const KSSize<int32_t>& map) {
     const int32_t band = BattleAudit::kEdgeBand;
     return point.GetX() < band || point.GetY() < band || point.GetX() > map.GetCX() - band ||
            point.GetY() > map.GetCY() - band;
+}
+
+// The object ID of the event that will end the force's recovery, or 0 when none is pending.
+int32_t PendingRecoveryEvent(const ScenRealForce& force) {
+    for (const CKepIDPtr<ScenEvent>& entry : force.GetPendingEvents())
+        if (const ScenEvent* event = entry.Get();
+            event && event->GetEventType() == ScenEvent::kTypeRoutRecovery)
+            return event->GetObjectID();
+    return 0;
 }
 
 std::string Describe(const ScenRealForce& force, const KSDateTime& time) {
@@ -59,7 +69,10 @@ void BattleAudit::ObserveRecovery(const ScenRealForce& force, int32_t now) {
         m_recovering.erase(force.GetObjectID());
         return;
     }
-    Spell& spell = m_recovering.try_emplace(force.GetObjectID(), Spell{now}).first->second;
+    const int32_t event = PendingRecoveryEvent(force);
+    Spell& spell = m_recovering.try_emplace(force.GetObjectID(), Spell{now, false, event}).first->second;
+    if (event != 0 && event != spell.event)
+        spell = Spell{now, false, event};
     m_longestRecovery = std::max(m_longestRecovery, now - spell.since);
     if (now - spell.since > kLongestRecoveryMinutes && !spell.told) {
         spell.told = true;

@@ -36,10 +36,13 @@ private:
         std::string first;
         void Add(const std::string& what);
     };
-    // A spell of minutes a force has spent in one state, and the longest so far.
+    // A spell of minutes a force has spent in one state, and the longest so far. A recovery's spell
+    // follows the event that ends it: a force routed anew within a minute starts another recovery
+    // with another event, unseen between two looks.
     struct Spell {
         int32_t since = 0;
         bool told = false;
+        int32_t event = 0;
     };
 
     void ObserveForce(const ScenScenario& scenario, const ScenRealForce& force, int32_t now);
