@@ -27,6 +27,7 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "tests/fixtures/GameDataFolder.h"
 #include "tests/fixtures/MenuIdleScript.h"
+#include "tests/fixtures/PlainForceIcon.h"
 #include "tests/fixtures/ModalDialogDriver.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/interface/FrontEndFixture.h"
@@ -131,7 +132,7 @@ protected:
         for (ScenRealForce* force : ObjectsOf<ScenRealForce>(Document().GetScenarioDatabase())) {
             if (force->GetSide() != Document().GetLocalSide() || !force->IsOnMap() || chosen.size() == 2)
                 continue;
-            m_icons.push_back(std::make_unique<GameAnimForce>(*force));
+            m_icons.push_back(std::make_unique<PlainForceIcon>(*force));
             ToolSelections::Instance().Select(ToolSelectedForce(force->GetAnimationObject(), 4));
             chosen.push_back(force);
         }

@@ -179,7 +179,7 @@ TEST_F(ToolStateGameTest, ArrowKeysStepThroughTheEnemyRecords) {
         records.push_back(new ScenIntelEnemyForce);
         Document().GetScenarioDatabase().Add(records.back());
         side.AddKnownEnemy(records.back());
-        icons.push_back(std::make_unique<GameAnimForce>(*records.back()));
+        icons.push_back(std::make_unique<PlainForceIcon>(*records.back()));
     }
     icons[1]->SetDisplayStatus(2);
     const auto selectedRecords = [] {
