@@ -15,6 +15,8 @@
 #include "mapview/DirectSound.h"
 #include "mapview/icons/GameArtFiles.h"
 #include "mapview/media/DirectDraw.h"
+#include "network/dialogs/GNScenarioSelectionDialog.h"
+#include "network/dialogs/SinglePlayerSetupDialog.h"
 #include "network/events/NetEvent.h"
 #include "platform/base/NamedMutex.h"
 #include "platform/base/Shell.h"
@@ -82,6 +84,8 @@ void GameApplication::RegisterResources() {
     GameStartupOptionsDialog::RegisterTemplate();
     KVWorkingWindowDialog::RegisterTemplate();
     KVAboutBox::RegisterTemplate();
+    GNScenarioSelectionDialog::RegisterTemplate();
+    SinglePlayerSetupDialog::RegisterTemplate();
 }
 
 bool GameApplication::InterpretParameters(const std::vector<std::string>& parameters, std::string& message) {

@@ -32,7 +32,10 @@ TEST(GNNetworkTest, CurrentOnlyWhileTheNetworkLives) {
         auto network = GNSinglePlayerNetwork::Create();
         EXPECT_EQ(GNNetwork::GetCurrent(), network.get());
         EXPECT_EQ(network->GetSlotCount(), 1);
-        EXPECT_EQ(network->GetPlayerKeys(), std::vector<int32_t>{0});
+        std::vector<int32_t> keys{5};
+        network->GetPlayerKeys(keys);
+        EXPECT_EQ(keys, (std::vector<int32_t>{5, 0}));
+        EXPECT_EQ(network->IsMultiPlayer(), 0);
         EXPECT_TRUE(network->IsReadyForNextMinute());
     }
     EXPECT_EQ(GNNetwork::GetCurrent(), nullptr);
