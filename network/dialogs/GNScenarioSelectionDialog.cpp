@@ -1,6 +1,7 @@
 #include "network/dialogs/GNScenarioSelectionDialog.h"
 
 #include "game/ScenarioVersion.h"
+#include "network/dialogs/GNDialogItems.h"
 #include "network/setup/GNScenarioDetails.h"
 #include "persistence/CKepDatabase.h"
 #include "platform/framework/CWinApp.h"
@@ -28,18 +29,6 @@ std::string Lowered(std::string text) {
     return text;
 }
 
-platform::DialogItemTemplate SelectionItem(WORD id, const char* className, DWORD style, const char* text,
-                                           short x, short y, short cx, short cy) {
-    return {.id = id,
-            .className = className,
-            .style = WS_CHILD | WS_VISIBLE | style,
-            .text = text,
-            .x = x,
-            .y = y,
-            .cx = cx,
-            .cy = cy};
-}
-
 platform::DialogTemplate SelectionTemplate() {
     using Dialog = GNScenarioSelectionDialog;
     return platform::DialogTemplate{
@@ -50,14 +39,14 @@ platform::DialogTemplate SelectionTemplate() {
         .pointSize = 8,
         .style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
         .items = {
-            SelectionItem(Dialog::kScenarioListId, "ListBox", LBS_NOTIFY | WS_BORDER | WS_TABSTOP, "", 7, 7,
-                          180, 120),
-            SelectionItem(Dialog::kDescriptionId, "Edit", WS_BORDER | ES_MULTILINE | ES_READONLY, "", 194, 7,
-                          141, 72),
-            SelectionItem(0xFFFF, "Static", SS_LEFT, "Scenario Duration:", 194, 84, 141, 8),
-            SelectionItem(Dialog::kDurationId, "Static", SS_LEFT, "No scenario chosen", 194, 95, 141, 8),
-            SelectionItem(IDOK, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, "OK", 222, 113, 55, 14),
-            SelectionItem(IDCANCEL, "Button", BS_PUSHBUTTON | WS_TABSTOP, "Cancel", 280, 113, 55, 14),
+            GNDialogItem(Dialog::kScenarioListId, "ListBox", LBS_NOTIFY | WS_BORDER | WS_TABSTOP, "", 7, 7,
+                         180, 120),
+            GNDialogItem(Dialog::kDescriptionId, "Edit", WS_BORDER | ES_MULTILINE | ES_READONLY, "", 194, 7,
+                         141, 72),
+            GNDialogLabel("Scenario Duration:", 194, 84, 141),
+            GNDialogLabel("No scenario chosen", 194, 95, 141, SS_LEFT, Dialog::kDurationId),
+            GNDialogItem(IDOK, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, "OK", 222, 113, 55, 14),
+            GNDialogItem(IDCANCEL, "Button", BS_PUSHBUTTON | WS_TABSTOP, "Cancel", 280, 113, 55, 14),
         }};
 }
 

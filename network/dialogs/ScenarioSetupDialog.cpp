@@ -1,6 +1,6 @@
 #include "network/dialogs/ScenarioSetupDialog.h"
 
-#include "platform/window/User.h"
+#include "network/dialogs/GNDialogItems.h"
 #include "wgui/controls/WGComboBoxControl.h"
 #include "wgui/controls/WGControl.h"
 #include "wgui/controls/WGNotification.h"
@@ -36,23 +36,6 @@ constexpr std::array<UINT, GNScenarioOptions::kWeatherChoices> kWeatherButtons =
 constexpr DWORD kReadOnlyEdit = WS_BORDER | ES_READONLY | ES_AUTOHSCROLL;
 constexpr DWORD kDropDown = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 
-platform::DialogItemTemplate SetupItem(WORD id, const char* className, DWORD style, const char* text, short x,
-                                       short y, short cx, short cy) {
-    return {.id = id,
-            .className = className,
-            .style = WS_CHILD | WS_VISIBLE | style,
-            .text = text,
-            .x = x,
-            .y = y,
-            .cx = cx,
-            .cy = cy};
-}
-
-platform::DialogItemTemplate SetupLabel(WORD id, const char* text, short x, short y, short cx,
-                                        DWORD align = SS_LEFT) {
-    return SetupItem(id, "Static", align, text, x, y, cx, 8);
-}
-
 constexpr WORD kNoId = 0xFFFF;
 
 } // namespace
@@ -62,30 +45,31 @@ ScenarioSetupDialog::ScenarioSetupDialog(UINT resourceId, CWnd* parent) : WGDial
 std::vector<platform::DialogItemTemplate> ScenarioSetupDialog::ScenarioPartItems(short top) {
     const auto row = [top](int offset) { return static_cast<short>(top + offset); };
     return {
-        SetupLabel(kNoId, "Scenario:", 7, row(2), 40),
-        SetupItem(kScenarioNameId, "Edit", kReadOnlyEdit, "", 50, row(0), 243, 12),
-        SetupItem(kDescriptionId, "Edit", WS_BORDER | ES_MULTILINE | ES_READONLY, "", 7, row(16), 286, 40),
-        SetupLabel(kSideNameIds[0][1], "", 7, row(60), 133, SS_RIGHT),
-        SetupLabel(kNoId, "vs.", 140, row(60), 20, SS_CENTER),
-        SetupLabel(kSideNameIds[1][1], "", 160, row(60), 133),
-        SetupItem(kNoId, "Button", BS_GROUPBOX, "Scenario Options", 7, row(72), 286, 106),
-        SetupLabel(kNoId, "Reinforcement Schedule", 95, row(84), 100),
-        SetupLabel(kNoId, "Supply Schedule", 200, row(84), 85),
-        SetupLabel(kSideNameIds[0][0], "", 15, row(98), 78),
-        SetupItem(kScheduleComboIds[0], "ComboBox", kDropDown, "", 95, row(96), 100, 60),
-        SetupItem(kSupplyComboIds[0], "ComboBox", kDropDown, "", 200, row(96), 85, 60),
-        SetupLabel(kSideNameIds[1][0], "", 15, row(114), 78),
-        SetupItem(kScheduleComboIds[1], "ComboBox", kDropDown, "", 95, row(112), 100, 60),
-        SetupItem(kSupplyComboIds[1], "ComboBox", kDropDown, "", 200, row(112), 85, 60),
-        SetupItem(kHistoricalWeatherId, "Button", BS_AUTORADIOBUTTON | WS_TABSTOP, "W:Historical Weather", 15,
-                  row(130), 130, 10),
-        SetupItem(kBetterWeatherId, "Button", BS_AUTORADIOBUTTON, "W:Better Weather", 150, row(130), 130, 10),
-        SetupItem(kWorseWeatherId, "Button", BS_AUTORADIOBUTTON, "W:Worse Weather", 15, row(142), 130, 10),
-        SetupItem(kSeasonalWeatherId, "Button", BS_AUTORADIOBUTTON, "W:Seasonal Weather", 150, row(142), 130,
-                  10),
-        SetupLabel(kNoId, "Orders Delay:", 15, row(160), 50),
-        SetupItem(kOrdersDelayId, "msctls_trackbar32", WS_TABSTOP, "", 65, row(158), 130, 14),
-        SetupLabel(kOrdersDelayNameId, "", 200, row(160), 85),
+        GNDialogLabel("Scenario:", 7, row(2), 40),
+        GNDialogItem(kScenarioNameId, "Edit", kReadOnlyEdit, "", 50, row(0), 243, 12),
+        GNDialogItem(kDescriptionId, "Edit", WS_BORDER | ES_MULTILINE | ES_READONLY, "", 7, row(16), 286, 40),
+        GNDialogLabel("", 7, row(60), 133, SS_RIGHT, kSideNameIds[0][1]),
+        GNDialogLabel("vs.", 140, row(60), 20, SS_CENTER),
+        GNDialogLabel("", 160, row(60), 133, SS_LEFT, kSideNameIds[1][1]),
+        GNDialogItem(kNoId, "Button", BS_GROUPBOX, "Scenario Options", 7, row(72), 286, 106),
+        GNDialogLabel("Reinforcement Schedule", 95, row(84), 100),
+        GNDialogLabel("Supply Schedule", 200, row(84), 85),
+        GNDialogLabel("", 15, row(98), 78, SS_LEFT, kSideNameIds[0][0]),
+        GNDialogItem(kScheduleComboIds[0], "ComboBox", kDropDown, "", 95, row(96), 100, 60),
+        GNDialogItem(kSupplyComboIds[0], "ComboBox", kDropDown, "", 200, row(96), 85, 60),
+        GNDialogLabel("", 15, row(114), 78, SS_LEFT, kSideNameIds[1][0]),
+        GNDialogItem(kScheduleComboIds[1], "ComboBox", kDropDown, "", 95, row(112), 100, 60),
+        GNDialogItem(kSupplyComboIds[1], "ComboBox", kDropDown, "", 200, row(112), 85, 60),
+        GNDialogItem(kHistoricalWeatherId, "Button", BS_AUTORADIOBUTTON | WS_TABSTOP, "W:Historical Weather",
+                     15, row(130), 130, 10),
+        GNDialogItem(kBetterWeatherId, "Button", BS_AUTORADIOBUTTON, "W:Better Weather", 150, row(130), 130,
+                     10),
+        GNDialogItem(kWorseWeatherId, "Button", BS_AUTORADIOBUTTON, "W:Worse Weather", 15, row(142), 130, 10),
+        GNDialogItem(kSeasonalWeatherId, "Button", BS_AUTORADIOBUTTON, "W:Seasonal Weather", 150, row(142),
+                     130, 10),
+        GNDialogLabel("Orders Delay:", 15, row(160), 50),
+        GNDialogItem(kOrdersDelayId, "msctls_trackbar32", WS_TABSTOP, "", 65, row(158), 130, 14),
+        GNDialogLabel("", 200, row(160), 85, SS_LEFT, kOrdersDelayNameId),
     };
 }
 

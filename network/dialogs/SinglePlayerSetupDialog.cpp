@@ -1,6 +1,6 @@
 #include "network/dialogs/SinglePlayerSetupDialog.h"
 
-#include "platform/window/User.h"
+#include "network/dialogs/GNDialogItems.h"
 #include "wgui/controls/WGComboBoxControl.h"
 #include "wgui/controls/WGNotification.h"
 
@@ -11,40 +11,16 @@ constexpr short kButtonRow = kScenarioPartTop + 184;
 
 platform::DialogTemplate SinglePlayerTemplate() {
     std::vector<platform::DialogItemTemplate> items = {
-        {.id = 0xFFFF,
-         .className = "Static",
-         .style = WS_CHILD | WS_VISIBLE | SS_LEFT,
-         .text = "Play as:",
-         .x = 7,
-         .y = 9,
-         .cx = 40,
-         .cy = 8},
-        {.id = SinglePlayerSetupDialog::kPlayAsId,
-         .className = "ComboBox",
-         .style = WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
-         .x = 50,
-         .y = 7,
-         .cx = 243,
-         .cy = 60},
+        GNDialogLabel("Play as:", 7, 9, 40),
+        GNDialogItem(SinglePlayerSetupDialog::kPlayAsId, "ComboBox",
+                     CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "", 50, 7, 243, 60),
     };
     for (platform::DialogItemTemplate& item : ScenarioSetupDialog::ScenarioPartItems(kScenarioPartTop))
         items.push_back(std::move(item));
-    items.push_back({.id = IDOK,
-                     .className = "Button",
-                     .style = WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP,
-                     .text = "Begin Game",
-                     .x = 180,
-                     .y = kButtonRow,
-                     .cx = 55,
-                     .cy = 14});
-    items.push_back({.id = IDCANCEL,
-                     .className = "Button",
-                     .style = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP,
-                     .text = "Cancel",
-                     .x = 238,
-                     .y = kButtonRow,
-                     .cx = 55,
-                     .cy = 14});
+    items.push_back(
+        GNDialogItem(IDOK, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, "Begin Game", 180, kButtonRow, 55, 14));
+    items.push_back(
+        GNDialogItem(IDCANCEL, "Button", BS_PUSHBUTTON | WS_TABSTOP, "Cancel", 238, kButtonRow, 55, 14));
     return platform::DialogTemplate{.caption = "New Game Options",
                                     .cx = 300,
                                     .cy = kButtonRow + 20,
