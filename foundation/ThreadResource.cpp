@@ -1,10 +1,15 @@
 #include "foundation/ThreadResource.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 void ThreadResource::Lock() {
     m_mutex.lock();
+}
+
+bool ThreadResource::TryLock(std::uint32_t milliseconds) {
+    return m_mutex.try_lock_for(std::chrono::milliseconds(milliseconds));
 }
 
 void ThreadResource::Unlock() {

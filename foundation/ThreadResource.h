@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -13,10 +14,12 @@ public:
 
     // Waits as long as it takes.
     void Lock();
+    // Waits at most the time; false when the resource stayed held by another thread.
+    bool TryLock(std::uint32_t milliseconds);
     void Unlock();
 
 private:
-    std::recursive_mutex m_mutex;
+    std::recursive_timed_mutex m_mutex;
 };
 
 // Holds a resource, from construction or from Lock, until Unlock or destruction.

@@ -188,7 +188,13 @@ void GameDocument::BeginGame(ScenHumanPlayer* player, bool savedGame) {
     GNNetwork* network = GNNetwork::GetCurrent();
     m_speedManager = std::make_unique<GameSpeedManager>(network ? network->GetLocalPlayerKey() : 0);
     m_speedManager->Attach(this);
-    for (int32_t key : network ? network->GetPlayerKeys() : std::vector<int32_t>{0}) {
+    std::vector<int32_t> keys;
+    if (network) {
+        network->GetPlayerKeys(keys);
+    } else {
+        keys.push_back(0);
+    }
+    for (int32_t key : keys) {
         m_speedManager->AddPlayer(key);
     }
     m_eventThread = std::make_unique<GameEventThread>(*m_speedManager, *this, m_stepLock, *scenario,

@@ -16,6 +16,8 @@
 #include "mapview/DirectSound.h"
 #include "mapview/icons/GameArtFiles.h"
 #include "mapview/media/DirectDraw.h"
+#include "network/dialogs/GNScenarioSelectionDialog.h"
+#include "network/dialogs/SinglePlayerSetupDialog.h"
 #include "network/events/NetEvent.h"
 #include "platform/base/NamedMutex.h"
 #include "platform/base/Shell.h"
@@ -84,6 +86,8 @@ void GameApplication::RegisterResources() {
     KVWorkingWindowDialog::RegisterTemplate();
     KVAboutBox::RegisterTemplate();
     KVGameWindow::RegisterResources();
+    GNScenarioSelectionDialog::RegisterTemplate();
+    SinglePlayerSetupDialog::RegisterTemplate();
 }
 
 bool GameApplication::InterpretParameters(const std::vector<std::string>& parameters, std::string& message) {

@@ -32,6 +32,9 @@ const NetClassImp<GNOfferSurrenderAction> kGNOfferSurrenderActionClass("GNOfferS
 const NetClassImp<GNAcceptSurrenderAction> kGNAcceptSurrenderActionClass("GNAcceptSurrenderAction",
                                                                          GNAcceptSurrenderAction::kClassID,
                                                                          GNPlayerAction::kClassID);
+const NetClassImp<GNChangePreferencesAction>
+    kGNChangePreferencesActionClass("GNChangePreferencesAction", GNChangePreferencesAction::kClassID,
+                                    GNPlayerAction::kClassID);
 
 CKepDatabase* CurrentScenarioDatabase() {
     ScenarioDocument* document = ScenarioDocument::GetCurrent();
@@ -64,6 +67,10 @@ const NetClass& GNOfferSurrenderAction::GetClass() const {
 
 const NetClass& GNAcceptSurrenderAction::GetClass() const {
     return kGNAcceptSurrenderActionClass;
+}
+
+const NetClass& GNChangePreferencesAction::GetClass() const {
+    return kGNChangePreferencesActionClass;
 }
 
 void GNPlayerAction::SetLocalPlayer() {
@@ -138,4 +145,9 @@ void GNRequestStrikeAction::Execute() {
     if (ScenHumanPlayer* player = GetPlayer()) {
         player->AddStrikeRequest(m_point);
     }
+}
+
+void GNChangePreferencesAction::Serialize(NetArchive& archive) {
+    GNPlayerAction::Serialize(archive);
+    preferences.Serialize(archive);
 }

@@ -4,13 +4,12 @@
 #include "game/GamePlan.h"
 #include "network/actions/GNAction.h"
 #include "network/messages/NetClass.h"
+#include "network/setup/GNGameSettings.h"
 #include "persistence/CKepPtr.h"
 #include "scenario/core/ScenPlayer.h"
 
 #include <cstdint>
 #include <memory>
-
-
 
 // An action of one player: the player travels with it as a reference into the game's scenario.
 class GNPlayerAction : public GNAction {
@@ -90,4 +89,16 @@ public:
     const NetClass& GetClass() const override;
     // The enemy of the player's side surrenders.
     void Execute() override;
+};
+
+// A player's changed preferences. The preferences hold nothing yet, so executing it changes nothing.
+class GNChangePreferencesAction : public GNPlayerAction {
+public:
+    static constexpr int32_t kClassID = 108;
+
+    const NetClass& GetClass() const override;
+    void Serialize(NetArchive& archive) override;
+    void Execute() override {}
+
+    GNPlayerPreferences preferences;
 };

@@ -1,5 +1,7 @@
 #include "network/game/GNNetwork.h"
 
+#include "foundation/Win32ThreadResourceLock.h"
+
 namespace {
 
 GNNetwork* g_current = nullptr;
@@ -21,13 +23,17 @@ GNNetwork* GNNetwork::GetCurrent() {
     return g_current;
 }
 
+GNNetwork* GetGameNetwork() {
+    return g_current;
+}
+
 void GNNetwork::QueueInboundAction(const CPtr<GNMessage>& action) {
-    ThreadResourceLock lock(m_inboundLock);
+    Win32ThreadResourceLock lock(m_inboundLock);
     m_inbound.push_back(action);
 }
 
 CPtr<GNMessage> GNNetwork::PopInboundAction() {
-    ThreadResourceLock lock(m_inboundLock);
+    Win32ThreadResourceLock lock(m_inboundLock);
     if (m_inbound.empty()) {
         return nullptr;
     }
@@ -37,6 +43,6 @@ CPtr<GNMessage> GNNetwork::PopInboundAction() {
 }
 
 void GNNetwork::ClearInboundActions() {
-    ThreadResourceLock lock(m_inboundLock);
+    Win32ThreadResourceLock lock(m_inboundLock);
     m_inbound.clear();
 }

@@ -1,4 +1,8 @@
 #include "foundation/ThreadResource.h"
+#include "foundation/Win32ThreadResourceLock.h"
+
+#include <atomic>
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +34,34 @@ TEST(ThreadResourceTest, ExcludesOtherThreads) {
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(counter, kThreads * kRounds);
+}
+
+// The tried lock gives up after its time while another thread holds the resource, and the waiting one
+// takes it once the holder lets go.
+TEST(ThreadResourceTest, ATriedLockGivesUpAndAWaitingLockTakesItOnRelease) {
+    ThreadResource resource;
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        ThreadResourceLock lock(resource);
+        held = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Win32ThreadResourceLock tried(resource, false);
+    EXPECT_FALSE(tried.Lock(20));
+    EXPECT_FALSE(tried.IsLocked());
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        release = true;
+    });
+    Win32ThreadResourceLock waiting(resource);
+    EXPECT_TRUE(waiting.IsLocked());
+    EXPECT_TRUE(tried.Lock(Win32ThreadResourceLock::kForever));
+    releaser.join();
+    holder.join();
 }
 
 } // namespace

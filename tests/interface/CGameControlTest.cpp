@@ -1,15 +1,30 @@
 #include "interface/frontend/CGameControl.h"
 #include "foundation/KSException.h"
+#include "foundation/KSRandom.h"
+#include "game/TestFile.h"
+#include "game/Win32GameDocument.h"
 #include "interface/KVGameWindow.h"
 #include "interface/frontend/KVAboutBox.h"
 #include "interface/frontend/StartupWindow.h"
+#include "network/dialogs/GNScenarioSelectionDialog.h"
+#include "network/dialogs/SinglePlayerSetupDialog.h"
 #include "network/game/GNNetwork.h"
 #include "platform/framework/AfxRegisterWndClass.h"
+#include "platform/testing/InputInjector.h"
+#include "platform/testing/ScreenCapture.h"
+#include "scenario/core/ScenCommand.h"
+#include "scenario/core/ScenScenario.h"
 #include "tests/fixtures/ModalDialogDriver.h"
+#include "tests/fixtures/QueueOnCreation.h"
+#include "tests/fixtures/TempDir.h"
 #include "tests/interface/FrontEndFixture.h"
 #include "wgui/controls/WGControl.h"
+#include "wgui/window/WGDialog.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -94,8 +109,16 @@ TEST_F(CGameControlTest, TheIntroGivesWayToTheStartWindowInTheChosenMode) {
 // it was, without a message, and the network is gone.
 TEST_F(CGameControlTest, ACancelledGameLeavesTheStartWindowAsItWas) {
     StartupWindow* start = controller->GetStartWindow();
+    ModalDialogDriver driver;
+    std::vector<std::string> captions;
     for (const UINT command : {CGameControl::kNewGameCommand, CGameControl::kLoadGameCommand,
                                CGameControl::kHostGameCommand, CGameControl::kJoinGameCommand}) {
+        // New and load ask for the file first; cancelled, nothing starts.
+        if (command == CGameControl::kNewGameCommand || command == CGameControl::kLoadGameCommand)
+            driver.Then([&](HWND dialog) {
+                captions.push_back(ModalDialogDriver::Caption(dialog));
+                SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            });
         Command(command);
         Pump();
         EXPECT_EQ(controller->GetStartWindow(), start) << command;
@@ -104,6 +127,9 @@ TEST_F(CGameControlTest, ACancelledGameLeavesTheStartWindowAsItWas) {
     }
     Command(CGameControl::kNothingCommand);
     EXPECT_EQ(controller->GetStartWindow(), start);
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions[0], "Select Scenario");
+    EXPECT_EQ(captions[1], "Choose a saved game to play");
 }
 
 TEST_F(CGameControlTest, AFailedStartShowsItsTextAsAStormcrestErrorAndEndsTheNetwork) {
@@ -247,6 +273,118 @@ TEST_F(CGameControlTest, TheSystemMenusCloseIsIgnoredAndMinimisingGivesTheDeskto
     controller->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
     EXPECT_FALSE(IsIconic(controller->GetSafeHwnd()));
     EXPECT_FALSE(controller->IsWindowEnabled()) << "a modal dialog keeps it disabled";
+}
+
+} // namespace
+
+namespace {
+
+class CGameControlPlayTest : public CGameControlTest {
+protected:
+    ~CGameControlPlayTest() override { TestFile::Instance().SetFastMode(false); }
+
+    Win32GameDocument* Document() const {
+        return controller->GetNetwork() ? controller->GetNetwork()->GetDocument() : nullptr;
+    }
+    static POINT PointIn(WGDialog& dialog, UINT id, int x = 4, int y = 4) {
+        const CPoint corner = dialog.GetControl(id)->GetPositionInScreen();
+        return POINT{corner.x + x, corner.y + y};
+    }
+    static void SavePicture(HWND window, const std::string& name) {
+        const std::string folder = CORVANE_SCREENSHOT_DIR "/../setup";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(platform::test::ScreenCapture::SaveWindow(window, folder + "/" + name));
+    }
+    // The drawn dialog behind the active window.
+    static WGDialog* DialogOf(HWND window) {
+        auto* host = dynamic_cast<WGDialogHost*>(CWnd::FromHandlePermanent(window));
+        return host ? host->GetDelegate() : nullptr;
+    }
+};
+
+// "new" as a person plays it: the scenario list, the options, the second side, and the battle runs.
+TEST_F(CGameControlPlayTest, NewGameChoosesAScenarioAndItsOptionsAndStartsTheGame) {
+    TestFile::Instance().SetFastMode(true);
+    ModalDialogDriver driver;
+    QueueOnCreation onCreation(driver);
+    std::vector<std::string> captions;
+    int32_t secondSide = -1;
+    driver.Then([&](HWND window) {
+        captions.push_back(ModalDialogDriver::Caption(window));
+        WGDialog* selection = DialogOf(window);
+        if (selection == nullptr) {
+            ADD_FAILURE() << "no selection dialog";
+            SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        // The fixture battle is listed first.
+        platform::test::InputInjector::Click(
+            PointIn(*selection, GNScenarioSelectionDialog::kScenarioListId, 10, 5));
+        platform::test::MessagePump::UntilIdle();
+        SavePicture(window, "controller_select_scenario.png");
+        platform::test::InputInjector::Click(PointIn(*selection, IDOK));
+    });
+    onCreation.Add("New Game Options", [&](HWND window) {
+        captions.push_back(ModalDialogDriver::Caption(window));
+        auto* options = dynamic_cast<SinglePlayerSetupDialog*>(DialogOf(window));
+        if (options == nullptr) {
+            ADD_FAILURE() << "no set-up dialog but " << captions.back();
+            SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        secondSide = options->TopCommandOfSide(1);
+        platform::test::InputInjector::Click(PointIn(*options, SinglePlayerSetupDialog::kPlayAsId));
+        platform::test::InputInjector::Click(PointIn(*options, ScenarioSetupDialog::kSeasonalWeatherId));
+        platform::test::MessagePump::UntilIdle();
+        SavePicture(window, "controller_new_game_options.png");
+        platform::test::InputInjector::Click(PointIn(*options, IDOK));
+    });
+    Command(CGameControl::kNewGameCommand);
+    Pump();
+    EXPECT_EQ(captions, (std::vector<std::string>{"Select Scenario", "New Game Options"}));
+    ASSERT_NE(controller->GetGameWindow(), nullptr);
+    EXPECT_EQ(controller->GetStartWindow(), nullptr);
+    Win32GameDocument* document = Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->IsRunning());
+    EXPECT_EQ(document->GetScenario()->GetName(), "Fixture");
+    ASSERT_NE(document->GetLocalCommand(), nullptr);
+    EXPECT_EQ(document->GetLocalCommand()->GetObjectID(), secondSide);
+    EXPECT_EQ(document->GetScenario()->GetWeatherSetting(), 2);
+    EXPECT_EQ(KSRandom::GetMode(), 0);
+    EXPECT_EQ(static_cast<int>(application.GetProfileInt("Scenario Settings", "Orders Delay", -5)), 0);
+
+    Command(CGameControl::kBackToStartCommand);
+    Pump();
+    EXPECT_EQ(controller->GetGameWindow(), nullptr);
+    EXPECT_NE(controller->GetStartWindow(), nullptr);
+    EXPECT_EQ(controller->GetNetwork(), nullptr);
+    EXPECT_EQ(GNNetwork::GetCurrent(), nullptr);
+}
+
+// A saved game of the battle, written by the scenario runner, opens without any set-up.
+TEST_F(CGameControlPlayTest, ASavedGameLoadsWithoutSetUp) {
+    TestFile::Instance().SetFastMode(true);
+    TempDir saves;
+    const std::string saved = saves.File("first.crg");
+    const std::string run = std::string("\"") + CORVANE_DATA_DIR +
+                            "/run_scenario\" --minutes 2 --save-at 1 \"" + saved + "\" \"" +
+                            CORVANE_DATA_DIR + "/Scenarios/Fixture.crs\" >/dev/null";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    StartupWindow* start = controller->GetStartWindow();
+    ASSERT_NE(start, nullptr);
+    start->Notify(CGameControl::kLeaveAndLoad, const_cast<char*>(saved.c_str()));
+    Pump();
+    ASSERT_NE(controller->GetGameWindow(), nullptr);
+    Win32GameDocument* document = Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->IsRunning());
+    EXPECT_TRUE(controller->GetNetwork()->IsLoadingSavedGame());
+    ASSERT_NE(document->GetLocalPlayer(), nullptr);
+    EXPECT_EQ(static_cast<int>(application.GetProfileInt("Scenario Settings", "Orders Delay", -5)), -5);
+    Command(CGameControl::kBackToStartCommand);
+    Pump();
+    EXPECT_NE(controller->GetStartWindow(), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "network/game/GNSinglePlayerNetwork.h"
 #include "network/messages/NetClass.h"
 #include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenStrikeRequest.h"
 #include "tests/fixtures/GameDataFolder.h"
 #include "tests/network/NetTestMessages.h"
@@ -32,7 +34,10 @@ TEST(GNNetworkTest, CurrentOnlyWhileTheNetworkLives) {
         auto network = GNSinglePlayerNetwork::Create();
         EXPECT_EQ(GNNetwork::GetCurrent(), network.get());
         EXPECT_EQ(network->GetSlotCount(), 1);
-        EXPECT_EQ(network->GetPlayerKeys(), std::vector<int32_t>{0});
+        std::vector<int32_t> keys{5};
+        network->GetPlayerKeys(keys);
+        EXPECT_EQ(keys, (std::vector<int32_t>{5, 0}));
+        EXPECT_EQ(network->IsMultiPlayer(), 0);
         EXPECT_TRUE(network->IsReadyForNextMinute());
     }
     EXPECT_EQ(GNNetwork::GetCurrent(), nullptr);
@@ -117,6 +122,40 @@ TEST(GNNetworkTest, ASentActionIsQueuedAsACopyReadFromItsSerialisedForm) {
     EXPECT_EQ(player->GetStaffSupport(), 1);
     dynamic_cast<GNAction&>(*second).Execute();
     EXPECT_EQ(player->GetStaffSupport(), 0);
+}
+
+// Neither a preferences change nor an acceptance without an offer changes the game.
+TEST(GNNetworkTest, ActionsThatHaveNothingToDoChangeNothing) {
+    GameDataFolder folder([](CKepDatabase& database) {
+        auto* root = dynamic_cast<ScenScenario*>(database.LoadByID(ScenScenario::kClassID, 1));
+        auto* player = new ScenHumanPlayer;
+        database.Add(player);
+        player->SetCommand(root->GetCommands()[0].Get());
+    });
+    auto network = GNSinglePlayerNetwork::Create();
+    network->SetDocument(Win32GameDocument::CreateForKind(folder.ScenarioFile(), 1, {folder.Path(), {}, {}}));
+    ScenScenario& scenario = *network->GetDocument()->GetScenario();
+    auto* player = dynamic_cast<ScenHumanPlayer*>(scenario.GetCommands()[0]->GetPlayer());
+    ASSERT_NE(player, nullptr);
+    network->GetDocument()->BindLocalPlayer(player);
+
+    GNChangePreferencesAction preferences;
+    preferences.SetLocalPlayer();
+    EXPECT_EQ(FrameOf(preferences).size(), 16u);
+    GNAcceptSurrenderAction accept;
+    accept.SetLocalPlayer();
+    network->SendAction(preferences);
+    network->SendAction(accept);
+    const int32_t changes = player->GetChangeCounter();
+    while (CPtr<GNMessage> action = network->PopInboundAction()) {
+        ASSERT_NE(dynamic_cast<GNPlayerAction*>(action.Get()), nullptr);
+        EXPECT_EQ(dynamic_cast<GNPlayerAction&>(*action).GetPlayer(), player);
+        dynamic_cast<GNAction&>(*action).Execute();
+    }
+    EXPECT_EQ(player->GetChangeCounter(), changes);
+    for (const auto& side : scenario.GetSides())
+        EXPECT_EQ(side->GetSurrenderState(), 0);
+    EXPECT_FALSE(scenario.IsEnded());
 }
 
 } // namespace

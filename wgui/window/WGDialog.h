@@ -57,6 +57,8 @@ public:
     ~WGDialogHost() override;
 
     WGWindowHook* GetHook() const { return m_hook; }
+    // The drawn dialog the host serves.
+    WGDialog* GetDelegate() const { return m_delegate; }
     bool IsModeless() const { return m_modeless; }
 
     BOOL PreTranslateMessage(MSG* message) override;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/window/ResourceTable.h"
+#include "platform/window/User.h"
+
+// One visible child of a set-up dialog's template, in dialog units.
+inline platform::DialogItemTemplate GNDialogItem(WORD id, const char* className, DWORD style,
+                                                 const char* text, short x, short y, short cx, short cy) {
+    return {.id = id,
+            .className = className,
+            .style = WS_CHILD | WS_VISIBLE | style,
+            .text = text,
+            .x = x,
+            .y = y,
+            .cx = cx,
+            .cy = cy};
+}
+
+// A one-line text without an id of its own.
+inline platform::DialogItemTemplate GNDialogLabel(const char* text, short x, short y, short cx,
+                                                  DWORD align = SS_LEFT, WORD id = 0xFFFF) {
+    return GNDialogItem(id, "Static", align, text, x, y, cx, 8);
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Starts the game program as a person would (run it under with_xvfb.sh) and plays "new": the sample
+# battle from the scenario list, the second side in "New Game Options", then "Begin Game". The game
+# runs until the time is up: its window offers no way out yet. The pictures of the list and the
+# options are kept; the orders delay written on "Begin Game" shows that the set-up was taken.
+#
+#   corvane_new_game_smoke.sh <corvane> <picture folder>
+set -euo pipefail
+
+program=$1
+pictures=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+settings="$work/config/Quillon Works"
+mkdir -p "$settings" "$pictures"
+printf '[Feedback]\nSent=1\n' >"$settings/Corvane Ridge.ini"
+cat >"$work/script.txt" <<'SCRIPT'
+# "new" on the start window, then "Sample" in the list and OK.
+idle
+wait 1000
+idle
+click 190 288
+idle
+wait 500
+idle
+click 176 233
+idle
+shot list.png
+click 517 391
+idle
+wait 1500
+idle
+# The second side, then "Begin Game".
+click 472 141
+idle
+shot options.png
+click 487 470
+idle
+wait 2000
+idle
+# The start window has gone: its "quit" does nothing now.
+click 690 450
+SCRIPT
+
+status=0
+env -u CORVANE_BACKEND XDG_CONFIG_HOME="$work/config" CORVANE_INPUT_SCRIPT="$work/script.txt" \
+    timeout -s KILL 30 "$program" /resolution 800x600 || status=$?
+if [ "$status" -ne 124 ] && [ "$status" -ne 137 ]; then
+    echo "corvane_new_game_smoke: the program ended with $status before its time was up" >&2
+    exit 1
+fi
+for picture in list options; do
+    if [ ! -s "$work/$picture.png" ]; then
+        echo "corvane_new_game_smoke: no $picture.png" >&2
+        exit 1
+    fi
+    cp "$work/$picture.png" "$pictures/new_game_$picture.png"
+done
+grep -q '^Orders Delay=0$' "$settings/Corvane Ridge.ini" || { echo "corvane_new_game_smoke: the set-up was not taken" >&2; exit 1; }
