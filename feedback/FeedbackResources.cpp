@@ -3,6 +3,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/window/ResourceTable.h"
+#include "platform/window/VisibleDialogItem.h"
 
 #include <filesystem>
 #include <string>
@@ -16,14 +17,7 @@ constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
 
 platform::DialogItemTemplate Control(int id, const char* className, DWORD style, const char* text, short x,
                                      short y, short cx, short cy) {
-    return {.id = static_cast<WORD>(id),
-            .className = className,
-            .style = WS_CHILD | WS_VISIBLE | style,
-            .text = text,
-            .x = x,
-            .y = y,
-            .cx = cx,
-            .cy = cy};
+    return platform::VisibleDialogItem(static_cast<WORD>(id), className, style, text, x, y, cx, cy);
 }
 
 platform::DialogItemTemplate Text(int id, const char* text, short x, short y, short cx, short cy,

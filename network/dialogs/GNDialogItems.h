@@ -1,19 +1,11 @@
 #pragma once
 
-#include "platform/window/ResourceTable.h"
-#include "platform/window/User.h"
+#include "platform/window/VisibleDialogItem.h"
 
 // One visible child of a set-up dialog's template, in dialog units.
 inline platform::DialogItemTemplate GNDialogItem(WORD id, const char* className, DWORD style,
                                                  const char* text, short x, short y, short cx, short cy) {
-    return {.id = id,
-            .className = className,
-            .style = WS_CHILD | WS_VISIBLE | style,
-            .text = text,
-            .x = x,
-            .y = y,
-            .cx = cx,
-            .cy = cy};
+    return platform::VisibleDialogItem(id, className, style, text, x, y, cx, cy);
 }
 
 // A one-line text without an id of its own.

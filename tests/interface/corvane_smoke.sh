@@ -6,14 +6,7 @@
 #   corvane_smoke.sh <corvane> <picture folder>
 set -euo pipefail
 
-program=$1
-pictures=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-settings="$work/config/Quillon Works"
-mkdir -p "$settings" "$pictures"
-printf '[Feedback]\nSent=1\n' >"$settings/Corvane Ridge.ini"
+source "$(dirname "$0")/corvane_smoke_setup.sh" "$@"
 cat >"$work/script.txt" <<'SCRIPT'
 # The start window after the intro.
 idle
