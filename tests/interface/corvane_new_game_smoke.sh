@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game program as a person would (run it under with_xvfb.sh) and plays "new": the sample
 # battle from the scenario list, the second side in "New Game Options", then "Begin Game". The game
-# runs until the time is up: its window offers no way out yet. The pictures of the list and the
-# options are kept; the orders delay written on "Begin Game" shows that the set-up was taken.
+# runs in its window until the time is up. The pictures of the list, the options and the in-game
+# window are kept; the orders delay written on "Begin Game" shows that the set-up was taken.
 #
 #   corvane_new_game_smoke.sh <corvane> <picture folder>
 set -euo pipefail
@@ -32,7 +32,10 @@ click 487 470
 idle
 wait 2000
 idle
-# The start window has gone: its "quit" does nothing now.
+# The in-game window has taken the start window's place: its "quit" is not there now.
+wait 3000
+idle
+shot game.png
 click 690 450
 SCRIPT
 
@@ -43,7 +46,7 @@ if [ "$status" -ne 124 ] && [ "$status" -ne 137 ]; then
     echo "corvane_new_game_smoke: the program ended with $status before its time was up" >&2
     exit 1
 fi
-for picture in list options; do
+for picture in list options game; do
     if [ ! -s "$work/$picture.png" ]; then
         echo "corvane_new_game_smoke: no $picture.png" >&2
         exit 1
