@@ -33,10 +33,11 @@ int MapPatternFill::AnchorOf(int value) {
     return value >= 0 ? value / kTileSize * kTileSize : -((-value + kTileSize - 1) / kTileSize * kTileSize);
 }
 
+// Tried again while none has loaded: patterns not reachable at the first draw (the art not yet
+// registered, another working folder) must not stay missing for the rest of the program.
 void MapPatternFill::LoadPatterns() {
-    if (m_loaded)
+    if (!m_bitmaps.empty())
         return;
-    m_loaded = true;
     for (int resource = kFirstPatternResource; resource <= kLastPatternResource; ++resource) {
         CBitmap bitmap;
         if (bitmap.LoadBitmap(static_cast<UINT>(resource)))

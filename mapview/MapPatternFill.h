@@ -32,7 +32,6 @@ private:
     CBitmap* Find(int resource);
     bool PrepareTiles(CDC& dc, int pattern, int mask);
 
-    bool m_loaded = false;
     std::map<int, CBitmap> m_bitmaps;
     CBitmap m_patternTile;
     CBitmap m_maskTile;
