@@ -37,7 +37,7 @@ public:
     void Serialize(CKepArchive& archive) override;
     // Describes the file; the current folder is the program folder.
     void Fill(const std::string& file);
-    // A local file of the same length and checksum: at the spec's path when that is a safe path below
+    // A local file of the same length and checksum: at the described path when that is a safe path below
     // the current folder, else one of the same name (any letter case) anywhere below it, the first in
     // name order. True with its path.
     bool FindFile(std::string& result) const;
