@@ -26,6 +26,7 @@
 #include "tests/fixtures/CountingToolView.h"
 #include "tests/fixtures/GameDataFolder.h"
 #include "tests/fixtures/NotificationLog.h"
+#include "tests/fixtures/SinglePlayerGame.h"
 
 #include <gtest/gtest.h>
 
@@ -36,37 +37,11 @@
 
 namespace {
 
-template <class Object>
-Object* FirstOf(CKepDatabase& database) {
-    CKepObjectCursor cursor(&database);
-    cursor.First(Object::kClassID);
-    return dynamic_cast<Object*>(database.LoadByID(Object::kClassID, cursor.GetObjectID()));
-}
-
-// The fixture battle as a single-player saved game.
-void AddHumanPlayer(CKepDatabase& database) {
-    database.Add(new ScenHumanPlayer);
-}
-
 class GameDocumentPlayTest : public ::testing::Test {
 protected:
-    GameDocumentPlayTest() {
-        m_network->SetDocument(
-            Win32GameDocument::CreateForKind(m_folder.ScenarioFile(), 1, {m_folder.Path(), {}, {}}));
-        // The human player takes the first command, as the game's set-up gives it to him.
-        CKepDatabase& database = Document().GetScenarioDatabase();
-        FirstOf<ScenHumanPlayer>(database)->SetCommand(FirstOf<ScenCommand>(database));
-        TestFile::Instance().SetFastMode(true);
-    }
-    ~GameDocumentPlayTest() override {
-        m_network->Shutdown();
-        TestFile::Instance().SetFastMode(false);
-    }
+    Win32GameDocument& Document() const { return m_game.Document(); }
 
-    Win32GameDocument& Document() const { return *m_network->GetDocument(); }
-
-    GameDataFolder m_folder{AddHumanPlayer};
-    std::unique_ptr<GNSinglePlayerNetwork> m_network = GNSinglePlayerNetwork::Create();
+    SinglePlayerGame m_game;
 };
 
 TEST_F(GameDocumentPlayTest, TheGameRunsMinuteByMinuteAndGathersItsStatistics) {
@@ -123,7 +98,7 @@ TEST_F(GameDocumentPlayTest, ANetworkErrorEndsTheGameOnce) {
 // A player who leaves his whole command to his staff gives no orders of his own.
 TEST_F(GameDocumentPlayTest, OrdersNeedAPlayerWhoCommandsHimself) {
     Win32GameDocument& document = Document();
-    ScenHumanPlayer* player = FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase());
+    ScenHumanPlayer* player = &m_game.Player();
     document.BindLocalPlayer(player);
     player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
     EXPECT_TRUE(document.CanGiveOrders());
@@ -149,10 +124,11 @@ TEST_F(GameDocumentPlayTest, TheEndOfTheGameIsToldUntilItsWindowIsShown) {
 }
 
 TEST_F(GameDocumentPlayTest, ARunningGameMayBeLetGoWithoutStoppingItFirst) {
-    m_network->Shutdown();
-    auto document = Win32GameDocument::CreateForKind(m_folder.ScenarioFile(), 1, {m_folder.Path(), {}, {}});
+    m_game.Network().Shutdown();
+    const GameDataFolder& folder = m_game.Folder();
+    auto document = Win32GameDocument::CreateForKind(folder.ScenarioFile(), 1, {folder.Path(), {}, {}});
     CKepDatabase& database = document->GetScenarioDatabase();
-    FirstOf<ScenHumanPlayer>(database)->SetCommand(FirstOf<ScenCommand>(database));
+    FirstObjectOf<ScenHumanPlayer>(database)->SetCommand(FirstObjectOf<ScenCommand>(database));
     document->StartSinglePlayer(false);
     document->SetGameSpeed(4);
     for (int i = 0; i < 50; ++i) {
@@ -182,7 +158,7 @@ namespace {
 // Sending orders hands the network a copy of the changed tasks with every id, and clears the marks.
 TEST_F(GameDocumentPlayTest, SendingOrdersQueuesTheChangedTasksWithEveryId) {
     Win32GameDocument& document = Document();
-    document.BindLocalPlayer(FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase()));
+    document.BindLocalPlayer(&m_game.Player());
     GamePlan& plan = document.GetGamePlan();
     CKepPtr<ScenForceGroup> forces = new ScenForceGroup;
     forces->SetSubjectFromForce(*document.GetLocalSide());
@@ -194,7 +170,7 @@ TEST_F(GameDocumentPlayTest, SendingOrdersQueuesTheChangedTasksWithEveryId) {
     document.SendOrders();
     EXPECT_FALSE(changed->IsModified());
 
-    CPtr<GNMessage> action = m_network->PopInboundAction();
+    CPtr<GNMessage> action = m_game.Network().PopInboundAction();
     auto* orders = dynamic_cast<GNSendOrdersAction*>(action.Get());
     ASSERT_NE(orders, nullptr);
     EXPECT_EQ(orders->GetPlayer(), document.GetLocalPlayer());
@@ -255,7 +231,7 @@ TEST_F(GameDocumentPlayTest, ChangesRedrawTheViewsOnlyWhileTheGameIsPaused) {
 // is not drawn, and reverting the orders clears the selections.
 TEST_F(GameDocumentPlayTest, TheTaskHandlerDrawsEachTaskOfThePlanWhileItLives) {
     Win32GameDocument& document = Document();
-    document.BindLocalPlayer(FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase()));
+    document.BindLocalPlayer(&m_game.Player());
     document.BuildAnimations();
     const GameAnimGameTaskHandler& handler = *document.GetGameTaskHandler();
     GamePlan& plan = document.GetGamePlan();
@@ -310,7 +286,7 @@ TEST_F(GameDocumentPlayTest, TheEndOfGameGoesToTheWindowFactoryWhenThereIsOne) {
     Win32GameDocument& document = Document();
     NotificationLog log(document);
     EXPECT_FALSE(document.ShowEndOfGame());
-    document.BindLocalPlayer(FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase()));
+    document.BindLocalPlayer(&m_game.Player());
     EXPECT_FALSE(document.ShowEndOfGame());
     EXPECT_EQ(log.Codes(), std::vector<int32_t>{GameDocument::kEndOfGameShown});
 
@@ -359,7 +335,7 @@ private:
 
 TEST_F(GameDocumentPlayTest, ChangedOrdersRelinkTheIconsAndTheEndRevealsTheEnemy) {
     Win32GameDocument& document = Document();
-    document.BindLocalPlayer(FirstOf<ScenHumanPlayer>(document.GetScenarioDatabase()));
+    document.BindLocalPlayer(&m_game.Player());
     ScenSide& local = *document.GetLocalSide();
     IconServiceLog log;
     RecordingOwnIcons own(local, log);

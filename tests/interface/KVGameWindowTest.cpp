@@ -12,23 +12,20 @@
 #include "interface/Win32ToolFactory.h"
 #include "mapview/GameAnimForce.h"
 #include "mapview/Win32GameView.h"
-#include "network/game/GNSinglePlayerNetwork.h"
+#include "network/game/GNNetwork.h"
 #include "network/messages/NetClass.h"
-#include "persistence/CKepObjectCursor.h"
 #include "platform/framework/AfxRegisterWndClass.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/window/CommonDialogs.h"
 #include "platform/window/ResourceTable.h"
 #include "scenario/core/GameDump.h"
-#include "scenario/core/ScenCommand.h"
-#include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenRealForce.h"
-#include "tests/fixtures/GameDataFolder.h"
 #include "tests/fixtures/MenuIdleScript.h"
-#include "tests/fixtures/PlainForceIcon.h"
 #include "tests/fixtures/ModalDialogDriver.h"
+#include "tests/fixtures/PlainForceIcon.h"
+#include "tests/fixtures/SinglePlayerGame.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/interface/FrontEndFixture.h"
 #include "wgui/controls/WGControl.h"
@@ -43,13 +40,6 @@
 namespace {
 
 using platform::test::InputInjector;
-
-template <class Object>
-Object* FirstObjectOf(CKepDatabase& database) {
-    CKepObjectCursor cursor(&database);
-    cursor.First(Object::kClassID);
-    return dynamic_cast<Object*>(database.LoadByID(Object::kClassID, cursor.GetObjectID()));
-}
 
 // Current once made, so the player's actions come here by name instead of into the game.
 class ActionLog : public GNNetwork {
@@ -80,12 +70,7 @@ public:
 class KVGameWindowTest : public FrontEndFixture {
 protected:
     KVGameWindowTest() {
-        m_network->SetDocument(
-            Win32GameDocument::CreateForKind(m_folder.ScenarioFile(), 1, {m_folder.Path(), {}, {}}));
-        CKepDatabase& database = Document().GetScenarioDatabase();
-        auto* player = FirstObjectOf<ScenHumanPlayer>(database);
-        player->SetCommand(FirstObjectOf<ScenCommand>(database));
-        Document().StartSinglePlayer(false);
+        m_game.Start();
         Document().CreateMapDrawConfig();
         m_actions = std::make_unique<ActionLog>();
         std::filesystem::current_path(m_workFolder.Path());
@@ -110,12 +95,10 @@ protected:
         ToolSelections::Destroy();
         m_icons.clear();
         m_actions.reset();
-        Document().StopGame();
-        m_network->Shutdown();
         std::filesystem::current_path(CORVANE_DATA_DIR);
     }
 
-    Win32GameDocument& Document() const { return *m_network->GetDocument(); }
+    Win32GameDocument& Document() const { return m_game.Document(); }
     void Command(UINT id) { window->SendMessage(WM_COMMAND, id); }
     void Advance(uint64_t milliseconds) {
         session.Clock().Advance(milliseconds);
@@ -140,8 +123,7 @@ protected:
     }
 
     TempDir m_workFolder;
-    GameDataFolder m_folder{[](CKepDatabase& database) { database.Add(new ScenHumanPlayer); }};
-    std::unique_ptr<GNSinglePlayerNetwork> m_network = GNSinglePlayerNetwork::Create();
+    SinglePlayerGame m_game;
     std::unique_ptr<ActionLog> m_actions;
     Win32ToolFactory m_factory;
     std::vector<std::unique_ptr<GameAnimForce>> m_icons;

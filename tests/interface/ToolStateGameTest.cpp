@@ -9,9 +9,6 @@
 #include "interface/ToolNewTask.h"
 #include "interface/ToolSelections.h"
 #include "interface/Win32ToolFactory.h"
-#include "network/game/GNSinglePlayerNetwork.h"
-#include "persistence/CKepObjectCursor.h"
-#include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -19,8 +16,8 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/CountingToolView.h"
-#include "tests/fixtures/GameDataFolder.h"
 #include "tests/fixtures/PlainForceIcon.h"
+#include "tests/fixtures/SinglePlayerGame.h"
 
 #include <gtest/gtest.h>
 
@@ -35,31 +32,20 @@
 
 namespace {
 
-template <class Object>
-Object* FirstObjectOf(CKepDatabase& database) {
-    CKepObjectCursor cursor(&database);
-    cursor.First(Object::kClassID);
-    return dynamic_cast<Object*>(database.LoadByID(Object::kClassID, cursor.GetObjectID()));
-}
-
 // The fixture battle started as a single-player game whose player commands his own forces, every
 // force of his side on the map with an icon, and the arrow tool current in one map view.
 class ToolStateGameTest : public ::testing::Test {
 protected:
     ToolStateGameTest() {
-        m_network->SetDocument(
-            Win32GameDocument::CreateForKind(m_folder.ScenarioFile(), 1, {m_folder.Path(), {}, {}}));
-        CKepDatabase& database = Document().GetScenarioDatabase();
-        m_player = FirstObjectOf<ScenHumanPlayer>(database);
-        m_player->SetCommand(FirstObjectOf<ScenCommand>(database));
-        Document().StartSinglePlayer(false);
+        m_game.Start();
+        m_player = &m_game.Player();
         m_player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
         // The fixture's player has no plan of his own to give the game plan its forces: his whole
         // side's forces on the map it is.
         CKepPtr<ScenForceGroup> forces = new ScenForceGroup;
         forces->SetSubjectFromForce(*Document().GetLocalSide());
         Document().PruneGamePlan(forces.Get());
-        for (ScenRealForce* force : ObjectsOf<ScenRealForce>(database))
+        for (ScenRealForce* force : ObjectsOf<ScenRealForce>(Document().GetScenarioDatabase()))
             if (force->GetSide() == Document().GetLocalSide() && force->IsOnMap())
                 m_icons.push_back(std::make_unique<PlainForceIcon>(*force));
         ToolState::SetTool(kToolArrow);
@@ -68,11 +54,9 @@ protected:
         ToolState::Shutdown();
         ToolSelections::Destroy();
         m_icons.clear();
-        Document().StopGame();
-        m_network->Shutdown();
     }
 
-    Win32GameDocument& Document() const { return *m_network->GetDocument(); }
+    Win32GameDocument& Document() const { return m_game.Document(); }
     bool KeyDown(int32_t key, bool shift = false) {
         ToolDispatchScope dispatch;
         return ToolState::GetCurrent()->OnKeyDown({0, 0, shift, false, key, false, &m_view});
@@ -107,8 +91,7 @@ protected:
         ToolSelections::Instance().Select(ToolSelectedForce(force->GetAnimationObject(), 4));
     }
 
-    GameDataFolder m_folder{[](CKepDatabase& database) { database.Add(new ScenHumanPlayer); }};
-    std::unique_ptr<GNSinglePlayerNetwork> m_network = GNSinglePlayerNetwork::Create();
+    SinglePlayerGame m_game;
     ScenHumanPlayer* m_player = nullptr;
     Win32ToolFactory m_factory;
     CountingToolView m_view;

@@ -1,23 +1,18 @@
 #include "foundation/ThreadResource.h"
-#include "game/TestFile.h"
 #include "game/Win32GameDocument.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/Win32ScenarioView.h"
-#include "network/game/GNSinglePlayerNetwork.h"
-#include "persistence/CKepObjectCursor.h"
 #include "platform/framework/CWnd.h"
 #include "platform/testing/HeadlessSession.h"
-#include "scenario/core/ScenCommand.h"
-#include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenReinforcement.h"
 #include "scenario/core/ScenReinforcementSchedule.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenRealForce.h"
-#include "tests/fixtures/GameDataFolder.h"
 #include "tests/fixtures/MemoryCanvas.h"
 #include "tests/fixtures/PlainForceIcon.h"
+#include "tests/fixtures/SinglePlayerGame.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +23,6 @@
 #include <vector>
 
 namespace {
-
-template <class Object>
-Object* FirstOf(CKepDatabase& database) {
-    CKepObjectCursor cursor(&database);
-    cursor.First(Object::kClassID);
-    return dynamic_cast<Object*>(database.LoadByID(Object::kClassID, cursor.GetObjectID()));
-}
 
 // Runs a function on the interface thread after every relayed sub-step, once the animation
 // manager has stepped the icons: the simulation waits meanwhile.
@@ -50,11 +38,10 @@ private:
     std::function<void()> m_look;
 };
 
-// A human player, and the local side's last company held back as a reinforcement that arrives 400 m
-// further on in the first minutes.
-void AddPlayerAndReinforcement(CKepDatabase& database) {
-    database.Add(new ScenHumanPlayer);
-    const ScenScenario& root = *FirstOf<ScenScenario>(database);
+// The local side's last company held back as a reinforcement that arrives 400 m further on in the
+// first minutes.
+void AddReinforcement(CKepDatabase& database) {
+    const ScenScenario& root = *FirstObjectOf<ScenScenario>(database);
     ScenSide* side = root.GetSides()[0].Get();
     ScenRealForce* company = side->GetForces().back().Get();
     company->SetMapStatus(kMapStatusReinforcement);
@@ -76,12 +63,7 @@ void AddPlayerAndReinforcement(CKepDatabase& database) {
 class GameAnimGameRunTest : public ::testing::Test {
 protected:
     GameAnimGameRunTest() {
-        m_network->SetDocument(
-            Win32GameDocument::CreateForKind(m_folder.ScenarioFile(), 1, {m_folder.Path(), {}, {}}));
-        CKepDatabase& database = Document().GetScenarioDatabase();
-        FirstOf<ScenHumanPlayer>(database)->SetCommand(FirstOf<ScenCommand>(database));
-        TestFile::Instance().SetFastMode(true);
-        Document().StartSinglePlayer(false);
+        m_game.Start();
         for (const auto& side : Document().GetScenario()->GetSides())
             for (const auto& force : side->GetForces()) {
                 auto* icon = new PlainForceIcon(*force.Get(), &GameAnimManager::Instance());
@@ -98,11 +80,9 @@ protected:
     ~GameAnimGameRunTest() override {
         Document().StopGame();
         Document().RemoveMapView(&m_view);
-        m_network->Shutdown();
-        TestFile::Instance().SetFastMode(false);
     }
 
-    Win32GameDocument& Document() const { return *m_network->GetDocument(); }
+    Win32GameDocument& Document() const { return m_game.Document(); }
     // The game time, read between steps.
     KSDateTime Now() const {
         ThreadResourceLock lock(Document().GetStepLock());
@@ -124,8 +104,7 @@ protected:
     }
 
     platform::test::HeadlessSession m_session;
-    GameDataFolder m_folder{AddPlayerAndReinforcement};
-    std::unique_ptr<GNSinglePlayerNetwork> m_network = GNSinglePlayerNetwork::Create();
+    SinglePlayerGame m_game{AddReinforcement};
     std::vector<PlainForceIcon*> m_icons;
     std::map<const GameAnimForce*, KSPoint<int32_t>> m_startLocations;
     std::map<const GameAnimForce*, int32_t> m_startStatus;
