@@ -28,6 +28,20 @@ bool CanMoveOnItsOwn(const ToolSelectedObject& entry) {
     const EstabForce* type = selected ? selected->GetForce()->GetForce().GetEstabForce() : nullptr;
     return type != nullptr && type->GetFigures().movementClass != kMovementWheeled;
 }
+
+// No step refreshes the icons while the game stands still: a force selected then shows its force's
+// present data (and threats) at once.
+void RefreshIconWhilePaused(const ToolSelectedObject& entry) {
+    const auto* selected = dynamic_cast<const ToolSelectedForce*>(&entry);
+    GameDocument* game = ToolModelLock::GetGame();
+    if (selected == nullptr || game == nullptr || !game->IsPaused()) {
+        return;
+    }
+    ToolModelLock model;
+    ScenBaseForce& force = selected->GetForce()->GetForce();
+    force.SetDisplayChanged(true);
+    selected->GetForce()->UpdateFromForce(&force, true);
+}
 } // namespace
 
 ToolSelections::ToolSelections() {
@@ -102,6 +116,7 @@ void ToolSelections::Select(const ToolSelectedObject& entry) {
     }
     (IsForceKind(kind) ? m_forces : m_wayPoints).emplace_back(entry.Clone());
     object->SetSelected(true);
+    RefreshIconWhilePaused(entry);
     DeletePathDisplay();
     m_changed = true;
 }

@@ -316,3 +316,23 @@ TEST_F(ToolStateGameTest, TheAirStrikeKeyNeedsAirSupportToCall) {
 }
 
 } // namespace
+
+namespace {
+
+// No step refreshes the icons while the game stands still: a force selected then shows itself as it
+// is now, while a force left unselected keeps what the last step showed.
+TEST_F(ToolStateGameTest, AForceSelectedWhilePausedShowsItsPresentData) {
+    ASSERT_TRUE(Document().IsPaused());
+    ScenRealForce* selected = FirstForceThatMoves();
+    ScenRealForce* other = SubUnitsOnMap(*Document().GetLocalSide()->GetTopForceOfFirstCommand()).back();
+    ASSERT_NE(selected, other);
+    const KSPoint<int32_t> before = other->GetLocation();
+    for (ScenRealForce* force : {selected, other})
+        force->SetLocation(force->GetLocation() + KSPoint<int32_t>(600, 0));
+
+    SelectOnly(selected);
+    EXPECT_EQ(selected->GetAnimationObject()->GetData().location, selected->GetLocation());
+    EXPECT_EQ(other->GetAnimationObject()->GetData().location, before);
+}
+
+} // namespace
