@@ -40,8 +40,8 @@ protected:
         m_game.Start();
         m_player = &m_game.Player();
         m_player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
-        // The fixture's player has no plan of his own to give the game plan its forces: his whole
-        // side's forces on the map it is.
+        // The player's new plan holds no forces to give the game plan: his whole side's forces on
+        // the map it is.
         CKepPtr<ScenForceGroup> forces = new ScenForceGroup;
         forces->SetSubjectFromForce(*Document().GetLocalSide());
         Document().PruneGamePlan(forces.Get());
