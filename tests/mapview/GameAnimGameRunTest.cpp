@@ -8,6 +8,7 @@
 #include "scenario/core/ScenReinforcementSchedule.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/events/ScenMoveEvent.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "tests/fixtures/MemoryCanvas.h"
@@ -142,4 +143,50 @@ TEST_F(GameAnimGameRunTest, ArrivalsJumpWhileTheViewPaints) {
     for (const PlainForceIcon* icon : m_icons)
         drawn += icon->drawn.size();
     EXPECT_GT(drawn, 0u);
+}
+
+// A force whose move event runs glides there on the map: from the minute the event runs, the icon
+// moves sub-step by sub-step from where the force stood towards where the event left it, never
+// beyond.
+TEST_F(GameAnimGameRunTest, AMovingForcesIconGlidesToWhereItsMoveLeavesIt) {
+    PlainForceIcon* icon = nullptr;
+    KSPoint<int32_t> start;
+    KSPoint<int32_t> destination;
+    {
+        ThreadResourceLock step(Document().GetStepLock());
+        for (PlainForceIcon* candidate : m_icons)
+            if (icon == nullptr && m_startStatus[candidate] == kMapStatusOnMap) {
+                icon = candidate;
+            }
+        ASSERT_NE(icon, nullptr);
+        auto& force = dynamic_cast<ScenRealForce&>(icon->GetForce());
+        ASSERT_NE(force.GetCurrentTask(), nullptr);
+        start = force.GetLocation();
+        destination = start + KSPoint<int32_t>(1000, 0);
+        auto* move = new ScenMoveEvent;
+        Document().GetScenarioDatabase().Add(move);
+        move->AttachToForce(*force.GetCurrentTask());
+        move->SetDestination(destination);
+        ASSERT_EQ(force.GetMoveEnd(), destination);
+        Document().GetScenario()->ScheduleEvent(move);
+    }
+    // The icon's place at each sub-step once the force stands at its destination.
+    std::vector<KSPoint<int32_t>> glide;
+    SubStepWatcher watcher([&] {
+        if (icon->GetForce().GetLocation() == destination && icon->GetGlideStart() == start)
+            glide.push_back(icon->GetDrawPosition());
+    });
+    Document().Attach(&watcher);
+    PlayMinutes(3);
+    Document().Detach(&watcher);
+
+    ASSERT_GE(glide.size(), 42u);
+    EXPECT_EQ(icon->GetGlideEnd(), destination);
+    for (size_t index = 0; index < glide.size(); ++index) {
+        EXPECT_EQ(glide[index].GetY(), start.GetY());
+        EXPECT_GT(glide[index].GetX(), index == 0 ? start.GetX() : glide[index - 1].GetX() - 1) << index;
+        EXPECT_LE(glide[index].GetX(), destination.GetX()) << index;
+    }
+    EXPECT_EQ(glide.front().GetX() - start.GetX(), 24);
+    EXPECT_EQ(glide[41].GetX() - start.GetX(), 995);
 }
