@@ -178,6 +178,73 @@ TEST_F(CGameControlTest, AGameWindowThatCannotBeMadeBringsTheStartWindowBack) {
     RegisterClass(&windowClass);
 }
 
+// Refuses, while it lives, every window made inside a window of the class other than the one window
+// spared, and remembers the last window refused a child.
+class RefuseChildrenOfClass {
+public:
+    RefuseChildrenOfClass(std::string className, HWND spared)
+        : m_className(std::move(className)), m_spared(spared) {
+        s_current = this;
+        m_hook = SetWindowsHookEx(WH_CBT, &Hook, nullptr, GetCurrentThreadId());
+    }
+    ~RefuseChildrenOfClass() {
+        UnhookWindowsHookEx(m_hook);
+        s_current = nullptr;
+    }
+    RefuseChildrenOfClass(const RefuseChildrenOfClass&) = delete;
+    RefuseChildrenOfClass& operator=(const RefuseChildrenOfClass&) = delete;
+
+    HWND refusedParent = nullptr;
+
+private:
+    static LRESULT Hook(int code, WPARAM wParam, LPARAM lParam) {
+        RefuseChildrenOfClass* self = s_current;
+        if (code == HCBT_CREATEWND && self != nullptr) {
+            const HWND parent = reinterpret_cast<const CBT_CREATEWND*>(lParam)->lpcs->hwndParent;
+            char name[256] = {};
+            if (parent != nullptr && parent != self->m_spared &&
+                GetClassName(parent, name, sizeof(name)) > 0 && self->m_className == name) {
+                self->refusedParent = parent;
+                return 1;
+            }
+        }
+        return CallNextHookEx(self ? self->m_hook : nullptr, code, wParam, lParam);
+    }
+
+    static inline RefuseChildrenOfClass* s_current = nullptr;
+    std::string m_className;
+    HWND m_spared;
+    HHOOK m_hook = nullptr;
+};
+
+// The in-game window is made but its side bar is not: the half-made window goes, deleted once (its
+// object is not left to delete itself as well), and the start window comes back.
+TEST_F(CGameControlTest, AGameWindowLeftHalfMadeIsDestroyedOnce) {
+    StartPreparedGame();
+    Command(CGameControl::kBackToStartCommand);
+    Pump();
+    ASSERT_NE(controller->GetStartWindow(), nullptr);
+    RefuseChildrenOfClass refuse(AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_ARROW)),
+                                 controller->GetSafeHwnd());
+    ModalDialogDriver driver;
+    std::string text;
+    UseNetwork([] { return true; });
+    static_cast<ScriptedNetwork*>(controller->GetNetwork())->atShutdown = [&] {
+        driver.Then([&](HWND box) {
+            text = ModalDialogDriver::BoxText(box);
+            ModalDialogDriver::Press(box, IDOK);
+        });
+    };
+    controller->StartGame();
+    Pump();
+    EXPECT_EQ(text, "The game window could not be created.");
+    ASSERT_NE(refuse.refusedParent, nullptr);
+    EXPECT_FALSE(IsWindow(refuse.refusedParent));
+    EXPECT_EQ(controller->GetGameWindow(), nullptr);
+    ASSERT_NE(controller->GetStartWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(controller->GetStartWindow()->GetSafeHwnd()));
+}
+
 TEST_F(CGameControlTest, QuitFromAGameClosesTheGameWindowThenTheNetworkThenTheController) {
     StartPreparedGame();
     EXPECT_EQ(controller->GetStartWindow(), nullptr);
