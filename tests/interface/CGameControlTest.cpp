@@ -327,6 +327,17 @@ TEST_F(CGameControlTest, TheAboutBoxShowsTheTitleAndSubtitle) {
     EXPECT_EQ(subtitle, "Grey Lances Over Veldmark");
 }
 
+// Enter and Escape close the about box, as they close any box.
+TEST_F(CGameControlTest, EnterOrEscapeClosesTheAboutBox) {
+    for (const int key : {VK_RETURN, VK_ESCAPE}) {
+        KVAboutBox box("Corvane Ridge", "Grey Lances Over Veldmark", controller);
+        ModalDialogDriver driver;
+        driver.Then([&](HWND) { platform::test::InputInjector::PressKey(key); });
+        EXPECT_EQ(box.DoModal(), key == VK_RETURN) << key;
+        EXPECT_EQ(box.GetWindow()->GetSafeHwnd(), nullptr) << key;
+    }
+}
+
 TEST_F(CGameControlTest, TheSystemMenusCloseIsIgnoredAndMinimisingGivesTheDesktopItsMode) {
     controller->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
     Pump();

@@ -3,6 +3,7 @@
 #include "tests/fixtures/ModalDialogDriver.h"
 #include "tests/fixtures/TempDir.h"
 #include "wgui/controls/WGButtonControl.h"
+#include "wgui/controls/WGTextFieldControl.h"
 #include "wgui/layout/WGFontCache.h"
 #include "wgui/layout/WGSavedWindowParamSet.h"
 #include "wgui/replacement/WGControlReplacement.h"
@@ -111,29 +112,67 @@ TEST_F(DialogTest, AnOkThatKeepsTheDialogOpenLetsItRunOn) {
     EXPECT_EQ(dialog.okCalls, 2);
 }
 
-// The dialog manager never sees the keys: Escape cancels nothing, the focus control gets its key code
-// and its character. Input is taken in order, so the click on ok comes after the keys.
-TEST_F(DialogTest, EscapeReachesTheFocusControlAndClosesNothing) {
-    ScriptedDialog dialog(&log);
-    dialog.focusName = "field";
-    driver.Then([&](HWND) {
-        InputInjector::PressKey(VK_ESCAPE);
-        ClickButton(dialog, IDOK);
-    });
-    EXPECT_TRUE(dialog.DoModal());
-    EXPECT_EQ(TakeLog(), (Log{"field key 65535", "field key 27"}));
-    EXPECT_EQ(dialog.notifications, (Log{"1101 1", "1001 1"}));
+// Escape cancels the dialog whether a control has the focus or not; the focus control gets other keys
+// still, as key code and character.
+TEST_F(DialogTest, EscapeCancelsTheDialog) {
+    for (const char* focus : {"field", static_cast<const char*>(nullptr)}) {
+        ScriptedDialog dialog(&log);
+        dialog.focusName = focus;
+        driver.Then([&](HWND) {
+            InputInjector::PressKey('A');
+            InputInjector::PressKey(VK_ESCAPE);
+        });
+        EXPECT_FALSE(dialog.DoModal()) << (focus != nullptr);
+        EXPECT_EQ(dialog.notifications, (Log{"1001 2"}));
+        EXPECT_EQ(TakeLog(), focus ? (Log{"field key 65535", "field key 97"}) : Log{});
+    }
 }
 
-TEST_F(DialogTest, KeysWithoutAFocusControlAreDropped) {
-    ScriptedDialog dialog(&log);
+// Enter presses the template's default push button, else ok; a disabled default button takes no Enter.
+TEST_F(DialogTest, EnterPressesTheDefaultButton) {
+    ScriptedDialog plain(&log);
+    driver.Then([&](HWND) { InputInjector::PressKey(VK_RETURN); });
+    EXPECT_TRUE(plain.DoModal());
+    EXPECT_EQ(plain.notifications, (Log{"1101 1", "1001 1"}));
+
+    constexpr UINT kDefaultTemplate = 711;
+    platform::DialogItemTemplate other = Button(30, "Other", 90);
+    other.style = WS_VISIBLE | BS_DEFPUSHBUTTON;
+    AddTemplate(kDefaultTemplate, FramedTemplate({Button(IDOK, "OK", 10), other}));
+    other.style |= WS_DISABLED;
+    AddTemplate(kDefaultTemplate + 1, FramedTemplate({Button(IDOK, "OK", 10), other}));
+    for (const UINT id : {kDefaultTemplate, kDefaultTemplate + 1}) {
+        ScriptedDialog withDefault(&log, id);
+        driver.Then([&](HWND) {
+            InputInjector::PressKey(VK_RETURN);
+            ClickButton(withDefault, IDOK);
+        });
+        EXPECT_TRUE(withDefault.DoModal());
+        EXPECT_EQ(withDefault.notifications, id == kDefaultTemplate
+                                                 ? (Log{"1101 30", "1001 30", "1101 1", "1001 1"})
+                                                 : (Log{"1101 1", "1001 1"}));
+    }
+}
+
+// A text field keeps Enter, which it reports, and the dialog stays open.
+TEST_F(DialogTest, EnterInATextFieldStaysWithTheField) {
+    class FieldDialog : public RecordingDialog {
+    public:
+        FieldDialog() : RecordingDialog(kDialogTemplate, nullptr) {}
+        void OnInitDialog() override {
+            auto* field = new WGTextFieldControl;
+            field->Create(CRect(5, 5, 80, 20), this, "", 40);
+            field->TakeFocus();
+            field->StartEditing();
+        }
+    };
+    FieldDialog dialog;
     driver.Then([&](HWND) {
-        InputInjector::PressKey(VK_ESCAPE);
         InputInjector::PressKey(VK_RETURN);
-        ClickButton(dialog, IDOK);
+        ClickButton(dialog, IDCANCEL);
     });
-    EXPECT_TRUE(dialog.DoModal());
-    EXPECT_EQ(dialog.notifications, (Log{"1101 1", "1001 1"}));
+    EXPECT_FALSE(dialog.DoModal());
+    EXPECT_EQ(dialog.notifications, (Log{"1701 40", "1702 40", "1101 2", "1001 2"}));
 }
 
 // Shown again, the dialog keeps the drawn controls it made the first time, and the template's Win32

@@ -1,6 +1,8 @@
 #include "wgui/window/WGDialog.h"
 
+#include "wgui/controls/WGButtonControl.h"
 #include "wgui/controls/WGNotification.h"
+#include "wgui/controls/WGTextFieldControl.h"
 #include "wgui/window/WGWindowHook.h"
 
 WGDialog::WGDialog(UINT resourceId, CWnd* parent)
@@ -74,6 +76,8 @@ WGDialogHost::~WGDialogHost() {
 }
 
 BOOL WGDialogHost::PreTranslateMessage(MSG* message) {
+    if (message->message == WM_KEYDOWN && AnswerDialogKey(message->wParam))
+        return TRUE;
     if (message->message == WM_KEYDOWN || message->message == WM_CHAR) {
         LRESULT result = 0;
         m_hook->HookWndMsg(message->message, message->wParam, message->lParam, &result);
@@ -98,6 +102,8 @@ BOOL WGDialogHost::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 // The template's controls become drawn controls; the framework's own initialisation, which would
 // exchange data with the Win32 controls that are gone now, is not run.
 BOOL WGDialogHost::OnInitDialog() {
+    // The template's buttons are gone once replaced: which of them was the default is asked first.
+    m_defaultButtonId = LOWORD(static_cast<DWORD>(SendMessage(DM_GETDEFID)));
     m_hook->ReplaceWin32Controls();
     if (m_delegate)
         m_delegate->OnInitDialog();
@@ -114,6 +120,20 @@ void WGDialogHost::Close(void (WGDialog::*ask)(bool&), int result) {
         DestroyWindow();
     else
         EndDialog(result);
+}
+
+bool WGDialogHost::AnswerDialogKey(WPARAM key) {
+    if (key == VK_ESCAPE) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    }
+    if (key != VK_RETURN || !m_delegate || dynamic_cast<WGTextFieldControl*>(m_delegate->GetFocusControl()))
+        return false;
+    auto* button =
+        dynamic_cast<WGButtonControl*>(m_delegate->GetControl(static_cast<UINT>(m_defaultButtonId)));
+    if (button && button->IsEnabled() && button->IsVisible())
+        button->OnButtonTriggered();
+    return true;
 }
 
 void WGDialogHost::OnOK() {

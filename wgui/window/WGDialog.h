@@ -6,8 +6,9 @@
 // destruction. The program derives its dialogs from WGDialog and overrides the four operations below
 // and ReceiveNotification.
 //
-// Keys never reach the dialog manager: Enter, Escape and Tab mean nothing to the dialog itself and
-// go, as key code and as character, to the focus control. Drawn buttons with the ids 1 and 2 close
+// Keys never reach the dialog manager; they go, as key code and as character, to the focus control,
+// except that Escape cancels the dialog and Enter presses its default button (the template's default
+// push button, else id 1) unless a text field has the focus. Drawn buttons with the ids 1 and 2 close
 // the dialog as ok and cancel.
 
 #include "platform/framework/CDialog.h"
@@ -73,8 +74,12 @@ protected:
 private:
     // Asks the delegate, through ask, whether to stay open; otherwise closes with the result.
     void Close(void (WGDialog::*ask)(bool&), int result);
+    // Escape and Enter as a dialog answers them; false for every other key, and for Enter in a text
+    // field.
+    bool AnswerDialogKey(WPARAM key);
 
     WGDialog* m_delegate;
     WGWindowHook* m_hook;
     bool m_modeless;
+    int m_defaultButtonId = IDOK;
 };

@@ -52,6 +52,7 @@ public:
     void Delegate_OnMouseWheel(CPoint point, MouseWheelDirectionType direction);
     // Dropped without a focus control.
     void Delegate_OnKey(int code);
+    WGControl* GetFocusControl() const { return m_focusControl; }
 
 private:
     friend class WGWindowHook;
