@@ -11,6 +11,7 @@
 #include "platform/window/MouseInput.h"
 #include "platform/window/NonClient.h"
 #include "platform/window/NonClientPainter.h"
+#include "platform/window/SystemMenu.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/TextBuffer.h"
 #include "platform/window/User.h"
@@ -100,8 +101,34 @@ LRESULT PositionChanged(Window& window, LPARAM lParam) {
     return 0;
 }
 
+// The window's system menu at the point; the item chosen comes back as its system command.
+void TrackSystemMenu(Window& window, POINT at) {
+    const HMENU menu = SystemMenu::Of(window);
+    if (!menu)
+        return;
+    const HWND handle = window.handle;
+    const auto command =
+        static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, handle, nullptr));
+    if (command != 0)
+        PostMessage(handle, WM_SYSCOMMAND, command, 0);
+}
+
+// Where the keyboard opens the system menu: the top-left corner of the client area.
+POINT SystemMenuCorner(const Window& window) {
+    const POINT origin = window.WindowOrigin();
+    const POINT offset = window.ClientOffset();
+    return POINT{origin.x + offset.x, origin.y + offset.y};
+}
+
 LRESULT SystemCommand(Window& window, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
+    case SC_KEYMENU:
+        if (lParam == VK_SPACE)
+            TrackSystemMenu(window, SystemMenuCorner(window));
+        break;
+    case SC_MOUSEMENU:
+        TrackSystemMenu(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        break;
     case SC_CLOSE:
         Send(window, WM_CLOSE, 0, 0);
         break;
@@ -240,9 +267,17 @@ LRESULT DefaultProcedure::Handle(Window& window, UINT message, WPARAM wParam, LP
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
         return NonClientPress(window, message, wParam, lParam);
+    case WM_NCRBUTTONUP:
+        if (wParam == HTCAPTION)
+            Send(window, WM_SYSCOMMAND, SC_MOUSEMENU | HTCAPTION, lParam);
+        return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (HIWORD(static_cast<DWORD_PTR>(lParam)) & KF_ALTDOWN))
-            Send(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (HIWORD(static_cast<DWORD_PTR>(lParam)) & KF_ALTDOWN) {
+            if (wParam == VK_F4)
+                Send(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            else if (wParam == VK_SPACE)
+                Send(window.TopLevel(), WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
+        }
         return 0;
     case WM_SETCURSOR:
         return SetCursorMessage(window, wParam, lParam);

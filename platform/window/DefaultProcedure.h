@@ -8,7 +8,9 @@
 //   SIZE_RESTORED).
 // - Closing and system commands: WM_CLOSE destroys the window; WM_SYSCOMMAND closes, minimises,
 //   maximises, restores and moves (SC_MOVE by the caption drags the window with the mouse until the
-//   left button is released); Alt+F4 closes.
+//   left button is released); Alt+F4 closes. Alt+Space (SC_KEYMENU) opens the top-level window's
+//   system menu at its client area's corner, a right click on the caption (SC_MOUSEMENU) at the
+//   pointer; the item chosen is posted as WM_SYSCOMMAND with its id.
 // - Mouse: WM_NCLBUTTONDOWN on the caption starts the move; WM_SETCURSOR asks the parent first, then
 //   sets the class cursor in the client area (only for the window under the pointer) and the arrow or a
 //   sizing cursor elsewhere; WM_MOUSEACTIVATE asks the parent, else MA_ACTIVATE; WM_MOUSEWHEEL goes to

@@ -1,9 +1,13 @@
 #include "WindowFixture.h"
 
 #include "platform/base/LastError.h"
+#include "platform/testing/InputInjector.h"
+#include "platform/testing/ScreenCapture.h"
+#include "tests/fixtures/MenuIdleScript.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +102,56 @@ TEST_F(SystemMenuTest, WindowsKeepTheirIconsAndOfferTheClassIconForDragging) {
     EXPECT_EQ(SendMessage(window, WM_QUERYDRAGICON, 0, 0), reinterpret_cast<LRESULT>(classIcon));
     DestroyWindow(window);
     UnregisterClass("IconWindow", nullptr);
+}
+
+// Alt+Space opens the system menu at the client area's corner, a right click on the caption at the
+// pointer; the item chosen comes back as a system command with its id.
+TEST_F(SystemMenuTest, AltSpaceAndARightClickOnTheCaptionOpenTheSystemMenu) {
+    using platform::test::InputInjector;
+    const HWND window = Create(kPopup | WS_CAPTION | WS_SYSMENU, RECT{40, 30, 300, 200});
+    ASSERT_TRUE(AppendMenu(GetSystemMenu(window, FALSE), MF_STRING, 16, "&About..."));
+    SetFocus(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
+    RECT caption{};
+    GetWindowRect(window, &caption);
+    const POINT onCaption{caption.left + 60, (caption.top + corner.y) / 2};
+
+    MenuIdleScript script;
+    std::vector<POINT> openedAt;
+    const auto chooseAbout = [&](HWND menuWindow) {
+        RECT opened{};
+        GetWindowRect(menuWindow, &opened);
+        openedAt.push_back(POINT{opened.left, opened.top});
+        InputInjector::PressKey('A', 'a');
+    };
+    script.Then([&](HWND menuWindow) {
+        const std::filesystem::path folder = std::filesystem::path(CORVANE_SCREENSHOT_DIR) / "platform";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen((folder / "system_menu.png").string()));
+        chooseAbout(menuWindow);
+    });
+    InputInjector::KeyDown(VK_MENU);
+    InputInjector::PressKey(VK_SPACE);
+    InputInjector::KeyUp(VK_MENU);
+    Pump();
+    script.Then(chooseAbout);
+    InputInjector::Click(onCaption, platform::MouseButton::Right);
+    Pump();
+
+    ASSERT_EQ(openedAt.size(), 2u);
+    EXPECT_EQ(openedAt[0].x, corner.x);
+    EXPECT_EQ(openedAt[0].y, corner.y);
+    EXPECT_EQ(openedAt[1].x, onCaption.x);
+    EXPECT_EQ(openedAt[1].y, onCaption.y);
+    std::vector<WPARAM> commands;
+    for (const LoggedMessage& entry : Logged(window, WM_SYSCOMMAND))
+        if (entry.wParam == 16)
+            commands.push_back(entry.wParam);
+    EXPECT_EQ(commands.size(), 2u);
+    DestroyWindow(window);
 }
 
 } // namespace
