@@ -90,6 +90,29 @@ protected:
         ASSERT_NE(controller->GetGameWindow(), nullptr);
     }
 
+    void BackToStartFromAGame() {
+        StartPreparedGame();
+        Command(CGameControl::kBackToStartCommand);
+        Pump();
+        ASSERT_NE(controller->GetStartWindow(), nullptr);
+    }
+    // Starts a game that prepares; the text of the error box answered on the way.
+    std::string StartAnsweringTheError() {
+        ModalDialogDriver driver;
+        std::string text;
+        UseNetwork([] { return true; });
+        // Queued once the "Starting the game..." message has gone, so the error box takes it.
+        static_cast<ScriptedNetwork*>(controller->GetNetwork())->atShutdown = [&] {
+            driver.Then([&](HWND box) {
+                text = ModalDialogDriver::BoxText(box);
+                ModalDialogDriver::Press(box, IDOK);
+            });
+        };
+        controller->StartGame();
+        Pump();
+        return text;
+    }
+
     CGameControl* controller = nullptr;
     std::vector<std::string> log;
 };
@@ -147,26 +170,11 @@ TEST_F(CGameControlTest, AFailedStartShowsItsTextAsAStormcrestErrorAndEndsTheNet
 }
 
 TEST_F(CGameControlTest, AGameWindowThatCannotBeMadeBringsTheStartWindowBack) {
-    StartPreparedGame();
-    Command(CGameControl::kBackToStartCommand);
-    Pump();
-    ASSERT_NE(controller->GetStartWindow(), nullptr);
+    BackToStartFromAGame();
     // The in-game window's class, which the framework registered for it.
     const std::string gameWindowClass = AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_ARROW));
     UnregisterClass(gameWindowClass.c_str(), nullptr);
-    ModalDialogDriver driver;
-    std::string text;
-    UseNetwork([] { return true; });
-    // Queued once the "Starting the game..." message has gone, so the error box takes it.
-    static_cast<ScriptedNetwork*>(controller->GetNetwork())->atShutdown = [&] {
-        driver.Then([&](HWND box) {
-            text = ModalDialogDriver::BoxText(box);
-            ModalDialogDriver::Press(box, IDOK);
-        });
-    };
-    controller->StartGame();
-    Pump();
-    EXPECT_EQ(text, "The game window could not be created.");
+    EXPECT_EQ(StartAnsweringTheError(), "The game window could not be created.");
     EXPECT_EQ(controller->GetGameWindow(), nullptr);
     ASSERT_NE(controller->GetStartWindow(), nullptr) << "a new start window once the old one has gone";
     EXPECT_TRUE(IsWindowVisible(controller->GetStartWindow()->GetSafeHwnd()));
@@ -220,24 +228,10 @@ private:
 // The in-game window is made but its side bar is not: the half-made window goes, deleted once (its
 // object is not left to delete itself as well), and the start window comes back.
 TEST_F(CGameControlTest, AGameWindowLeftHalfMadeIsDestroyedOnce) {
-    StartPreparedGame();
-    Command(CGameControl::kBackToStartCommand);
-    Pump();
-    ASSERT_NE(controller->GetStartWindow(), nullptr);
+    BackToStartFromAGame();
     RefuseChildrenOfClass refuse(AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_ARROW)),
                                  controller->GetSafeHwnd());
-    ModalDialogDriver driver;
-    std::string text;
-    UseNetwork([] { return true; });
-    static_cast<ScriptedNetwork*>(controller->GetNetwork())->atShutdown = [&] {
-        driver.Then([&](HWND box) {
-            text = ModalDialogDriver::BoxText(box);
-            ModalDialogDriver::Press(box, IDOK);
-        });
-    };
-    controller->StartGame();
-    Pump();
-    EXPECT_EQ(text, "The game window could not be created.");
+    EXPECT_EQ(StartAnsweringTheError(), "The game window could not be created.");
     ASSERT_NE(refuse.refusedParent, nullptr);
     EXPECT_FALSE(IsWindow(refuse.refusedParent));
     EXPECT_EQ(controller->GetGameWindow(), nullptr);
