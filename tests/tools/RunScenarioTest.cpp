@@ -157,7 +157,7 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample, seed 22, three Axis companies of III/51 Rifles take their objective at 11:57 on the
+// In the sample, seed 22, three Axis companies of III/51 Rifles take their objective at 11:18 on the
 // first day; a run stopped at 12:59 tells them after its last hour, before the outcome, and changes
 // nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
