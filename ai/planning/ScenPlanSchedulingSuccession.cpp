@@ -162,8 +162,9 @@ bool ScenPlanScheduling::StretchMissionForAttack(ScenMissionPlan& plan) {
         return false;
     const KSDuration needed = doctrine->GetPhaseDurationB(*attack, &plan, false, attack->GetRouteType(),
                                                           nullptr, CKepFloat(1), nullptr);
+    // Durations compare unsigned: a reorganisation with time to spare gives a negative overrun.
     const KSDuration overrun = now + needed - attack->GetEndTime();
-    if (!(overrun > KSDuration()))
+    if (overrun.GetMinutes() <= 0)
         return false;
     const KSDateTime end = mission->GetEndTime();
     mission->SetEndMinutes(KSDateTime::Later(end + overrun, now));

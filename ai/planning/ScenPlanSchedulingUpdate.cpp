@@ -221,8 +221,9 @@ bool ScenPlanScheduling::CheckCompletion(ScenTask& task) {
     if (!IsAttackOrProbe(*mission))
         return false;
     if (missionDone && (IsDelegatedAttack(*mission) || task.GetTaskType() == kTaskAssault)) {
+        // The assault itself must be through too: its sub-units on their own places.
         if (!IsDelegatedAttack(*mission))
-            return finish(true);
+            return task.IsObjectiveReached() && finish(true);
         if (task.GetPlanTaskType() != kPostAssaultPhase)
             TaskDoctrine::HastenReassessment(*m_force, kHastenAssault);
         return false;

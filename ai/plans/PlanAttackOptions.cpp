@@ -252,19 +252,25 @@ void PlanAttack::PlaceFormingUpPoint(const ScenRealForce& hq, AttackOption& opti
         return;
     const int32_t spacing = std::max(GetRouteStep(), 1);
     const int32_t assaultPoints = std::max((spacing + assaultDistance - 1) / spacing, 1);
-    int32_t index = std::max(route.GetPointCount() - assaultPoints - 1, 0);
-    if (route.GetStatistic(KSRouteOutput::kFirstThreatValue) != 0) {
-        const int32_t danger = route.GetStatistic(KSRouteOutput::kFirstThreatIndex);
-        index = std::min(index,
-                         std::max(danger - (spacing + kDangerClearance - 1) / spacing - depthPoints - 1, 0));
-    }
-    const ScenSideIntel* intel = hq.GetSideIntel();
-    const CKepFloat minutes(formUpDuration.GetMinutes());
+    const int32_t assaultIndex = std::max(route.GetPointCount() - assaultPoints - 1, 0);
+    int32_t index = assaultIndex;
     const KSPoint<int32_t> objective = route.GetWayPoints().back();
     const auto isLastBack = [&](int32_t at) {
         return at == 0 ||
                DistanceBetween(route.GetWayPoints()[static_cast<size_t>(at - 1)], objective) > farthest;
     };
+    if (route.GetStatistic(KSRouteOutput::kFirstThreatValue) != 0) {
+        const int32_t danger = route.GetStatistic(KSRouteOutput::kFirstThreatIndex);
+        index = std::min(index,
+                         std::max(danger - (spacing + kDangerClearance - 1) / spacing - depthPoints - 1, 0));
+        // A danger near the axis's start would set the search off behind the attacking group, at the
+        // HQ: it starts no farther from the objective than the group stands, short of the assault.
+        while (index < assaultIndex &&
+               DistanceBetween(route.GetWayPoints()[static_cast<size_t>(index)], objective) > farthest)
+            ++index;
+    }
+    const ScenSideIntel* intel = hq.GetSideIntel();
+    const CKepFloat minutes(formUpDuration.GetMinutes());
     CKepFloat exposure;
     for (;; --index) {
         const KSPoint<int32_t> point = route.GetWayPoints()[static_cast<size_t>(index)];

@@ -22,10 +22,15 @@
 
 #include "data/estab/EstabForce.h"
 #include "foundation/GridLoc.h"
+#include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
 
 namespace {
 // The doctrine each task type is carried out by; null for the types without one.
@@ -139,4 +144,21 @@ bool TaskDoctrine::IsLocationTakenByTask(const ScenTask& task) {
     const ScenRealForce* force = task.GetSubjectForce();
     const ScenSideIntel* intel = force ? force->GetSideIntel() : nullptr;
     return intel && task.IsForceAtLocation() && intel->GetLayer12At(GridLoc(task.GetLocation())) == 0;
+}
+
+bool TaskDoctrine::AreSubUnitsThrough(const ScenTask& task) {
+    const ScenForceGroup* group = task.GetForceGroup();
+    if (!group)
+        return true;
+    for (const CKepIDPtr<ScenRealForce>& entry : group->GetDirectSubUnits()) {
+        const ScenRealForce* unit = entry.Get();
+        if (!unit || !unit->IsOnMap() || !IsInGoodOrder(unit->GetRoutStatus()))
+            continue;
+        const ScenOpPlan* opPlan = unit->GetOpPlan();
+        const ScenMissionPlan* plan = opPlan ? opPlan->FindMissionPlanByTask(&task) : nullptr;
+        const ScenTask* share = plan ? plan->GetMissionTask() : nullptr;
+        if (share && share->GetStatus() != kTaskCompleted && !ForTask(*share).IsObjectiveReached(*share))
+            return false;
+    }
+    return true;
 }

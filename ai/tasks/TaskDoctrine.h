@@ -74,6 +74,9 @@ public:
     // True when the task's force stands exactly on the task's location and its side's picture shows
     // no enemy in that cell.
     static bool IsLocationTakenByTask(const ScenTask& task);
+    // True unless a sub-unit of the task's group, in good order, still carries out the share of the
+    // task it was given: a mission plan of its own under the task whose objective it has not reached.
+    static bool AreSubUnitsThrough(const ScenTask& task);
 
     // Whether a routing force caught by an enemy in contact gave up: 0 it surrendered whole, 1 it
     // was reformed, 2 it stays in the field (also when no enemy is in contact).
@@ -227,10 +230,10 @@ public:
     // A task of the type for the plan's force and core group, from the next minute, ranked as the
     // plan's objective; null without force or objective.
     static ScenTask* CreateStandingTask(ScenMissionPlan& plan, int32_t taskType);
-    // A Withdraw task of the plan to the point, routed and timed; null with the reason (no route)
-    // when it cannot be made.
-    static ScenTask* CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<int32_t>& point,
-                                        const ForceGroupValues& values, int32_t& reason, int32_t moveRate);
+    // A Withdraw task of the plan to the point, routed, ending with the plan's objective; null with
+    // the reason (no route) when it cannot be made.
+    static ScenTask* CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<int32_t>& point, int32_t& reason,
+                                        int32_t moveRate);
     // The force ends its mission and defends at the point (a place of the staff's choosing for the
     // null location); a human player's standing order may keep his forces on, unless skipped.
     // Replan when it gave up. The point is taken by value: it may lie on the route of a task that

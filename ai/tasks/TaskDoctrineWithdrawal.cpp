@@ -1,8 +1,6 @@
-#include "ai/planning/DurationEstimates.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/StaffBasics.h"
-#include "ai/plans/PlanDoctrine.h"
 #include "ai/tasks/ReassessVerdict.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabFormationEffects.h"
@@ -38,7 +36,6 @@ constexpr int32_t kNoSuperiorDistance = 99999;
 constexpr int32_t kTerrainUseCover = 0;
 constexpr int32_t kSearchLevel = 2;
 constexpr CKepFloat kCasualtyAllowance = FixedRaw(819);
-constexpr CKepFloat kWithdrawalWorkRate = FixedRaw(1638);
 constexpr int32_t kAbandonNoRoute = 5;
 constexpr int32_t kEndedToFallBack = 16;
 
@@ -95,15 +92,6 @@ KSPoint<int32_t> SearchFallBackPoint(const ScenTask& task, const ScenRealForce& 
     return point;
 }
 
-// The Withdraw task ends when the withdrawal doctrine says the move is done, weather allowing, but
-// never before the objective.
-KSDateTime GetWithdrawalEnd(const ScenRealForce& force, const ScenTask& objective, const KSDateTime& start,
-                            KSDuration duration) {
-    KSDateTime end = start + duration;
-    if (const PlanDoctrine* doctrine = PlanDoctrine::ForEstabTaskType(kTaskWithdraw, force.GetEstabForce()))
-        doctrine->GetWeatherDelay(duration.GetMinutes(), start, end, kWithdrawalWorkRate, true);
-    return std::max(end, objective.GetEndTime());
-}
 } // namespace
 
 int32_t TaskDoctrine::GetFallBackDistance(const ScenTask& task, int32_t groupDepth, CKepFloat ratio) {
@@ -129,7 +117,7 @@ int32_t TaskDoctrine::WithdrawFromContact(ScenTask& task) {
     if (point == force->GetLocation())
         return ResumeIfHalted(task);
     int32_t reason = 0;
-    ScenTask* withdrawal = CreateWithdrawTask(*plan, point, *values, reason, kMoveRateMax);
+    ScenTask* withdrawal = CreateWithdrawTask(*plan, point, reason, kMoveRateMax);
     if (!withdrawal || force->GetPlanScheduling().StartTask(plan, withdrawal, 1) != 0)
         return ResumeIfHalted(task);
     force->SetReactionStatus(kReactionWithdrawing);
@@ -157,18 +145,15 @@ ScenTask* TaskDoctrine::CreateStandingTask(ScenMissionPlan& plan, int32_t taskTy
 }
 
 ScenTask* TaskDoctrine::CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<int32_t>& point,
-                                           const ForceGroupValues& values, int32_t& reason,
-                                           int32_t moveRate) {
+                                           int32_t& reason, int32_t moveRate) {
     ScenTask* task = CreateStandingTask(plan, kTaskWithdraw);
     if (!task)
         return nullptr;
-    ScenRealForce* force = plan.GetForce();
     const ScenTask* objective = plan.GetObjectiveTask();
     task->SetLocation(point);
     task->CopyLimitsFrom(*objective);
     task->SetCasualtyLevel(std::min(objective->GetCasualtyLevel() + kCasualtyAllowance, kFixedOne));
     task->SetMoveRate(moveRate);
-    const KSDateTime start = task->GetStartTime();
     task->SetRouteType(kRouteAvoidance);
     KSRouteOutput route;
     if (!task->RouteQueryA(route, kRouteAvoidance, 0)) {
@@ -177,12 +162,10 @@ ScenTask* TaskDoctrine::CreateWithdrawTask(ScenMissionPlan& plan, const KSPoint<
         return nullptr;
     }
     task->SetRoutePath(route);
-    const int32_t rate = moveRate == kMoveRateMax ? kMoveRateMax : kMoveRateNormal;
-    const KSDuration orders = EstimateEchelonDuration(values, kFixedOne);
-    const KSDuration work = EstimateTaskDuration(*force, values, kFixedOne);
-    const KSDuration duration =
-        orders + orders + route.GetDuration(values.slowestMoveRate[static_cast<size_t>(rate)]) + work + work;
-    task->SetEndMinutes(GetWithdrawalEnd(*force, *objective, start, duration));
+    // However long the move would take, the withdrawal ends with its objective: a plan's tasks lie
+    // within its objective, and a force still short of its fall-back point is taken on by the next
+    // orders.
+    task->SetEndMinutes(objective->GetEndTime());
     task->ShiftTimes(*objective);
     return task;
 }

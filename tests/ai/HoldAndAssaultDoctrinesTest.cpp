@@ -10,6 +10,9 @@
 #include "data/estab/EstabForce.h"
 #include "scenario/events/ScenDefendEvent.h"
 #include "scenario/events/ScenMoveEvent.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "tests/ai/StaffTest.h"
 #include "tests/fixtures/OpenGroundMap.h"
@@ -146,6 +149,30 @@ TEST_F(HoldAndAssaultTest, AnAssaultFightsOnItsObjectiveUntilTheCellIsClear) {
     TaskAssault::Instance().PerformAction(*assault);
     EXPECT_FALSE(assault->HasRoute());
     EXPECT_EQ(Defences(), 2U);
+}
+
+// An HQ's assault with its companies in its group is reached only once each company in good order
+// that carries a share of it stands on its own cleared place: the HQ that arrives first waits.
+TEST_F(HoldAndAssaultTest, AnHQsAssaultWaitsForTheCompaniesThatCarryItsShares) {
+    ScenRealForce* hq = axis.hq;
+    ScenMissionPlan* hqPlan = fixture.AddOwnPlan(hq, kTaskAttack, kPlace, 0, 600, ScenMissionPlan::kCurrent);
+    ScenTask* assault = StaffFixture::AddPlanTask(hqPlan, hq, kTaskAssault, kPlace, 0, 600);
+    ScenForceGroup& group = *assault->GetForceGroup();
+    group.RemoveDetachment(company);
+    group.RebuildDirectSubUnits();
+    hq->SetLocation(kPlace);
+    const KSPoint<int32_t> share{kPlace.GetX() + 300, kPlace.GetY()};
+    ScenMissionPlan* sharePlan =
+        fixture.AddOwnPlan(company, kTaskAssault, share, 0, 600, ScenMissionPlan::kCurrent);
+    sharePlan->SetBossTask(assault);
+    EXPECT_FALSE(TaskAssault::Instance().IsObjectiveReached(*assault)) << "the company short of its place";
+    company->SetRoutStatus(kRoutRouting);
+    EXPECT_TRUE(TaskAssault::Instance().IsObjectiveReached(*assault)) << "the company routed";
+    company->SetRoutStatus(kRoutNormal);
+    company->SetLocation(share);
+    EXPECT_TRUE(TaskAssault::Instance().IsObjectiveReached(*assault)) << "the company on its place";
+    hq->SetLocation(share);
+    EXPECT_FALSE(TaskAssault::Instance().IsObjectiveReached(*assault)) << "the HQ off its own";
 }
 
 // A Destroy task is reached from the start; a river assault exactly on its location.

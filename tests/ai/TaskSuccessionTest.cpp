@@ -156,9 +156,10 @@ TEST_F(TaskSuccessionTest, APlanWhoseTimeRanOutHoldsToTheMissionsEnd) {
 
 // An assault that took its objective leaves the attack's reorganisation its planned slot; when the
 // reorganisation, begun now, would overrun its end by 3 minutes, the mission ends 3 minutes later
-// and the plan's tasks are re-timed instead of run. Without an overrun the reorganisation runs.
+// and the plan's tasks are re-timed instead of run. Without an overrun, or with an hour to spare,
+// the mission keeps its end and the reorganisation runs.
 TEST_F(TaskSuccessionTest, AnAssaultWhoseReorganisationWouldOverrunStretchesTheMission) {
-    for (const int32_t overrun : {3, 0}) {
+    for (const int32_t overrun : {3, 0, -60}) {
         StaffFixture each;
         ScenRealForce* force = each.GetAxis().companies[0];
         ScenPlanScheduling& scheduling = force->GetPlanScheduling();
@@ -177,7 +178,7 @@ TEST_F(TaskSuccessionTest, AnAssaultWhoseReorganisationWouldOverrunStretchesTheM
         scheduling.EndTask(*assault, 0);
         scheduling.AdvancePlan(*assault, true);
         ScenTask* mission = plan->GetMissionTask();
-        EXPECT_EQ(mission->GetEndTime(), StaffFixture::AtMinute(300 + overrun)) << overrun;
+        EXPECT_EQ(mission->GetEndTime(), StaffFixture::AtMinute(300 + std::max(overrun, 0))) << overrun;
         if (overrun > 0) {
             EXPECT_EQ(mission->GetChangeState(), ScenTask::kChangeOrder);
             EXPECT_EQ(reorg->GetStartTime(), StaffFixture::AtMinute(27));

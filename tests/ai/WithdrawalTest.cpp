@@ -54,8 +54,7 @@ TEST_F(WithdrawalTest, AWithdrawalThatCannotBeRoutedLeavesTheForceAsItWasButMovi
     company->GetSideIntel()->AddAt(ScenSideIntel::kOwnTotal, GridLoc(held), 50);
     int32_t reason = 0;
     const size_t tasks = plan->GetPlanTasks().size();
-    EXPECT_EQ(TaskDoctrine::CreateWithdrawTask(*plan, held, *task->GetForceGroupValues(false), reason, 0),
-              nullptr);
+    EXPECT_EQ(TaskDoctrine::CreateWithdrawTask(*plan, held, reason, 0), nullptr);
     EXPECT_EQ(reason, 5);
     EXPECT_EQ(plan->GetPlanTasks().size(), tasks);
 
@@ -99,6 +98,19 @@ TEST_F(WithdrawalOnOpenGroundTest, AForceFallsBackOntoAFriendlyObjectiveClearOfT
     EXPECT_EQ(withdrawal->GetCasualtyLevel(),
               std::min(objective->GetCasualtyLevel() + FixedRaw(819), CKepFloat(1)));
     EXPECT_EQ(withdrawal->GetEndTime(), objective->GetEndTime());
+}
+
+// However long the fall-back would take, the withdrawal ends with its objective, which ends in five
+// minutes: the plan's tasks keep within it.
+TEST_F(WithdrawalOnOpenGroundTest, AWithdrawalLongerThanItsObjectiveEndsWithIt) {
+    const KSDateTime end = fixture.GetRoot().GetCurrentTime() + KSDuration(5);
+    objective->SetEndMinutes(end);
+    task->SetEndMinutes(end);
+    ASSERT_EQ(TaskDoctrine::WithdrawFromContact(*task), kReassessReplan);
+    const ScenTask* withdrawal = plan->GetMissionTask();
+    ASSERT_EQ(withdrawal->GetTaskType(), kTaskWithdraw);
+    EXPECT_EQ(withdrawal->GetEndTime(), end);
+    EXPECT_TRUE(plan->CheckTaskTimes());
 }
 
 // A rallying force at the start of its route falls back and defends (the plan ends) while its

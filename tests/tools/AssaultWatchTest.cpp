@@ -1,6 +1,7 @@
 #include "tools/run_scenario/AssaultWatch.h"
 
 #include "foundation/GridLoc.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
@@ -13,6 +14,7 @@
 
 #include <ostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -141,6 +143,38 @@ TEST_F(AssaultWatchTest, ANewAssaultIsFollowedFromItsOwnStart) {
     EXPECT_EQ(taken.front().closedFrom, 200);
     EXPECT_EQ(taken.front().contestedMinutes, 1);
     EXPECT_EQ(taken.front().clearedAt, StaffFixture::AtMinute(3));
+}
+
+// A company's assault that is its share of its HQ's assault ends with the HQ's: taken when the HQ's
+// assault completed, though the company's own task was let go still current; not when the HQ's was
+// abandoned. One company of the HQ each.
+TEST_F(AssaultWatchTest, AShareOfAnHQsAssaultEndsWithIt) {
+    ScenRealForce* hq = m_fixture.GetAxis().hq;
+    ScenMissionPlan* hqPlan = m_fixture.AddOwnPlan(hq, kTaskAttack, 600);
+    Company().GetSideIntel()->SetSize(20, 20);
+    int32_t minute = 0;
+    for (const auto& [index, whole] : {std::pair{0, kTaskCompleted}, std::pair{1, kTaskAbandoned}}) {
+        ScenRealForce* company = m_fixture.GetAxis().companies[index];
+        const KSPoint<int32_t> objective{company->GetLocation().GetX() + 300, company->GetLocation().GetY()};
+        ScenTask* hqAssault = StaffFixture::AddPlanTask(hqPlan, hq, kTaskAssault, objective, 0, 600);
+        ScenMissionPlan* share = m_fixture.AddOwnPlan(company, kTaskAssault, 600);
+        share->SetBossTask(hqAssault);
+        ScenTask* assault = m_fixture.AddCurrentTask(company, kTaskAssault, share, 600);
+        assault->SetLocation(objective);
+        company->GetSideIntel()->AddAt(ScenSideIntel::kEnemyTotal, GridLoc(objective), 40);
+        LookAt(++minute);
+        company->GetSideIntel()->Clear();
+        company->SetLocation(objective);
+        LookAt(++minute);
+        hqAssault->SetStatus(whole);
+        m_fixture.AddCurrentTask(company, kTaskDefend, nullptr, 600);
+        LookAt(++minute);
+        const std::vector<AssaultWatch::Taken> taken = m_watch.DrainTaken();
+        ASSERT_EQ(taken.size(), whole == kTaskCompleted ? 1U : 0U) << whole;
+        if (!taken.empty()) {
+            EXPECT_EQ(taken.front().force, company->GetName());
+        }
+    }
 }
 
 // The line tells the side, the force, how far it closed, how long it was contested and fought, its

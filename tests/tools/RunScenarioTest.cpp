@@ -157,7 +157,7 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample, seed 22, three Axis companies of III/51 Rifles take their objective at 11:57 on the
+// In the sample, seed 22, three Axis companies of III/51 Rifles take their objective at 11:18 on the
 // first day; a run stopped at 12:59 tells them after its last hour, before the outcome, and changes
 // nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
@@ -206,15 +206,16 @@ TEST(RunScenario, PlaysTheSampleBattleToItsEndAndDumpsTheWeather) {
         EXPECT_NE(weather.find(day), std::string::npos) << day;
 }
 
-// The whole sample battle with the audit, for two seeds: no force stays in a rout or retreat recovery
-// longer than the longest recovery, no current task is without an end and no force is parked on a map
-// edge. The audit still fails on other counts (plans' task times out of order, a few forming-up
-// points behind the attacker), and the run says so.
+// The whole sample battle with the audit, for two seeds: no attack forms up behind where its force
+// stood, no force stays in a rout or retreat recovery longer than the longest recovery, no current
+// task is without an end and no force is parked on a map edge. The audit still fails on a few plans'
+// task times out of order, and the run says so.
 TEST(RunScenario, TheSampleBattlesAuditHoldsItsRecoveriesAndTaskEnds) {
     for (const char* seed : {"1", "2"}) {
         const Outcome outcome = RunProgram({"--seed", seed, "--audit"});
         for (const char* held :
-             {"audit recoveries over 260 min: 0", "audit current tasks with no end time: 0",
+             {"audit forming-up points behind the attacker: 0", "audit recoveries over 260 min: 0",
+              "audit current tasks with no end time: 0",
               "audit forces over 6 h on a map edge they were not placed on: 0"})
             EXPECT_EQ(LinesStartingWith(outcome.lines, held).size(), 1u) << seed << ' ' << held;
         const std::vector<std::string> longest = LinesStartingWith(outcome.lines, "audit longest recovery: ");

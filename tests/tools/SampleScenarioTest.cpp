@@ -331,7 +331,9 @@ TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
             dugIn += force->GetDeployment() >= kDeploymentDugIn ? 1 : 0;
             waiting += force->GetMapStatus() == kMapStatusReinforcement ? 1 : 0;
         }
-    EXPECT_GT(dugIn, 40);
+    // At the end of seed 11 some two dozen forces stand dug in; the rest march or assault, as the
+    // attacks' assaults now wait for their companies and keep their missions' time.
+    EXPECT_GT(dugIn, 20);
     // Only the company that never arrives is still waiting on each side.
     EXPECT_EQ(waiting, 2);
     // The sides' minute passes mark the ground each side holds, and no longer count as its own the

@@ -3,6 +3,7 @@
 #include "foundation/GridLoc.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTaskCodes.h"
@@ -55,6 +56,9 @@ void AssaultWatch::ObserveForce(const ScenSide& side, const ScenRealForce& force
 AssaultWatch::Assault AssaultWatch::Start(const ScenSide& side, const ScenRealForce& force, ScenTask& task) {
     Assault assault;
     assault.task = &task;
+    if (const ScenMissionPlan* plan = task.GetMissionPlan())
+        if (ScenTask* boss = plan->GetBossTask(); boss && boss->GetTaskType() == kTaskAssault)
+            assault.whole = boss;
     assault.record.side = side.GetName();
     assault.record.force = force.GetName();
     assault.record.closedFrom = (task.GetLocation() - force.GetLocation()).GetLength();
@@ -83,8 +87,9 @@ void AssaultWatch::Follow(Assault& assault, const ScenRealForce& force, const KS
 // ended completed with the force on the cleared objective, and was contested on the way.
 void AssaultWatch::EndWatch(const Assault& assault, const KSDateTime& now) {
     const Taken& record = assault.record;
-    if (assault.task->GetStatus() != kTaskCompleted || !assault.onClearedObjective ||
-        record.contestedMinutes == 0)
+    const bool completed = assault.task->GetStatus() == kTaskCompleted ||
+                           (assault.whole && assault.whole->GetStatus() == kTaskCompleted);
+    if (!completed || !assault.onClearedObjective || record.contestedMinutes == 0)
         return;
     m_taken.push_back(record);
     m_taken.back().endedAt = now;

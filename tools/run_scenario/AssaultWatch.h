@@ -17,9 +17,9 @@ class ScenSide;
 // Follows every force on the map while it carries out an Assault, look by look, and keeps the
 // assaults that took a contested objective: its side saw the enemy in the objective's grid cell
 // while the force closed, the force came to stand on the objective once the cell was clear, and its
-// task ended completed. It changes nothing the game reads, but it keeps each watched task alive
-// until the look after it ends, so it must look only while the game holds still and be let go
-// before the scenario's database.
+// task ended completed, or the HQ's assault it was a share of did. It changes nothing the game reads, but it
+// keeps each watched task alive until the look after it ends, so it must look only while the game holds still
+// and be let go before the scenario's database.
 class AssaultWatch {
 public:
     struct Taken {
@@ -57,6 +57,9 @@ private:
     struct Assault {
         // Counted, so that the task's status can be read once its force has gone on to another.
         CPtr<ScenTask> task;
+        // The HQ's assault that the task is the force's share of, if it is one: the share ends with
+        // it, however the force's own plan is let go.
+        CPtr<ScenTask> whole;
         Taken record;
         bool onClearedObjective = false;
         FireStamps fireStamps;
