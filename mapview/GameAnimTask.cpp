@@ -166,7 +166,9 @@ void GameAnimTask::ReceiveNotification(int32_t code, void* data) {
     ScenarioDocument* document = ScenarioDocument::GetCurrent();
     if (GameAnimGameTaskHandler* handler = document != nullptr ? document->GetGameTaskHandler() : nullptr)
         handler->OnTaskRemoved(m_gameTask);
+    // Whoever still holds the drawing sees it dead and lets it go.
     ForgetGameTask();
+    SetDead();
 }
 
 void GameAnimTask::ForgetGameTask() {

@@ -335,7 +335,8 @@ TEST_F(ToolStateGameTest, ShiftClicksAddWayPointsToOneTaskEachSelectingTheOneAdd
     const int32_t count = task->GetWayPointCount();
     ASSERT_GE(count, 3);
     for (int32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(task->GetWayPoint(count - 3 + i), (KSPoint<int32_t>(clicks[i].GetX() << 2, clicks[i].GetY() << 2)));
+        EXPECT_EQ(task->GetWayPoint(count - 3 + i),
+                  (KSPoint<int32_t>(clicks[i].GetX() << 2, clicks[i].GetY() << 2)));
     EXPECT_EQ(SelectedWayPoints(), (std::vector<std::pair<GameTask*, int32_t>>{{task, count - 1}}));
     const std::vector<int32_t> codes = orders.Codes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), GameDocument::kOrdersChanged), 3);
@@ -344,7 +345,8 @@ TEST_F(ToolStateGameTest, ShiftClicksAddWayPointsToOneTaskEachSelectingTheOneAdd
 
     // With the middle way point selected, the next click goes in after it and selects itself.
     ToolSelections::Instance().Clear(7);
-    ToolSelections::Instance().Select(ToolSelectedWayPoint(task->GetAnimation()->GetWayPoints()[1].Get(), 13));
+    ToolSelections::Instance().Select(
+        ToolSelectedWayPoint(task->GetAnimation()->GetWayPoints()[1].Get(), 13));
     Click(10, 10);
     EXPECT_EQ(task->GetWayPoint(2), KSPoint<int32_t>(40, 40));
     EXPECT_EQ(SelectedWayPoints(), (std::vector<std::pair<GameTask*, int32_t>>{{task, 2}}));
