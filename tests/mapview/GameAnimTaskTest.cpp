@@ -1,6 +1,5 @@
 #include "mapview/GameAnimTask.h"
 
-#include "foundation/KSMapViewOptions.h"
 #include "game/GameTask.h"
 #include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimWayPoint.h"
@@ -12,7 +11,7 @@
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/NotificationLog.h"
-#include "tests/fixtures/OffsetContext.h"
+#include "tests/fixtures/RecordingTaskContext.h"
 #include "tests/fixtures/ScenarioFixture.h"
 #include "tests/fixtures/TaskDrawing.h"
 
@@ -26,36 +25,7 @@ namespace {
 using Points = std::vector<KSPoint<int32_t>>;
 using Legs = std::vector<Points>;
 
-// Notes the routes and way-point markers drawn, in order, with the offset each marker was drawn at.
-class RecordingContext : public OffsetContext {
-public:
-    RecordingContext() : OffsetContext(&m_options) {}
-
-    void DrawRouteWhite(const Points& points) override { drawn.push_back("white " + Describe(points)); }
-    void DrawRouteGrey(const Points& points) override { drawn.push_back("grey " + Describe(points)); }
-    void DrawWayPoint(const GameAnimWayPointData& wayPoint) override { Marker("marker", wayPoint); }
-    void DrawSelectedWayPoint(const GameAnimWayPointData& wayPoint) override { Marker("selected", wayPoint); }
-
-    std::vector<std::string> drawn;
-
-private:
-    static std::string Describe(const Points& points) {
-        std::string text;
-        for (const auto& point : points)
-            text += "(" + std::to_string(point.GetX()) + "," + std::to_string(point.GetY()) + ")";
-        return text;
-    }
-    void Marker(const char* kind, const GameAnimWayPointData& wayPoint) {
-        int x = 0;
-        int y = 0;
-        GetDrawOffset(x, y);
-        drawn.push_back(std::string(kind) + " " + std::to_string(wayPoint.icon) + " at " +
-                        Describe({wayPoint.position}) + " offset " + std::to_string(x) + "," +
-                        std::to_string(y));
-    }
-
-    KSMapViewOptions m_options;
-};
+using RecordingContext = RecordingTaskContext;
 
 std::vector<int32_t> IconsOf(const GameAnimTask& task) {
     std::vector<int32_t> icons;
