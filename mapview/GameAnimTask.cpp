@@ -36,6 +36,12 @@ GameAnimTask::~GameAnimTask() {
     ForgetGameTask();
 }
 
+KSPoint<int32_t> GameAnimTask::GetLastPoint() const {
+    if (m_gameTask != nullptr)
+        return m_gameTask->GetLocation();
+    return m_scenTask != nullptr ? m_scenTask->GetLocation() : KSPoint<int32_t>();
+}
+
 void GameAnimTask::TakeGameTime() {
     m_passTime = CurrentGameTime();
     const ScenScenario* scenario = ScenScenario::Get();

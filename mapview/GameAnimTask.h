@@ -37,6 +37,8 @@ public:
     ~GameAnimTask() override;
 
     bool HasGameTask() const { return m_gameTask != nullptr; }
+    // The task's last point, where a task it leads into starts; the null point without a task.
+    KSPoint<int32_t> GetLastPoint() const;
     GameTask* GetGameTask() const { return m_gameTask; }
     ScenTask* GetScenTask() const { return m_scenTask; }
     int32_t GetDisplayKind() const { return m_displayKind; }

@@ -32,73 +32,60 @@ void GameAnimWayPointData::FillFromGameTask(const GameTask& task, int32_t pointI
         icon = kFormUpIcon;
     else
         icon = kOnTheWayIcon;
+    if (PlacePoint(pointIndex, task.GetWayPoint(pointIndex), task.GetWayPoint(pointIndex - 1)))
+        FillFirstLegOfGameTask(task);
+}
+
+bool GameAnimWayPointData::PlacePoint(int32_t pointIndex, const KSPoint<int32_t>& point,
+                                      const KSPoint<int32_t>& previous) {
     index = pointIndex;
-    position = task.GetWayPoint(pointIndex);
+    position = point;
     segments.clear();
-    if (pointIndex > 0) {
-        if (!Task().IsRouteCovered())
-            AddLeg(task.GetWayPoint(pointIndex - 1), position);
-        return;
-    }
-    FillFirstLegOfGameTask(task);
+    if (pointIndex == 0)
+        return true;
+    if (!Task().IsRouteCovered())
+        AddLeg(previous, position);
+    return false;
+}
+
+bool GameAnimWayPointData::AddPredecessorLegs() {
+    GameAnimTask& owner = Task();
+    owner.SetRouteCovered(false);
+    for (const GameAnimTask::Ptr& predecessor : owner.GetPredecessors())
+        AddLeg(predecessor->GetLastPoint(), position);
+    return !owner.GetPredecessors().empty();
+}
+
+bool GameAnimWayPointData::TakePlannedRoute(const ScenRealForce* force, const KSPoint<int32_t>& end) {
+    std::vector<KSPoint<int32_t>> route = PlannedRouteEndingAt(force, end);
+    if (route.empty())
+        return false;
+    segments.push_back(std::move(route));
+    Task().SetRouteCovered(true);
+    return true;
 }
 
 void GameAnimWayPointData::FillFirstLegOfGameTask(const GameTask& task) {
-    GameAnimTask& owner = Task();
-    owner.SetRouteCovered(false);
-    if (!owner.GetPredecessors().empty()) {
-        for (const GameAnimTask::Ptr& predecessor : owner.GetPredecessors()) {
-            if (const GameTask* previous = predecessor->GetGameTask())
-                AddLeg(previous->GetLocation(), position);
-        }
-        return;
-    }
     const ScenRealForce* force = task.GetForce();
-    if (force == nullptr)
+    if (AddPredecessorLegs() || force == nullptr || TakePlannedRoute(force, task.GetLocation()))
         return;
-    std::vector<KSPoint<int32_t>> route = PlannedRouteEndingAt(force, task.GetLocation());
-    if (!route.empty()) {
-        segments.push_back(std::move(route));
-        owner.SetRouteCovered(true);
-    } else {
-        AddLeg(force->GetLocation(), position);
-    }
+    AddLeg(force->GetLocation(), position);
 }
 
 void GameAnimWayPointData::FillFromScenTask(const ScenTask& task, int32_t pointIndex, bool drawRoute,
                                             ScenRealForce* from) {
     icon = pointIndex < task.GetPointCount() - 1 ? kOnTheWayIcon : task.GetTaskType();
-    index = pointIndex;
-    position = task.GetPoint(pointIndex);
-    segments.clear();
-    if (pointIndex > 0) {
-        if (!Task().IsRouteCovered())
-            AddLeg(task.GetPoint(pointIndex - 1), position);
-        return;
-    }
-    FillFirstLegOfScenTask(task, drawRoute, from);
+    if (PlacePoint(pointIndex, task.GetPoint(pointIndex), task.GetPoint(pointIndex - 1)))
+        FillFirstLegOfScenTask(task, drawRoute, from);
 }
 
 void GameAnimWayPointData::FillFirstLegOfScenTask(const ScenTask& task, bool drawRoute, ScenRealForce* from) {
-    GameAnimTask& owner = Task();
-    owner.SetRouteCovered(false);
-    if (!owner.GetPredecessors().empty()) {
-        for (const GameAnimTask::Ptr& predecessor : owner.GetPredecessors()) {
-            if (const ScenTask* previous = predecessor->GetScenTask())
-                AddLeg(previous->GetLocation(), position);
-        }
+    if (AddPredecessorLegs())
         return;
-    }
     const ScenRealForce* leader =
         task.GetForceGroup() != nullptr ? task.GetForceGroup()->GetSubject() : nullptr;
-    if (drawRoute && from == nullptr) {
-        std::vector<KSPoint<int32_t>> route = PlannedRouteEndingAt(leader, task.GetLocation());
-        if (!route.empty()) {
-            segments.push_back(std::move(route));
-            owner.SetRouteCovered(true);
-            return;
-        }
-    }
+    if (drawRoute && from == nullptr && TakePlannedRoute(leader, task.GetLocation()))
+        return;
     const ScenRealForce* start = from != nullptr ? from : leader;
     if (start != nullptr)
         AddLeg(start->GetLocation(), position);

@@ -49,6 +49,12 @@ public:
 
 private:
     GameAnimTask& Task() const;
+    // Fills the point and, after the first, its leg from the previous point; true for the first.
+    bool PlacePoint(int32_t pointIndex, const KSPoint<int32_t>& point, const KSPoint<int32_t>& previous);
+    // One leg from each predecessor's end; false without predecessors.
+    bool AddPredecessorLegs();
+    // The force's planned route when it ends at end; false without one.
+    bool TakePlannedRoute(const ScenRealForce* force, const KSPoint<int32_t>& end);
     void FillFirstLegOfGameTask(const GameTask& task);
     void FillFirstLegOfScenTask(const ScenTask& task, bool drawRoute, ScenRealForce* from);
     // The planned route of the force's current task when it ends at point; empty otherwise.
