@@ -1,8 +1,12 @@
 #include "interface/KVGameWindow.h"
 
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
 #include "foundation/KSApplication.h"
 #include "foundation/ScopedCurrentDirectory.h"
 #include "game/DatabaseObjects.h"
+#include "game/GamePlan.h"
+#include "game/GameTask.h"
 #include "game/Win32GameDocument.h"
 #include "interface/KVEndGameConfirmationDialog.h"
 #include "interface/KVSideBar.h"
@@ -11,6 +15,9 @@
 #include "interface/ToolState.h"
 #include "interface/Win32ToolFactory.h"
 #include "mapview/GameAnimForce.h"
+#include "mapview/GameAnimGameTaskHandler.h"
+#include "mapview/GameAnimTask.h"
+#include "mapview/GameAnimWayPoint.h"
 #include "mapview/Win32GameView.h"
 #include "network/game/GNNetwork.h"
 #include "network/messages/NetClass.h"
@@ -21,10 +28,13 @@
 #include "scenario/core/GameDump.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/TaskType.h"
 #include "tests/fixtures/MenuIdleScript.h"
 #include "tests/fixtures/ModalDialogDriver.h"
 #include "tests/fixtures/PlainForceIcon.h"
+#include "tests/fixtures/RecordingTaskContext.h"
 #include "tests/fixtures/SinglePlayerGame.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/interface/FrontEndFixture.h"
@@ -435,6 +445,77 @@ TEST_F(KVGameWindowTest, SpacePausesAndCommaAndFullStopChangeTheSpeed) {
     EXPECT_EQ(Document().GetGameSpeed(), 0);
     press(VK_SPACE);
     EXPECT_EQ(Document().GetGameSpeed(), 1);
+}
+
+// The player's first order by mouse and keyboard: Tab selects a unit with a task, "M" picks the Move
+// tool, and a click gives the unit a move to the clicked point, drawn at once; the orders go 500 ms
+// later.
+TEST_F(KVGameWindowTest, TabMAndAClickGiveAUnitAMoveSentHalfASecondLater) {
+    ScopedCurrentDirectory inProgramFolder(CORVANE_DATA_DIR);
+    auto* player = FirstObjectOf<ScenHumanPlayer>(Document().GetScenarioDatabase());
+    player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+    CKepPtr<ScenForceGroup> forces = new ScenForceGroup;
+    forces->SetSubjectFromForce(*Document().GetLocalSide());
+    Document().PruneGamePlan(forces.Get());
+    ScenRealForce* unit = nullptr;
+    for (ScenRealForce* force : ObjectsOf<ScenRealForce>(Document().GetScenarioDatabase())) {
+        if (force->GetSide() != Document().GetLocalSide() || !force->IsOnMap())
+            continue;
+        m_icons.push_back(std::make_unique<PlainForceIcon>(*force));
+        const EstabForce* type = force->GetEstabForce();
+        if (unit == nullptr && type != nullptr && type->GetFigures().movementClass != kMovementWheeled)
+            unit = force;
+    }
+    ASSERT_NE(unit, nullptr);
+    GamePlan& plan = Document().GetGamePlan();
+    plan.NewTaskForForces(kTaskDefend, unit->GetLocation(), {unit}, -1);
+    Win32GameView& view = *window->GetGameView();
+    view.SetZoomAndScroll(3, 0, 0);
+    InputInjector::MoveMouse({600, 400});
+    Pump();
+
+    InputInjector::PressKey(VK_TAB);
+    Pump();
+    ASSERT_EQ(ToolSelections::Instance().GetForces().size(), 1u);
+    ScenRealForce* selected = dynamic_cast<ScenRealForce*>(
+        &dynamic_cast<ToolSelectedForce&>(*ToolSelections::Instance().GetForces().front())
+             .GetForce()
+             ->GetForce());
+    ASSERT_NE(selected, nullptr);
+    InputInjector::PressKey('M', 'm');
+    Pump();
+    ASSERT_EQ(ToolState::GetCurrent()->GetToolId(), kToolNewTask);
+
+    const CPoint scroll = view.GetScroll();
+    InputInjector::Click({600, 400});
+    Pump();
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
+    GameTask* task = plan.FindTaskForForce(selected);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->GetType(), kTaskMove);
+    const KSPoint<int32_t> clicked((600 - 210 + scroll.x) << 3, (400 + scroll.y) << 3);
+    EXPECT_EQ(task->GetLocation(), clicked);
+    // Drawn at once: its end is the selected way point, which the selection overlay draws; the
+    // rest of the order, and the whole once the selection moves on, the task handler.
+    const GameAnimTask* drawing = task->GetAnimation();
+    ASSERT_NE(drawing, nullptr);
+    const GameAnimWayPoint& end = *drawing->GetWayPoints().back();
+    EXPECT_EQ(end.GetPosition(), clicked);
+    ASSERT_EQ(ToolSelections::Instance().GetWayPoints().size(), 1u);
+    EXPECT_EQ(ToolSelections::Instance().GetWayPoints().front()->GetObject(), &end);
+    ToolSelections::Instance().Clear(7);
+    RecordingTaskContext drawn;
+    Document().GetGameTaskHandler()->DrawTasksForForce(selected->GetAnimationObject(), drawn);
+    ASSERT_FALSE(drawn.drawn.empty());
+    EXPECT_EQ(drawn.drawn.back(),
+              "marker 0 at " + RecordingTaskContext::Describe({clicked}) + " offset -7,-8");
+    EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen((Screenshots() / "new_move_task.png").string()));
+
+    EXPECT_EQ(m_actions->Count("GNSendOrdersAction"), 0);
+    Advance(499);
+    EXPECT_EQ(m_actions->Count("GNSendOrdersAction"), 0);
+    Advance(1);
+    EXPECT_EQ(m_actions->Count("GNSendOrdersAction"), 1);
 }
 
 } // namespace
