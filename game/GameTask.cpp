@@ -236,7 +236,11 @@ KSPoint<int32_t> GameTask::GetLocation() const {
 }
 
 bool GameTask::HasStarted() const {
-    return m_status != kTaskCompleted && !(m_end < CurrentGameTime()) && m_type != kTaskHold;
+    return HasStarted(CurrentGameTime());
+}
+
+bool GameTask::HasStarted(const KSDateTime& now) const {
+    return m_status != kTaskCompleted && !(m_end < now) && m_type != kTaskHold;
 }
 
 void GameTask::SetModified(int32_t level) {
@@ -249,6 +253,11 @@ void GameTask::SetModified(int32_t level) {
 void GameTask::ClearModified() {
     m_level = kNoChange;
     m_modified = 0;
+}
+
+void GameTask::RestoreModification(int32_t level, bool modified) {
+    m_level = level;
+    m_modified = modified ? 1 : 0;
 }
 
 void GameTask::RaiseLevel(int32_t level) {

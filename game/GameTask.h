@@ -110,10 +110,14 @@ public:
 
     // True when the task is not completed, has not run out and is not a Hold.
     bool HasStarted() const;
+    // The same at the given game time.
+    bool HasStarted(const KSDateTime& now) const;
 
     // Level 0 leaves the level; another raises it; the flag then says whether the level is above 0.
     void SetModified(int32_t level);
     void ClearModified();
+    // Puts back a level and flag taken before, lower or not: a change that was not the player's.
+    void RestoreModification(int32_t level, bool modified);
     // Raises the level without touching the flag.
     void RaiseLevel(int32_t level);
     void NotifyChanged();

@@ -2,22 +2,55 @@
 
 #include "foundation/KSGeometry.h"
 #include "mapview/GameAnimObject.h"
+#include "mapview/GameAnimTask.h"
+#include "mapview/GameAnimWayPointData.h"
+#include "persistence/CReferenceCounter.h"
 
 #include <cstdint>
 
-// One way point of an animated task, at its place on the map.
-class GameAnimWayPoint : public GameAnimObject {
+class GameAnimTask;
+class GameTask;
+class ScenRealForce;
+class ScenTask;
+
+// One way point of an animated task: its marker and the route leading to it. The task holds it by
+// a counted pointer and draws it; the way point does not hold its task.
+class GameAnimWayPoint : public GameAnimObject, public CReferenceCounter {
 public:
-    explicit GameAnimWayPoint(const KSPoint<int32_t>& position) : m_position(position) {}
+    GameAnimWayPoint(GameAnimTask* task, ScenTask* source, int32_t index, bool drawRoute,
+                     ScenRealForce* from);
+    GameAnimWayPoint(GameAnimTask* task, GameTask* source, int32_t index);
 
-    KSPoint<int32_t> GetPosition() const { return m_position; }
-    void SetPosition(const KSPoint<int32_t>& position) { m_position = position; }
+    GameAnimTask* GetAnimTask() const { return m_task; }
+    int32_t GetDisplayKind() const;
+    GameAnimWayPointData& GetData() { return m_data; }
+    const GameAnimWayPointData& GetData() const { return m_data; }
+    KSPoint<int32_t> GetPosition() const { return m_data.position; }
 
-    // Its task draws it.
+    // The task draws its way points.
     void Refresh(GameAnimRefreshContext&) override {}
     void Step() override {}
     void MinuteDone() override {}
 
+    // Only while the task is editable and the way point is not selected (the overlay draws the
+    // selected ones), and only a route of at least two points.
+    virtual void DrawRoute(GameAnimRefreshContext& context);
+    // Only while the task is editable.
+    virtual void DrawMarker(GameAnimRefreshContext& context);
+
 private:
-    KSPoint<int32_t> m_position;
+    GameAnimTask* m_task;
+    GameAnimWayPointData m_data;
 };
+
+inline GameAnimTask& GameAnimWayPointData::Task() const {
+    return *wayPoint->GetAnimTask();
+}
+
+inline int32_t GameAnimWayPointData::GetDisplayKind() const {
+    return Task().GetDisplayKind();
+}
+
+inline const GameAnimObjectiveData* GameAnimWayPointData::GetObjective() const {
+    return Task().GetData().objective.get();
+}

@@ -3,16 +3,59 @@
 #include "foundation/KSGeometry.h"
 
 #include <cstdint>
+#include <vector>
 
-// What a drawing context needs to draw one way point of an animated task: where it is, its icon,
-// the kind of task it belongs to (0 the player's orders, 1 a selected force's own tasks, 2 the
-// plan's tasks) and the task's objective, if it has one.
-struct GameAnimWayPointData {
+class GameAnimObjectiveData;
+class GameAnimTask;
+class GameAnimWayPoint;
+class GameTask;
+class ScenRealForce;
+class ScenTask;
+
+// One way point of an animated task as it is drawn: its marker's icon, its place in the task, where
+// it lies and the route that leads to it.
+class GameAnimWayPointData {
+public:
+    // The marker of a point on the way, and of the form-up point of an attack or a probe.
+    static constexpr int32_t kOnTheWayIcon = 27;
+    static constexpr int32_t kFormUpIcon = 19;
+
+    explicit GameAnimWayPointData(GameAnimWayPoint* wayPoint) : wayPoint(wayPoint) {}
+    virtual ~GameAnimWayPointData() = default;
+
+    // Point index of the game task, and the route leading to it from the previous point, the
+    // predecessors' ends, the force's planned route or the force itself.
+    void FillFromGameTask(const GameTask& task, int32_t index);
+    // The same from a scenario task's points; from stands in for the group leader as the start of
+    // the first leg.
+    void FillFromScenTask(const ScenTask& task, int32_t index, bool drawRoute, ScenRealForce* from);
+
+    // Moves the way point while it is dragged: the straight leg into it and the next way point's
+    // leg follow.
+    void MoveTo(const KSPoint<int32_t>& point);
+    // Writes the position back into the game task as its way point, and has the orders sent.
+    void ApplyToTask();
+
+    // What the drawing asks of the task: its display kind and its objective, null without one.
+    // Inline with the way point, so that the map's drawing reads them without the game.
+    int32_t GetDisplayKind() const;
+    const GameAnimObjectiveData* GetObjective() const;
+
+    GameAnimWayPoint* wayPoint;
+    int32_t icon = kOnTheWayIcon;
+    int32_t index = 0;
     KSPoint<int32_t> position;
-    int32_t iconNumber = 0;
-    int32_t displayKind = 0;
-    bool hasObjective = false;
-    bool objectiveHeld = false;
-    // Metres.
-    int32_t objectiveRadius = 0;
+    std::vector<std::vector<KSPoint<int32_t>>> segments;
+
+private:
+    GameAnimTask& Task() const;
+    void FillFirstLegOfGameTask(const GameTask& task);
+    void FillFirstLegOfScenTask(const ScenTask& task, bool drawRoute, ScenRealForce* from);
+    // The planned route of the force's current task when it ends at point; empty otherwise.
+    static std::vector<KSPoint<int32_t>> PlannedRouteEndingAt(const ScenRealForce* force,
+                                                              const KSPoint<int32_t>& point);
+    void AddLeg(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to);
 };
+
+// The way point, its task and the inline accessors above.
+#include "mapview/GameAnimWayPoint.h"

@@ -1,6 +1,7 @@
 #include "mapview/Win32GameAnimRefreshContext.h"
 
 #include "foundation/KSMapViewOptions.h"
+#include "mapview/GameAnimTaskData.h"
 #include "mapview/GameAnimWayPointData.h"
 #include "mapview/icons/Win32Bezier.h"
 #include "mapview/icons/Win32TaskIcons.h"
@@ -48,10 +49,12 @@ private:
 };
 
 int WayPointStyle(const GameAnimWayPointData& wayPoint) {
-    if (wayPoint.displayKind == kForceTaskKind)
+    if (wayPoint.GetDisplayKind() == kForceTaskKind)
         return kForceTaskStyle;
-    if (wayPoint.displayKind == kPlanTaskKind)
-        return wayPoint.hasObjective && wayPoint.objectiveHeld ? kHeldObjectiveStyle : kPlanTaskStyle;
+    if (wayPoint.GetDisplayKind() == kPlanTaskKind) {
+        const GameAnimObjectiveData* objective = wayPoint.GetObjective();
+        return objective != nullptr && objective->held ? kHeldObjectiveStyle : kPlanTaskStyle;
+    }
     return kOrdersStyle;
 }
 } // namespace
@@ -150,7 +153,7 @@ void Win32GameAnimRefreshContext::DrawPathGreen(const std::vector<KSPoint<int32_
 }
 
 void Win32GameAnimRefreshContext::DrawTaskIcon(const GameAnimWayPointData& wayPoint, int extraStyle) {
-    Win32TaskIcons::Instance().DrawIcon(m_dc, MapToScreen(wayPoint.position), wayPoint.iconNumber,
+    Win32TaskIcons::Instance().DrawIcon(m_dc, MapToScreen(wayPoint.position), wayPoint.icon,
                                         WayPointStyle(wayPoint) + extraStyle);
 }
 
@@ -163,8 +166,9 @@ void Win32GameAnimRefreshContext::DrawSelectedWayPoint(const GameAnimWayPointDat
 }
 
 void Win32GameAnimRefreshContext::DrawWayPointArea(const GameAnimWayPointData& wayPoint) {
-    if (wayPoint.displayKind == kPlanTaskKind && wayPoint.hasObjective)
-        DrawCircle(wayPoint.position, wayPoint.objectiveRadius, kFrameYellow, kAreaPenWidth);
+    const GameAnimObjectiveData* objective = wayPoint.GetObjective();
+    if (wayPoint.GetDisplayKind() == kPlanTaskKind && objective != nullptr)
+        DrawCircle(wayPoint.position, objective->areaRadius, kFrameYellow, kAreaPenWidth);
 }
 
 void Win32GameAnimRefreshContext::DrawWayPointMarker(const GameAnimWayPointData& wayPoint) {

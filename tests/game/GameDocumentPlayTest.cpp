@@ -269,7 +269,7 @@ TEST_F(GameDocumentPlayTest, TheTaskHandlerDrawsEachTaskOfThePlanWhileItLives) {
     plan.DeleteTask(deleted);
     ASSERT_EQ(handler.GetGameTasks().size(), 1u);
     EXPECT_EQ(handler.GetGameTasks().front()->GetGameTask(), kept);
-    EXPECT_EQ(refreshes.Codes(), std::vector<int32_t>{GameAnimTask::kRefreshed});
+    EXPECT_EQ(refreshes.Codes(), (std::vector<int32_t>{GameAnimTask::kRefreshed, GameAnimTask::kRefreshed}));
 
     GamePlan copy;
     plan.CopyChangesTo(copy);

@@ -4,8 +4,8 @@
 #include "game/ScenarioVersion.h"
 #include "game/Win32GameDocument.h"
 #include "interface/Win32GameViewFrame.h"
+#include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimManager.h"
-#include "mapview/GameAnimWayPoint.h"
 #include "mapview/MapViewSubject.h"
 #include "mapview/Win32ScenarioView.h"
 #include "persistence/CKepBlob.h"
@@ -275,7 +275,7 @@ TEST_F(GameDocumentTest, ParkedCurrentObjectsComeBackAfterAnotherGameLoads) {
 // The animation of the map goes with the game document.
 TEST_F(GameDocumentTest, TheAnimationGoesWithTheDocument) {
     auto document = Win32GameDocument::Create(m_folder.ScenarioFile(), Locations());
-    GameAnimManager::AddObject(new GameAnimWayPoint({0, 0}), 1);
+    GameAnimManager::AddObject(new GameAnimGameTaskHandler, 1);
     ASSERT_EQ(GameAnimManager::Instance().GetObjects().size(), 1u);
     document.reset();
     EXPECT_TRUE(GameAnimManager::Instance().GetObjects().empty());

@@ -6,7 +6,6 @@
 #include "interface/Win32ToolFactory.h"
 #include "mapview/GameAnimForceHandlers.h"
 #include "mapview/GameAnimManager.h"
-#include "mapview/GameAnimWayPoint.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -14,6 +13,7 @@
 #include "tests/fixtures/NotificationLog.h"
 #include "tests/fixtures/PlainForceIcon.h"
 #include "tests/fixtures/ScenarioFixture.h"
+#include "tests/fixtures/TaskDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -182,9 +182,9 @@ TEST_F(ToolSelectionsMapTest, HitTestsWidenBySymbolFootprintEdgesIncluded) {
 
 TEST_F(ToolSelectionsMapTest, HitTestsOfEverythingTryTheWayPointsFirst) {
     PlainForceIcon icon(*m_own);
-    GameAnimWayPoint wayPoint({1010, 1000});
+    TaskDrawing drawing({{1010, 1000}});
     m_selections.Select(ToolSelectedForce(&icon, 4));
-    m_selections.Select(ToolSelectedWayPoint(&wayPoint, 13));
+    m_selections.Select(ToolSelectedWayPoint(&drawing.WayPoint(0), 13));
     ToolSelections::List found;
     ASSERT_TRUE(m_selections.HitTestSelected(1, KSPoint<int32_t>(1000, 1000), 1, found));
     EXPECT_EQ(PositionsOf(found), (std::vector<KSPoint<int32_t>>{{1010, 1000}, {1000, 1000}}));
