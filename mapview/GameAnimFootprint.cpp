@@ -4,27 +4,27 @@
 
 namespace {
 
-constexpr int32_t kBombardCursor = 14;
-constexpr int32_t kFireCursor = 16;
+constexpr int32_t kFootprintBombardCursor = 14;
+constexpr int32_t kFootprintFireCursor = 16;
 // A quarter turn in 20.12 radians.
-constexpr int32_t kQuarterTurn = 12868 / 2;
+constexpr int32_t kFootprintQuarterTurn = 12868 / 2;
 // The row of the establishment's tables that holds for a deployed force.
-constexpr int32_t kDeployedRow = 1;
+constexpr int32_t kFootprintDeployedRow = 1;
 
-struct Offset {
+struct FootprintOffset {
     int32_t dx;
     int32_t dy;
 
-    Offset operator+(const Offset& other) const { return {dx + other.dx, dy + other.dy}; }
-    Offset operator-() const { return {-dx, -dy}; }
+    FootprintOffset operator+(const FootprintOffset& other) const { return {dx + other.dx, dy + other.dy}; }
+    FootprintOffset operator-() const { return {-dx, -dy}; }
 };
 
-Offset Polar(CKepFloat angle, int32_t length) {
+FootprintOffset FootprintPolar(CKepFloat angle, int32_t length) {
     const KSPolarCoord<int32_t> polar(angle, length);
     return {polar.GetDX(), polar.GetDY()};
 }
 
-FlaggedPoint Flagged(const KSPoint<int32_t>& centre, const Offset& offset, bool smooth) {
+FlaggedPoint FootprintPoint(const KSPoint<int32_t>& centre, const FootprintOffset& offset, bool smooth) {
     return {(centre.GetX() + offset.dx) * 2 + (smooth ? 1 : 0), centre.GetY() + offset.dy};
 }
 
@@ -35,27 +35,29 @@ GameAnimFootprint::GameAnimFootprint(const KSPoint<int32_t>& centre, CKepFloat f
     : m_centre(centre), m_facing(facing), m_width(width), m_depth(depth) {}
 
 std::vector<FlaggedPoint> GameAnimFootprint::Outline() const {
-    const Offset front = Polar(m_facing, m_depth / 2);
-    const Offset side = Polar(m_facing + CKepFloat::FromRaw(kQuarterTurn), m_width / 2);
-    const Offset corners[] = {front + side, front + -side, -front + -side, -front + side, front + side};
+    const FootprintOffset front = FootprintPolar(m_facing, m_depth / 2);
+    const FootprintOffset side =
+        FootprintPolar(m_facing + CKepFloat::FromRaw(kFootprintQuarterTurn), m_width / 2);
+    const FootprintOffset corners[] = {front + side, front + -side, -front + -side, -front + side,
+                                       front + side};
     std::vector<FlaggedPoint> points;
-    for (const Offset& corner : corners)
-        points.push_back(Flagged(m_centre, corner, false));
+    for (const FootprintOffset& corner : corners)
+        points.push_back(FootprintPoint(m_centre, corner, false));
     return points;
 }
 
 std::vector<FlaggedPoint> GameAnimFootprint::RangeOutline(int32_t distance) const {
-    const CKepFloat across = m_facing + CKepFloat::FromRaw(kQuarterTurn);
-    const Offset front = Polar(m_facing, m_depth / 2);
-    const Offset side = Polar(across, m_width / 2);
-    const Offset grownFront = Polar(m_facing, distance);
-    const Offset grownSide = Polar(across, distance);
+    const CKepFloat across = m_facing + CKepFloat::FromRaw(kFootprintQuarterTurn);
+    const FootprintOffset front = FootprintPolar(m_facing, m_depth / 2);
+    const FootprintOffset side = FootprintPolar(across, m_width / 2);
+    const FootprintOffset grownFront = FootprintPolar(m_facing, distance);
+    const FootprintOffset grownSide = FootprintPolar(across, distance);
     // Walking round the rectangle: each side pushed out by the distance, then the rounded corner to
     // the next side.
     struct Side {
-        Offset from;
-        Offset to;
-        Offset out;
+        FootprintOffset from;
+        FootprintOffset to;
+        FootprintOffset out;
     };
     const Side sides[] = {{front + side, front + -side, grownFront},
                           {front + -side, -front + -side, -grownSide},
@@ -65,9 +67,9 @@ std::vector<FlaggedPoint> GameAnimFootprint::RangeOutline(int32_t distance) cons
     for (size_t i = 0; i < 4; ++i) {
         const Side& current = sides[i];
         const Side& next = sides[(i + 1) % 4];
-        points.push_back(Flagged(m_centre, current.from + current.out, false));
-        points.push_back(Flagged(m_centre, current.to + current.out, false));
-        points.push_back(Flagged(m_centre, current.to + current.out + next.out, true));
+        points.push_back(FootprintPoint(m_centre, current.from + current.out, false));
+        points.push_back(FootprintPoint(m_centre, current.to + current.out, false));
+        points.push_back(FootprintPoint(m_centre, current.to + current.out + next.out, true));
     }
     points.push_back(points.front());
     return points;
@@ -78,14 +80,14 @@ std::vector<GameAnimFootprint::Range> GameAnimFootprint::PlacementRanges(const E
     std::vector<Range> ranges;
     if (estab == nullptr)
         return ranges;
-    if (cursor == kBombardCursor) {
-        const int32_t bombard = estab->GetFireValues(kDeployedRow).bombardRange;
+    if (cursor == kFootprintBombardCursor) {
+        const int32_t bombard = estab->GetFireValues(kFootprintDeployedRow).bombardRange;
         if (bombard != 0)
             ranges.push_back({bombard, KSColor(0, 0, 128)});
-    } else if (cursor == kFireCursor) {
+    } else if (cursor == kFootprintFireCursor) {
         const int32_t pixel = int32_t{1} << zoomShift;
-        const int32_t second = estab->GetMaxRangeB(kDeployedRow);
-        const int32_t first = estab->GetMaxRangeA(kDeployedRow);
+        const int32_t second = estab->GetMaxRangeB(kFootprintDeployedRow);
+        const int32_t first = estab->GetMaxRangeA(kFootprintDeployedRow);
         const int32_t maroon = second != 0 ? second : pixel;
         int32_t green = first != 0 ? first : pixel;
         if (green == maroon)

@@ -1,9 +1,11 @@
 #include "mapview/GameAnimForce.h"
 
 #include "foundation/KSMapViewOptions.h"
+#include "game/ScenarioDocument.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
 #include "mapview/GameAnimFootprint.h"
+#include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/GameAnimRefreshContext.h"
 #include "scenario/forces/ScenBaseForce.h"
@@ -163,6 +165,12 @@ void GameAnimForce::DrawFootprint(GameAnimRefreshContext& context) {
     for (const GameAnimFootprint::Range& range : GameAnimFootprint::PlacementRanges(
              m_data.estabForce, tool->GetCursor(), context.GetOptions()->GetZoomShift()))
         context.DrawCurve(footprint.RangeOutline(range.distance), range.colour, 0);
+}
+
+void GameAnimForce::DrawGameTasks(GameAnimRefreshContext& context) {
+    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    if (GameAnimGameTaskHandler* tasks = document != nullptr ? document->GetGameTaskHandler() : nullptr)
+        tasks->DrawTasksForForce(this, context);
 }
 
 void GameAnimForce::ReceiveNotification(int32_t code, void*) {

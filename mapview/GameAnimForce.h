@@ -69,6 +69,8 @@ public:
     // The outline of the ground the force covers, and while a bombard or fire task is being placed
     // the outlines of the ranges it reaches; only for a force on the map.
     void DrawFootprint(GameAnimRefreshContext& context);
+    // The force's game tasks, as the current document's task handler draws them.
+    void DrawGameTasks(GameAnimRefreshContext& context);
 
     // Refreshes the data when the force says its display changed (or always asks), then its threats
     // while it is selected.

@@ -19,16 +19,16 @@
 
 namespace {
 
-constexpr int32_t kNoLevel = -1;
-constexpr int32_t kVeryOldRecord = 2;
+constexpr int32_t kHandlerNoLevel = -1;
+constexpr int32_t kHandlerVeryOldRecord = 2;
 
 // The current game document, when the program runs a game.
-ScenarioDocument* CurrentGame() {
+ScenarioDocument* GameDocumentOfIcons() {
     ScenarioDocument* document = ScenarioDocument::GetCurrent();
     return document != nullptr && document->IsGame() ? document : nullptr;
 }
 
-void RefreshFromForce(GameAnimForce& icon, bool always) {
+void RefreshIconFromForce(GameAnimForce& icon, bool always) {
     icon.GetForce().SetDisplayChanged(true);
     icon.UpdateFromForce(&icon.GetForce(), always);
 }
@@ -85,7 +85,7 @@ void GameAnimForceHandler::DeleteDeadIcons() {
 
 GameAnimRealForceHandler::GameAnimRealForceHandler(ScenSide& side, int32_t sideNumber)
     : GameAnimForceHandler(side, sideNumber) {
-    if (ScenarioDocument* game = CurrentGame(); game != nullptr && game->GetLocalSide() == &side)
+    if (ScenarioDocument* game = GameDocumentOfIcons(); game != nullptr && game->GetLocalSide() == &side)
         game->Attach(this);
 }
 
@@ -94,13 +94,13 @@ void GameAnimRealForceHandler::Build() {
         if (force.Get() == nullptr)
             continue;
         GameAnimForce* icon = Win32GameAnimForce::Create(force.Get(), GetManager());
-        File(icon, kNoLevel, kInitialLevel);
+        File(icon, kHandlerNoLevel, kInitialLevel);
         AddIcon(icon);
         if (force->GetMapStatus() == kMapStatusReinforcement)
             icon->GetData().UpdateReinforcement(force.Get());
     }
     for (GameAnimForce* icon : GetIcons())
-        RefreshFromForce(*icon, true);
+        RefreshIconFromForce(*icon, true);
     Relink();
 }
 
@@ -125,7 +125,7 @@ void GameAnimRealForceHandler::Relink() {
 void GameAnimRealForceHandler::UpdateAll(bool always) {
     for (GameAnimForce* icon : GetIcons()) {
         if (!icon->IsDead())
-            RefreshFromForce(*icon, always);
+            RefreshIconFromForce(*icon, always);
     }
 }
 
@@ -161,7 +161,7 @@ void GameAnimRealForceHandler::Step() {
         icon->Step();
     if (!m_dirty)
         return;
-    if (ScenarioDocument* game = CurrentGame()) {
+    if (ScenarioDocument* game = GameDocumentOfIcons()) {
         const ScenHumanPlayer* player = game->GetLocalPlayer();
         const ScenPlayerPlan* plan = player != nullptr ? player->GetPlayerPlan() : nullptr;
         if (plan != nullptr)
@@ -199,8 +199,8 @@ void GameAnimEnemyForceHandler::Build() {
         AddIcon(icon);
     }
     for (GameAnimForce* icon : GetIcons()) {
-        RefreshFromForce(*icon, true);
-        icon->SetShown(icon->GetData().ageState != kVeryOldRecord);
+        RefreshIconFromForce(*icon, true);
+        icon->SetShown(icon->GetData().ageState != kHandlerVeryOldRecord);
     }
 }
 

@@ -6,7 +6,10 @@
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
 #include "mapview/GameAnimForce.h"
+#include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimRefreshContext.h"
+#include "mapview/GameAnimTask.h"
+#include "mapview/GameAnimWayPoint.h"
 #include "scenario/forces/ScenForceStatus.h"
 
 #include <algorithm>
@@ -16,23 +19,28 @@
 namespace {
 
 constexpr int32_t kOwnForceKind = 4;
+constexpr int32_t kWayPointKind = 7;
+constexpr int32_t kObjectiveMarkerKind = 11;
+// The selected way-point icon is drawn from its top-left corner.
+constexpr int kWayPointMarkerX = -7;
+constexpr int kWayPointMarkerY = -8;
 constexpr int kWideLine = 3;
 constexpr int kNarrowLine = 1;
 constexpr int kThreatOutline = 5;
 // A chain of sub-units is never longer than the command tree is deep, many times over.
 constexpr int kSubordinateWalkLimit = 1000;
 
-bool InGame() {
+bool SelectionsInGame() {
     const ScenarioDocument* document = ScenarioDocument::GetCurrent();
     return document != nullptr && document->IsGame();
 }
 
-bool IsOnMap(const GameAnimForce* icon) {
+bool IsIconOnMap(const GameAnimForce* icon) {
     return icon != nullptr && icon->GetData().mapStatus == kMapStatusOnMap;
 }
 
 // The drag offset in pixels while selected units are dragged; none otherwise.
-std::optional<GameAnimSetDrawOffset> DragOffset(GameAnimRefreshContext& context) {
+std::optional<GameAnimSetDrawOffset> SelectionDragOffset(GameAnimRefreshContext& context) {
     const ToolSelections& selections = ToolSelections::Instance();
     if (!selections.IsDraggingForces())
         return std::nullopt;
@@ -77,18 +85,93 @@ void GameAnimSelections::Refresh(GameAnimRefreshContext& context) {
     const KSMapViewOptions* options = context.GetOptions();
     if (options == nullptr)
         return;
+    const bool lineOfSight = ToolState::GetActiveToolId() == kToolUnitToUnitLOS;
+    if (options->ShowsObjectives())
+        DrawObjectives(context);
     const std::vector<GameAnimForce*> icons = SelectedIcons();
     if (options->ShowsUnits())
         DrawUnits(context, icons);
+    if (options->ShowsTasks() && !lineOfSight) {
+        for (GameAnimForce* icon : icons)
+            icon->DrawGameTasks(context);
+    }
+    const ToolSelections& selections = ToolSelections::Instance();
+    const bool objectiveMarkers = selections.HasSelection(kObjectiveMarkerKind);
+    if (!lineOfSight &&
+        ((options->ShowsObjectives() && objectiveMarkers) ||
+         (options->ShowsTasks() && selections.HasSelection(kWayPointKind) && !objectiveMarkers)))
+        DrawSelectedWayPoints(context);
+}
+
+void GameAnimSelections::DrawObjectives(GameAnimRefreshContext& context) {
+    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    const GameAnimGameTaskHandler* tasks = document != nullptr ? document->GetGameTaskHandler() : nullptr;
+    if (tasks == nullptr)
+        return;
+    for (const GameAnimTask::Ptr& task : tasks->GetPlanTasks()) {
+        if (task.Get() != nullptr && !task->IsDead())
+            task->Refresh(context);
+    }
+}
+
+void GameAnimSelections::DrawSelectedWayPoints(GameAnimRefreshContext& context) {
+    std::vector<GameAnimWayPoint*> wayPoints;
+    for (const ToolSelectedHandle& entry : ToolSelections::Instance().GetWayPoints()) {
+        const auto* selected = dynamic_cast<const ToolSelectedWayPoint*>(entry.Get());
+        if (selected != nullptr && selected->GetWayPoint() != nullptr)
+            wayPoints.push_back(selected->GetWayPoint());
+    }
+    // A way point past the first highlights the route that leads to it; the first, or one without
+    // a route, its task's route to the first point.
+    std::vector<GameAnimTask*> wholeTasks;
+    for (GameAnimWayPoint* wayPoint : wayPoints) {
+        const GameAnimWayPointData& data = wayPoint->GetData();
+        if (data.index > 0 && !data.segments.empty()) {
+            HighlightSegments(context, data);
+        } else if (std::find(wholeTasks.begin(), wholeTasks.end(), wayPoint->GetAnimTask()) ==
+                   wholeTasks.end()) {
+            wholeTasks.push_back(wayPoint->GetAnimTask());
+        }
+    }
+    for (GameAnimTask* task : wholeTasks) {
+        if (!task->GetWayPoints().empty() && task->GetWayPoints().front().Get() != nullptr)
+            HighlightSegments(context, task->GetWayPoints().front()->GetData());
+    }
+    for (GameAnimWayPoint* wayPoint : wayPoints)
+        context.DrawWayPointArea(wayPoint->GetData());
+    GameAnimSetDrawOffset markerOffset(context, kWayPointMarkerX, kWayPointMarkerY);
+    for (GameAnimWayPoint* wayPoint : wayPoints)
+        context.DrawSelectedWayPoint(wayPoint->GetData());
+    const ToolSelections& selections = ToolSelections::Instance();
+    if (!selections.IsDraggingWayPoints())
+        return;
+    const int shift = context.GetOptions()->GetZoomShift();
+    GameAnimSetDrawOffset dragOffset(context, selections.GetDragOffset().GetCX() >> shift,
+                                     selections.GetDragOffset().GetCY() >> shift);
+    for (GameAnimWayPoint* wayPoint : wayPoints)
+        context.DrawWayPointMarker(wayPoint->GetData());
+}
+
+void GameAnimSelections::HighlightSegments(GameAnimRefreshContext& context,
+                                           const GameAnimWayPointData& wayPoint) {
+    const int32_t kind = wayPoint.GetDisplayKind();
+    for (const std::vector<KSPoint<int32_t>>& segment : wayPoint.segments) {
+        if (segment.size() < 2)
+            continue;
+        if (kind == GameAnimTask::kGameTaskKind)
+            context.DrawRouteYellow(segment);
+        else if (kind == GameAnimTask::kForceTaskKind)
+            context.DrawRouteOchre(segment);
+    }
 }
 
 void GameAnimSelections::DrawUnits(GameAnimRefreshContext& context,
                                    const std::vector<GameAnimForce*>& icons) {
     const KSMapViewOptions& options = *context.GetOptions();
     const int32_t tool = ToolState::GetActiveToolId();
-    const std::optional<GameAnimSetDrawOffset> drag = DragOffset(context);
-    if (InGame() && (options.ShowsLinesOfCommand() || tool == kToolUnitToUnitLOS) && icons.size() == 1 &&
-        ToolSelections::Instance().HasSelection(kOwnForceKind)) {
+    const std::optional<GameAnimSetDrawOffset> drag = SelectionDragOffset(context);
+    if (SelectionsInGame() && (options.ShowsLinesOfCommand() || tool == kToolUnitToUnitLOS) &&
+        icons.size() == 1 && ToolSelections::Instance().HasSelection(kOwnForceKind)) {
         if (tool == kToolUnitToUnitLOS)
             DrawThreats(context, *icons.front());
         else
@@ -107,7 +190,7 @@ void GameAnimSelections::DrawThreats(GameAnimRefreshContext& context, GameAnimFo
     icon.DrawSymbol(context);
     icon.DrawFootprint(context);
     for (const auto& [enemy, intensity] : icon.GetData().threats) {
-        if (!IsOnMap(enemy))
+        if (!IsIconOnMap(enemy))
             continue;
         context.DrawLine(enemy->GetDrawPosition(), icon.GetDrawPosition(), KSColor(0, 0, 0), kThreatOutline);
         context.DrawLine(enemy->GetDrawPosition(), icon.GetDrawPosition(), ThreatColour(intensity),
@@ -124,7 +207,7 @@ void GameAnimSelections::DrawLinesOfCommand(GameAnimRefreshContext& context, Gam
             action(*sub);
     };
     forEachSubordinate([&context](GameAnimForce& sub) {
-        if (IsOnMap(&sub))
+        if (IsIconOnMap(&sub))
             sub.DrawSymbol(context);
     });
     forEachSubordinate([&](GameAnimForce& sub) { DrawCommandLine(context, sub, icon, kSubordinateLine); });

@@ -8,6 +8,7 @@
 #include <vector>
 
 class GameAnimForce;
+class GameAnimWayPointData;
 
 // What the player has selected, drawn once more above everything else: the selected units with
 // their lines of command or the threats against them, their footprints and their tasks, the
@@ -37,11 +38,15 @@ public:
     static std::vector<GameAnimForce*> SelectedIcons();
 
 private:
+    // The objective markers of the player's plan.
+    static void DrawObjectives(GameAnimRefreshContext& context);
     void DrawUnits(GameAnimRefreshContext& context, const std::vector<GameAnimForce*>& icons);
     // The one selected unit with the enemies that threaten it.
     void DrawThreats(GameAnimRefreshContext& context, GameAnimForce& icon);
     // The one selected unit with its subordinates and its superior, each joined to it.
     void DrawLinesOfCommand(GameAnimRefreshContext& context, GameAnimForce& icon);
+    static void DrawSelectedWayPoints(GameAnimRefreshContext& context);
+    static void HighlightSegments(GameAnimRefreshContext& context, const GameAnimWayPointData& wayPoint);
     static void DrawCommandLine(GameAnimRefreshContext& context, const GameAnimForce& from,
                                 const GameAnimForce& to, const LineColours& colours);
 };

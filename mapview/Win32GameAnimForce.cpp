@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int32_t kRoadColumn = 1;
+constexpr int32_t kRingRoadColumn = 1;
 // The extent a force without a footprint is given.
 constexpr int32_t kDefaultRingExtent = 150;
 const KSColor kRingNavy(0, 0, 128);
@@ -45,8 +45,8 @@ void Win32GameAnimForce::DrawRangeRings(GameAnimRefreshContext& context) {
     const EstabForce* estab = data.estabForce;
     if (estab == nullptr || context.GetOptions() == nullptr)
         return;
-    int32_t extent = data.formation == kRoadColumn ? data.footprintDepth / 3
-                                                   : (data.footprintWidth + data.footprintDepth) / 4;
+    int32_t extent = data.formation == kRingRoadColumn ? data.footprintDepth / 3
+                                                       : (data.footprintWidth + data.footprintDepth) / 4;
     if (extent == 0)
         extent = kDefaultRingExtent;
     const int shift = context.GetOptions()->GetZoomShift();

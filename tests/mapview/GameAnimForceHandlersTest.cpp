@@ -4,6 +4,7 @@
 #include "game/Win32GameDocument.h"
 #include "mapview/GameAnimForce.h"
 #include "mapview/GameAnimManager.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
