@@ -48,6 +48,7 @@ void Win32ForceIcons::DrawSymbol(CDC* dc, POINT topLeft, const GameAnimForceData
     const CRect box(x, y, x + kSymbolWidth, y + kSymbolHeight);
     if (!dc->RectVisible(&box))
         return;
+    ++m_symbolsDrawn;
     const std::array<COLORREF, 6> colours = SymbolColours(data, options.tinted);
     DrawSymbolFrame(dc, x, y, colours[kSymbolFill], colours[kSymbolLight], colours[kSymbolDark],
                     colours[kSymbolPrimary]);

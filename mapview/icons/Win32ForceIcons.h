@@ -67,6 +67,9 @@ public:
     // choose and the square of its recent activity. Nothing when the box lies wholly outside the
     // device context's visible area.
     void DrawSymbol(CDC* dc, POINT topLeft, const GameAnimForceData& data, const SymbolOptions& options);
+    // How many symbols DrawSymbol has drawn (not skipped) since the count was last reset.
+    int GetSymbolsDrawn() const { return m_symbolsDrawn; }
+    void ResetSymbolsDrawn() { m_symbolsDrawn = 0; }
     // The box: black outline, light and dark bevels, the body in the fill colour and the bottom strip.
     void DrawSymbolFrame(CDC* dc, int x, int y, COLORREF fill, COLORREF light, COLORREF dark, COLORREF strip);
     // The frame in the icon's colours on a silver strip, the designation, size mark and flag mark.
@@ -99,4 +102,6 @@ private:
 
     template <class DrawGlyph>
     void ForEachGlyph(CPoint point, std::string_view text, DrawGlyph drawGlyph);
+
+    int m_symbolsDrawn = 0;
 };
