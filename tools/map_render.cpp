@@ -16,13 +16,10 @@
 
 #include "data/map/Map.h"
 #include "foundation/KSMapViewOptions.h"
-#include "game/DatabaseObjects.h"
-#include "game/GamePlan.h"
 #include "game/Win32GameDocument.h"
 #include "interface/ToolSelectedObject.h"
 #include "interface/ToolSelections.h"
 #include "mapview/GameAnimForce.h"
-#include "mapview/GameAnimForceHandlers.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/MapOffscreenCache.h"
 #include "mapview/Win32GameView.h"
@@ -34,11 +31,9 @@
 #include "platform/backend/Backend.h"
 #include "platform/testing/MessagePump.h"
 #include "platform/testing/ScreenCapture.h"
-#include "scenario/core/ScenCommand.h"
-#include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenSide.h"
-#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "tools/SceneOpening.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,7 +43,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -170,35 +164,6 @@ bool Save(CWnd& frame, const fs::path& pngPath) {
     return false;
 }
 
-// A scenario as the set-up leaves it for one person giving his own orders: the first command his,
-// unless a person already has one.
-void GiveHumanPlayer(CKepDatabase& database) {
-    const std::vector<ScenHumanPlayer*> players = ObjectsOf<ScenHumanPlayer>(database);
-    if (!players.empty() && players.front()->GetCommand() != nullptr)
-        return;
-    const std::vector<ScenCommand*> commands = ObjectsOf<ScenCommand>(database);
-    if (commands.empty())
-        throw std::runtime_error("the scenario has no command to play");
-    ScenHumanPlayer* player = players.empty() ? new ScenHumanPlayer : players.front();
-    if (players.empty())
-        database.Add(player);
-    player->SetCommand(commands.front());
-    // He gives the orders himself, so that the map links his units as his plan has them.
-    player->SetStaffSupport(0);
-}
-
-// A scenario whose player has no plan of his own yet shows the links of the side's whole tree.
-void PlanTheWholeSide(Win32GameDocument& document) {
-    ScenSide* side = document.GetLocalSide();
-    if (side == nullptr || document.GetGamePlan().GetMasterGroup().GetSubject() != nullptr)
-        return;
-    CKepPtr<ScenForceGroup> whole = new ScenForceGroup;
-    whole->SetSubjectFromForce(*side);
-    document.GetGamePlan().PruneTasks(whole.Get());
-    if (GameAnimRealForceHandler* icons = side->GetForceAnimHandler())
-        icons->Relink();
-}
-
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -253,12 +218,7 @@ int RenderScenario(const RenderOptions& options, const fs::path& pngPath) {
     UseProgramFolder();
     std::unique_ptr<Win32GameDocument> document;
     try {
-        document = Win32GameDocument::Create(scenarioPath.string(), {fs::current_path(), {}, {}});
-        GiveHumanPlayer(document->GetScenarioDatabase());
-        document->StartSinglePlayer(false);
-        document->StopGame();
-        document->CreateMapDrawConfig();
-        PlanTheWholeSide(*document);
+        document = SceneOpening::Open(scenarioPath, fs::current_path());
     } catch (const std::exception& error) {
         std::cerr << "map_render: cannot open " << scenarioPath.string() << ": " << error.what() << "\n";
         return 1;
