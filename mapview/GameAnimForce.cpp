@@ -1,6 +1,7 @@
 #include "mapview/GameAnimForce.h"
 
 #include "foundation/KSMapViewOptions.h"
+#include "game/GameTime.h"
 #include "game/ScenarioDocument.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
@@ -10,7 +11,10 @@
 #include "mapview/GameAnimRefreshContext.h"
 #include "scenario/forces/ScenBaseForce.h"
 #include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
 
 #include <algorithm>
 
@@ -109,13 +113,43 @@ void GameAnimForce::UpdateFromForce(ScenBaseForce* force, bool always) {
     const bool changed = force->IsDisplayChanged();
     if (changed)
         m_data.Update(force, always);
-    // The task drawings of a selected force's own plan come with the task drawings; until then
-    // only its threats follow the selection.
     // Records are refreshed on the game event thread too; only a real force asks for the selection.
     const auto* real = dynamic_cast<const ScenRealForce*>(force);
-    if (real != nullptr && IsSelected() && real->GetCurrentTask() != nullptr)
+    if (real != nullptr && IsSelected() && real->GetCurrentTask() != nullptr) {
+        if (changed || m_tasks.empty())
+            RebuildTaskAnimations(*real);
         m_data.UpdateThreats();
+    } else if (!IsSelected()) {
+        m_tasks.clear();
+    }
     force->SetDisplayChanged(false);
+}
+
+void GameAnimForce::RebuildTaskAnimations(const ScenRealForce& force) {
+    const ScenMissionPlan* plan = force.GetCurrentTask()->GetMissionPlan();
+    std::vector<ScenTask*> running;
+    const KSDateTime now = CurrentGameTime();
+    if (plan != nullptr) {
+        for (const auto& entry : plan->GetPlanTasks()) {
+            ScenTask* task = entry.Get();
+            if (task != nullptr && task->GetTaskType() != kTaskHold && !(task->GetEndTime() < now))
+                running.push_back(task);
+        }
+    }
+    std::erase_if(m_tasks, [&running](const GameAnimTask::Ptr& drawing) {
+        return std::find(running.begin(), running.end(), drawing->GetScenTask()) == running.end();
+    });
+    for (ScenTask* task : running) {
+        if (std::none_of(m_tasks.begin(), m_tasks.end(),
+                         [task](const GameAnimTask::Ptr& drawing) { return drawing->GetScenTask() == task; }))
+            m_tasks.emplace_back(new GameAnimTask(task, GameAnimTask::kForceTaskKind));
+    }
+    for (const GameAnimTask::Ptr& drawing : m_tasks)
+        drawing->RefreshFromTask();
+    GameAnimGameTaskHandler::SortByStartTime(m_tasks);
+    GameAnimTask::LinkPredecessors(m_tasks);
+    for (const GameAnimTask::Ptr& drawing : m_tasks)
+        drawing->RebuildWayPoints(true, nullptr);
 }
 
 bool GameAnimForce::IsDrawnByOverlay() const {
@@ -165,6 +199,13 @@ void GameAnimForce::DrawFootprint(GameAnimRefreshContext& context) {
     for (const GameAnimFootprint::Range& range : GameAnimFootprint::PlacementRanges(
              m_data.estabForce, tool->GetCursor(), context.GetOptions()->GetZoomShift()))
         context.DrawCurve(footprint.RangeOutline(range.distance), range.colour, 0);
+}
+
+void GameAnimForce::DrawTaskItems(GameAnimRefreshContext& context) {
+    for (const GameAnimTask::Ptr& task : m_tasks)
+        task->DrawRoutes(context);
+    for (const GameAnimTask::Ptr& task : m_tasks)
+        task->DrawWayPoints(context);
 }
 
 void GameAnimForce::DrawGameTasks(GameAnimRefreshContext& context) {

@@ -5,11 +5,14 @@
 #include "foundation/KSObserver.h"
 #include "mapview/GameAnimForceData.h"
 #include "mapview/GameAnimObject.h"
+#include "mapview/GameAnimTask.h"
 
 #include <cstdint>
+#include <vector>
 
 class GameAnimManager;
 class ScenBaseForce;
+class ScenRealForce;
 
 // The icon of one force on the map: a force of either side or a record of what a side knows of an
 // enemy force. While the game clock runs the sub-steps of a minute it glides from where its force
@@ -69,6 +72,8 @@ public:
     // The outline of the ground the force covers, and while a bombard or fire task is being placed
     // the outlines of the ranges it reaches; only for a force on the map.
     void DrawFootprint(GameAnimRefreshContext& context);
+    // The routes of the tasks of a selected force's mission plan, then their way points over them.
+    void DrawTaskItems(GameAnimRefreshContext& context);
     // The force's game tasks, as the current document's task handler draws them.
     void DrawGameTasks(GameAnimRefreshContext& context);
 
@@ -85,7 +90,11 @@ public:
 
     void ReceiveNotification(int32_t code, void* data) override;
 
+    // The tasks of a selected real force's mission plan (display kind 1); none while not selected.
+    const std::vector<GameAnimTask::Ptr>& GetTaskAnimations() const { return m_tasks; }
+
 private:
+    void RebuildTaskAnimations(const ScenRealForce& force);
     bool IsDrawnByOverlay() const;
     int32_t IconVariant(const GameAnimRefreshContext& context) const;
 
@@ -97,4 +106,5 @@ private:
     int32_t m_displayState = kBeforeReset;
     bool m_hidden = false;
     int32_t m_displayStatus = 0;
+    std::vector<GameAnimTask::Ptr> m_tasks;
 };

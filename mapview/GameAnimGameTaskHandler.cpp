@@ -2,6 +2,7 @@
 
 #include "game/GameDocument.h"
 #include "game/GameTask.h"
+#include "interface/ToolModelLock.h"
 #include "mapview/GameAnimForce.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenPlayerPlan.h"
@@ -50,7 +51,7 @@ GameAnimGameTaskHandler::~GameAnimGameTaskHandler() = default;
 
 void GameAnimGameTaskHandler::Rebuild() {
     BuildPlanTasks();
-    UpdateTasks();
+    RefreshGameTasks();
 }
 
 void GameAnimGameTaskHandler::OnTaskAdded(GameTask* task) {
@@ -82,6 +83,12 @@ void GameAnimGameTaskHandler::SortByStartTime(std::vector<GameAnimTask::Ptr>& ta
 }
 
 void GameAnimGameTaskHandler::UpdateTasks() {
+    // The rebuild reads the forces and the player's plan: no step may run meanwhile.
+    ToolModelLock model;
+    RefreshGameTasks();
+}
+
+void GameAnimGameTaskHandler::RefreshGameTasks() {
     for (const GameAnimTask::Ptr& task : m_gameTasks)
         task->RefreshFromTask();
     SortByStartTime(m_gameTasks);

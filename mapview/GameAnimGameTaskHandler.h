@@ -23,8 +23,9 @@ public:
     // Only compares the pointer: the task may be going away.
     void OnTaskRemoved(GameTask* task);
     // Refreshes every game task's drawing, orders them by start time, latest first (so that the
-    // earliest is drawn on top and met first by a hit test), and rebuilds their way points. Callers
-    // outside the plan's notifications (a data window after a save) use it to refresh the map.
+    // earliest is drawn on top and met first by a hit test), and rebuilds their way points, under the
+    // game's step lock. Callers outside the plan's notifications (a data window after a save) use it
+    // to refresh the map.
     void UpdateTasks();
     // The objective tasks follow the local player's plan.
     void BuildPlanTasks();
@@ -49,6 +50,9 @@ public:
 
 private:
     void Rebuild();
+    // UpdateTasks without the lock: the minute's pass holds the manager's lock, which is never taken
+    // before the step lock.
+    void RefreshGameTasks();
 
     std::vector<GameAnimTask::Ptr> m_gameTasks;
     std::vector<GameAnimTask::Ptr> m_planTasks;

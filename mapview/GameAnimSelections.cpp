@@ -93,6 +93,8 @@ void GameAnimSelections::Refresh(GameAnimRefreshContext& context) {
         DrawUnits(context, icons);
     if (options->ShowsTasks() && !lineOfSight) {
         for (GameAnimForce* icon : icons)
+            icon->DrawTaskItems(context);
+        for (GameAnimForce* icon : icons)
             icon->DrawGameTasks(context);
     }
     const ToolSelections& selections = ToolSelections::Instance();

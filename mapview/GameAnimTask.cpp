@@ -1,5 +1,6 @@
 #include "mapview/GameAnimTask.h"
 
+#include "foundation/KSDuration.h"
 #include "game/GameDocument.h"
 #include "game/GameTask.h"
 #include "game/GameTime.h"
@@ -49,6 +50,27 @@ bool GameAnimTask::CanEdit() const {
     const bool objectiveFromPlan =
         m_scenTask != nullptr && m_scenTask->GetTaskClass() == ScenTask::kClassObjective;
     return !(objectiveFromPlan && m_passTime < m_data.startTime);
+}
+
+void GameAnimTask::LinkPredecessors(const std::vector<Ptr>& sorted) {
+    for (size_t k = 0; k < sorted.size(); ++k) {
+        const KSDateTime start = sorted[k]->GetData().startTime;
+        std::vector<Ptr> adjoining;
+        std::vector<Ptr> latestBefore;
+        for (size_t earlier = k + 1; earlier < sorted.size(); ++earlier) {
+            const Ptr& candidate = sorted[earlier];
+            const KSDateTime end = candidate->GetData().endTime;
+            if (end + KSDuration(1) == start)
+                adjoining.push_back(candidate);
+            if (!(end < start))
+                continue;
+            if (!latestBefore.empty() && latestBefore.front()->GetData().endTime < end)
+                latestBefore.clear();
+            if (latestBefore.empty() || latestBefore.front()->GetData().endTime == end)
+                latestBefore.push_back(candidate);
+        }
+        sorted[k]->SetPredecessors(adjoining.empty() ? latestBefore : adjoining);
+    }
 }
 
 void GameAnimTask::FillData() {
@@ -144,7 +166,9 @@ void GameAnimTask::ReceiveNotification(int32_t code, void* data) {
     ScenarioDocument* document = ScenarioDocument::GetCurrent();
     if (GameAnimGameTaskHandler* handler = document != nullptr ? document->GetGameTaskHandler() : nullptr)
         handler->OnTaskRemoved(m_gameTask);
+    // Whoever still holds the drawing sees it dead and lets it go.
     ForgetGameTask();
+    SetDead();
 }
 
 void GameAnimTask::ForgetGameTask() {

@@ -56,6 +56,11 @@ public:
     KSDateTime GetPassTime() const { return m_passTime; }
     void TakeGameTime();
 
+    // The tasks of one force, sorted as the handler sorts them (latest start first), each learn
+    // their predecessors among the earlier ones: those that end the minute before the task starts,
+    // else all that end last before it starts.
+    static void LinkPredecessors(const std::vector<Ptr>& sorted);
+
     // Fills the data from the game task, or else from the scenario task; tells the observers.
     void RefreshFromTask();
     // Fills the data again and makes the way points match the task's points; in a game, points of a

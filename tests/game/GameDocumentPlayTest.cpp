@@ -1,4 +1,5 @@
 #include "foundation/ToolSelectable.h"
+#include "game/DatabaseObjects.h"
 #include "game/GameEventThread.h"
 #include "game/GamePlan.h"
 #include "game/GameStartupException.h"
@@ -11,16 +12,20 @@
 #include "mapview/GameAnimForceHandlers.h"
 #include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimTask.h"
+#include "mapview/GameAnimWayPoint.h"
 #include "mapview/WindowFactory.h"
 #include "network/actions/GNPlayerAction.h"
 #include "network/game/GNSinglePlayerNetwork.h"
 #include "persistence/CKepObjectCursor.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/AlertCapture.h"
 #include "tests/fixtures/CountingToolView.h"
@@ -64,6 +69,37 @@ protected:
     }
 
     Win32GameDocument& Document() const { return *m_network->GetDocument(); }
+    // The local player bound, with a plan of his own, and the scene built; a three-point move of
+    // one of his forces on the map, and its running copy in his plan.
+    GameTask* BindWithRunningMove(ScenTask*& running) {
+        Win32GameDocument& document = Document();
+        CKepDatabase& database = document.GetScenarioDatabase();
+        auto* player = FirstOf<ScenHumanPlayer>(database);
+        document.BindLocalPlayer(player);
+        if (player->GetPlayerPlan() == nullptr) {
+            auto* plan = new ScenPlayerPlan;
+            database.Add(plan);
+            plan->Initialise(player);
+            player->SetPlayerPlan(plan);
+        }
+        document.BuildAnimations();
+        ScenRealForce* force = nullptr;
+        for (ScenRealForce* candidate : ObjectsOf<ScenRealForce>(database)) {
+            if (force == nullptr && candidate->IsOnMap() && candidate->GetSide() == document.GetLocalSide())
+                force = candidate;
+        }
+        EXPECT_NE(force, nullptr);
+        GameTask* task = document.GetGamePlan().NewTask(kTaskMove, {1000, 1000});
+        task->GetForceGroup().SetForceAlone(force);
+        task->InsertWayPoint({2000, 1000}, 0);
+        task->InsertWayPoint({3000, 1000}, 1);
+        GamePlan sent;
+        document.GetGamePlan().CopyChangesTo(sent);
+        player->GetPlayerPlan()->ApplyGamePlan(sent);
+        running = player->GetPlayerPlan()->FindTaskByGameTaskId(task->GetTaskId());
+        document.GetGameTaskHandler()->UpdateTasks();
+        return task;
+    }
 
     GameDataFolder m_folder{AddHumanPlayer};
     std::unique_ptr<GNSinglePlayerNetwork> m_network = GNSinglePlayerNetwork::Create();
@@ -249,6 +285,56 @@ TEST_F(GameDocumentPlayTest, ChangesRedrawTheViewsOnlyWhileTheGameIsPaused) {
     task->NotifyChanged();
     EXPECT_EQ(view.redraws, 2);
     EXPECT_TRUE(document.StopGame());
+}
+
+// A game task whose force has already passed its first point loses it at the next rebuild, and the
+// order counts no more changed by the player than it did.
+TEST_F(GameDocumentPlayTest, PointsTheForceHasPassedLeaveTheOrderWithoutCountingAsAChange) {
+    ScenTask* running = nullptr;
+    GameTask* task = BindWithRunningMove(running);
+    ASSERT_NE(running, nullptr);
+    ASSERT_EQ(task->GetAnimation()->GetWayPoints().size(), 3u);
+    CKepVector<KSPoint<int32_t>> ahead;
+    ahead.push_back({2000, 1000});
+    ahead.push_back({3000, 1000});
+    running->SetPoints(ahead);
+    task->ClearModified();
+    task->SetModified(GameTask::kSetting);
+
+    Document().GetGameTaskHandler()->UpdateTasks();
+    EXPECT_EQ(task->GetWayPointCount(), 2);
+    EXPECT_EQ(task->GetWayPoint(0), KSPoint<int32_t>(2000, 1000));
+    EXPECT_EQ(task->GetModificationLevel(), GameTask::kSetting);
+    EXPECT_TRUE(task->IsModified());
+    EXPECT_EQ(task->GetAnimation()->GetWayPoints().size(), 2u);
+}
+
+// The objectives shown follow the player's plan at every minute: a task his side scores appears,
+// and goes when it leaves the plan.
+TEST_F(GameDocumentPlayTest, ObjectiveTasksFollowThePlayersPlanEachMinute) {
+    ScenTask* running = nullptr;
+    BindWithRunningMove(running);
+    ASSERT_NE(running, nullptr);
+    GameAnimGameTaskHandler& handler = *Document().GetGameTaskHandler();
+    handler.MinuteDone();
+    EXPECT_TRUE(handler.GetPlanTasks().empty());
+
+    auto* condition = new ScenVictoryCondition;
+    Document().GetScenarioDatabase().Add(condition);
+    condition->SetTask(running);
+    condition->SetPointsPerMinute(2);
+    Document().GetLocalSide()->AddVictoryCondition(condition);
+    handler.MinuteDone();
+    ASSERT_EQ(handler.GetPlanTasks().size(), 1u);
+    const GameAnimTask& shown = *handler.GetPlanTasks().front();
+    EXPECT_EQ(shown.GetScenTask(), running);
+    EXPECT_EQ(shown.GetDisplayKind(), GameAnimTask::kPlanTaskKind);
+    EXPECT_EQ(shown.GetWayPoints().size(), static_cast<size_t>(running->GetPointCount()));
+
+    FirstOf<ScenHumanPlayer>(Document().GetScenarioDatabase())->GetPlayerPlan()->RemoveTask(running);
+    handler.MinuteDone();
+    EXPECT_TRUE(handler.GetPlanTasks().empty());
+    Document().GetLocalSide()->RemoveVictoryCondition(condition);
 }
 
 // The plan's tasks each keep one drawing while they live; a copy of the plan on its way to the game

@@ -5,10 +5,13 @@
 #include "foundation/ThreadResource.h"
 #include "game/DatabaseObjects.h"
 #include "game/GamePlan.h"
+#include "game/GameTask.h"
 #include "game/Win32GameDocument.h"
 #include "interface/ToolNewTask.h"
 #include "interface/ToolSelections.h"
 #include "interface/Win32ToolFactory.h"
+#include "mapview/GameAnimTask.h"
+#include "mapview/GameAnimWayPoint.h"
 #include "network/game/GNSinglePlayerNetwork.h"
 #include "persistence/CKepObjectCursor.h"
 #include "scenario/core/ScenCommand.h"
@@ -20,6 +23,7 @@
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/CountingToolView.h"
 #include "tests/fixtures/GameDataFolder.h"
+#include "tests/fixtures/NotificationLog.h"
 #include "tests/fixtures/PlainForceIcon.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +105,20 @@ protected:
                 return dynamic_cast<ScenRealForce*>(&icon->GetForce());
         }
         return nullptr;
+    }
+    // A left click at view pixels with the current tool, as the view hands it over.
+    void Click(int32_t x, int32_t y, bool shift = false) {
+        ToolDispatchScope dispatch;
+        ToolState::GetCurrent()->OnLeftClick({x, y, shift, false, &m_view});
+    }
+    // The way points of the selection as (task, index).
+    static std::vector<std::pair<GameTask*, int32_t>> SelectedWayPoints() {
+        std::vector<std::pair<GameTask*, int32_t>> points;
+        for (const ToolSelectedHandle& held : ToolSelections::Instance().GetWayPoints()) {
+            const GameAnimWayPoint* point = dynamic_cast<ToolSelectedWayPoint&>(*held).GetWayPoint();
+            points.emplace_back(point->GetAnimTask()->GetGameTask(), point->GetData().index);
+        }
+        return points;
     }
     static void SelectOnly(ScenRealForce* force) {
         ToolSelections::Instance().Clear(1);
@@ -271,6 +289,89 @@ TEST_F(ToolStateGameTest, TaskLettersNeedATaskThatCanBePlacedNow) {
     EXPECT_EQ(static_cast<ToolNewTask*>(ToolState::GetCurrent())->GetTaskType(), kTaskAttack);
 }
 
+// A click with a new-task tool and nothing to place changes nothing, nor does one while the staff
+// gives the orders; either way the arrow tool comes back.
+TEST_F(ToolStateGameTest, ANewTaskClickWithNothingPlaceableChangesNothing) {
+    const GamePlan& plan = Document().GetGamePlan();
+    const size_t tasks = plan.GetTasks().size();
+    NotificationLog orders(Document());
+    ScenIntelEnemyForce record;
+    PlainForceIcon enemy(record);
+    const std::pair<const char*, std::function<void()>> situations[] = {
+        {"nothing selected", [] { ToolSelections::Instance().Clear(1); }},
+        {"an enemy record", [&] { ToolSelections::Instance().Select(ToolSelectedForce(&enemy, 5)); }},
+        {"the staff gives orders",
+         [&] {
+             SelectOnly(FirstForceThatMoves());
+             m_player->SetStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
+         }},
+    };
+    for (const auto& [name, arrange] : situations) {
+        ToolState::SetNewTaskTool(kTaskMove);
+        arrange();
+        Click(100, 100);
+        EXPECT_EQ(plan.GetTasks().size(), tasks) << name;
+        EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow) << name;
+        EXPECT_TRUE(SelectedWayPoints().empty()) << name;
+    }
+    EXPECT_TRUE(orders.Codes().empty());
+}
+
+// Shift keeps the Move tool: three clicks give one task whose last three way points are the clicked
+// points (the view's pixels at its zoom), each click selecting the way point it added and telling
+// the orders changed; a click without Shift returns to the arrow tool.
+TEST_F(ToolStateGameTest, ShiftClicksAddWayPointsToOneTaskEachSelectingTheOneAdded) {
+    ScenRealForce* force = FirstForceThatMoves();
+    SelectOnly(force);
+    m_view.SetZoomShift(2);
+    NotificationLog orders(Document());
+    ToolState::SetNewTaskTool(kTaskMove);
+    const KSPoint<int32_t> clicks[] = {{100, 120}, {150, 130}, {200, 90}};
+    for (const KSPoint<int32_t>& click : clicks)
+        Click(click.GetX(), click.GetY(), true);
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolNewTask);
+    GameTask* task = Document().GetGamePlan().FindTaskForForce(force);
+    ASSERT_NE(task, nullptr);
+    const int32_t count = task->GetWayPointCount();
+    ASSERT_GE(count, 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(task->GetWayPoint(count - 3 + i),
+                  (KSPoint<int32_t>(clicks[i].GetX() << 2, clicks[i].GetY() << 2)));
+    EXPECT_EQ(SelectedWayPoints(), (std::vector<std::pair<GameTask*, int32_t>>{{task, count - 1}}));
+    const std::vector<int32_t> codes = orders.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), GameDocument::kOrdersChanged), 3);
+    ASSERT_NE(task->GetAnimation(), nullptr);
+    EXPECT_EQ(task->GetAnimation()->GetWayPoints().size(), static_cast<size_t>(count));
+
+    // With the middle way point selected, the next click goes in after it and selects itself.
+    ToolSelections::Instance().Clear(7);
+    ToolSelections::Instance().Select(
+        ToolSelectedWayPoint(task->GetAnimation()->GetWayPoints()[1].Get(), 13));
+    Click(10, 10);
+    EXPECT_EQ(task->GetWayPoint(2), KSPoint<int32_t>(40, 40));
+    EXPECT_EQ(SelectedWayPoints(), (std::vector<std::pair<GameTask*, int32_t>>{{task, 2}}));
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
+}
+
+// A Bombard tool clicked while a way point of the force's Move task is selected gives the force a
+// new Bombard task instead of a point in the move.
+TEST_F(ToolStateGameTest, ABombardClickOnAMoveTaskGivesANewTask) {
+    ScenRealForce* force = FirstForceThatMoves();
+    SelectOnly(force);
+    ToolState::SetNewTaskTool(kTaskMove);
+    Click(100, 100);
+    GameTask* move = Document().GetGamePlan().FindTaskForForce(force);
+    ASSERT_NE(move, nullptr);
+    ASSERT_EQ(SelectedWayPoints().size(), 1u);
+    ToolState::SetNewTaskTool(kTaskBombard);
+    Click(300, 300);
+    GameTask* bombard = Document().GetGamePlan().FindTaskForForce(force);
+    ASSERT_NE(bombard, nullptr);
+    EXPECT_EQ(bombard->GetType(), kTaskBombard);
+    EXPECT_EQ(bombard->GetWayPointCount(), 1);
+    EXPECT_EQ(SelectedWayPoints(), (std::vector<std::pair<GameTask*, int32_t>>{{bombard, 0}}));
+}
+
 TEST_F(ToolStateGameTest, OnlyOwnForcesThatMoveThemselvesTakeTasks) {
     ToolSelections& selections = ToolSelections::Instance();
     ScenIntelEnemyForce record;
@@ -303,6 +404,12 @@ TEST_F(ToolStateGameTest, ToolsReadTheScenarioOnlyBetweenSteps) {
         {"Right", [this] { KeyDown(ToolKey::kRight); }},
         {"a task letter", [this] { KeyDown('a'); }},
         {"the air strike key", [this] { KeyDown('S'); }},
+        {"a new-task click",
+         [this] {
+             SelectOnly(FirstForceThatMoves());
+             ToolState::SetNewTaskTool(kTaskMove);
+             Click(50, 50);
+         }},
         {"a search",
          [&] {
              ToolSelections::List found;

@@ -4,10 +4,15 @@
 #include "interface/ToolSelectedObject.h"
 #include "interface/ToolSelections.h"
 #include "mapview/GameAnimManager.h"
+#include "mapview/GameAnimTask.h"
+#include "mapview/GameAnimWayPoint.h"
 #include "scenario/events/ScenMoveEvent.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
 #include "tests/fixtures/OffsetContext.h"
 #include "tests/fixtures/PlainForceIcon.h"
 #include "tests/fixtures/ScenarioFixture.h"
@@ -176,4 +181,50 @@ TEST_F(GameAnimForceTest, ARecordsRefreshMovesItsIcon) {
     for (int i = 0; i < 42; ++i)
         icon.Step();
     EXPECT_NE(icon.GetDrawPosition(), before);
+}
+
+// A selected force shows the tasks of its current task's mission plan that are still to come, not
+// Holds, latest start first, each chained to the one that ends the minute before it starts; they go
+// when the plan drops them and all go with the selection.
+TEST_F(GameAnimForceTest, ASelectedForceShowsItsPlansTasksChained) {
+    auto* plan = m_fixture.Add<ScenMissionPlan>();
+    const auto task = [&](int32_t type, int32_t start, int32_t end, KSPoint<int32_t> point) {
+        ScenTask* made = m_fixture.AddTask(type, m_force);
+        made->SetStartMinutes(ScenarioFixture::AtMinute(start));
+        made->SetEndMinutes(ScenarioFixture::AtMinute(end));
+        made->AddPoint(point);
+        plan->AddTask(made);
+        made->SetMissionPlan(plan);
+        return made;
+    };
+    ScenTask* first = task(kTaskMove, 0, 60, {2000, 1000});
+    ScenTask* second = task(kTaskDefend, 61, 200, {3000, 1000});
+    task(kTaskHold, 201, 300, {3000, 1000});
+    task(kTaskMove, -100, -10, {500, 500});
+    m_force->SetCurrentTask(first);
+    m_icon->SetSelected(true);
+    m_force->SetDisplayChanged(true);
+    m_icon->UpdateFromForce(m_force, false);
+
+    const auto& shown = m_icon->GetTaskAnimations();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->GetScenTask(), second);
+    EXPECT_EQ(shown[1]->GetScenTask(), first);
+    EXPECT_EQ(shown[0]->GetDisplayKind(), GameAnimTask::kForceTaskKind);
+    EXPECT_EQ(shown[0]->GetPredecessors(), std::vector<GameAnimTask::Ptr>{shown[1]});
+    EXPECT_EQ(shown[0]->GetWayPoints().front()->GetData().segments,
+              (std::vector<std::vector<KSPoint<int32_t>>>{{{2000, 1000}, {3000, 1000}}}));
+    EXPECT_EQ(shown[1]->GetWayPoints().front()->GetData().segments,
+              (std::vector<std::vector<KSPoint<int32_t>>>{{{1000, 1000}, {2000, 1000}}}));
+
+    plan->RemoveTask(second);
+    m_force->SetDisplayChanged(true);
+    m_icon->UpdateFromForce(m_force, false);
+    ASSERT_EQ(m_icon->GetTaskAnimations().size(), 1u);
+    EXPECT_EQ(m_icon->GetTaskAnimations().front()->GetScenTask(), first);
+
+    m_icon->SetSelected(false);
+    m_icon->UpdateFromForce(m_force, false);
+    EXPECT_TRUE(m_icon->GetTaskAnimations().empty());
+    m_force->SetCurrentTask(nullptr);
 }

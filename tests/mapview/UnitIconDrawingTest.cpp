@@ -3,9 +3,12 @@
 #include "data/estab/EstabForce.h"
 #include "mapview/GameAnimFootprint.h"
 #include "mapview/GameAnimForceData.h"
+#include "mapview/icons/GameIcons.h"
 #include "mapview/icons/GameIconsDC.h"
 #include "mapview/icons/Win32ForceIcons.h"
 #include "mapview/icons/Win32TaskIcons.h"
+#include "tests/fixtures/SolidBitmapFile.h"
+#include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -244,4 +247,18 @@ TEST(GameAnimFootprintTest, PlacementRangesByCursor) {
     estab->SetFireValues(1, EstabFireValueRow{});
     EXPECT_EQ(ranges(estab.Get(), 14, 3), Ranges{});
     EXPECT_EQ(ranges(estab.Get(), 16, 3), (Ranges{{8, maroon}, {16, green}}));
+}
+
+// A sheet missing at its first use is looked for again at the next, so that a picture that comes
+// later (or is registered later) is drawn from then on.
+TEST_F(UnitIconDrawingTest, AMissingSheetIsTriedAgain) {
+    TempDir folder;
+    const std::string file = folder.File("sheet.bmp");
+    GameIcons sheet(file);
+    MemoryCanvas canvas(8, 8, kField);
+    GameIconsDC(sheet).DrawOpaque(CRect(0, 0, 4, 4), &canvas.dc, 0, 0);
+    EXPECT_EQ(canvas.Pixel(1, 1), kField);
+    ASSERT_TRUE(WriteSolidBitmapFile(file, 4, 4, RGB(200, 0, 0)));
+    GameIconsDC(sheet).DrawOpaque(CRect(0, 0, 4, 4), &canvas.dc, 0, 0);
+    EXPECT_NE(canvas.Pixel(1, 1), kField);
 }
