@@ -7,6 +7,7 @@
 #include "mapview/icons/GameIconsDC.h"
 #include "mapview/icons/Win32ForceIcons.h"
 #include "mapview/icons/Win32TaskIcons.h"
+#include "persistence/CKepPtr.h"
 #include "tests/fixtures/SolidBitmapFile.h"
 #include "tests/fixtures/TempDir.h"
 
