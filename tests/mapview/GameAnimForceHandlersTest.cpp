@@ -1,15 +1,10 @@
 #include "mapview/GameAnimForceHandlers.h"
 
 #include "game/GamePlan.h"
-#include "game/Win32GameDocument.h"
 #include "mapview/GameAnimForce.h"
-#include "mapview/GameAnimManager.h"
-#include "scenario/core/ScenScenario.h"
-#include "scenario/core/ScenSide.h"
-#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/TaskType.h"
-#include "tests/fixtures/GameDataFolder.h"
+#include "tests/fixtures/FixtureSideIcons.h"
 
 #include <gtest/gtest.h>
 
@@ -28,31 +23,21 @@ public:
     std::vector<GameAnimForce*> icons;
 };
 
-// The fixture battle's game document with its plan holding the first side's forces; the side's
-// own forces and its records of the enemy each in a handler built as the scene builds them.
+// The first side's forces built into icons (a battalion and its three companies on the map).
 class GameAnimForceHandlersTest : public ::testing::Test {
 protected:
     GameAnimForceHandlersTest() {
-        m_side = m_document->GetScenario()->GetSides()[0].Get();
-        CKepPtr<ScenForceGroup> whole = new ScenForceGroup;
-        whole->SetSubjectFromForce(*m_side);
-        m_document->GetGamePlan().PruneTasks(whole.Get());
-        m_top = whole->GetSubject();
-        for (const auto& company : m_top->GetSubUnits())
+        for (const auto& company : m_scene.top->GetSubUnits())
             m_companies.push_back(company.Get());
-        m_own = new GameAnimRealForceHandler(*m_side, 0);
-        GameAnimManager::AddObject(m_own, 0);
-        m_own->Build();
     }
-    ~GameAnimForceHandlersTest() override { GameAnimManager::DestroyInstance(); }
 
-    static GameAnimForce* IconOf(const ScenBaseForce* force) { return force->GetAnimationObject(); }
+    static GameAnimForce* IconOf(const ScenBaseForce* force) { return FixtureSideIcons::IconOf(force); }
     std::vector<GameAnimForce*> Walk(GameAnimObject& handler, bool reverse) {
         IconRecorder recorder;
         handler.Accept(recorder, reverse);
         return recorder.icons;
     }
-    // The level lists that hold the icon.
+    // The level list that holds the icon; -1 for none.
     int LevelOf(const GameAnimForce* icon) const {
         const auto& levels = m_own->GetLevels();
         for (size_t level = 0; level < levels.size(); ++level)
@@ -61,13 +46,12 @@ protected:
         return -1;
     }
 
-    GameDataFolder m_folder;
-    std::unique_ptr<Win32GameDocument> m_document =
-        Win32GameDocument::Create(m_folder.ScenarioFile(), {m_folder.Path(), {}, {}});
-    ScenSide* m_side = nullptr;
-    ScenRealForce* m_top = nullptr;
+    FixtureSideIcons m_scene;
+    Win32GameDocument* m_document = m_scene.document.get();
+    ScenSide* m_side = m_scene.side;
+    ScenRealForce* m_top = m_scene.top;
+    GameAnimRealForceHandler* m_own = m_scene.icons;
     std::vector<ScenRealForce*> m_companies;
-    GameAnimRealForceHandler* m_own = nullptr;
 };
 
 } // namespace

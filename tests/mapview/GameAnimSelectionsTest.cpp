@@ -1,18 +1,11 @@
 #include "mapview/GameAnimSelections.h"
 
 #include "foundation/KSMapViewOptions.h"
-#include "game/GamePlan.h"
-#include "game/Win32GameDocument.h"
 #include "interface/ToolSelectedObject.h"
 #include "interface/ToolSelections.h"
 #include "mapview/GameAnimForce.h"
-#include "mapview/GameAnimForceHandlers.h"
-#include "mapview/GameAnimManager.h"
-#include "scenario/core/ScenScenario.h"
-#include "scenario/core/ScenSide.h"
-#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
-#include "tests/fixtures/GameDataFolder.h"
+#include "tests/fixtures/FixtureSideIcons.h"
 #include "tests/fixtures/OffsetContext.h"
 
 #include <gtest/gtest.h>
@@ -44,27 +37,13 @@ std::string Rgb(KSColor colour) {
            std::to_string(colour.GetBlue());
 }
 
-// The fixture battle in a game document, the first side's forces in a built handler, and the
-// overlay; lines of command on.
+// The first side's forces built into icons, and the overlay; lines of command on.
 class GameAnimSelectionsTest : public ::testing::Test {
 protected:
-    GameAnimSelectionsTest() {
-        ScenSide* side = m_document->GetScenario()->GetSides()[0].Get();
-        CKepPtr<ScenForceGroup> whole = new ScenForceGroup;
-        whole->SetSubjectFromForce(*side);
-        m_document->GetGamePlan().PruneTasks(whole.Get());
-        m_top = whole->GetSubject();
-        auto* handler = new GameAnimRealForceHandler(*side, 0);
-        GameAnimManager::AddObject(handler, 0);
-        handler->Build();
-        m_options.SetShowsLinesOfCommand(true);
-    }
-    ~GameAnimSelectionsTest() override {
-        ToolSelections::Destroy();
-        GameAnimManager::DestroyInstance();
-    }
+    GameAnimSelectionsTest() { m_options.SetShowsLinesOfCommand(true); }
+    ~GameAnimSelectionsTest() override { ToolSelections::Destroy(); }
 
-    static GameAnimForce* IconOf(const ScenRealForce* force) { return force->GetAnimationObject(); }
+    static GameAnimForce* IconOf(const ScenRealForce* force) { return FixtureSideIcons::IconOf(force); }
     void Select(const ScenRealForce* force) {
         ToolSelections::Instance().Select(ToolSelectedForce(IconOf(force), 4));
     }
@@ -82,10 +61,8 @@ protected:
     }
     const ScenRealForce* ToolSelectionsForce() const { return m_selected; }
 
-    GameDataFolder m_folder;
-    std::unique_ptr<Win32GameDocument> m_document =
-        Win32GameDocument::Create(m_folder.ScenarioFile(), {m_folder.Path(), {}, {}});
-    ScenRealForce* m_top = nullptr;
+    FixtureSideIcons m_scene;
+    ScenRealForce* m_top = m_scene.top;
     const ScenRealForce* m_selected = nullptr;
     KSMapViewOptions m_options;
 };

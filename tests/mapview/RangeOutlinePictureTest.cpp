@@ -2,23 +2,15 @@
 
 #include "data/estab/EstabForce.h"
 #include "foundation/KSMapViewOptions.h"
-#include "game/GamePlan.h"
-#include "game/Win32GameDocument.h"
 #include "interface/ToolSelectedObject.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
 #include "interface/Win32ToolFactory.h"
 #include "mapview/GameAnimForce.h"
-#include "mapview/GameAnimForceHandlers.h"
-#include "mapview/GameAnimManager.h"
 #include "mapview/GameAnimSelections.h"
 #include "mapview/Win32GameAnimRefreshContext.h"
-#include "scenario/core/ScenScenario.h"
-#include "scenario/core/ScenSide.h"
-#include "scenario/forces/ScenForceGroup.h"
-#include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/TaskType.h"
-#include "tests/fixtures/GameDataFolder.h"
+#include "tests/fixtures/FixtureSideIcons.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +31,7 @@ const COLORREF kDarkGreen = RGB(0, 128, 0);
 class RangeOutlinePictureTest : public GameArtTest {
 protected:
     RangeOutlinePictureTest() {
-        ScenSide* side = m_document->GetScenario()->GetSides()[0].Get();
-        CKepPtr<ScenForceGroup> whole = new ScenForceGroup;
-        whole->SetSubjectFromForce(*side);
-        m_document->GetGamePlan().PruneTasks(whole.Get());
-        auto* handler = new GameAnimRealForceHandler(*side, 0);
-        GameAnimManager::AddObject(handler, 0);
-        handler->Build();
-        for (GameAnimForce* icon : handler->GetIcons()) {
+        for (GameAnimForce* icon : m_scene.icons->GetIcons()) {
             const EstabForce* estab = icon->GetData().estabForce;
             if (icon->GetData().mapStatus == 0 && estab != nullptr &&
                 (m_unit == nullptr || estab->GetFireValues(1).bombardRange > 0))
@@ -57,7 +42,6 @@ protected:
     ~RangeOutlinePictureTest() override {
         ToolState::Shutdown();
         ToolSelections::Destroy();
-        GameAnimManager::DestroyInstance();
     }
 
     // The overlay of the selected unit with the new-task tool of the type, saved under the name.
@@ -74,9 +58,7 @@ protected:
         return canvas;
     }
 
-    GameDataFolder m_folder;
-    std::unique_ptr<Win32GameDocument> m_document =
-        Win32GameDocument::Create(m_folder.ScenarioFile(), {m_folder.Path(), {}, {}});
+    FixtureSideIcons m_scene;
     Win32ToolFactory m_factory;
     KSMapViewOptions m_options;
     GameAnimForce* m_unit = nullptr;
