@@ -274,7 +274,6 @@ void GameDocument::DeleteOrders() {
 void GameDocument::NotifyOrdersChanged() {
     if (GameAnimRealForceHandler* icons = m_localSide ? m_localSide->GetForceAnimHandler() : nullptr) {
         icons->Relink();
-        icons->RefreshIcons();
     }
     Notify(kOrdersChanged, nullptr);
 }

@@ -2,8 +2,10 @@
 
 #include "foundation/KSMapViewOptions.h"
 #include "game/GameTime.h"
+#include "game/ScenarioDocument.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
+#include "mapview/GameAnimFootprint.h"
 #include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/GameAnimRefreshContext.h"
@@ -102,6 +104,11 @@ void GameAnimForce::Reset() {
     m_fraction = CKepFloat();
 }
 
+void GameAnimForce::PlaceAt(const KSPoint<int32_t>& location) {
+    m_from = m_to = location;
+    m_fraction = CKepFloat();
+}
+
 void GameAnimForce::UpdateFromForce(ScenBaseForce* force, bool always) {
     const bool changed = force->IsDisplayChanged();
     if (changed)
@@ -166,12 +173,45 @@ void GameAnimForce::Refresh(GameAnimRefreshContext& context) {
         return;
     if (options->ShowsLinesOfCommand() && IsDrawnByOverlay())
         return;
+    DrawSymbol(context);
+}
+
+void GameAnimForce::DrawSymbol(GameAnimRefreshContext& context) {
     // Forces off the map are drawn only by the selection overlay (a selected reinforcement) and the
     // eliminated units.
-    if (m_data.mapStatus != kMapStatusOnMap)
+    const bool selectedReinforcement = IsSelected() && m_data.mapStatus == kMapStatusReinforcement;
+    if (context.GetOptions() == nullptr || (m_data.mapStatus != kMapStatusOnMap && !selectedReinforcement))
         return;
     GameAnimSetDrawOffset offset(context, kIconOffsetX, kIconOffsetY);
-    DrawIcon(context, IconVariant(context), options->GetSymbolOptions().symbolType, true);
+    DrawIcon(context, IconVariant(context), context.GetOptions()->GetSymbolOptions().symbolType, true);
+}
+
+void GameAnimForce::DrawFootprint(GameAnimRefreshContext& context) {
+    if (m_data.mapStatus != kMapStatusOnMap)
+        return;
+    const GameAnimFootprint footprint(GetDrawPosition(), m_data.facing, m_data.footprintWidth,
+                                      m_data.footprintDepth);
+    if (!footprint.IsEmpty())
+        context.DrawCurve(footprint.Outline(), KSColor(255, 255, 255), 2);
+    const ToolState* tool = ToolState::GetCurrent();
+    if (tool == nullptr || tool->GetToolId() != kToolNewTask || context.GetOptions() == nullptr)
+        return;
+    for (const GameAnimFootprint::Range& range : GameAnimFootprint::PlacementRanges(
+             m_data.estabForce, tool->GetCursor(), context.GetOptions()->GetZoomShift()))
+        context.DrawCurve(footprint.RangeOutline(range.distance), range.colour, 0);
+}
+
+void GameAnimForce::DrawTaskItems(GameAnimRefreshContext& context) {
+    for (const GameAnimTask::Ptr& task : m_tasks)
+        task->DrawRoutes(context);
+    for (const GameAnimTask::Ptr& task : m_tasks)
+        task->DrawWayPoints(context);
+}
+
+void GameAnimForce::DrawGameTasks(GameAnimRefreshContext& context) {
+    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    if (GameAnimGameTaskHandler* tasks = document != nullptr ? document->GetGameTaskHandler() : nullptr)
+        tasks->DrawTasksForForce(this, context);
 }
 
 void GameAnimForce::ReceiveNotification(int32_t code, void*) {

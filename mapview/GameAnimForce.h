@@ -67,6 +67,15 @@ public:
                           bool tinted) = 0;
     virtual void DrawAtForcePosition(GameAnimRefreshContext& context) = 0;
     virtual void DrawRangeRings(GameAnimRefreshContext& context) = 0;
+    // The symbol at the draw position, for a force on the map or a selected reinforcement.
+    void DrawSymbol(GameAnimRefreshContext& context);
+    // The outline of the ground the force covers, and while a bombard or fire task is being placed
+    // the outlines of the ranges it reaches; only for a force on the map.
+    void DrawFootprint(GameAnimRefreshContext& context);
+    // The routes of the tasks of a selected force's mission plan, then their way points over them.
+    void DrawTaskItems(GameAnimRefreshContext& context);
+    // The force's game tasks, as the current document's task handler draws them.
+    void DrawGameTasks(GameAnimRefreshContext& context);
 
     // Refreshes the data when the force says its display changed (or always asks), then its threats
     // while it is selected.
@@ -76,6 +85,8 @@ public:
     void SetDisplayState(int32_t state);
     // Snaps the icon to the force.
     void Reset();
+    // Stands the icon still at a place of the caller's choosing.
+    void PlaceAt(const KSPoint<int32_t>& location);
 
     void ReceiveNotification(int32_t code, void* data) override;
 

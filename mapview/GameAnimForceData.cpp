@@ -94,6 +94,7 @@ void GameAnimForceData::Reset() {
     personnel = cohesion = fatigue = morale = CKepFloat();
     personnelCount = 0;
     formation = kFormationNoneIndex;
+    footprintWidth = footprintDepth = 0;
     suppression = CKepFloat();
     taskIcon = taskState = kNoTaskIcon;
     artilleryAmmo = CKepFloat::FromRaw(kNoArtilleryAmmo);
@@ -203,6 +204,8 @@ void GameAnimForceData::RefreshCounts(ScenBaseForce& force) {
     facing = force.GetFacing();
     deployment = force.GetDeployment();
     formation = force.GetFormation();
+    footprintWidth = force.GetFrontage();
+    footprintDepth = force.GetDepth();
     const auto* real = dynamic_cast<const ScenRealForce*>(&force);
     taskIcon = real != nullptr && real->IsStatic() ? kStaticTaskIcon : force.GetTaskType();
     taskState = force.GetRecentEventTaskType();

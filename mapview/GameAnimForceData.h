@@ -147,6 +147,9 @@ public:
     CKepFloat facing;
     int32_t deployment = 0;
     int32_t formation = 11;
+    // The frontage and depth of the force's footprint in metres, for its outline on the map.
+    int32_t footprintWidth = 0;
+    int32_t footprintDepth = 0;
     CKepFloat suppression;
     int32_t taskIcon = 26;
     int32_t taskState = 26;

@@ -1,13 +1,14 @@
-// Draws the game's pictures into the files the program reads: the unit-symbol and task-icon sheets
-// and the map's terrain patterns under "Resources/", the explosion frames under "Graphics/Expl/", the
-// start window's pictures, nameplate and icon under "Graphics/Startup/" and "Resources/" and the map
-// tools' cursors under "Graphics/Cursors/", below the program's folder. With a second folder it also
-// saves the sheets and contact sheets of the explosions and the cursors there as .png files for a
-// person to look at.
+// Draws the game's pictures into the files the program reads: the unit-symbol and task-icon sheets,
+// the crossing-point strip and the map's terrain patterns under "Resources/", the explosion frames under
+// "Graphics/Expl/", the start window's pictures, nameplate and icon under "Graphics/Startup/" and
+// "Resources/" and the map tools' cursors under "Graphics/Cursors/", below the program's folder. With a
+// second folder it also saves the sheets and contact sheets of the explosions and the cursors there as .png
+// files for a person to look at.
 //
 //   make_game_art <program folder> [<picture folder>]
 
 #include "mapview/icons/GameArtFiles.h"
+#include "tools/art/CrossingStrip.h"
 #include "tools/art/ExplosionFrames.h"
 #include "tools/art/MapPatterns.h"
 #include "tools/art/StartupArt.h"
@@ -78,9 +79,11 @@ int main(int argc, char** argv) {
     const fs::path folder = argv[1];
     const SkinCanvas symbols = PaintSymbolSheet();
     const SkinCanvas tasks = PaintTaskSheet();
+    const SkinCanvas crossings = PaintCrossingStrip();
     const std::vector<MapPatternPicture> patterns = PaintMapPatterns();
     bool written = Write(symbols, folder / GameArtFiles::kSymbolSheet) &&
-                   Write(tasks, folder / GameArtFiles::kTaskSheet);
+                   Write(tasks, folder / GameArtFiles::kTaskSheet) &&
+                   Write(crossings, folder / GameArtFiles::kCrossingStrip);
     for (const MapPatternPicture& pattern : patterns)
         written &= Write(pattern.picture, folder / GameArtFiles::MapPatternFile(pattern.resource));
     for (const ExplosionSequence& sequence : ExplosionSequences()) {
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
         fs::create_directories(pictures, error);
         written &= symbols.SavePng((pictures / "symbol_sheet_4010.png").string());
         written &= tasks.SavePng((pictures / "task_sheet_4012.png").string());
+        written &= crossings.SavePng((pictures / "crossing_strip_4047.png").string());
         written &= ExplosionContactSheet().SavePng((pictures / "explosions.png").string());
         written &= MapPatternContactSheet(patterns).SavePng((pictures / "map_patterns.png").string());
         for (const StartupArtFile& file : PaintStartupArt())

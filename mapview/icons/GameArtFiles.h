@@ -9,6 +9,7 @@ namespace GameArtFiles {
 
 inline constexpr const char* kSymbolSheet = "Resources/4010.bmp";
 inline constexpr const char* kTaskSheet = "Resources/4012.bmp";
+inline constexpr const char* kCrossingStrip = "Resources/4047.bmp";
 // The map's terrain patterns and their masks, bitmap resources 6003 to 6041.
 inline constexpr int kFirstMapPattern = 6003;
 inline constexpr int kLastMapPattern = 6041;
@@ -51,7 +52,7 @@ inline std::string CursorFile(int resource) {
     return "Graphics/Cursors/" + std::to_string(resource) + ".bmp";
 }
 
-// Registers the sheets as bitmap resources 4010 and 4012, the map patterns under their numbers and
+// Registers the sheets as bitmap resources 4010, 4012 and 4047, the map patterns under their numbers and
 // the cursors as cursor resources of the program, by their paths relative to the program's folder;
 // the program calls it at start.
 void RegisterResources();

@@ -13,7 +13,7 @@ GameIcons::GameIcons(std::string fileName) : m_resourceId(0), m_fileName(std::mo
 GameIcons::~GameIcons() = default;
 
 MaskedImage& GameIcons::GetImage() {
-    if (!m_image)
+    if (!m_image || (!m_image->IsLoaded() && m_users == 0))
         m_image = m_resourceId != 0 ? std::make_unique<MaskedImage>(m_resourceId, kSheetTransparent)
                                     : std::make_unique<MaskedImage>(m_fileName.c_str(), kSheetTransparent);
     return *m_image;

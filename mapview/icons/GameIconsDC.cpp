@@ -4,10 +4,14 @@
 #include "wgui/image/MaskedImage.h"
 #include "wgui/image/MaskedImageDC.h"
 
-GameIconsDC::GameIconsDC(GameIcons& icons) : m_image(icons.GetImage()), m_dc(m_image.GetDC()) {}
+GameIconsDC::GameIconsDC(GameIcons& icons)
+    : m_icons(icons), m_image(icons.GetImage()), m_dc(m_image.GetDC()) {
+    m_icons.AddUser();
+}
 
 GameIconsDC::~GameIconsDC() {
     m_image.ReleaseDC();
+    m_icons.RemoveUser();
 }
 
 void GameIconsDC::DrawOpaque(const CRect& source, CDC* destination, int x, int y) {

@@ -27,6 +27,7 @@ public:
     void PaintMask(const CRect& source, CDC* destination, int x, int y);
 
 private:
+    GameIcons& m_icons;
     MaskedImage& m_image;
     MaskedImageDC* m_dc;
 };

@@ -6,6 +6,7 @@
 // object for the program; every symbol is drawn through it.
 
 #include "foundation/CKepFloat.h"
+#include "foundation/KSMapViewOptions.h"
 #include "mapview/icons/GameIcons.h"
 #include "platform/base/CRect.h"
 
@@ -14,6 +15,7 @@
 class CBitmap;
 class CDC;
 class EstabForceIcon;
+class GameAnimForceData;
 class GameIconsDC;
 
 class Win32ForceIcons : public GameIcons {
@@ -26,6 +28,15 @@ public:
     // Where the pixel font's glyph rectangles start on the sheet.
     static constexpr int kFontTop = 342;
     static constexpr int kFontHeight = 8;
+
+    // How a force's symbol is drawn: the view's symbol style and bar, and whether the symbol takes
+    // the tint of its state (selected, under a selected superior, an old picture of the enemy).
+    struct SymbolOptions {
+        KSSymbolOptions symbols;
+        bool tinted = false;
+    };
+    // The attribute bar values: 0 to 14, any other draws no bar.
+    static constexpr int kLastBarValue = 14;
 
     Win32ForceIcons();
 
@@ -51,6 +62,14 @@ public:
     static CRect GetGaugeRect(CKepFloat value, int kind);
     static CRect GetSmallIconRect(int index);
 
+    // A force's map symbol at its top-left corner: the box in the force's colours with its side's
+    // colour as the strip, its short name, size mark, class or picture symbol, the bar the options
+    // choose and the square of its recent activity. Nothing when the box lies wholly outside the
+    // device context's visible area.
+    void DrawSymbol(CDC* dc, POINT topLeft, const GameAnimForceData& data, const SymbolOptions& options);
+    // How many symbols DrawSymbol has drawn (not skipped) since the count was last reset.
+    int GetSymbolsDrawn() const { return m_symbolsDrawn; }
+    void ResetSymbolsDrawn() { m_symbolsDrawn = 0; }
     // The box: black outline, light and dark bevels, the body in the fill colour and the bottom strip.
     void DrawSymbolFrame(CDC* dc, int x, int y, COLORREF fill, COLORREF light, COLORREF dark, COLORREF strip);
     // The frame in the icon's colours on a silver strip, the designation, size mark and flag mark.
@@ -76,6 +95,13 @@ public:
     void DrawMarkerPin(CDC* dc, CPoint point, COLORREF primaryColour);
 
 private:
+    // The attribute bar of the symbol at (x + 22, y + 3).
+    void DrawSymbolBar(CDC* dc, CPoint point, const GameAnimForceData& data, int barValue);
+    // A cell of the sheet drawn transparently; nothing for a cell that does not lie on the sheet.
+    void DrawSheetCell(CDC* dc, const CRect& cell, CPoint point);
+
     template <class DrawGlyph>
     void ForEachGlyph(CPoint point, std::string_view text, DrawGlyph drawGlyph);
+
+    int m_symbolsDrawn = 0;
 };

@@ -396,7 +396,6 @@ class RecordingOwnIcons : public GameAnimRealForceHandler {
 public:
     RecordingOwnIcons(ScenSide& side, IconServiceLog& log) : GameAnimRealForceHandler(side, 0), m_log(log) {}
     void Relink() override { m_log.calls.push_back("Relink"); }
-    void RefreshIcons() override { m_log.calls.push_back("RefreshIcons"); }
     void UpdateAll(bool) override { m_log.calls.push_back("UpdateAll"); }
 
 private:
@@ -426,7 +425,7 @@ TEST_F(GameDocumentPlayTest, ChangedOrdersRelinkTheIconsAndTheEndRevealsTheEnemy
     document.ShowEndOfGame();
     local.SetForceAnimHandler(nullptr);
     local.SetEnemyAnimHandler(nullptr);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"Relink", "RefreshIcons", "RevealAll"}));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"Relink", "RevealAll"}));
 }
 
 } // namespace

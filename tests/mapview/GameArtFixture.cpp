@@ -19,12 +19,14 @@ void RegisterSheet(UINT id, const char* file) {
 GameArtTest::GameArtTest() {
     RegisterSheet(4010, GameArtFiles::kSymbolSheet);
     RegisterSheet(4012, GameArtFiles::kTaskSheet);
+    RegisterSheet(4047, GameArtFiles::kCrossingStrip);
 }
 
 GameArtTest::~GameArtTest() {
     // Later tests of the program find no sheets, as a program without its pictures would.
     RegisterSheet(4010, "Resources/none.bmp");
     RegisterSheet(4012, "Resources/none.bmp");
+    RegisterSheet(4047, "Resources/none.bmp");
 }
 
 void GameArtTest::ExpectGolden(MemoryCanvas& canvas, const std::string& name) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the drawing tests of the unit symbols and task icons share: a headless screen, the art tool's
-// sheets registered as the program's bitmaps 4010 and 4012, and pictures compared with their goldens.
+// sheets registered as the program's bitmaps 4010, 4012 and 4047, and pictures compared with their goldens.
 
 #include "platform/testing/HeadlessSession.h"
 #include "tests/fixtures/MemoryCanvas.h"

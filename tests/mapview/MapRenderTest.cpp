@@ -113,4 +113,39 @@ TEST_F(MapRenderTest, AMissingOrDamagedMapExitsWithItsReason) {
     EXPECT_FALSE(std::filesystem::exists(m_folder.File("b.png")));
 }
 
+// The sample scenario opened as a game: its units over the map in the player's picture and in
+// both sides' real forces, and one battalion selected with its lines of command. More units show
+// with both sides' forces; a name the player's side does not have, or a bad side display mode, is
+// refused.
+TEST_F(MapRenderTest, AScenarioDrawsItsUnitsOverTheMap) {
+    std::filesystem::create_directories(CORVANE_SCREENSHOT_DIR);
+    const std::string scenario = std::string(CORVANE_DATA_DIR) + "/Scenarios/Sample.crs";
+    const std::string shots = std::string(CORVANE_SCREENSHOT_DIR) + "/";
+    const RunResult own = RunMapRender("--scenario " + scenario + " --zoom 3 --perspective 0 --png " + shots +
+                                       "units_perspective0.png");
+    ASSERT_EQ(own.exitCode, 0) << own.output;
+    const RunResult both = RunMapRender("--scenario " + scenario + " --zoom 3 --perspective 1 --png " +
+                                        shots + "units_perspective1.png");
+    ASSERT_EQ(both.exitCode, 0) << both.output;
+    EXPECT_GT(Count(own.output, "units shown"), 0) << own.output;
+    EXPECT_GT(Count(both.output, "units shown"), Count(own.output, "units shown"));
+    const RunResult selected =
+        RunMapRender("--scenario " + scenario + " --zoom 2 --size 640 480 --select \"II/51 Rifles\" --png " +
+                     shots + "selected_lines_of_command.png");
+    EXPECT_EQ(selected.exitCode, 0) << selected.output;
+    EXPECT_GT(Count(selected.output, "units shown"), 0) << selected.output;
+
+    const RunResult unknown =
+        RunMapRender("--scenario " + scenario + " --zoom 3 --select Nobody --png " + m_folder.File("c.png"));
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.output.find("no force \"Nobody\""), std::string::npos) << unknown.output;
+    EXPECT_EQ(
+        RunMapRender("--scenario " + scenario + " --zoom 3 --perspective 3 --png " + m_folder.File("d.png"))
+            .exitCode,
+        2);
+    const RunResult missing =
+        RunMapRender("--scenario " + m_folder.File("none.crs") + " --zoom 3 --png " + m_folder.File("e.png"));
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
+}
+
 } // namespace
