@@ -7,7 +7,9 @@
 //
 //   make_game_art <program folder> [<picture folder>]
 
+#include "datawindows/DataWindowArt.h"
 #include "mapview/icons/GameArtFiles.h"
+#include "tools/art/DataButtons.h"
 #include "tools/art/ExplosionFrames.h"
 #include "tools/art/MapPatterns.h"
 #include "tools/art/StartupArt.h"
@@ -68,6 +70,20 @@ SkinCanvas ExplosionContactSheet() {
     return sheet;
 }
 
+// The data windows' tool-bar buttons and placeholder symbol beside the program, and a contact sheet
+// of the buttons among the pictures for a person.
+bool WriteDataWindowArt(const fs::path& folder, const fs::path* pictures) {
+    bool written = Write(PaintPlaceholderSymbol(), folder / DataWindowArt::PlaceholderFile());
+    for (const char* name : DataWindowArt::kButtonNames)
+        for (const char state : DataWindowArt::kButtonStates)
+            written &= Write(PaintDataButton(name, state), folder / DataWindowArt::ButtonFile(name, state));
+    if (pictures) {
+        written &= DataButtonContactSheet().SavePng((*pictures / "data_buttons.png").string());
+        written &= PaintPlaceholderSymbol().SavePng((*pictures / "placeholder_symbol_4008.png").string());
+    }
+    return written;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,5 +123,7 @@ int main(int argc, char** argv) {
                 (pictures / fs::path(file.path).filename().replace_extension(".png")).string());
         written &= ToolCursorContactSheet().SavePng((pictures / "cursors.png").string());
     }
+    const fs::path pictures = argc == 3 ? fs::path(argv[2]) : fs::path();
+    written &= WriteDataWindowArt(folder, argc == 3 ? &pictures : nullptr);
     return written ? 0 : 1;
 }
