@@ -34,6 +34,8 @@ bool KSPropertySheet::CreatePage(KSPropertyPage& page) {
     if (!page.Create(page.GetTemplateId(), this))
         return false;
     page.MoveWindow(area, FALSE);
+    // Above the frame it covers, so that the frame never paints over it.
+    ::SetWindowPos(page.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
 }
 

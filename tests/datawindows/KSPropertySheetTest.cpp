@@ -1,8 +1,8 @@
 #include "datawindows/KSPropertySheet.h"
 #include "datawindows/DataWindowTemplates.h"
 #include "datawindows/PercentageLevelCtrl.h"
-#include "platform/testing/HeadlessSession.h"
 #include "platform/base/Rects.h"
+#include "platform/testing/HeadlessSession.h"
 #include "platform/testing/MessagePump.h"
 
 #include <gtest/gtest.h>
