@@ -36,6 +36,13 @@ TaskTypeComboBox::TaskTypeComboBox()
     m_editHeight = 16;
 }
 
+BOOL TaskTypeComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const BOOL taken = EnumComboBoxCtrl::OnChildNotify(message, wParam, lParam, result);
+    if (taken && message == WM_COMMAND && HIWORD(static_cast<DWORD>(wParam)) == CBN_SELCHANGE)
+        return FALSE;
+    return taken;
+}
+
 void TaskTypeComboBox::DrawItemContent(CDC& dc, const RECT& area, const EnumComboEntry& entry) {
     const int itemHeight = area.bottom - area.top;
     Win32TaskIcons::Instance().DrawIcon(&dc, CPoint(area.left + 2, area.top + (itemHeight - kIconSize) / 2),

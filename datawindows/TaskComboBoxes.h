@@ -8,6 +8,8 @@
 class TaskTypeComboBox : public EnumComboBoxCtrl {
 public:
     TaskTypeComboBox();
+    // A change of type is the window's business too, so it goes on to the parent after the list took it.
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 protected:
     void DrawItemContent(CDC& dc, const RECT& area, const EnumComboEntry& entry) override;
