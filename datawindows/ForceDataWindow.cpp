@@ -1,5 +1,6 @@
 #include "datawindows/ForceDataWindow.h"
 
+#include "datawindows/DataWindowList.h"
 #include "datawindows/DataWindowTemplates.h"
 #include "datawindows/ForceDataPage.h"
 #include "game/GameEventThread.h"
@@ -13,16 +14,7 @@
 namespace {
 
 std::vector<ForceDataWindow*>& OpenWindows() {
-    static std::vector<ForceDataWindow*> windows;
-    return windows;
-}
-
-void RegisterCloseAllOnce() {
-    static const bool registered = [] {
-        ScenarioDocument::AddGlobalCallback([](ScenarioDocument&) { ForceDataWindow::CloseAll(); });
-        return true;
-    }();
-    (void)registered;
+    return OpenWindowList<ForceDataWindow>();
 }
 
 void ForgetWindow(ForceDataWindow* window) {
@@ -36,7 +28,7 @@ const std::vector<ForceDataWindow*>& ForceDataWindow::GetOpenWindows() {
 }
 
 void ForceDataWindow::ShowForForce(ScenBaseForce* force, CWnd* owner) {
-    RegisterCloseAllOnce();
+    RegisterCloseAllOnce<&ForceDataWindow::CloseAll>();
     if (!force)
         return;
     for (ForceDataWindow* open : OpenWindows())

@@ -267,11 +267,5 @@ bool RegisterPercentageLevelCtrlClass() {
 }
 
 void DDX_PercentageLevel(CDataExchange* exchange, int id, CKepFloat& value) {
-    auto* control = dynamic_cast<PercentageLevelCtrl*>(CWnd::FromHandlePermanent(exchange->PrepareCtrl(id)));
-    if (!control)
-        return;
-    if (exchange->m_bSaveAndValidate)
-        value = control->GetValue();
-    else
-        control->SetValue(value);
+    DDX_ControlValue<PercentageLevelCtrl>(exchange, id, value);
 }

@@ -1,5 +1,6 @@
 #include "datawindows/TaskDataWindow.h"
 
+#include "datawindows/DataWindowList.h"
 #include "datawindows/DataWindowTemplates.h"
 #include "datawindows/TaskClaimRegistry.h"
 #include "game/GameDocument.h"
@@ -18,16 +19,7 @@
 namespace {
 
 std::vector<TaskDataWindow*>& OpenTaskWindows() {
-    static std::vector<TaskDataWindow*> windows;
-    return windows;
-}
-
-void RegisterTaskCloseAllOnce() {
-    static const bool registered = [] {
-        ScenarioDocument::AddGlobalCallback([](ScenarioDocument&) { TaskDataWindow::CloseAll(); });
-        return true;
-    }();
-    (void)registered;
+    return OpenWindowList<TaskDataWindow>();
 }
 
 constexpr const char* kLevelNames[] = {"Max", "High", "Medium", "Low", "Minimum"};
@@ -50,7 +42,7 @@ const std::vector<TaskDataWindow*>& TaskDataWindow::GetOpenWindows() {
 }
 
 void TaskDataWindow::ShowForTask(ScenTask* task, CWnd* owner) {
-    RegisterTaskCloseAllOnce();
+    RegisterCloseAllOnce<&TaskDataWindow::CloseAll>();
     for (TaskDataWindow* open : OpenTaskWindows())
         if (open->m_task == task) {
             const bool wasVisible = open->IsWindowVisible();

@@ -1,5 +1,6 @@
 #include "datawindows/PercentageLevelCtrl.h"
 #include "foundation/KSBandTable.h"
+#include "platform/framework/CDialog.h"
 #include "platform/testing/HeadlessSession.h"
 #include "platform/testing/InputInjector.h"
 #include "platform/testing/MessagePump.h"
@@ -121,21 +122,34 @@ TEST_F(PercentageLevelCtrlTest, LeavingThePercentEditTakesItsNumber) {
     EXPECT_FALSE(IsWindow(edit));
 }
 
-TEST_F(PercentageLevelCtrlTest, BandListOpensBelowStaysOpenAfterTheClickAndPicksTheMiddleOfABand) {
+TEST_F(PercentageLevelCtrlTest, BandListOpensBelowTheControlOrAboveItNearTheScreensBottom) {
+    for (const int top : {20, 740}) {
+        PercentageLevelCtrl& control = Make(0, top);
+        InputInjector::Click(InText(control));
+        Pump();
+        // The release of the click leaves it open.
+        const HWND list = OpenList();
+        ASSERT_NE(list, nullptr) << top;
+        RECT bounds{};
+        GetWindowRect(list, &bounds);
+        RECT owner{};
+        control.GetWindowRect(&owner);
+        EXPECT_EQ(bounds.top, top == 20 ? owner.bottom : owner.top - PercentageLevelCtrl::kListHeight) << top;
+        EXPECT_EQ(bounds.left, owner.left);
+        EXPECT_EQ(bounds.right - bounds.left, 160);
+        EXPECT_EQ(bounds.bottom - bounds.top, PercentageLevelCtrl::kListHeight);
+        EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 5);
+        DestroyWindow(list);
+        control.DestroyWindow();
+    }
+}
+
+TEST_F(PercentageLevelCtrlTest, ClickOnABandPicksTheMiddleOfIt) {
     PercentageLevelCtrl& control = Make();
     InputInjector::Click(InText(control));
     Pump();
     const HWND list = OpenList();
     ASSERT_NE(list, nullptr);
-    RECT bounds{};
-    GetWindowRect(list, &bounds);
-    RECT owner{};
-    control.GetWindowRect(&owner);
-    EXPECT_EQ(bounds.top, owner.bottom);
-    EXPECT_EQ(bounds.left, owner.left);
-    EXPECT_EQ(bounds.right - bounds.left, 160);
-    EXPECT_EQ(bounds.bottom - bounds.top, PercentageLevelCtrl::kListHeight);
-    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 5);
     std::filesystem::create_directories(CORVANE_SCREENSHOT_DIR);
     EXPECT_TRUE(ScreenCapture::SaveScreen(std::string(CORVANE_SCREENSHOT_DIR) + "/percentage_band_list.png"));
 
@@ -172,20 +186,6 @@ TEST_F(PercentageLevelCtrlTest, DragFromTheControlToABandPicksItOnRelease) {
     EXPECT_FALSE(IsWindow(list));
 }
 
-TEST_F(PercentageLevelCtrlTest, BandListOpensAboveNearTheBottomOfTheScreen) {
-    PercentageLevelCtrl& control = Make(0, 740);
-    InputInjector::Click(InText(control));
-    Pump();
-    const HWND list = OpenList();
-    ASSERT_NE(list, nullptr);
-    RECT bounds{};
-    GetWindowRect(list, &bounds);
-    RECT owner{};
-    control.GetWindowRect(&owner);
-    EXPECT_EQ(bounds.bottom, owner.top);
-    EXPECT_EQ(bounds.top, owner.top - PercentageLevelCtrl::kListHeight);
-}
-
 TEST_F(PercentageLevelCtrlTest, ReadOnlyControlIsSilverWithoutAnArrowAndIgnoresPresses) {
     PercentageLevelCtrl& editable = Make();
     PercentageLevelCtrl& readOnly = Make(PercentageLevelCtrl::kReadOnly, 50);
@@ -216,6 +216,25 @@ TEST_F(PercentageLevelCtrlTest, PercentBoxMayStandOnTheLeft) {
     EXPECT_EQ(percent.right, 30);
     EXPECT_EQ(text.left, 35);
     EXPECT_EQ(text.right, 160);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PercentageLevelCtrlTest, DataExchangeShowsAndReadsBackTheValue) {
+    const HWND window = CreateWindowEx(0, kPercentageLevelCtrlClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 160, 14,
+                                       parent, reinterpret_cast<HMENU>(5275), nullptr, nullptr);
+    auto* control = dynamic_cast<PercentageLevelCtrl*>(CWnd::FromHandlePermanent(window));
+    ASSERT_NE(control, nullptr);
+    CKepFloat value = CKepFloat::FromRaw(2070);
+    CDataExchange load(CWnd::FromHandle(parent), FALSE);
+    DDX_PercentageLevel(&load, 5275, value);
+    EXPECT_EQ(control->GetValue().GetRaw(), 2070);
+    control->SetValue(CKepFloat::FromRaw(100));
+    CDataExchange save(CWnd::FromHandle(parent), TRUE);
+    DDX_PercentageLevel(&save, 5275, value);
+    EXPECT_EQ(value.GetRaw(), 100);
 }
 
 } // namespace
