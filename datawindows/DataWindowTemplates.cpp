@@ -75,8 +75,8 @@ DialogTemplate ForceDataTemplate() {
         .fontName = kSmallFonts,
         .pointSize = kSmallFontsPoints,
         .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
-        // The anchor of the tool bar only marks its place, so it is not shown.
-        .items = {Item(5006, "Static", kChild, 1, 16, 299, 178, "Property Page"),
+        // The page frame and the anchor of the tool bar only mark places, so they are not shown.
+        .items = {Item(5006, "Static", WS_CHILD, 1, 16, 299, 178, "Property Page"),
                   Item(5005, "ComboBox", kChild | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, 1, 1, 80, 67),
                   Item(5008, "Static", WS_CHILD, 83, 1, 161, 12, "Navigation Controls")},
         .exStyle = WS_EX_TOOLWINDOW};

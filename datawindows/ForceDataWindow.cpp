@@ -40,9 +40,12 @@ void ForceDataWindow::ShowForForce(ScenBaseForce* force, CWnd* owner) {
     auto* window = new ForceDataViewWindow(force, owner);
     OpenWindows().push_back(window);
     if (!window->Create(DataWindowTemplates::kForceData, owner)) {
-        // Never made: nothing would ever take it off the list or delete it.
-        ForgetWindow(window);
-        delete window;
+        // Never made: nothing would ever take it off the list or delete it. A dialog destroyed while
+        // it was being made has gone from the list and deleted itself already.
+        if (std::ranges::find(OpenWindows(), window) != OpenWindows().end()) {
+            ForgetWindow(window);
+            delete window;
+        }
         return;
     }
     window->ShowWindow(SW_SHOW);

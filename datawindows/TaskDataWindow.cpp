@@ -55,8 +55,9 @@ void TaskDataWindow::ShowForTask(ScenTask* task, CWnd* owner) {
         return;
     auto* window = new TaskDataWindow(task, owner);
     OpenTaskWindows().push_back(window);
-    if (!window->CreateAndShow()) {
-        // Never made: it must neither stay listed nor keep its claim.
+    if (!window->CreateAndShow() && std::ranges::find(OpenTaskWindows(), window) != OpenTaskWindows().end()) {
+        // Never made: it must neither stay listed nor keep its claim (the claim went in CreateAndShow).
+        // A dialog destroyed while it was being made has gone from the list and deleted itself already.
         std::erase(OpenTaskWindows(), window);
         delete window;
     }
@@ -75,7 +76,8 @@ TaskDataWindow::TaskDataWindow(ScenTask* task, CWnd* owner) : m_task(task), m_ow
 bool TaskDataWindow::CreateAndShow() {
     LoadFromTask();
     if (!Create(DataWindowTemplates::kTaskData, m_owner)) {
-        TaskClaimRegistry::Instance().Release(m_task);
+        if (std::ranges::find(OpenTaskWindows(), this) != OpenTaskWindows().end())
+            TaskClaimRegistry::Instance().Release(m_task);
         return false;
     }
     ShowWindow(SW_SHOW);

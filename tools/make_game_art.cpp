@@ -78,6 +78,8 @@ bool WriteDataWindowArt(const fs::path& folder, const fs::path* pictures) {
         for (const char state : DataWindowArt::kButtonStates)
             written &= Write(PaintDataButton(name, state), folder / DataWindowArt::ButtonFile(name, state));
     if (pictures) {
+        std::error_code error;
+        fs::create_directories(*pictures, error);
         written &= DataButtonContactSheet().SavePng((*pictures / "data_buttons.png").string());
         written &= PaintPlaceholderSymbol().SavePng((*pictures / "placeholder_symbol_4008.png").string());
     }
@@ -99,6 +101,9 @@ int main(int argc, char** argv) {
                    Write(tasks, folder / GameArtFiles::kTaskSheet);
     for (const MapPatternPicture& pattern : patterns)
         written &= Write(pattern.picture, folder / GameArtFiles::MapPatternFile(pattern.resource));
+    // Before the explosion frames, whose last file the build takes as the mark of all.
+    const fs::path pictureFolder = argc == 3 ? fs::path(argv[2]) : fs::path();
+    written &= WriteDataWindowArt(folder, argc == 3 ? &pictureFolder : nullptr);
     for (const ExplosionSequence& sequence : ExplosionSequences()) {
         for (int frame = 0; frame < sequence.frames; ++frame) {
             const ExplosionFrame picture = PaintExplosionFrame(sequence, frame);
@@ -123,7 +128,5 @@ int main(int argc, char** argv) {
                 (pictures / fs::path(file.path).filename().replace_extension(".png")).string());
         written &= ToolCursorContactSheet().SavePng((pictures / "cursors.png").string());
     }
-    const fs::path pictures = argc == 3 ? fs::path(argv[2]) : fs::path();
-    written &= WriteDataWindowArt(folder, argc == 3 ? &pictures : nullptr);
     return written ? 0 : 1;
 }

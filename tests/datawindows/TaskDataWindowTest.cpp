@@ -4,6 +4,7 @@
 #include "platform/testing/HeadlessSession.h"
 #include "platform/testing/MessagePump.h"
 #include "platform/testing/ScreenCapture.h"
+#include "platform/window/ResourceTable.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/ModalDialogDriver.h"
@@ -121,6 +122,16 @@ TEST_F(TaskDataWindowTest, CancelClosesWithoutSaving) {
     SendDlgItemMessage(OnlyWindow(), TaskDataWindow::kCancelId, BM_CLICK, 0, 0);
     EXPECT_TRUE(TaskDataWindow::GetOpenWindows().empty());
     EXPECT_EQ(task->GetFrontage(), 301);
+}
+
+TEST_F(TaskDataWindowTest, WindowWhoseDialogCannotBeMadeLeavesNoWindowAndNoClaim) {
+    platform::ResourceTable::Instance().AddDialog(platform::ProgramModule(),
+                                                  int(DataWindowTemplates::kTaskData),
+                                                  platform::DialogTemplate{.className = "NoSuchClass"});
+    TaskDataWindow::ShowForTask(task, nullptr);
+    EXPECT_TRUE(TaskDataWindow::GetOpenWindows().empty());
+    EXPECT_FALSE(TaskClaimRegistry::Instance().IsClaimed(task));
+    DataWindowTemplates::Register();
 }
 
 } // namespace
