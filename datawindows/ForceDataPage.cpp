@@ -1,6 +1,7 @@
 #include "datawindows/ForceDataPage.h"
 
 #include "data/estab/EstabForce.h"
+#include "data/estab/EstabService.h"
 #include "datawindows/DataWindowTemplates.h"
 #include "datawindows/ForceDataWindow.h"
 #include "datawindows/PercentageLevelCtrl.h"
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr int kNameId = 5010;
+constexpr int kDeploymentId = 5007;
+constexpr int kRankId = 5013;
 
 // The eight ratings of the Summary page and the five of the Commander page, each with its bands.
 struct LevelField {
@@ -102,6 +105,7 @@ const char* ForceDataPageSummary::StatusName(int32_t mapStatus) {
 void ForceDataPageSummary::SetUpControls() {
     for (const LevelField& level : kForceLevels)
         SetLevelTable(level.id, *level.table);
+    m_deployment.SubclassWindow(::GetDlgItem(m_hWnd, kDeploymentId));
 }
 
 void ForceDataPageSummary::ShowStatus(int32_t mapStatus) {
@@ -122,6 +126,7 @@ void ForceDataPageSummary::Load(const ForceDataRecord& record, const ScenBaseFor
     SetText(5170, Whole(ToInt(record.establishmentRatio * CKepFloat(100) + kFixedHalf)));
     for (const LevelField& level : kForceLevels)
         SetLevel(level.id, record.*level.field);
+    m_deployment.SetValue(record.deployment);
     SetDecimal(5141, record.staffCapacity);
     SetText(5148, record.unitHistory);
 }
@@ -157,11 +162,14 @@ ForceDataPageCommander::ForceDataPageCommander()
 void ForceDataPageCommander::SetUpControls() {
     for (const LevelField& level : kCommanderLevels)
         SetLevelTable(level.id, *level.table);
+    m_rank.SubclassWindow(::GetDlgItem(m_hWnd, kRankId));
 }
 
 void ForceDataPageCommander::Load(const ForceDataRecord& record, const ScenBaseForce&) {
     SetText(5011, record.commanderTitle);
     SetText(5012, record.commanderName);
+    m_rank.SetRanks(record.establishment ? record.establishment->GetService() : nullptr,
+                    record.commanderRank);
     for (const LevelField& level : kCommanderLevels)
         SetLevel(level.id, record.*level.field);
     SetText(5169, record.biography);

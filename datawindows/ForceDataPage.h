@@ -4,6 +4,7 @@
 // record; what the record does not hold (the weapon values, the superior and the bridge count's
 // visibility) is read from the force itself whenever the page is shown. Every page is display-only.
 
+#include "datawindows/ForceDisplayControls.h"
 #include "datawindows/KSPropertySheet.h"
 #include "foundation/CKepFloat.h"
 
@@ -53,6 +54,8 @@ protected:
 
 private:
     void ShowStatus(int32_t mapStatus);
+
+    DeploymentCtrl m_deployment;
 };
 
 class ForceDataPageStrength : public ForceDataPage {
@@ -70,4 +73,7 @@ public:
 protected:
     void SetUpControls() override;
     void Load(const ForceDataRecord& record, const ScenBaseForce& force) override;
+
+private:
+    RankComboBox m_rank;
 };

@@ -75,6 +75,7 @@ TEST_F(ForceDataWindowTest, SecondRequestForAForceBringsItsWindowForward) {
 
 TEST_F(ForceDataWindowTest, PagesShowTheRecordAndAForceWithoutCommandOrCommanderShowsTheFallBacks) {
     force->SetMapStatus(7);
+    force->SetDeployment(2);
     ForceDataWindow::ShowForForce(force, nullptr);
     ForceDataWindow& window = OnlyWindow();
     const HWND summary = *window.GetPage(0);
@@ -84,6 +85,7 @@ TEST_F(ForceDataWindowTest, PagesShowTheRecordAndAForceWithoutCommandOrCommander
     EXPECT_EQ(Text(summary, 5092), "120");
     EXPECT_EQ(Text(summary, 5141), ForceDataPage::DecimalText(window.GetRecord().staffCapacity));
     EXPECT_EQ(Text(summary, 5095), "");
+    EXPECT_EQ(SendDlgItemMessage(summary, 5007, CB_GETCURSEL, 0, 0), 2);
     // A map status past the five names (a damaged file) shows nothing and cannot be removed.
     EXPECT_EQ(Text(summary, 5049), "");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(summary, ForceDataPageSummary::kRemoveFromMapId)));
@@ -95,6 +97,7 @@ TEST_F(ForceDataWindowTest, PagesShowTheRecordAndAForceWithoutCommandOrCommander
     const HWND commander = *window.GetPage(2);
     for (const int id : {5011, 5012, 5169})
         EXPECT_EQ(Text(commander, id), "UNKNOWN") << id;
+    EXPECT_EQ(SendDlgItemMessage(commander, 5013, CB_GETCURSEL, 0, 0), -1);
     for (const int id : {5168, 5164, 5165, 5140, 5167}) {
         ASSERT_NE(Level(commander, id), nullptr);
         EXPECT_EQ(Level(commander, id)->GetValue(), CKepFloat(-1)) << id;
