@@ -7,8 +7,10 @@
 //
 //   make_game_art <program folder> [<picture folder>]
 
+#include "datawindows/DataWindowArt.h"
 #include "mapview/icons/GameArtFiles.h"
 #include "tools/art/CrossingStrip.h"
+#include "tools/art/DataButtons.h"
 #include "tools/art/ExplosionFrames.h"
 #include "tools/art/MapPatterns.h"
 #include "tools/art/StartupArt.h"
@@ -69,6 +71,22 @@ SkinCanvas ExplosionContactSheet() {
     return sheet;
 }
 
+// The data windows' tool-bar buttons and placeholder symbol beside the program, and a contact sheet
+// of the buttons among the pictures for a person.
+bool WriteDataWindowArt(const fs::path& folder, const fs::path* pictures) {
+    bool written = Write(PaintPlaceholderSymbol(), folder / DataWindowArt::PlaceholderFile());
+    for (const char* name : DataWindowArt::kButtonNames)
+        for (const char state : DataWindowArt::kButtonStates)
+            written &= Write(PaintDataButton(name, state), folder / DataWindowArt::ButtonFile(name, state));
+    if (pictures) {
+        std::error_code error;
+        fs::create_directories(*pictures, error);
+        written &= DataButtonContactSheet().SavePng((*pictures / "data_buttons.png").string());
+        written &= PaintPlaceholderSymbol().SavePng((*pictures / "placeholder_symbol_4008.png").string());
+    }
+    return written;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +104,9 @@ int main(int argc, char** argv) {
                    Write(crossings, folder / GameArtFiles::kCrossingStrip);
     for (const MapPatternPicture& pattern : patterns)
         written &= Write(pattern.picture, folder / GameArtFiles::MapPatternFile(pattern.resource));
+    // Before the explosion frames, whose last file the build takes as the mark of all.
+    const fs::path pictureFolder = argc == 3 ? fs::path(argv[2]) : fs::path();
+    written &= WriteDataWindowArt(folder, argc == 3 ? &pictureFolder : nullptr);
     for (const ExplosionSequence& sequence : ExplosionSequences()) {
         for (int frame = 0; frame < sequence.frames; ++frame) {
             const ExplosionFrame picture = PaintExplosionFrame(sequence, frame);

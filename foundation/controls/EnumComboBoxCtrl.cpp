@@ -126,11 +126,5 @@ void EnumComboBoxCtrl::OnPaint() {
 }
 
 void DDX_EnumComboBox(CDataExchange* exchange, int id, int32_t& value) {
-    auto* control = dynamic_cast<EnumComboBoxCtrl*>(CWnd::FromHandlePermanent(exchange->PrepareCtrl(id)));
-    if (!control)
-        return;
-    if (exchange->m_bSaveAndValidate)
-        value = control->GetValue();
-    else
-        control->SetValue(value);
+    DDX_ControlValue<EnumComboBoxCtrl>(exchange, id, value);
 }

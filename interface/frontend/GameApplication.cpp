@@ -1,5 +1,7 @@
 #include "interface/frontend/GameApplication.h"
 
+#include "datawindows/DataWindowArt.h"
+#include "datawindows/DataWindowTemplates.h"
 #include "datawindows/PercentageLevelCtrl.h"
 #include "foundation/KSAnimation.h"
 #include "foundation/KSSystem.h"
@@ -81,6 +83,8 @@ void GameApplication::RegisterResources() {
     table.AddIcon(platform::ProgramModule(), CGameControl::kIconId, {.path = "Resources/101.bmp"});
     table.AddIcon(platform::ProgramModule(), 128, {.path = "Resources/128.bmp"});
     GameArtFiles::RegisterResources();
+    DataWindowArt::RegisterResources();
+    DataWindowTemplates::Register();
     RegisterProgramVersionResource();
     GameStartupOptionsDialog::RegisterTemplate();
     KVWorkingWindowDialog::RegisterTemplate();

@@ -43,6 +43,18 @@ void DDX_Check(CDataExchange* exchange, int id, int& value);
 // The index of the checked button in the group of radio buttons that starts at the id; -1 for none.
 void DDX_Radio(CDataExchange* exchange, int id, int& value);
 void DDX_CBIndex(CDataExchange* exchange, int id, int& index);
+// The value of a control of the program's own that reads and shows one with GetValue and SetValue;
+// nothing happens when no such framework control is attached to the item.
+template <class Control, class Value>
+void DDX_ControlValue(CDataExchange* exchange, int id, Value& value) {
+    auto* control = dynamic_cast<Control*>(CWnd::FromHandlePermanent(exchange->PrepareCtrl(id)));
+    if (!control)
+        return;
+    if (exchange->m_bSaveAndValidate)
+        value = control->GetValue();
+    else
+        control->SetValue(value);
+}
 void DDX_LBIndex(CDataExchange* exchange, int id, int& index);
 
 class CDialog : public CWnd {

@@ -30,6 +30,11 @@ bool IsPushButton(DWORD type) {
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
+// The parent draws the whole button; it behaves as a push button.
+bool IsOwnerDrawn(DWORD type) {
+    return type == BS_OWNERDRAW;
+}
+
 bool IsRadioButton(DWORD type) {
     return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
@@ -157,9 +162,29 @@ LRESULT SetGroupBoxText(HWND window, LPARAM text) {
     return result;
 }
 
+void PaintOwnerDrawnButton(HWND window, const ButtonState& state) {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(window, &paint);
+    const UINT itemState = (state.pushed ? ODS_SELECTED : 0u) |
+                           (IsWindowEnabled(window) ? 0u : ODS_DISABLED) |
+                           (GetFocus() == window ? ODS_FOCUS : 0u);
+    DRAWITEMSTRUCT draw{
+        ODT_BUTTON, static_cast<UINT>(GetDlgCtrlID(window)), 0, ODA_DRAWENTIRE, itemState, window, dc, RECT{},
+        0};
+    GetClientRect(window, &draw.rcItem);
+    const int saved = SaveDC(dc);
+    SendMessage(GetParent(window), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+    RestoreDC(dc, saved);
+    EndPaint(window, &paint);
+}
+
 void PaintButton(HWND window) {
     const ButtonState& state = ControlState<ButtonState>(window);
     const DWORD type = ButtonType(window);
+    if (IsOwnerDrawn(type)) {
+        PaintOwnerDrawnButton(window, state);
+        return;
+    }
     PaintControl(
         window, WM_CTLCOLORBTN, state.font,
         [&](HDC dc, const RECT& client) {
@@ -239,7 +264,7 @@ void Release(HWND window) {
 UINT DialogCode(DWORD type) {
     if (type == BS_DEFPUSHBUTTON)
         return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    if (type == BS_PUSHBUTTON)
+    if (type == BS_PUSHBUTTON || IsOwnerDrawn(type))
         return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     if (IsRadioButton(type))
         return DLGC_BUTTON | DLGC_RADIOBUTTON;

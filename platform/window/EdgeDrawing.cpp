@@ -3,6 +3,8 @@
 #include "platform/graphics/GdiShapes.h"
 #include "platform/window/User.h"
 
+#include <algorithm>
+
 namespace {
 
 // One ring of a border: light on the top and left, dark on the bottom and right for a raised ring.
@@ -20,7 +22,52 @@ void DrawRing(HDC dc, RECT& rect, int lightColour, int darkColour) {
     InflateRect(&rect, -1, -1);
 }
 
+// The face of a frame control: raised, or sunken one ring deep when pushed, filled with the face colour.
+void DrawButtonFace(HDC dc, RECT area, bool pushed) {
+    if (pushed) {
+        FrameRect(dc, &area, GetSysColorBrush(COLOR_3DDKSHADOW));
+        InflateRect(&area, -1, -1);
+        FrameRect(dc, &area, GetSysColorBrush(COLOR_3DSHADOW));
+        InflateRect(&area, -1, -1);
+    } else {
+        DrawEdge(dc, &area, EDGE_RAISED, BF_RECT | BF_ADJUST);
+    }
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// A solid triangle pointing down, centred, a third of the smaller side high.
+void DrawDownArrow(HDC dc, const RECT& area, bool pushed) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    const int rows = std::max(1, std::min(width, height) / 3);
+    const int offset = pushed ? 1 : 0;
+    const int centreX = area.left + width / 2 + offset;
+    const int top = area.top + (height - rows) / 2 + offset;
+    const HBRUSH arrow = GetSysColorBrush(COLOR_BTNTEXT);
+    for (int row = 0; row < rows; ++row) {
+        const int half = rows - 1 - row;
+        const RECT line{centreX - half, top + row, centreX + half + 1, top + row + 1};
+        FillRect(dc, &line, arrow);
+    }
+}
+
 } // namespace
+
+BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) {
+    if (!dc || !rect)
+        return FALSE;
+    const bool pushed = (state & DFCS_PUSHED) != 0;
+    if (type == DFC_BUTTON && (state & DFCS_BUTTONPUSH)) {
+        DrawButtonFace(dc, *rect, pushed);
+        return TRUE;
+    }
+    if (type == DFC_SCROLL && (state & 0xF) == DFCS_SCROLLDOWN) {
+        DrawButtonFace(dc, *rect, pushed);
+        DrawDownArrow(dc, *rect, pushed);
+        return TRUE;
+    }
+    return FALSE;
+}
 
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags) {
     if (!dc || !rect || (flags & BF_RECT) != BF_RECT)

@@ -69,6 +69,13 @@ constexpr DWORD SS_RIGHT = 0x00000002;
 constexpr DWORD SS_TYPEMASK = 0x0000001F;
 constexpr DWORD SS_NOPREFIX = 0x00000080;
 constexpr DWORD SS_NOTIFY = 0x00000100;
+// A picture instead of text: the bitmap the static is given with STM_SETIMAGE, at its top-left, or the
+// bitmap resource its template text names (a number "#4008" or a name) when it is made.
+constexpr DWORD SS_BITMAP = 0x0000000E;
+
+// wParam IMAGE_BITMAP, lParam the bitmap (not owned); answers the one shown before.
+constexpr UINT STM_SETIMAGE = 0x0172;
+constexpr UINT STM_GETIMAGE = 0x0173;
 
 // --- Button styles, messages, states and notifications.
 constexpr DWORD BS_PUSHBUTTON = 0x00000000;
@@ -78,6 +85,9 @@ constexpr DWORD BS_AUTOCHECKBOX = 0x00000003;
 constexpr DWORD BS_RADIOBUTTON = 0x00000004;
 constexpr DWORD BS_GROUPBOX = 0x00000007;
 constexpr DWORD BS_AUTORADIOBUTTON = 0x00000009;
+// A push button that the parent draws: WM_DRAWITEM (ODT_BUTTON, ODS_SELECTED while pushed,
+// ODS_DISABLED, ODS_FOCUS) each time it is painted.
+constexpr DWORD BS_OWNERDRAW = 0x0000000B;
 constexpr DWORD BS_TYPEMASK = 0x0000000F;
 
 constexpr UINT BM_GETCHECK = 0x00F0;
@@ -107,6 +117,15 @@ constexpr UINT BF_RECT = 0x000F;
 constexpr UINT BF_ADJUST = 0x2000;
 // Only whole rectangles (BF_RECT); BF_ADJUST shrinks rect by the border drawn.
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
+// --- DrawFrameControl: a push button's frame (DFC_BUTTON, DFCS_BUTTONPUSH, DFCS_PUSHED for the pressed
+// look) and a scroll bar's down arrow (DFC_SCROLL, DFCS_SCROLLDOWN), drawn over the whole rectangle
+// in the button face. Other kinds answer FALSE.
+constexpr UINT DFC_SCROLL = 3;
+constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_SCROLLDOWN = 0x0001;
+constexpr UINT DFCS_BUTTONPUSH = 0x0010;
+constexpr UINT DFCS_PUSHED = 0x0200;
+BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
 // The focus mark: every other pixel of the rectangle's outline inverted, so a second call takes it away.
 BOOL DrawFocusRect(HDC dc, const RECT* rect);
 
@@ -214,6 +233,7 @@ constexpr WORD CBN_CLOSEUP = 8;
 
 // --- Owner-drawn items.
 constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODT_BUTTON = 4;
 constexpr UINT ODT_COMBOBOX = 3;
 constexpr UINT ODA_DRAWENTIRE = 0x0001;
 constexpr UINT ODS_SELECTED = 0x0001;

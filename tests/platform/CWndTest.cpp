@@ -90,9 +90,9 @@ TEST_F(CWndTest, FromHandleGivesATemporaryObjectForAForeignWindow) {
     EXPECT_TRUE(IsWindow(window));
 }
 
-constexpr int kNameEdit = 10;
+constexpr int kDialogNameEdit = 10;
 constexpr int kCountEdit = 11;
-constexpr int kSoundCheck = 12;
+constexpr int kDialogSoundCheck = 12;
 constexpr int kFirstRadio = 13;
 
 platform::DialogTemplate SettingsTemplate() {
@@ -102,7 +102,7 @@ platform::DialogTemplate SettingsTemplate() {
                                     .cy = 90,
                                     .style = WS_POPUP | WS_CAPTION | DS_MODALFRAME,
                                     .items = {
-                                        {.id = kNameEdit,
+                                        {.id = kDialogNameEdit,
                                          .className = "Edit",
                                          .style = kControl | WS_TABSTOP,
                                          .x = 5,
@@ -116,7 +116,7 @@ platform::DialogTemplate SettingsTemplate() {
                                          .y = 20,
                                          .cx = 40,
                                          .cy = 12},
-                                        {.id = kSoundCheck,
+                                        {.id = kDialogSoundCheck,
                                          .className = "Button",
                                          .style = kControl | BS_AUTOCHECKBOX,
                                          .text = "Sound",
@@ -167,9 +167,9 @@ public:
     bool ownerDisabled = false;
 
     void DoDataExchange(CDataExchange* exchange) override {
-        DDX_Text(exchange, kNameEdit, name);
+        DDX_Text(exchange, kDialogNameEdit, name);
         DDX_Text(exchange, kCountEdit, count);
-        DDX_Check(exchange, kSoundCheck, sound);
+        DDX_Check(exchange, kDialogSoundCheck, sound);
         DDX_Radio(exchange, kFirstRadio, level);
     }
 
@@ -185,7 +185,7 @@ public:
             EXPECT_EQ(GetFocus(), GetDlgItem(kCountEdit)) << "the refused control gets the focus";
             SetDlgItemText(m_hWnd, kCountEdit, "12");
             ModalDialogDriver::ClickItem(m_hWnd, kFirstRadio);
-            ModalDialogDriver::ClickItem(m_hWnd, kSoundCheck);
+            ModalDialogDriver::ClickItem(m_hWnd, kDialogSoundCheck);
             ModalDialogDriver::ClickItem(m_hWnd, IDOK);
             return;
         }
@@ -195,9 +195,9 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
         if (message != WM_APP)
             return CDialog::OnWndMsg(message, wParam, lParam, result);
-        shownName = ModalDialogDriver::ItemText(m_hWnd, kNameEdit);
+        shownName = ModalDialogDriver::ItemText(m_hWnd, kDialogNameEdit);
         ownerDisabled = !m_pParentWnd->IsWindowEnabled();
-        SetDlgItemText(m_hWnd, kNameEdit, "Red");
+        SetDlgItemText(m_hWnd, kDialogNameEdit, "Red");
         SetDlgItemText(m_hWnd, kCountEdit, "many");
         ModalDialogDriver::ClickItem(m_hWnd, IDOK);
         return TRUE;
@@ -255,9 +255,9 @@ TEST_F(CWndTest, ModelessDialogFromTheResourceTableFindsItsControls) {
     platform::ResourceTable::Instance().AddDialog(module, 700, SettingsTemplate());
     CDialog dialog;
     ASSERT_TRUE(dialog.Create(700));
-    ASSERT_NE(dialog.GetDlgItem(kNameEdit), nullptr);
-    dialog.GetDlgItem(kNameEdit)->SetWindowText("Green");
-    EXPECT_EQ(ModalDialogDriver::ItemText(dialog.m_hWnd, kNameEdit), "Green");
+    ASSERT_NE(dialog.GetDlgItem(kDialogNameEdit), nullptr);
+    dialog.GetDlgItem(kDialogNameEdit)->SetWindowText("Green");
+    EXPECT_EQ(ModalDialogDriver::ItemText(dialog.m_hWnd, kDialogNameEdit), "Green");
     EXPECT_EQ(dialog.GetDlgItem(999), nullptr);
     dialog.DestroyWindow();
     EXPECT_EQ(dialog.m_hWnd, nullptr);
@@ -276,7 +276,7 @@ TEST_F(CWndTest, ApplicationLoopGivesAModelessDialogItsDialogKeys) {
     CDialog dialog;
     ASSERT_TRUE(dialog.CreateIndirect(&dialogTemplate, &mainWindow));
     dialog.ShowWindow(SW_SHOW);
-    dialog.GetDlgItem(kNameEdit)->SetFocus();
+    dialog.GetDlgItem(kDialogNameEdit)->SetFocus();
     const auto runLoop = [&application] {
         MSG waiting{};
         while (PeekMessage(&waiting, nullptr, 0, 0, PM_NOREMOVE))

@@ -11,7 +11,7 @@ namespace {
 
 using platform::test::InputInjector;
 
-constexpr int kListId = 51;
+constexpr int kListViewId = 51;
 
 class ListViewTest : public WindowFixture {
 protected:
@@ -23,7 +23,7 @@ protected:
             return 0;
         });
         list.Create(WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, RECT{10, 10, 310, 110},
-                    CWnd::FromHandle(parent), kListId);
+                    CWnd::FromHandle(parent), kListViewId);
         list.InsertColumn(0, "Equipment Type", LVCFMT_LEFT, 50);
         list.InsertColumn(1, "Name", LVCFMT_LEFT, 100);
         list.InsertColumn(2, "Qty", LVCFMT_RIGHT, 50);
@@ -115,7 +115,7 @@ TEST_F(ListViewTest, APressSelectsTheItemAloneAndTellsTheParent) {
     EXPECT_EQ(list.GetItemState(1, LVIS_SELECTED | LVIS_FOCUSED), LVIS_SELECTED | LVIS_FOCUSED);
     EXPECT_EQ(Codes(), (std::vector<UINT>{LVN_ITEMCHANGED, NM_CLICK}));
     EXPECT_EQ(notices[0].iItem, 1);
-    EXPECT_EQ(notices[0].hdr.idFrom, static_cast<UINT_PTR>(kListId));
+    EXPECT_EQ(notices[0].hdr.idFrom, static_cast<UINT_PTR>(kListViewId));
 
     notices.clear();
     InputInjector::Click(Cell(2, 120));
