@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/KSDateTime.h"
+#include "foundation/KSGeometry.h"
 #include "foundation/KSObserver.h"
 #include "foundation/KSSubject.h"
 #include "mapview/GameAnimObject.h"

@@ -26,6 +26,7 @@
 #include "platform/window/CommonDialogs.h"
 #include "platform/window/ResourceTable.h"
 #include "scenario/core/GameDump.h"
+#include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenForceGroup.h"
