@@ -30,6 +30,11 @@ timed() {
     [[ -z "${STAGE_TIMES:-}" ]] || printf '%-32s %5d s\n' "$label" $((SECONDS - start)) >>"$STAGE_TIMES"
 }
 
+# How many tests the XML reports that the suites wrote into a folder name as run.
+tests_run() {
+    cat "$1"/*.xml | grep -c '<testcase .* status="run"'
+}
+
 build_tree() {
     local build_dir="$REPO_ROOT/$1"
     shift
