@@ -104,7 +104,7 @@ bool GNClientGameSetupManager::OnScenarioDetails(GNScenarioDetailsMessage& messa
 }
 
 bool GNClientGameSetupManager::OnUpdatePlayer(GNUpdatePlayerMessage& message) {
-    if (!m_hasDetails || !CommandFits(message.command, m_details))
+    if (!CommandFits(message.command, m_details))
         return false;
     GNUser* user = m_client.GetUsers().FindOrNull(message.userId);
     if (user == nullptr)
