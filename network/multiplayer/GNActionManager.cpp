@@ -10,6 +10,7 @@
 #include "network/messages/GNGameMessages.h"
 #include "network/multiplayer/GNServer.h"
 #include "network/multiplayer/GNUser.h"
+#include "scenario/core/ScenCommand.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ bool ActsForItsSender(const GNAction& action, const GNServerUser& sender) {
     const auto* playerAction = dynamic_cast<const GNPlayerAction*>(&action);
     if (playerAction == nullptr || playerAction->GetPlayer() == nullptr)
         return false;
-    return sender.humanPlayer >= 0 && playerAction->GetPlayer()->GetObjectID() == sender.humanPlayer;
+    const ScenCommand* command = playerAction->GetPlayer()->GetCommand();
+    return command != nullptr && command->GetObjectID() == sender.settings.command;
 }
 
 } // namespace

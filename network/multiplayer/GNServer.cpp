@@ -8,9 +8,7 @@
 #include "network/multiplayer/GNActionManager.h"
 #include "network/multiplayer/GNServerGameSetupManager.h"
 #include "network/multiplayer/GNUser.h"
-#include "persistence/CKepDatabase.h"
 #include "platform/base/Clock.h"
-#include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenScenario.h"
 
 #include <algorithm>
@@ -174,20 +172,6 @@ void GNServer::DisconnectUnloggedUsers() {
             Disconnect(connection);
 }
 
-// Each player may act only for the human player of his command, made when the game started.
-void GNServer::RecordHumanPlayers() {
-    Win32GameDocument* document = CurrentGameDocument();
-    if (document == nullptr)
-        return;
-    CKepDatabase& database = document->GetScenarioDatabase();
-    for (GNServerUser* user : GetServerUsers()) {
-        const auto* command =
-            dynamic_cast<ScenCommand*>(database.LoadByID(ScenCommand::kClassID, user->settings.command));
-        if (command != nullptr && command->GetPlayer() != nullptr)
-            user->humanPlayer = command->GetPlayer()->GetObjectID();
-    }
-}
-
 void GNServer::StartGame() {
     if (m_gameStarted)
         return;
@@ -204,7 +188,6 @@ void GNServer::StartGame() {
     m_gameStarted = true;
     // The host's own client receives through the in-process pair: it starts its game now.
     RunMainThreadCalls();
-    RecordHumanPlayers();
     GetHooks().AddHook(new GNServerActionManager(*this));
     HandOutPermissions();
 }

@@ -3,6 +3,7 @@
 #include "game/Win32GameDocument.h"
 #include "network/actions/GNPlayerAction.h"
 #include "network/messages/GNGameMessages.h"
+#include "network/messages/NetArchive.h"
 #include "network/multiplayer/GNClient.h"
 #include "network/multiplayer/GNClientGameSetupManager.h"
 #include "network/multiplayer/GNServer.h"
@@ -238,7 +239,8 @@ TEST_F(GNTwoPlayerSetupTest, APlayerActsOnlyForHimself) {
     const auto sendStaffAction = [&](ScenHumanPlayer* player) {
         CPtr<GNChangeStaffSupportAction> action(new GNChangeStaffSupportAction(0));
         action->SetPlayer(player);
-        joiner.Send(action.Get());
+        // As read on the host from the joining machine's bytes: its players are the host's.
+        joiner.Send(CopyMessageThroughMemory(*action, &host.GetGameDocument()->GetScenarioDatabase()).Get());
     };
     sendStaffAction(playerOf(joiner, joinersCommand));
     loop.PumpFor(50);
