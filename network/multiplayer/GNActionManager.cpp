@@ -6,8 +6,8 @@
 #include "network/actions/GNPlayerAction.h"
 #include "network/connections/NetConnection.h"
 #include "network/events/NetEvent.h"
-#include "network/game/GNNetwork.h"
 #include "network/messages/GNGameMessages.h"
+#include "network/multiplayer/GNClient.h"
 #include "network/multiplayer/GNServer.h"
 #include "network/multiplayer/GNUser.h"
 #include "scenario/core/ScenCommand.h"
@@ -71,9 +71,8 @@ bool GNClientActionManager::OnMessage(NetMessage* message) {
         return true;
     }
     if (auto* speed = dynamic_cast<GNChangeGameSpeedMessage*>(message)) {
-        GNNetwork* network = GNNetwork::GetCurrent();
-        if (network != nullptr && network->GetDocument() != nullptr)
-            network->GetDocument()->SetPlayerSpeed(speed->sender, speed->speed);
+        if (Win32GameDocument* document = m_client.GetGameDocument())
+            document->SetPlayerSpeed(speed->sender, speed->speed);
         return true;
     }
     return false;

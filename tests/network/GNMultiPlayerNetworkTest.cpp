@@ -1,10 +1,14 @@
 #include "network/game/GNMasterNetwork.h"
 #include "network/game/GNSlaveNetwork.h"
 
+#include "foundation/ScopedCurrentDirectory.h"
+#include "game/Win32GameDocument.h"
 #include "network/actions/GNPlayerAction.h"
+#include "network/multiplayer/GNServerGameSetupManager.h"
 #include "network/tcpip/Win32TCPIPListener.h"
 #include "platform/framework/CSocket.h"
 #include "tests/fixtures/AlertCapture.h"
+#include "tests/fixtures/GameDataFolder.h"
 #include "tests/network/NetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +109,28 @@ TEST_F(GNMultiPlayerNetworkTest, TheHostListsBothPlayersKeys) {
     host.DisconnectUser(1);
     EXPECT_TRUE(loop.PumpUntil([&] { return !joiner.IsConnected(); }));
     EXPECT_THROW(host.DisconnectUser(7), GNServer::NoSuchUserException);
+}
+
+// Each choice replaces the host's document and is announced with a new serial; a file that cannot
+// be opened is told and the previous game kept.
+TEST_F(GNMultiPlayerNetworkTest, TheHostChoosesTheGameFile) {
+    GameDataFolder data;
+    const ScopedCurrentDirectory folder(data.Path().string());
+    GNMasterNetwork host;
+    host.ChooseGame(data.ScenarioFile(), false);
+    Win32GameDocument* first = host.GetDocument();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ScenarioDocument::GetCurrent(), first);
+    host.ChooseGame(data.ScenarioFile(), false);
+    ASSERT_NE(host.GetDocument(), nullptr);
+    EXPECT_EQ(ScenarioDocument::GetCurrent(), host.GetDocument());
+    EXPECT_EQ(host.GetServerSetupManager().GetScenarioSerial(), 2u);
+    Win32GameDocument* second = host.GetDocument();
+    host.ChooseGame("Scenarios/Missing.crs", false);
+    EXPECT_EQ(host.GetDocument(), second);
+    EXPECT_EQ(ScenarioDocument::GetCurrent(), second);
+    EXPECT_EQ(alerts.texts.size(), 1u);
+    EXPECT_EQ(host.GetGameFileName(), data.ScenarioFile());
 }
 
 } // namespace

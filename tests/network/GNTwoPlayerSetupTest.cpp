@@ -219,7 +219,8 @@ TEST_F(GNTwoPlayerSetupTest, TheStartDropsSilentConnectionsAndHandsOutFourPermis
     }
 }
 
-// Once the game runs, an action naming the other machine's player is dropped and its sender let go.
+// Once the game runs, a machine speaks only for its own player: a speed request is relayed under
+// the sender's key, and an action naming the other machine's player is dropped and its sender let go.
 TEST_F(GNTwoPlayerSetupTest, APlayerActsOnlyForHimself) {
     JoinBoth();
     ChooseTheBattle();
@@ -245,6 +246,13 @@ TEST_F(GNTwoPlayerSetupTest, APlayerActsOnlyForHimself) {
     sendStaffAction(playerOf(joiner, joinersCommand));
     loop.PumpFor(50);
     EXPECT_TRUE(joinerLog.closed.empty()) << "an action for his own player is relayed";
+    // A speed request that names the host is taken as the joining player's own.
+    CPtr<GNChangeGameSpeedMessage> speed(new GNChangeGameSpeedMessage);
+    speed->sender = 0;
+    speed->speed = 3;
+    joiner.Send(speed.Get());
+    loop.PumpFor(50);
+    EXPECT_EQ(host.GetGameDocument()->GetGameSpeed(), 0);
     sendStaffAction(playerOf(joiner, hostsCommand));
     ASSERT_TRUE(loop.PumpUntil([&] { return !joinerLog.closed.empty(); }));
     EXPECT_FALSE(joinerLog.closed[0]) << "let go by the host";
