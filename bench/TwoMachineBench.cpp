@@ -9,10 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,8 +42,14 @@ pid_t SpawnJoiner(int port) {
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // Its lines would mix with the benchmark's.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    return posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? child : -1;
+    const int failed = posix_spawn(&child, program.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    return failed == 0 ? child : -1;
 }
 
 int PortOf(const std::string& output) {
@@ -82,19 +91,22 @@ void BM_SampleBattleTwoMachines(benchmark::State& state) {
         const RunScenarioOptions options = OptionsOf({"--host", "0", "--minutes", std::to_string(kMinutes)});
         std::ostringstream out;
         std::ostringstream err;
-        GameRun run(options, out, err);
-        if (!run.Open()) {
+        auto run = std::make_unique<GameRun>(options, out, err);
+        if (!run->Open()) {
             state.SkipWithError(err.str().c_str());
             return;
         }
         const pid_t joiner = SpawnJoiner(PortOf(out.str()));
-        if (joiner < 0 || !run.Start()) {
+        if (joiner < 0 || !run->Start()) {
             state.SkipWithError(("the joiner could not start: " + err.str()).c_str());
             return;
         }
         const auto start = std::chrono::steady_clock::now();
-        const bool played = run.Play();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bool played = run->Play();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The host leaves, and with it the joiner.
+        run.reset();
         int status = 0;
         waitpid(joiner, &status, 0);
         if (!played || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -105,3 +117,4 @@ void BM_SampleBattleTwoMachines(benchmark::State& state) {
 BENCHMARK(BM_SampleBattleTwoMachines)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
+BENCHMARK_MAIN();
