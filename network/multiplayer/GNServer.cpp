@@ -52,11 +52,13 @@ void GNServer::RemoveConnection(NetServerConnection* connection) {
     if (std::find(connections.begin(), connections.end(), connection) == connections.end())
         return;
     GNServerUser* user = UserOf(connection);
+    // Only a player's going ends the game; a stranger turned away changes nothing.
+    const bool wasPlaying = user->state == GNUser::kLoggedIn;
     user->state = GNUser::kDisconnected;
     SendUserUpdate(*user);
     NetServer::RemoveConnection(connection);
     Win32GameDocument* document = CurrentGameDocument();
-    if (m_gameStarted && document != nullptr)
+    if (m_gameStarted && wasPlaying && document != nullptr)
         document->EndGameOnNetworkError(kOpponentLostText);
 }
 

@@ -128,6 +128,7 @@ bool NetworkGame::StartHostedGame(std::string& error) {
         error = "the game for two did not start";
         return false;
     }
+    m_host->StopListening();
     return true;
 }
 
