@@ -54,6 +54,16 @@ std::vector<std::vector<uint8_t>> PeerFrames(uint32_t serial, int32_t command, c
     };
 }
 
+// Counts the machines it took in, so that a peer leaves only once the host has seen it come.
+class CountingServer : public GNServer {
+public:
+    bool AcceptConnection(NetServerConnection* connection) override {
+        ++accepted;
+        return GNServer::AcceptConnection(connection);
+    }
+    int accepted = 0;
+};
+
 // A host on the fixture battle, its own client and an in-process joiner, listening on 127.0.0.1.
 class GNHostFuzzTest : public testing::Test {
 protected:
@@ -78,6 +88,7 @@ protected:
     void AttackFor(int rounds, const std::vector<std::vector<uint8_t>>& frames, std::mt19937& random) {
         const size_t connections = server.GetConnections().size();
         for (int round = 0; round < rounds; ++round) {
+            const int accepted = server.accepted;
             CSocket peer;
             ASSERT_TRUE(peer.Create());
             ASSERT_TRUE(peer.Connect("127.0.0.1", port));
@@ -87,7 +98,7 @@ protected:
                 bytes.insert(bytes.end(), damaged.begin(), damaged.end());
             }
             peer.Send(bytes.data(), static_cast<int>(bytes.size()));
-            loop.PumpFor(2);
+            ASSERT_TRUE(loop.PumpUntil([&] { return server.accepted == accepted + 1; })) << "round " << round;
             peer.Close();
             ASSERT_TRUE(loop.PumpUntil([&] { return server.GetConnections().size() == connections; }, 5000))
                 << "round " << round;
@@ -97,7 +108,7 @@ protected:
     NetEventLoop loop;
     GameDataFolder data;
     ScopedCurrentDirectory folder{data.Path().string()};
-    GNServer server;
+    CountingServer server;
     GNClient host;
     UINT port = 0;
 };
