@@ -1,11 +1,21 @@
 #pragma once
 
-#include "network/game/GNNetwork.h"
+#include "network/game/GNMultiPlayerNetwork.h"
 
-// The game network of a player who joins a game for two hosted on another machine. The set-up
-// with the other player comes with the two-player networks; until then no game is prepared and no
-// action travels.
-class GNSlaveNetwork : public GNNetwork {
+#include <string>
+
+// The game network of the player who joins a game for two hosted on another machine.
+class GNSlaveNetwork : public GNMultiPlayerNetwork {
 public:
-    void SendAction(const GNAction&) override {}
+    static constexpr const char* kConnectFailedText = "Connection failed: ";
+
+    GNSlaveNetwork() = default;
+    ~GNSlaveNetwork() override;
+
+    bool PrepareGame() override;
+    bool IsJoining() const override { return true; }
+
+    // Connects to the host at the address ("name" or "name:port"; the set port otherwise) and says
+    // hello; false, with "Connection failed: " and the reason, when it cannot.
+    bool ConnectToHost(const std::string& playerName, const std::string& address, std::string& error);
 };

@@ -1,0 +1,107 @@
+#include "network/multiplayer/GNActionManager.h"
+
+#include "foundation/Win32ThreadResourceLock.h"
+#include "game/GameSpeedManager.h"
+#include "game/Win32GameDocument.h"
+#include "network/actions/GNPlayerAction.h"
+#include "network/connections/NetConnection.h"
+#include "network/events/NetEvent.h"
+#include "network/game/GNNetwork.h"
+#include "network/messages/GNGameMessages.h"
+#include "network/multiplayer/GNServer.h"
+#include "network/multiplayer/GNUser.h"
+
+namespace {
+
+bool ActsForItsSender(const GNAction& action, const GNServerUser& sender) {
+    const auto* playerAction = dynamic_cast<const GNPlayerAction*>(&action);
+    if (playerAction == nullptr || playerAction->GetPlayer() == nullptr)
+        return false;
+    return sender.humanPlayer >= 0 && playerAction->GetPlayer()->GetObjectID() == sender.humanPlayer;
+}
+
+} // namespace
+
+bool GNActionManager::HandleMessage(NetMessage* message) {
+    if (auto* action = dynamic_cast<GNAction*>(message)) {
+        OnAction(action);
+        return true;
+    }
+    return NetMessageHook::HandleMessage(message);
+}
+
+void GNServerActionManager::OnAction(GNAction* action) {
+    const GNServerUser* sender = m_server.UserOfMessage(action);
+    if (sender == nullptr)
+        return;
+    if (!ActsForItsSender(*action, *sender)) {
+        m_server.DropConnectionOf(action, NetEvent::kUnhandledMessageCode);
+        return;
+    }
+    m_server.Broadcast(action);
+}
+
+bool GNServerActionManager::OnMessage(NetMessage* message) {
+    auto* speed = dynamic_cast<GNChangeGameSpeedMessage*>(message);
+    if (speed == nullptr)
+        return false;
+    const GNServerUser* sender = m_server.UserOfMessage(speed);
+    if (sender == nullptr)
+        return true;
+    if (speed->speed < 0 || speed->speed > GameSpeedManager::kFastest) {
+        m_server.DropConnectionOf(speed, NetEvent::kInvalidDataCode);
+        return true;
+    }
+    // The host names the sender: a machine can ask only for its own player's speed.
+    CPtr<GNChangeGameSpeedMessage> relayed(new GNChangeGameSpeedMessage);
+    relayed->sender = sender->id;
+    relayed->speed = speed->speed;
+    for (NetServerConnection* connection : m_server.GetConnections())
+        if (connection != speed->GetConnection())
+            m_server.SendTo(connection, relayed.Get());
+    return true;
+}
+
+bool GNClientActionManager::OnMessage(NetMessage* message) {
+    if (dynamic_cast<GNStepNextMinuteMessage*>(message) != nullptr) {
+        Win32ThreadResourceLock lock(m_lock);
+        m_entries.push_back(Entry{true, nullptr});
+        return true;
+    }
+    if (auto* speed = dynamic_cast<GNChangeGameSpeedMessage*>(message)) {
+        GNNetwork* network = GNNetwork::GetCurrent();
+        if (network != nullptr && network->GetDocument() != nullptr)
+            network->GetDocument()->SetPlayerSpeed(speed->sender, speed->speed);
+        return true;
+    }
+    return false;
+}
+
+void GNClientActionManager::OnAction(GNAction* action) {
+    Win32ThreadResourceLock lock(m_lock);
+    m_entries.push_back(Entry{false, CPtr<GNMessage>(action)});
+}
+
+bool GNClientActionManager::IsStepPending() {
+    Win32ThreadResourceLock lock(m_lock);
+    for (const Entry& entry : m_entries)
+        if (entry.isStep)
+            return true;
+    return false;
+}
+
+void GNClientActionManager::TakeActionsForMinute(std::vector<CPtr<GNMessage>>& actions) {
+    Win32ThreadResourceLock lock(m_lock);
+    while (!m_entries.empty()) {
+        Entry entry = m_entries.front();
+        m_entries.pop_front();
+        if (entry.isStep)
+            return;
+        actions.push_back(entry.action);
+    }
+}
+
+void GNClientActionManager::Clear() {
+    Win32ThreadResourceLock lock(m_lock);
+    m_entries.clear();
+}
