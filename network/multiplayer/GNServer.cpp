@@ -11,6 +11,7 @@
 #include "persistence/CKepDatabase.h"
 #include "platform/base/Clock.h"
 #include "scenario/core/ScenCommand.h"
+#include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
 
 #include <algorithm>
