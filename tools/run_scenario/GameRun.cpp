@@ -1,6 +1,7 @@
 #include "tools/run_scenario/GameRun.h"
 
 #include "foundation/KSRandom.h"
+#include "foundation/ScopedCurrentDirectory.h"
 #include "game/GameEventThread.h"
 #include "game/GameResumeState.h"
 #include "game/GameSpeedManager.h"
@@ -8,10 +9,13 @@
 #include "game/ScenarioValidation.h"
 #include "game/Win32GameDocument.h"
 #include "mapview/GameAnimManager.h"
+#include "network/events/NetEvent.h"
+#include "network/game/GNMultiPlayerNetwork.h"
 #include "network/game/GNSinglePlayerNetwork.h"
 #include "platform/window/User.h"
 #include "scenario/core/ScenScenario.h"
 #include "tools/run_scenario/GameSetup.h"
+#include "tools/run_scenario/NetworkGame.h"
 #include "tools/run_scenario/RunDumps.h"
 #include "tools/run_scenario/RunRecording.h"
 #include "tools/run_scenario/RunReport.h"
@@ -30,6 +34,19 @@ GameRun::~GameRun() {
     if (m_document)
         m_document->Detach(this);
 }
+
+namespace {
+
+// The files of a game for two are found from the data folder, which the run makes current.
+void MakePathsAbsolute(RunScenarioOptions& options) {
+    for (std::filesystem::path* path : {&options.scenario, &options.dataFolder, &options.dumpFolder})
+        *path = std::filesystem::absolute(*path);
+    for (std::optional<std::filesystem::path>* path : {&options.map, &options.establishment})
+        if (*path)
+            **path = std::filesystem::absolute(**path);
+}
+
+} // namespace
 
 // Told on one line: a reason of several lines, as the game's texts may be, has its lines joined.
 bool GameRun::Fail(const std::string& reason) {
@@ -50,6 +67,14 @@ ScenScenario& GameRun::Scenario() const {
 }
 
 bool GameRun::Open() {
+    if (m_options.IsNetworkGame()) {
+        m_networkGame = std::make_unique<NetworkGame>(m_options);
+        std::string error;
+        if (!m_networkGame->Open(m_out, error))
+            return Fail(error);
+        m_document = m_networkGame->GetDocument();
+        return m_document == nullptr || CheckEveryObject();
+    }
     m_network = GNSinglePlayerNetwork::Create();
     const std::string file = m_options.GameFile().string();
     m_network->SetGameFileName(file);
@@ -99,13 +124,19 @@ bool GameRun::Play() {
     } catch (const std::exception& problem) {
         Fail(m_options.GameFile().string() + ": " + problem.what());
     }
-    return Stop() && Finish() && !m_failed;
+    const bool finished = Stop() && Finish() && !m_failed;
+    if (!finished || !m_networkGame)
+        return finished;
+    std::string error;
+    return m_networkGame->FinishPlaying(Scenario().GetCurrentTime(), error) || Fail(error);
 }
 
 bool GameRun::StartGame() {
     // The clock's notifications wake this thread through its message queue, which must exist first.
     MSG message;
     PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);
+    if (m_networkGame)
+        return StartNetworkGame();
     const uint8_t mode = GameSetup::SeedRandom(m_options.seed);
     const bool savedGame =
         GameSetup::GivePlayerTheFirstCommand(m_document->GetScenarioDatabase(), Scenario());
@@ -119,17 +150,33 @@ bool GameRun::StartGame() {
     std::string error;
     if (m_options.record && !RunRecording::Start(*m_options.record, Scenario(), m_options.GameFile(), error))
         return Fail(error);
+    ObserveTheGame();
+    return true;
+}
+
+bool GameRun::StartNetworkGame() {
+    std::string error;
+    if (!m_networkGame->Start(error))
+        return Fail(error);
+    m_document = m_networkGame->GetDocument();
+    ObserveTheGame();
+    return true;
+}
+
+void GameRun::ObserveTheGame() {
     // Nothing shows the animations: keeping them in step would only make the clock wait for this
     // thread after every sub-step.
     m_document->Detach(&GameAnimManager::Instance());
     m_document->Attach(this);
-    return true;
 }
 
 void GameRun::RunUntilFinished() {
     while (!m_finished) {
         MSG message;
-        GetMessage(&message, nullptr, 0, 0);
+        if (m_networkGame)
+            NetworkGame::WaitForNetworkEvents();
+        else
+            GetMessage(&message, nullptr, 0, 0);
         KSObserver::DrainQueue();
     }
 }
@@ -150,9 +197,17 @@ void GameRun::ReceiveNotification(int32_t code, void* data) {
         OnMinuteEnded();
         if (m_options.saveAtMinute == m_minutesPlayed)
             SaveGame();
+        if (m_options.desyncAt == m_minutesPlayed)
+            KSRandom::Next();
         break;
+    case GameDocument::kGameEnded:
+        if (m_networkGame && data != nullptr)
+            ReportNetworkStop(*static_cast<const std::string*>(data));
+        return;
     case GameEventThread::kGameStopped:
-        if (data != nullptr) {
+        if (data != nullptr && m_networkGame) {
+            ReportNetworkStop(*static_cast<const std::string*>(data));
+        } else if (data != nullptr) {
             Fail(m_options.GameFile().string() + ": " + *static_cast<const std::string*>(data));
             EndRun();
         }
@@ -170,7 +225,10 @@ void GameRun::ReceiveNotification(int32_t code, void* data) {
             OnMinuteEnded();
         EndRun();
     } else if (code == GameEventThread::kAfterMinute && m_options.minutes == m_minutesPlayed) {
-        Pause();
+        if (m_networkGame)
+            Leave();
+        else
+            Pause();
         EndRun();
     }
 }
@@ -219,6 +277,17 @@ void GameRun::Pause() {
     m_document->SetGameSpeed(0);
 }
 
+void GameRun::Leave() {
+    m_document->MarkLeaving();
+    m_document->SetPlayerSpeed(GNNetwork::GetCurrent()->GetLocalPlayerKey(), 0);
+}
+
+void GameRun::ReportNetworkStop(const std::string& message) {
+    m_stopMessage = message;
+    m_failed = true;
+    EndRun();
+}
+
 void GameRun::EndRun() {
     m_finished = true;
 }
@@ -242,7 +311,7 @@ bool GameRun::Finish() {
     PrintOutcomeLines(m_out, scenario);
     PrintLossLines(m_out, scenario);
     PrintObjectiveLines(m_out, scenario);
-    PrintFinishLine(m_out, scenario);
+    PrintFinishLine(m_out, scenario, m_stopMessage);
     const bool dumped = WriteRunDumps(scenario, m_options, m_err);
     if (m_options.record)
         RunRecording::Finish(scenario);
@@ -261,6 +330,11 @@ int RunScenario(const std::vector<std::string>& arguments, const std::filesystem
     if (!ParseRunScenarioOptions(arguments, dataFolder, options, error)) {
         err << "run_scenario: " << error << '\n';
         return 1;
+    }
+    std::optional<ScopedCurrentDirectory> folder;
+    if (options.IsNetworkGame()) {
+        MakePathsAbsolute(options);
+        folder.emplace(options.dataFolder.string());
     }
     GameRun run(options, out, err);
     return run.Open() && run.Start() && run.Play() ? 0 : 1;

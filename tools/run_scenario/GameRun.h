@@ -15,6 +15,7 @@
 #include <vector>
 
 class GNSinglePlayerNetwork;
+class NetworkGame;
 class ScenScenario;
 class Win32GameDocument;
 
@@ -51,6 +52,8 @@ private:
     bool Fail(const std::string& reason);
     bool CheckEveryObject();
     bool StartGame();
+    bool StartNetworkGame();
+    void ObserveTheGame();
     void RunUntilFinished();
     bool Stop();
     bool Finish();
@@ -60,6 +63,11 @@ private:
     void SaveGame();
     // Pauses the clock by the hand-shake: it runs no further sub-step until it is told to go on.
     void Pause();
+    // A game for two: this machine leaves after its last minute, the other playing on to its own;
+    // a pause would be asked of both.
+    void Leave();
+    // The network stopped the game: the finish line tells the document's message, and the run fails.
+    void ReportNetworkStop(const std::string& message);
     void EndRun();
     ScenScenario& Scenario() const;
 
@@ -67,6 +75,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     std::unique_ptr<GNSinglePlayerNetwork> m_network;
+    std::unique_ptr<NetworkGame> m_networkGame;
     Win32GameDocument* m_document = nullptr;
     int32_t m_minutesPlayed = 0;
     int64_t m_eventsAtHour = 0;
@@ -75,6 +84,7 @@ private:
     // that it is destroyed first.
     AssaultWatch m_assaultWatch;
     BattleAudit m_audit;
+    std::string m_stopMessage;
     bool m_finished = false;
     bool m_failed = false;
 };

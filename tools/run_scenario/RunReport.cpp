@@ -233,8 +233,11 @@ void PrintObjectiveLines(std::ostream& out, const ScenScenario& scenario) {
     });
 }
 
-void PrintFinishLine(std::ostream& out, const ScenScenario& scenario) {
-    out << (scenario.IsEnded() ? "end " : "Stopped: ") << FormatClock(scenario.GetCurrentTime()) << '\n';
+void PrintFinishLine(std::ostream& out, const ScenScenario& scenario, const std::string& stopMessage) {
+    out << (scenario.IsEnded() ? "end " : "Stopped: ") << FormatClock(scenario.GetCurrentTime());
+    if (!stopMessage.empty())
+        out << ' ' << stopMessage;
+    out << '\n';
 }
 
 void PrintChecksumLine(std::ostream& out, const KSDateTime& time, uint64_t checksum) {

@@ -42,5 +42,6 @@ void PrintLossLines(std::ostream& out, const ScenScenario& scenario);
 // One line per side: each of its objectives, whether it holds it at the end and how long it held it.
 void PrintObjectiveLines(std::ostream& out, const ScenScenario& scenario);
 // "end" and the clock when the game ended; "Stopped:" and the clock when the run was cut short.
-void PrintFinishLine(std::ostream& out, const ScenScenario& scenario);
+// A game stopped by the network tells the document's message after the clock.
+void PrintFinishLine(std::ostream& out, const ScenScenario& scenario, const std::string& stopMessage = {});
 void PrintChecksumLine(std::ostream& out, const KSDateTime& time, uint64_t checksum);

@@ -11,6 +11,7 @@ namespace {
 const char* const kDefaultScenario = "Scenarios/Sample.crs";
 const char* const kDefaultMap = "Maps/Sample.crm";
 const char* const kDefaultEstablishment = "Estabs/Sample.cre";
+constexpr int32_t kHighestPort = 65535;
 // The options that only switch something on.
 const std::pair<const char*, bool RunScenarioOptions::*> kSwitches[] = {
     {"--audit", &RunScenarioOptions::audit},
@@ -59,6 +60,13 @@ private:
             return TakeValue(argument, m_options.dumpForces.emplace_back());
         if (argument == "--minutes")
             return TakeNumber(argument, 0, "a whole number of minutes", m_options.minutes.emplace());
+        if (argument == "--host")
+            return TakeNumber(argument, 0, "a port number", m_options.hostPort.emplace()) &&
+                   CheckPort(argument);
+        if (argument == "--join")
+            return TakeValue(argument, m_options.joinAddress.emplace());
+        if (argument == "--desync-at")
+            return TakeNumber(argument, 1, "a number of minutes from 1", m_options.desyncAt.emplace());
         if (argument == "--seed")
             return TakeNumber(argument, std::numeric_limits<int32_t>::min(), "a whole number",
                               m_options.seed);
@@ -66,6 +74,12 @@ private:
             return Fail("unknown option " + argument);
         m_options.scenario = argument;
         return TakeTheGame(argument);
+    }
+
+    bool CheckPort(const std::string& option) {
+        if (*m_options.hostPort > kHighestPort)
+            return Fail(option + " needs a port number, not " + std::to_string(*m_options.hostPort));
+        return true;
     }
 
     // One scenario or saved game to play.
@@ -122,6 +136,15 @@ bool ParseRunScenarioOptions(const std::vector<std::string>& arguments,
     options.dumpFolder = GetDumpFolder(dataFolder);
     if (!Parser(arguments, options, error).Parse())
         return false;
+    if (options.hostPort && options.joinAddress) {
+        error = "bad argument: --host and --join together: a machine either hosts or joins";
+        return false;
+    }
+    if (options.joinAddress && (options.resume || options.saveAtMinute || options.record)) {
+        error =
+            "bad argument: a joining machine plays the host's game: no game file, save or record of its own";
+        return false;
+    }
     // The game would stop before the minute of the save came.
     if (options.saveAtMinute && options.minutes && *options.saveAtMinute > *options.minutes) {
         error = "bad argument: --save-at " + std::to_string(*options.saveAtMinute) + " is past --minutes " +

@@ -10,6 +10,7 @@
 //   run_scenario [SCENARIO | --resume FILE] [--map FILE] [--estab FILE] [--minutes N] [--seed S]
 //                [--checksum] [--staff] [--audit] [--record FILE] [--save-at MINUTE FILE]
 //                [--dump-weather] [--dump-force NAME]...
+//                [--host PORT | --join ADDRESS[:PORT]] [--desync-at MINUTE]
 // with the options before or after the scenario. Without a scenario it plays the sample battle
 // beside the program; without a map or establishment, those the scenario names in the data folder.
 // The dumps go to the folder "Dump" beside the program.
@@ -39,6 +40,14 @@ struct RunScenarioOptions {
     bool dumpWeather = false;
     std::vector<std::string> dumpForces;
     std::filesystem::path dumpFolder;
+    // A game for two: this machine hosts it on the port (0: one the system picks), or joins the host
+    // at the address; each person's side is played by the staff.
+    std::optional<int32_t> hostPort;
+    std::optional<std::string> joinAddress;
+    // A test of the lock-step: one extra draw from the game's generator after that minute.
+    std::optional<int32_t> desyncAt;
+
+    bool IsNetworkGame() const { return hostPort.has_value() || joinAddress.has_value(); }
 
     // The map and establishment given, or else the sample data's.
     std::filesystem::path MapFile() const;

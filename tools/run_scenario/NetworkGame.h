@@ -1,0 +1,59 @@
+#pragma once
+
+#include "foundation/KSDateTime.h"
+#include "platform/window/User.h"
+#include "tools/run_scenario/RunScenarioOptions.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+class GNMasterNetwork;
+class GNMultiPlayerNetwork;
+class GNSlaveNetwork;
+class Win32GameDocument;
+
+// A game for two played without a front end: the host's or the joining machine's set-up steps,
+// taken through the real set-up managers and messages, and the wait at the end for the other
+// machine. Each person takes the side the host gives him and leaves it to his staff.
+class NetworkGame {
+public:
+    // How long each step of the set-up, and the wait at the end, may take.
+    static constexpr int kWaitMilliseconds = 120000;
+    static constexpr const char* kHostName = "Host";
+    static constexpr const char* kJoinerName = "Joiner";
+
+    // The network events wake this thread; the files are found below the data folder.
+    explicit NetworkGame(const RunScenarioOptions& options);
+    ~NetworkGame();
+    NetworkGame(const NetworkGame&) = delete;
+    NetworkGame& operator=(const NetworkGame&) = delete;
+
+    // Host: listens ("Listening on port N") and chooses the game; joining machine: connects.
+    bool Open(std::ostream& out, std::string& error);
+    // Every step up to the started game.
+    bool Start(std::string& error);
+    GNMultiPlayerNetwork& GetNetwork() const;
+    Win32GameDocument* GetDocument() const;
+    // Runs what the network has to tell this thread.
+    static void RunNetworkEvents();
+    // Runs them, or waits a moment for them when there are none.
+    static void WaitForNetworkEvents();
+    // This machine has played its last minute: the host waits until the other has confirmed it;
+    // the joining machine until the host has gone.
+    bool FinishPlaying(const KSDateTime& lastMinute, std::string& error);
+
+private:
+    bool PumpUntil(const std::function<bool()>& done);
+    // Once the host has given this machine its side: the staff's support for it.
+    void AskForStaffSupport();
+    bool StartHostedGame(std::string& error);
+    bool WaitForHostsStart(std::string& error);
+
+    const RunScenarioOptions& m_options;
+    HWND m_window;
+    std::unique_ptr<GNMasterNetwork> m_host;
+    std::unique_ptr<GNSlaveNetwork> m_joiner;
+    bool m_askedForStaff = false;
+};
