@@ -27,21 +27,21 @@ constexpr short kRightWidth = 173;
 constexpr short kAddressRow = kScenarioPartTop + 184;
 constexpr short kButtonRow = kAddressRow + 34;
 
+// Each player's side button has a row of its own under the name: a side item names the side and its
+// top command, which does not fit beside the name.
 std::vector<platform::DialogItemTemplate> PlayerAndChatItems() {
     using Dialog = MultiplayerGameSetupDialog;
     constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
-    constexpr short kSideX = kRightColumn + 80;
-    constexpr short kSideWidth = kRightWidth - 80;
     return {
         GNDialogItem(Dialog::kChooseScenarioId, "Button", kButton, "Choose Scenario", 7, 5, 80, 14),
         GNDialogItem(Dialog::kChooseSavedGameId, "Button", kButton, "Choose Saved Game", 92, 5, 80, 14),
-        GNDialogLabel("Player 1", kRightColumn, 9, 78, SS_LEFT, Dialog::kLocalNameId),
-        GNDialogItem(Dialog::kLocalSideId, "Button", kButton, "-", kSideX, 7, kSideWidth, 14),
-        GNDialogLabel("Player 2", kRightColumn, 27, 78, SS_LEFT, Dialog::kOpponentNameId),
-        GNDialogItem(Dialog::kOpponentSideId, "Button", kButton, "-", kSideX, 25, kSideWidth, 14),
-        GNDialogLabel("Chat:", kRightColumn, 45, 40),
+        GNDialogLabel("Player 1", kRightColumn, 5, kRightWidth, SS_LEFT, Dialog::kLocalNameId),
+        GNDialogItem(Dialog::kLocalSideId, "Button", kButton, "-", kRightColumn, 15, kRightWidth, 14),
+        GNDialogLabel("Player 2", kRightColumn, 33, kRightWidth, SS_LEFT, Dialog::kOpponentNameId),
+        GNDialogItem(Dialog::kOpponentSideId, "Button", kButton, "-", kRightColumn, 43, kRightWidth, 14),
+        GNDialogLabel("Chat:", kRightColumn, 62, 40),
         GNDialogItem(Dialog::kChatLogId, "Edit", WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL, "",
-                     kRightColumn, 55, kRightWidth, 100),
+                     kRightColumn, 72, kRightWidth, 83),
         GNDialogItem(Dialog::kChatEntryId, "Edit", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, "", kRightColumn,
                      158, kRightWidth, 12),
         GNDialogItem(Dialog::kStatusId, "Static", SS_LEFT, "Waiting for an opponent...", kRightColumn, 176,
