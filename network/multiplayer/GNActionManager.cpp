@@ -6,10 +6,11 @@
 #include "network/actions/GNPlayerAction.h"
 #include "network/connections/NetConnection.h"
 #include "network/events/NetEvent.h"
-#include "network/game/GNNetwork.h"
 #include "network/messages/GNGameMessages.h"
+#include "network/multiplayer/GNClient.h"
 #include "network/multiplayer/GNServer.h"
 #include "network/multiplayer/GNUser.h"
+#include "scenario/core/ScenCommand.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ bool ActsForItsSender(const GNAction& action, const GNServerUser& sender) {
     const auto* playerAction = dynamic_cast<const GNPlayerAction*>(&action);
     if (playerAction == nullptr || playerAction->GetPlayer() == nullptr)
         return false;
-    return sender.humanPlayer >= 0 && playerAction->GetPlayer()->GetObjectID() == sender.humanPlayer;
+    const ScenCommand* command = playerAction->GetPlayer()->GetCommand();
+    return command != nullptr && command->GetObjectID() == sender.settings.command;
 }
 
 } // namespace
@@ -69,9 +71,8 @@ bool GNClientActionManager::OnMessage(NetMessage* message) {
         return true;
     }
     if (auto* speed = dynamic_cast<GNChangeGameSpeedMessage*>(message)) {
-        GNNetwork* network = GNNetwork::GetCurrent();
-        if (network != nullptr && network->GetDocument() != nullptr)
-            network->GetDocument()->SetPlayerSpeed(speed->sender, speed->speed);
+        if (Win32GameDocument* document = m_client.GetGameDocument())
+            document->SetPlayerSpeed(speed->sender, speed->speed);
         return true;
     }
     return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class GNAction;
+class GNClient;
 class GNMessage;
 class GNServer;
 
@@ -38,6 +39,8 @@ private:
 // permissions in the order they arrived.
 class GNClientActionManager : public GNActionManager {
 public:
+    // The client whose game document hears the other machine's speed requests.
+    explicit GNClientActionManager(GNClient& client) : m_client(client) {}
     bool OnMessage(NetMessage* message) override;
     void OnAction(GNAction* action) override;
 
@@ -53,6 +56,7 @@ private:
         CPtr<GNMessage> action;
     };
 
+    GNClient& m_client;
     ThreadResource m_lock;
     std::deque<Entry> m_entries;
 };

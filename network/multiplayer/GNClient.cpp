@@ -85,7 +85,7 @@ void GNClient::StartGame() {
     if (m_document == nullptr || m_actionManager != nullptr)
         return;
     // The manager exists before the game clock asks it for a permission.
-    auto* manager = new GNClientActionManager;
+    auto* manager = new GNClientActionManager(*this);
     m_actionManager = manager;
     try {
         m_settings.StartGame(*m_document);

@@ -104,7 +104,6 @@ bool GNClientGameSetupManager::OnScenarioDetails(GNScenarioDetailsMessage& messa
 }
 
 bool GNClientGameSetupManager::OnUpdatePlayer(GNUpdatePlayerMessage& message) {
-    // Before any scenario the host announces every player without a command.
     if (!CommandFits(message.command, m_details))
         return false;
     GNUser* user = m_client.GetUsers().FindOrNull(message.userId);

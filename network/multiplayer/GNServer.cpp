@@ -8,10 +8,7 @@
 #include "network/multiplayer/GNActionManager.h"
 #include "network/multiplayer/GNServerGameSetupManager.h"
 #include "network/multiplayer/GNUser.h"
-#include "persistence/CKepDatabase.h"
 #include "platform/base/Clock.h"
-#include "scenario/core/ScenCommand.h"
-#include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
 
 #include <algorithm>
@@ -55,11 +52,13 @@ void GNServer::RemoveConnection(NetServerConnection* connection) {
     if (std::find(connections.begin(), connections.end(), connection) == connections.end())
         return;
     GNServerUser* user = UserOf(connection);
+    // Only a player's going ends the game; a stranger turned away changes nothing.
+    const bool wasPlaying = user->state == GNUser::kLoggedIn;
     user->state = GNUser::kDisconnected;
     SendUserUpdate(*user);
     NetServer::RemoveConnection(connection);
     Win32GameDocument* document = CurrentGameDocument();
-    if (m_gameStarted && document != nullptr)
+    if (m_gameStarted && wasPlaying && document != nullptr)
         document->EndGameOnNetworkError(kOpponentLostText);
 }
 
@@ -175,20 +174,6 @@ void GNServer::DisconnectUnloggedUsers() {
             Disconnect(connection);
 }
 
-// Each player may act only for the human player of his command, made when the game started.
-void GNServer::RecordHumanPlayers() {
-    Win32GameDocument* document = CurrentGameDocument();
-    if (document == nullptr)
-        return;
-    CKepDatabase& database = document->GetScenarioDatabase();
-    for (GNServerUser* user : GetServerUsers()) {
-        const auto* command =
-            dynamic_cast<ScenCommand*>(database.LoadByID(ScenCommand::kClassID, user->settings.command));
-        if (command != nullptr && command->GetPlayer() != nullptr)
-            user->humanPlayer = command->GetPlayer()->GetObjectID();
-    }
-}
-
 void GNServer::StartGame() {
     if (m_gameStarted)
         return;
@@ -205,7 +190,6 @@ void GNServer::StartGame() {
     m_gameStarted = true;
     // The host's own client receives through the in-process pair: it starts its game now.
     RunMainThreadCalls();
-    RecordHumanPlayers();
     GetHooks().AddHook(new GNServerActionManager(*this));
     HandOutPermissions();
 }

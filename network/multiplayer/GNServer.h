@@ -67,7 +67,6 @@ private:
     void OnMinuteReport(NetMessage* message);
     void HandOutPermissions();
     void DisconnectUnloggedUsers();
-    void RecordHumanPlayers();
 
     GNServerGameSetupManager* m_setupManager;
     GNMinuteTally m_tally;

@@ -29,8 +29,6 @@ public:
     uint32_t scenarioSerial = 0;
     int32_t scenarioStatus = kOtherSerial;
     int32_t unused = 1;
-    // The object id of the human player the user plays, once the game has started.
-    int32_t humanPlayer = -1;
 };
 
 // A client's users by key.

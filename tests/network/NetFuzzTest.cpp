@@ -42,48 +42,6 @@ std::vector<std::vector<uint8_t>> ValidFrames() {
     return frames;
 }
 
-void SetWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t word) {
-    for (size_t i = 0; i < 4 && offset + i < bytes.size(); ++i)
-        bytes[offset + i] = static_cast<uint8_t>(word >> (8 * i));
-}
-
-std::vector<uint8_t> Mutated(const std::vector<std::vector<uint8_t>>& frames, std::mt19937& random) {
-    std::vector<uint8_t> bytes = frames[random() % frames.size()];
-    const auto at = [&](size_t from) {
-        return bytes.size() > from ? from + random() % (bytes.size() - from) : 0;
-    };
-    switch (random() % 6) {
-    case 0:
-        for (unsigned flips = 1 + random() % 4; flips > 0; --flips)
-            bytes[at(0)] ^= static_cast<uint8_t>(1u << (random() % 8));
-        break;
-    case 1:
-        bytes.resize(at(1));
-        break;
-    case 2: {
-        static const uint32_t kHuge[] = {0x7FFFFFFF, 0xFFFFFFFF, 65537, 0x80000000};
-        SetWord(bytes, at(8), kHuge[random() % 4]);
-        break;
-    }
-    case 3: {
-        static const int32_t kIds[] = {1, 100, 101, 103, -5, -101, 0x7FFFFFFF};
-        SetWord(bytes, 0,
-                static_cast<uint32_t>(random() % 2 ? kIds[random() % 7] : static_cast<int32_t>(random())));
-        break;
-    }
-    case 4:
-        for (uint8_t& byte : bytes)
-            byte = static_cast<uint8_t>(random());
-        break;
-    default: {
-        const std::vector<uint8_t>& next = frames[random() % frames.size()];
-        bytes.insert(bytes.end(), next.begin(), next.end());
-        break;
-    }
-    }
-    return bytes;
-}
-
 TEST(NetFuzzTest, AHostilePeerEndsOnlyItsOwnConnection) {
     NetEventLoop loop;
     AfxSocketInit();
@@ -97,7 +55,7 @@ TEST(NetFuzzTest, AHostilePeerEndsOnlyItsOwnConnection) {
     ASSERT_GT(frames.size(), 5u);
     std::mt19937 random(1944);
     for (int round = 0; round < kRounds; ++round) {
-        const std::vector<uint8_t> bytes = Mutated(frames, random);
+        const std::vector<uint8_t> bytes = MutatedFrame(frames, random);
         CSocket peer;
         ASSERT_TRUE(peer.Create());
         ASSERT_TRUE(peer.Connect("127.0.0.1", port));

@@ -6,6 +6,7 @@
 #include "persistence/CKepVector.h"
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,3 +45,6 @@ public:
 
 // The bytes of a message's frame.
 std::vector<uint8_t> FrameOf(const NetMessage& message);
+// One of the frames damaged as a hostile peer might: bits flipped, cut short, a huge length or
+// count, another class id, random bytes, or a second frame appended.
+std::vector<uint8_t> MutatedFrame(const std::vector<std::vector<uint8_t>>& frames, std::mt19937& random);

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr UINT kNetworkWakeMessage = 0x402;
+constexpr int kNapMicroseconds = 200;
 
 } // namespace
 
@@ -59,8 +60,9 @@ void NetworkGame::RunNetworkEvents() {
     RunMainThreadCalls();
 }
 
+// A short nap: each minute's report and permission pass through here on both machines.
 void NetworkGame::WaitForNetworkEvents() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(kNapMicroseconds));
     RunNetworkEvents();
 }
 
@@ -126,6 +128,7 @@ bool NetworkGame::StartHostedGame(std::string& error) {
         error = "the game for two did not start";
         return false;
     }
+    m_host->StopListening();
     return true;
 }
 
