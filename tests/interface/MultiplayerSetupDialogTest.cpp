@@ -199,10 +199,13 @@ TEST_F(MultiplayerSetupDialogTest, TheHostSeesTheOpponentChatsChoosesAndIsReadyT
         ASSERT_TRUE(PumpUntil([&] { return !IsShown(dialog, Dialog::kOpponentNameId); }));
         seen.push_back(IsShown(dialog, Dialog::kAddressListId) ? "addresses again" : "no addresses");
         seen.push_back(TextOf(dialog, Dialog::kChatLogId));
+        // A chat line stops at 200 characters.
+        TypeInto(dialog, Dialog::kChatEntryId, std::string(210, 'x'));
+        seen.push_back(std::to_string(TextOf(dialog, Dialog::kChatEntryId).size()));
         InputInjector::Click(PointIn(dialog, IDCANCEL, 6, 5));
     });
     EXPECT_FALSE(dialog.DoModal());
-    ASSERT_EQ(seen.size(), 13u);
+    ASSERT_EQ(seen.size(), 14u);
     EXPECT_EQ(
         std::vector<std::string>(seen.begin(), seen.begin() + 8),
         (std::vector<std::string>{"10.0.0.5", "172.16.4.1", "192.168.1.20", "selected 2",
@@ -214,6 +217,7 @@ TEST_F(MultiplayerSetupDialogTest, TheHostSeesTheOpponentChatsChoosesAndIsReadyT
     EXPECT_EQ(seen[12],
               "Guest has just logged on\nHostess : Good morning\nGuest : Morning, ready when you are\n"
               "Guest has disconnected\n");
+    EXPECT_EQ(seen[13], "200");
     EXPECT_TRUE(alerts.texts.empty());
 }
 
