@@ -11,6 +11,7 @@
 #include "interface/frontend/StartupWindow.h"
 #include "mapview/media/DirectDraw.h"
 #include "mapview/media/GameAnimSequenceRepository.h"
+#include "network/dialogs/GNMultiPlayerDialogs.h"
 #include "network/events/NetEvent.h"
 #include "network/game/GNMasterNetwork.h"
 #include "network/game/GNSinglePlayerNetwork.h"
@@ -276,8 +277,8 @@ void CGameControl::ReceiveNotification(std::int32_t code, void* data) {
         ShowAboutBox(kGameTitle, kGameSubtitle);
         break;
     case kAskQuit:
-        *static_cast<bool*>(data) =
-            ::MessageBox(m_hWnd, "Do you really want to quit?", kGameTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        *static_cast<bool*>(data) = ::MessageBox(m_hWnd, "Do you really want to quit?", kGameTitle,
+                                                 MB_YESNO | MB_ICONQUESTION) == IDYES;
         break;
     case kLeaveAndQuit:
         MarkGameAsLeft();
@@ -310,10 +311,12 @@ BOOL CGameControl::OnCommand(WPARAM wParam, LPARAM lParam) {
         StartGame();
         return TRUE;
     case kHostGameCommand:
+        GNMultiPlayerNetwork::SetPrompts(&GNMultiPlayerDialogs::Instance());
         ReplaceNetwork([] { return std::make_unique<GNMasterNetwork>(); });
         StartGame();
         return TRUE;
     case kJoinGameCommand:
+        GNMultiPlayerNetwork::SetPrompts(&GNMultiPlayerDialogs::Instance());
         ReplaceNetwork([] { return std::make_unique<GNSlaveNetwork>(); });
         StartGame();
         return TRUE;

@@ -19,6 +19,8 @@
 #include "mapview/icons/GameArtFiles.h"
 #include "mapview/media/DirectDraw.h"
 #include "network/dialogs/GNScenarioSelectionDialog.h"
+#include "network/dialogs/MultiplayerGameSetupDialog.h"
+#include "network/dialogs/PlayerConfigDialog.h"
 #include "network/dialogs/SinglePlayerSetupDialog.h"
 #include "network/events/NetEvent.h"
 #include "platform/base/NamedMutex.h"
@@ -92,6 +94,9 @@ void GameApplication::RegisterResources() {
     KVGameWindow::RegisterResources();
     GNScenarioSelectionDialog::RegisterTemplate();
     SinglePlayerSetupDialog::RegisterTemplate();
+    MultiplayerHostConfigDialog::RegisterTemplate();
+    MultiplayerSlaveConfigDialog::RegisterTemplate();
+    MultiplayerGameSetupDialog::RegisterTemplate();
 }
 
 bool GameApplication::InterpretParameters(const std::vector<std::string>& parameters, std::string& message) {

@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <mutex>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -18,6 +21,7 @@
 #undef recv
 #undef setsockopt
 #undef gethostbyname
+#undef gethostname
 
 namespace {
 
@@ -42,13 +46,86 @@ int FailedTransfer(SOCKET handle, int flags) {
 
 struct HostEntry {
     hostent entry{};
-    in_addr address{};
-    char* addresses[2] = {};
+    std::vector<in_addr> addresses;
+    std::vector<char*> addressList;
     char* aliases[1] = {};
     char name[256] = {};
 };
 
 thread_local HostEntry t_hostEntry;
+
+std::mutex g_localAddressesLock;
+std::optional<std::vector<std::uint32_t>> g_localAddresses;
+
+// The IPv4 addresses of the interfaces that are up, in the order the system lists them; the
+// loopback addresses only when there is no other.
+std::vector<in_addr> InterfaceAddresses() {
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0)
+        return {};
+    std::vector<in_addr> outside;
+    std::vector<in_addr> loopback;
+    for (const ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET ||
+            !(entry->ifa_flags & IFF_UP))
+            continue;
+        const in_addr address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
+        (entry->ifa_flags & IFF_LOOPBACK ? loopback : outside).push_back(address);
+    }
+    ::freeifaddrs(interfaces);
+    return outside.empty() ? loopback : outside;
+}
+
+std::vector<in_addr> LocalAddresses() {
+    {
+        std::lock_guard lock(g_localAddressesLock);
+        if (g_localAddresses) {
+            std::vector<in_addr> fixed;
+            for (const std::uint32_t address : *g_localAddresses)
+                fixed.push_back(in_addr{address});
+            return fixed;
+        }
+    }
+    return InterfaceAddresses();
+}
+
+bool IsLocalHostName(const char* name) {
+    char local[256] = {};
+    return ::gethostname(local, sizeof local - 1) == 0 && std::strcmp(local, name) == 0;
+}
+
+// The first address a resolver look-up answers.
+std::optional<std::vector<in_addr>> ResolvedAddresses(const char* name) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int result = ::getaddrinfo(name, nullptr, &hints, &found);
+    if (result != 0 || found == nullptr) {
+        Failed(result != 0 ? WSAErrorFromResolver(result) : WSANO_DATA);
+        return std::nullopt;
+    }
+    const in_addr address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    ::freeaddrinfo(found);
+    return std::vector<in_addr>{address};
+}
+
+hostent* FillHostEntry(const char* name, std::vector<in_addr> addresses) {
+    HostEntry& host = t_hostEntry;
+    host.addresses = std::move(addresses);
+    host.addressList.clear();
+    for (in_addr& address : host.addresses)
+        host.addressList.push_back(reinterpret_cast<char*>(&address));
+    host.addressList.push_back(nullptr);
+    std::memset(host.name, 0, sizeof host.name);
+    std::strncpy(host.name, name, sizeof host.name - 1);
+    host.entry.h_name = host.name;
+    host.entry.h_aliases = host.aliases;
+    host.entry.h_addrtype = AF_INET;
+    host.entry.h_length = sizeof(in_addr);
+    host.entry.h_addr_list = host.addressList.data();
+    return &host.entry;
+}
 
 } // namespace
 
@@ -226,24 +303,29 @@ hostent* WinSockGetHostByName(const char* name) {
         Failed(WSAEFAULT);
         return nullptr;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const int result = ::getaddrinfo(name, nullptr, &hints, &found);
-    if (result != 0 || found == nullptr) {
-        Failed(result != 0 ? WSAErrorFromResolver(result) : WSANO_DATA);
-        return nullptr;
+    // Without an interface address the machine's name is looked up as any other.
+    if (IsLocalHostName(name)) {
+        std::vector<in_addr> addresses = LocalAddresses();
+        if (!addresses.empty())
+            return FillHostEntry(name, std::move(addresses));
     }
-    HostEntry& host = t_hostEntry;
-    host.address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    ::freeaddrinfo(found);
-    std::strncpy(host.name, name, sizeof host.name - 1);
-    host.addresses[0] = reinterpret_cast<char*>(&host.address);
-    host.entry.h_name = host.name;
-    host.entry.h_aliases = host.aliases;
-    host.entry.h_addrtype = AF_INET;
-    host.entry.h_length = sizeof host.address;
-    host.entry.h_addr_list = host.addresses;
-    return &host.entry;
+    std::optional<std::vector<in_addr>> addresses = ResolvedAddresses(name);
+    return addresses ? FillHostEntry(name, std::move(*addresses)) : nullptr;
+}
+
+int WinSockGetHostName(char* name, int length) {
+    char local[256] = {};
+    if (name == nullptr || length <= 0)
+        return Failed(WSAEFAULT);
+    if (::gethostname(local, sizeof local - 1) != 0)
+        return FailedWithErrno();
+    if (std::strlen(local) >= static_cast<size_t>(length))
+        return Failed(WSAEFAULT);
+    std::strcpy(name, local);
+    return 0;
+}
+
+void WinSockSetLocalAddresses(std::optional<std::vector<std::uint32_t>> addresses) {
+    std::lock_guard lock(g_localAddressesLock);
+    g_localAddresses = std::move(addresses);
 }

@@ -8,14 +8,27 @@
 
 #include "platform/net/WinSockBase.h"
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 SOCKET WinSockSocket(int family, int type, int protocol);
 int WinSockConnect(SOCKET socket, const sockaddr* address, int length);
 int WinSockSend(SOCKET socket, const char* data, int length, int flags);
 int WinSockRecv(SOCKET socket, char* data, int length, int flags);
 // SO_RCVTIMEO and SO_SNDTIMEO take a DWORD of milliseconds, as the platform has them.
 int WinSockSetSockOpt(SOCKET socket, int level, int name, const char* value, int length);
-// IPv4 only; the answer is the calling thread's own and lives until its next look-up.
+// IPv4 only; the answer is the calling thread's own and lives until its next look-up. The machine's
+// own name answers the addresses of its interfaces that are up, the loopback address only when
+// there is no other.
 hostent* WinSockGetHostByName(const char* name);
+// Fails with WSAEFAULT when the name does not fit in length characters with its terminator.
+int WinSockGetHostName(char* name, int length);
+
+// Replaces the interface addresses of the machine's own host entry (IPv4, network byte order), so
+// that the answers for one or several addresses can be seen on any machine; nullopt puts the
+// machine's own back.
+void WinSockSetLocalAddresses(std::optional<std::vector<std::uint32_t>> addresses);
 
 #define socket(family, type, protocol) WinSockSocket(family, type, protocol)
 #define connect(socket, address, length) WinSockConnect(socket, address, length)
@@ -23,3 +36,4 @@ hostent* WinSockGetHostByName(const char* name);
 #define recv(socket, data, length, flags) WinSockRecv(socket, data, length, flags)
 #define setsockopt(socket, level, name, value, length) WinSockSetSockOpt(socket, level, name, value, length)
 #define gethostbyname(name) WinSockGetHostByName(name)
+#define gethostname(name, length) WinSockGetHostName(name, length)

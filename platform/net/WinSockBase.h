@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 using SOCKET = int;
 constexpr SOCKET INVALID_SOCKET = -1;

@@ -66,7 +66,7 @@ int HeaderHeight(HWND window) {
     return (GetWindowLong(window, GWL_STYLE) & LVS_NOCOLUMNHEADER) ? 0 : TextHeight(window) + 6;
 }
 
-int VisibleRows(HWND window) {
+int VisibleListViewRows(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     return std::max(1, (client.bottom - HeaderHeight(window)) / RowHeight(window));
@@ -81,7 +81,7 @@ RECT RowRect(HWND window, int index) {
 
 void SetTop(HWND window, int top) {
     ListViewState& state = StateOf(window);
-    state.top = std::clamp(top, 0, std::max(0, RowCount(state) - VisibleRows(window)));
+    state.top = std::clamp(top, 0, std::max(0, RowCount(state) - VisibleListViewRows(window)));
     InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -89,8 +89,8 @@ void EnsureVisible(HWND window, int index) {
     const ListViewState& state = StateOf(window);
     if (index < state.top)
         SetTop(window, index);
-    else if (index >= state.top + VisibleRows(window))
-        SetTop(window, index - VisibleRows(window) + 1);
+    else if (index >= state.top + VisibleListViewRows(window))
+        SetTop(window, index - VisibleListViewRows(window) + 1);
 }
 
 std::string& TextOf(ListRow& row, int column) {

@@ -128,20 +128,19 @@ TEST_F(CGameControlTest, TheIntroGivesWayToTheStartWindowInTheChosenMode) {
     EXPECT_EQ(GetMainWindow(), controller);
 }
 
-// Every game the start window starts is cancelled for now by its network: the start window stays as
-// it was, without a message, and the network is gone.
+// Every game the start window starts asks first: for the file, or for the player's name (and the
+// host's address). Cancelled, the start window stays as it was, without a message, and the network
+// is gone.
 TEST_F(CGameControlTest, ACancelledGameLeavesTheStartWindowAsItWas) {
     StartupWindow* start = controller->GetStartWindow();
     ModalDialogDriver driver;
     std::vector<std::string> captions;
     for (const UINT command : {CGameControl::kNewGameCommand, CGameControl::kLoadGameCommand,
                                CGameControl::kHostGameCommand, CGameControl::kJoinGameCommand}) {
-        // New and load ask for the file first; cancelled, nothing starts.
-        if (command == CGameControl::kNewGameCommand || command == CGameControl::kLoadGameCommand)
-            driver.Then([&](HWND dialog) {
-                captions.push_back(ModalDialogDriver::Caption(dialog));
-                SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-            });
+        driver.Then([&](HWND dialog) {
+            captions.push_back(ModalDialogDriver::Caption(dialog));
+            SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
         Command(command);
         Pump();
         EXPECT_EQ(controller->GetStartWindow(), start) << command;
@@ -150,9 +149,8 @@ TEST_F(CGameControlTest, ACancelledGameLeavesTheStartWindowAsItWas) {
     }
     Command(CGameControl::kNothingCommand);
     EXPECT_EQ(controller->GetStartWindow(), start);
-    ASSERT_EQ(captions.size(), 2u);
-    EXPECT_EQ(captions[0], "Select Scenario");
-    EXPECT_EQ(captions[1], "Choose a saved game to play");
+    EXPECT_EQ(captions, (std::vector<std::string>{"Select Scenario", "Choose a saved game to play",
+                                                  "Multiplayer Host Setup", "Multiplayer Client Setup"}));
 }
 
 TEST_F(CGameControlTest, AFailedStartShowsItsTextAsAStormcrestErrorAndEndsTheNetwork) {

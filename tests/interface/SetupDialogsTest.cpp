@@ -15,6 +15,7 @@
 #include "tests/fixtures/QueueOnCreation.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/interface/FrontEndFixture.h"
+#include "tests/interface/WGDialogInput.h"
 #include "wgui/controls/WGComboBoxControl.h"
 #include "wgui/controls/WGRadioButtonControl.h"
 #include "wgui/controls/WGSliderControl.h"
@@ -30,22 +31,8 @@ using platform::test::InputInjector;
 
 const std::string kSetupPictures = CORVANE_SCREENSHOT_DIR "/../setup";
 
-POINT PointIn(WGDialog& dialog, UINT id, int x = 4, int y = 4) {
-    const CPoint corner = dialog.GetControl(id)->GetPositionInScreen();
-    return POINT{corner.x + x, corner.y + y};
-}
-
 void SavePicture(HWND dialog, const std::string& name) {
-    std::filesystem::create_directories(kSetupPictures);
-    EXPECT_TRUE(platform::test::ScreenCapture::SaveWindow(dialog, kSetupPictures + "/" + name));
-}
-
-std::string TextOf(WGDialog& dialog, UINT id) {
-    return std::string(dialog.GetControl(id)->GetControlText());
-}
-
-bool IsEnabled(WGDialog& dialog, UINT id) {
-    return dialog.GetControl(id)->IsEnabled();
+    SaveDialogPicture(dialog, kSetupPictures, name);
 }
 
 // A scenario folder of the names given (an empty one is stored without a name), beside a file that

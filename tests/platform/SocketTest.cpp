@@ -173,3 +173,72 @@ TEST(SocketTest, APortInUseAndARefusedConnectGiveTheirNumbers) {
     EXPECT_FALSE(client.Connect("127.0.0.1", PortOf(silent)));
     EXPECT_EQ(WSAGetLastError(), WSAECONNREFUSED);
 }
+
+namespace {
+
+std::vector<std::string> AddressesOf(const hostent* host) {
+    std::vector<std::string> texts;
+    for (char** address = host->h_addr_list; *address != nullptr; ++address)
+        texts.push_back(inet_ntoa(*reinterpret_cast<const in_addr*>(*address)));
+    return texts;
+}
+
+std::uint32_t Address(const char* text) {
+    return inet_addr(text);
+}
+
+class LocalHostEntryTest : public testing::Test {
+protected:
+    ~LocalHostEntryTest() override { WinSockSetLocalAddresses(std::nullopt); }
+
+    static std::string LocalName() {
+        char name[256] = {};
+        EXPECT_EQ(gethostname(name, sizeof name), 0);
+        return name;
+    }
+};
+
+TEST_F(LocalHostEntryTest, TheMachineNameListsEveryInterfaceAddressInOrder) {
+    const std::string name = LocalName();
+    ASSERT_FALSE(name.empty());
+    for (const std::vector<const char*>& addresses :
+         {std::vector<const char*>{"192.168.1.20"},
+          std::vector<const char*>{"10.0.0.5", "172.16.4.1", "192.168.1.20"}}) {
+        std::vector<std::uint32_t> fixed;
+        for (const char* text : addresses)
+            fixed.push_back(Address(text));
+        WinSockSetLocalAddresses(fixed);
+        const hostent* host = gethostbyname(name.c_str());
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->h_name, name);
+        EXPECT_EQ(host->h_length, 4);
+        EXPECT_EQ(AddressesOf(host), std::vector<std::string>(addresses.begin(), addresses.end()));
+    }
+}
+
+TEST_F(LocalHostEntryTest, TheMachinesOwnInterfacesAreListedAndOtherNamesAreLookedUp) {
+    const hostent* host = gethostbyname(LocalName().c_str());
+    ASSERT_NE(host, nullptr);
+    const std::vector<std::string> own = AddressesOf(host);
+    ASSERT_FALSE(own.empty());
+    // The loopback address is there only when the machine has no other.
+    const bool onlyLoopback = std::all_of(own.begin(), own.end(),
+                                          [](const std::string& text) { return text.rfind("127.", 0) == 0; });
+    EXPECT_TRUE(onlyLoopback || std::none_of(own.begin(), own.end(), [](const std::string& text) {
+                    return text.rfind("127.", 0) == 0;
+                }));
+    WinSockSetLocalAddresses(std::vector<std::uint32_t>{Address("10.1.2.3")});
+    EXPECT_EQ(AddressesOf(gethostbyname("localhost")), std::vector<std::string>{"127.0.0.1"});
+}
+
+TEST_F(LocalHostEntryTest, AHostNameThatDoesNotFitIsRefused) {
+    const std::string name = LocalName();
+    std::vector<char> small(name.size());
+    EXPECT_EQ(gethostname(small.data(), static_cast<int>(small.size())), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
+    std::vector<char> exact(name.size() + 1);
+    EXPECT_EQ(gethostname(exact.data(), static_cast<int>(exact.size())), 0);
+    EXPECT_EQ(std::string(exact.data()), name);
+}
+
+} // namespace

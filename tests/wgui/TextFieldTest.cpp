@@ -94,6 +94,24 @@ TEST_F(TextFieldTest, ArrowsCollapseASelectionToItsEnds) {
     EXPECT_EQ(Text(field), "");
 }
 
+TEST_F(TextFieldTest, TypingStopsAtTheLimitButASelectionCanStillBeTypedOver) {
+    WGTextFieldControl* field = Field("abc");
+    field->SetTextLimit(4);
+    field->StartEditing();
+    Caret(field, 3);
+    for (const int key : {int{'d'}, int{'e'}, kWGKeyLeft, int{'f'}})
+        field->OnKey(key);
+    EXPECT_EQ(Text(field), "abcd");
+    field->OnKey(kWGKeyBackspace);
+    field->OnKey('g');
+    EXPECT_EQ(Text(field), "abgd");
+    field->StartEditing();
+    field->OnKey('h');
+    EXPECT_EQ(Text(field), "h");
+    field->SetControlText("longer than four");
+    EXPECT_EQ(Text(field), "longer than four");
+}
+
 TEST_F(TextFieldTest, EnterReportsOnlyItselfAndKeysWhileNotEditingAreDropped) {
     WGTextFieldControl* field = Field("Go");
     field->OnKey('a');

@@ -223,6 +223,8 @@ void WGTextFieldControl::Edit(CString& text, int code) {
     const bool selection = start != end;
     if (IsPrintable(code)) {
         DeleteSelection(text);
+        if (m_textLimit > 0 && text.GetLength() >= m_textLimit)
+            return;
         text.Insert(start, static_cast<char>(code));
         end = ++start;
         return;

@@ -38,6 +38,8 @@ public:
     int GetSelectionStart() const { return m_selectionStart; }
     int GetSelectionEnd() const { return m_selectionEnd; }
     int GetFlags() const { return m_flags; }
+    // Typing stops adding characters at this many; 0 is no limit. Text the program sets is kept whole.
+    void SetTextLimit(int characters) { m_textLimit = characters; }
     // A log scrolled to its end stays at the end; one scrolled back keeps its place. A field without
     // scroll bar just takes the text.
     void AppendTextAndScroll(const char* text);
@@ -71,6 +73,7 @@ private:
     void DrawCaretOrSelection(CDC* dc, CRect area, UINT format, int scroll);
 
     int m_flags = 0;
+    int m_textLimit = 0;
     int m_selectionStart = -1;
     int m_selectionEnd = -1;
     bool m_clickPending = false;
