@@ -6,9 +6,20 @@
 #include "platform/window/User.h"
 #include "platform/window/WindowTable.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace platform::test {
 
 namespace {
+
+// Tests run one per process in any order, so the first to save a picture into a folder makes it.
+void MakeFolderFor(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, ignored);
+}
 
 const gdi::Surface* ComposedScreen() {
     user::Screen& screen = user::Screen::Instance();
@@ -54,10 +65,12 @@ COLORREF ScreenCapture::WindowPixel(HWND window, int x, int y) {
 }
 
 bool ScreenCapture::SaveScreen(const std::string& path) {
+    MakeFolderFor(path);
     return SaveScreenPicture(path);
 }
 
 bool ScreenCapture::SaveWindow(HWND handle, const std::string& path) {
+    MakeFolderFor(path);
     POINT origin{0, 0};
     const gdi::Surface* surface = BackingOf(handle, true, origin);
     const std::shared_ptr<user::Window> window = user::WindowTable::Instance().Find(handle);

@@ -433,7 +433,13 @@ TEST_F(ToolStateGameTest, AForceSelectedWhilePausedShowsItsPresentData) {
     ScenRealForce* selected = FirstForceThatMoves();
     ScenRealForce* other = SubUnitsOnMap(*Document().GetLocalSide()->GetTopForceOfFirstCommand()).back();
     ASSERT_NE(selected, other);
+    // What the last step showed: each icon refreshed from its force.
+    for (ScenRealForce* force : {selected, other}) {
+        force->SetDisplayChanged(true);
+        force->GetAnimationObject()->UpdateFromForce(force, true);
+    }
     const KSPoint<int32_t> before = other->GetLocation();
+    ASSERT_EQ(other->GetAnimationObject()->GetData().location, before);
     for (ScenRealForce* force : {selected, other})
         force->SetLocation(force->GetLocation() + KSPoint<int32_t>(600, 0));
 
