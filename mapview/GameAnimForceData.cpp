@@ -1,6 +1,7 @@
 #include "mapview/GameAnimForceData.h"
 
 #include "data/estab/EstabForce.h"
+#include "data/map/MapTerrainTable.h"
 #include "foundation/KSDuration.h"
 #include "game/GamePlan.h"
 #include "game/GameTask.h"
@@ -530,4 +531,10 @@ void SelectionSummary::Compute(GameAnimForceData& summary,
     }
     for (size_t i = 0; i < std::size(kWeighted); ++i)
         summary.*kWeighted[i] = CKepFloat::FromRaw(men > 0 ? static_cast<int32_t>(sums[i] / men) : 0);
+}
+
+std::string GameAnimForceData::GetTerrainText() const {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const MapTerrainTable* terrain = scenario != nullptr ? scenario->GetTerrainTable() : nullptr;
+    return terrain != nullptr ? terrain->GetTerrainText(location) : std::string();
 }

@@ -72,6 +72,8 @@ public:
     KSColor GetPrimaryColour() const;
     KSColor GetSecondaryColour() const;
     KSPoint<int32_t> GetPosition() const;
+    // The terrain of the map cell at the data's location; empty without a location or a map.
+    std::string GetTerrainText() const;
 
     GameAnimForce* GetSuperior() const { return superior; }
     GameAnimForce* GetPrevious() const { return previous; }

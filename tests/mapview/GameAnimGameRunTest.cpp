@@ -1,3 +1,4 @@
+#include "data/map/MapTerrainTable.h"
 #include "foundation/ThreadResource.h"
 #include "game/Win32GameDocument.h"
 #include "mapview/GameAnimManager.h"
@@ -189,4 +190,28 @@ TEST_F(GameAnimGameRunTest, AMovingForcesIconGlidesToWhereItsMoveLeavesIt) {
     }
     EXPECT_EQ(glide.front().GetX() - start.GetX(), 24);
     EXPECT_EQ(glide[41].GetX() - start.GetX(), 995);
+}
+
+// The summary's terrain line names what lies under the force; a record without a location names
+// nothing.
+TEST_F(GameAnimGameRunTest, TheTerrainTextIsThatOfTheForcesMapCell) {
+    ThreadResourceLock lock(Document().GetStepLock());
+    const MapTerrainTable* terrain = Document().GetScenario()->GetTerrainTable();
+    ASSERT_NE(terrain, nullptr);
+    int checked = 0;
+    for (PlainForceIcon* icon : m_icons) {
+        ScenBaseForce* force = &icon->GetForce();
+        if (force->GetMapStatus() != kMapStatusOnMap)
+            continue;
+        force->SetDisplayChanged(true);
+        icon->UpdateFromForce(force, true);
+        const std::string text = icon->GetData().GetTerrainText();
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text, terrain->GetTerrainText(force->GetLocation()));
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    GameAnimForceData unplaced(nullptr);
+    unplaced.location = kNullLocation;
+    EXPECT_EQ(unplaced.GetTerrainText(), "");
 }
