@@ -12,12 +12,19 @@ constexpr int kMarkerOffsetY = -8;
 GameAnimWayPoint::GameAnimWayPoint(GameAnimTask* task, ScenTask* source, int32_t index, bool drawRoute,
                                    ScenRealForce* from)
     : m_task(task), m_data(this) {
+    TakeTaskDrawingValues();
     m_data.FillFromScenTask(*source, index, drawRoute, from);
 }
 
 GameAnimWayPoint::GameAnimWayPoint(GameAnimTask* task, GameTask* source, int32_t index)
     : m_task(task), m_data(this) {
+    TakeTaskDrawingValues();
     m_data.FillFromGameTask(*source, index);
+}
+
+void GameAnimWayPoint::TakeTaskDrawingValues() {
+    m_data.displayKind = m_task->GetDisplayKind();
+    m_data.objective = &m_task->GetData().objective;
 }
 
 int32_t GameAnimWayPoint::GetDisplayKind() const {

@@ -39,18 +39,12 @@ public:
     virtual void DrawMarker(GameAnimRefreshContext& context);
 
 private:
+    void TakeTaskDrawingValues();
+
     GameAnimTask* m_task;
     GameAnimWayPointData m_data;
 };
 
 inline GameAnimTask& GameAnimWayPointData::Task() const {
     return *wayPoint->GetAnimTask();
-}
-
-inline int32_t GameAnimWayPointData::GetDisplayKind() const {
-    return Task().GetDisplayKind();
-}
-
-inline const GameAnimObjectiveData* GameAnimWayPointData::GetObjective() const {
-    return Task().GetData().objective.get();
 }

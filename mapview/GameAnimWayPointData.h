@@ -3,6 +3,7 @@
 #include "foundation/KSGeometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GameAnimObjectiveData;
@@ -37,11 +38,17 @@ public:
     void ApplyToTask();
 
     // What the drawing asks of the task: its display kind and its objective, null without one.
-    // Inline with the way point, so that the map's drawing reads them without the game.
-    int32_t GetDisplayKind() const;
-    const GameAnimObjectiveData* GetObjective() const;
+    int32_t GetDisplayKind() const { return displayKind; }
+    const GameAnimObjectiveData* GetObjective() const {
+        return objective != nullptr ? objective->get() : nullptr;
+    }
 
     GameAnimWayPoint* wayPoint;
+    // Taken from the task when the way point is made, so that the map's drawing, which lies below
+    // the game, reads them without calling into the task: its display kind, which never changes,
+    // and the task's place for its objective record, which the task fills and empties.
+    int32_t displayKind = 0;
+    const std::unique_ptr<GameAnimObjectiveData>* objective = nullptr;
     int32_t icon = kOnTheWayIcon;
     int32_t index = 0;
     KSPoint<int32_t> position;
