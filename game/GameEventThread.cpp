@@ -29,6 +29,8 @@ constexpr uint32_t kShortestTickGap = 100;
 constexpr uint32_t kPausedSleep = 100;
 constexpr uint32_t kHandOverWait = 100;
 constexpr uint32_t kStopPoll = 10;
+// Short enough that a pause or a stop is still seen in time while no permission comes.
+constexpr uint32_t kPermissionWait = 50;
 // The action mode of the random generator while an action runs.
 constexpr uint8_t kActionMode = 1;
 
@@ -113,6 +115,7 @@ void GameEventThread::Loop() {
             Thread::Sleep(kPausedSleep);
             continue;
         }
+        WaitForNextMinute();
         RunLocked([this] { Step(); });
         Pace(speed, lastTick);
         if (!HandOver()) {
@@ -143,6 +146,12 @@ void GameEventThread::RunInboundActions() {
         }
     }
     NoticeEnd();
+}
+
+void GameEventThread::WaitForNextMinute() {
+    GNNetwork* network = GNNetwork::GetCurrent();
+    if (m_stepper->GetSubStep() == 0 && network != nullptr)
+        network->WaitUntilReadyForNextMinute(kPermissionWait);
 }
 
 void GameEventThread::Step() {

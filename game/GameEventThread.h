@@ -66,6 +66,9 @@ private:
     void RunInboundActions();
     // The work, under the step lock, while the scenario has not ended.
     void RunLocked(const std::function<void()>& work);
+    // Between the minutes of a game for two: waits, outside the step lock, for the host's
+    // permission to begin the next.
+    void WaitForNextMinute();
     void Step();
     void Pace(int32_t speed, uint32_t& lastTick);
     // False when the thread is to stop at once.

@@ -53,6 +53,7 @@ public:
     void SetGameSpeed(int32_t speed) override;
     Win32GameDocument* GetDocument() const override { return GetGameDocument(); }
     bool IsReadyForNextMinute() override { return IsStepPending(); }
+    bool WaitUntilReadyForNextMinute(uint32_t milliseconds) override { return WaitForStep(milliseconds); }
     void MinuteDone() override;
     virtual bool IsJoining() const = 0;
 

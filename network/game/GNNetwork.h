@@ -57,6 +57,9 @@ public:
     virtual bool HasDocument() const { return GetDocument() != nullptr; }
     // Whether the next game minute may begin; a single-player game always may.
     virtual bool IsReadyForNextMinute() { return true; }
+    // Waits, woken as soon as it may, until the next minute may begin or the time is up: whether
+    // it may. Called without the step lock.
+    virtual bool WaitUntilReadyForNextMinute(uint32_t) { return IsReadyForNextMinute(); }
     // The game event thread has run a sub-step, or completed a minute; nothing to do alone.
     virtual void AfterSubStep() {}
     virtual void MinuteDone() {}

@@ -1,6 +1,5 @@
 #include "network/multiplayer/GNActionManager.h"
 
-#include "foundation/Win32ThreadResourceLock.h"
 #include "game/GameSpeedManager.h"
 #include "game/Win32GameDocument.h"
 #include "network/actions/GNPlayerAction.h"
@@ -11,6 +10,9 @@
 #include "network/multiplayer/GNServer.h"
 #include "network/multiplayer/GNUser.h"
 #include "scenario/core/ScenCommand.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -66,8 +68,11 @@ bool GNServerActionManager::OnMessage(NetMessage* message) {
 
 bool GNClientActionManager::OnMessage(NetMessage* message) {
     if (dynamic_cast<GNStepNextMinuteMessage*>(message) != nullptr) {
-        Win32ThreadResourceLock lock(m_lock);
-        m_entries.push_back(Entry{true, nullptr});
+        {
+            std::lock_guard lock(m_lock);
+            m_entries.push_back(Entry{true, nullptr});
+        }
+        m_stepArrived.notify_all();
         return true;
     }
     if (auto* speed = dynamic_cast<GNChangeGameSpeedMessage*>(message)) {
@@ -79,20 +84,27 @@ bool GNClientActionManager::OnMessage(NetMessage* message) {
 }
 
 void GNClientActionManager::OnAction(GNAction* action) {
-    Win32ThreadResourceLock lock(m_lock);
+    std::lock_guard lock(m_lock);
     m_entries.push_back(Entry{false, CPtr<GNMessage>(action)});
 }
 
+bool GNClientActionManager::HasStepLocked() const {
+    return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return entry.isStep; });
+}
+
 bool GNClientActionManager::IsStepPending() {
-    Win32ThreadResourceLock lock(m_lock);
-    for (const Entry& entry : m_entries)
-        if (entry.isStep)
-            return true;
-    return false;
+    std::lock_guard lock(m_lock);
+    return HasStepLocked();
+}
+
+bool GNClientActionManager::WaitForStep(uint32_t milliseconds) {
+    std::unique_lock lock(m_lock);
+    return m_stepArrived.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                  [this] { return HasStepLocked(); });
 }
 
 void GNClientActionManager::TakeActionsForMinute(std::vector<CPtr<GNMessage>>& actions) {
-    Win32ThreadResourceLock lock(m_lock);
+    std::lock_guard lock(m_lock);
     while (!m_entries.empty()) {
         Entry entry = m_entries.front();
         m_entries.pop_front();
@@ -103,6 +115,6 @@ void GNClientActionManager::TakeActionsForMinute(std::vector<CPtr<GNMessage>>& a
 }
 
 void GNClientActionManager::Clear() {
-    Win32ThreadResourceLock lock(m_lock);
+    std::lock_guard lock(m_lock);
     m_entries.clear();
 }

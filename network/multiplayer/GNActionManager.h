@@ -1,11 +1,12 @@
 #pragma once
 
-#include "foundation/ThreadResource.h"
 #include "network/handlers/NetMessageHandler.h"
 #include "persistence/CKepPtr.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 class GNAction;
@@ -46,6 +47,9 @@ public:
 
     // Whether a step permission has arrived: the next minute may begin.
     bool IsStepPending();
+    // Waits until a step permission has arrived, woken by its arrival, or until the time is up:
+    // whether one is pending.
+    bool WaitForStep(uint32_t milliseconds);
     // Every action up to the first step permission, in order; the permission is used up.
     void TakeActionsForMinute(std::vector<CPtr<GNMessage>>& actions);
     void Clear();
@@ -56,7 +60,10 @@ private:
         CPtr<GNMessage> action;
     };
 
+    bool HasStepLocked() const;
+
     GNClient& m_client;
-    ThreadResource m_lock;
+    std::mutex m_lock;
+    std::condition_variable m_stepArrived;
     std::deque<Entry> m_entries;
 };

@@ -106,6 +106,10 @@ bool GNClient::IsStepPending() {
     return m_actionManager != nullptr && m_actionManager->IsStepPending();
 }
 
+bool GNClient::WaitForStep(uint32_t milliseconds) {
+    return m_actionManager != nullptr && m_actionManager->WaitForStep(milliseconds);
+}
+
 void GNClient::StartingNextMinute(std::vector<CPtr<GNMessage>>& actions) {
     if (IsConnected() && m_document != nullptr) {
         CPtr<GNStartingNextMinuteMessage> report(new GNStartingNextMinuteMessage);

@@ -91,6 +91,8 @@ public:
     // The lock-step, on the game event thread: whether the host has permitted the next minute; and
     // the minute just completed is reported, with the actions due before the next one handed over.
     bool IsStepPending();
+    // Waits at most the milliseconds given for the host's permission: whether one has come.
+    bool WaitForStep(uint32_t milliseconds);
     void StartingNextMinute(std::vector<CPtr<GNMessage>>& actions);
 
 private:

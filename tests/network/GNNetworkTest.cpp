@@ -2,6 +2,7 @@
 #include "network/actions/GNPlayerAction.h"
 #include "network/game/GNSinglePlayerNetwork.h"
 #include "network/messages/NetClass.h"
+#include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"

@@ -9,12 +9,13 @@
 #include "tools/run_scenario/GameSetup.h"
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
 constexpr UINT kNetworkWakeMessage = 0x402;
-constexpr int kNapMicroseconds = 200;
+// Wakes the waiting thread now and then, so that a wait that nothing ends still sees its deadline.
+constexpr UINT_PTR kDeadlineTimer = 1;
+constexpr UINT kDeadlineTimerMilliseconds = 100;
 
 } // namespace
 
@@ -24,6 +25,7 @@ NetworkGame::NetworkGame(const RunScenarioOptions& options)
     AfxSocketInit();
     PushNetEventTarget();
     SetNetEventTarget(m_window, kNetworkWakeMessage);
+    SetTimer(m_window, kDeadlineTimer, kDeadlineTimerMilliseconds, nullptr);
     if (m_options.hostPort) {
         GNMultiPlayerNetwork::SetPort(*m_options.hostPort);
         m_host = std::make_unique<GNMasterNetwork>();
@@ -40,6 +42,7 @@ NetworkGame::~NetworkGame() {
     // The disconnect events own their connections: they are run before the target goes.
     RunNetworkEvents();
     PopNetEventTarget();
+    KillTimer(m_window, kDeadlineTimer);
     DestroyWindow(m_window);
 }
 
@@ -60,9 +63,11 @@ void NetworkGame::RunNetworkEvents() {
     RunMainThreadCalls();
 }
 
-// A short nap: each minute's report and permission pass through here on both machines.
+// Each minute's report and permission pass through here on both machines: the sockets'
+// notifications, the network events and the game clock's notifications all come as messages to
+// this thread, which sleeps until one does.
 void NetworkGame::WaitForNetworkEvents() {
-    std::this_thread::sleep_for(std::chrono::microseconds(kNapMicroseconds));
+    WaitMessage();
     RunNetworkEvents();
 }
 

@@ -38,7 +38,7 @@ public:
     Win32GameDocument* GetDocument() const;
     // Runs what the network has to tell this thread.
     static void RunNetworkEvents();
-    // Runs them, or waits a moment for them when there are none.
+    // Sleeps until something comes to this thread (or the deadline timer ticks), then runs them.
     static void WaitForNetworkEvents();
     // This machine has played its last minute: the host waits until the other has confirmed it;
     // the joining machine until the host has gone.
