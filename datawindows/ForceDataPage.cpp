@@ -8,6 +8,7 @@
 #include "foundation/KSBandTable.h"
 #include "scenario/forces/ScenBandTables.h"
 #include "scenario/forces/ScenBaseForce.h"
+#include "scenario/forces/ScenRealForce.h"
 
 #include <array>
 #include <cstdio>
@@ -15,6 +16,11 @@
 namespace {
 
 constexpr int kNameId = 5010;
+constexpr int kSymbolId = 5063;
+constexpr int kEstablishmentId = 5012;
+constexpr int kSuperiorId = 5084;
+constexpr int kEquipmentId = 5086;
+constexpr int kAmmunitionId = 5147;
 constexpr int kDeploymentId = 5007;
 constexpr int kRankId = 5013;
 
@@ -58,6 +64,7 @@ std::string Whole(long long value) {
 
 BOOL ForceDataPage::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_symbol.SubclassWindow(::GetDlgItem(m_hWnd, kSymbolId));
     SetUpControls();
     return TRUE;
 }
@@ -68,8 +75,13 @@ ForceDataWindow& ForceDataPage::GetWindow() const {
 
 void ForceDataPage::Update() {
     const ForceDataRecord& record = GetWindow().GetRecord();
+    const ScenBaseForce& force = GetWindow().GetForce();
     SetText(kNameId, record.name);
-    Load(record, GetWindow().GetForce());
+    if (record.establishment)
+        m_symbol.SetSymbol(record.establishment->GetIcon(), record.shortName);
+    else
+        m_symbol.ShowForce(&force);
+    Load(record, force);
 }
 
 void ForceDataPage::SetText(int id, const std::string& text) {
@@ -106,6 +118,8 @@ void ForceDataPageSummary::SetUpControls() {
     for (const LevelField& level : kForceLevels)
         SetLevelTable(level.id, *level.table);
     m_deployment.SubclassWindow(::GetDlgItem(m_hWnd, kDeploymentId));
+    m_establishment.SubclassWindow(::GetDlgItem(m_hWnd, kEstablishmentId));
+    m_superior.SubclassWindow(::GetDlgItem(m_hWnd, kSuperiorId));
 }
 
 void ForceDataPageSummary::ShowStatus(int32_t mapStatus) {
@@ -115,7 +129,8 @@ void ForceDataPageSummary::ShowStatus(int32_t mapStatus) {
 
 void ForceDataPageSummary::Load(const ForceDataRecord& record, const ScenBaseForce& force) {
     SetText(5013, record.commandName);
-    SetText(5012, record.establishment ? record.establishment->GetName() : "<NONE>");
+    m_establishment.SetEstablishment(record.establishment);
+    m_superior.ShowForce(force.GetSuperiorInCommand());
     if (record.establishment) {
         SetText(5095, Whole(force.GetWeaponValueA(1, 0)));
         SetText(5096, Whole(force.GetWeaponValueB(1, 0)));
@@ -146,7 +161,14 @@ BOOL ForceDataPageSummary::OnCommand(WPARAM wParam, LPARAM lParam) {
 ForceDataPageStrength::ForceDataPageStrength()
     : ForceDataPage("Strength", DataWindowTemplates::kStrengthPage) {}
 
+void ForceDataPageStrength::SetUpControls() {
+    m_equipment.SubclassWindow(::GetDlgItem(m_hWnd, kEquipmentId));
+    m_ammunition.SubclassWindow(::GetDlgItem(m_hWnd, kAmmunitionId));
+}
+
 void ForceDataPageStrength::Load(const ForceDataRecord& record, const ScenBaseForce& force) {
+    m_equipment.SetLines(record.equipment);
+    m_ammunition.SetLines(record.ammunition);
     SetDecimal(5145, record.basics);
     SetDecimal(5146, record.fuel);
     SetText(5148, Whole(record.bridgeCount));

@@ -5,7 +5,9 @@
 // visibility) is read from the force itself whenever the page is shown. Every page is display-only.
 
 #include "datawindows/ForceDisplayControls.h"
+#include "datawindows/ForceIconCtrl.h"
 #include "datawindows/KSPropertySheet.h"
+#include "datawindows/UnitHoldingsListCtrl.h"
 #include "foundation/CKepFloat.h"
 
 #include <string>
@@ -37,6 +39,9 @@ protected:
     void SetLevelTable(int id, const KSBandTable& table);
     void OnOK() override {}
     void OnCancel() override {}
+
+private:
+    ForceIconCtrl m_symbol;
 };
 
 class ForceDataPageSummary : public ForceDataPage {
@@ -55,6 +60,8 @@ protected:
 private:
     void ShowStatus(int32_t mapStatus);
 
+    EstabForceBox m_establishment;
+    ForceIconCtrl m_superior;
     DeploymentCtrl m_deployment;
 };
 
@@ -63,7 +70,12 @@ public:
     ForceDataPageStrength();
 
 protected:
+    void SetUpControls() override;
     void Load(const ForceDataRecord& record, const ScenBaseForce& force) override;
+
+private:
+    UnitEquipmentListCtrl m_equipment;
+    UnitAmmoListCtrl m_ammunition;
 };
 
 class ForceDataPageCommander : public ForceDataPage {

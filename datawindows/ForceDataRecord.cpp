@@ -32,9 +32,13 @@ void ForceDataRecord::LoadFromForce(const ScenBaseForce& force) {
     deployment = force.GetDeployment();
     personnel = static_cast<uint32_t>(force.GetCount());
     establishmentRatio = force.GetPersonnelStrength();
+    equipment.clear();
+    force.ListEquipment(equipment);
     const auto* real = force.IsRealForce() ? static_cast<const ScenRealForce*>(&force) : nullptr;
     staffCapacity = real ? real->GetRatingComponentA() : CKepFloat();
     bridgeCount = real ? real->GetBridgeCount() : 0;
+    ammunition.clear();
+    force.ListAmmo(ammunition);
     basics = force.GetBasicsLevel();
     fuel = force.GetFuelLevel();
     unitHistory = force.GetHistory();

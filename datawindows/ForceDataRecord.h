@@ -5,9 +5,11 @@
 // gives the fall-backs: "UNKNOWN" for texts, no rank and ratings of -1.
 
 #include "foundation/CKepFloat.h"
+#include "scenario/forces/ScenUnitHoldings.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class EstabForce;
 class ScenBaseForce;
@@ -24,10 +26,12 @@ struct ForceDataRecord {
     int32_t deployment = 0;
     uint32_t personnel = 0;
     CKepFloat establishmentRatio;
+    std::vector<ScenUnitEquipment> equipment;
     CKepFloat staffCapacity;
     CKepFloat basics;
     CKepFloat fuel;
     int32_t bridgeCount = 0;
+    std::vector<ScenUnitAmmo> ammunition;
     std::string unitHistory;
     int32_t mapStatus = 0;
     CKepFloat cohesion;

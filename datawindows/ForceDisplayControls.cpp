@@ -1,6 +1,7 @@
 #include "datawindows/ForceDisplayControls.h"
 
 #include "ai/planning/DeploymentState.h"
+#include "data/estab/EstabForce.h"
 #include "data/estab/EstabService.h"
 
 #include <array>
@@ -17,6 +18,20 @@ const std::array<EnumComboEntry, 6> kDeploymentEntries{{
 }};
 
 } // namespace
+
+void EstabForceBox::PreSubclassWindow() {
+    CStatic::PreSubclassWindow();
+    ShowName();
+}
+
+void EstabForceBox::SetEstablishment(const EstabForce* establishment) {
+    m_establishment = establishment;
+    ShowName();
+}
+
+void EstabForceBox::ShowName() {
+    SetWindowText(m_establishment ? m_establishment->GetName().c_str() : kNone);
+}
 
 DeploymentCtrl::DeploymentCtrl()
     : EnumComboBoxCtrl(kDeploymentEntries.data(), int(kDeploymentEntries.size())) {}

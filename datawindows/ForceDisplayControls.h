@@ -1,15 +1,34 @@
 #pragma once
 
-// Two of the read-only controls of the force data pages: the deployment of the force, one of six
-// postures, and the rank of its commander among the ranks of his service. A value outside them (a
-// damaged file) selects nothing.
+// Three of the read-only controls of the force data pages: the name of the force's establishment,
+// the deployment of the force, one of six postures, and the rank of its commander among the ranks of
+// his service. A value outside them (a damaged file) selects nothing.
 
 #include "foundation/controls/EnumComboBoxCtrl.h"
 #include "platform/framework/CComboBox.h"
+#include "platform/framework/CStatic.h"
 
 #include <cstdint>
 
+class EstabForce;
 class EstabService;
+
+class EstabForceBox : public CStatic {
+public:
+    static constexpr const char* kNone = "<NONE>";
+
+    // Shows the establishment's name, or "<NONE>" without one.
+    void SetEstablishment(const EstabForce* establishment);
+    const EstabForce* GetEstablishment() const { return m_establishment; }
+
+protected:
+    void PreSubclassWindow() override;
+
+private:
+    void ShowName();
+
+    const EstabForce* m_establishment = nullptr;
+};
 
 class DeploymentCtrl : public EnumComboBoxCtrl {
 public:

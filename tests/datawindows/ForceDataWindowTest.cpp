@@ -1,8 +1,14 @@
 #include "datawindows/ForceDataWindow.h"
+#include "data/estab/EstabAmmo.h"
+#include "data/estab/EstabWeapon.h"
 #include "datawindows/DataWindowArt.h"
 #include "datawindows/DataWindowTemplates.h"
 #include "datawindows/ForceDataPage.h"
+#include "datawindows/ForceIconCtrl.h"
 #include "datawindows/PercentageLevelCtrl.h"
+#include "datawindows/UnitHoldingsListCtrl.h"
+#include "mapview/icons/GameArtFiles.h"
+#include "mapview/icons/Win32ForceIcons.h"
 #include "platform/testing/HeadlessSession.h"
 #include "platform/testing/InputInjector.h"
 #include "platform/testing/MessagePump.h"
@@ -26,6 +32,9 @@ protected:
         RegisterPercentageLevelCtrlClass();
         DataWindowTemplates::Register();
         DataWindowArt::RegisterResources(CORVANE_DATA_DIR);
+        platform::ResourceTable::Instance().AddBitmap(
+            platform::ProgramModule(), int(Win32ForceIcons::kSheetResource),
+            std::string(CORVANE_DATA_DIR) + "/" + GameArtFiles::kSymbolSheet);
         force = scenario.AddForce(nullptr, 120);
         force->SetName("1 Rif");
         force->SetText2("1st Rifles");
@@ -45,6 +54,13 @@ protected:
         char text[256] = {};
         GetWindowText(window, text, sizeof text);
         return text;
+    }
+    template <class Control>
+    static Control* Find(HWND page, int id) {
+        return dynamic_cast<Control*>(CWnd::FromHandlePermanent(GetDlgItem(page, id)));
+    }
+    static HBITMAP Shown(HWND page, int id) {
+        return reinterpret_cast<HBITMAP>(SendDlgItemMessage(page, id, STM_GETIMAGE, IMAGE_BITMAP, 0));
     }
     static PercentageLevelCtrl* Level(HWND page, int id) {
         return dynamic_cast<PercentageLevelCtrl*>(CWnd::FromHandlePermanent(GetDlgItem(page, id)));
@@ -85,6 +101,11 @@ TEST_F(ForceDataWindowTest, PagesShowTheRecordAndAForceWithoutCommandOrCommander
     EXPECT_EQ(Text(summary, 5092), "120");
     EXPECT_EQ(Text(summary, 5141), ForceDataPage::DecimalText(window.GetRecord().staffCapacity));
     EXPECT_EQ(Text(summary, 5095), "");
+    // Without an establishment the symbol boxes keep the template's placeholder.
+    const HBITMAP placeholder = Shown(summary, 5063);
+    EXPECT_NE(placeholder, nullptr);
+    EXPECT_FALSE(Find<ForceIconCtrl>(summary, 5063)->GetIcon().has_value());
+    EXPECT_EQ(Find<ForceIconCtrl>(summary, 5063)->GetBitmap(), nullptr);
     EXPECT_EQ(SendDlgItemMessage(summary, 5007, CB_GETCURSEL, 0, 0), 2);
     // A map status past the five names (a damaged file) shows nothing and cannot be removed.
     EXPECT_EQ(Text(summary, 5049), "");
@@ -106,6 +127,57 @@ TEST_F(ForceDataWindowTest, PagesShowTheRecordAndAForceWithoutCommandOrCommander
     Save(window, "force_data_commander");
     window.SetActivePage(1);
     Save(window, "force_data_strength");
+}
+
+TEST_F(ForceDataWindowTest, PagesDrawTheSymbolsAndListTheHoldings) {
+    EstabForce* estab = scenario.AddTemplate({});
+    estab->SetName("Rifle Battalion");
+    EstabForceIcon icon;
+    icon.fillColour = KSColor(90, 140, 200);
+    icon.symbolGlyph = 2;
+    estab->SetIcon(icon);
+    ScenRealForce* battalion = scenario.AddForce(estab, 600);
+    battalion->SetName("2 Rif");
+    ScenRealForce* company = scenario.AddForceUnder(battalion, estab);
+    company->SetSuperior(battalion);
+    company->SetName("A/2");
+    company->SetText2("A Company");
+    EstabWeapon* rifle = scenario.AddWeapon(kWeaponSmallArm);
+    rifle->SetName("Rifle");
+    company->AddEquipment({rifle, 95});
+    auto* ball = scenario.AddEstab<EstabAmmo>();
+    ball->SetName("Ball");
+    company->AddAmmo({ball, 4000});
+
+    ForceDataWindow::ShowForForce(company, nullptr);
+    ForceDataWindow& window = OnlyWindow();
+    const HWND summary = *window.GetPage(0);
+    EXPECT_EQ(Text(summary, 5012), "Rifle Battalion");
+    auto* own = Find<ForceIconCtrl>(summary, 5063);
+    auto* superior = Find<ForceIconCtrl>(summary, 5084);
+    ASSERT_TRUE(own && superior);
+    ASSERT_TRUE(own->GetBitmap());
+    ASSERT_TRUE(superior->GetBitmap());
+    EXPECT_EQ(own->GetDesignation(), "A/2");
+    EXPECT_EQ(superior->GetDesignation(), "2 Rif");
+    EXPECT_EQ(Shown(summary, 5063), HBITMAP(*own->GetBitmap()));
+    EXPECT_EQ(Shown(summary, 5084), HBITMAP(*superior->GetBitmap()));
+    Save(window, "force_data_summary_with_symbols");
+
+    window.SetActivePage(1);
+    const HWND strength = *window.GetPage(1);
+    auto* equipment = Find<UnitEquipmentListCtrl>(strength, 5086);
+    auto* ammunition = Find<UnitAmmoListCtrl>(strength, 5147);
+    ASSERT_TRUE(equipment && ammunition);
+    ASSERT_EQ(equipment->GetItemCount(), 1);
+    EXPECT_EQ(std::string(equipment->GetItemText(0, 1)), "Rifle");
+    ASSERT_EQ(ammunition->GetItemCount(), 1);
+    EXPECT_EQ(std::string(ammunition->GetItemText(0, 1)), "4000");
+    // Each refresh fills the lists afresh.
+    window.Refresh();
+    EXPECT_EQ(equipment->GetItemCount(), 1);
+    EXPECT_EQ(Find<ForceIconCtrl>(strength, 5063)->GetDesignation(), "A/2");
+    Save(window, "force_data_strength_with_holdings");
 }
 
 TEST_F(ForceDataWindowTest, CommanderPageShowsTheCommander) {
