@@ -35,6 +35,19 @@
 
 namespace {
 
+// Held while the interface thread changes the unit icons: no step may run, as the game thread
+// refreshes the same icons from its forces, and no other walk of the animation objects. The step
+// lock comes first, in the order the game thread takes the two.
+class GameDocumentIconLock {
+public:
+    explicit GameDocumentIconLock(ThreadResource& stepLock)
+        : m_step(stepLock), m_animation(GameAnimManager::Instance().GetLock()) {}
+
+private:
+    ThreadResourceLock m_step;
+    ThreadResourceLock m_animation;
+};
+
 // Sends an action of the local player through the current game network.
 void Send(GNPlayerAction& action) {
     action.SetLocalPlayer();
@@ -273,6 +286,7 @@ void GameDocument::DeleteOrders() {
 
 void GameDocument::NotifyOrdersChanged() {
     if (GameAnimRealForceHandler* icons = m_localSide ? m_localSide->GetForceAnimHandler() : nullptr) {
+        GameDocumentIconLock lock(m_stepLock);
         icons->Relink();
     }
     Notify(kOrdersChanged, nullptr);
@@ -384,6 +398,7 @@ bool GameDocument::ShowEndOfGame() {
         }
     }
     if (GameAnimEnemyForceHandler* enemy = m_localSide->GetEnemyAnimHandler()) {
+        GameDocumentIconLock lock(m_stepLock);
         enemy->RevealAll();
     }
     TestFile::Instance().NoteGameEnded();

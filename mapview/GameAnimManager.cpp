@@ -1,11 +1,13 @@
 #include "mapview/GameAnimManager.h"
 
+#include "game/GameDocument.h"
 #include "mapview/GameAnimObject.h"
 #include "mapview/GameAnimRefreshVisitor.h"
 #include "mapview/Win32AnimationObjects.h"
 
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace {
 // Guards the making and deleting of the one manager, which both the game event thread and the
@@ -124,10 +126,18 @@ void GameAnimManager::OnMinute() {
     ForEachLiving([](GameAnimObject& object) { object.MinuteDone(); });
 }
 
+// The pass reads the forces and the plan, and the game thread queues these notifications before it
+// lets the step go: the current game's step lock is taken first, in the order the game thread takes
+// the two, so that the pass never overlaps a step.
 void GameAnimManager::ReceiveNotification(int32_t code, void*) {
+    if (code != kSubStepDone && code != kMinuteProcessed)
+        return;
+    std::optional<ThreadResourceLock> stepLock;
+    if (auto* game = dynamic_cast<GameDocument*>(ScenarioDocument::GetCurrent()))
+        stepLock.emplace(game->GetStepLock());
     if (code == kSubStepDone) {
         OnSubStep();
-    } else if (code == kMinuteProcessed) {
+    } else {
         OnMinute();
     }
 }

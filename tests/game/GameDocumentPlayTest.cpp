@@ -11,6 +11,7 @@
 #include "interface/ToolView.h"
 #include "mapview/GameAnimForceHandlers.h"
 #include "mapview/GameAnimGameTaskHandler.h"
+#include "mapview/GameAnimManager.h"
 #include "mapview/GameAnimTask.h"
 #include "mapview/GameAnimWayPoint.h"
 #include "mapview/WindowFactory.h"
@@ -30,12 +31,14 @@
 #include "tests/fixtures/AlertCapture.h"
 #include "tests/fixtures/CountingToolView.h"
 #include "tests/fixtures/GameDataFolder.h"
+#include "tests/fixtures/LockHeldElsewhere.h"
 #include "tests/fixtures/NotificationLog.h"
 #include "tests/fixtures/SinglePlayerGame.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -387,16 +390,20 @@ TEST_F(GameDocumentPlayTest, TheEndOfGameGoesToTheWindowFactoryWhenThereIsOne) {
     EXPECT_EQ(factory.shownResults[1].victoryPercent, expected.victoryPercent);
 }
 
-// The icon services the game asks of the local side's handlers, in order.
+// The icon services the game asks of the local side's handlers, in order, each with what the test
+// notes of the moment it was asked.
 struct IconServiceLog {
+    void Record(const std::string& call) { calls.push_back(note ? call + note() : call); }
+
     std::vector<std::string> calls;
+    std::function<std::string()> note;
 };
 
 class RecordingOwnIcons : public GameAnimRealForceHandler {
 public:
     RecordingOwnIcons(ScenSide& side, IconServiceLog& log) : GameAnimRealForceHandler(side, 0), m_log(log) {}
-    void Relink() override { m_log.calls.push_back("Relink"); }
-    void UpdateAll(bool) override { m_log.calls.push_back("UpdateAll"); }
+    void Relink() override { m_log.Record("Relink"); }
+    void UpdateAll(bool) override { m_log.Record("UpdateAll"); }
 
 private:
     IconServiceLog& m_log;
@@ -406,26 +413,85 @@ class RecordingEnemyIcons : public GameAnimEnemyForceHandler {
 public:
     RecordingEnemyIcons(ScenSide& side, IconServiceLog& log)
         : GameAnimEnemyForceHandler(side, 0), m_log(log) {}
-    void RevealAll() override { m_log.calls.push_back("RevealAll"); }
+    void RevealAll() override { m_log.Record("RevealAll"); }
 
 private:
     IconServiceLog& m_log;
 };
 
+// Recording handlers as the local side's icons while it lives; the own icons belong to the animation
+// manager, which gives them their passes.
+struct RecordingLocalIcons {
+    explicit RecordingLocalIcons(ScenSide& localSide)
+        : side(localSide), own(new RecordingOwnIcons(localSide, log)), enemy(localSide, log) {
+        GameAnimManager::AddObject(own, 0);
+        side.SetForceAnimHandler(own);
+        side.SetEnemyAnimHandler(&enemy);
+    }
+    ~RecordingLocalIcons() {
+        side.SetForceAnimHandler(nullptr);
+        side.SetEnemyAnimHandler(nullptr);
+        own->SetDead();
+    }
+
+    ScenSide& side;
+    IconServiceLog log;
+    RecordingOwnIcons* own;
+    RecordingEnemyIcons enemy;
+};
+
 TEST_F(GameDocumentPlayTest, ChangedOrdersRelinkTheIconsAndTheEndRevealsTheEnemy) {
     Win32GameDocument& document = Document();
     document.BindLocalPlayer(&m_game.Player());
-    ScenSide& local = *document.GetLocalSide();
-    IconServiceLog log;
-    RecordingOwnIcons own(local, log);
-    RecordingEnemyIcons enemy(local, log);
-    local.SetForceAnimHandler(&own);
-    local.SetEnemyAnimHandler(&enemy);
+    RecordingLocalIcons icons(*document.GetLocalSide());
     document.NotifyOrdersChanged();
     document.ShowEndOfGame();
-    local.SetForceAnimHandler(nullptr);
-    local.SetEnemyAnimHandler(nullptr);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"Relink", "RevealAll"}));
+    EXPECT_EQ(icons.log.calls, (std::vector<std::string>{"Relink", "RevealAll"}));
+}
+
+// Whether a thread other than the asking one could take the resource now.
+bool FreeToAnotherThread(ThreadResource& resource) {
+    bool taken = false;
+    std::thread([&] {
+        taken = resource.TryLock(0);
+        if (taken)
+            resource.Unlock();
+    }).join();
+    return taken;
+}
+
+// The icons are changed only between the game's steps, with the animation objects held as well: each
+// change waits while the game thread holds the step lock. The sub-step's pass comes queued to the
+// interface thread and relinks the icons after a plan change.
+TEST_F(GameDocumentPlayTest, IconsChangeOnlyBetweenStepsWithTheAnimationsHeld) {
+    Win32GameDocument& document = Document();
+    document.BindLocalPlayer(&m_game.Player());
+    ASSERT_EQ(ScenarioDocument::GetCurrent(), &document);
+    RecordingLocalIcons icons(*document.GetLocalSide());
+    const LockHeldElsewhere* game = nullptr;
+    icons.log.note = [&] {
+        const bool stepHeld = !FreeToAnotherThread(document.GetStepLock());
+        const bool animationsHeld = !FreeToAnotherThread(GameAnimManager::Instance().GetLock());
+        return std::string(game != nullptr && game->Released() ? " after the step" : " during the step") +
+               (stepHeld ? ", step held" : "") + (animationsHeld ? ", animations held" : "");
+    };
+    const std::function<void()> changes[] = {
+        [&] { document.NotifyOrdersChanged(); },
+        [&] { document.ShowEndOfGame(); },
+        [&] {
+            icons.own->ReceiveNotification(GameAnimRealForceHandler::kOrdersOrReportsChanged, nullptr);
+            GameAnimManager::Instance().ReceiveNotification(GameAnimManager::kSubStepDone, nullptr);
+        },
+    };
+    for (const std::function<void()>& change : changes) {
+        const LockHeldElsewhere step(document.GetStepLock(), std::chrono::milliseconds(50));
+        game = &step;
+        change();
+        game = nullptr;
+    }
+    const std::string betweenSteps = " after the step, step held, animations held";
+    EXPECT_EQ(icons.log.calls, (std::vector<std::string>{"Relink" + betweenSteps, "RevealAll" + betweenSteps,
+                                                         "Relink" + betweenSteps}));
 }
 
 } // namespace

@@ -462,7 +462,6 @@ TEST_F(KVGameWindowTest, TabMAndAClickGiveAUnitAMoveSentHalfASecondLater) {
     for (ScenRealForce* force : ObjectsOf<ScenRealForce>(Document().GetScenarioDatabase())) {
         if (force->GetSide() != Document().GetLocalSide() || !force->IsOnMap())
             continue;
-        m_icons.push_back(std::make_unique<PlainForceIcon>(*force));
         const EstabForce* type = force->GetEstabForce();
         if (unit == nullptr && type != nullptr && type->GetFigures().movementClass != kMovementWheeled)
             unit = force;
@@ -483,6 +482,12 @@ TEST_F(KVGameWindowTest, TabMAndAClickGiveAUnitAMoveSentHalfASecondLater) {
              .GetForce()
              ->GetForce());
     ASSERT_NE(selected, nullptr);
+    // The selected unit drawn above the others, joined to its superior and its subordinates.
+    view.GetOptions()->SetShowsLinesOfCommand(true);
+    view.InvalidateAll();
+    Pump();
+    EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen(
+        (Screenshots() / "selected_unit_lines_of_command.png").string()));
     InputInjector::PressKey('M', 'm');
     Pump();
     ASSERT_EQ(ToolState::GetCurrent()->GetToolId(), kToolNewTask);
@@ -510,6 +515,8 @@ TEST_F(KVGameWindowTest, TabMAndAClickGiveAUnitAMoveSentHalfASecondLater) {
     ASSERT_FALSE(drawn.drawn.empty());
     EXPECT_EQ(drawn.drawn.back(),
               "marker 0 at " + RecordingTaskContext::Describe({clicked}) + " offset -7,-8");
+    view.InvalidateAll();
+    Pump();
     EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen((Screenshots() / "new_move_task.png").string()));
 
     EXPECT_EQ(m_actions->Count("GNSendOrdersAction"), 0);

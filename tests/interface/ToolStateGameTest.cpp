@@ -19,6 +19,7 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/CountingToolView.h"
+#include "tests/fixtures/LockHeldElsewhere.h"
 #include "tests/fixtures/NotificationLog.h"
 #include "tests/fixtures/PlainForceIcon.h"
 #include "tests/fixtures/SinglePlayerGame.h"
@@ -26,11 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -400,18 +399,9 @@ TEST_F(ToolStateGameTest, ToolsReadTheScenarioOnlyBetweenSteps) {
          }},
     };
     for (const auto& [name, read] : readers) {
-        std::atomic<bool> locked{false}, released{false};
-        std::thread game([&] {
-            ThreadResourceLock step(Document().GetStepLock());
-            locked = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            released = true;
-        });
-        while (!locked)
-            std::this_thread::yield();
+        LockHeldElsewhere game(Document().GetStepLock(), std::chrono::milliseconds(50));
         read();
-        EXPECT_TRUE(released) << name;
-        game.join();
+        EXPECT_TRUE(game.Released()) << name;
         ToolState::SetTool(kToolArrow);
     }
 }
