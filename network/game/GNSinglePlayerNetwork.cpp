@@ -47,7 +47,7 @@ bool GNSinglePlayerNetwork::PrepareGame() {
             return false;
         OpenGameFile();
         ScenScenario& scenario = *m_document->GetScenario();
-        m_settings.seed = GetTickCount() & kSeedMask;
+        m_settings.seed = GNGameSettings::SeedFromTicks(GetTickCount());
         m_settings.options.ReadFromScenario(scenario);
         if (!IsLoadingSavedGame()) {
             RunSetupDialog(scenario);

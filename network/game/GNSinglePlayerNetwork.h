@@ -18,7 +18,6 @@ public:
     static constexpr const char* kLoadingText = "Loading scenario...";
     static constexpr const char* kChooseSavedGameTitle = "Choose a saved game to play";
     static constexpr int kSavedGameFiles = 3;
-    static constexpr uint32_t kSeedMask = 0x0FFFFFFF;
 
     // The new network, current from now on, for a new game from a scenario or a saved game.
     static std::unique_ptr<GNSinglePlayerNetwork> Create(int mode = kNewGame);

@@ -179,6 +179,11 @@ void GNGameSettings::Serialize(CKepArchive& archive) {
     SerializeRecords(archive, players, kMaxPlayers, kPlayerSettingsBytes);
 }
 
+uint32_t GNGameSettings::SeedFromTicks(uint32_t ticks) {
+    const uint32_t seed = ticks & kSeedMask;
+    return seed != 0 ? seed : 1;
+}
+
 void GNGameSettings::StartGame(GameDocument& document) {
     KSRandom::Seed(static_cast<int32_t>(seed));
     const ActionModeScope actionMode;

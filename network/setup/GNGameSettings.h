@@ -89,6 +89,11 @@ public:
     // Seeds the generator, applies the options to a new game, makes the players and starts the
     // document's game. The generator leaves its action mode on every path.
     void StartGame(GameDocument& document);
+    // The seed of a new game from the tick count. The generator never leaves a zero state (every
+    // draw would be 0 and no force would ever pass a chance roll), so a count whose seed bits are
+    // all clear seeds 1.
+    static uint32_t SeedFromTicks(uint32_t ticks);
+    static constexpr uint32_t kSeedMask = 0x0FFFFFFF;
 
     int32_t multiplayer = 0;
     int32_t resuming = 0;

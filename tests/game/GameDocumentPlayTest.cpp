@@ -9,6 +9,7 @@
 #include "interface/ToolPalette.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolView.h"
+#include "mapview/GameAnimForce.h"
 #include "mapview/GameAnimForceHandlers.h"
 #include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimManager.h"
@@ -45,6 +46,32 @@
 
 namespace {
 
+// Runs the game at full speed until the scenario clock is the given minutes on, or ten seconds pass;
+// then pauses it so the scenario may be read.
+void RunGameMinutes(Win32GameDocument& document, int32_t minutes) {
+    const KSDateTime start = document.GetScenario()->GetCurrentTime();
+    document.SetGameSpeed(4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (document.GetScenario()->GetCurrentTime() - start < KSDuration(minutes) &&
+           std::chrono::steady_clock::now() < deadline) {
+        KSObserver::DrainQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    document.TogglePause();
+    KSObserver::DrainQueue();
+}
+
+// The first of the local side's forces on the map; with lone, the first that leads no sub-units (a
+// formation's head waits for its sub-units before it moves).
+ScenRealForce* FirstLocalForceOnMap(Win32GameDocument& document, bool lone = false) {
+    for (ScenRealForce* candidate : ObjectsOf<ScenRealForce>(document.GetScenarioDatabase())) {
+        if (candidate->IsOnMap() && candidate->GetSide() == document.GetLocalSide() &&
+            (!lone || candidate->GetSubUnits().empty()))
+            return candidate;
+    }
+    return nullptr;
+}
+
 class GameDocumentPlayTest : public ::testing::Test {
 protected:
     Win32GameDocument& Document() const { return m_game.Document(); }
@@ -52,15 +79,10 @@ protected:
     // forces on the map, and its running copy in his plan.
     GameTask* BindWithRunningMove(ScenTask*& running) {
         Win32GameDocument& document = Document();
-        CKepDatabase& database = document.GetScenarioDatabase();
         ScenHumanPlayer& player = m_game.Player();
         document.BindLocalPlayer(&player);
         document.BuildAnimations();
-        ScenRealForce* force = nullptr;
-        for (ScenRealForce* candidate : ObjectsOf<ScenRealForce>(database)) {
-            if (force == nullptr && candidate->IsOnMap() && candidate->GetSide() == document.GetLocalSide())
-                force = candidate;
-        }
+        ScenRealForce* force = FirstLocalForceOnMap(document);
         EXPECT_NE(force, nullptr);
         GameTask* task = document.GetGamePlan().NewTask(kTaskMove, {1000, 1000});
         task->GetForceGroup().SetForceAlone(force);
@@ -93,18 +115,9 @@ TEST_F(GameDocumentPlayTest, TheGameRunsMinuteByMinuteAndGathersItsStatistics) {
         EXPECT_NE(command->GetPlayer(), nullptr);
     }
 
-    const KSDateTime start = document.GetScenario()->GetCurrentTime();
-    document.SetGameSpeed(4);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (document.GetScenario()->GetCurrentTime() - start < KSDuration(3) &&
-           std::chrono::steady_clock::now() < deadline) {
-        KSObserver::DrainQueue();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    document.TogglePause();
+    RunGameMinutes(document, 3);
     EXPECT_EQ(document.GetGameSpeed(), 0);
     EXPECT_TRUE(document.IsPaused());
-    KSObserver::DrainQueue();
     const auto codes = log.Codes();
     const auto minutes = std::count(codes.begin(), codes.end(), GameEventThread::kAfterMinute);
     EXPECT_GE(minutes, 3);
@@ -492,6 +505,31 @@ TEST_F(GameDocumentPlayTest, IconsChangeOnlyBetweenStepsWithTheAnimationsHeld) {
     const std::string betweenSteps = " after the step, step held, animations held";
     EXPECT_EQ(icons.log.calls, (std::vector<std::string>{"Relink" + betweenSteps, "RevealAll" + betweenSteps,
                                                          "Relink" + betweenSteps}));
+}
+
+} // namespace
+
+namespace {
+
+// A move the player gives on the map travels as his orders to the simulation, and the force sets
+// off towards the point within the hour, its icon gliding after it.
+TEST_F(GameDocumentPlayTest, AMoveThePlayerOrdersSetsTheForceMoving) {
+    Win32GameDocument& document = Document();
+    m_game.Player().SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+    document.StartSinglePlayer(false);
+    ScenRealForce* force = FirstLocalForceOnMap(document, true);
+    ASSERT_NE(force, nullptr);
+    const KSPoint<int32_t> before = force->GetLocation();
+    const KSPoint<int32_t> target(before.GetX() + 3000, before.GetY());
+    ASSERT_NE(document.GetGamePlan().NewTaskForForces(kTaskMove, target, {force}, -1), nullptr);
+    document.SendOrders();
+
+    RunGameMinutes(document, 60);
+    EXPECT_GT(force->GetLocation().GetX(), before.GetX());
+    const GameAnimForce* icon = force->GetAnimationObject();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(icon->GetGlideEnd().GetX(), before.GetX());
+    EXPECT_TRUE(document.StopGame());
 }
 
 } // namespace

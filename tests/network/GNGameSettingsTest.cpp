@@ -226,3 +226,17 @@ TEST_F(GNSavedGameSettingsTest, ASavedGameResumesWithTheFirstCommandAPersonPlays
 }
 
 } // namespace
+
+namespace {
+
+// A zero seed would hold the generator at zero for the whole game; the tick count never gives one.
+TEST(GNGameSettingsSeedTest, TheTickCountSeedsAGeneratorThatMoves) {
+    const struct {
+        uint32_t ticks;
+        uint32_t seed;
+    } cases[] = {{0, 1}, {0x10000000, 1}, {5, 5}, {0xFFFFFFFF, 0x0FFFFFFF}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GNGameSettings::SeedFromTicks(c.ticks), c.seed) << c.ticks;
+}
+
+} // namespace
