@@ -8,6 +8,7 @@
 #include "network/multiplayer/GNActionManager.h"
 #include "network/multiplayer/GNServerGameSetupManager.h"
 #include "network/multiplayer/GNUser.h"
+#include "network/setup/GNGameSettings.h"
 #include "platform/base/Clock.h"
 #include "scenario/core/ScenScenario.h"
 
@@ -185,7 +186,7 @@ void GNServer::StartGame() {
     const ScenScenario* scenario = m_setupManager->GetScenario();
     m_tally.Start(keys, scenario != nullptr ? scenario->GetCurrentTime() : KSDateTime());
     CPtr<GNStartGameMessage> start(new GNStartGameMessage);
-    start->seed = m_seed.value_or(static_cast<uint32_t>(GetTickCount()) & kSeedMask);
+    start->seed = m_seed.value_or(GNGameSettings::SeedFromTicks(static_cast<uint32_t>(GetTickCount())));
     Broadcast(start.Get());
     m_gameStarted = true;
     // The host's own client receives through the in-process pair: it starts its game now.

@@ -27,7 +27,6 @@ public:
     static constexpr const char* kOpponentLostText = "Connection with your opponent machine has been lost.";
     static constexpr const char* kSyncLostText =
         "Synchronisation with your opponent has been lost, and the game cannot continue.";
-    static constexpr uint32_t kSeedMask = 0x0FFFFFFF;
 
     GNServer();
     ~GNServer() override;
