@@ -8,6 +8,7 @@
 #include "network/dialogs/PlayerConfigDialog.h"
 #include "network/game/GNMasterNetwork.h"
 #include "network/game/GNSlaveNetwork.h"
+#include "network/multiplayer/GNMinuteTally.h"
 #include "network/multiplayer/GNUser.h"
 #include "platform/testing/InputInjector.h"
 #include "platform/testing/ScreenCapture.h"
@@ -131,15 +132,20 @@ protected:
         return Document()->GetScenario()->GetCurrentTime();
     }
 
-    // The game window, at the fastest speed, until the battle's clock has gone the minutes on;
-    // the picture is then taken.
+    // The game window, at the fastest speed, until the battle's clock has gone the minutes on and,
+    // on the host, the other machine has confirmed the last of them; the picture is then taken.
     void PlayMinutes(const char* picture) {
         ASSERT_NE(controller->GetGameWindow(), nullptr);
         ASSERT_NE(Document(), nullptr);
         ASSERT_TRUE(Document()->IsRunning());
         const KSDateTime start = GameClock();
         Document()->SetGameSpeed(GameSpeedManager::kFastest);
-        const bool played = PumpUntil([&] { return GameClock() >= start + KSDuration(kPlayedMinutes); });
+        const KSDateTime lastMinute = start + KSDuration(kPlayedMinutes);
+        auto* host = dynamic_cast<GNMasterNetwork*>(controller->GetNetwork());
+        const bool played = PumpUntil([&] {
+            return GameClock() >= lastMinute &&
+                   (host == nullptr || host->GetTally().GetFirstOpen() > lastMinute);
+        });
         EXPECT_TRUE(played) << "the clock stands at " << (GameClock() - start).GetMinutes()
                             << " minutes, speed " << Document()->GetEffectiveSpeed();
         Document()->SetGameSpeed(0);
