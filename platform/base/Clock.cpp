@@ -26,9 +26,11 @@ public:
 
 std::mutex clockMutex;
 
+// Never destroyed: threads that outlive the program's static objects, as the socket poller's does
+// while the process exits, still read the clock.
 std::shared_ptr<Clock>& InstalledClock() {
-    static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
-    return clock;
+    static auto* clock = new std::shared_ptr<Clock>(std::make_shared<RealClock>());
+    return *clock;
 }
 
 std::shared_ptr<Clock> CurrentClock() {

@@ -17,7 +17,7 @@
 #include "tests/fixtures/ModalDialogDriver.h"
 #include "tests/fixtures/QueueOnCreation.h"
 #include "tests/fixtures/TempDir.h"
-#include "tests/interface/FrontEndFixture.h"
+#include "tests/interface/ProgramFixture.h"
 #include "wgui/controls/WGControl.h"
 #include "wgui/window/WGDialog.h"
 
@@ -48,27 +48,8 @@ private:
     std::function<void()> m_shutdown;
 };
 
-class CGameControlTest : public FrontEndFixture {
+class CGameControlTest : public ProgramFixture {
 protected:
-    CGameControlTest() {
-        ChosenScreenResolution() = ScreenResolution{800, 600};
-        controller = new CGameControl;
-        application.m_pMainWnd = controller;
-        EXPECT_TRUE(controller->Create());
-        controller->ShowIntro();
-        Pump();
-    }
-    ~CGameControlTest() override {
-        if (CGameControl::GetInstance()) {
-            if (controller->GetSafeHwnd())
-                controller->DestroyWindow();
-            delete controller;
-        }
-        application.m_pMainWnd = nullptr;
-        Pump();
-    }
-
-    void Command(UINT id) { controller->SendMessage(WM_COMMAND, id); }
     // The log notes each end of a network and what of the front end was still there.
     void UseNetwork(std::function<bool()> prepare) {
         controller->ReplaceNetwork([this, prepare] {
@@ -113,7 +94,6 @@ protected:
         return text;
     }
 
-    CGameControl* controller = nullptr;
     std::vector<std::string> log;
 };
 
