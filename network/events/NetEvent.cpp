@@ -24,6 +24,14 @@ struct NetEventQueue {
     bool dispatching = false;
     ThreadResource targetLock;
     std::vector<NetEventTarget> targets;
+
+    // Events posted as the last connections closed at exit are never run; the queue owns them.
+    ~NetEventQueue() {
+        std::deque<NetEvent*> pending;
+        pending.swap(events);
+        for (NetEvent* event : pending)
+            delete event;
+    }
 };
 
 NetEventQueue& Queue() {

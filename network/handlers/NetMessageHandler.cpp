@@ -3,8 +3,13 @@
 #include "network/messages/NetMessage.h"
 
 NetMessageHookManager::~NetMessageHookManager() {
+    DeleteAll();
+}
+
+void NetMessageHookManager::DeleteAll() {
     for (NetMessageHook* hook : m_hooks)
         delete hook;
+    m_hooks.clear();
 }
 
 void NetMessageHookManager::AddHook(NetMessageHook* hook) {

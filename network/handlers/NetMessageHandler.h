@@ -15,6 +15,8 @@ public:
     NetMessageHookManager& operator=(const NetMessageHookManager&) = delete;
 
     void AddHook(NetMessageHook* hook);
+    // Deletes every hook; a handler whose hooks call back into it does this while it is still whole.
+    void DeleteAll();
     // Offers the message to each hook in turn until one takes it; a hook that has finished is
     // deleted and never asked again.
     bool Dispatch(NetMessage* message);

@@ -14,6 +14,10 @@ GNClient::~GNClient() {
     if (m_actionManager != nullptr)
         m_actionManager->Clear();
     SetDocument(nullptr);
+    // The action and set-up managers are hooks, and the set-up manager lets go of the client as it
+    // goes: they go while the client is whole.
+    GetHooks().DeleteAll();
+    m_actionManager = nullptr;
 }
 
 bool GNClient::OnMessage(NetMessage* message) {

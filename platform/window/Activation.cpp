@@ -53,11 +53,14 @@ HWND Activation::SetFocus(Window* window) {
         return HandleOf(old);
     m_focus = HandleOf(window);
     const std::shared_ptr<Window> keepNew = window ? window->shared_from_this() : nullptr;
+    // A window may destroy itself when it loses the focus (an edit that closes on leaving), so its
+    // handle is taken before it is told.
+    const HWND oldHandle = HandleOf(old);
     if (old)
         Send(*old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(HandleOf(window)), 0);
     if (window && Focus() == window)
-        Send(*window, WM_SETFOCUS, reinterpret_cast<WPARAM>(HandleOf(old)), 0);
-    return HandleOf(old);
+        Send(*window, WM_SETFOCUS, reinterpret_cast<WPARAM>(oldHandle), 0);
+    return oldHandle;
 }
 
 void Activation::SendActivateApp(bool active) const {
