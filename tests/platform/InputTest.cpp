@@ -410,6 +410,23 @@ TEST_F(InputTest, FocusAndActivationMessagesComeInThePlatformsOrder) {
     EXPECT_EQ(Logged(second, WM_ACTIVATEAPP).back().wParam, static_cast<WPARAM>(TRUE));
 }
 
+// An edit that closes itself when the player clicks elsewhere goes while it is told.
+TEST_F(InputTest, AWindowThatDestroysItselfOnLosingTheFocusIsStillNamedToTheNewFocus) {
+    const HWND parent = MakeWindow(RECT{0, 0, 200, 200});
+    const HWND closing = Create(kChild, RECT{0, 0, 10, 10}, parent);
+    const HWND next = Create(kChild, RECT{20, 0, 30, 10}, parent);
+    Handle(closing, WM_KILLFOCUS, [](HWND self, WPARAM, LPARAM) {
+        DestroyWindow(self);
+        return LRESULT{0};
+    });
+    SetFocus(closing);
+    ClearLog();
+    EXPECT_EQ(SetFocus(next), closing);
+    EXPECT_FALSE(IsWindow(closing));
+    EXPECT_EQ(GetFocus(), next);
+    EXPECT_EQ(Logged(next, WM_SETFOCUS).front().wParam, reinterpret_cast<WPARAM>(closing));
+}
+
 TEST_F(InputTest, CursorsComeFromTheClassAndTheFrameAndCanBeHidden) {
     const HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
     const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
