@@ -10,6 +10,7 @@
 #include "game/TestFile.h"
 #include "interface/KVGameWindow.h"
 #include "interface/ToolSelections.h"
+#include "interface/Win32ToolFactory.h"
 #include "interface/frontend/CGameControl.h"
 #include "interface/frontend/GameStartupOptionsDialog.h"
 #include "interface/frontend/KVAboutBox.h"
@@ -138,6 +139,9 @@ BOOL GameApplication::InitInstance() {
     }
     TestFile::Instance();
     TestFile::InstallThreadExceptionHook();
+    // Every tool switch asks the factory: without one no map tool, and so no click or key on the
+    // map, would do anything.
+    m_toolFactory = std::make_unique<Win32ToolFactory>();
     auto* controller = new CGameControl;
     m_pMainWnd = controller;
     if (!controller->Create())
@@ -185,6 +189,7 @@ int GameApplication::ExitInstance() {
     if (m_pMainWnd == controller)
         m_pMainWnd = nullptr;
     delete controller;
+    m_toolFactory.reset();
     GetAnimation().ReleaseAllSounds();
     RunMainThreadCalls();
     const int exitCode = KSApplication::ExitInstance();

@@ -1,3 +1,4 @@
+#include "interface/ToolFactory.h"
 #include "interface/frontend/CGameControl.h"
 #include "interface/frontend/StartupWindow.h"
 #include "platform/base/NamedMutex.h"
@@ -192,12 +193,15 @@ TEST_F(GameApplicationTest, TheProgramStartsAtItsStartWindowAndQuitEndsItsLoop) 
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
     EXPECT_EQ(application.GetProfileInt("Video", "ScreenWidth", -1), 800u);
     EXPECT_TRUE(application.HasKeyboardHook());
+    ASSERT_NE(application.GetToolFactory(), nullptr);
+    EXPECT_EQ(ToolFactory::GetCurrent(), application.GetToolFactory());
     InputInjector::MoveMouse({690, 450});
     InputInjector::Click({690, 450});
     const platform::test::PumpResult pumped = Pump();
     EXPECT_EQ(pumped.quitCode, 0);
     EXPECT_EQ(application.ExitInstance(), 0);
     EXPECT_FALSE(application.HasKeyboardHook());
+    EXPECT_EQ(ToolFactory::GetCurrent(), nullptr);
     EXPECT_EQ(programsRun.size(), 1u);
 }
 
