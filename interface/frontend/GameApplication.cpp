@@ -3,6 +3,7 @@
 #include "datawindows/DataWindowArt.h"
 #include "datawindows/DataWindowTemplates.h"
 #include "datawindows/PercentageLevelCtrl.h"
+#include "datawindows/Win32EndGameDialog.h"
 #include "foundation/KSAnimation.h"
 #include "foundation/KSSystem.h"
 #include "game/GameStepper.h"
@@ -87,6 +88,7 @@ void GameApplication::RegisterResources() {
     GameArtFiles::RegisterResources();
     DataWindowArt::RegisterResources();
     DataWindowTemplates::Register();
+    Win32EndGameDialog::RegisterResources();
     RegisterProgramVersionResource();
     GameStartupOptionsDialog::RegisterTemplate();
     KVWorkingWindowDialog::RegisterTemplate();

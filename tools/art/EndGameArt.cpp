@@ -10,7 +10,7 @@ constexpr SkinColour kPaper{232, 224, 196};
 constexpr SkinColour kPaperEdge{196, 182, 146};
 constexpr SkinColour kRule{206, 196, 168};
 
-// Headquarters' letter paper: aged at the edges, folded in three, a ruled letterhead at the top.
+// Headquarters' letter paper: aged at the edges, folded in three, ruled under the date.
 SkinCanvas PaintLetterPaper() {
     SkinCanvas paper(360, 512, kPaper);
     std::mt19937 random(2028);
@@ -21,9 +21,10 @@ SkinCanvas PaintLetterPaper() {
         paper.Fill(6, fold, 354, fold + 1, kPaperEdge);
         paper.Fill(6, fold + 1, 354, fold + 2, kPaper.Shifted(10));
     }
+    // The date line above the rule, the letter below it; the maker's mark at the foot.
+    paper.Fill(8, 25, 352, 26, kRule.Shifted(-40));
     const int left = 180 - BlockTextWidth("FIELD HEADQUARTERS", 1) / 2;
-    DrawBlockText(paper, left, 14, "FIELD HEADQUARTERS", 1, kArtInk.Shifted(60));
-    paper.Fill(20, 26, 340, 27, kRule.Shifted(-40));
+    DrawBlockText(paper, left, 490, "FIELD HEADQUARTERS", 1, kRule.Shifted(-50));
     return paper;
 }
 
