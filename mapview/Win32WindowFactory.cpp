@@ -1,13 +1,16 @@
 #include "mapview/Win32WindowFactory.h"
 
+#include "datawindows/Win32EndGameDialog.h"
 #include "mapview/Win32GameView.h"
 #include "scenario/core/ScenReport.h"
 #include "scenario/forces/ScenBaseForce.h"
 
-bool Win32WindowFactory::RunEndGameDialog(const std::string& /*title*/, const std::string& /*text*/,
-                                          int32_t /*resultLevel*/, bool /*axis*/,
-                                          const std::array<EndGameResult, 2>& /*results*/) {
-    return false;
+// The document passes the side's letter and its signature, which the dialog shows as the letter and
+// the title block.
+bool Win32WindowFactory::RunEndGameDialog(const std::string& letter, const std::string& signature,
+                                          int32_t resultLevel, bool axis,
+                                          const std::array<EndGameResult, 2>& results) {
+    return Win32EndGameDialog::Run(letter, signature, resultLevel, axis, results);
 }
 
 void Win32WindowFactory::ShowReport(ScenReport* report) {

@@ -6,12 +6,14 @@
 
 #include <cstdint>
 
-// The window factory of the program with a display: reports go to the in-game view's messages on
-// the map. The program makes one at start and keeps it to the end.
+// The window factory of the program with a display: the end of the game is the end-of-game dialog,
+// reports go to the in-game view's messages on the map. The program makes one at start and keeps it to the
+// end.
 class Win32WindowFactory : public WindowFactory {
 public:
-    bool RunEndGameDialog(const std::string& title, const std::string& text, int32_t resultLevel, bool axis,
-                          const std::array<EndGameResult, 2>& results) override;
+    // True when the player chose to review the final situation.
+    bool RunEndGameDialog(const std::string& letter, const std::string& signature, int32_t resultLevel,
+                          bool axis, const std::array<EndGameResult, 2>& results) override;
     // The report's text, type and place, coloured by its priority, with its force while it exists.
     void ShowReport(ScenReport* report) override;
 

@@ -1,9 +1,14 @@
 #include "mapview/Win32WindowFactory.h"
 
+#include "datawindows/Win32EndGameDialog.h"
 #include "interface/ToolViewReports.h"
+#include "platform/testing/HeadlessSession.h"
 #include "scenario/core/ScenReport.h"
+#include "tests/fixtures/ModalDialogDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -20,9 +25,39 @@ protected:
     Win32WindowFactory factory;
 };
 
-TEST_F(Win32WindowFactoryTest, TheFactoryIsCurrentOnceMadeAndAnswersNoToTheEndOfGame) {
+TEST_F(Win32WindowFactoryTest, TheFactoryIsCurrentOnceMadeAndNoLongerOnceDestroyed) {
     EXPECT_EQ(WindowFactory::GetCurrent(), &factory);
-    EXPECT_FALSE(factory.RunEndGameDialog("End", "Over", 2, false, {}));
+    {
+        Win32WindowFactory another;
+        EXPECT_EQ(WindowFactory::GetCurrent(), &another);
+    }
+    EXPECT_EQ(WindowFactory::GetCurrent(), nullptr) << "no pointer to a destroyed factory is left";
+}
+
+// The end of the game runs the end-of-game dialog: its letter and title block are the side's letter
+// and signature; "End Game" leaves the game and "Review Final Situation" stays.
+TEST_F(Win32WindowFactoryTest, TheEndOfGameRunsTheDialogAndAnswersWhetherToReview) {
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(CORVANE_DATA_DIR);
+    platform::test::HeadlessSession session;
+    Win32EndGameDialog::RegisterResources();
+    std::array<EndGameResult, 2> results{EndGameResult{"Axis", "Draw", 3, {}},
+                                         EndGameResult{"Allied", "Draw", 2, {}}};
+    for (const int button : {IDOK, IDCANCEL}) {
+        std::string letter;
+        std::string titleBlock;
+        ModalDialogDriver driver;
+        driver.Then([&](HWND dialog) {
+            auto* shown = static_cast<WGDialogHost*>(CWnd::FromHandle(dialog))->GetDelegate();
+            letter = shown->GetControl(Win32EndGameDialog::kLetterId)->GetControlText().GetString();
+            titleBlock = shown->GetControl(Win32EndGameDialog::kTitleBlockId)->GetControlText().GetString();
+            SendMessage(dialog, WM_COMMAND, WPARAM(button), 0);
+        });
+        EXPECT_EQ(factory.RunEndGameDialog("We held.", "The General", 2, true, results), button == IDCANCEL);
+        EXPECT_EQ(letter, "We held.");
+        EXPECT_EQ(titleBlock, "The General");
+    }
+    std::filesystem::current_path(previousFolder);
 }
 
 // The report's priority picks the colour; its text, type and place go to the map as they are.
