@@ -13,6 +13,7 @@
 #include "interface/ToolSelections.h"
 #include "interface/frontend/CGameControl.h"
 #include "interface/frontend/GameStartupOptionsDialog.h"
+#include "interface/frontend/IntroWindow.h"
 #include "interface/frontend/KVAboutBox.h"
 #include "interface/frontend/KVWorkingWindow.h"
 #include "mapview/CreateAnimationFactory.h"
@@ -94,6 +95,7 @@ void GameApplication::RegisterResources() {
     GameStartupOptionsDialog::RegisterTemplate();
     KVWorkingWindowDialog::RegisterTemplate();
     KVAboutBox::RegisterTemplate();
+    IntroWindow::RegisterResources();
     KVGameWindow::RegisterResources();
     GNScenarioSelectionDialog::RegisterTemplate();
     SinglePlayerSetupDialog::RegisterTemplate();

@@ -9,6 +9,8 @@ set -euo pipefail
 
 source "$(dirname "$0")/corvane_smoke_setup.sh" "$@"
 cat >"$work/script.txt" <<'SCRIPT'
+# The intro, skipped with a key.
+key VK_SPACE
 # "new" on the start window, then "Sample" in the list and OK.
 idle
 wait 1000
