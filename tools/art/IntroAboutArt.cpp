@@ -1,4 +1,4 @@
-#include "interface/frontend/CreditsPictures.h"
+#include "datawindows/CreditsTable.h"
 #include "tools/art/ArtCanvas.h"
 #include "tools/art/PresentationArt.h"
 
@@ -188,8 +188,8 @@ SkinCanvas PaintAboutBackground() {
 }
 
 SkinCanvas PaintCreditsPicture(int index) {
-    const int width = CreditsPictures::kWidth;
-    const int height = CreditsPictures::kHeight;
+    const int width = CreditsTable::kPictureWidth;
+    const int height = CreditsTable::kPictureHeight;
     switch (index) {
     case 0:
         return PaintDuskLandscape(width, height, 101);
@@ -221,7 +221,7 @@ std::vector<StartupArtFile> PaintIntroAndAboutArt() {
         {"Resources/145.bmp", PaintProductPicture()},
     };
     int index = 0;
-    for (const char* file : CreditsPictures::kFiles)
+    for (const char* file : CreditsTable::kPictureFiles)
         files.push_back({file, PaintCreditsPicture(index++)});
     return files;
 }
