@@ -1,6 +1,7 @@
 // Writes the sounds the game ships with: the combat sounds of its "Sounds/InGame" folder, the
-// interface's "Sounds/UI" beside it and, given a second folder, the start window's sounds of
-// "Sounds/Startup".
+// interface's sounds (the map messages' and the end-of-game stamp) of "Sounds/UI" beside it and,
+// given a second folder, the start window's sounds of "Sounds/Startup".
+#include "tools/art/MapMessageSounds.h"
 #include "tools/art/StampSound.h"
 #include "tools/sample/SampleSounds.h"
 #include "tools/sample/StartupSounds.h"
@@ -16,9 +17,8 @@ int main(int argc, char** argv) {
         std::cerr << "Cannot write the sounds under " << argv[1] << "\n";
         return 1;
     }
-    // The interface's own sounds lie beside the combat sounds' folder.
     const std::filesystem::path uiFolder = std::filesystem::path(argv[1]).parent_path() / "UI";
-    if (!WriteStampSound(uiFolder)) {
+    if (!WriteMapMessageSounds(uiFolder) || !WriteStampSound(uiFolder)) {
         std::cerr << "Cannot write the sounds under " << uiFolder.string() << "\n";
         return 1;
     }
