@@ -9,7 +9,8 @@
 #include "mapview/DirectSoundBuffer.h"
 #include "mapview/Win32DirectXAnimation.h"
 #include "mapview/Win32DirectXSound.h"
-#include "platform/framework/AfxResources.h"
+#include "mapview/icons/GameArtFiles.h"
+#include "mapview/image/BitmapFunctions.h"
 #include "platform/framework/CDC.h"
 #include "platform/window/ResourceTable.h"
 #include "platform/window/User.h"
@@ -118,17 +119,12 @@ void CreateEndGameFont(CFont& font, int height, int weight, const char* face) {
 } // namespace
 
 void Win32EndGameDialog::RegisterResources() {
-    platform::ResourceTable& table = platform::ResourceTable::Instance();
-    table.AddDialog(platform::ProgramModule(), kDialogId, EndGameTemplate());
-    const auto addBitmap = [&table](UINT resource) {
-        table.AddBitmap(platform::ProgramModule(), int(resource),
-                        "Resources/" + std::to_string(resource) + ".bmp");
-    };
-    addBitmap(kBackgroundId);
+    platform::ResourceTable::Instance().AddDialog(platform::ProgramModule(), kDialogId, EndGameTemplate());
+    GameArtFiles::RegisterBitmapFile(int(kBackgroundId));
     for (const UINT resource : kEmblemResources)
-        addBitmap(resource);
+        GameArtFiles::RegisterBitmapFile(int(resource));
     for (const UINT resource : kStampResources)
-        addBitmap(resource);
+        GameArtFiles::RegisterBitmapFile(int(resource));
 }
 
 Win32EndGameDialog::Win32EndGameDialog(const std::string& letter, const std::string& titleBlock,
@@ -139,11 +135,8 @@ Win32EndGameDialog::Win32EndGameDialog(const std::string& letter, const std::str
     CreateEndGameFont(m_largeFont, 24, FW_BOLD, "Arial");
     CreateEndGameFont(m_mediumFont, 16, FW_BOLD, "Arial");
     CreateEndGameFont(m_smallFont, 11, FW_NORMAL, "Courier New");
-    const LPCTSTR name = MAKEINTRESOURCE(WORD(kBackgroundId));
-    if (const HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP))
-        m_background.Attach(::LoadBitmap(module, name));
     BITMAP description{};
-    if (m_background.GetSafeHandle() && m_background.GetBitmap(&description))
+    if (LoadResourceBitmapWithPalette(kBackgroundId, m_background) && m_background.GetBitmap(&description))
         m_backgroundSize = CSize(description.bmWidth, description.bmHeight);
 }
 

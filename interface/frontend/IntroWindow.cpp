@@ -1,13 +1,11 @@
 #include "interface/frontend/IntroWindow.h"
 
+#include "mapview/icons/GameArtFiles.h"
 #include "mapview/image/RGBImage.h"
 #include "platform/base/Clock.h"
 #include "platform/framework/CDC.h"
 #include "platform/framework/CPaintDC.h"
-#include "platform/window/ResourceTable.h"
 #include "platform/window/User.h"
-
-#include <string>
 
 namespace {
 
@@ -54,9 +52,7 @@ IntroWindow::Frame TwoPictures(IntroWindow::Layer first, IntroWindow::Layer seco
 
 void IntroWindow::RegisterResources() {
     for (const IntroPicture& picture : kIntroPictures)
-        platform::ResourceTable::Instance().AddBitmap(platform::ProgramModule(), int(picture.resource),
-                                                      "Resources/" + std::to_string(picture.resource) +
-                                                          ".bmp");
+        GameArtFiles::RegisterBitmapFile(int(picture.resource));
 }
 
 IntroWindow::Frame IntroWindow::FrameAt(DWORD t) {

@@ -4,8 +4,8 @@
 #include "foundation/KSApplication.h"
 #include "interface/frontend/KVAnimationTrigger.h"
 #include "interface/frontend/KVScrollingCreditsControl.h"
+#include "mapview/icons/GameArtFiles.h"
 #include "mapview/image/BitmapFunctions.h"
-#include "platform/framework/AfxResources.h"
 #include "platform/framework/CDC.h"
 #include "platform/window/ResourceTable.h"
 #include "platform/window/User.h"
@@ -49,10 +49,7 @@ platform::DialogTemplate AboutBoxTemplate() {
 // A bitmap resource of the program drawn with its top-left corner at the point.
 void DrawAboutBoxPicture(CDC* dc, UINT resource, int x, int y) {
     CBitmap picture;
-    const LPCTSTR name = MAKEINTRESOURCE(WORD(resource));
-    if (const HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP))
-        picture.Attach(::LoadBitmap(module, name));
-    if (picture.GetSafeHandle())
+    if (LoadResourceBitmapWithPalette(resource, picture))
         BlitBitmap(dc, &picture, x, y);
 }
 
@@ -115,11 +112,8 @@ void KVAboutBox::OnInitDialog() {
 // framed in black; without the background picture the dialog keeps the library's background.
 void KVAboutBox::ComposeBackground() {
     CBitmap picture;
-    const LPCTSTR name = MAKEINTRESOURCE(WORD(kBackgroundId));
-    if (const HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP))
-        picture.Attach(::LoadBitmap(module, name));
     BITMAP size{};
-    if (!picture.GetSafeHandle() || !picture.GetBitmap(&size) ||
+    if (!LoadResourceBitmapWithPalette(kBackgroundId, picture) || !picture.GetBitmap(&size) ||
         !m_background.Create(size.bmWidth, size.bmHeight))
         return;
     CDC target;
