@@ -10,6 +10,7 @@
 #include "platform/testing/MessagePump.h"
 #include "platform/testing/ScreenCapture.h"
 #include "tests/fixtures/ModalDialogDriver.h"
+#include "tests/fixtures/ScenarioFixture.h"
 #include "wgui/controls/WGLinkButtonControl.h"
 #include "wgui/image/MaskedImage.h"
 
@@ -71,9 +72,12 @@ TEST_F(Win32EndGameDialogTest, VictoryPointsTakeThePluralExceptForExactlyOne) {
         EXPECT_EQ(Win32EndGameDialog::VictoryPointsText(points), text);
 }
 
-// Both sides' lines, the letter's texts in their fonts and colours, and the stamp only after a second,
-// with its sound, once.
+// The time of the end, both sides' lines, the letter's texts in their fonts and colours, and the stamp only
+// after a second, with its sound, once.
 TEST_F(Win32EndGameDialogTest, ShowsBothSidesAndStampsTheResultAfterOneSecond) {
+    ScenarioFixture scenario;
+    std::string endTime;
+    scenario.GetRoot().GetCurrentTime().Format(endTime);
     Win32EndGameDialog dialog(kShortLetter, "General Officer Commanding", 1, 0, SampleResults());
     auto* sounds = dynamic_cast<Win32DirectXAnimation*>(&GetAnimation());
     ASSERT_NE(sounds, nullptr);
@@ -83,6 +87,7 @@ TEST_F(Win32EndGameDialogTest, ShowsBothSidesAndStampsTheResultAfterOneSecond) {
         return count;
     };
     RunWith(dialog, [&](HWND window) {
+        EXPECT_EQ(Text(dialog, Win32EndGameDialog::kDateId), endTime);
         EXPECT_EQ(Text(dialog, Win32EndGameDialog::kNameIds[0]), "Axis");
         EXPECT_EQ(Text(dialog, Win32EndGameDialog::kNameIds[1]), "Allied");
         EXPECT_EQ(Text(dialog, Win32EndGameDialog::kPointsIds[0]), "1 victory point");
