@@ -8,8 +8,6 @@ set -euo pipefail
 
 source "$(dirname "$0")/corvane_smoke_setup.sh" "$@"
 cat >"$work/script.txt" <<'SCRIPT'
-# The intro, skipped with a key.
-key VK_SPACE
 # The start window after the intro.
 idle
 wait 1000
