@@ -131,6 +131,13 @@ TEST_F(IntroWindowTest, AClickDuringTheBlackOpeningClosesItAtOnce) {
     EXPECT_TRUE(Closed());
 }
 
+// Keys go to the intro, and no pointer shows over it.
+TEST_F(IntroWindowTest, ItTakesTheFocusAndHidesThePointer) {
+    EXPECT_EQ(GetFocus(), window);
+    EXPECT_EQ(SendMessage(window, WM_SETCURSOR, WPARAM(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+    EXPECT_EQ(GetCursor(), nullptr);
+}
+
 TEST_F(IntroWindowTest, AKeyClosesIt) {
     PaintAfter(9000);
     InputInjector::PressKey('X', 'x');
