@@ -14,6 +14,7 @@
 
 class CGameControl;
 class ToolFactory;
+class WindowFactory;
 
 class GameApplication : public Win32ToolApplication {
 public:
@@ -52,6 +53,8 @@ private:
     HANDLE m_mutex = nullptr;
     std::unique_ptr<ToolFactory> m_toolFactory;
     std::filesystem::path m_programFolder;
+    // Made at start, before any window can ask for one, and kept to the end of the program.
+    std::unique_ptr<WindowFactory> m_windowFactory;
 };
 
 // The event id the profile of the game event thread names; -1 for none.

@@ -24,6 +24,13 @@ protected:
         application.m_lpCmdLine = commandLine;
         return application.InitInstance() != FALSE;
     }
+    // Started, and the intro skipped with a key as a player would.
+    bool StartPastTheIntro(const char* commandLine) {
+        if (!Start(commandLine))
+            return false;
+        InputInjector::PressKey(VK_SPACE);
+        return true;
+    }
 };
 
 struct ParameterCase {
@@ -184,11 +191,11 @@ TEST_F(GameApplicationTest, ABadCommandLineShowsOneErrorBoxAndEndsTheStart) {
 
 // From the command line's resolution through the start window to quit and the survey.
 TEST_F(GameApplicationTest, TheProgramStartsAtItsStartWindowAndQuitEndsItsLoop) {
-    ASSERT_TRUE(Start("/resolution 800x600"));
+    ASSERT_TRUE(StartPastTheIntro("/resolution 800x600"));
     Pump();
     CGameControl* controller = CGameControl::GetInstance();
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->GetIntroWindow(), nullptr) << "the intro closes at once";
+    EXPECT_EQ(controller->GetIntroWindow(), nullptr) << "a key ends the intro";
     ASSERT_NE(controller->GetStartWindow(), nullptr);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
     EXPECT_EQ(application.GetProfileInt("Video", "ScreenWidth", -1), 800u);
@@ -206,7 +213,7 @@ TEST_F(GameApplicationTest, TheProgramStartsAtItsStartWindowAndQuitEndsItsLoop) 
 }
 
 TEST_F(GameApplicationTest, AltTabMinimisesTheGameAndGivesTheDesktopItsModeBack) {
-    ASSERT_TRUE(Start("/resolution 800x600"));
+    ASSERT_TRUE(StartPastTheIntro("/resolution 800x600"));
     Pump();
     CGameControl* controller = CGameControl::GetInstance();
     ASSERT_NE(controller, nullptr);
