@@ -18,8 +18,8 @@ constexpr KillRow kKillRows[] = {{ScenSide::kLossPersonnel, &ScenSide::GetLossPo
                                  {ScenSide::kLossIndirectFire, &ScenSide::GetLossPoints3, 1107, 1108}};
 } // namespace
 
-void KVEnemyKillsDataPane::Create(WGContainerControl* parent, UINT placeHolderId) {
-    KVPaneTemplates::CreateAtPlaceHolder(this, parent, placeHolderId, KVPaneTemplates::kEnemyKills);
+void KVEnemyKillsDataPane::Create(WGContainerControl* parent, CPoint corner) {
+    KVPaneTemplates::CreatePane(this, parent, corner, KVPaneTemplates::kEnemyKills);
 }
 
 void KVEnemyKillsDataPane::Fill(const ScenSide& side, int32_t total) {

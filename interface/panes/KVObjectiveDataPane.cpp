@@ -15,8 +15,8 @@ std::string KVObjectiveDataPane::PercentOfTotal(double value, int32_t total) {
     return text;
 }
 
-void KVObjectiveDataPane::Create(WGContainerControl* parent, UINT placeHolderId) {
-    KVPaneTemplates::CreateAtPlaceHolder(this, parent, placeHolderId, KVPaneTemplates::kObjectiveData);
+void KVObjectiveDataPane::Create(WGContainerControl* parent, CPoint corner) {
+    KVPaneTemplates::CreatePane(this, parent, corner, KVPaneTemplates::kObjectiveData);
 }
 
 void KVObjectiveDataPane::Fill(const GameAnimTask& objective, const std::string& name,

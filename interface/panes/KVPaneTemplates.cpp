@@ -217,16 +217,21 @@ void KVPaneTemplates::Register() {
     table.AddDialog(module, int(kReinforcementData), ReinforcementDataTemplate());
 }
 
-void KVPaneTemplates::CreateAtPlaceHolder(WGContainerControl* pane, WGContainerControl* parent,
-                                          UINT placeHolderId, UINT dialogId) {
+CPoint KVPaneTemplates::RemovePlaceHolder(WGContainerControl* parent, UINT placeHolderId) {
     WGControl* placeHolder = parent->GetControl(placeHolderId);
-    const CPoint corner = placeHolder != nullptr ? placeHolder->GetControlPosition() : CPoint(0, 0);
+    if (placeHolder == nullptr)
+        return CPoint(0, 0);
+    const CPoint corner = placeHolder->GetControlPosition();
+    placeHolder->Destroy();
+    return corner;
+}
+
+void KVPaneTemplates::CreatePane(WGContainerControl* pane, WGContainerControl* parent, CPoint corner,
+                                 UINT dialogId) {
     pane->Create(CRect(corner, CSize(0, 0)), parent, "", UINT(-1));
     WGControlReplacement::LoadControlsFromResource(dialogId, pane, nullptr);
     pane->ResizeToFit();
     pane->Show(false);
-    if (placeHolder != nullptr)
-        placeHolder->Destroy();
 }
 
 CRect KVPaneTemplates::DialogUnitsToPixels(UINT dialogId, CRect units) {

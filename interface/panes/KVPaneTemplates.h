@@ -31,10 +31,10 @@ void Register();
 // The rectangle in dialog units of the template, in pixels; unchanged when the template is missing.
 CRect DialogUnitsToPixels(UINT dialogId, CRect units);
 
-// Makes the pane a hidden child of the parent at the top-left corner of the parent's place holder,
-// fills it from the dialog and sizes it to its content; the place holder goes. Without the place
-// holder the pane stands at the parent's corner.
-void CreateAtPlaceHolder(WGContainerControl* pane, WGContainerControl* parent, UINT placeHolderId,
-                         UINT dialogId);
+// Takes the place holder of the id out of the parent; where its top-left corner was, (0, 0) without it.
+CPoint RemovePlaceHolder(WGContainerControl* parent, UINT placeHolderId);
+// Makes the pane a hidden child of the parent at the corner, fills it from the dialog and sizes it
+// to its content.
+void CreatePane(WGContainerControl* pane, WGContainerControl* parent, CPoint corner, UINT dialogId);
 
 } // namespace KVPaneTemplates

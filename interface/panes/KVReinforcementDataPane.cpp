@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-void KVReinforcementDataPane::Create(WGContainerControl* parent, UINT placeHolderId) {
-    KVPaneTemplates::CreateAtPlaceHolder(this, parent, placeHolderId, KVPaneTemplates::kReinforcementData);
+void KVReinforcementDataPane::Create(WGContainerControl* parent, CPoint corner) {
+    KVPaneTemplates::CreatePane(this, parent, corner, KVPaneTemplates::kReinforcementData);
 }
 
 void KVReinforcementDataPane::Fill(const KVReinforcementListControl::Row& row) {
