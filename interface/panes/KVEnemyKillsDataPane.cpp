@@ -23,15 +23,12 @@ void KVEnemyKillsDataPane::Create(WGContainerControl* parent, CPoint corner) {
 }
 
 void KVEnemyKillsDataPane::Fill(const ScenSide& side, int32_t total) {
-    SetText(KVObjectiveDataPane::kNameId, KVObjectiveListBoxControl::kDestroyTheEnemy);
+    KVPaneTemplates::SetText(GetControl(KVObjectiveDataPane::kNameId),
+                             KVObjectiveListBoxControl::kDestroyTheEnemy);
     for (const KillRow& row : kKillRows) {
-        SetText(row.current, KVObjectiveDataPane::PercentOfTotal((side.*row.points)(), total).c_str());
+        KVPaneTemplates::SetText(GetControl(row.current),
+                                 KVObjectiveDataPane::PercentOfTotal((side.*row.points)(), total));
         const double most = double(side.GetLossValue(row.kind)) * side.GetLossMaximum(row.kind);
-        SetText(row.maximum, KVObjectiveDataPane::PercentOfTotal(most, total).c_str());
+        KVPaneTemplates::SetText(GetControl(row.maximum), KVObjectiveDataPane::PercentOfTotal(most, total));
     }
-}
-
-void KVEnemyKillsDataPane::SetText(UINT id, const char* text) {
-    if (WGControl* control = GetControl(id))
-        control->SetControlText(text);
 }

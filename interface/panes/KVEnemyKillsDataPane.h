@@ -13,7 +13,4 @@ public:
     // Hidden, with its top-left corner at the point of the parent.
     void Create(WGContainerControl* parent, CPoint corner);
     void Fill(const ScenSide& side, int32_t total);
-
-private:
-    void SetText(UINT id, const char* text);
 };

@@ -24,8 +24,6 @@ public:
               int32_t total);
 
 private:
-    void SetText(UINT id, const std::string& text);
-
     // Only compared, never followed.
     const GameAnimTask* m_shown = nullptr;
 };

@@ -217,6 +217,11 @@ void KVPaneTemplates::Register() {
     table.AddDialog(module, int(kReinforcementData), ReinforcementDataTemplate());
 }
 
+void KVPaneTemplates::SetText(WGControl* control, const std::string& text) {
+    if (control != nullptr)
+        control->SetControlText(text.c_str());
+}
+
 CPoint KVPaneTemplates::RemovePlaceHolder(WGContainerControl* parent, UINT placeHolderId) {
     WGControl* placeHolder = parent->GetControl(placeHolderId);
     if (placeHolder == nullptr)

@@ -7,7 +7,10 @@
 #include "platform/base/CRect.h"
 #include "platform/window/UserTypes.h"
 
+#include <string>
+
 class WGContainerControl;
+class WGControl;
 
 namespace KVPaneTemplates {
 
@@ -30,6 +33,9 @@ void Register();
 
 // The rectangle in dialog units of the template, in pixels; unchanged when the template is missing.
 CRect DialogUnitsToPixels(UINT dialogId, CRect units);
+
+// The control's text, when there is a control.
+void SetText(WGControl* control, const std::string& text);
 
 // Takes the place holder of the id out of the parent; where its top-left corner was, (0, 0) without it.
 CPoint RemovePlaceHolder(WGContainerControl* parent, UINT placeHolderId);

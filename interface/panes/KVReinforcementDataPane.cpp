@@ -14,6 +14,5 @@ void KVReinforcementDataPane::Fill(const KVReinforcementListControl::Row& row) {
                                                {5100, row.guns},       {5101, row.antiPersonnel},
                                                {5102, row.antiArmour}, {1134, row.bombardment}};
     for (const auto& [id, value] : values)
-        if (WGControl* control = GetControl(id))
-            control->SetControlText(std::to_string(value).c_str());
+        KVPaneTemplates::SetText(GetControl(id), std::to_string(value));
 }

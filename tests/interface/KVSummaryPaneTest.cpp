@@ -161,15 +161,16 @@ TEST_F(KVSummaryPaneTest, WithoutVictoryPointsEveryShareIsNoughtAndEveryPercenta
     ASSERT_EQ(LocalSide().GetMaxVictoryPoints(), 0);
     for (const auto& row : Objectives().GetRows())
         EXPECT_EQ(KVObjectiveListBoxControl::ShareText(row.share), 0) << row.name;
-    for (const int row : {RowOf("Ford"), RowOf("Destroy the Enemy")}) {
-        ClickAt(&Objectives(), ObjectiveRowPoint(row));
+    const std::pair<std::string, std::vector<UINT>> details[] = {
+        {"Ford", {1102, 1103, 1105, 1106}}, {"Destroy the Enemy", {1103, 1104, 1107, 1109, 1110, 1108}}};
+    for (const auto& [name, ids] : details) {
+        ClickAt(&Objectives(), ObjectiveRowPoint(RowOf(name)));
         KVScenarioTab& tab = *Pane().GetScenarioTab();
-        WGContainerControl* details = tab.GetObjectivePane()->IsVisible()
-                                          ? static_cast<WGContainerControl*>(tab.GetObjectivePane())
-                                          : tab.GetEnemyKillsPane();
-        for (const UINT id : {1102u, 1103u, 1106u})
-            if (details->GetControl(id) != nullptr)
-                EXPECT_EQ(TextOf(details->GetControl(id)), "0.0") << row << " " << id;
+        WGContainerControl* shown = tab.GetObjectivePane()->IsVisible()
+                                        ? static_cast<WGContainerControl*>(tab.GetObjectivePane())
+                                        : tab.GetEnemyKillsPane();
+        for (const UINT id : ids)
+            EXPECT_EQ(TextOf(shown->GetControl(id)), "0.0") << name << " " << id;
     }
 }
 
