@@ -26,7 +26,7 @@ constexpr std::array<const char*, 9> kPostureTexts = {"Firing",  "Bombarding",  
                                                       "Dug In",  "Entrenched",   "Fortified"};
 
 template <size_t Size>
-std::string NameOrEmpty(const std::array<const char*, Size>& names, int32_t code) {
+std::string ForceCodeText(const std::array<const char*, Size>& names, int32_t code) {
     return code >= 0 && static_cast<size_t>(code) < Size ? names[static_cast<size_t>(code)] : "";
 }
 
@@ -50,11 +50,11 @@ constexpr UINT kInfoBarIds[] = {1121, 1122, 1123, 5053, 1124};
 constexpr UINT kCommanderBarIds[] = {5168, 5164, 5165, 5140, 5167};
 constexpr UINT kCommanderTextIds[] = {1131, 1132, 1133};
 
-std::string Decimal(int32_t value) {
+std::string StrengthText(int32_t value) {
     return std::to_string(value);
 }
 
-bool IsOwnSide(const GameAnimForceData& data) {
+bool IsPlayersOwnForce(const GameAnimForceData& data) {
     const GameDocument* game = ToolModelLock::GetGame();
     const ScenSide* localSide = game != nullptr ? game->GetLocalSide() : nullptr;
     return data.isReal && (localSide == nullptr || data.side == localSide);
@@ -63,11 +63,11 @@ bool IsOwnSide(const GameAnimForceData& data) {
 } // namespace
 
 std::string KVForceSummaryPane::ActivityText(int32_t code) {
-    return NameOrEmpty(kActivityTexts, code);
+    return ForceCodeText(kActivityTexts, code);
 }
 
 std::string KVForceSummaryPane::PostureText(int32_t code) {
-    return NameOrEmpty(kPostureTexts, code);
+    return ForceCodeText(kPostureTexts, code);
 }
 
 int KVForceSummaryPane::BarPercentage(CKepFloat fraction) {
@@ -132,7 +132,7 @@ void KVForceSummaryPane::ShowOneForce(const GameAnimForceData& force) {
     KVPaneTemplates::SetText(GetControl(kNameId), force.fullName.empty() ? force.name : force.fullName);
     KVPaneTemplates::SetText(GetControl(kActivityId), ActivityText(force.situationIcon));
     KVPaneTemplates::SetText(GetControl(kPostureId), PostureText(force.deploymentIcon));
-    if (IsOwnSide(force))
+    if (IsPlayersOwnForce(force))
         ShowOwnForceDetails(force);
     else
         ShowRecordDetails(force);
@@ -201,7 +201,7 @@ void KVForceSummaryPane::ShowStatus(const GameAnimForceData& data) {
         {5095, data.GetCombatValueA()}, {5096, data.GetCombatValueB()}, {5097, data.armour},
         {1089, data.GetCombatValueC()}};
     for (const auto& [id, value] : strengths)
-        SetText(kStatusTab, id, Decimal(value));
+        SetText(kStatusTab, id, StrengthText(value));
 }
 
 void KVForceSummaryPane::ShowSecondColumn(const GameAnimForceData* data) {
@@ -210,7 +210,7 @@ void KVForceSummaryPane::ShowSecondColumn(const GameAnimForceData* data) {
                                   data->groupAntiPersonnel,  data->groupAntiArmour, data->groupArmour,
                                   data->groupBombardment};
         for (size_t index = 0; index < std::size(kSecondColumnIds); ++index)
-            SetText(kStatusTab, kSecondColumnIds[index], Decimal(values[index]));
+            SetText(kStatusTab, kSecondColumnIds[index], StrengthText(values[index]));
     }
     for (const UINT id : kSecondColumnIds)
         if (WGControl* control = GetTabControl(kStatusTab, id))
