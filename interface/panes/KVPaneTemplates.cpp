@@ -93,17 +93,17 @@ DialogTemplate ForceStatusTemplate() {
     const WORD first[] = {5092, 5093, 5094, 5095, 5096, 5097, 1089};
     const WORD second[] = {5098, 5099, 5100, 5101, 5102, 5103, 1134};
     for (short row = 0; row < 7; ++row) {
-        const short y = short(57 + row * kPaneRowStep);
+        const short y = short(56 + row * kPaneRowStep);
         items.push_back(PaneLabel(rows[row], 0, y, 56));
         items.push_back(PaneValue(first[row], 56, y, 30));
         items.push_back(PaneValue(second[row], 90, y, 30));
     }
-    items.push_back(PaneLabel("", 0, 122, kPanePageWidth, 1137));
-    items.push_back(PaneLabel("Sighting Age:", 0, 132, 62, 1138));
-    items.push_back(PaneLabel("", 62, 132, 60, 1139));
-    items.push_back(PaneLabel("Reliability:", 0, 141, 62, 1140));
-    items.push_back(PaneLabel("", 62, 141, 60, 1141));
-    return PaneTemplate(kPanePageWidth, 150, std::move(items));
+    items.push_back(PaneLabel("", 0, 120, kPanePageWidth, 1137));
+    items.push_back(PaneLabel("Sighting Age:", 0, 129, 62, 1138));
+    items.push_back(PaneLabel("", 62, 129, 60, 1139));
+    items.push_back(PaneLabel("Reliability:", 0, 138, 62, 1140));
+    items.push_back(PaneLabel("", 62, 138, 60, 1141));
+    return PaneTemplate(kPanePageWidth, 146, std::move(items));
 }
 
 DialogTemplate ForceEquipmentTemplate() {
@@ -128,8 +128,8 @@ DialogTemplate CommanderPaneTemplate() {
     const char* labels[] = {"Name:", "Title:", "Rank:"};
     const WORD ids[] = {1131, 1132, 1133};
     for (short row = 0; row < 3; ++row) {
-        items.push_back(PaneLabel(labels[row], 0, short(row * kPaneRowStep), 22));
-        items.push_back(PaneLabel("", 22, short(row * kPaneRowStep), kPanePageWidth - 22, ids[row]));
+        items.push_back(PaneLabel(labels[row], 0, short(row * kPaneRowStep), 24));
+        items.push_back(PaneLabel("", 24, short(row * kPaneRowStep), kPanePageWidth - 24, ids[row]));
     }
     AddBarRows(items, 30,
                {{5168, "Leadership"},
