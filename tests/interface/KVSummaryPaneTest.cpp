@@ -18,6 +18,7 @@
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenVictoryCondition.h"
 #include "scenario/events/ScenReinforcementEvent.h"
+#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/CountingToolView.h"
 #include "tests/fixtures/MemoryCanvas.h"
