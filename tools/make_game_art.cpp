@@ -13,6 +13,7 @@
 #include "tools/art/DataButtons.h"
 #include "tools/art/ExplosionFrames.h"
 #include "tools/art/MapPatterns.h"
+#include "tools/art/PaneArt.h"
 #include "tools/art/StartupArt.h"
 #include "tools/art/SymbolSheet.h"
 #include "tools/art/TaskSheet.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
     // Before the explosion frames, whose last file the build takes as the mark of all.
     const fs::path pictureFolder = argc == 3 ? fs::path(argv[2]) : fs::path();
     written &= WriteDataWindowArt(folder, argc == 3 ? &pictureFolder : nullptr);
+    for (const StartupArtFile& file : PaintPaneArt())
+        written &= Write(file.picture, folder / file.path);
     for (const ExplosionSequence& sequence : ExplosionSequences()) {
         for (int frame = 0; frame < sequence.frames; ++frame) {
             const ExplosionFrame picture = PaintExplosionFrame(sequence, frame);
