@@ -9,16 +9,16 @@
 
 namespace {
 
-constexpr SkinColour kMagenta{255, 0, 255};
-constexpr SkinColour kUnitInk{30, 36, 60};
-constexpr SkinColour kFace{226, 218, 190};
-constexpr SkinColour kFaceShade{196, 186, 152};
-constexpr SkinColour kRim{70, 62, 44};
-constexpr SkinColour kTick{54, 48, 36};
-constexpr SkinColour kNorth{176, 30, 24};
-constexpr SkinColour kNeedleTip{200, 28, 20};
-constexpr SkinColour kNeedleTail{40, 40, 46};
-constexpr SkinColour kHub{150, 140, 110};
+constexpr SkinColour kPaneArtMagenta{255, 0, 255};
+constexpr SkinColour kPaneArtUnitInk{30, 36, 60};
+constexpr SkinColour kPaneArtFace{226, 218, 190};
+constexpr SkinColour kPaneArtFaceShade{196, 186, 152};
+constexpr SkinColour kPaneArtRim{70, 62, 44};
+constexpr SkinColour kPaneArtTick{54, 48, 36};
+constexpr SkinColour kPaneArtNorth{176, 30, 24};
+constexpr SkinColour kPaneArtNeedleTip{200, 28, 20};
+constexpr SkinColour kPaneArtNeedleTail{40, 40, 46};
+constexpr SkinColour kPaneArtHub{150, 140, 110};
 constexpr double kPaneArtPi = 3.14159265358979;
 
 struct UnitSpot {
@@ -47,7 +47,7 @@ const std::vector<std::vector<UnitSpot>>& FormationSpots() {
 
 // A unit block: three wide, two high.
 void StampUnit(SkinCanvas& canvas, int x, int y) {
-    canvas.Fill(x, y, x + 3, y + 2, kUnitInk);
+    canvas.Fill(x, y, x + 3, y + 2, kPaneArtUnitInk);
 }
 
 void PaintFormationIcon(SkinCanvas& strip, int icon) {
@@ -57,19 +57,19 @@ void PaintFormationIcon(SkinCanvas& strip, int icon) {
         StampUnit(strip, left + spot.x, top + spot.y);
     if (icon == 7) {
         // In place: the block stands on a dug-in line.
-        DrawArtLine(strip, left + 2, top + 9, left + 11, top + 9, kUnitInk);
-        DrawArtLine(strip, left + 2, top + 8, left + 2, top + 9, kUnitInk);
-        DrawArtLine(strip, left + 11, top + 8, left + 11, top + 9, kUnitInk);
+        DrawArtLine(strip, left + 2, top + 9, left + 11, top + 9, kPaneArtUnitInk);
+        DrawArtLine(strip, left + 2, top + 8, left + 2, top + 9, kPaneArtUnitInk);
+        DrawArtLine(strip, left + 11, top + 8, left + 11, top + 9, kPaneArtUnitInk);
     }
     if (icon == 9)
         StampPicture(strip, left + 3, top + 1,
                      {"..####..", ".##..##.", ".....##.", "....##..", "...##...", "...##...", "........",
                       "...##...", "...##..."},
-                     {{'#', kUnitInk}});
+                     {{'#', kPaneArtUnitInk}});
 }
 
 SkinCanvas PaintFormationStrip() {
-    SkinCanvas strip(KVPaneArtFiles::kFormationIconCount * KVPaneArtFiles::kFormationIconPitch, 16, kMagenta);
+    SkinCanvas strip(KVPaneArtFiles::kFormationIconCount * KVPaneArtFiles::kFormationIconPitch, 16, kPaneArtMagenta);
     for (int icon = 0; icon < KVPaneArtFiles::kFormationIconCount; ++icon)
         PaintFormationIcon(strip, icon);
     return strip;
@@ -82,7 +82,7 @@ SkinColour Grey(SkinColour colour) {
 
 // A round compass face on magenta: a rim, eight ticks, the north tick red.
 SkinCanvas PaintDial(int size, bool greyed) {
-    SkinCanvas dial(size, size, kMagenta);
+    SkinCanvas dial(size, size, kPaneArtMagenta);
     const auto tone = [greyed](SkinColour colour) { return greyed ? Grey(colour) : colour; };
     const double centre = size / 2;
     const double radius = size / 2 - 0.5;
@@ -94,7 +94,7 @@ SkinCanvas PaintDial(int size, bool greyed) {
             const bool rim = distance > radius - std::max(1.5, size / 24.0);
             // Lit from the top left.
             const bool shaded = (x - centre) + (y - centre) > radius * 0.6;
-            dial.Set(x, y, tone(rim ? kRim : shaded ? kFaceShade : kFace));
+            dial.Set(x, y, tone(rim ? kPaneArtRim : shaded ? kPaneArtFaceShade : kPaneArtFace));
         }
     }
     for (int tick = 0; tick < 8; ++tick) {
@@ -107,7 +107,7 @@ SkinCanvas PaintDial(int size, bool greyed) {
         };
         const auto [x0, y0] = at(inner);
         const auto [x1, y1] = at(outer);
-        DrawArtLine(dial, x0, y0, x1, y1, tone(tick == 0 ? kNorth : kTick));
+        DrawArtLine(dial, x0, y0, x1, y1, tone(tick == 0 ? kPaneArtNorth : kPaneArtTick));
     }
     return dial;
 }
@@ -120,12 +120,12 @@ SkinColour NeedleColourAt(double dx, double dy, bool& inside) {
     constexpr double kHalfWidth = 2.6;
     inside = true;
     if (dx * dx + dy * dy <= 2.2 * 2.2)
-        return kHub;
+        return kPaneArtHub;
     const double along = -dy;
     if (along >= 0 && along <= kTip && std::fabs(dx) <= kHalfWidth * (1 - along / kTip))
-        return kNeedleTip;
+        return kPaneArtNeedleTip;
     if (along < 0 && -along <= kTail && std::fabs(dx) <= kHalfWidth * (1 + along / kTail))
-        return kNeedleTail;
+        return kPaneArtNeedleTail;
     inside = false;
     return {0, 0, 0};
 }

@@ -1,0 +1,17 @@
+#include "interface/panes/KVSelectedTask.h"
+
+#include "interface/ToolSelections.h"
+#include "mapview/GameAnimWayPoint.h"
+
+namespace KVSelectedTask {
+
+GameAnimTask* Get() {
+    const ToolSelections::List& wayPoints = ToolSelections::Instance().GetWayPoints();
+    if (wayPoints.empty())
+        return nullptr;
+    const auto* selected = dynamic_cast<const ToolSelectedWayPoint*>(wayPoints.front().Get());
+    return selected != nullptr && selected->GetWayPoint() != nullptr ? selected->GetWayPoint()->GetAnimTask()
+                                                                     : nullptr;
+}
+
+} // namespace KVSelectedTask
