@@ -54,7 +54,9 @@ AngleDialImages& AngleImages() {
 void DrawAngleDial(CDC* dc, AngleDialKind kind, std::optional<double> angle) {
     AngleDialImages& images = AngleImages();
     const bool enlarged = kind == AngleDialKind::enlarged;
-    MaskedImage& dial = enlarged ? images.zoomDial : kind == AngleDialKind::greyed ? images.greyDial : images.dial;
+    MaskedImage& dial = enlarged                        ? images.zoomDial
+                        : kind == AngleDialKind::greyed ? images.greyDial
+                                                        : images.dial;
     const CSize size = dial.GetSize();
     if (MaskedImageDC* dialDC = dial.GetDC()) {
         dialDC->DrawTransparent(0, 0, size.cx, size.cy, dc, 0, 0);
@@ -101,6 +103,11 @@ void KVAngleControl::InvalidateUnlessSetting() {
         Invalidate();
 }
 
+void KVAngleControl::ReplaceControl(WGContainerControl* container, CWnd* win32Control) {
+    WGControl::ReplaceControl(container, win32Control);
+    SetControlSize(CSize(KVPaneArtFiles::kDialSize, KVPaneArtFiles::kDialSize));
+}
+
 void KVAngleControl::Draw(CDC* dc) {
     const AngleDialKind kind = IsEnabled() ? AngleDialKind::normal : AngleDialKind::greyed;
     DrawAngleDial(dc, kind, m_automatic ? std::nullopt : std::optional<double>(m_angle));
@@ -116,8 +123,8 @@ void KVAngleControl::OnLButtonDown(CPoint local) {
     constexpr int kMargin = (KVPaneArtFiles::kZoomDialSize - KVPaneArtFiles::kDialSize) / 2;
     const CPoint topLeft = GetControlPosition() - CSize(kMargin, kMargin);
     m_settingControl = new KVAngleSettingControl(AngleOfPoint(local));
-    m_settingControl->Create(CRect(topLeft, CSize(KVPaneArtFiles::kZoomDialSize, KVPaneArtFiles::kZoomDialSize)),
-                             m_parent, "", 0);
+    m_settingControl->Create(
+        CRect(topLeft, CSize(KVPaneArtFiles::kZoomDialSize, KVPaneArtFiles::kZoomDialSize)), m_parent, "", 0);
 }
 
 void KVAngleControl::OnLButtonMove(CPoint local) {

@@ -25,6 +25,8 @@ public:
     // The enlarged dial while the player drags; null otherwise.
     KVAngleSettingControl* GetSettingControl() const { return m_settingControl; }
 
+    // Takes the template control's place at the size of the dial's picture.
+    void ReplaceControl(WGContainerControl* container, CWnd* win32Control) override;
     void Draw(CDC* dc) override;
     void OnLButtonDown(CPoint local) override;
     void OnLButtonMove(CPoint local) override;

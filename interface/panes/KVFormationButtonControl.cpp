@@ -12,16 +12,30 @@ namespace {
 
 // The formations with a button, in the row's order (Mob and Square have none).
 constexpr std::array<int32_t, 10> kFormationRow = {
-    kFormationRoadColumn, kFormationLine,         kFormationSuccessiveLines, kFormationArrowhead,
-    kFormationLeftEchelon, kFormationRightEchelon, kFormationVee,             kFormationAllRoundDefense,
-    kFormationInSitu,     kFormationUnspecified,
+    kFormationRoadColumn,
+    kFormationLine,
+    kFormationSuccessiveLines,
+    kFormationArrowhead,
+    kFormationLeftEchelon,
+    kFormationRightEchelon,
+    kFormationVee,
+    kFormationAllRoundDefense,
+    kFormationInSitu,
+    kFormationUnspecified,
 };
 
 // The formations in the order of their icons in the strip.
 constexpr std::array<int32_t, 10> kFormationIconOrder = {
-    kFormationLine,  kFormationRoadColumn,      kFormationRightEchelon, kFormationLeftEchelon,
-    kFormationVee,   kFormationArrowhead,       kFormationAllRoundDefense, kFormationInSitu,
-    kFormationSuccessiveLines, kFormationUnspecified,
+    kFormationLine,
+    kFormationRoadColumn,
+    kFormationRightEchelon,
+    kFormationLeftEchelon,
+    kFormationVee,
+    kFormationArrowhead,
+    kFormationAllRoundDefense,
+    kFormationInSitu,
+    kFormationSuccessiveLines,
+    kFormationUnspecified,
 };
 
 int FormationIconIndex(int32_t formation) {

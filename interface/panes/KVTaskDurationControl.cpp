@@ -23,7 +23,8 @@ void KVTaskDurationControl::SetDuration(KSDuration duration) {
     UpdateButtons();
 }
 
-void KVTaskDurationControl::UpdateText(WGControl* daysButton, WGControl* hoursButton, WGControl* minutesButton) {
+void KVTaskDurationControl::UpdateText(WGControl* daysButton, WGControl* hoursButton,
+                                       WGControl* minutesButton) {
     const int32_t days = m_duration / kDurationMinutesPerDay;
     char text[32];
     std::snprintf(text, sizeof text, "%d day%s", days, days == 1 ? "" : "s");

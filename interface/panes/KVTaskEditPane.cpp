@@ -5,9 +5,9 @@
 #include "interface/panes/KVAngleControl.h"
 #include "interface/panes/KVFormationButtonControl.h"
 #include "interface/panes/KVFrontageDepthControl.h"
-#include "interface/panes/KVPaneTemplate.h"
 #include "interface/panes/KVSelectedTask.h"
 #include "interface/panes/KVTaskDurationControl.h"
+#include "interface/panes/KVTaskPaneTemplates.h"
 #include "mapview/GameAnimTask.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenBandTables.h"
@@ -21,8 +21,6 @@
 #include <cmath>
 
 namespace {
-
-using KVPaneTemplate::PixelRect;
 
 // The value of the button in a table of buttons by value; -1 for a button not in it.
 template <size_t N>
@@ -39,66 +37,69 @@ void SelectButtonOfValue(WGContainerControl& pane, const std::array<UINT, N>& bu
             radio->Select(int32_t(index) == value);
 }
 
-// Five buttons of a band row, weakest to strongest from the left: Min, Low, Med, High, Max.
-void AddBandRow(std::vector<platform::DialogItemTemplate>& items, const std::array<UINT, 5>& byBand,
-                const char* group, int y) {
-    static constexpr const char* kCaptions[] = {"Max", "High", "Med", "Low", "Min"};
-    for (int band = 0; band < 5; ++band) {
-        const std::string text = std::string(group) + ":" + kCaptions[band];
-        items.push_back(KVPaneTemplate::Radio(WORD(byBand[size_t(band)]), text.c_str(),
-                                              PixelRect{40 + (4 - band) * 31, y, 30, 16}));
+// The layout in dialog units: a label column, then the buttons in rows 11 units apart: the timing
+// row, the hidden assault box, the radio rows from the movement mode, then frontage, depth and
+// facing, and the direct-support box last. The facing row lies 48 units (78 pixels, whole in both)
+// below the losses row, and the direct-support box as far below the facing row as the frontage row
+// below the losses row, so that hiding the frontage block closes its gap to the pixel.
+constexpr short kRowStep = 11;
+constexpr short kButtonLeft = 26;
+constexpr short kTimingRowTop = 36;
+constexpr short kAssaultRowTop = kTimingRowTop + kRowStep;
+constexpr short kMoveRowTop = kAssaultRowTop + kRowStep;
+constexpr short kLossRowTop = kMoveRowTop + 4 * kRowStep;
+constexpr short kFrontageRowTop = kLossRowTop + 2 * kRowStep;
+constexpr short kFacingRowTop = kLossRowTop + 48;
+constexpr short kDirectSupportTop = kFacingRowTop + (kFrontageRowTop - kLossRowTop);
+
+// A row of radio buttons of one group, each the width of the row's share, with its label.
+void AddRadioRow(std::vector<platform::DialogItemTemplate>& items, const char* label, short top,
+                 std::initializer_list<std::pair<WORD, const char*>> buttons) {
+    using namespace KVTaskPaneTemplates;
+    if (label != nullptr)
+        items.push_back(Label(WORD(-1), label, {1, short(top + 1), 24, 9}));
+    const short count = short(buttons.size());
+    const short width = short((130 - kButtonLeft - (count - 1)) / count);
+    short x = kButtonLeft;
+    for (const auto& [id, text] : buttons) {
+        items.push_back(Radio(id, text, {x, top, width, 10}));
+        x = short(x + width + 1);
     }
 }
 
-// The layout's rows, 18 pixels apart: the timing row, the hidden assault box, the radio rows from the
-// movement mode, then frontage, depth and facing, and the direct-support box last.
-constexpr int kRowPitch = 18;
-constexpr int kTimingRowTop = 56;
-constexpr int kAssaultRowTop = kTimingRowTop + kRowPitch;
-constexpr int kMoveRowTop = kAssaultRowTop + kRowPitch;
-constexpr int kLossRowTop = kMoveRowTop + 4 * kRowPitch;
-constexpr int kFrontageRowTop = kLossRowTop + 2 * kRowPitch;
-constexpr int kFacingRowTop = kFrontageRowTop + 2 * kRowPitch;
-
 std::vector<platform::DialogItemTemplate> TaskEditItems() {
-    using namespace KVPaneTemplate;
+    using namespace KVTaskPaneTemplates;
     std::vector<platform::DialogItemTemplate> items = {
-        Label(KVTaskEditPane::kTaskTypeText, "", {2, 2, 192, 14}),
-        Label(WORD(-1), "Formation", {2, 18, 50, 14}),
-        Label(KVTaskEditPane::kFormationText, "", {54, 18, 140, 14}),
-        Placeholder(KVTaskEditPane::kFormationRow, {3, 34, 190, 19}),
-        Label(KVTaskEditPane::kTimingLabel, "Start", {2, kTimingRowTop + 2, 52, 14}),
-        Placeholder(KVTaskEditPane::kTimingPlaceholder, {56, kTimingRowTop, 136, 16}),
-        CheckBox(KVTaskEditPane::kAssaultWhenReady, "Assault When Ready", {2, kAssaultRowTop, 150, 14}),
-        Label(WORD(-1), "Move", {2, kMoveRowTop + 2, 36, 14}),
-        Radio(1045, "M:Normal", {40, kMoveRowTop, 76, 16}),
-        Radio(1046, "M:Fastest", {118, kMoveRowTop, 76, 16}),
-        Label(WORD(-1), "Route", {2, kMoveRowTop + kRowPitch + 2, 36, 14}),
-        Radio(1050, "R:Unspecified", {40, kMoveRowTop + kRowPitch, 50, 16}),
-        Radio(1051, "R:Quickest", {92, kMoveRowTop + kRowPitch, 50, 16}),
-        Radio(1052, "R:Avoidance", {144, kMoveRowTop + kRowPitch, 50, 16}),
-        Radio(1053, "R:Covered", {40, kMoveRowTop + 2 * kRowPitch, 50, 16}),
-        Radio(1054, "R:Shortest", {92, kMoveRowTop + 2 * kRowPitch, 50, 16}),
-        Radio(1055, "R:Safest", {144, kMoveRowTop + 2 * kRowPitch, 50, 16}),
-        Label(WORD(-1), "ROF", {2, kMoveRowTop + 3 * kRowPitch + 2, 36, 14}),
-        Radio(1061, "F:Slow", {40, kMoveRowTop + 3 * kRowPitch, 50, 16}),
-        Radio(1062, "F:Normal", {92, kMoveRowTop + 3 * kRowPitch, 50, 16}),
-        Radio(1063, "F:Rapid", {144, kMoveRowTop + 3 * kRowPitch, 50, 16}),
-        Label(WORD(-1), "Losses", {2, kLossRowTop + 2, 36, 14}),
-        Label(WORD(-1), "Aggro", {2, kLossRowTop + kRowPitch + 2, 36, 14}),
-        Label(KVTaskEditPane::kFrontageLabel, "Frontage", {2, kFrontageRowTop + 2, 52, 14}),
-        PushButton(KVTaskEditPane::kFrontage, "4000m", {56, kFrontageRowTop, 64, 16}),
-        CheckBox(KVTaskEditPane::kAutoFrontageDepth, "Auto", {126, kFrontageRowTop + 9, 60, 14}),
-        Label(KVTaskEditPane::kDepthLabel, "Depth", {2, kFrontageRowTop + kRowPitch + 2, 52, 14}),
-        PushButton(KVTaskEditPane::kDepth, "4000m", {56, kFrontageRowTop + kRowPitch, 64, 16}),
-        Label(KVTaskEditPane::kFacingLabel, "Facing:", {2, kFacingRowTop + 2, 52, 14}),
-        Placeholder(KVTaskEditPane::kFacing, {56, kFacingRowTop, 35, 35}),
-        CheckBox(KVTaskEditPane::kAutoFacing, "Auto", {96, kFacingRowTop, 60, 14}),
+        Label(KVTaskEditPane::kTaskTypeText, "", {1, 1, 128, 9}),
+        Label(WORD(-1), "Formation", {1, 11, 33, 9}),
+        Label(KVTaskEditPane::kFormationText, "", {40, 11, 89, 9}),
+        Placeholder(KVTaskEditPane::kFormationRow, {2, 21, 127, 12}),
+        Label(KVTaskEditPane::kTimingLabel, "Start", {1, kTimingRowTop + 1, 35, 9}),
+        Placeholder(KVTaskEditPane::kTimingPlaceholder, {37, kTimingRowTop, 91, 10}),
+        CheckBox(KVTaskEditPane::kAssaultWhenReady, "Assault When Ready", {1, kAssaultRowTop, 100, 9}),
+        Label(KVTaskEditPane::kFrontageLabel, "Frontage", {1, kFrontageRowTop + 1, 35, 9}),
+        PushButton(KVTaskEditPane::kFrontage, "4000m", {37, kFrontageRowTop, 43, 10}),
+        CheckBox(KVTaskEditPane::kAutoFrontageDepth, "Auto", {84, kFrontageRowTop + 6, 40, 9}),
+        Label(KVTaskEditPane::kDepthLabel, "Depth", {1, kFrontageRowTop + kRowStep + 1, 35, 9}),
+        PushButton(KVTaskEditPane::kDepth, "4000m", {37, kFrontageRowTop + kRowStep, 43, 10}),
+        Label(KVTaskEditPane::kFacingLabel, "Facing:", {1, kFacingRowTop + 1, 35, 9}),
+        Placeholder(KVTaskEditPane::kFacing, {37, kFacingRowTop, 23, 22}),
+        CheckBox(KVTaskEditPane::kAutoFacing, "Auto", {64, kFacingRowTop, 40, 9}),
         CheckBox(KVTaskEditPane::kDirectSupportOnly, "Arty Direct Support Only",
-                 {2, kFacingRowTop + 2 * kRowPitch, 180, 14}),
+                 {1, kDirectSupportTop, 120, 9}),
     };
-    AddBandRow(items, KVTaskEditPane::kLossButtons, "L", kLossRowTop);
-    AddBandRow(items, KVTaskEditPane::kAggressionButtons, "A", kLossRowTop + kRowPitch);
+    AddRadioRow(items, "Move", kMoveRowTop, {{1045, "M:Normal"}, {1046, "M:Fastest"}});
+    AddRadioRow(items, "Route", kMoveRowTop + kRowStep,
+                {{1050, "R:Unspecified"}, {1051, "R:Quickest"}, {1052, "R:Avoidance"}});
+    AddRadioRow(items, nullptr, kMoveRowTop + 2 * kRowStep,
+                {{1053, "R:Covered"}, {1054, "R:Shortest"}, {1055, "R:Safest"}});
+    AddRadioRow(items, "ROF", kMoveRowTop + 3 * kRowStep,
+                {{1061, "F:Slow"}, {1062, "F:Normal"}, {1063, "F:Rapid"}});
+    // Weakest to strongest from the left.
+    AddRadioRow(items, "Losses", kLossRowTop,
+                {{1064, "L:Min"}, {1065, "L:Low"}, {1068, "L:Med"}, {1066, "L:High"}, {1067, "L:Max"}});
+    AddRadioRow(items, "Aggro", kLossRowTop + kRowStep,
+                {{1079, "A:Min"}, {1080, "A:Low"}, {1083, "A:Med"}, {1081, "A:High"}, {1082, "A:Max"}});
     return items;
 }
 
@@ -113,7 +114,7 @@ int32_t FixedAngle(double radians) {
 } // namespace
 
 void KVTaskEditPane::RegisterTemplate() {
-    KVPaneTemplate::Register(kDialogId, TaskEditItems());
+    KVTaskPaneTemplates::Register(kDialogId, TaskEditItems());
 }
 
 void KVTaskEditPane::Create(KVDataSummaryControl* control) {

@@ -1,33 +1,32 @@
 #pragma once
 
-// The dialog templates of the side bar's task panes are laid out in pixels, to fit the pane's width
-// of 196, and stored in dialog units of the panes' font.
+// The dialog templates of the side bar's task panes: ids, texts and places in dialog units of the
+// panes' font ("MS Sans Serif" 8, a unit 1.5 pixels wide and 1.625 high), within the pane's width of
+// 196 pixels.
 
 #include "platform/window/ResourceTable.h"
 
-namespace KVPaneTemplate {
+#include <vector>
 
-// The panes' font and the dialog base units it gives.
-inline constexpr const char* kFontName = "MS Sans Serif";
-inline constexpr int kPointSize = 8;
+namespace KVTaskPaneTemplates {
 
-// A pixel rectangle in the template's units.
-struct PixelRect {
-    int x;
-    int y;
-    int width;
-    int height;
+// A rectangle in dialog units.
+struct UnitRect {
+    short x;
+    short y;
+    short width;
+    short height;
 };
 
-platform::DialogItemTemplate Label(WORD id, const char* text, PixelRect rect, DWORD style = 0);
+platform::DialogItemTemplate Label(WORD id, const char* text, UnitRect rect);
 // An empty label whose place the pane takes for a control of its own.
-platform::DialogItemTemplate Placeholder(WORD id, PixelRect rect);
-platform::DialogItemTemplate PushButton(WORD id, const char* text, PixelRect rect);
+platform::DialogItemTemplate Placeholder(WORD id, UnitRect rect);
+platform::DialogItemTemplate PushButton(WORD id, const char* text, UnitRect rect);
 // The text is "group:caption".
-platform::DialogItemTemplate Radio(WORD id, const char* text, PixelRect rect);
-platform::DialogItemTemplate CheckBox(WORD id, const char* text, PixelRect rect);
+platform::DialogItemTemplate Radio(WORD id, const char* text, UnitRect rect);
+platform::DialogItemTemplate CheckBox(WORD id, const char* text, UnitRect rect);
 
 // Registers the template under the program's module; registering again replaces it.
 void Register(UINT dialogId, std::vector<platform::DialogItemTemplate> items);
 
-} // namespace KVPaneTemplate
+} // namespace KVTaskPaneTemplates

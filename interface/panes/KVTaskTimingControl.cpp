@@ -25,7 +25,8 @@ void KVTaskTimingControl::Create(CRect rect, WGContainerControl* pane) {
     const int c = (rect.Width() - 10) / 4;
     m_days = NewTimingButton(0, 2 * c, height, this, kDaysButton);
     m_hours = NewTimingButton(2 * c + 2, 3 * c + 2, height, this, kHoursButton);
-    WGStaticTextControl::New(CRect(3 * c + 4, 0, 3 * c + 8, height), this, ":", kWGStaticTextCentred, UINT(-1));
+    WGStaticTextControl::New(CRect(3 * c + 4, 0, 3 * c + 8, height), this, ":", kWGStaticTextCentred,
+                             UINT(-1));
     m_minutes = NewTimingButton(3 * c + 10, 4 * c + 10, height, this, kMinutesButton);
     UpdateButtons();
 }

@@ -4,8 +4,8 @@
 #include "game/GameTime.h"
 #include "interface/ToolSelections.h"
 #include "interface/panes/KVAngleControl.h"
-#include "interface/panes/KVPaneTemplate.h"
 #include "interface/panes/KVSelectedTask.h"
+#include "interface/panes/KVTaskPaneTemplates.h"
 #include "mapview/GameAnimTask.h"
 #include "scenario/forces/ScenBandTables.h"
 #include "scenario/forces/ScenTaskCodes.h"
@@ -17,36 +17,35 @@
 
 namespace {
 
-// A row of the pane: its label and the text that shows its value.
+// A row of the pane: its label and the text that shows its value, in dialog units.
 struct TaskViewRow {
     const char* label;
     UINT value;
-    int x;
-    int y;
+    short x;
+    short y;
+    short width;
 };
 
 constexpr TaskViewRow kTaskViewRows[] = {
-    {"Start", KVTaskViewPane::kStart, 2, 34},      {"End", KVTaskViewPane::kEnd, 2, 48},
-    {"Duration", KVTaskViewPane::kDuration, 2, 62}, {"Aggro", KVTaskViewPane::kAggression, 2, 78},
-    {"Route", KVTaskViewPane::kRoute, 98, 78},      {"Move", KVTaskViewPane::kMoveMode, 2, 92},
-    {"ROF", KVTaskViewPane::kRateOfFire, 98, 92},   {"Losses", KVTaskViewPane::kLosses, 2, 106},
-    {"Frontage", KVTaskViewPane::kFrontage, 98, 106}, {"Depth", KVTaskViewPane::kDepth, 98, 120},
+    {"Start", KVTaskViewPane::kStart, 1, 20, 95},        {"End", KVTaskViewPane::kEnd, 1, 29, 95},
+    {"Duration", KVTaskViewPane::kDuration, 1, 38, 95},  {"Aggro", KVTaskViewPane::kAggression, 1, 49, 29},
+    {"Route", KVTaskViewPane::kRoute, 64, 49, 32},       {"Move", KVTaskViewPane::kMoveMode, 1, 58, 29},
+    {"ROF", KVTaskViewPane::kRateOfFire, 64, 58, 32},    {"Losses", KVTaskViewPane::kLosses, 1, 67, 29},
+    {"Frontage", KVTaskViewPane::kFrontage, 64, 67, 32}, {"Depth", KVTaskViewPane::kDepth, 64, 76, 32},
 };
 
 std::vector<platform::DialogItemTemplate> TaskViewItems() {
-    using namespace KVPaneTemplate;
+    using namespace KVTaskPaneTemplates;
     std::vector<platform::DialogItemTemplate> items = {
-        Label(KVTaskViewPane::kHeading, "", {2, 2, 192, 14}),
-        Label(KVTaskViewPane::kFormation, "", {2, 18, 192, 14}),
-        Label(WORD(-1), "Facing:", {2, 138, 44, 14}),
-        Placeholder(KVTaskViewPane::kFacing, {48, 136, 35, 35}),
-        Label(KVTaskViewPane::kAutoFacing, "", {48, 138, 60, 14}),
+        Label(KVTaskViewPane::kHeading, "", {1, 1, 128, 8}),
+        Label(KVTaskViewPane::kFormation, "", {1, 10, 128, 8}),
+        Label(WORD(-1), "Facing:", {1, 88, 28, 8}),
+        Placeholder(KVTaskViewPane::kFacing, {31, 87, 23, 22}),
+        Label(KVTaskViewPane::kAutoFacing, "", {31, 88, 40, 8}),
     };
     for (const TaskViewRow& row : kTaskViewRows) {
-        // The long texts of the times take the whole width after the label.
-        const int width = row.y < 78 ? 140 : 52;
-        items.push_back(Label(WORD(-1), row.label, {row.x, row.y, 44, 14}));
-        items.push_back(Label(WORD(row.value), "", {row.x + 46, row.y, width, 14}));
+        items.push_back(Label(WORD(-1), row.label, {row.x, row.y, 31, 8}));
+        items.push_back(Label(WORD(row.value), "", {short(row.x + 33), row.y, row.width, 8}));
     }
     return items;
 }
@@ -58,7 +57,7 @@ std::string MetresOrAuto(int32_t metres) {
 } // namespace
 
 void KVTaskViewPane::RegisterTemplate() {
-    KVPaneTemplate::Register(kDialogId, TaskViewItems());
+    KVTaskPaneTemplates::Register(kDialogId, TaskViewItems());
 }
 
 void KVTaskViewPane::Create(KVDataSummaryControl* control) {

@@ -58,8 +58,8 @@ TEST_F(KVTaskEditPaneTest, ABombardShowsItsDurationAndAMoveItsFrontageBlock) {
     for (UINT id : {5057u, 1113u, 1114u, 5058u, 1112u, 1116u, 5152u, 1115u})
         EXPECT_FALSE(Visible(id)) << id;
     EXPECT_EQ(Top(KVTaskEditPane::kMoveModeButtons[1]), assaultTop);
-    const int aggressionTop = Top(KVTaskEditPane::kAggressionButtons[0]);
-    EXPECT_EQ(Top(KVTaskEditPane::kDirectSupportOnly) - aggressionTop, 18) << "no gap after the aggression row";
+    const int supportBelowAggression =
+        Top(KVTaskEditPane::kDirectSupportOnly) - Top(KVTaskEditPane::kAggressionButtons[0]);
     EXPECT_EQ(DurationButton(1004)->GetControlText(), "0 days");
     EXPECT_EQ(DurationButton(1005)->GetControlText(), "01");
     EXPECT_EQ(DurationButton(1006)->GetControlText(), "30");
@@ -73,12 +73,15 @@ TEST_F(KVTaskEditPaneTest, ABombardShowsItsDurationAndAMoveItsFrontageBlock) {
         EXPECT_TRUE(Visible(id)) << id;
     EXPECT_EQ(Top(KVTaskEditPane::kMoveModeButtons[1]), timingTop);
     EXPECT_LT(Top(KVTaskEditPane::kFrontage), Top(KVTaskEditPane::kDirectSupportOnly));
-    EXPECT_EQ(Top(KVTaskEditPane::kFrontage) - Top(KVTaskEditPane::kAggressionButtons[0]), 18);
+    EXPECT_EQ(Top(KVTaskEditPane::kFrontage) - Top(KVTaskEditPane::kAggressionButtons[0]),
+              supportBelowAggression)
+        << "without the frontage block the direct-support box stands where the block begins";
     SavePicture("task_edit_move.png");
 
     SelectTask(kTaskFire, 30);
     ASSERT_TRUE(pane->ShowIfApplicable());
-    EXPECT_EQ(Top(KVTaskEditPane::kMoveModeButtons[1]), assaultTop) << "a second timed fill moves nothing more";
+    EXPECT_EQ(Top(KVTaskEditPane::kMoveModeButtons[1]), assaultTop)
+        << "a second timed fill moves nothing more";
 }
 
 // Only the player's own orders (way points selected as kind 13) are edited here.

@@ -166,7 +166,8 @@ TEST(KVPaneArtFilesTest, EveryPanePictureIsThereAtItsSize) {
     };
     for (const ArtFile& file : files) {
         BetterBitmap bitmap;
-        ASSERT_TRUE(bitmap.LoadFromFile((std::string(CORVANE_DATA_DIR) + "/" + file.path).c_str())) << file.path;
+        ASSERT_TRUE(bitmap.LoadFromFile((std::string(CORVANE_DATA_DIR) + "/" + file.path).c_str()))
+            << file.path;
         BITMAP description{};
         bitmap.GetBitmap(&description);
         EXPECT_EQ(description.bmWidth, file.width) << file.path;

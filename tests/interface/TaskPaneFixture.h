@@ -7,6 +7,7 @@
 
 #include "interface/ToolSelections.h"
 #include "interface/panes/KVDataSummaryControl.h"
+#include "platform/framework/CFont.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/testing/InputInjector.h"
 #include "platform/testing/MessagePump.h"
@@ -34,8 +35,10 @@ protected:
         root.SetStartTime(KSDateTime::FromMinutes(kMidnight));
         root.SetEndTime(KSDateTime::FromMinutes(kMidnight + 2 * 1440 - 1));
         root.SetCurrentTime(KSDateTime::FromMinutes(kTen));
-        EXPECT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 260, 360, nullptr,
-                                  nullptr));
+        EXPECT_TRUE(main.CreateEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 260, 360, nullptr, nullptr));
+        // The panes' own font, which the side bar hands its drawn window.
+        font.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+        main.SendMessage(WM_SETFONT, WPARAM(HFONT(font)), FALSE);
         EXPECT_TRUE(window.Create(&main, CRect(0, 0, 240, 360)));
         area = new KVDataSummaryControl;
         area->WGControl::Create(CRect(4, 4, 4 + KVDataSummaryControl::kWidth, 350), &window, "", UINT(-1));
@@ -66,9 +69,8 @@ protected:
     }
     static void Pump() { platform::test::MessagePump::UntilIdle(); }
     static void Click(WGControl* control, bool right = false) {
-        platform::test::InputInjector::Click(ScreenPoint(control, 4, 4),
-                                             right ? platform::MouseButton::Right
-                                                   : platform::MouseButton::Left);
+        platform::test::InputInjector::Click(ScreenPoint(control, 4, 4), right ? platform::MouseButton::Right
+                                                                               : platform::MouseButton::Left);
         Pump();
     }
     void SavePicture(const std::string& name) {
@@ -81,6 +83,7 @@ protected:
 
     platform::test::HeadlessSession session{640, 480, 32};
     ScenarioFixture scenario;
+    CFont font;
     CWnd main;
     WGChildWindow window;
     KVDataSummaryControl* area = nullptr;

@@ -31,7 +31,7 @@ struct UnitSpot {
 // In-Situ, Successive Lines, Unspecified.
 const std::vector<std::vector<UnitSpot>>& FormationSpots() {
     static const std::vector<std::vector<UnitSpot>> spots{
-        {{0, 6}, {4, 6}, {8, 6}, {11, 6}},
+        {{0, 6}, {5, 6}, {10, 6}},
         {{6, 0}, {6, 4}, {6, 8}, {6, 12}},
         {{0, 1}, {4, 4}, {8, 7}, {11, 10}},
         {{11, 1}, {7, 4}, {3, 7}, {0, 10}},
@@ -69,7 +69,8 @@ void PaintFormationIcon(SkinCanvas& strip, int icon) {
 }
 
 SkinCanvas PaintFormationStrip() {
-    SkinCanvas strip(KVPaneArtFiles::kFormationIconCount * KVPaneArtFiles::kFormationIconPitch, 16, kPaneArtMagenta);
+    SkinCanvas strip(KVPaneArtFiles::kFormationIconCount * KVPaneArtFiles::kFormationIconPitch, 16,
+                     kPaneArtMagenta);
     for (int icon = 0; icon < KVPaneArtFiles::kFormationIconCount; ++icon)
         PaintFormationIcon(strip, icon);
     return strip;
@@ -144,8 +145,9 @@ std::pair<SkinCanvas, SkinCanvas> PaintNeedle() {
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     bool inside = false;
-                    const SkinColour colour = NeedleColourAt(x + (sx + 0.5) / kSamples - 0.5 - centre,
-                                                             y + (sy + 0.5) / kSamples - 0.5 - centre, inside);
+                    const SkinColour colour =
+                        NeedleColourAt(x + (sx + 0.5) / kSamples - 0.5 - centre,
+                                       y + (sy + 0.5) / kSamples - 0.5 - centre, inside);
                     if (!inside)
                         continue;
                     ++covered;
