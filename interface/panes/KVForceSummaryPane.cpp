@@ -85,8 +85,9 @@ void KVForceSummaryPane::Create(KVDataSummaryControl* control) {
     KVForceDataControlReplacer replacer;
     for (const ForceTab& tab : kForceTabs) {
         m_tabs->AddTab(tab.text);
+        const bool equipment = tab.dialog == KVPaneTemplates::kForceEquipment;
         WGControlReplacement::LoadControlsFromResource(
-            tab.dialog, m_tabs->GetTabContainer(m_tabs->GetTabCount() - 1), &replacer);
+            tab.dialog, m_tabs->GetTabContainer(m_tabs->GetTabCount() - 1), equipment ? &replacer : nullptr);
     }
     m_tabs->SetActiveTab(kStatusTab);
     m_equipmentList = dynamic_cast<KVForceEquipmentListControl*>(

@@ -64,7 +64,7 @@ DialogTemplate Pane(short cx, short cy, std::vector<DialogItemTemplate> items) {
             .cy = cy,
             .fontName = "MS Sans Serif",
             .pointSize = 8,
-            .style = WS_CHILD | DS_SETFONT,
+            .style = WS_POPUP | DS_SETFONT,
             .items = std::move(items)};
 }
 
@@ -73,8 +73,8 @@ void AddBarRows(std::vector<DialogItemTemplate>& items, short top,
                 std::initializer_list<std::pair<WORD, const char*>> bars) {
     short y = top;
     for (const auto& [id, label] : bars) {
-        items.push_back(PaneLabel(label, 0, y, 44));
-        items.push_back(PaneBar(id, 46, y, kPageWidth - 46));
+        items.push_back(PaneLabel(label, 0, y, 54));
+        items.push_back(PaneBar(id, 55, y, kPageWidth - 55));
         y = short(y + kRowStep);
     }
 }
@@ -99,10 +99,10 @@ DialogTemplate ForceStatusTemplate() {
         items.push_back(PaneValue(second[row], 90, y, 30));
     }
     items.push_back(PaneLabel("", 0, 122, kPageWidth, 1137));
-    items.push_back(PaneLabel("Sighting Age:", 0, 132, 56, 1138));
-    items.push_back(PaneLabel("", 56, 132, 64, 1139));
-    items.push_back(PaneLabel("Reliability:", 0, 141, 56, 1140));
-    items.push_back(PaneLabel("", 56, 141, 64, 1141));
+    items.push_back(PaneLabel("Sighting Age:", 0, 132, 62, 1138));
+    items.push_back(PaneLabel("", 62, 132, 60, 1139));
+    items.push_back(PaneLabel("Reliability:", 0, 141, 62, 1140));
+    items.push_back(PaneLabel("", 62, 141, 60, 1141));
     return Pane(kPageWidth, 150, std::move(items));
 }
 
@@ -128,8 +128,8 @@ DialogTemplate CommanderTemplate() {
     const char* labels[] = {"Name:", "Title:", "Rank:"};
     const WORD ids[] = {1131, 1132, 1133};
     for (short row = 0; row < 3; ++row) {
-        items.push_back(PaneLabel(labels[row], 0, short(row * kRowStep), 28));
-        items.push_back(PaneLabel("", 30, short(row * kRowStep), kPageWidth - 30, ids[row]));
+        items.push_back(PaneLabel(labels[row], 0, short(row * kRowStep), 22));
+        items.push_back(PaneLabel("", 22, short(row * kRowStep), kPageWidth - 22, ids[row]));
     }
     AddBarRows(items, 30,
                {{5168, "Leadership"},
