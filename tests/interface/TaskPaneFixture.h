@@ -9,6 +9,7 @@
 #include "interface/panes/KVDataSummaryControl.h"
 #include "platform/framework/CFont.h"
 #include "platform/framework/CWinApp.h"
+#include "platform/testing/HeadlessSession.h"
 #include "platform/testing/InputInjector.h"
 #include "platform/testing/MessagePump.h"
 #include "platform/testing/ScreenCapture.h"
