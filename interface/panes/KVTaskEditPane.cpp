@@ -15,7 +15,6 @@
 #include "wgui/controls/WGCheckBoxControl.h"
 #include "wgui/controls/WGNotification.h"
 #include "wgui/controls/WGRadioButtonControl.h"
-#include "wgui/replacement/WGControlReplacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,14 +112,9 @@ int32_t FixedAngle(double radians) {
 
 } // namespace
 
-void KVTaskEditPane::RegisterTemplate() {
-    KVTaskPaneTemplates::Register(kDialogId, TaskEditItems());
-}
-
 void KVTaskEditPane::Create(KVDataSummaryControl* control) {
     KVDataSummaryPane::Create(control);
-    RegisterTemplate();
-    WGControlReplacement::LoadControlsFromResource(kDialogId, this, nullptr);
+    KVTaskPaneTemplates::Load(kDialogId, TaskEditItems(), this);
     if (WGControl* placeholder = GetControl(kTimingPlaceholder)) {
         m_duration = new KVTaskDurationControl;
         m_duration->Create(placeholder->GetControlRect(), this);

@@ -47,8 +47,6 @@ public:
     static constexpr std::array<UINT, 5> kAggressionButtons = {1082, 1081, 1083, 1080, 1079};
     static constexpr std::array<UINT, 5> kLossButtons = {1067, 1066, 1068, 1065, 1064};
 
-    static void RegisterTemplate();
-
     // The pane from dialog 126, with the duration control and the formation buttons in place of their
     // placeholders, sized to its controls.
     void Create(KVDataSummaryControl* control);

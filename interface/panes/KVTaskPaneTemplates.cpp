@@ -1,6 +1,7 @@
 #include "interface/panes/KVTaskPaneTemplates.h"
 
 #include "platform/window/User.h"
+#include "wgui/replacement/WGControlReplacement.h"
 
 #include <utility>
 
@@ -46,7 +47,7 @@ platform::DialogItemTemplate CheckBox(WORD id, const char* text, UnitRect rect) 
     return TaskPaneItem(id, "Button", WS_VISIBLE | BS_AUTOCHECKBOX, text, rect);
 }
 
-void Register(UINT dialogId, std::vector<platform::DialogItemTemplate> items) {
+bool Load(UINT dialogId, std::vector<platform::DialogItemTemplate> items, WGContainerControl* pane) {
     platform::ResourceTable::Instance().AddDialog(platform::ProgramModule(), dialogId,
                                                   platform::DialogTemplate{.cx = kTaskPaneWidthUnits,
                                                                            .cy = kTaskPaneHeightUnits,
@@ -54,6 +55,7 @@ void Register(UINT dialogId, std::vector<platform::DialogItemTemplate> items) {
                                                                            .pointSize = 8,
                                                                            .style = WS_POPUP | DS_SETFONT,
                                                                            .items = std::move(items)});
+    return WGControlReplacement::LoadControlsFromResource(dialogId, pane, nullptr);
 }
 
 } // namespace KVTaskPaneTemplates

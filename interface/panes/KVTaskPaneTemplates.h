@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class WGContainerControl;
+
 namespace KVTaskPaneTemplates {
 
 // A rectangle in dialog units.
@@ -26,7 +28,8 @@ platform::DialogItemTemplate PushButton(WORD id, const char* text, UnitRect rect
 platform::DialogItemTemplate Radio(WORD id, const char* text, UnitRect rect);
 platform::DialogItemTemplate CheckBox(WORD id, const char* text, UnitRect rect);
 
-// Registers the template under the program's module; registering again replaces it.
-void Register(UINT dialogId, std::vector<platform::DialogItemTemplate> items);
+// Registers the template under the program's module (again, replacing it) and converts its controls
+// into the pane, which may make its own for some ids; false when the template could not be made.
+bool Load(UINT dialogId, std::vector<platform::DialogItemTemplate> items, WGContainerControl* pane);
 
 } // namespace KVTaskPaneTemplates

@@ -10,7 +10,6 @@
 #include "scenario/forces/ScenBandTables.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
-#include "wgui/replacement/WGControlReplacement.h"
 
 #include <cstdio>
 #include <string>
@@ -56,14 +55,9 @@ std::string MetresOrAuto(int32_t metres) {
 
 } // namespace
 
-void KVTaskViewPane::RegisterTemplate() {
-    KVTaskPaneTemplates::Register(kDialogId, TaskViewItems());
-}
-
 void KVTaskViewPane::Create(KVDataSummaryControl* control) {
     KVDataSummaryPane::Create(control);
-    RegisterTemplate();
-    WGControlReplacement::LoadControlsFromResource(kDialogId, this, nullptr);
+    KVTaskPaneTemplates::Load(kDialogId, TaskViewItems(), this);
     SetText(kAutoFacing, "Auto");
     ResizeToFit();
 }

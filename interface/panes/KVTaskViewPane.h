@@ -27,8 +27,6 @@ public:
     static constexpr UINT kAutoFacing = 1115;
     static constexpr UINT kFacing = 5152;
 
-    static void RegisterTemplate();
-
     // The pane from dialog 124 with the facing dial, "Auto" in the facing's text, sized to fit.
     void Create(KVDataSummaryControl* control);
 

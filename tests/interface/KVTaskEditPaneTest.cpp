@@ -12,6 +12,7 @@
 #include "wgui/controls/WGRadioButtonControl.h"
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -282,6 +283,19 @@ TEST_F(KVTaskEditPaneTest, TheFacingDialAndItsBoxWriteTheFacing) {
     EXPECT_TRUE(dial->IsAutomatic());
     Click(Control(KVTaskEditPane::kDirectSupportOnly));
     EXPECT_TRUE(task.GetFlagC());
+}
+
+} // namespace
+
+namespace {
+
+// The panes' codes come from the library's counter at start, past the library's own two.
+TEST(KVTaskPaneCodesTest, TheChangeCodesAreDistinctCodesOfTheProgram) {
+    const std::set<int> codes = {KVAngleControl::kNotifyAngleChanged,
+                                 KVFrontageDepthControl::kNotifyFrontageDepthChanged,
+                                 KVTaskTimingControl::kNotifyTimingChanged};
+    EXPECT_EQ(codes.size(), 3u);
+    EXPECT_GE(*codes.begin(), 6002);
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include "interface/panes/KVPaneArtFiles.h"
 #include "interface/panes/KVTaskViewPane.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/BitmapFileSize.h"
 #include "wgui/controls/WGContainerControl.h"
-#include "wgui/image/BetterBitmap.h"
 
 #include <cmath>
 #include <numbers>
@@ -165,13 +165,10 @@ TEST(KVPaneArtFilesTest, EveryPanePictureIsThereAtItsSize) {
         {KVPaneArtFiles::kNeedle, 35, 35},          {KVPaneArtFiles::kNeedleAlpha, 35, 35},
     };
     for (const ArtFile& file : files) {
-        BetterBitmap bitmap;
-        ASSERT_TRUE(bitmap.LoadFromFile((std::string(CORVANE_DATA_DIR) + "/" + file.path).c_str()))
-            << file.path;
-        BITMAP description{};
-        bitmap.GetBitmap(&description);
-        EXPECT_EQ(description.bmWidth, file.width) << file.path;
-        EXPECT_EQ(description.bmHeight, file.height) << file.path;
+        const std::optional<SIZE> size = BitmapFileSize(std::string(CORVANE_DATA_DIR) + "/" + file.path);
+        ASSERT_TRUE(size.has_value()) << file.path;
+        EXPECT_EQ(size->cx, file.width) << file.path;
+        EXPECT_EQ(size->cy, file.height) << file.path;
     }
 }
 
