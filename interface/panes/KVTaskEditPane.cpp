@@ -1,6 +1,7 @@
 #include "interface/panes/KVTaskEditPane.h"
 
 #include "ai/planning/FormationType.h"
+#include "interface/ToolModelLock.h"
 #include "interface/ToolSelections.h"
 #include "interface/panes/KVAngleControl.h"
 #include "interface/panes/KVFormationButtonControl.h"
@@ -275,9 +276,12 @@ GameAnimTaskData* KVTaskEditPane::EditedData() const {
 }
 
 void KVTaskEditPane::ReceiveNotification(int code, WGControl* sender) {
-    GameAnimTaskData* data = sender != nullptr ? EditedData() : nullptr;
-    if (data != nullptr && TakeChange(code, sender, *data))
-        data->ApplyToTask();
+    if (GameAnimTaskData* data = sender != nullptr ? EditedData() : nullptr) {
+        // The game runs on meanwhile: the duration's start reads the game's time.
+        ToolModelLock lock;
+        if (TakeChange(code, sender, *data))
+            data->ApplyToTask();
+    }
     KVDataSummaryPane::ReceiveNotification(code, sender);
 }
 

@@ -95,6 +95,11 @@ void KVTaskViewPane::Fill(const GameAnimTaskData& data) {
     SetText(kLosses, kTaskLossesBands.GetBandName(data.lossTolerance));
     SetText(kFrontage, MetresOrAuto(data.frontage).c_str());
     SetText(kDepth, MetresOrAuto(data.depth).c_str());
+    ShowFacing(data);
+    InvalidateAll();
+}
+
+void KVTaskViewPane::ShowFacing(const GameAnimTaskData& data) {
     if (WGControl* automatic = GetControl(kAutoFacing))
         automatic->Show(data.autoFacing);
     if (m_facing != nullptr) {
@@ -102,7 +107,13 @@ void KVTaskViewPane::Fill(const GameAnimTaskData& data) {
         if (!data.autoFacing)
             m_facing->SetAngle(data.facing / 4096.0);
     }
-    InvalidateAll();
+}
+
+void KVTaskViewPane::ReceiveNotification(int code, WGControl* sender) {
+    if (code == KVAngleControl::kNotifyAngleChanged && sender == m_facing)
+        if (GameAnimTask* task = KVSelectedTask::Get())
+            ShowFacing(task->GetData());
+    KVDataSummaryPane::ReceiveNotification(code, sender);
 }
 
 void KVTaskViewPane::SetText(UINT id, const char* text) {

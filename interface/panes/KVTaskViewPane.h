@@ -33,11 +33,14 @@ public:
     // A selected task marker that is not an objective's: fills the pane from its task.
     bool ShowIfApplicable() override;
     bool CreateReplacementControl(UINT controlId, WGControl** result) override;
+    // The pane only shows the facing: a dial the player turned shows the task's facing again.
+    void ReceiveNotification(int code, WGControl* sender) override;
 
     KVAngleControl* GetFacingControl() const { return m_facing; }
 
 private:
     void Fill(const GameAnimTaskData& data);
+    void ShowFacing(const GameAnimTaskData& data);
     void SetText(UINT id, const char* text);
 
     KVAngleControl* m_facing = nullptr;

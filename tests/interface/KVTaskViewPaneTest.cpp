@@ -60,6 +60,14 @@ TEST_F(KVTaskViewPaneTest, ShowsTheTaskWithItsFacingOnTheDial) {
     EXPECT_FALSE(pane->GetControl(KVTaskViewPane::kAutoFacing)->IsVisible());
     EXPECT_NEAR(pane->GetFacingControl()->GetAngle(), std::numbers::pi / 4, 1e-3);
     SavePicture("task_view.png");
+    // Turning the dial here changes nothing: it shows the task's facing again.
+    KVAngleControl* dial = pane->GetFacingControl();
+    platform::test::InputInjector::PressButton(ScreenPoint(dial, 17, 30));
+    Pump();
+    platform::test::InputInjector::ReleaseButton(ScreenPoint(dial, 17, 30));
+    Pump();
+    EXPECT_NEAR(dial->GetAngle(), std::numbers::pi / 4, 1e-3);
+    EXPECT_EQ(Data().facing, int32_t(std::lround(std::numbers::pi / 4 * 4096)));
 
     Data().autoFacing = true;
     Data().routeType = 6;
