@@ -10,7 +10,7 @@ namespace {
 constexpr int32_t kDurationMinutesPerDay = 1440;
 constexpr int32_t kDurationMinutesPerHour = 60;
 
-void SetNumberText(WGControl* button, int32_t value) {
+void SetDurationNumberText(WGControl* button, int32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", value);
     button->SetControlText(text);
@@ -29,8 +29,8 @@ void KVTaskDurationControl::UpdateText(WGControl* daysButton, WGControl* hoursBu
     char text[32];
     std::snprintf(text, sizeof text, "%d day%s", days, days == 1 ? "" : "s");
     daysButton->SetControlText(text);
-    SetNumberText(hoursButton, m_duration / kDurationMinutesPerHour % 24);
-    SetNumberText(minutesButton, m_duration % kDurationMinutesPerHour);
+    SetDurationNumberText(hoursButton, m_duration / kDurationMinutesPerHour % 24);
+    SetDurationNumberText(minutesButton, m_duration % kDurationMinutesPerHour);
 }
 
 void KVTaskDurationControl::Adjust(int days, int hours, int minutes) {

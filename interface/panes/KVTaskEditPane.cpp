@@ -42,25 +42,25 @@ void SelectButtonOfValue(WGContainerControl& pane, const std::array<UINT, N>& bu
 // facing, and the direct-support box last. The facing row lies 48 units (78 pixels, whole in both)
 // below the losses row, and the direct-support box as far below the facing row as the frontage row
 // below the losses row, so that hiding the frontage block closes its gap to the pixel.
-constexpr short kRowStep = 11;
-constexpr short kButtonLeft = 26;
-constexpr short kTimingRowTop = 36;
-constexpr short kAssaultRowTop = kTimingRowTop + kRowStep;
-constexpr short kMoveRowTop = kAssaultRowTop + kRowStep;
-constexpr short kLossRowTop = kMoveRowTop + 4 * kRowStep;
-constexpr short kFrontageRowTop = kLossRowTop + 2 * kRowStep;
-constexpr short kFacingRowTop = kLossRowTop + 48;
-constexpr short kDirectSupportTop = kFacingRowTop + (kFrontageRowTop - kLossRowTop);
+constexpr short kEditRowStep = 11;
+constexpr short kEditButtonLeft = 26;
+constexpr short kEditTimingRowTop = 36;
+constexpr short kEditAssaultRowTop = kEditTimingRowTop + kEditRowStep;
+constexpr short kEditMoveRowTop = kEditAssaultRowTop + kEditRowStep;
+constexpr short kEditLossRowTop = kEditMoveRowTop + 4 * kEditRowStep;
+constexpr short kEditFrontageRowTop = kEditLossRowTop + 2 * kEditRowStep;
+constexpr short kEditFacingRowTop = kEditLossRowTop + 48;
+constexpr short kEditDirectSupportTop = kEditFacingRowTop + (kEditFrontageRowTop - kEditLossRowTop);
 
 // A row of radio buttons of one group, each the width of the row's share, with its label.
-void AddRadioRow(std::vector<platform::DialogItemTemplate>& items, const char* label, short top,
-                 std::initializer_list<std::pair<WORD, const char*>> buttons) {
+void AddEditRadioRow(std::vector<platform::DialogItemTemplate>& items, const char* label, short top,
+                     std::initializer_list<std::pair<WORD, const char*>> buttons) {
     using namespace KVTaskPaneTemplates;
     if (label != nullptr)
         items.push_back(Label(WORD(-1), label, {1, short(top + 1), 24, 9}));
     const short count = short(buttons.size());
-    const short width = short((130 - kButtonLeft - (count - 1)) / count);
-    short x = kButtonLeft;
+    const short width = short((130 - kEditButtonLeft - (count - 1)) / count);
+    short x = kEditButtonLeft;
     for (const auto& [id, text] : buttons) {
         items.push_back(Radio(id, text, {x, top, width, 10}));
         x = short(x + width + 1);
@@ -74,40 +74,40 @@ std::vector<platform::DialogItemTemplate> TaskEditItems() {
         Label(WORD(-1), "Formation", {1, 11, 33, 9}),
         Label(KVTaskEditPane::kFormationText, "", {40, 11, 89, 9}),
         Placeholder(KVTaskEditPane::kFormationRow, {2, 21, 127, 12}),
-        Label(KVTaskEditPane::kTimingLabel, "Start", {1, kTimingRowTop + 1, 35, 9}),
-        Placeholder(KVTaskEditPane::kTimingPlaceholder, {37, kTimingRowTop, 91, 10}),
-        CheckBox(KVTaskEditPane::kAssaultWhenReady, "Assault When Ready", {1, kAssaultRowTop, 100, 9}),
-        Label(KVTaskEditPane::kFrontageLabel, "Frontage", {1, kFrontageRowTop + 1, 35, 9}),
-        PushButton(KVTaskEditPane::kFrontage, "4000m", {37, kFrontageRowTop, 43, 10}),
-        CheckBox(KVTaskEditPane::kAutoFrontageDepth, "Auto", {84, kFrontageRowTop + 6, 40, 9}),
-        Label(KVTaskEditPane::kDepthLabel, "Depth", {1, kFrontageRowTop + kRowStep + 1, 35, 9}),
-        PushButton(KVTaskEditPane::kDepth, "4000m", {37, kFrontageRowTop + kRowStep, 43, 10}),
-        Label(KVTaskEditPane::kFacingLabel, "Facing:", {1, kFacingRowTop + 1, 35, 9}),
-        Placeholder(KVTaskEditPane::kFacing, {37, kFacingRowTop, 23, 22}),
-        CheckBox(KVTaskEditPane::kAutoFacing, "Auto", {64, kFacingRowTop, 40, 9}),
+        Label(KVTaskEditPane::kTimingLabel, "Start", {1, kEditTimingRowTop + 1, 35, 9}),
+        Placeholder(KVTaskEditPane::kTimingPlaceholder, {37, kEditTimingRowTop, 91, 10}),
+        CheckBox(KVTaskEditPane::kAssaultWhenReady, "Assault When Ready", {1, kEditAssaultRowTop, 100, 9}),
+        Label(KVTaskEditPane::kFrontageLabel, "Frontage", {1, kEditFrontageRowTop + 1, 35, 9}),
+        PushButton(KVTaskEditPane::kFrontage, "4000m", {37, kEditFrontageRowTop, 43, 10}),
+        CheckBox(KVTaskEditPane::kAutoFrontageDepth, "Auto", {84, kEditFrontageRowTop + 6, 40, 9}),
+        Label(KVTaskEditPane::kDepthLabel, "Depth", {1, kEditFrontageRowTop + kEditRowStep + 1, 35, 9}),
+        PushButton(KVTaskEditPane::kDepth, "4000m", {37, kEditFrontageRowTop + kEditRowStep, 43, 10}),
+        Label(KVTaskEditPane::kFacingLabel, "Facing:", {1, kEditFacingRowTop + 1, 35, 9}),
+        Placeholder(KVTaskEditPane::kFacing, {37, kEditFacingRowTop, 23, 22}),
+        CheckBox(KVTaskEditPane::kAutoFacing, "Auto", {64, kEditFacingRowTop, 40, 9}),
         CheckBox(KVTaskEditPane::kDirectSupportOnly, "Arty Direct Support Only",
-                 {1, kDirectSupportTop, 120, 9}),
+                 {1, kEditDirectSupportTop, 120, 9}),
     };
-    AddRadioRow(items, "Move", kMoveRowTop, {{1045, "M:Normal"}, {1046, "M:Fastest"}});
-    AddRadioRow(items, "Route", kMoveRowTop + kRowStep,
-                {{1050, "R:Unspecified"}, {1051, "R:Quickest"}, {1052, "R:Avoidance"}});
-    AddRadioRow(items, nullptr, kMoveRowTop + 2 * kRowStep,
-                {{1053, "R:Covered"}, {1054, "R:Shortest"}, {1055, "R:Safest"}});
-    AddRadioRow(items, "ROF", kMoveRowTop + 3 * kRowStep,
-                {{1061, "F:Slow"}, {1062, "F:Normal"}, {1063, "F:Rapid"}});
+    AddEditRadioRow(items, "Move", kEditMoveRowTop, {{1045, "M:Normal"}, {1046, "M:Fastest"}});
+    AddEditRadioRow(items, "Route", kEditMoveRowTop + kEditRowStep,
+                    {{1050, "R:Unspecified"}, {1051, "R:Quickest"}, {1052, "R:Avoidance"}});
+    AddEditRadioRow(items, nullptr, kEditMoveRowTop + 2 * kEditRowStep,
+                    {{1053, "R:Covered"}, {1054, "R:Shortest"}, {1055, "R:Safest"}});
+    AddEditRadioRow(items, "ROF", kEditMoveRowTop + 3 * kEditRowStep,
+                    {{1061, "F:Slow"}, {1062, "F:Normal"}, {1063, "F:Rapid"}});
     // Weakest to strongest from the left.
-    AddRadioRow(items, "Losses", kLossRowTop,
-                {{1064, "L:Min"}, {1065, "L:Low"}, {1068, "L:Med"}, {1066, "L:High"}, {1067, "L:Max"}});
-    AddRadioRow(items, "Aggro", kLossRowTop + kRowStep,
-                {{1079, "A:Min"}, {1080, "A:Low"}, {1083, "A:Med"}, {1081, "A:High"}, {1082, "A:Max"}});
+    AddEditRadioRow(items, "Losses", kEditLossRowTop,
+                    {{1064, "L:Min"}, {1065, "L:Low"}, {1068, "L:Med"}, {1066, "L:High"}, {1067, "L:Max"}});
+    AddEditRadioRow(items, "Aggro", kEditLossRowTop + kEditRowStep,
+                    {{1079, "A:Min"}, {1080, "A:Low"}, {1083, "A:Med"}, {1081, "A:High"}, {1082, "A:Max"}});
     return items;
 }
 
-bool IsTimedTask(int32_t taskType) {
+bool IsTimedEditTask(int32_t taskType) {
     return taskType == kTaskBombard || taskType == kTaskFire;
 }
 
-int32_t FixedAngle(double radians) {
+int32_t FacingToFixed(double radians) {
     return int32_t(std::lround(radians * 4096.0));
 }
 
@@ -206,7 +206,7 @@ void KVTaskEditPane::FillLayout(GameAnimTaskData& data) {
     if (!label || !assault || !m_duration)
         return;
     assault->Show(false);
-    const bool timed = IsTimedTask(data.taskType);
+    const bool timed = IsTimedEditTask(data.taskType);
     label->Show(timed);
     m_duration->Show(timed);
     ShowControls(m_frontageBlock, !timed);
@@ -301,7 +301,7 @@ bool KVTaskEditPane::TakeChange(int code, WGControl* sender, GameAnimTaskData& d
         if (WGCheckBoxControl* automatic = CheckBox(kAutoFacing))
             automatic->SetChecked(false);
         data.SetAutoFacing(false);
-        data.SetFacing(FixedAngle(m_facing->GetAngle()));
+        data.SetFacing(FacingToFixed(m_facing->GetAngle()));
         return true;
     }
     if (code == KVTaskTimingControl::kNotifyTimingChanged && sender == m_duration) {
@@ -348,7 +348,7 @@ bool KVTaskEditPane::TakeCheckBox(UINT id, GameAnimTaskData& data) {
         if (m_facing != nullptr) {
             m_facing->SetAutomatic(box->IsChecked());
             if (!box->IsChecked())
-                data.SetFacing(FixedAngle(m_facing->GetAngle()));
+                data.SetFacing(FacingToFixed(m_facing->GetAngle()));
         }
         data.SetAutoFacing(box->IsChecked());
         return true;

@@ -46,7 +46,7 @@ const std::vector<std::vector<UnitSpot>>& FormationSpots() {
 }
 
 // A unit block: three wide, two high.
-void StampUnit(SkinCanvas& canvas, int x, int y) {
+void StampFormationUnit(SkinCanvas& canvas, int x, int y) {
     canvas.Fill(x, y, x + 3, y + 2, kPaneArtUnitInk);
 }
 
@@ -54,7 +54,7 @@ void PaintFormationIcon(SkinCanvas& strip, int icon) {
     const int left = icon * KVPaneArtFiles::kFormationIconPitch + 1;
     const int top = 1;
     for (const UnitSpot& spot : FormationSpots()[std::size_t(icon)])
-        StampUnit(strip, left + spot.x, top + spot.y);
+        StampFormationUnit(strip, left + spot.x, top + spot.y);
     if (icon == 7) {
         // In place: the block stands on a dug-in line.
         DrawArtLine(strip, left + 2, top + 9, left + 11, top + 9, kPaneArtUnitInk);
@@ -76,15 +76,15 @@ SkinCanvas PaintFormationStrip() {
     return strip;
 }
 
-SkinColour Grey(SkinColour colour) {
+SkinColour PaneArtGrey(SkinColour colour) {
     const int mean = (colour.red + colour.green + colour.blue) / 3;
     return {mean, mean, mean};
 }
 
 // A round compass face on magenta: a rim, eight ticks, the north tick red.
-SkinCanvas PaintDial(int size, bool greyed) {
+SkinCanvas PaintAngleDial(int size, bool greyed) {
     SkinCanvas dial(size, size, kPaneArtMagenta);
-    const auto tone = [greyed](SkinColour colour) { return greyed ? Grey(colour) : colour; };
+    const auto tone = [greyed](SkinColour colour) { return greyed ? PaneArtGrey(colour) : colour; };
     const double centre = size / 2;
     const double radius = size / 2 - 0.5;
     for (int y = 0; y < size; ++y) {
@@ -170,9 +170,9 @@ std::vector<StartupArtFile> PaintPaneArt() {
     auto [needle, needleAlpha] = PaintNeedle();
     return {
         {KVPaneArtFiles::kFormationIcons, PaintFormationStrip()},
-        {KVPaneArtFiles::kDial, PaintDial(KVPaneArtFiles::kDialSize, false)},
-        {KVPaneArtFiles::kGreyDial, PaintDial(KVPaneArtFiles::kDialSize, true)},
-        {KVPaneArtFiles::kZoomDial, PaintDial(KVPaneArtFiles::kZoomDialSize, false)},
+        {KVPaneArtFiles::kDial, PaintAngleDial(KVPaneArtFiles::kDialSize, false)},
+        {KVPaneArtFiles::kGreyDial, PaintAngleDial(KVPaneArtFiles::kDialSize, true)},
+        {KVPaneArtFiles::kZoomDial, PaintAngleDial(KVPaneArtFiles::kZoomDialSize, false)},
         {KVPaneArtFiles::kNeedle, std::move(needle)},
         {KVPaneArtFiles::kNeedleAlpha, std::move(needleAlpha)},
     };
