@@ -27,7 +27,7 @@ constexpr int kEquipmentNameIndent = 20;
 constexpr int kEquipmentIconDrop = 3;
 
 // Whole units of a 20.12 level; none below 1.0.
-int WholeUnits(CKepFloat level) {
+int WholeSupplyUnits(CKepFloat level) {
     return level.GetRaw() >> 12;
 }
 
@@ -45,10 +45,10 @@ void KVForceEquipmentListControl::Fill(const GameAnimForceData& data) {
         for (const ScenUnitAmmo& line : data.ammunition)
             if (const EstabAmmo* item = line.item.Get(); item != nullptr && line.quantity != 0)
                 AddEntry(kAmmunition, item->GetName(), line.quantity);
-    if (WholeUnits(data.basicsLevel) >= 1)
-        AddEntry(kBasics, "Basics", WholeUnits(data.basicsLevel));
-    if (WholeUnits(data.fuelLevel) >= 1)
-        AddEntry(kFuel, "Fuel", WholeUnits(data.fuelLevel));
+    if (WholeSupplyUnits(data.basicsLevel) >= 1)
+        AddEntry(kBasics, "Basics", WholeSupplyUnits(data.basicsLevel));
+    if (WholeSupplyUnits(data.fuelLevel) >= 1)
+        AddEntry(kFuel, "Fuel", WholeSupplyUnits(data.fuelLevel));
 }
 
 void KVForceEquipmentListControl::AddEntry(int kind, const std::string& name, int count) {

@@ -26,7 +26,7 @@ constexpr std::array<const char*, 9> kPostureTexts = {"Firing",  "Bombarding",  
                                                       "Dug In",  "Entrenched",   "Fortified"};
 
 template <size_t Size>
-std::string NameOrEmpty(const std::array<const char*, Size>& names, int32_t code) {
+std::string ForceCodeText(const std::array<const char*, Size>& names, int32_t code) {
     return code >= 0 && static_cast<size_t>(code) < Size ? names[static_cast<size_t>(code)] : "";
 }
 
@@ -50,11 +50,11 @@ constexpr UINT kInfoBarIds[] = {1121, 1122, 1123, 5053, 1124};
 constexpr UINT kCommanderBarIds[] = {5168, 5164, 5165, 5140, 5167};
 constexpr UINT kCommanderTextIds[] = {1131, 1132, 1133};
 
-std::string Decimal(int32_t value) {
+std::string StrengthText(int32_t value) {
     return std::to_string(value);
 }
 
-bool IsOwnSide(const GameAnimForceData& data) {
+bool IsPlayersOwnForce(const GameAnimForceData& data) {
     const GameDocument* game = ToolModelLock::GetGame();
     const ScenSide* localSide = game != nullptr ? game->GetLocalSide() : nullptr;
     return data.isReal && (localSide == nullptr || data.side == localSide);
@@ -63,11 +63,11 @@ bool IsOwnSide(const GameAnimForceData& data) {
 } // namespace
 
 std::string KVForceSummaryPane::ActivityText(int32_t code) {
-    return NameOrEmpty(kActivityTexts, code);
+    return ForceCodeText(kActivityTexts, code);
 }
 
 std::string KVForceSummaryPane::PostureText(int32_t code) {
-    return NameOrEmpty(kPostureTexts, code);
+    return ForceCodeText(kPostureTexts, code);
 }
 
 int KVForceSummaryPane::BarPercentage(CKepFloat fraction) {
@@ -129,10 +129,10 @@ bool KVForceSummaryPane::ShowIfApplicable() {
 
 void KVForceSummaryPane::ShowOneForce(const GameAnimForceData& force) {
     SetText(kStatusTab, 1137, force.GetTerrainText());
-    SetOwnText(kNameId, force.fullName.empty() ? force.name : force.fullName);
-    SetOwnText(kActivityId, ActivityText(force.situationIcon));
-    SetOwnText(kPostureId, PostureText(force.deploymentIcon));
-    if (IsOwnSide(force))
+    KVPaneTemplates::SetText(GetControl(kNameId), force.fullName.empty() ? force.name : force.fullName);
+    KVPaneTemplates::SetText(GetControl(kActivityId), ActivityText(force.situationIcon));
+    KVPaneTemplates::SetText(GetControl(kPostureId), PostureText(force.deploymentIcon));
+    if (IsPlayersOwnForce(force))
         ShowOwnForceDetails(force);
     else
         ShowRecordDetails(force);
@@ -145,9 +145,9 @@ void KVForceSummaryPane::ShowSeveralForces(GameAnimForceData& summary) {
     char text[64];
     std::snprintf(text, sizeof text, "%d units selected",
                   static_cast<int>(ToolSelections::Instance().GetForces().size()));
-    SetOwnText(kNameId, text);
-    SetOwnText(kActivityId, "");
-    SetOwnText(kPostureId, "");
+    KVPaneTemplates::SetText(GetControl(kNameId), text);
+    KVPaneTemplates::SetText(GetControl(kActivityId), "");
+    KVPaneTemplates::SetText(GetControl(kPostureId), "");
     ClearInfoAndCommander();
     ShowSecondColumn(nullptr);
     m_lastForce = nullptr;
@@ -201,7 +201,7 @@ void KVForceSummaryPane::ShowStatus(const GameAnimForceData& data) {
         {5095, data.GetCombatValueA()}, {5096, data.GetCombatValueB()}, {5097, data.armour},
         {1089, data.GetCombatValueC()}};
     for (const auto& [id, value] : strengths)
-        SetText(kStatusTab, id, Decimal(value));
+        SetText(kStatusTab, id, StrengthText(value));
 }
 
 void KVForceSummaryPane::ShowSecondColumn(const GameAnimForceData* data) {
@@ -210,7 +210,7 @@ void KVForceSummaryPane::ShowSecondColumn(const GameAnimForceData* data) {
                                   data->groupAntiPersonnel,  data->groupAntiArmour, data->groupArmour,
                                   data->groupBombardment};
         for (size_t index = 0; index < std::size(kSecondColumnIds); ++index)
-            SetText(kStatusTab, kSecondColumnIds[index], Decimal(values[index]));
+            SetText(kStatusTab, kSecondColumnIds[index], StrengthText(values[index]));
     }
     for (const UINT id : kSecondColumnIds)
         if (WGControl* control = GetTabControl(kStatusTab, id))
@@ -232,16 +232,10 @@ void KVForceSummaryPane::ResetScrollPositions() {
 }
 
 void KVForceSummaryPane::SetText(int tab, UINT id, const std::string& text) {
-    if (WGControl* control = GetTabControl(tab, id))
-        control->SetControlText(text.c_str());
+    KVPaneTemplates::SetText(GetTabControl(tab, id), text);
 }
 
 void KVForceSummaryPane::SetBar(int tab, UINT id, CKepFloat fraction) {
     if (auto* bar = dynamic_cast<WGPercentageBarControl*>(GetTabControl(tab, id)))
         bar->SetPercentage(BarPercentage(fraction));
-}
-
-void KVForceSummaryPane::SetOwnText(UINT id, const std::string& text) {
-    if (WGControl* control = GetControl(id))
-        control->SetControlText(text.c_str());
 }

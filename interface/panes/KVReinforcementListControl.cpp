@@ -31,13 +31,13 @@ constexpr int kUntilRight = 118;
 constexpr int kTimeLineHeight = 16;
 
 // Whether the reinforcement is listed: it arrives, by an event before the scenario's end.
-bool IsComing(const ScenReinforcement& reinforcement, const KSDateTime& end) {
+bool IsReinforcementComing(const ScenReinforcement& reinforcement, const KSDateTime& end) {
     const ScenReinforcementEvent* event = reinforcement.GetEvent();
     return reinforcement.GetKind() != ScenReinforcement::kKindNoArrival && event != nullptr &&
            event->GetTime() < end;
 }
 
-KVReinforcementListControl::Row RowOf(const ScenReinforcement& reinforcement) {
+KVReinforcementListControl::Row ReinforcementRow(const ScenReinforcement& reinforcement) {
     KVReinforcementListControl::Row row;
     const ScenRealForce* force = reinforcement.GetForce();
     row.force = force != nullptr ? force->GetAnimationObject() : nullptr;
@@ -57,7 +57,7 @@ KVReinforcementListControl::Row RowOf(const ScenReinforcement& reinforcement) {
     return row;
 }
 
-Win32ForceIcons::SymbolOptions CurrentSymbolOptions() {
+Win32ForceIcons::SymbolOptions ReinforcementSymbolOptions() {
     Win32ForceIcons::SymbolOptions options;
     if (const ToolView* view = ToolView::GetMain())
         options.symbols = view->GetSymbolOptions();
@@ -84,7 +84,7 @@ void KVReinforcementListControl::BuildRows() {
     std::vector<const ScenReinforcement*> coming;
     for (const auto& entry : schedule->GetReinforcements())
         if (const ScenReinforcement* reinforcement = entry.Get();
-            reinforcement != nullptr && IsComing(*reinforcement, scenario->GetEndTime()))
+            reinforcement != nullptr && IsReinforcementComing(*reinforcement, scenario->GetEndTime()))
             coming.push_back(reinforcement);
     std::stable_sort(coming.begin(), coming.end(),
                      [](const ScenReinforcement* a, const ScenReinforcement* b) {
@@ -93,7 +93,7 @@ void KVReinforcementListControl::BuildRows() {
                          return a->GetArrivalUntil() < b->GetArrivalUntil();
                      });
     for (const ScenReinforcement* reinforcement : coming) {
-        m_rows.push_back(RowOf(*reinforcement));
+        m_rows.push_back(ReinforcementRow(*reinforcement));
         AddItem("");
     }
 }
@@ -133,7 +133,7 @@ void KVReinforcementListControl::DrawItemContent(CDC* dc, CRect rect, int index)
     }
     if (row.force != nullptr)
         Win32ForceIcons::Instance().DrawSymbol(dc, CPoint(rect.left, rect.top), row.force->GetData(),
-                                               CurrentSymbolOptions());
+                                               ReinforcementSymbolOptions());
     dc->RestoreDC(saved);
 }
 

@@ -21,19 +21,19 @@ namespace {
 // The kind of a selected objective marker.
 constexpr int32_t kObjectiveMarkerKind = 11;
 
-ScenSide* LocalSide() {
+ScenSide* ObjectivesSide() {
     const GameDocument* game = ToolModelLock::GetGame();
     return game != nullptr ? game->GetLocalSide() : nullptr;
 }
 
 // The marker of an objective: its task's last way point; null without one.
-GameAnimWayPoint* MarkerOf(const GameAnimTask& objective) {
+GameAnimWayPoint* ObjectiveMarker(const GameAnimTask& objective) {
     const auto& points = objective.GetWayPoints();
     return points.empty() ? nullptr : points.back().Get();
 }
 
 // The objective task whose marker is selected; null when none is.
-const GameAnimTask* SelectedObjective() {
+const GameAnimTask* ObjectiveSelectedOnMap() {
     for (const ToolSelectedHandle& held : ToolSelections::Instance().GetWayPoints())
         if (const auto* selected = dynamic_cast<const ToolSelectedWayPoint*>(held.Get());
             selected != nullptr && selected->GetKind() == kObjectiveMarkerKind &&
@@ -70,10 +70,12 @@ void KVScenarioTab::Create(WGContainerControl* page) {
         KVPaneTemplates::DialogUnitsToPixels(KVPaneTemplates::kObjectives, KVPaneTemplates::kTabContentUnits),
         page, "", UINT(-1));
     WGControlReplacement::LoadControlsFromResource(KVPaneTemplates::kObjectives, this, nullptr);
+    // Both details panes take the place holder's place; only one of them shows.
+    const CPoint corner = KVPaneTemplates::RemovePlaceHolder(this, kPlaceHolderId);
     m_objectivePane = new KVObjectiveDataPane;
-    m_objectivePane->Create(this, kPlaceHolderId);
+    m_objectivePane->Create(this, corner);
     m_enemyKillsPane = new KVEnemyKillsDataPane;
-    m_enemyKillsPane->Create(this, kPlaceHolderId);
+    m_enemyKillsPane->Create(this, corner);
 }
 
 bool KVScenarioTab::CreateReplacementControl(UINT controlId, WGControl** result) {
@@ -85,7 +87,7 @@ bool KVScenarioTab::CreateReplacementControl(UINT controlId, WGControl** result)
 }
 
 void KVScenarioTab::Refresh() {
-    const ScenSide* side = LocalSide();
+    const ScenSide* side = ObjectivesSide();
     m_total = side != nullptr ? side->GetMaxVictoryPoints() : 0;
     BuildRows();
     ShowSelectedDetails();
@@ -97,7 +99,7 @@ void KVScenarioTab::BuildRows() {
     const KVObjectiveListBoxControl::Row* selected = m_list->GetSelectedRow();
     const bool destroyTheEnemyWasSelected = selected != nullptr && !selected->objective;
     std::vector<KVObjectiveListBoxControl::Row> rows;
-    if (const ScenSide* side = LocalSide()) {
+    if (const ScenSide* side = ObjectivesSide()) {
         rows.push_back(DestroyTheEnemyRow(*side));
         const ScenarioDocument* document = ScenarioDocument::GetCurrent();
         if (const GameAnimGameTaskHandler* handler =
@@ -114,7 +116,7 @@ void KVScenarioTab::BuildRows() {
 
 // The row of the objective selected on the map; else "Destroy the Enemy" when it was selected.
 void KVScenarioTab::SelectRowAgain(bool destroyTheEnemyWasSelected) {
-    const GameAnimTask* onMap = SelectedObjective();
+    const GameAnimTask* onMap = ObjectiveSelectedOnMap();
     const auto& rows = m_list->GetRows();
     int chosen = -1;
     for (size_t index = 0; index < rows.size() && chosen == -1; ++index) {
@@ -128,7 +130,7 @@ void KVScenarioTab::SelectRowAgain(bool destroyTheEnemyWasSelected) {
 
 void KVScenarioTab::ShowSelectedDetails() {
     const KVObjectiveListBoxControl::Row* row = m_list != nullptr ? m_list->GetSelectedRow() : nullptr;
-    const ScenSide* side = LocalSide();
+    const ScenSide* side = ObjectivesSide();
     const bool objective = row != nullptr && row->objective && side != nullptr;
     const bool destroyTheEnemy = row != nullptr && !row->objective && side != nullptr;
     if (objective)
@@ -157,7 +159,7 @@ void KVScenarioTab::SelectObjectiveOnMap() {
     ToolSelections& selections = ToolSelections::Instance();
     selections.Clear(1);
     const KVObjectiveListBoxControl::Row* row = m_list->GetSelectedRow();
-    GameAnimWayPoint* marker = row != nullptr && row->objective ? MarkerOf(*row->objective) : nullptr;
+    GameAnimWayPoint* marker = row != nullptr && row->objective ? ObjectiveMarker(*row->objective) : nullptr;
     if (marker != nullptr)
         selections.Select(ToolSelectedWayPoint(marker, kObjectiveMarkerKind));
     else
@@ -166,7 +168,8 @@ void KVScenarioTab::SelectObjectiveOnMap() {
 
 void KVScenarioTab::CentreMapOnObjective() {
     const KVObjectiveListBoxControl::Row* row = m_list->GetSelectedRow();
-    const GameAnimWayPoint* marker = row != nullptr && row->objective ? MarkerOf(*row->objective) : nullptr;
+    const GameAnimWayPoint* marker =
+        row != nullptr && row->objective ? ObjectiveMarker(*row->objective) : nullptr;
     if (ToolView* view = ToolView::GetMain(); view != nullptr && marker != nullptr)
         view->ShowAtCurrentZoom(marker->GetPosition());
 }
