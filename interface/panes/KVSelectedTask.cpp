@@ -14,4 +14,13 @@ GameAnimTask* Get() {
                                                                      : nullptr;
 }
 
+GameAnimTask* OfOwnOrder() {
+    return ToolSelections::Instance().HasSelection(12) ? Get() : nullptr;
+}
+
+GameAnimTask* OfTaskMarker() {
+    const ToolSelections& selections = ToolSelections::Instance();
+    return selections.HasSelection(8) && !selections.HasSelection(11) ? Get() : nullptr;
+}
+
 } // namespace KVSelectedTask

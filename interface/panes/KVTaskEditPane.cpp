@@ -2,7 +2,6 @@
 
 #include "ai/planning/FormationType.h"
 #include "interface/ToolModelLock.h"
-#include "interface/ToolSelections.h"
 #include "interface/panes/KVAngleControl.h"
 #include "interface/panes/KVFormationButtonControl.h"
 #include "interface/panes/KVFrontageDepthControl.h"
@@ -170,13 +169,10 @@ void KVTaskEditPane::RecordLayout() {
 }
 
 bool KVTaskEditPane::ShowIfApplicable() {
-    if (!ToolSelections::Instance().HasSelection(12))
-        return false;
-    GameAnimTask* task = KVSelectedTask::Get();
-    if (task == nullptr)
-        return false;
-    Fill(task->GetData());
-    return true;
+    GameAnimTaskData* data = EditedData();
+    if (data != nullptr)
+        Fill(*data);
+    return data != nullptr;
 }
 
 void KVTaskEditPane::Fill(GameAnimTaskData& data) {
@@ -269,9 +265,7 @@ KSDateTime KVTaskEditPane::DurationStart(const GameAnimTaskData& data) {
 }
 
 GameAnimTaskData* KVTaskEditPane::EditedData() const {
-    if (!ToolSelections::Instance().HasSelection(12))
-        return nullptr;
-    GameAnimTask* task = KVSelectedTask::Get();
+    GameAnimTask* task = KVSelectedTask::OfOwnOrder();
     return task != nullptr ? &task->GetData() : nullptr;
 }
 

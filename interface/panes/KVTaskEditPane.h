@@ -68,7 +68,7 @@ private:
     void FillLayout(GameAnimTaskData& data);
     void FillFrontageDepthFacing(GameAnimTaskData& data);
     void SelectFormationButton(int32_t formation);
-    // The way point's task data for a change; null when the selection is no longer such a way point.
+    // The task data of the selected way point of an own order; null while none is selected.
     GameAnimTaskData* EditedData() const;
     // Whether the notification changed the data.
     bool TakeChange(int code, WGControl* sender, GameAnimTaskData& data);

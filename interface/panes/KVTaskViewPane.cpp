@@ -2,7 +2,6 @@
 
 #include "ai/planning/FormationType.h"
 #include "game/GameTime.h"
-#include "interface/ToolSelections.h"
 #include "interface/panes/KVAngleControl.h"
 #include "interface/panes/KVSelectedTask.h"
 #include "interface/panes/KVTaskPaneTemplates.h"
@@ -70,14 +69,10 @@ bool KVTaskViewPane::CreateReplacementControl(UINT controlId, WGControl** result
 }
 
 bool KVTaskViewPane::ShowIfApplicable() {
-    const ToolSelections& selections = ToolSelections::Instance();
-    if (!selections.HasSelection(8) || selections.HasSelection(11))
-        return false;
-    GameAnimTask* task = KVSelectedTask::Get();
-    if (task == nullptr)
-        return false;
-    Fill(task->GetData());
-    return true;
+    GameAnimTask* task = KVSelectedTask::OfTaskMarker();
+    if (task != nullptr)
+        Fill(task->GetData());
+    return task != nullptr;
 }
 
 void KVTaskViewPane::Fill(const GameAnimTaskData& data) {
@@ -111,7 +106,7 @@ void KVTaskViewPane::ShowFacing(const GameAnimTaskData& data) {
 
 void KVTaskViewPane::ReceiveNotification(int code, WGControl* sender) {
     if (code == KVAngleControl::kNotifyAngleChanged && sender == m_facing)
-        if (GameAnimTask* task = KVSelectedTask::Get())
+        if (GameAnimTask* task = KVSelectedTask::OfTaskMarker())
             ShowFacing(task->GetData());
     KVDataSummaryPane::ReceiveNotification(code, sender);
 }
