@@ -14,6 +14,7 @@
 #include "tools/art/ExplosionFrames.h"
 #include "tools/art/MapPatterns.h"
 #include "tools/art/PresentationArt.h"
+#include "tools/art/PaneArt.h"
 #include "tools/art/StartupArt.h"
 #include "tools/art/SymbolSheet.h"
 #include "tools/art/TaskSheet.h"
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
             written &= file.picture.SavePng(
                 (pictureFolder / ("presentation_" + fs::path(file.path).stem().string() + ".png")).string());
     }
+    for (const StartupArtFile& file : PaintPaneArt())
+        written &= Write(file.picture, folder / file.path);
     for (const ExplosionSequence& sequence : ExplosionSequences()) {
         for (int frame = 0; frame < sequence.frames; ++frame) {
             const ExplosionFrame picture = PaintExplosionFrame(sequence, frame);

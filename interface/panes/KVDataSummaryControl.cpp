@@ -8,6 +8,8 @@
 #include "interface/panes/KVForceSummaryPane.h"
 #include "interface/panes/KVPaneTemplates.h"
 #include "interface/panes/KVSummaryPane.h"
+#include "interface/panes/KVTaskEditPane.h"
+#include "interface/panes/KVTaskViewPane.h"
 
 #include <algorithm>
 
@@ -36,6 +38,8 @@ void KVDataSummaryControl::CreatePanes() {
     KVPaneTemplates::Register();
     (new KVSummaryPane)->Create(this);
     (new KVForceSummaryPane)->Create(this);
+    (new KVTaskViewPane)->Create(this);
+    (new KVTaskEditPane)->Create(this);
 }
 
 void KVDataSummaryControl::ReceiveNotification(int32_t code, void*) {

@@ -14,6 +14,7 @@
 #include "scenario/core/ScenSide.h"
 #include "scenario/core/ScenVictoryCondition.h"
 #include "wgui/controls/WGNotification.h"
+#include "wgui/replacement/WGControlReplacement.h"
 
 namespace {
 

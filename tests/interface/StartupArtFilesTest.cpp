@@ -1,5 +1,5 @@
 #include "mapview/WaveSound.h"
-#include "wgui/image/BetterBitmap.h"
+#include "tests/fixtures/BitmapFileSize.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +34,10 @@ TEST(StartupArtFilesTest, EveryStartWindowPictureIsThereAtItsSize) {
         {"Resources/128.bmp", 32, 32},
     };
     for (const ArtFile& file : files) {
-        BetterBitmap bitmap;
-        ASSERT_TRUE(bitmap.LoadFromFile((std::string(CORVANE_DATA_DIR) + "/" + file.path).c_str()))
-            << file.path;
-        BITMAP description{};
-        bitmap.GetBitmap(&description);
-        EXPECT_EQ(description.bmWidth, file.width) << file.path;
-        EXPECT_EQ(description.bmHeight, file.height) << file.path;
+        const std::optional<SIZE> size = BitmapFileSize(std::string(CORVANE_DATA_DIR) + "/" + file.path);
+        ASSERT_TRUE(size.has_value()) << file.path;
+        EXPECT_EQ(size->cx, file.width) << file.path;
+        EXPECT_EQ(size->cy, file.height) << file.path;
     }
 }
 
