@@ -1,6 +1,7 @@
 #include "datawindows/CreditsTable.h"
 #include "mapview/WaveSound.h"
-#include "wgui/image/BetterBitmap.h"
+#include "platform/base/CRect.h"
+#include "tests/fixtures/BitmapFileSize.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,8 @@
 namespace {
 
 CSize PictureSize(const std::string& path) {
-    BetterBitmap bitmap;
-    if (!bitmap.LoadFromFile((std::string(CORVANE_DATA_DIR) + "/" + path).c_str()))
-        return CSize(0, 0);
-    BITMAP description{};
-    bitmap.GetBitmap(&description);
-    return CSize(description.bmWidth, description.bmHeight);
+    const SIZE size = BitmapFileSize(std::string(CORVANE_DATA_DIR) + "/" + path).value_or(SIZE{0, 0});
+    return CSize(size.cx, size.cy);
 }
 
 // The opening sequence, the about box and the end-of-game letter at the sizes they are drawn in.
