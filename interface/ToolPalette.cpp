@@ -110,10 +110,10 @@ bool ToolPalette::CanReattachSelection(GameDocument& game) {
 
 // Only the local player's reports reach the map; the other player's are his machine's to show.
 void ToolPalette::ShowReportOnMap(void* data) const {
-    const auto* report = static_cast<const ScenReport*>(data);
+    auto* report = static_cast<ScenReport*>(data);
     WindowFactory* factory = WindowFactory::GetCurrent();
     if (report && factory && m_player && report->GetPlayer() == m_player)
-        factory->ShowReport(*report);
+        factory->ShowReport(report);
 }
 
 void ToolPalette::ForgetSubject(void* subject) {

@@ -368,7 +368,6 @@ public:
         shownResults = results;
         return true;
     }
-    void ShowReport(const ScenReport&) override {}
 
     std::string shownTitle;
     int32_t shownLevel = -1;

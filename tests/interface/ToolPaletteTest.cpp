@@ -21,7 +21,7 @@ public:
                           const std::array<EndGameResult, 2>&) override {
         return false;
     }
-    void ShowReport(const ScenReport& report) override { shown.push_back(report.GetText()); }
+    void ShowReport(ScenReport* report) override { shown.push_back(report->GetText()); }
 
     std::vector<std::string> shown;
 };
