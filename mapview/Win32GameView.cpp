@@ -1,5 +1,6 @@
 #include "mapview/Win32GameView.h"
 
+#include "interface/ToolViewReports.h"
 #include "platform/window/ResourceTable.h"
 #include "platform/window/User.h"
 
@@ -31,4 +32,10 @@ bool Win32GameView::ShowDeveloperMenu(POINT screenPoint) {
                                        owner->m_hWnd, nullptr);
     DestroyMenu(menu);
     return chosen != FALSE;
+}
+
+void Win32GameView::AddMapMessage(const std::string& text, int32_t type, const KSPoint<int32_t>& location,
+                                  GameAnimForce* force, const KSColor& colour) {
+    ToolViewReports::Instance().Add(text, type, location, force, colour, kMessageLife);
+    ToolView::RedrawAll();
 }

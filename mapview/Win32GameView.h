@@ -1,6 +1,13 @@
 #pragma once
 
+#include "foundation/KSColor.h"
+#include "foundation/KSGeometry.h"
 #include "mapview/Win32ScenarioView.h"
+
+#include <cstdint>
+#include <string>
+
+class GameAnimForce;
 
 // The map view of a running game. Besides the scenario view's work it opens the developer menu at
 // the pointer on F12, owned by its parent window so that the menu's commands take the parent's
@@ -13,4 +20,10 @@ public:
 
     // The menu's one popup at the screen point, kept within the view; whether a command was chosen.
     bool ShowDeveloperMenu(POINT screenPoint);
+
+    static constexpr int32_t kMessageLife = 15000;
+
+    // Puts a message on the map of every in-game view for its full life.
+    static void AddMapMessage(const std::string& text, int32_t type, const KSPoint<int32_t>& location,
+                              GameAnimForce* force, const KSColor& colour);
 };

@@ -16,6 +16,7 @@
 #include "interface/frontend/KVWorkingWindow.h"
 #include "mapview/CreateAnimationFactory.h"
 #include "mapview/DirectSound.h"
+#include "mapview/Win32WindowFactory.h"
 #include "mapview/icons/GameArtFiles.h"
 #include "mapview/media/DirectDraw.h"
 #include "network/dialogs/GNScenarioSelectionDialog.h"
@@ -119,6 +120,8 @@ bool GameApplication::InterpretParameters(const std::vector<std::string>& parame
 
 BOOL GameApplication::InitInstance() {
     CreateAnimationFactory();
+    if (!m_windowFactory)
+        m_windowFactory = std::make_unique<Win32WindowFactory>();
     // A second copy of the program is not refused; the mutex only marks that one runs.
     m_mutex = CreateMutex(nullptr, TRUE, kMutexName);
     if (!KSApplication::InitInstance())

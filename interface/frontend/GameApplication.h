@@ -9,9 +9,11 @@
 #include "interface/frontend/Win32ToolApplication.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 class CGameControl;
+class WindowFactory;
 
 class GameApplication : public Win32ToolApplication {
 public:
@@ -47,6 +49,8 @@ private:
 
     HANDLE m_mutex = nullptr;
     std::filesystem::path m_programFolder;
+    // Made at start, before any window can ask for one, and kept to the end of the program.
+    std::unique_ptr<WindowFactory> m_windowFactory;
 };
 
 // The event id the profile of the game event thread names; -1 for none.
