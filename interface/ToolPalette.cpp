@@ -15,16 +15,6 @@ namespace {
 
 ToolPalette* g_palette = nullptr;
 
-// The one selected own force, or null when the selection holds anything else or more.
-const ScenRealForce* SoleSelectedOwnForce() {
-    const ToolSelections::List& forces = ToolSelections::Instance().GetForces();
-    if (forces.size() != 1 || forces.front()->GetKind() != ToolPalette::kTaskTools)
-        return nullptr;
-    const auto* selected = dynamic_cast<const ToolSelectedForce*>(forces.front().Get());
-    const GameAnimForce* animation = selected ? selected->GetForce() : nullptr;
-    return animation ? dynamic_cast<const ScenRealForce*>(&animation->GetForce()) : nullptr;
-}
-
 } // namespace
 
 ToolPalette::ToolPalette() {
@@ -36,6 +26,15 @@ ToolPalette::ToolPalette() {
 ToolPalette::~ToolPalette() {
     if (g_palette == this)
         g_palette = nullptr;
+}
+
+ScenRealForce* ToolPalette::SoleSelectedOwnForce() {
+    const ToolSelections::List& forces = ToolSelections::Instance().GetForces();
+    if (forces.size() != 1 || forces.front()->GetKind() != kTaskTools)
+        return nullptr;
+    const auto* selected = dynamic_cast<const ToolSelectedForce*>(forces.front().Get());
+    const GameAnimForce* animation = selected ? selected->GetForce() : nullptr;
+    return animation ? dynamic_cast<ScenRealForce*>(&animation->GetForce()) : nullptr;
 }
 
 ToolPalette* ToolPalette::GetCurrent() {

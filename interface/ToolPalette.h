@@ -7,6 +7,7 @@
 class GameDocument;
 class ScenCommand;
 class ScenHumanPlayer;
+class ScenRealForce;
 
 // The model behind the buttons from which the player picks a map tool. It follows tool changes, the
 // selection and what the local player may order, and tells its view which buttons to enable and
@@ -50,6 +51,10 @@ public:
     virtual void EnableTools(int32_t toolId, bool enable) = 0;
     virtual void ShowCurrentTool(int32_t toolId, int32_t taskType) = 0;
     virtual void EnableReattach(bool) {}
+
+protected:
+    // The one selected own force; null when the selection holds anything else or more.
+    static ScenRealForce* SoleSelectedOwnForce();
 
 private:
     void ShowToolOfState();

@@ -1,4 +1,4 @@
-#include "interface/KVOptionsTab.h"
+#include "interface/sidebar/KVOptionsTab.h"
 #include "game/Win32GameDocument.h"
 
 #include <gtest/gtest.h>
