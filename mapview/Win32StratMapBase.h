@@ -10,6 +10,7 @@
 
 class CDC;
 class Map;
+class Win32MapView;
 
 // The whole map shrunk into a rectangle: a darkened image of the terrain, a dot for every force on
 // the map as the current view's perspective sees it, and a frame round the part the main view
@@ -37,10 +38,12 @@ public:
 
     // Draws into r of dc; nothing without a current map.
     void Draw(CDC* dc, const CRect& r);
-    // Control coordinates, relative to the rectangle last drawn into. False without a document and
-    // view, or with nothing to map onto.
+    // Points in the coordinates the last drawing's rectangle was given in. A click needs a current
+    // document with a view and something drawn to map onto (false otherwise); a drag follows only a
+    // click that was taken.
     bool OnClick(int32_t x, int32_t y);
     void OnDrag(int32_t x, int32_t y);
+    void EndDrag() { m_dragging = false; }
 
     // Where the map lay in the last drawing, relative to the rectangle drawn into.
     const CRect& GetImageRect() const { return m_imageRect; }
@@ -65,19 +68,21 @@ private:
     bool CanMap() const;
     CPoint MapToControl(const KSPoint<int32_t>& point) const;
     KSPoint<int32_t> ControlToMap(const CPoint& point) const;
-    // The main view's visible part in control coordinates; empty without a view.
-    CRect ViewFrame() const;
+    // The main view's visible part in control coordinates.
+    CRect ViewFrame(const Win32MapView& view) const;
     void BuildImage(Map& map);
-    void DrawImage(CDC* dc);
+    void DrawImage(CDC* dc, Map& map);
     void DrawForces(CDC* dc);
-    void DrawViewFrame(CDC* dc);
 
     CSize m_mapSize{0, 0};
     CRect m_imageRect;
+    // The top-left of the rectangle last drawn into.
+    CPoint m_origin;
     CPoint m_dragAnchor;
     KSPoint<int32_t> m_anchorMapPoint{0, 0};
     std::unique_ptr<ShrunkImage> m_image;
     bool m_showImage = true;
     bool m_showForces = true;
     bool m_allowDrag = true;
+    bool m_dragging = false;
 };

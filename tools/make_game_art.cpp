@@ -14,6 +14,7 @@
 #include "tools/art/DataButtons.h"
 #include "tools/art/ExplosionFrames.h"
 #include "tools/art/MapPatterns.h"
+#include "tools/art/SideBarArt.h"
 #include "tools/art/StartupArt.h"
 #include "tools/art/SymbolSheet.h"
 #include "tools/art/TaskSheet.h"
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
         }
     }
     for (const StartupArtFile& file : PaintStartupArt())
+        written &= Write(file.picture, folder / file.path);
+    for (const StartupArtFile& file : PaintSideBarArt())
         written &= Write(file.picture, folder / file.path);
     for (int resource = GameArtFiles::kFirstCursor; resource <= GameArtFiles::kLastCursor; ++resource)
         written &= Write(PaintToolCursor(resource), folder / GameArtFiles::CursorFile(resource));

@@ -20,7 +20,6 @@ public:
     static constexpr int kRowChosenInEffect = 3;
     static constexpr int kRowDisabled = 4;
     static constexpr int kRowHeight = 20;
-    static constexpr const char* kImageFile = "Graphics\\UI\\Speed.bmp";
 
     // The button's column in the picture is that of its index, 0 to 3.
     explicit KVGameSpeedRadioButton(int index) : m_index(index) {}
@@ -57,6 +56,7 @@ public:
 
     void ReceiveNotification(int code, WGControl* sender) override;
     void ReceiveNotification(int32_t code, void* data) override;
+    bool TakesQueued(int32_t code) const override;
 
     int GetRequested() const { return m_requested; }
     int GetEffective() const { return m_effective; }
@@ -83,6 +83,7 @@ public:
 
     void Create(int x, int y, WGContainerControl* parent);
     void ReceiveNotification(int32_t code, void* data) override;
+    bool TakesQueued(int32_t code) const override;
 
 private:
     void ShowTime();

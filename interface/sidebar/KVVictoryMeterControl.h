@@ -13,9 +13,6 @@ class KVVictoryMeterControl : public WGControl, public KSObserver {
 public:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 42;
-    static constexpr const char* kBackgroundFile = "Graphics\\UI\\Vic.bmp";
-    static constexpr const char* kLoseLampFile = "Graphics\\UI\\VicLose.bmp";
-    static constexpr const char* kWinLampFile = "Graphics\\UI\\VicWin.bmp";
     static constexpr COLORREF kNeedleColour = RGB(192, 0, 0);
     static constexpr COLORREF kDarkInk = RGB(54, 56, 41);
     static constexpr COLORREF kLitInk = RGB(74, 77, 57);

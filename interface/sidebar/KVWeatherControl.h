@@ -25,6 +25,7 @@ public:
     void Draw(CDC* dc) override;
     const char* GetToolTipText() override;
     void ReceiveNotification(int32_t code, void* data) override;
+    bool TakesQueued(int32_t code) const override;
 
     int32_t GetVisibility() const { return m_visibility; }
     const std::optional<HourlyWeather>& GetShownWeather() const { return m_weather; }

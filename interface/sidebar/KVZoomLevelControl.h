@@ -31,7 +31,6 @@ public:
     static constexpr UINT kZoomInButton = 1000;
     static constexpr UINT kZoomOutButton = 1001;
     static constexpr int kNotchCount = 6;
-    static constexpr const char* kImageFile = "Graphics\\UI\\Zoom.bmp";
 
     KVZoomLevelControl() = default;
     // Releases the shared picture; the next zoom control made loads it again.
