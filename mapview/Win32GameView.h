@@ -26,4 +26,12 @@ public:
     // Puts a message on the map of every in-game view for its full life.
     static void AddMapMessage(const std::string& text, int32_t type, const KSPoint<int32_t>& location,
                               GameAnimForce* force, const KSColor& colour);
+
+    // Scrolling at the map's edge, switched by the player; the scrolling itself comes with the
+    // view's mouse hook.
+    void EnableMouseHook(bool enable) { m_hookInstalled = enable; }
+    bool IsMouseHookEnabled() const { return m_hookInstalled; }
+
+private:
+    bool m_hookInstalled = false;
 };
