@@ -22,8 +22,8 @@ void KVGameTab::Create(int x, int y, WGContainerControl* parent) {
     for (size_t index = 0; index < kButtons.size(); ++index) {
         const int left = int(index % 2) * kButtonPitchX;
         const int top = int(index / 2) * kButtonPitchY;
-        WGButtonControl::New(CRect(left, top, left + kButtonWidth, top + kButtonHeight), this, kButtons[index].text,
-                             kButtons[index].id);
+        WGButtonControl::New(CRect(left, top, left + kButtonWidth, top + kButtonHeight), this,
+                             kButtons[index].text, kButtons[index].id);
     }
     GNNetwork* network = GNNetwork::GetCurrent();
     if (network && network->IsMultiPlayer())

@@ -37,7 +37,8 @@ Win32GameView* KVOptionsTab::CurrentGameView() {
 
 void KVOptionsTab::ReceiveNotification(int code, WGControl* sender) {
     const UINT id = sender ? sender->GetControlID() : 0;
-    if (code != kWGNotify_CheckBoxToggled || (id != kAutoscrollBox && id != kMilitarySymbolsBox && id != kRestAfterBombardBox)) {
+    if (code != kWGNotify_CheckBoxToggled ||
+        (id != kAutoscrollBox && id != kMilitarySymbolsBox && id != kRestAfterBombardBox)) {
         WGContainerControl::ReceiveNotification(code, sender);
         return;
     }
@@ -64,8 +65,7 @@ void KVOptionsTab::ShowOptions() {
     Win32GameView* view = CurrentGameView();
     if (!view)
         return;
-    TabTemplate::SetChecked(*this, kMilitarySymbolsBox, view->GetOptions()->GetSymbolOptions().militarySymbols != 0);
+    TabTemplate::SetChecked(*this, kMilitarySymbolsBox,
+                            view->GetOptions()->GetSymbolOptions().militarySymbols != 0);
     TabTemplate::SetChecked(*this, kAutoscrollBox, view->IsMouseHookEnabled());
 }
-
-

@@ -49,8 +49,8 @@ void KVOrdersTab::CreateTaskButtons() {
         const int left = index % kTaskButtonColumns * kTaskButtonWidth;
         const int top = index / kTaskButtonColumns * kTaskButtonHeight;
         m_taskButtons[size_t(index)] = new KVTaskToolButton(kTaskTypes[size_t(index)]);
-        m_taskButtons[size_t(index)]->Create(CRect(left, top, left + kTaskButtonWidth, top + kTaskButtonHeight), this,
-                                             UINT(-1));
+        m_taskButtons[size_t(index)]->Create(
+            CRect(left, top, left + kTaskButtonWidth, top + kTaskButtonHeight), this, UINT(-1));
     }
 }
 
@@ -73,7 +73,8 @@ void KVOrdersTab::ReceiveNotification(int code, WGControl* sender) {
         ToolState::SetTool(kToolArrow);
     } else if (code == kWGNotify_Command && id == kReattachId) {
         Reattach();
-    } else if (code == kWGNotify_RadioButtonSelected && (id == kAirStrikeId || id == kLineOfSightId || id == kThreatsId)) {
+    } else if (code == kWGNotify_RadioButtonSelected &&
+               (id == kAirStrikeId || id == kLineOfSightId || id == kThreatsId)) {
         ToolState::SetTool(static_cast<KVToolButton*>(sender)->GetToolId());
     } else if (code == kWGNotify_RadioButtonSelected && id == UINT(-1)) {
         ToolState::SetNewTaskTool(static_cast<KVTaskToolButton*>(sender)->GetToolId());

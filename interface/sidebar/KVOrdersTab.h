@@ -27,7 +27,8 @@ public:
     static constexpr UINT kLineOfSightId = 3083;
     static constexpr UINT kThreatsId = 3084;
     // The task types of the task buttons, in their order.
-    static constexpr std::array<int32_t, kTaskButtonCount> kTaskTypes = {0, 2, 3, 9, 13, 14, 15, 11, 5, 25, 17, 19};
+    static constexpr std::array<int32_t, kTaskButtonCount> kTaskTypes = {0,  2,  3, 9,  13, 14,
+                                                                         15, 11, 5, 25, 17, 19};
 
     // Row 0 to 3 of the right-hand column.
     static CRect RightColumnRect(int row);

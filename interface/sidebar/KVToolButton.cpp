@@ -135,8 +135,8 @@ void KVAirStrikeButton::DrawContent(CDC* dc) {
     DrawTintedIcon(dc, ToolButtonArt::kToolIconSheet, kToolIconMask, ToolButtonArt::kAirStrikeIcon,
                    CPoint(client.left + 4, client.top + 4), colour);
     const size_t strikes = m_side ? m_side->GetAvailableAirSupport().size() : 0;
-    Win32ForceIcons::Instance().DrawCentredText(dc, CPoint(client.left + 16, client.top + 4), std::to_string(strikes),
-                                                colour);
+    Win32ForceIcons::Instance().DrawCentredText(dc, CPoint(client.left + 16, client.top + 4),
+                                                std::to_string(strikes), colour);
     CRect text(client.left + 18, client.top + 4, client.right - 3, client.bottom);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(colour);
@@ -157,7 +157,8 @@ void KVCancelToolButton::DrawContent(CDC* dc) {
     DrawTintedIcon(dc, ToolButtonArt::kToolIconSheet, kToolIconMask, icon,
                    CPoint(client.left + 2 + shift, client.top + 2 + shift),
                    IsEnabled() ? kCancelIconColour : kToolDisabledColour);
-    CRect text(client.left + 2 + shift + (icon.right - icon.left), client.top + shift, client.right, client.bottom);
+    CRect text(client.left + 2 + shift + (icon.right - icon.left), client.top + shift, client.right,
+               client.bottom);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(ToolButtonColour(IsEnabled(), false));
     dc->DrawText("Cancel", &text, DT_SINGLELINE | DT_VCENTER | DT_CENTER);

@@ -16,11 +16,12 @@ struct FlagBox {
     UINT id;
     int flag;
 };
-constexpr std::array<FlagBox, 5> kFlagBoxes = {{{KVViewTab::kUnitsBox, KSMapViewOptions::kUnitsFlag},
-                                                {KVViewTab::kLinesOfCommandBox, KSMapViewOptions::kLinesOfCommandFlag},
-                                                {KVViewTab::kTasksBox, KSMapViewOptions::kTasksFlag},
-                                                {KVViewTab::kObjectivesBox, KSMapViewOptions::kObjectivesFlag},
-                                                {KVViewTab::kEliminatedUnitsBox, KSMapViewOptions::kEliminatedUnitsFlag}}};
+constexpr std::array<FlagBox, 5> kFlagBoxes = {
+    {{KVViewTab::kUnitsBox, KSMapViewOptions::kUnitsFlag},
+     {KVViewTab::kLinesOfCommandBox, KSMapViewOptions::kLinesOfCommandFlag},
+     {KVViewTab::kTasksBox, KSMapViewOptions::kTasksFlag},
+     {KVViewTab::kObjectivesBox, KSMapViewOptions::kObjectivesFlag},
+     {KVViewTab::kEliminatedUnitsBox, KSMapViewOptions::kEliminatedUnitsFlag}}};
 
 const FlagBox* FlagBoxOf(UINT id) {
     for (const FlagBox& box : kFlagBoxes)
@@ -33,12 +34,12 @@ const FlagBox* FlagBoxOf(UINT id) {
 
 void KVViewTab::RegisterTemplate() {
     using TabTemplate::CheckBox;
-    TabTemplate::Register(kDialogId,
-                        {CheckBox(kGridBox, "1km Grid", 0, 0), CheckBox(kUnitsBox, "Units", 0, 10),
-                         CheckBox(kLinesOfCommandBox, "Lines of Cmd.", 0, 20), CheckBox(kTasksBox, "Tasks", 0, 30),
-                         CheckBox(kObjectivesBox, "Objectives", 0, 40),
-                         CheckBox(kEliminatedUnitsBox, "Eliminated Units", 0, 50),
-                         TabTemplate::Label("Show:", 64, 0, 56), TabTemplate::List(kShowList, 64, 9, 56, 50)});
+    TabTemplate::Register(
+        kDialogId, {CheckBox(kGridBox, "1km Grid", 0, 0), CheckBox(kUnitsBox, "Units", 0, 10),
+                    CheckBox(kLinesOfCommandBox, "Lines of Cmd.", 0, 20), CheckBox(kTasksBox, "Tasks", 0, 30),
+                    CheckBox(kObjectivesBox, "Objectives", 0, 40),
+                    CheckBox(kEliminatedUnitsBox, "Eliminated Units", 0, 50),
+                    TabTemplate::Label("Show:", 60, 0, 60), TabTemplate::List(kShowList, 60, 9, 61, 50)});
 }
 
 int KVViewTab::ItemOfLevel(int32_t level) {
@@ -103,4 +104,3 @@ void KVViewTab::ShowOptions() {
         list->Invalidate();
     }
 }
-
