@@ -15,8 +15,6 @@
 
 namespace {
 
-using platform::test::InputInjector;
-
 class KVSideBarTest : public SideBarGame {};
 
 TEST_F(KVSideBarTest, EachControlTakesItsPlaceAndThePictureShowsTheSideBar) {
@@ -79,15 +77,6 @@ protected:
         parent.DestroyWindow();
     }
 
-    void Click(CPoint at, platform::MouseButton button = platform::MouseButton::Left) {
-        InputInjector::Click(POINT{at.x, at.y}, button);
-        Pump();
-    }
-    CPoint CentreOf(WGControl* control) {
-        return control->GetPositionInWindow() +
-               CPoint(control->GetControlSize().cx / 2, control->GetControlSize().cy / 2);
-    }
-
     CommandLog parent;
     KVSideBar bar;
 };
@@ -98,20 +87,20 @@ TEST_F(KVSideBarCommandsTest, OnlyTabAndPaneButtonsBecomeCommandsOnce) {
     WGButtonControl::New(CRect(202, 20, 208, 26), &bar, "", IDOK);
     WGButtonControl::New(CRect(202, 30, 208, 36), &bar, "", IDCANCEL);
     Pump();
-    Click({205, 23});
-    Click({205, 33});
+    ClickAt({205, 23});
+    ClickAt({205, 33});
     for (UINT id : {KVZoomLevelControl::kZoomInButton, KVZoomLevelControl::kZoomOutButton})
-        Click(CentreOf(bar.GetZoomControl()->GetControl(id)));
+        ClickOn(bar.GetZoomControl()->GetControl(id));
     for (int button = 0; button < KVGameSpeedControl::kButtonCount; ++button)
-        Click(CentreOf(bar.GetGameSpeed()->GetButton(button)));
+        ClickOn(bar.GetGameSpeed()->GetButton(button));
     EXPECT_TRUE(parent.commands.empty());
     EXPECT_EQ(game.Document().GetGameSpeed(), 3);
 
     bar.GetToolPalette()->GetTabControl()->SetActiveTab(3);
     Pump();
-    Click(CentreOf(bar.GetToolPalette()->GetGameTab()->GetButton(KVGameTab::kSaveGameId)));
+    ClickOn(bar.GetToolPalette()->GetGameTab()->GetButton(KVGameTab::kSaveGameId));
     EXPECT_EQ(parent.commands, std::vector<UINT>{KVGameTab::kSaveGameId});
-    Click({205, 50}, platform::MouseButton::Right);
+    ClickAt({205, 50}, platform::MouseButton::Right);
     EXPECT_EQ(parent.commands, (std::vector<UINT>{KVGameTab::kSaveGameId, KVSideBar::kRightClickCommand}));
 }
 

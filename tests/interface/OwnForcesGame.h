@@ -42,6 +42,7 @@ public:
 
     Win32GameDocument& Document() const { return m_game.Document(); }
     ScenHumanPlayer& Player() const { return m_game.Player(); }
+    const std::vector<std::unique_ptr<PlainForceIcon>>& GetIcons() const { return m_icons; }
 
     // Selects the forces as own forces in place of the selection and tells it.
     static void SelectOwn(const std::vector<ScenRealForce*>& forces) {

@@ -7,10 +7,10 @@
 #include "interface/KVGameWindow.h"
 #include "interface/sidebar/KVSideBar.h"
 #include "interface/sidebar/KVToolPalette.h"
-#include "platform/framework/AfxRegisterWndClass.h"
 #include "platform/testing/InputInjector.h"
 #include "platform/testing/ScreenCapture.h"
 #include "tests/interface/FrontEndFixture.h"
+#include "tests/interface/GameWindowHost.h"
 #include "tests/interface/OwnForcesGame.h"
 #include "wgui/controls/WGTabControl.h"
 
@@ -29,24 +29,10 @@ protected:
 
     SideBarGame() {
         game.Document().CreateMapDrawConfig();
-        EXPECT_TRUE(m_main.CreateEx(0, AfxRegisterWndClass(0), "Corvane Ridge", WS_POPUP | WS_VISIBLE, 0, 0,
-                                    1024, 768, nullptr, nullptr));
-        SetMainWindow(&m_main);
-        window = new KVGameWindow;
-        window->KSSubject::Attach(&controller);
-        EXPECT_TRUE(window->Create(&m_main));
+        window = OpenGameWindow(m_main, controller);
         m_handle = window->m_hWnd;
-        Pump();
     }
-    ~SideBarGame() override {
-        if (IsWindow(m_handle)) {
-            window->ShowWindow(SW_HIDE);
-            window->SendMessage(WM_CLOSE);
-        }
-        Pump();
-        SetMainWindow(nullptr);
-        m_main.DestroyWindow();
-    }
+    ~SideBarGame() override { CloseGameWindow(m_main, window, m_handle); }
 
     KVSideBar& SideBar() const { return *window->GetSideBar(); }
     KVToolPalette& Palette() const { return *SideBar().GetToolPalette(); }
@@ -55,13 +41,16 @@ protected:
         Palette().GetTabControl()->Invalidate();
         Pump();
     }
-    // A left click at the middle of a visible control.
-    void ClickOn(WGControl* control) {
-        const CPoint at = control->GetPositionInWindow() +
-                          CPoint(control->GetControlSize().cx / 2, control->GetControlSize().cy / 2);
-        platform::test::InputInjector::Click(POINT{at.x, at.y});
+    static CPoint CentreOf(WGControl* control) {
+        return control->GetPositionInWindow() +
+               CPoint(control->GetControlSize().cx / 2, control->GetControlSize().cy / 2);
+    }
+    void ClickAt(CPoint at, platform::MouseButton button = platform::MouseButton::Left) {
+        platform::test::InputInjector::Click(POINT{at.x, at.y}, button);
         Pump();
     }
+    // A left click at the middle of a visible control.
+    void ClickOn(WGControl* control) { ClickAt(CentreOf(control)); }
     static std::filesystem::path Screenshots() {
         const std::filesystem::path folder = std::filesystem::path(CORVANE_SCREENSHOT_DIR) / "sidebar";
         std::filesystem::create_directories(folder);
