@@ -25,15 +25,14 @@ void PaintCancelCross(SkinCanvas& canvas, IconRect area) {
     ThickLine(canvas, right, area.top + 1, area.left + 2, bottom, kIconBlack);
 }
 
-// A fighter-bomber seen from above, nose up.
+// A fighter-bomber seen from above, nose up, in the icon's left part: the button writes the number
+// of strikes at hand just right of it.
 void PaintAircraft(SkinCanvas& canvas, IconRect area) {
     static const PixelPicture kAircraft = {
-        "........##........", ".......####.......", ".......####.......", ".......####.......",
-        "......######......", "....##########....", "..##############..", "##################",
-        "##################", ".......####.......", ".......####.......", ".......####.......",
-        ".....########.....", "....##########....", "........##........", "..................",
+        "....##....", "...####...", "...####...", "...####...", "..######..", ".########.", "##########",
+        "##########", "...####...", "...####...", "...####...", "..######..", ".########.", "....##....",
     };
-    StampPicture(canvas, area.left, area.top, kAircraft, {{'#', kIconBlack}});
+    StampPicture(canvas, area.left, area.top + 1, kAircraft, {{'#', kIconBlack}});
 }
 
 struct IconInks {
