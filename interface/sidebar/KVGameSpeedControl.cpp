@@ -60,6 +60,14 @@ void KVGameSpeedRadioButton::Draw(CDC* dc) {
     source.SelectObject(previous);
 }
 
+void KVGameSpeedRadioButton::OnLButtonDown(CPoint local) {
+    if (IsSelected() && IsEnabled() && GetParent()) {
+        Notify(kWGNotify_RadioButtonSelected);
+        return;
+    }
+    WGRadioButtonControl::OnLButtonDown(local);
+}
+
 KVGameSpeedControl::KVGameSpeedControl() : m_document(SpeedCurrentGame()) {
     if (!m_document)
         return;

@@ -30,6 +30,9 @@ public:
     int GetImageRow() const;
 
     void Draw(CDC* dc) override;
+    // A press on the chosen button chooses again: Shift may turn it into the fastest speed, and the
+    // last button, chosen for the fastest, may ask for its own.
+    void OnLButtonDown(CPoint local) override;
 
 private:
     int m_index;

@@ -104,12 +104,16 @@ KVVictoryMeterControl::LampColours KVVictoryMeterControl::WinLampOf(double lean)
 }
 
 void KVVictoryMeterControl::Draw(CDC* dc) {
+    DrawStanding(dc, m_side ? m_side->GetSecondRatioDifference().GetRaw() : 0);
+}
+
+void KVVictoryMeterControl::DrawStanding(CDC* dc, int32_t standing) {
     VictoryPictures& pictures = VictoryMeterPictures();
     MaskedImageDC* background = pictures.background->GetDC();
     background->DrawTransparent(0, 0, kWidth, 38, dc, 0, 0);
     pictures.background->ReleaseDC();
 
-    const double lean = LeanOf(m_side ? m_side->GetSecondRatioDifference().GetRaw() : 0);
+    const double lean = LeanOf(standing);
     CPoint foot, tip;
     NeedleOf(lean, foot, tip);
     CPen needle(PS_SOLID, 0, kNeedleColour);

@@ -29,7 +29,10 @@ public:
     void Create(int x, int y, WGContainerControl* parent);
     ~KVVictoryMeterControl() override;
 
+    // The meter at the local side's standing.
     void Draw(CDC* dc) override;
+    // The meter at a standing (20.12).
+    static void DrawStanding(CDC* dc, int32_t standing);
     void ReceiveNotification(int32_t code, void* data) override;
 
     // The needle's lean for a standing (20.12): 0 the lose end, 0.5 even, 1 the win end.

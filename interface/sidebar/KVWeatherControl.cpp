@@ -163,5 +163,9 @@ void KVWeatherControl::Draw(CDC* dc) {
     dc->Draw3dRect(&client, RGB(0, 0, 0), RGB(0, 0, 0));
     if (!m_weather)
         return;
-    ComposeWeatherPicture(*m_weather).Draw(dc, 1, 1);
+    DrawWeather(dc, 1, 1, *m_weather);
+}
+
+void KVWeatherControl::DrawWeather(CDC* dc, int x, int y, const HourlyWeather& weather) {
+    ComposeWeatherPicture(weather).Draw(dc, x, y);
 }

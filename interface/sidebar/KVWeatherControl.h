@@ -23,6 +23,9 @@ public:
     // Takes up the active region's current record; nothing happens while it is the one shown.
     void Refresh();
     void Draw(CDC* dc) override;
+    // The layered picture of a record, 62 x 62 at (x, y); a value a picture table lacks draws no
+    // picture for its layer.
+    static void DrawWeather(CDC* dc, int x, int y, const HourlyWeather& weather);
     const char* GetToolTipText() override;
     void ReceiveNotification(int32_t code, void* data) override;
     bool TakesQueued(int32_t code) const override;

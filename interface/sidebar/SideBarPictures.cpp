@@ -1,14 +1,22 @@
 #include "interface/sidebar/SideBarPictures.h"
 
+#include "foundation/KSSystem.h"
 #include "interface/sidebar/SideBarArtFiles.h"
 #include "mapview/image/AlphaBitmap.h"
 #include "persistence/KepTrace.h"
 #include "wgui/image/BetterBitmap.h"
 #include "wgui/image/MaskedImage.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
+
+// Beside the program, whatever the current folder.
+std::string SideBarPicturePath(const std::string& file) {
+    const std::filesystem::path folder = KSSystem::GetProgramFolder();
+    return folder.empty() ? file : (folder / file).string();
+}
 
 bool TraceIfMissing(bool loaded, const char* file) {
     if (!loaded)
@@ -21,17 +29,19 @@ bool TraceIfMissing(bool loaded, const char* file) {
 namespace SideBarPictures {
 
 std::unique_ptr<MaskedImage> LoadMasked(const char* file, COLORREF transparent) {
-    auto image = std::make_unique<MaskedImage>(file, transparent);
+    auto image = std::make_unique<MaskedImage>(SideBarPicturePath(file).c_str(), transparent);
     TraceIfMissing(image->IsLoaded(), file);
     return image;
 }
 
 bool LoadPlain(BetterBitmap& bitmap, const char* file) {
-    return TraceIfMissing(bitmap.LoadFromFile(file), file);
+    return TraceIfMissing(bitmap.LoadFromFile(SideBarPicturePath(file).c_str()), file);
 }
 
 bool LoadAlpha(AlphaBitmap& picture, const char* file) {
-    return TraceIfMissing(picture.LoadFromFiles(file, SideBarArtFiles::AlphaFile(file).c_str()), file);
+    return TraceIfMissing(picture.LoadFromFiles(SideBarPicturePath(file).c_str(),
+                                                SideBarPicturePath(SideBarArtFiles::AlphaFile(file)).c_str()),
+                          file);
 }
 
 } // namespace SideBarPictures

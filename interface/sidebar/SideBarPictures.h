@@ -1,7 +1,7 @@
 #pragma once
 
-// Loading the side bar's pictures beside the program. A picture that cannot be loaded draws nothing
-// and leaves a trace line naming its file, for the developer.
+// Loading the side bar's pictures from the program's folder, whatever the current one. A picture that cannot
+// be loaded draws nothing and leaves a trace line naming its file, for the developer.
 
 #include "platform/base/WinTypes.h"
 

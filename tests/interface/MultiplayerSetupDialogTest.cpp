@@ -23,7 +23,7 @@ namespace {
 using platform::test::InputInjector;
 using Dialog = MultiplayerGameSetupDialog;
 
-const std::string kTwoPlayerSetupPictures = CORVANE_SCREENSHOT_DIR "/../multiplayer";
+const std::string kMultiplayerSetupPictures = CORVANE_SCREENSHOT_DIR "/../multiplayer";
 
 // Runs the messages as the dialog's loop does until the condition holds; false after five seconds.
 bool PumpUntil(const std::function<bool()>& done) {
@@ -121,7 +121,7 @@ protected:
     static void Shot(HWND window, const char* name) {
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
-        SaveDialogPicture(window, kTwoPlayerSetupPictures, name);
+        SaveDialogPicture(window, kMultiplayerSetupPictures, name);
     }
 
     AlertCapture alerts{KSAlertImp::kAlert};

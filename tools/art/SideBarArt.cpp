@@ -247,17 +247,17 @@ LayerPicture PaintWeatherGround(int ground) {
                 break;
             case 2: {
                 const bool pool = std::sin(x * 0.3 + depth * 0.7) + std::sin(depth * 0.9) > 0.9;
-                layer.Set(x, y, pool ? SkinColour{120, 140, 156} : SkinColour{90, 70, 44}, 200 + depth * 2);
+                layer.Set(x, y, pool ? SkinColour{120, 140, 156} : SkinColour{90, 70, 44}, 150 + depth);
                 break;
             }
             case 3:
-                layer.Set(x, y, BlendArt({236, 238, 246}, {196, 204, 224}, depth, size - kHorizon), 225);
+                layer.Set(x, y, BlendArt({236, 238, 246}, {196, 204, 224}, depth, size - kHorizon), 190);
                 break;
             default:
                 layer.Set(x, y,
                           (x * 3 + depth * 5) % 23 == 0 ? SkinColour{120, 150, 170}
                                                         : SkinColour{196, 222, 236},
-                          220);
+                          180);
                 break;
             }
         }
@@ -285,9 +285,12 @@ LayerPicture PaintWeatherSky(int kind, int amount) {
             }
         return layer;
     }
+    // A cloud bank over the sky, thicker with the amount, then a veil over everything.
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            layer.Set(x, y, {150, 154, 164}, kind == 1 ? amount * 18 : amount * 10);
+        for (int x = 0; x < size; ++x) {
+            const int bank = y < kHorizon - 6 ? 140 + amount * 30 - y * 3 : 0;
+            layer.Set(x, y, {120, 124, 134}, std::max(bank, kind == 1 ? 20 + amount * 20 : 10 + amount * 12));
+        }
     const int count = kind == 1 ? 20 * amount : 26 * amount;
     for (int drop = 0; drop < count; ++drop) {
         const int x = int(random() % unsigned(size));
