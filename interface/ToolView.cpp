@@ -40,6 +40,10 @@ void ToolView::RedrawAll() {
     }
 }
 
+ToolView* ToolView::GetMain() {
+    return RegisteredViews().empty() ? nullptr : RegisteredViews().front();
+}
+
 void ToolView::Redraw() {
     if (!IsGameRunningUnpaused()) {
         Invalidate();

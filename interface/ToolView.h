@@ -65,6 +65,8 @@ public:
 
     // Every registered view, unless a game runs unpaused.
     static void RedrawAll();
+    // The view made first, which is the in-game window's main map view; null without a view.
+    static ToolView* GetMain();
     // This view, under the same condition.
     void Redraw();
     // Every registered view, in creation order.

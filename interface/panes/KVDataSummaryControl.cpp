@@ -5,6 +5,9 @@
 #include "interface/ToolModelLock.h"
 #include "interface/ToolSelections.h"
 #include "interface/panes/KVDataSummaryPane.h"
+#include "interface/panes/KVForceSummaryPane.h"
+#include "interface/panes/KVPaneTemplates.h"
+#include "interface/panes/KVSummaryPane.h"
 
 #include <algorithm>
 
@@ -28,7 +31,12 @@ void KVDataSummaryControl::Create(int x, int y, WGContainerControl* parent) {
     ChoosePane();
 }
 
-void KVDataSummaryControl::CreatePanes() {}
+// In the side bar's order: each new pane is asked before those made before it.
+void KVDataSummaryControl::CreatePanes() {
+    KVPaneTemplates::Register();
+    (new KVSummaryPane)->Create(this);
+    (new KVForceSummaryPane)->Create(this);
+}
 
 void KVDataSummaryControl::ReceiveNotification(int32_t code, void*) {
     if (code == ToolSelections::kSelectionChanged) {
