@@ -7,10 +7,10 @@
 
 #include "game/Win32GameDocument.h"
 #include "interface/KVGameWindow.h"
-#include "interface/KVSideBar.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
 #include "interface/Win32ToolFactory.h"
+#include "interface/sidebar/KVSideBar.h"
 #include "mapview/Win32GameView.h"
 #include "platform/framework/AfxRegisterWndClass.h"
 #include "platform/testing/InputInjector.h"
