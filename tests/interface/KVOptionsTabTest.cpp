@@ -48,8 +48,15 @@ TEST_F(KVOptionsTabTest, TheShowListAndTheSymbolLevelFollowEachOther) {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetItemCount(), 10u);
     EXPECT_STREQ(list->GetItemText(8), "Morale");
-    list->SetSelectedItem(8);
-    View().ReceiveNotification(kWGNotify_ListItemClicked, list);
+    list->SetScrollPosition(1000);
+    list->Invalidate();
+    Pump();
+    int row = 0;
+    while (row < list->GetControlSize().cy && list->GetItemFromPoint(CPoint(10, row)) != 8)
+        ++row;
+    ASSERT_LT(row, list->GetControlSize().cy) << "Morale is in view";
+    ClickAt(list->GetPositionInWindow() + CPoint(10, row + 2));
+    EXPECT_EQ(list->GetSelectedItem(), 8);
     EXPECT_EQ(MapOptions().GetSymbolOptions().symbolType, 3);
     struct Case {
         int32_t level;
