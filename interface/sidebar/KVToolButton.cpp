@@ -1,6 +1,7 @@
 #include "interface/sidebar/KVToolButton.h"
 
 #include "interface/ToolKeys.h"
+#include "interface/ToolState.h"
 #include "interface/sidebar/ToolButtonArt.h"
 #include "mapview/icons/Win32ForceIcons.h"
 #include "platform/framework/CDC.h"
@@ -11,6 +12,7 @@
 #include "wgui/image/MaskedImageDC.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -48,7 +50,7 @@ void DrawToolIcon(CDC* dc, IconRect icon, CPoint at) {
 }
 
 IconRect ToolIconOf(int32_t toolId) {
-    return toolId == 13 ? ToolButtonArt::kThreatsIcon : ToolButtonArt::kLineOfSightIcon;
+    return toolId == kToolUnitToUnitLOS ? ToolButtonArt::kThreatsIcon : ToolButtonArt::kLineOfSightIcon;
 }
 
 } // namespace
@@ -115,7 +117,7 @@ void KVTaskToolButton::DrawContent(CDC* dc) {
                    StateColour());
 }
 
-KVAirStrikeButton::KVAirStrikeButton() : KVToolButton(8, "Air strike", "Airstrike") {}
+KVAirStrikeButton::KVAirStrikeButton() : KVToolButton(kToolAirStrike, "Air strike", "Airstrike") {}
 
 KVAirStrikeButton::~KVAirStrikeButton() {
     SetSide(nullptr);
