@@ -1,5 +1,6 @@
 #include "interface/ToolPalette.h"
 
+#include "game/GameDocument.h"
 #include "game/GamePlan.h"
 #include "interface/ToolModelLock.h"
 #include "interface/ToolNewTask.h"
@@ -58,7 +59,7 @@ void ToolPalette::AttachToDocument() {
         if (m_player)
             m_player->Attach(this);
     }
-    ReceiveNotification(kStaffSupportChanged, nullptr);
+    ReceiveNotification(ScenHumanPlayer::kStaffSupportChanged, nullptr);
 }
 
 void ToolPalette::ReceiveNotification(int32_t code, void* data) {
@@ -69,13 +70,13 @@ void ToolPalette::ReceiveNotification(int32_t code, void* data) {
     case ToolState::kToolChanged:
         ShowToolOfState();
         break;
-    case kReportAdded:
+    case ScenHumanPlayer::kReportAdded:
         ShowReportOnMap(data);
         break;
-    case kSelectionChanged:
-    case kStaffSupportChanged:
-    case kGameStopped:
-    case kDocumentChanged:
+    case ToolSelections::kSelectionChanged:
+    case ScenHumanPlayer::kStaffSupportChanged:
+    case GameDocument::kGameStopped:
+    case ScenarioDocument::kInitialised:
         EvaluateButtons();
         break;
     default:

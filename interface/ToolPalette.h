@@ -16,11 +16,6 @@ class ScenRealForce;
 // document.
 class ToolPalette : public KSObserver {
 public:
-    static constexpr int32_t kStaffSupportChanged = 7701;
-    static constexpr int32_t kReportAdded = 7702;
-    static constexpr int32_t kSelectionChanged = 1001;
-    static constexpr int32_t kGameStopped = 9011;
-    static constexpr int32_t kDocumentChanged = 345101;
     // The tool ids that stand for every task button and for the air-strike button.
     static constexpr int32_t kTaskTools = 4;
     static constexpr int32_t kAirStrikeTool = 8;

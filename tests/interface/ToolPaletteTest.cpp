@@ -119,7 +119,7 @@ TEST_F(ToolPaletteTest, AReportForAnotherPlayerNeverReachesTheMap) {
         database.Add(report);
         report->SetPlayer(player);
         report->SetText(text);
-        palette.ReceiveNotification(ToolPalette::kReportAdded, report);
+        palette.ReceiveNotification(ScenHumanPlayer::kReportAdded, report);
     }
     EXPECT_EQ(factory.shown, std::vector<std::string>{"to us"});
 }
