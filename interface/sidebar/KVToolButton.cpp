@@ -4,6 +4,7 @@
 #include "interface/ToolState.h"
 #include "interface/sidebar/ToolButtonArt.h"
 #include "mapview/icons/Win32ForceIcons.h"
+#include "persistence/KepTrace.h"
 #include "platform/framework/CDC.h"
 #include "platform/window/ResourceTable.h"
 #include "scenario/core/ScenSide.h"
@@ -11,7 +12,6 @@
 #include "wgui/image/MaskedImage.h"
 #include "wgui/image/MaskedImageDC.h"
 
-#include <memory>
 #include <utility>
 
 namespace {
@@ -22,19 +22,26 @@ constexpr COLORREF kTaskIconMask = RGB(255, 255, 255);
 constexpr COLORREF kToolIconMask = RGB(255, 0, 255);
 constexpr int kPressedShift = 2;
 
-// Loaded at first use and kept; a picture that could not be loaded is tried again next time.
-MaskedImage& ToolButtonSheet(UINT resource, COLORREF mask) {
-    static std::unique_ptr<MaskedImage> tasks;
-    static std::unique_ptr<MaskedImage> tools;
-    std::unique_ptr<MaskedImage>& sheet = resource == ToolButtonArt::kTaskIconSheet ? tasks : tools;
-    if (!sheet || !sheet->IsLoaded())
-        sheet = std::make_unique<MaskedImage>(resource, mask);
+// Loaded at first use and kept for the program's life; a picture that cannot be loaded draws nothing
+// and leaves a trace line naming its file.
+MaskedImage& LoadSheet(UINT resource, const char* file, COLORREF mask) {
+    auto* sheet = new MaskedImage(resource, mask);
+    if (!sheet->IsLoaded())
+        KepTrace("Tool buttons: cannot load picture %s\n", file);
     return *sheet;
 }
 
+MaskedImage& ToolButtonSheet(UINT resource) {
+    static MaskedImage& tasks =
+        LoadSheet(ToolButtonArt::kTaskIconSheet, ToolButtonArt::kTaskIconFile, kTaskIconMask);
+    static MaskedImage& tools =
+        LoadSheet(ToolButtonArt::kToolIconSheet, ToolButtonArt::kToolIconFile, kToolIconMask);
+    return resource == ToolButtonArt::kTaskIconSheet ? tasks : tools;
+}
+
 // The icon's opaque pixels in one colour over what is there.
-void DrawTintedIcon(CDC* dc, UINT resource, COLORREF mask, IconRect icon, CPoint at, COLORREF colour) {
-    MaskedImage& sheet = ToolButtonSheet(resource, mask);
+void DrawTintedIcon(CDC* dc, UINT resource, IconRect icon, CPoint at, COLORREF colour) {
+    MaskedImage& sheet = ToolButtonSheet(resource);
     MaskedImageDC* source = sheet.GetDC();
     MaskedImageDC::PrepareDestination(dc);
     source->AndMask(icon.left, icon.top, icon.right, icon.bottom, dc, at.x, at.y);
@@ -44,7 +51,7 @@ void DrawTintedIcon(CDC* dc, UINT resource, COLORREF mask, IconRect icon, CPoint
 }
 
 void DrawToolIcon(CDC* dc, IconRect icon, CPoint at) {
-    MaskedImage& sheet = ToolButtonSheet(ToolButtonArt::kToolIconSheet, kToolIconMask);
+    MaskedImage& sheet = ToolButtonSheet(ToolButtonArt::kToolIconSheet);
     sheet.GetDC()->DrawTransparent(icon.left, icon.top, icon.right, icon.bottom, dc, at.x, at.y);
     sheet.ReleaseDC();
 }
@@ -113,7 +120,7 @@ void KVTaskToolButton::DrawContent(CDC* dc) {
         area.OffsetRect(kPressedShift, kPressedShift);
     const CPoint at(area.left + (area.Width() - ToolButtonArt::kTaskIconSize) / 2,
                     area.top + (area.Height() - ToolButtonArt::kTaskIconSize) / 2);
-    DrawTintedIcon(dc, ToolButtonArt::kTaskIconSheet, kTaskIconMask, ToolButtonArt::TaskIcon(GetToolId()), at,
+    DrawTintedIcon(dc, ToolButtonArt::kTaskIconSheet, ToolButtonArt::TaskIcon(GetToolId()), at,
                    StateColour());
 }
 
@@ -134,7 +141,7 @@ void KVAirStrikeButton::SetSide(ScenSide* side) {
 void KVAirStrikeButton::DrawContent(CDC* dc) {
     const CRect client = GetClientRect();
     const COLORREF colour = StateColour();
-    DrawTintedIcon(dc, ToolButtonArt::kToolIconSheet, kToolIconMask, ToolButtonArt::kAirStrikeIcon,
+    DrawTintedIcon(dc, ToolButtonArt::kToolIconSheet, ToolButtonArt::kAirStrikeIcon,
                    CPoint(client.left + 4, client.top + 4), colour);
     const size_t strikes = m_side ? m_side->GetAvailableAirSupport().size() : 0;
     Win32ForceIcons::Instance().DrawCentredText(dc, CPoint(client.left + 16, client.top + 4),
@@ -156,7 +163,7 @@ void KVCancelToolButton::DrawContent(CDC* dc) {
     const CRect client = GetClientRect();
     const int shift = IsButtonDown() ? 1 : 0;
     const IconRect icon = ToolButtonArt::kCancelIcon;
-    DrawTintedIcon(dc, ToolButtonArt::kToolIconSheet, kToolIconMask, icon,
+    DrawTintedIcon(dc, ToolButtonArt::kToolIconSheet, icon,
                    CPoint(client.left + 2 + shift, client.top + 2 + shift),
                    IsEnabled() ? kCancelIconColour : kToolDisabledColour);
     CRect text(client.left + 2 + shift + (icon.right - icon.left), client.top + shift, client.right,
