@@ -73,9 +73,10 @@ struct GameViewState {
     bool tickRecorded = false;
 };
 
+// Never destroyed: unit icons deleted while the process exits still clear their messages.
 GameViewState& ViewState() {
-    static GameViewState state;
-    return state;
+    static auto* state = new GameViewState;
+    return *state;
 }
 
 // Loaded on first use, so that a program that never shows a message never reads them.
@@ -266,6 +267,11 @@ void Win32GameView::AddMapMessage(const std::string& text, int32_t type, const K
     ToolView::RedrawAll();
 }
 
+void Win32GameView::ForgetMessageForce(const GameAnimForce* force) {
+    ThreadResourceLock lock(ViewState().messageLock);
+    ToolViewReports::Instance().ForgetForce(force);
+}
+
 void Win32GameView::AddChatLine(const void* data) {
     if (data == nullptr) {
         return;
@@ -393,7 +399,7 @@ int32_t Win32GameView::PerspectiveOfCommand(UINT id) {
     }
 }
 
-void Win32GameView::SetPerspective(int32_t perspective) {
+void Win32GameView::ChangePerspective(int32_t perspective) {
     KSMapViewOptions::SetPerspective(perspective);
     OptionsChanged();
     Redraw();
@@ -406,7 +412,7 @@ BOOL Win32GameView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) 
         return TRUE;
     }
     if (perspective >= 0 && code == 0) {
-        SetPerspective(perspective);
+        ChangePerspective(perspective);
         return TRUE;
     }
     return Win32ScenarioView::OnCmdMsg(id, code, extra, handlerInfo);

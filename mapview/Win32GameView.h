@@ -61,6 +61,8 @@ public:
     // Puts a message on the map of every in-game view for its full life, with the sound of its type.
     static void AddMapMessage(const std::string& text, int32_t type, const KSPoint<int32_t>& location,
                               GameAnimForce* force, const KSColor& colour);
+    // A unit icon is being deleted: the messages about it keep no pointer to it.
+    static void ForgetMessageForce(const GameAnimForce* force);
     // The chat line being typed; empty outside chat mode.
     static bool IsChatMode();
     static const std::string& GetChatText();
@@ -97,7 +99,8 @@ private:
     // dialog is open).
     void StepAtEdge();
     bool IsEnabledUpToTopLevel() const;
-    void SetPerspective(int32_t perspective);
+    // The perspective command: the options change and the view redraws.
+    void ChangePerspective(int32_t perspective);
     static int32_t PerspectiveOfCommand(UINT id);
     // The text of a notification that carries one, shown as a chat line.
     static void AddChatLine(const void* data);

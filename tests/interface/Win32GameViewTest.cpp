@@ -16,6 +16,8 @@
 #include "platform/testing/MessagePump.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/window/ResourceTable.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "tests/fixtures/PlainForceIcon.h"
 #include "tests/fixtures/ScopedEnvironment.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
@@ -248,6 +250,12 @@ TEST_F(Win32GameViewTest, TheChatLineTakesSixtyCharactersAndGoesToEveryUser) {
     Type('\x1b');
     EXPECT_FALSE(Win32GameView::IsChatMode());
     EXPECT_EQ(network.sent.size(), 1u);
+
+    // What the client hears comes onto the map.
+    std::string heard = "Bert : Hold the bridge";
+    network.Notify(GNClient::kChatLine, &heard);
+    EXPECT_EQ(Newest().text, heard);
+    EXPECT_EQ(Newest().reportType, Win32GameView::kChatType);
 }
 
 // While the chat line is open the keys make characters instead of reaching the tools; Alt still
@@ -375,6 +383,24 @@ TEST_F(Win32GameViewTest, TheReportKeysGoToTheReportsPlaces) {
     ToolViewReports::Instance().StepOlder();
     m_view->GoToCurrentReport();
     EXPECT_EQ(Scroll(), CPoint(200 - 200, 200 - 150));
+}
+
+// A message keeps no pointer to a unit icon that has gone: going to it selects nothing.
+TEST_F(Win32GameViewTest, AMessageForgetsAUnitIconThatIsDeleted) {
+    MakeView();
+    ScenRealForce force;
+    auto icon = std::make_unique<PlainForceIcon>(force);
+    Win32GameView::AddMapMessage("Sir, a company has been destroyed.", 3, kNullLocation, icon.get(),
+                                 KSColor(248, 14, 37));
+    Win32GameView::AddMapMessage("Sir, a crossing has been blown.", 15, kNullLocation, nullptr,
+                                 KSColor(0, 255, 128));
+    ASSERT_EQ(ToolViewReports::Instance().GetEntry(0).force, icon.get());
+    icon.reset();
+    EXPECT_EQ(ToolViewReports::Instance().GetEntry(0).force, nullptr);
+    ToolViewReports::Instance().ShowLatest();
+    ToolViewReports::Instance().StepOlder();
+    m_view->GoToCurrentReport();
+    EXPECT_TRUE(ToolSelections::Instance().GetForces().empty());
 }
 
 // Four messages, the second stepped to, and a chat line being typed.
