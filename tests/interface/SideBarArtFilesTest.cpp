@@ -1,5 +1,5 @@
 #include "interface/sidebar/SideBarArtFiles.h"
-#include "wgui/image/BetterBitmap.h"
+#include "tests/interface/ArtFileSize.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +40,8 @@ std::vector<SideBarArtFile> ExpectedSideBarArt() {
 TEST(SideBarArtFilesTest, EverySideBarPictureIsThereAtItsSize) {
     const std::vector<SideBarArtFile> files = ExpectedSideBarArt();
     EXPECT_EQ(files.size(), 5u + 2u * (4 + 4 + 5 + 3 + 3 + 3));
-    for (const SideBarArtFile& file : files) {
-        BetterBitmap bitmap;
-        ASSERT_TRUE(bitmap.LoadFromFile((std::string(CORVANE_DATA_DIR) + "/" + file.path).c_str()))
-            << file.path;
-        BITMAP description{};
-        bitmap.GetBitmap(&description);
-        EXPECT_EQ(description.bmWidth, file.width) << file.path;
-        EXPECT_EQ(description.bmHeight, file.height) << file.path;
-    }
+    for (const SideBarArtFile& file : files)
+        ExpectArtFileSize(file.path, file.width, file.height);
 }
 
 } // namespace
