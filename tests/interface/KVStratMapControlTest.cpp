@@ -75,6 +75,21 @@ TEST(Win32StratMapGeometryTest, ShrinkingAveragesTheSourceUnderEachPixelAndDarke
         }
 }
 
+// Without a document there is no map to draw and nothing a press could move.
+TEST(Win32StratMapGeometryTest, WithoutADocumentNothingIsDrawnAndAPressDoesNothing) {
+    ASSERT_EQ(ScenarioDocument::GetCurrent(), nullptr);
+    struct LoneStratMap : Win32StratMapBase {
+        void Redraw() override {}
+    } map;
+    map.Attach();
+    MemoryCanvas canvas(128, 129, RGB(1, 2, 3));
+    map.Draw(&canvas.dc, CRect(1, 1, 127, 128));
+    EXPECT_EQ(canvas.CountPixels(RGB(1, 2, 3)), 128 * 129);
+    EXPECT_FALSE(map.OnClick(40, 40));
+    map.OnDrag(60, 60);
+    EXPECT_FALSE(map.HasImage());
+}
+
 class KVStratMapControlTest : public SideBarControlFixture {
 protected:
     ScenScenario& Scenario() const { return *Document().GetScenario(); }

@@ -1,8 +1,13 @@
 #include "interface/sidebar/SideBarArtFiles.h"
+#include "interface/sidebar/SideBarPictures.h"
+#include "mapview/image/AlphaBitmap.h"
+#include "tests/fixtures/TraceCapture.h"
 #include "tests/interface/ArtFileSize.h"
+#include "wgui/image/MaskedImage.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,19 @@ TEST(SideBarArtFilesTest, EverySideBarPictureIsThereAtItsSize) {
     EXPECT_EQ(files.size(), 5u + 2u * (4 + 4 + 5 + 3 + 3 + 3));
     for (const SideBarArtFile& file : files)
         ExpectArtFileSize(file.path, file.width, file.height);
+}
+
+// A picture that is not there draws nothing, and the developer's trace names it.
+TEST(SideBarArtFilesTest, AMissingPictureLoadsAsNothingAndItsNameIsTraced) {
+    TraceCapture trace;
+    const std::unique_ptr<MaskedImage> image =
+        SideBarPictures::LoadMasked("Graphics/UI/Gone.bmp", RGB(255, 255, 255));
+    EXPECT_FALSE(image->IsLoaded());
+    AlphaBitmap layer;
+    EXPECT_FALSE(SideBarPictures::LoadAlpha(layer, "Graphics/Weather/Sky/Hail001.bmp"));
+    EXPECT_EQ(layer.GetPixelCount(), 0u);
+    EXPECT_TRUE(trace.Contains("Graphics/UI/Gone.bmp"));
+    EXPECT_TRUE(trace.Contains("Graphics/Weather/Sky/Hail001.bmp"));
 }
 
 } // namespace
