@@ -170,16 +170,25 @@ void Win32StratMapBase::BuildImage(Map& map) {
         draw.SetZoomShift(kImageShift);
         map.Accept(draw);
     }
+    ShrinkImage(source, image->pixels);
+    m_image = std::move(image);
+}
+
+void Win32StratMapBase::ShrinkImage(const DIB& source, DIB& target) {
+    const int32_t sw = source.GetWidth();
+    const int32_t sh = source.GetHeight();
+    const int32_t iw = target.GetWidth();
+    const int32_t ih = target.GetHeight();
     for (int32_t py = 0; py < ih; ++py) {
         int32_t firstRow = 0, endRow = 0;
         StratMapSourceRange(py, ih, sh, firstRow, endRow);
-        uint8_t* out = image->pixels.GetRow(py);
+        uint8_t* out = target.GetRow(py);
         for (int32_t px = 0; px < iw; ++px) {
             int32_t firstColumn = 0, endColumn = 0;
             StratMapSourceRange(px, iw, sw, firstColumn, endColumn);
             int32_t sums[3] = {0, 0, 0};
             for (int32_t row = firstRow; row < endRow; ++row) {
-                const uint8_t* in = source.GetRow(row) + firstColumn * 3;
+                const uint8_t* in = source.GetPixels() + row * source.GetStride() + firstColumn * 3;
                 for (int32_t column = firstColumn; column < endColumn; ++column, in += 3)
                     for (int channel = 0; channel < 3; ++channel)
                         sums[channel] += in[channel];
@@ -189,7 +198,6 @@ void Win32StratMapBase::BuildImage(Map& map) {
                 out[px * 3 + channel] = uint8_t(sums[channel] * 2 / count / 3);
         }
     }
-    m_image = std::move(image);
 }
 
 void Win32StratMapBase::DrawImage(CDC* dc, Map& map) {

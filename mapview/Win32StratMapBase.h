@@ -9,6 +9,7 @@
 #include <vector>
 
 class CDC;
+class DIB;
 class Map;
 class Win32MapView;
 
@@ -57,6 +58,9 @@ public:
     // The image rectangle for a map of the size in a W x H rectangle: bands above and below or left
     // and right keep the map's proportions.
     static CRect FitImage(const CSize& mapSize, int32_t width, int32_t height);
+    // Box averaging, darkened to two thirds: every target pixel averages the source pixels under it,
+    // at least one however much larger the target is. Both must have pixels.
+    static void ShrinkImage(const DIB& source, DIB& target);
 
 protected:
     // The derived control repaints itself.

@@ -107,7 +107,9 @@ void KVGameSpeedControl::ReceiveNotification(int code, WGControl* sender) {
     WGContainerControl::ReceiveNotification(code, sender);
 }
 
-void KVGameSpeedControl::ReceiveNotification(int32_t code, void*) {
+void KVGameSpeedControl::ReceiveNotification(int32_t code, void* data) {
+    if (code == kSubjectGoingAway && data == static_cast<KSSubject*>(m_document))
+        m_document = nullptr;
     if (!m_document || !m_buttons[0])
         return;
     if (code == GameDocument::kRequestedSpeedChanged) {

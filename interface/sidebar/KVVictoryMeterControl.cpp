@@ -17,11 +17,11 @@
 namespace {
 
 constexpr double kVictoryPi = 3.14159265358979323846;
-constexpr int kPivotX = 31;
-constexpr int kPivotY = 42;
-constexpr int kNeedleLength = 35;
-constexpr int kNeedleStart = 14;
-constexpr int kNeedleFootY = 28;
+constexpr int kVictoryPivotX = 31;
+constexpr int kVictoryPivotY = 42;
+constexpr int kVictoryNeedleLength = 35;
+constexpr int kVictoryNeedleStart = 14;
+constexpr int kVictoryNeedleFootY = 28;
 
 struct VictoryPictures {
     std::unique_ptr<MaskedImage> background;
@@ -88,9 +88,10 @@ double KVVictoryMeterControl::LeanOf(int32_t standing) {
 
 void KVVictoryMeterControl::NeedleOf(double lean, CPoint& foot, CPoint& tip) {
     const double theta = (lean - 0.5) * kVictoryPi / 2;
-    foot = CPoint(kPivotX + int(std::trunc(kNeedleStart * std::tan(theta))), kNeedleFootY);
-    tip = CPoint(kPivotX + int(std::trunc(kNeedleLength * std::sin(theta))),
-                 kPivotY + int(std::trunc(-kNeedleLength * std::cos(theta))));
+    foot =
+        CPoint(kVictoryPivotX + int(std::trunc(kVictoryNeedleStart * std::tan(theta))), kVictoryNeedleFootY);
+    tip = CPoint(kVictoryPivotX + int(std::trunc(kVictoryNeedleLength * std::sin(theta))),
+                 kVictoryPivotY + int(std::trunc(-kVictoryNeedleLength * std::cos(theta))));
 }
 
 KVVictoryMeterControl::LampColours KVVictoryMeterControl::LoseLampOf(double lean) {

@@ -154,8 +154,9 @@ std::string KVWeatherControl::DescribeWeather(const HourlyWeather& weather, int3
     return text + "\nVisibility: " + std::to_string(visibility) + "m ";
 }
 
+// No tooltip at all rather than an empty one before the weather is known.
 const char* KVWeatherControl::GetToolTipText() {
-    return m_toolTip.c_str();
+    return m_toolTip.empty() ? nullptr : m_toolTip.c_str();
 }
 
 void KVWeatherControl::Draw(CDC* dc) {

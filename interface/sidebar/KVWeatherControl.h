@@ -26,6 +26,7 @@ public:
     // The layered picture of a record, 62 x 62 at (x, y); a value a picture table lacks draws no
     // picture for its layer.
     static void DrawWeather(CDC* dc, int x, int y, const HourlyWeather& weather);
+    // Null (no tooltip) before the weather is known.
     const char* GetToolTipText() override;
     void ReceiveNotification(int32_t code, void* data) override;
     bool TakesQueued(int32_t code) const override;

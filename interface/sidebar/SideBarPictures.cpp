@@ -18,7 +18,7 @@ std::string SideBarPicturePath(const std::string& file) {
     return folder.empty() ? file : (folder / file).string();
 }
 
-bool TraceIfMissing(bool loaded, const char* file) {
+bool SideBarTraceIfMissing(bool loaded, const char* file) {
     if (!loaded)
         KepTrace("Side bar: cannot load picture %s\n", file);
     return loaded;
@@ -30,18 +30,19 @@ namespace SideBarPictures {
 
 std::unique_ptr<MaskedImage> LoadMasked(const char* file, COLORREF transparent) {
     auto image = std::make_unique<MaskedImage>(SideBarPicturePath(file).c_str(), transparent);
-    TraceIfMissing(image->IsLoaded(), file);
+    SideBarTraceIfMissing(image->IsLoaded(), file);
     return image;
 }
 
 bool LoadPlain(BetterBitmap& bitmap, const char* file) {
-    return TraceIfMissing(bitmap.LoadFromFile(SideBarPicturePath(file).c_str()), file);
+    return SideBarTraceIfMissing(bitmap.LoadFromFile(SideBarPicturePath(file).c_str()), file);
 }
 
 bool LoadAlpha(AlphaBitmap& picture, const char* file) {
-    return TraceIfMissing(picture.LoadFromFiles(SideBarPicturePath(file).c_str(),
-                                                SideBarPicturePath(SideBarArtFiles::AlphaFile(file)).c_str()),
-                          file);
+    return SideBarTraceIfMissing(
+        picture.LoadFromFiles(SideBarPicturePath(file).c_str(),
+                              SideBarPicturePath(SideBarArtFiles::AlphaFile(file)).c_str()),
+        file);
 }
 
 } // namespace SideBarPictures

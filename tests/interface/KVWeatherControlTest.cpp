@@ -176,7 +176,7 @@ TEST_F(KVWeatherControlWithoutRegionTest, AScenarioWithoutWeatherShowsTheFrameAn
     auto* control = Place<KVWeatherControl>(136, 4);
     EXPECT_FALSE(control->GetShownWeather().has_value());
     EXPECT_EQ(control->GetVisibility(), 0);
-    EXPECT_STREQ(control->GetToolTipText(), "");
+    EXPECT_EQ(control->GetToolTipText(), nullptr);
     MemoryCanvas canvas(64, 64, kPanel);
     DrawInto(*control, canvas);
     EXPECT_EQ(canvas.Pixel(0, 0), RGB(0, 0, 0));

@@ -1,8 +1,13 @@
 #include "interface/sidebar/SideBarArtFiles.h"
-#include "wgui/image/BetterBitmap.h"
+#include "interface/sidebar/SideBarPictures.h"
+#include "mapview/image/AlphaBitmap.h"
+#include "tests/fixtures/TraceCapture.h"
+#include "tests/interface/ArtFileSize.h"
+#include "wgui/image/MaskedImage.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,15 +45,21 @@ std::vector<SideBarArtFile> ExpectedSideBarArt() {
 TEST(SideBarArtFilesTest, EverySideBarPictureIsThereAtItsSize) {
     const std::vector<SideBarArtFile> files = ExpectedSideBarArt();
     EXPECT_EQ(files.size(), 5u + 2u * (4 + 4 + 5 + 3 + 3 + 3));
-    for (const SideBarArtFile& file : files) {
-        BetterBitmap bitmap;
-        ASSERT_TRUE(bitmap.LoadFromFile((std::string(CORVANE_DATA_DIR) + "/" + file.path).c_str()))
-            << file.path;
-        BITMAP description{};
-        bitmap.GetBitmap(&description);
-        EXPECT_EQ(description.bmWidth, file.width) << file.path;
-        EXPECT_EQ(description.bmHeight, file.height) << file.path;
-    }
+    for (const SideBarArtFile& file : files)
+        ExpectArtFileSize(file.path, file.width, file.height);
+}
+
+// A picture that is not there draws nothing, and the developer's trace names it.
+TEST(SideBarArtFilesTest, AMissingPictureLoadsAsNothingAndItsNameIsTraced) {
+    TraceCapture trace;
+    const std::unique_ptr<MaskedImage> image =
+        SideBarPictures::LoadMasked("Graphics/UI/Gone.bmp", RGB(255, 255, 255));
+    EXPECT_FALSE(image->IsLoaded());
+    AlphaBitmap layer;
+    EXPECT_FALSE(SideBarPictures::LoadAlpha(layer, "Graphics/Weather/Sky/Hail001.bmp"));
+    EXPECT_EQ(layer.GetPixelCount(), 0u);
+    EXPECT_TRUE(trace.Contains("Graphics/UI/Gone.bmp"));
+    EXPECT_TRUE(trace.Contains("Graphics/Weather/Sky/Hail001.bmp"));
 }
 
 } // namespace

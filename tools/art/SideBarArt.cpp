@@ -22,8 +22,8 @@ constexpr int kSpeedWidths[4] = {15, 15, 16, 18};
 constexpr double kSideBarPi = 3.14159265358979;
 
 // A raised or sunken face with a one-pixel bevel, right and bottom exclusive.
-void PaintBevelledFace(SkinCanvas& canvas, int left, int top, int right, int bottom, SkinColour face,
-                       bool sunken) {
+void PaintSideBarFace(SkinCanvas& canvas, int left, int top, int right, int bottom, SkinColour face,
+                      bool sunken) {
     canvas.Fill(left, top, right, bottom, face);
     const SkinColour upper = sunken ? kSideBarShade : kSideBarLight;
     const SkinColour lower = sunken ? kSideBarLight : kSideBarShade;
@@ -34,7 +34,7 @@ void PaintBevelledFace(SkinCanvas& canvas, int left, int top, int right, int bot
 }
 
 // A right-pointing triangle 5 wide and 9 high with its left edge at x.
-void PaintPlayTriangle(SkinCanvas& canvas, int x, int top, SkinColour colour) {
+void PaintSpeedTriangle(SkinCanvas& canvas, int x, int top, SkinColour colour) {
     for (int column = 0; column < 5; ++column)
         DrawArtLine(canvas, x + column, top + column, x + column, top + 8 - column, colour);
 }
@@ -51,7 +51,7 @@ void PaintSpeedGlyph(SkinCanvas& canvas, int button, int left, int width, int to
     const int glyphWidth = arrows == 1 ? 5 : 5 + (arrows - 1) * 4;
     const int start = left + (width - glyphWidth) / 2;
     for (int arrow = 0; arrow < arrows; ++arrow)
-        PaintPlayTriangle(canvas, start + arrow * 4, top, colour);
+        PaintSpeedTriangle(canvas, start + arrow * 4, top, colour);
 }
 
 // Five rows of 20 pixels: idle, in effect, chosen, chosen and in effect, disabled.
@@ -68,7 +68,7 @@ SkinCanvas PaintSpeedButtons() {
             const SkinColour face = disabled ? SkinColour{112, 111, 102}
                                     : chosen ? kSideBarFaceDown
                                              : kSideBarFace;
-            PaintBevelledFace(canvas, left, top, left + width, top + 19, face, chosen);
+            PaintSideBarFace(canvas, left, top, left + width, top + 19, face, chosen);
             const SkinColour glyph = disabled   ? SkinColour{150, 149, 140}
                                      : inEffect ? kSideBarLamp
                                                 : kSideBarGlyph;
@@ -162,7 +162,7 @@ SkinCanvas PaintLampWord(int width, const std::string& word) {
 }
 
 // A picture and its alpha picture (grey, the alpha in every channel).
-struct LayerPicture {
+struct WeatherLayerPicture {
     SkinCanvas image{SideBarArtFiles::kWeatherSize, SideBarArtFiles::kWeatherSize, {0, 0, 0}};
     SkinCanvas alpha{SideBarArtFiles::kWeatherSize, SideBarArtFiles::kWeatherSize, {0, 0, 0}};
 
@@ -173,11 +173,11 @@ struct LayerPicture {
     }
 };
 
-constexpr int kHorizon = 34;
+constexpr int kWeatherHorizon = 34;
 
 // Sky over distant hills and fields, clouded by the amount; opaque.
-LayerPicture PaintWeatherBase(bool night, int amount) {
-    LayerPicture layer;
+WeatherLayerPicture PaintWeatherBase(bool night, int amount) {
+    WeatherLayerPicture layer;
     const int size = SideBarArtFiles::kWeatherSize;
     const SkinColour skyTop = night ? SkinColour{10, 14, 40} : SkinColour{70, 128, 210};
     const SkinColour skyLow = night ? SkinColour{38, 46, 78} : SkinColour{176, 204, 236};
@@ -187,20 +187,20 @@ LayerPicture PaintWeatherBase(bool night, int amount) {
     std::mt19937 random(unsigned(17 + amount + (night ? 100 : 0)));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            SkinColour colour = BlendArt(BlendArt(skyTop, skyLow, y, kHorizon), grey, amount, 4);
+            SkinColour colour = BlendArt(BlendArt(skyTop, skyLow, y, kWeatherHorizon), grey, amount, 4);
             const int hillLine =
-                kHorizon - 4 + int(3.0 * std::sin(x * 0.17) + 2.0 * std::sin(x * 0.41 + 1.0));
+                kWeatherHorizon - 4 + int(3.0 * std::sin(x * 0.17) + 2.0 * std::sin(x * 0.41 + 1.0));
             if (y >= hillLine)
                 colour = hills;
-            if (y >= kHorizon)
-                colour = BlendArt(land, land.Scaled(70), y - kHorizon, size - kHorizon);
+            if (y >= kWeatherHorizon)
+                colour = BlendArt(land, land.Scaled(70), y - kWeatherHorizon, size - kWeatherHorizon);
             layer.Set(x, y, colour, 255);
         }
     }
     if (night && amount < 3) {
         for (int star = 0; star < 14 - amount * 4; ++star)
-            layer.Set(int(random() % unsigned(size)), int(random() % unsigned(kHorizon - 8)), {230, 230, 200},
-                      255);
+            layer.Set(int(random() % unsigned(size)), int(random() % unsigned(kWeatherHorizon - 8)),
+                      {230, 230, 200}, 255);
         for (int y = 4; y < 13; ++y)
             for (int x = 44; x < 53; ++x)
                 if ((x - 48) * (x - 48) + (y - 8) * (y - 8) <= 16 &&
@@ -229,20 +229,20 @@ LayerPicture PaintWeatherBase(bool night, int amount) {
 }
 
 // The state of the ground below the horizon; the fine ground leaves the base's fields as they are.
-LayerPicture PaintWeatherGround(int ground) {
-    LayerPicture layer;
+WeatherLayerPicture PaintWeatherGround(int ground) {
+    WeatherLayerPicture layer;
     const int size = SideBarArtFiles::kWeatherSize;
     std::mt19937 random(unsigned(31 + ground));
-    for (int y = kHorizon; y < size; ++y) {
+    for (int y = kWeatherHorizon; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const int depth = y - kHorizon;
+            const int depth = y - kWeatherHorizon;
             switch (ground) {
             case 0:
                 if ((x + depth / 2) % 9 == 0)
                     layer.Set(x, y, {70, 98, 48}, 120);
                 break;
             case 1:
-                layer.Set(x, y, BlendArt({112, 86, 56}, {82, 60, 38}, depth, size - kHorizon),
+                layer.Set(x, y, BlendArt({112, 86, 56}, {82, 60, 38}, depth, size - kWeatherHorizon),
                           150 + depth * 3);
                 break;
             case 2: {
@@ -251,7 +251,8 @@ LayerPicture PaintWeatherGround(int ground) {
                 break;
             }
             case 3:
-                layer.Set(x, y, BlendArt({236, 238, 246}, {196, 204, 224}, depth, size - kHorizon), 190);
+                layer.Set(x, y, BlendArt({236, 238, 246}, {196, 204, 224}, depth, size - kWeatherHorizon),
+                          190);
                 break;
             default:
                 layer.Set(x, y,
@@ -265,7 +266,7 @@ LayerPicture PaintWeatherGround(int ground) {
     if (ground == 1)
         for (int puddle = 0; puddle < 5; ++puddle) {
             const int cx = int(random() % unsigned(size));
-            const int cy = kHorizon + 6 + int(random() % 20u);
+            const int cy = kWeatherHorizon + 6 + int(random() % 20u);
             for (int x = cx - 4; x <= cx + 4; ++x)
                 layer.Set(x, cy, {128, 132, 136}, 230);
         }
@@ -273,8 +274,8 @@ LayerPicture PaintWeatherGround(int ground) {
 }
 
 // Rain streaks, fog veils or snowflakes, denser with the amount (1 to 3).
-LayerPicture PaintWeatherSky(int kind, int amount) {
-    LayerPicture layer;
+WeatherLayerPicture PaintWeatherSky(int kind, int amount) {
+    WeatherLayerPicture layer;
     const int size = SideBarArtFiles::kWeatherSize;
     std::mt19937 random(unsigned(53 + kind * 10 + amount));
     if (kind == 2) {
@@ -288,7 +289,7 @@ LayerPicture PaintWeatherSky(int kind, int amount) {
     // A cloud bank over the sky, thicker with the amount, then a veil over everything.
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const int bank = y < kHorizon - 6 ? 140 + amount * 30 - y * 3 : 0;
+            const int bank = y < kWeatherHorizon - 6 ? 140 + amount * 30 - y * 3 : 0;
             layer.Set(x, y, {120, 124, 134}, std::max(bank, kind == 1 ? 20 + amount * 20 : 10 + amount * 12));
         }
     const int count = kind == 1 ? 20 * amount : 26 * amount;
@@ -307,7 +308,7 @@ LayerPicture PaintWeatherSky(int kind, int amount) {
     return layer;
 }
 
-void AddLayer(std::vector<StartupArtFile>& files, const char* path, const LayerPicture& layer) {
+void AddWeatherLayer(std::vector<StartupArtFile>& files, const char* path, const WeatherLayerPicture& layer) {
     files.push_back({path, layer.image});
     files.push_back({SideBarArtFiles::AlphaFile(path), layer.alpha});
 }
@@ -322,15 +323,17 @@ std::vector<StartupArtFile> PaintSideBarArt() {
     files.push_back({SideBarArtFiles::kVictoryLose, PaintLampWord(26, "LOSE")});
     files.push_back({SideBarArtFiles::kVictoryWin, PaintLampWord(23, "WIN")});
     for (int amount = 0; amount < 4; ++amount) {
-        AddLayer(files, SideBarArtFiles::kDayBase[std::size_t(amount)], PaintWeatherBase(false, amount));
-        AddLayer(files, SideBarArtFiles::kNightBase[std::size_t(amount)], PaintWeatherBase(true, amount));
+        AddWeatherLayer(files, SideBarArtFiles::kDayBase[std::size_t(amount)],
+                        PaintWeatherBase(false, amount));
+        AddWeatherLayer(files, SideBarArtFiles::kNightBase[std::size_t(amount)],
+                        PaintWeatherBase(true, amount));
     }
     for (int ground = 0; ground < 5; ++ground)
-        AddLayer(files, SideBarArtFiles::kGround[std::size_t(ground)], PaintWeatherGround(ground));
+        AddWeatherLayer(files, SideBarArtFiles::kGround[std::size_t(ground)], PaintWeatherGround(ground));
     for (int amount = 1; amount <= 3; ++amount) {
-        AddLayer(files, SideBarArtFiles::kRain[std::size_t(amount - 1)], PaintWeatherSky(1, amount));
-        AddLayer(files, SideBarArtFiles::kFog[std::size_t(amount - 1)], PaintWeatherSky(2, amount));
-        AddLayer(files, SideBarArtFiles::kSnow[std::size_t(amount - 1)], PaintWeatherSky(3, amount));
+        AddWeatherLayer(files, SideBarArtFiles::kRain[std::size_t(amount - 1)], PaintWeatherSky(1, amount));
+        AddWeatherLayer(files, SideBarArtFiles::kFog[std::size_t(amount - 1)], PaintWeatherSky(2, amount));
+        AddWeatherLayer(files, SideBarArtFiles::kSnow[std::size_t(amount - 1)], PaintWeatherSky(3, amount));
     }
     return files;
 }
