@@ -18,20 +18,17 @@ constexpr KillRow kKillRows[] = {{ScenSide::kLossPersonnel, &ScenSide::GetLossPo
                                  {ScenSide::kLossIndirectFire, &ScenSide::GetLossPoints3, 1107, 1108}};
 } // namespace
 
-void KVEnemyKillsDataPane::Create(WGContainerControl* parent, UINT placeHolderId) {
-    KVPaneTemplates::CreateAtPlaceHolder(this, parent, placeHolderId, KVPaneTemplates::kEnemyKills);
+void KVEnemyKillsDataPane::Create(WGContainerControl* parent, CPoint corner) {
+    KVPaneTemplates::CreatePane(this, parent, corner, KVPaneTemplates::kEnemyKills);
 }
 
 void KVEnemyKillsDataPane::Fill(const ScenSide& side, int32_t total) {
-    SetText(KVObjectiveDataPane::kNameId, KVObjectiveListBoxControl::kDestroyTheEnemy);
+    KVPaneTemplates::SetText(GetControl(KVObjectiveDataPane::kNameId),
+                             KVObjectiveListBoxControl::kDestroyTheEnemy);
     for (const KillRow& row : kKillRows) {
-        SetText(row.current, KVObjectiveDataPane::PercentOfTotal((side.*row.points)(), total).c_str());
+        KVPaneTemplates::SetText(GetControl(row.current),
+                                 KVObjectiveDataPane::PercentOfTotal((side.*row.points)(), total));
         const double most = double(side.GetLossValue(row.kind)) * side.GetLossMaximum(row.kind);
-        SetText(row.maximum, KVObjectiveDataPane::PercentOfTotal(most, total).c_str());
+        KVPaneTemplates::SetText(GetControl(row.maximum), KVObjectiveDataPane::PercentOfTotal(most, total));
     }
-}
-
-void KVEnemyKillsDataPane::SetText(UINT id, const char* text) {
-    if (WGControl* control = GetControl(id))
-        control->SetControlText(text);
 }

@@ -10,10 +10,7 @@ class ScenSide;
 // of men, vehicles and guns, as shares of its victory points.
 class KVEnemyKillsDataPane : public WGContainerControl {
 public:
-    // At the place holder of the parent.
-    void Create(WGContainerControl* parent, UINT placeHolderId);
+    // Hidden, with its top-left corner at the point of the parent.
+    void Create(WGContainerControl* parent, CPoint corner);
     void Fill(const ScenSide& side, int32_t total);
-
-private:
-    void SetText(UINT id, const char* text);
 };

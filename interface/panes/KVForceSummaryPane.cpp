@@ -129,9 +129,9 @@ bool KVForceSummaryPane::ShowIfApplicable() {
 
 void KVForceSummaryPane::ShowOneForce(const GameAnimForceData& force) {
     SetText(kStatusTab, 1137, force.GetTerrainText());
-    SetOwnText(kNameId, force.fullName.empty() ? force.name : force.fullName);
-    SetOwnText(kActivityId, ActivityText(force.situationIcon));
-    SetOwnText(kPostureId, PostureText(force.deploymentIcon));
+    KVPaneTemplates::SetText(GetControl(kNameId), force.fullName.empty() ? force.name : force.fullName);
+    KVPaneTemplates::SetText(GetControl(kActivityId), ActivityText(force.situationIcon));
+    KVPaneTemplates::SetText(GetControl(kPostureId), PostureText(force.deploymentIcon));
     if (IsOwnSide(force))
         ShowOwnForceDetails(force);
     else
@@ -145,9 +145,9 @@ void KVForceSummaryPane::ShowSeveralForces(GameAnimForceData& summary) {
     char text[64];
     std::snprintf(text, sizeof text, "%d units selected",
                   static_cast<int>(ToolSelections::Instance().GetForces().size()));
-    SetOwnText(kNameId, text);
-    SetOwnText(kActivityId, "");
-    SetOwnText(kPostureId, "");
+    KVPaneTemplates::SetText(GetControl(kNameId), text);
+    KVPaneTemplates::SetText(GetControl(kActivityId), "");
+    KVPaneTemplates::SetText(GetControl(kPostureId), "");
     ClearInfoAndCommander();
     ShowSecondColumn(nullptr);
     m_lastForce = nullptr;
@@ -232,16 +232,10 @@ void KVForceSummaryPane::ResetScrollPositions() {
 }
 
 void KVForceSummaryPane::SetText(int tab, UINT id, const std::string& text) {
-    if (WGControl* control = GetTabControl(tab, id))
-        control->SetControlText(text.c_str());
+    KVPaneTemplates::SetText(GetTabControl(tab, id), text);
 }
 
 void KVForceSummaryPane::SetBar(int tab, UINT id, CKepFloat fraction) {
     if (auto* bar = dynamic_cast<WGPercentageBarControl*>(GetTabControl(tab, id)))
         bar->SetPercentage(BarPercentage(fraction));
-}
-
-void KVForceSummaryPane::SetOwnText(UINT id, const std::string& text) {
-    if (WGControl* control = GetControl(id))
-        control->SetControlText(text.c_str());
 }

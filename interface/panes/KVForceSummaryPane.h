@@ -52,7 +52,6 @@ private:
     void ResetScrollPositions();
     void SetText(int tab, UINT id, const std::string& text);
     void SetBar(int tab, UINT id, CKepFloat fraction);
-    void SetOwnText(UINT id, const std::string& text);
 
     // Only compared, never followed: whether the force shown is the one shown before.
     const GameAnimForceData* m_lastForce = nullptr;

@@ -15,8 +15,8 @@ std::string KVObjectiveDataPane::PercentOfTotal(double value, int32_t total) {
     return text;
 }
 
-void KVObjectiveDataPane::Create(WGContainerControl* parent, UINT placeHolderId) {
-    KVPaneTemplates::CreateAtPlaceHolder(this, parent, placeHolderId, KVPaneTemplates::kObjectiveData);
+void KVObjectiveDataPane::Create(WGContainerControl* parent, CPoint corner) {
+    KVPaneTemplates::CreatePane(this, parent, corner, KVPaneTemplates::kObjectiveData);
 }
 
 void KVObjectiveDataPane::Fill(const GameAnimTask& objective, const std::string& name,
@@ -26,20 +26,16 @@ void KVObjectiveDataPane::Fill(const GameAnimTask& objective, const std::string&
             field->SetScrollPosition(0);
         m_shown = &objective;
     }
-    SetText(kNameId, name);
+    KVPaneTemplates::SetText(GetControl(kNameId), name);
     const ScenTask* task = objective.GetScenTask();
-    SetText(5050, task != nullptr ? FormatGameTime(task->GetObjectiveTime()) : "");
-    SetText(5051, task != nullptr ? FormatGameTime(task->GetEndTime()) : "");
+    KVPaneTemplates::SetText(GetControl(5050),
+                             task != nullptr ? FormatGameTime(task->GetObjectiveTime()) : "");
+    KVPaneTemplates::SetText(GetControl(5051), task != nullptr ? FormatGameTime(task->GetEndTime()) : "");
     const int32_t points[] = {condition != nullptr ? condition->GetPointsSoFar() : 0,
                               condition != nullptr ? condition->GetAchievedBonus() : 0,
                               condition != nullptr ? condition->GetMaxPoints() : 0,
                               condition != nullptr ? condition->GetBonus() : 0};
     const UINT ids[] = {1102, 1103, 1105, 1106};
     for (size_t index = 0; index < std::size(ids); ++index)
-        SetText(ids[index], PercentOfTotal(points[index], total));
-}
-
-void KVObjectiveDataPane::SetText(UINT id, const std::string& text) {
-    if (WGControl* control = GetControl(id))
-        control->SetControlText(text.c_str());
+        KVPaneTemplates::SetText(GetControl(ids[index]), PercentOfTotal(points[index], total));
 }

@@ -17,15 +17,13 @@ public:
     // "%0.1f" of value / total as a percentage; "0.0" for a total of 0.
     static std::string PercentOfTotal(double value, int32_t total);
 
-    // At the place holder of the parent.
-    void Create(WGContainerControl* parent, UINT placeHolderId);
+    // Hidden, with its top-left corner at the point of the parent.
+    void Create(WGContainerControl* parent, CPoint corner);
     // The name's scroll position goes back to the top when the objective is another than before.
     void Fill(const GameAnimTask& objective, const std::string& name, const ScenVictoryCondition* condition,
               int32_t total);
 
 private:
-    void SetText(UINT id, const std::string& text);
-
     // Only compared, never followed.
     const GameAnimTask* m_shown = nullptr;
 };

@@ -143,31 +143,31 @@ DialogTemplate CommanderTemplate() {
 
 DialogTemplate SummaryHeadTemplate() {
     return Pane(130, 26,
-                {PaneLabel("Scenario:", 2, 2, 32), PaneTextField(1022, 34, 0, 96, 11),
-                 PaneLabel("Ends At:", 2, 15, 32), PaneTextField(1125, 34, 13, 96, 11)});
+                {PaneLabel("Scenario:", 0, 2, 40), PaneTextField(1022, 40, 0, 90, 11),
+                 PaneLabel("Ends At:", 0, 15, 40), PaneTextField(1125, 40, 13, 90, 11)});
 }
 
 DialogTemplate ObjectivesTemplate() {
-    return Pane(kPageWidth, 121, {PaneList(1092, 0, 0, kPageWidth - 1, 66), PanePlace(5048, 69, 52)});
+    return Pane(kPageWidth, 121, {PaneList(1092, 0, 0, kPageWidth - 1, 58), PanePlace(5048, 61, 58)});
 }
 
 // The "Current" and "Max" heads over two value columns.
 void AddValueHeads(std::vector<DialogItemTemplate>& items, short y) {
-    items.push_back(PaneItem(kNoId, "Static", kPaneChild | SS_RIGHT, 60, y, 28, kRowHeight, "Current"));
-    items.push_back(PaneItem(kNoId, "Static", kPaneChild | SS_RIGHT, 92, y, 28, kRowHeight, "Max"));
+    items.push_back(PaneItem(kNoId, "Static", kPaneChild | SS_RIGHT, 70, y, 26, kRowHeight, "Current"));
+    items.push_back(PaneItem(kNoId, "Static", kPaneChild | SS_RIGHT, 97, y, 23, kRowHeight, "Max"));
 }
 
 void AddValueRow(std::vector<DialogItemTemplate>& items, const char* label, short y, WORD current,
                  WORD maximum) {
-    items.push_back(PaneLabel(label, 0, y, 60));
-    items.push_back(PaneValue(current, 60, y, 28));
-    items.push_back(PaneValue(maximum, 92, y, 28));
+    items.push_back(PaneLabel(label, 0, y, 74));
+    items.push_back(PaneValue(current, 74, y, 22));
+    items.push_back(PaneValue(maximum, 97, y, 23));
 }
 
 DialogTemplate ObjectiveDataTemplate() {
-    std::vector<DialogItemTemplate> items{PaneTextArea(5011, 0, 0, 120, 12), PaneLabel("From:", 0, 14, 22),
-                                          PaneLabel("", 22, 14, 98, 5050), PaneLabel("Until:", 0, 23, 22),
-                                          PaneLabel("", 22, 23, 98, 5051)};
+    std::vector<DialogItemTemplate> items{PaneTextField(5011, 0, 0, 120, 11), PaneLabel("From:", 0, 14, 26),
+                                          PaneLabel("", 26, 14, 94, 5050), PaneLabel("Until:", 0, 23, 26),
+                                          PaneLabel("", 26, 23, 94, 5051)};
     AddValueHeads(items, 32);
     AddValueRow(items, "Occupation:", 41, 1102, 1105);
     AddValueRow(items, "Completion:", 50, 1103, 1106);
@@ -175,7 +175,7 @@ DialogTemplate ObjectiveDataTemplate() {
 }
 
 DialogTemplate EnemyKillsTemplate() {
-    std::vector<DialogItemTemplate> items{PaneTextArea(5011, 0, 0, 120, 12)};
+    std::vector<DialogItemTemplate> items{PaneTextField(5011, 0, 0, 120, 11)};
     AddValueHeads(items, 14);
     AddValueRow(items, "Personnel Kills:", 23, 1103, 1109);
     AddValueRow(items, "AFV Kills:", 32, 1104, 1110);
@@ -217,16 +217,26 @@ void KVPaneTemplates::Register() {
     table.AddDialog(module, int(kReinforcementData), ReinforcementDataTemplate());
 }
 
-void KVPaneTemplates::CreateAtPlaceHolder(WGContainerControl* pane, WGContainerControl* parent,
-                                          UINT placeHolderId, UINT dialogId) {
+void KVPaneTemplates::SetText(WGControl* control, const std::string& text) {
+    if (control != nullptr)
+        control->SetControlText(text.c_str());
+}
+
+CPoint KVPaneTemplates::RemovePlaceHolder(WGContainerControl* parent, UINT placeHolderId) {
     WGControl* placeHolder = parent->GetControl(placeHolderId);
-    const CPoint corner = placeHolder != nullptr ? placeHolder->GetControlPosition() : CPoint(0, 0);
+    if (placeHolder == nullptr)
+        return CPoint(0, 0);
+    const CPoint corner = placeHolder->GetControlPosition();
+    placeHolder->Destroy();
+    return corner;
+}
+
+void KVPaneTemplates::CreatePane(WGContainerControl* pane, WGContainerControl* parent, CPoint corner,
+                                 UINT dialogId) {
     pane->Create(CRect(corner, CSize(0, 0)), parent, "", UINT(-1));
     WGControlReplacement::LoadControlsFromResource(dialogId, pane, nullptr);
     pane->ResizeToFit();
     pane->Show(false);
-    if (placeHolder != nullptr)
-        placeHolder->Destroy();
 }
 
 CRect KVPaneTemplates::DialogUnitsToPixels(UINT dialogId, CRect units) {

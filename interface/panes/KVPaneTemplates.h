@@ -7,7 +7,10 @@
 #include "platform/base/CRect.h"
 #include "platform/window/UserTypes.h"
 
+#include <string>
+
 class WGContainerControl;
+class WGControl;
 
 namespace KVPaneTemplates {
 
@@ -31,10 +34,13 @@ void Register();
 // The rectangle in dialog units of the template, in pixels; unchanged when the template is missing.
 CRect DialogUnitsToPixels(UINT dialogId, CRect units);
 
-// Makes the pane a hidden child of the parent at the top-left corner of the parent's place holder,
-// fills it from the dialog and sizes it to its content; the place holder goes. Without the place
-// holder the pane stands at the parent's corner.
-void CreateAtPlaceHolder(WGContainerControl* pane, WGContainerControl* parent, UINT placeHolderId,
-                         UINT dialogId);
+// The control's text, when there is a control.
+void SetText(WGControl* control, const std::string& text);
+
+// Takes the place holder of the id out of the parent; where its top-left corner was, (0, 0) without it.
+CPoint RemovePlaceHolder(WGContainerControl* parent, UINT placeHolderId);
+// Makes the pane a hidden child of the parent at the corner, fills it from the dialog and sizes it
+// to its content.
+void CreatePane(WGContainerControl* pane, WGContainerControl* parent, CPoint corner, UINT dialogId);
 
 } // namespace KVPaneTemplates

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-void KVReinforcementDataPane::Create(WGContainerControl* parent, UINT placeHolderId) {
-    KVPaneTemplates::CreateAtPlaceHolder(this, parent, placeHolderId, KVPaneTemplates::kReinforcementData);
+void KVReinforcementDataPane::Create(WGContainerControl* parent, CPoint corner) {
+    KVPaneTemplates::CreatePane(this, parent, corner, KVPaneTemplates::kReinforcementData);
 }
 
 void KVReinforcementDataPane::Fill(const KVReinforcementListControl::Row& row) {
@@ -14,6 +14,5 @@ void KVReinforcementDataPane::Fill(const KVReinforcementListControl::Row& row) {
                                                {5100, row.guns},       {5101, row.antiPersonnel},
                                                {5102, row.antiArmour}, {1134, row.bombardment}};
     for (const auto& [id, value] : values)
-        if (WGControl* control = GetControl(id))
-            control->SetControlText(std::to_string(value).c_str());
+        KVPaneTemplates::SetText(GetControl(id), std::to_string(value));
 }

@@ -6,7 +6,7 @@
 // The strength of the reinforcement selected in the Reinforcements tab.
 class KVReinforcementDataPane : public WGContainerControl {
 public:
-    // At the place holder of the parent; hidden until a row is shown.
-    void Create(WGContainerControl* parent, UINT placeHolderId);
+    // Hidden, with its top-left corner at the point of the parent.
+    void Create(WGContainerControl* parent, CPoint corner);
     void Fill(const KVReinforcementListControl::Row& row);
 };

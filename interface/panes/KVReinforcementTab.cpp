@@ -27,7 +27,7 @@ void KVReinforcementTab::Create(WGContainerControl* page) {
     WGControlReplacement::LoadControlsFromResource(KVPaneTemplates::kReinforcements, this, &replacer);
     m_list = dynamic_cast<KVReinforcementListControl*>(GetControl(KVReinforcementControlReplacer::kListId));
     m_dataPane = new KVReinforcementDataPane;
-    m_dataPane->Create(this, kPlaceHolderId);
+    m_dataPane->Create(this, KVPaneTemplates::RemovePlaceHolder(this, kPlaceHolderId));
     if (ScenarioDocument* document = ScenarioDocument::GetCurrent())
         document->GetSubject().Attach(this);
     MapViewSubject().Attach(this);

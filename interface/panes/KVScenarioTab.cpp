@@ -69,10 +69,12 @@ void KVScenarioTab::Create(WGContainerControl* page) {
         KVPaneTemplates::DialogUnitsToPixels(KVPaneTemplates::kObjectives, KVPaneTemplates::kTabContentUnits),
         page, "", UINT(-1));
     WGControlReplacement::LoadControlsFromResource(KVPaneTemplates::kObjectives, this, nullptr);
+    // Both details panes take the place holder's place; only one of them shows.
+    const CPoint corner = KVPaneTemplates::RemovePlaceHolder(this, kPlaceHolderId);
     m_objectivePane = new KVObjectiveDataPane;
-    m_objectivePane->Create(this, kPlaceHolderId);
+    m_objectivePane->Create(this, corner);
     m_enemyKillsPane = new KVEnemyKillsDataPane;
-    m_enemyKillsPane->Create(this, kPlaceHolderId);
+    m_enemyKillsPane->Create(this, corner);
 }
 
 bool KVScenarioTab::CreateReplacementControl(UINT controlId, WGControl** result) {

@@ -35,8 +35,10 @@ void KVSummaryPane::Create(KVDataSummaryControl* control) {
 
 bool KVSummaryPane::ShowIfApplicable() {
     const ScenScenario* scenario = ScenScenario::Get();
-    SetText(kScenarioNameId, scenario != nullptr ? scenario->GetDisplayName() : "");
-    SetText(kEndTimeId, scenario != nullptr ? FormatGameTime(scenario->GetEndTime()) : "");
+    KVPaneTemplates::SetText(GetControl(kScenarioNameId),
+                             scenario != nullptr ? scenario->GetDisplayName() : "");
+    KVPaneTemplates::SetText(GetControl(kEndTimeId),
+                             scenario != nullptr ? FormatGameTime(scenario->GetEndTime()) : "");
     m_scenarioTab->Refresh();
     m_reinforcementTab->Refresh();
     return true;
@@ -46,9 +48,4 @@ void KVSummaryPane::ReceiveNotification(int32_t code, void*) {
     if (code == ToolSelections::kSelectionChanged &&
         ToolSelections::Instance().HasSelection(kSelectedObjectiveKind))
         m_tabs->SetActiveTab(kObjectivesTab);
-}
-
-void KVSummaryPane::SetText(UINT id, const std::string& text) {
-    if (WGControl* control = GetControl(id))
-        control->SetControlText(text.c_str());
 }

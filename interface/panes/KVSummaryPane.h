@@ -30,8 +30,6 @@ public:
     KVReinforcementTab* GetReinforcementTab() const { return m_reinforcementTab; }
 
 private:
-    void SetText(UINT id, const std::string& text);
-
     WGTabControl* m_tabs = nullptr;
     KVScenarioTab* m_scenarioTab = nullptr;
     KVReinforcementTab* m_reinforcementTab = nullptr;

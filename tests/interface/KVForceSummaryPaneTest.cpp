@@ -6,6 +6,7 @@
 #include "interface/panes/KVForceEquipmentListControl.h"
 #include "interface/panes/KVSummaryPane.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
+#include "tests/fixtures/LockHeldElsewhere.h"
 #include "tests/fixtures/PlainForceIcon.h"
 #include "tests/interface/SideBarDataAreaFixture.h"
 #include "wgui/controls/WGPercentageBarControl.h"
@@ -209,6 +210,16 @@ TEST_F(KVForceSummaryPaneTest, TheEquipmentListShowsWhatTheForceHasInItsOrder) {
         }
         EXPECT_EQ(list.GetItemCount(), wanted.size());
     }
+}
+
+// The panes read the game as a selection changes while the game runs: not before its step is done.
+TEST_F(KVForceSummaryPaneTest, ASelectionChangeFillsThePanesOnlyOutsideTheGamesStep) {
+    ASSERT_FALSE(forces.empty());
+    ToolSelections::Instance().Select(ToolSelectedForce(forces[0]->GetAnimationObject(), 4));
+    LockHeldElsewhere step(Document().GetStepLock(), std::chrono::milliseconds(100));
+    ToolSelections::NotifyChanged();
+    EXPECT_TRUE(step.Released());
+    EXPECT_EQ(m_area->GetShownPane(), pane);
 }
 
 TEST(KVForceSummaryPaneTexts, CodesOutsideTheTablesGiveNoText) {

@@ -34,6 +34,8 @@ class SideBarDataAreaFixture : public ::testing::Test {
 protected:
     static constexpr int kAreaWidth = 204;
     static constexpr int kAreaHeight = 310;
+    // Longer than a double click's time.
+    static constexpr std::uint64_t kClickPause = 600;
 
     SideBarDataAreaFixture() {
         std::filesystem::current_path(CORVANE_DATA_DIR);
@@ -89,8 +91,9 @@ protected:
     }
 
     static platform::test::PumpResult Pump() { return platform::test::MessagePump::UntilIdle(); }
-    // A left click at a point of the control, as the player gives it.
-    static void ClickAt(WGControl* control, CPoint local, bool twice = false) {
+    // A left click at a point of the control, as the player gives it, well after the last one.
+    void ClickAt(WGControl* control, CPoint local, bool twice = false) {
+        platform::test::MessagePump::AdvanceClock(m_session.Clock(), kClickPause);
         const CPoint corner = control->GetPositionInScreen();
         const POINT point{corner.x + local.x, corner.y + local.y};
         if (twice)
