@@ -4,6 +4,7 @@
 #include "game/GameDocument.h"
 #include "interface/ToolFactory.h"
 #include "interface/ToolModelLock.h"
+#include "interface/ToolPalette.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolView.h"
 #include "interface/ToolViewReports.h"
@@ -197,7 +198,8 @@ void ToolState::SetTemporaryTool(int32_t id) {
 }
 
 void ToolState::RestorePaletteTool() {
-    SetTool(kToolArrow);
+    const ToolPalette* palette = ToolPalette::GetCurrent();
+    SetTool(palette ? palette->GetRememberedTool() : kToolArrow);
 }
 
 bool ToolState::RestoreSavedTool() {

@@ -103,7 +103,7 @@ public:
     static void SetNewTaskTool(int32_t taskType);
     // Replaces the current tool until the next key up, keeping the one it replaces.
     static void SetTemporaryTool(int32_t id);
-    // The tool the palette remembers: the arrow tool.
+    // The tool the palette remembers (the arrow tool without a palette).
     static void RestorePaletteTool();
     // Brings back the saved tool, if any, in place of the temporary one: key up, and the game
     // window when the program becomes active again. Whether there was one.

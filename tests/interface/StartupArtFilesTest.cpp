@@ -1,5 +1,5 @@
 #include "mapview/WaveSound.h"
-#include "tests/fixtures/BitmapFileSize.h"
+#include "tests/interface/ArtFileSize.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,8 @@ TEST(StartupArtFilesTest, EveryStartWindowPictureIsThereAtItsSize) {
         {"Resources/101.bmp", 32, 32},
         {"Resources/128.bmp", 32, 32},
     };
-    for (const ArtFile& file : files) {
-        const std::optional<SIZE> size = BitmapFileSize(std::string(CORVANE_DATA_DIR) + "/" + file.path);
-        ASSERT_TRUE(size.has_value()) << file.path;
-        EXPECT_EQ(size->cx, file.width) << file.path;
-        EXPECT_EQ(size->cy, file.height) << file.path;
-    }
+    for (const ArtFile& file : files)
+        ExpectArtFileSize(file.path, file.width, file.height);
 }
 
 // Radio chatter lasts one to two seconds; the switch sounds are short.

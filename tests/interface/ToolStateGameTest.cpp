@@ -24,7 +24,7 @@
 #include "tests/fixtures/LockHeldElsewhere.h"
 #include "tests/fixtures/NotificationLog.h"
 #include "tests/fixtures/PlainForceIcon.h"
-#include "tests/fixtures/SinglePlayerGame.h"
+#include "tests/interface/OwnForcesGame.h"
 
 #include <gtest/gtest.h>
 
@@ -37,30 +37,9 @@
 
 namespace {
 
-// The fixture battle started as a single-player game whose player commands his own forces, every
-// force of his side on the map with an icon, and the arrow tool current in one map view.
+// The fixture battle started with the player commanding his own forces, and one map view.
 class ToolStateGameTest : public ::testing::Test {
 protected:
-    ToolStateGameTest() {
-        m_game.Start();
-        m_player = &m_game.Player();
-        m_player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
-        // The player's new plan holds no forces to give the game plan: his whole side's forces on
-        // the map it is.
-        CKepPtr<ScenForceGroup> forces = new ScenForceGroup;
-        forces->SetSubjectFromForce(*Document().GetLocalSide());
-        Document().PruneGamePlan(forces.Get());
-        for (ScenRealForce* force : ObjectsOf<ScenRealForce>(Document().GetScenarioDatabase()))
-            if (force->GetSide() == Document().GetLocalSide() && force->IsOnMap())
-                m_icons.push_back(std::make_unique<PlainForceIcon>(*force));
-        ToolState::SetTool(kToolArrow);
-    }
-    ~ToolStateGameTest() override {
-        ToolState::Shutdown();
-        ToolSelections::Destroy();
-        m_icons.clear();
-    }
-
     Win32GameDocument& Document() const { return m_game.Document(); }
     bool KeyDown(int32_t key, bool shift = false) {
         ToolDispatchScope dispatch;
@@ -110,11 +89,10 @@ protected:
         ToolSelections::Instance().Select(ToolSelectedForce(force->GetAnimationObject(), 4));
     }
 
-    SinglePlayerGame m_game;
-    ScenHumanPlayer* m_player = nullptr;
-    Win32ToolFactory m_factory;
     CountingToolView m_view;
-    std::vector<std::unique_ptr<GameAnimForce>> m_icons;
+    OwnForcesGame m_game;
+    ScenHumanPlayer* m_player = &m_game.Player();
+    const std::vector<std::unique_ptr<PlainForceIcon>>& m_icons = m_game.GetIcons();
 };
 
 TEST_F(ToolStateGameTest, SpacePausesAndCommaAndFullStopChangeTheSpeedWithinItsRange) {

@@ -46,7 +46,9 @@ protected:
     }
     ~Win32GameViewGameTest() override {
         ForceDataWindow::CloseAll();
+        Document().RemoveMapView(m_view);
         m_view->DestroyWindow();
+        delete m_view;
         Pump();
         SetMainWindow(nullptr);
         m_main.DestroyWindow();

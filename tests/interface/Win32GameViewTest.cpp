@@ -250,6 +250,12 @@ TEST_F(Win32GameViewTest, TheChatLineTakesSixtyCharactersAndGoesToEveryUser) {
     Type('\x1b');
     EXPECT_FALSE(Win32GameView::IsChatMode());
     EXPECT_EQ(network.sent.size(), 1u);
+
+    // What the client hears comes onto the map.
+    std::string heard = "Bert : Hold the bridge";
+    network.Notify(GNClient::kChatLine, &heard);
+    EXPECT_EQ(Newest().text, heard);
+    EXPECT_EQ(Newest().reportType, Win32GameView::kChatType);
 }
 
 // While the chat line is open the keys make characters instead of reaching the tools; Alt still
