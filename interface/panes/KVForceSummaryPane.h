@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CKepFloat.h"
 #include "interface/panes/KVDataSummaryPane.h"
 
 #include <cstdint>
