@@ -1,6 +1,7 @@
 #include "interface/ToolMag.h"
 
 #include "interface/ToolView.h"
+#include "mapview/Win32MapView.h"
 
 void ToolMag::ZoomBy(const ToolMouseEvent& event, int32_t step) {
     if (event.view == nullptr) {
@@ -8,7 +9,7 @@ void ToolMag::ZoomBy(const ToolMouseEvent& event, int32_t step) {
     }
     const int32_t shift = event.view->GetZoomShift();
     const int32_t target = shift + step;
-    if (target < kNearestShift || target > kWidestShift) {
+    if (target < Win32MapView::kNearestShift || target > Win32MapView::kWidestShift) {
         return;
     }
     event.view->ZoomAt(target, {event.x << shift, event.y << shift});

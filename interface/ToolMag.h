@@ -12,9 +12,6 @@ public:
     void OnRightClick(const ToolMouseEvent& event) override { ZoomBy(event, +1); }
     int32_t GetCursor() const override { return CursorUnlessDragging(1); }
 
-    static constexpr int32_t kNearestShift = 1;
-    static constexpr int32_t kWidestShift = 6;
-
 private:
     static void ZoomBy(const ToolMouseEvent& event, int32_t step);
 };

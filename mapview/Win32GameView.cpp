@@ -29,28 +29,30 @@
 
 namespace {
 
-// The pattern brush's bits where the pattern is 1 keep the destination, 0 bits clear it.
+// The destination ANDed with the pattern (DPa): where the halftone pattern paints white the map stays,
+// where it paints black the pixel goes black.
 constexpr DWORD kPatternAnd = 0x00A000C9;
 constexpr int kMessageLeft = 15;
 constexpr int kMessageTop = 5;
-constexpr int kMarkerLeft = 5;
-constexpr int kPanelInset = 3;
+constexpr int kSelectedMarkerLeft = 5;
+constexpr int kMessagePanelInset = 3;
 constexpr int kChatPanelHeight = 22;
-constexpr int kOutlineWidth = 1;
-constexpr int kSelectedOutlineWidth = 2;
+constexpr int kMessagePanelBottomMargin = 8;
+constexpr int kMessageOutlineWidth = 1;
+constexpr int kSelectedMessageOutlineWidth = 2;
 constexpr char kSelectedMarker[] = ">";
 constexpr char kChatCursor[] = "_";
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kEscape = 27;
-constexpr unsigned char kFirstPrintable = 32;
-constexpr unsigned char kDelete = 127;
+constexpr unsigned char kChatBackspace = 8;
+constexpr unsigned char kChatEnter = 13;
+constexpr unsigned char kChatEscape = 27;
+constexpr unsigned char kFirstPrintableCharacter = 32;
+constexpr unsigned char kDeleteCharacter = 127;
 
-struct MessageSounds {
+struct MapMessageSounds {
     Win32DirectXSound strikeReport;
     Win32DirectXSound chat;
     Win32DirectXSound other;
-    MessageSounds() {
+    MapMessageSounds() {
         strikeReport.SetFile("Sounds/UI/StrikeRp.wav");
         chat.SetFile("Sounds/UI/ChatMsg.wav");
         other.SetFile("Sounds/UI/Message.wav");
@@ -68,31 +70,31 @@ struct GameViewState {
     bool chatMode = false;
     std::string chatText;
     ThreadResource messageLock;
-    // 0 until the first paint has aged the messages.
+    // The tick count of the last ageing; none before the first paint.
     DWORD lastTick = 0;
     bool tickRecorded = false;
 };
 
 // Never destroyed: unit icons deleted while the process exits still clear their messages.
-GameViewState& ViewState() {
+GameViewState& GameViewShared() {
     static auto* state = new GameViewState;
     return *state;
 }
 
 // Loaded on first use, so that a program that never shows a message never reads them.
-MessageSounds& Sounds() {
-    static MessageSounds sounds;
+MapMessageSounds& MapMessageSoundSet() {
+    static MapMessageSounds sounds;
     return sounds;
 }
 
 Win32DirectXSound& SoundOfType(int32_t type) {
     switch (type) {
     case Win32GameView::kStrikeReportType:
-        return Sounds().strikeReport;
+        return MapMessageSoundSet().strikeReport;
     case Win32GameView::kChatType:
-        return Sounds().chat;
+        return MapMessageSoundSet().chat;
     default:
-        return Sounds().other;
+        return MapMessageSoundSet().other;
     }
 }
 
@@ -121,8 +123,8 @@ bool IsRightDragUnderWay() {
 }
 
 // Runs on every mouse move of the interface thread, so it allocates nothing.
-void TrackPointer(POINT pointer) {
-    GameViewState& state = ViewState();
+void TrackPointerAtEdges(POINT pointer) {
+    GameViewState& state = GameViewShared();
     const bool wasAtEdge = state.atEdge;
     RECT main{0, 0, 0, 0};
     if (CWnd* window = GetMainWindow(); window != nullptr && window->GetSafeHwnd() != nullptr) {
@@ -146,15 +148,15 @@ void TrackPointer(POINT pointer) {
 }
 
 LRESULT EdgeScrollMouseHook(int code, WPARAM wParam, LPARAM lParam) {
-    GameViewState& state = ViewState();
+    GameViewState& state = GameViewShared();
     if (code == HC_ACTION && (wParam == WM_MOUSEMOVE || wParam == WM_NCMOUSEMOVE)) {
-        TrackPointer(reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt);
+        TrackPointerAtEdges(reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt);
     }
     return CallNextHookEx(state.hook, code, wParam, lParam);
 }
 
 // Every second pixel of the rectangle goes black, so that light text over the map reads.
-void Darken(CDC* dc, const RECT& rect) {
+void DarkenMessagePanel(CDC* dc, const RECT& rect) {
     CBrush* old = dc->SelectObject(CDC::GetHalftoneBrush());
     const COLORREF oldText = dc->SetTextColor(RGB(255, 255, 255));
     const COLORREF oldBack = dc->SetBkColor(RGB(0, 0, 0));
@@ -165,7 +167,7 @@ void Darken(CDC* dc, const RECT& rect) {
 }
 
 // The text in black at every offset of the width around the place but the place itself.
-void DrawOutline(CDC* dc, int x, int y, const std::string& text, int width) {
+void DrawTextOutline(CDC* dc, int x, int y, const std::string& text, int width) {
     dc->SetTextColor(RGB(0, 0, 0));
     const int length = static_cast<int>(text.size());
     for (int dy = -width; dy <= width; ++dy) {
@@ -182,11 +184,11 @@ void DrawPlainText(CDC* dc, int x, int y, const std::string& text, COLORREF colo
     dc->TextOut(x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
-std::string ChatLine() {
-    return Win32GameView::kChatPrompt + ViewState().chatText + kChatCursor;
+std::string ChatLineText() {
+    return Win32GameView::kChatPrompt + GameViewShared().chatText + kChatCursor;
 }
 
-GNClient* GameClient() {
+GNClient* GameNetworkClient() {
     GNNetwork* network = GNNetwork::GetCurrent();
     if (network == nullptr || !network->IsMultiPlayer()) {
         return nullptr;
@@ -197,7 +199,7 @@ GNClient* GameClient() {
 } // namespace
 
 Win32GameView::Win32GameView() {
-    GameViewState& state = ViewState();
+    GameViewState& state = GameViewShared();
     state.chatMode = false;
     state.chatText.clear();
     {
@@ -207,7 +209,7 @@ Win32GameView::Win32GameView() {
         ToolViewReports::Instance().ClearAll();
     }
     ToolView::RedrawAll();
-    if (GNClient* client = GameClient()) {
+    if (GNClient* client = GameNetworkClient()) {
         client->Attach(this);
     }
 }
@@ -220,7 +222,7 @@ void Win32GameView::EnableMouseHook(bool enable) {
     if (enable == m_hookInstalled) {
         return;
     }
-    GameViewState& state = ViewState();
+    GameViewState& state = GameViewShared();
     if (state.hook != nullptr) {
         UnhookWindowsHookEx(state.hook);
         state.hook = nullptr;
@@ -242,25 +244,25 @@ void Win32GameView::EnableMouseHook(bool enable) {
 }
 
 bool Win32GameView::IsAtEdge() {
-    return ViewState().atEdge;
+    return GameViewShared().atEdge;
 }
 
 POINT Win32GameView::GetEdgeStep() {
-    return ViewState().step;
+    return GameViewShared().step;
 }
 
 bool Win32GameView::IsChatMode() {
-    return ViewState().chatMode;
+    return GameViewShared().chatMode;
 }
 
 const std::string& Win32GameView::GetChatText() {
-    return ViewState().chatText;
+    return GameViewShared().chatText;
 }
 
 void Win32GameView::AddMapMessage(const std::string& text, int32_t type, const KSPoint<int32_t>& location,
                                   GameAnimForce* force, const KSColor& colour) {
     {
-        ThreadResourceLock lock(ViewState().messageLock);
+        ThreadResourceLock lock(GameViewShared().messageLock);
         ToolViewReports::Instance().Add(text, type, location, force, colour, kMessageLife);
     }
     PlayMessageSound(type);
@@ -268,7 +270,7 @@ void Win32GameView::AddMapMessage(const std::string& text, int32_t type, const K
 }
 
 void Win32GameView::ForgetMessageForce(const GameAnimForce* force) {
-    ThreadResourceLock lock(ViewState().messageLock);
+    ThreadResourceLock lock(GameViewShared().messageLock);
     ToolViewReports::Instance().ForgetForce(force);
 }
 
@@ -308,7 +310,7 @@ void Win32GameView::GoToCurrentReport() {
     KSPoint<int32_t> location = kNullLocation;
     GameAnimForce* force = nullptr;
     {
-        ThreadResourceLock lock(ViewState().messageLock);
+        ThreadResourceLock lock(GameViewShared().messageLock);
         ToolViewReports& reports = ToolViewReports::Instance();
         const ToolViewReportIterator current(reports);
         if (current.GetCurrentPosition() < 0) {
@@ -332,7 +334,7 @@ void Win32GameView::GoToCurrentReport() {
 
 void Win32GameView::GoToLatestReport() {
     {
-        ThreadResourceLock lock(ViewState().messageLock);
+        ThreadResourceLock lock(GameViewShared().messageLock);
         ToolViewReports::Instance().ShowLatest();
     }
     GoToCurrentReport();
@@ -340,42 +342,42 @@ void Win32GameView::GoToLatestReport() {
 }
 
 bool Win32GameView::OnKeyDown(const InteractionKey& key) {
-    if (ViewState().chatMode && key.virtualKey != VK_MENU) {
+    if (GameViewShared().chatMode && key.virtualKey != VK_MENU) {
         return false;
     }
     return Win32ToolView::OnKeyDown(key);
 }
 
 bool Win32GameView::OnKeyUp(const InteractionKey& key) {
-    if (ViewState().chatMode && key.virtualKey != VK_MENU) {
+    if (GameViewShared().chatMode && key.virtualKey != VK_MENU) {
         return false;
     }
     return Win32ToolView::OnKeyUp(key);
 }
 
 bool Win32GameView::OnChar(const InteractionKey& key) {
-    GameViewState& state = ViewState();
+    GameViewState& state = GameViewShared();
     const auto character = static_cast<unsigned char>(key.virtualKey);
     if (!state.chatMode) {
-        if (character != kEnter || GameClient() == nullptr) {
+        if (character != kChatEnter || GameNetworkClient() == nullptr) {
             return false;
         }
         state.chatMode = true;
         state.chatText.clear();
-    } else if (character == kEnter) {
-        if (GNClient* client = GameClient()) {
+    } else if (character == kChatEnter) {
+        if (GNClient* client = GameNetworkClient()) {
             client->SendChat(kEveryUser, state.chatText);
         }
         state.chatMode = false;
         state.chatText.clear();
-    } else if (character == kEscape) {
+    } else if (character == kChatEscape) {
         state.chatMode = false;
         state.chatText.clear();
-    } else if (character == kBackspace) {
+    } else if (character == kChatBackspace) {
         if (!state.chatText.empty()) {
             state.chatText.pop_back();
         }
-    } else if (character >= kFirstPrintable && character != kDelete) {
+    } else if (character >= kFirstPrintableCharacter && character != kDeleteCharacter) {
         if (state.chatText.size() < kChatLimit) {
             state.chatText.push_back(static_cast<char>(character));
         }
@@ -427,7 +429,7 @@ BOOL Win32GameView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         return TRUE;
     }
     if (message == kEdgeStepMessage) {
-        if (ViewState().atEdge) {
+        if (GameViewShared().atEdge) {
             StepAtEdge();
         }
         *result = 0;
@@ -487,7 +489,7 @@ void Win32GameView::StepAtEdge() {
     if (!IsEnabledUpToTopLevel()) {
         return;
     }
-    const POINT step = ViewState().step;
+    const POINT step = GameViewShared().step;
     ScrollBy(step.x, step.y);
     Redraw();
 }
@@ -499,48 +501,38 @@ void Win32GameView::DrawMap(CDC* dc) {
 }
 
 void Win32GameView::DrawMessages(CDC* dc) {
-    GameViewState& state = ViewState();
+    GameViewState& state = GameViewShared();
     ThreadResourceLock lock(state.messageLock);
     ToolViewReports& reports = ToolViewReports::Instance();
     const ToolViewReportIterator current(reports);
-    const std::vector<int32_t>& indexes = current.GetIndexes();
     CRect client;
     GetClientRect(&client);
-    const int width = client.Width();
-    const int height = client.Height();
-    const int count = static_cast<int>(indexes.size());
+    const int count = static_cast<int>(current.GetIndexes().size());
     if (count > 0) {
-        Darken(dc, {kPanelInset, kPanelInset, width - kPanelInset, count * kMessageLineHeight + 8});
+        DarkenMessagePanel(dc, {kMessagePanelInset, kMessagePanelInset, client.Width() - kMessagePanelInset,
+                                count * kMessageLineHeight + kMessagePanelBottomMargin});
     }
+    const int chatTop = client.Height() - kChatPanelHeight;
     if (state.chatMode) {
-        Darken(dc, {kPanelInset, height - kChatPanelHeight - kPanelInset, width - kPanelInset,
-                    height - kPanelInset});
+        DarkenMessagePanel(dc, {kMessagePanelInset, chatTop - kMessagePanelInset,
+                                client.Width() - kMessagePanelInset, client.Height() - kMessagePanelInset});
     }
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = dc->GetTextColor();
+    // The black outlines of every line first, so that no outline covers a neighbour's letters.
     for (int position = 0; position < count; ++position) {
-        const ToolViewReport& entry = reports.GetEntry(indexes[static_cast<size_t>(position)]);
-        const int y = kMessageTop + kMessageLineHeight * position;
         const bool selected = position == current.GetCurrentPosition();
-        const int outline = selected ? kSelectedOutlineWidth : kOutlineWidth;
-        DrawOutline(dc, kMessageLeft, y, entry.text, outline);
-        if (selected) {
-            DrawOutline(dc, kMarkerLeft, y, kSelectedMarker, outline);
-        }
+        DrawMessageLine(dc, reports.GetEntry(current.GetIndexes()[static_cast<size_t>(position)]), position,
+                        selected, true);
     }
     if (state.chatMode) {
-        const std::string line = ChatLine();
-        DrawOutline(dc, kPanelInset, height - kChatPanelHeight, line, kOutlineWidth);
-        DrawPlainText(dc, kPanelInset, height - kChatPanelHeight, line, RGB(255, 255, 255));
+        const std::string line = ChatLineText();
+        DrawTextOutline(dc, kMessagePanelInset, chatTop, line, kMessageOutlineWidth);
+        DrawPlainText(dc, kMessagePanelInset, chatTop, line, RGB(255, 255, 255));
     }
     for (int position = 0; position < count; ++position) {
-        ToolViewReport& entry = reports.GetEntry(indexes[static_cast<size_t>(position)]);
-        const int y = kMessageTop + kMessageLineHeight * position;
-        const COLORREF colour = entry.colour.GetValue();
-        DrawPlainText(dc, kMessageLeft, y, entry.text, colour);
-        if (position == current.GetCurrentPosition()) {
-            DrawPlainText(dc, kMarkerLeft, y, kSelectedMarker, colour);
-        }
+        ToolViewReport& entry = reports.GetEntry(current.GetIndexes()[static_cast<size_t>(position)]);
+        DrawMessageLine(dc, entry, position, position == current.GetCurrentPosition(), false);
         // Ageing starts from the first time the message is seen.
         if (entry.timeLeft == kMessageLife) {
             entry.timeLeft -= 1;
@@ -550,10 +542,28 @@ void Win32GameView::DrawMessages(CDC* dc) {
     dc->SetBkMode(oldMode);
 }
 
+void Win32GameView::DrawMessageLine(CDC* dc, const ToolViewReport& entry, int position, bool selected,
+                                    bool outline) {
+    const int y = kMessageTop + kMessageLineHeight * position;
+    if (outline) {
+        const int width = selected ? kSelectedMessageOutlineWidth : kMessageOutlineWidth;
+        DrawTextOutline(dc, kMessageLeft, y, entry.text, width);
+        if (selected) {
+            DrawTextOutline(dc, kSelectedMarkerLeft, y, kSelectedMarker, width);
+        }
+        return;
+    }
+    const COLORREF colour = entry.colour.GetValue();
+    DrawPlainText(dc, kMessageLeft, y, entry.text, colour);
+    if (selected) {
+        DrawPlainText(dc, kSelectedMarkerLeft, y, kSelectedMarker, colour);
+    }
+}
+
 // The tick count is taken as an unsigned difference from the last record, so the messages go on
 // ageing when the count wraps after about 49.7 days.
 void Win32GameView::AgeMessages() {
-    GameViewState& state = ViewState();
+    GameViewState& state = GameViewShared();
     bool expired = false;
     {
         ThreadResourceLock lock(state.messageLock);

@@ -8,6 +8,7 @@
 #include <string>
 
 class GameAnimForce;
+class ToolViewReport;
 
 // The map view of a running game. To the scenario view it adds scrolling when the pointer touches
 // an edge of the main window, the reports, strike reports and chat lines that float over the map
@@ -105,6 +106,9 @@ private:
     // The text of a notification that carries one, shown as a chat line.
     static void AddChatLine(const void* data);
     void DrawMessages(CDC* dc);
+    // One message line at its place: its black outline, or its text in its own colour.
+    static void DrawMessageLine(CDC* dc, const ToolViewReport& entry, int position, bool selected,
+                                bool outline);
     static void AgeMessages();
 
     bool m_hookInstalled = false;
