@@ -9,6 +9,7 @@
 #include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/GameAnimRefreshContext.h"
+#include "mapview/Win32GameView.h"
 #include "scenario/forces/ScenBaseForce.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -45,6 +46,8 @@ GameAnimForce::GameAnimForce(ScenBaseForce* force, GameAnimManager* manager) : m
 }
 
 GameAnimForce::~GameAnimForce() {
+    // A report on the map may name the icon long after the force has gone.
+    Win32GameView::ForgetMessageForce(this);
     if (m_force != nullptr && m_force->GetAnimationObject() == this)
         m_force->SetAnimationObject(nullptr);
 }

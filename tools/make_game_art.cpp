@@ -13,6 +13,7 @@
 #include "tools/art/DataButtons.h"
 #include "tools/art/ExplosionFrames.h"
 #include "tools/art/MapPatterns.h"
+#include "tools/art/PresentationArt.h"
 #include "tools/art/SideBarArt.h"
 #include "tools/art/StartupArt.h"
 #include "tools/art/SymbolSheet.h"
@@ -108,6 +109,12 @@ int main(int argc, char** argv) {
     // Before the explosion frames, whose last file the build takes as the mark of all.
     const fs::path pictureFolder = argc == 3 ? fs::path(argv[2]) : fs::path();
     written &= WriteDataWindowArt(folder, argc == 3 ? &pictureFolder : nullptr);
+    for (const StartupArtFile& file : PaintPresentationArt()) {
+        written &= Write(file.picture, folder / file.path);
+        if (argc == 3)
+            written &= file.picture.SavePng(
+                (pictureFolder / ("presentation_" + fs::path(file.path).stem().string() + ".png")).string());
+    }
     for (const ExplosionSequence& sequence : ExplosionSequences()) {
         for (int frame = 0; frame < sequence.frames; ++frame) {
             const ExplosionFrame picture = PaintExplosionFrame(sequence, frame);

@@ -256,4 +256,22 @@ TEST_F(MultiplayerSetupDialogTest, TheJoiningMachineOnlyShowsTheOptionsAndLeaves
     EXPECT_EQ(alerts.texts, std::vector<std::string>{"You were disconnected from the server"});
 }
 
+// A third machine finds the game taken: the host's refusal is told and the set-up closes.
+TEST_F(MultiplayerSetupDialogTest, AMachineTheHostRefusesIsToldWhyAndLeavesTheSetup) {
+    Host();
+    Join("Guest");
+    GNSlaveNetwork third;
+    std::string error;
+    ASSERT_TRUE(third.ConnectToHost("Third", "127.0.0.1:" + std::to_string(host.GetListeningPort()), error))
+        << error;
+    Dialog dialog(third, nullptr);
+    driver.Then([&](HWND) {
+        PumpUntil([&] { return !alerts.texts.empty(); });
+        if (alerts.texts.empty())
+            dialog.CloseCancel();
+    });
+    EXPECT_FALSE(dialog.DoModal());
+    EXPECT_EQ(alerts.texts, std::vector<std::string>{GNServerGameSetupManager::kTwoPlayersText});
+}
+
 } // namespace

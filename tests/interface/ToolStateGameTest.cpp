@@ -12,6 +12,8 @@
 #include "interface/Win32ToolFactory.h"
 #include "mapview/GameAnimTask.h"
 #include "mapview/GameAnimWayPoint.h"
+#include "network/actions/GNPlayerAction.h"
+#include "network/game/GNNetwork.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -436,6 +438,36 @@ TEST_F(ToolStateGameTest, AForceSelectedWhilePausedShowsItsPresentData) {
     SelectOnly(selected);
     EXPECT_EQ(selected->GetAnimationObject()->GetData().location, selected->GetLocation());
     EXPECT_EQ(other->GetAnimationObject()->GetData().location, before);
+}
+
+} // namespace
+
+namespace {
+
+// Current once made: the strikes the player asks for come here instead of into the game.
+class StrikeLog : public GNNetwork {
+public:
+    void SendAction(const GNAction& action) override {
+        if (const auto* strike = dynamic_cast<const GNRequestStrikeAction*>(&action))
+            strikes.emplace_back(strike->GetPlayer(), strike->GetPoint());
+    }
+
+    std::vector<std::pair<ScenHumanPlayer*, KSPoint<int32_t>>> strikes;
+};
+
+// A click asks for a strike on the map point under it for the local player. Without Shift the tool
+// switches to the arrow from inside its own click, and is deleted only once the click is over (the
+// sanitizer build catches a tool running on after it is gone); with Shift it stays for more.
+TEST_F(ToolStateGameTest, AnAirStrikeClickQueuesAStrikeForTheLocalPlayer) {
+    StrikeLog network;
+    m_view.SetZoomShift(2);
+    ToolState::SetTool(kToolAirStrike);
+    Click(100, 60, true);
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolAirStrike);
+    Click(30, 20);
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
+    using Strike = std::pair<ScenHumanPlayer*, KSPoint<int32_t>>;
+    EXPECT_EQ(network.strikes, (std::vector<Strike>{{m_player, {400, 240}}, {m_player, {120, 80}}}));
 }
 
 } // namespace
