@@ -1,6 +1,7 @@
 #include "mapview/Win32StratMapBase.h"
 
 #include "data/map/Map.h"
+#include "foundation/ThreadResource.h"
 #include "game/GameDocument.h"
 #include "game/GamePlan.h"
 #include "game/Win32ScenarioDocument.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -215,6 +217,10 @@ void Win32StratMapBase::DrawForces(CDC* dc) {
     ScenScenario* scenario = document ? document->GetScenario() : nullptr;
     if (!scenario)
         return;
+    // Painting is no step's notification: a step must not move the forces while they are read.
+    std::optional<ThreadResourceLock> stepLock;
+    if (auto* game = dynamic_cast<GameDocument*>(document))
+        stepLock.emplace(game->GetStepLock());
     const auto place = [this](const KSPoint<int32_t>& point) { return MapToControl(point); };
     ScenSide* own = document->GetLocalSide();
     if (!document->IsGame() || !own) {

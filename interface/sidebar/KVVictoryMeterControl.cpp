@@ -81,6 +81,10 @@ void KVVictoryMeterControl::ReceiveNotification(int32_t code, void* data) {
         m_side = nullptr;
 }
 
+bool KVVictoryMeterControl::TakesQueued(int32_t code) const {
+    return code == ScenSide::kVictoryRatiosUpdated;
+}
+
 double KVVictoryMeterControl::LeanOf(int32_t standing) {
     const float lean = float((double(standing) / 4096.0 + 1.0) * 0.5);
     return std::clamp(double(lean), 0.0, 1.0);

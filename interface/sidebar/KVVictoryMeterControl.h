@@ -34,6 +34,8 @@ public:
     // The meter at a standing (20.12).
     static void DrawStanding(CDC* dc, int32_t standing);
     void ReceiveNotification(int32_t code, void* data) override;
+    // Of the side's notifications from the game thread only the new ratios concern the meter.
+    bool TakesQueued(int32_t code) const override;
 
     // The needle's lean for a standing (20.12): 0 the lose end, 0.5 even, 1 the win end.
     static double LeanOf(int32_t standing);

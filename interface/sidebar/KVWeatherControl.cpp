@@ -1,5 +1,7 @@
 #include "interface/sidebar/KVWeatherControl.h"
 
+#include "foundation/ThreadResource.h"
+#include "game/GameDocument.h"
 #include "game/GameEventThread.h"
 #include "game/ScenarioDocument.h"
 #include "interface/sidebar/SideBarArtFiles.h"
@@ -10,6 +12,7 @@
 #include "scenario/core/ScenWeatherRegion.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -122,6 +125,9 @@ void KVWeatherControl::Refresh() {
     const ScenWeatherRegion* region = scenario ? scenario->GetWeatherRegion() : nullptr;
     if (!region)
         return;
+    std::optional<ThreadResourceLock> stepLock;
+    if (auto* game = dynamic_cast<GameDocument*>(document))
+        stepLock.emplace(game->GetStepLock());
     HourlyWeather weather;
     region->GetWeatherNow(weather);
     if (m_weather == weather)
