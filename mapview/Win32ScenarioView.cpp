@@ -4,6 +4,11 @@
 #include "game/Win32GameDocument.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/Win32GameAnimRefreshContext.h"
+#include "mapview/Win32MapInfoPopup.h"
+
+Win32ScenarioView::Win32ScenarioView() : Win32MapView(this) {}
+
+Win32ScenarioView::~Win32ScenarioView() = default;
 
 void Win32ScenarioView::AttachDocument(Win32GameDocument* document) {
     m_document = document;
@@ -66,4 +71,40 @@ void Win32ScenarioView::DrawMap(CDC* dc) {
     const CPoint origin = GetMapOrigin();
     Win32GameAnimRefreshContext context(dc, -origin.x, -origin.y, this);
     manager.Refresh(context);
+}
+
+BOOL Win32ScenarioView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+    return Win32MapView::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void Win32ScenarioView::PostNcDestroy() {
+    Win32MapView::PostNcDestroy();
+}
+
+void Win32ScenarioView::DrawRubberBand(const KSRect<int32_t>& rect) {
+    m_rubberBand = rect;
+}
+
+void Win32ScenarioView::MoveRubberBand(const KSRect<int32_t>& newRect, const KSRect<int32_t>&) {
+    m_rubberBand = newRect;
+}
+
+void Win32ScenarioView::EraseRubberBand() {
+    m_rubberBand = KSRect<int32_t>(-1, -1, -1, -1);
+}
+
+void Win32ScenarioView::ShowData(const ToolSelectedObject&) {}
+
+bool Win32ScenarioView::HitTestPopup(const KSPoint<int32_t>&) {
+    return false;
+}
+
+void Win32ScenarioView::HidePopup() {}
+
+COLORREF Win32ScenarioView::SightLineColour(int32_t) {
+    return kSightLineLow;
+}
+
+COLORREF Win32ScenarioView::SightAreaColour(int32_t) {
+    return kSightAreaOrigin;
 }
