@@ -52,6 +52,12 @@ void ToolView::ForEachErase() {
     }
 }
 
+void ToolView::ForEachClearSightArea() {
+    for (ToolView* view : RegisteredViews()) {
+        view->ClearSightArea();
+    }
+}
+
 void ToolView::ForEachAfterSwitch() {
     for (ToolView* view : RegisteredViews()) {
         view->AfterToolSwitch();

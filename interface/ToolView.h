@@ -73,6 +73,7 @@ public:
     // Every registered view, in creation order.
     static void ForEachErase();
     static void ForEachAfterSwitch();
+    static void ForEachClearSightArea();
 
     void ShowAtCurrentZoom(const KSPoint<int32_t>& point);
     // Recentres the view on the point unless it lies inside the view, its outermost pixels excluded.
