@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int32_t kOwnForce = 4;
+constexpr int32_t kPathTestOwnForce = 4;
 
 // The fixture battle as a single-player game, every force of the player's side on the map with an
 // icon, the arrow tool current, and a view at zoom shift 1.
@@ -79,7 +79,7 @@ protected:
     const ToolPathDisplay* Display() const { return ToolSelections::Instance().GetPathDisplay(); }
     GameAnimForce* SelectFirstOwnForce() {
         GameAnimForce* icon = m_icons.front().get();
-        ToolSelections::Instance().Select(ToolSelectedForce(icon, kOwnForce));
+        ToolSelections::Instance().Select(ToolSelectedForce(icon, kPathTestOwnForce));
         return icon;
     }
 
