@@ -10,6 +10,7 @@
 #include "interface/KVEndGameConfirmationDialog.h"
 #include "interface/KVSideBar.h"
 #include "interface/KVSurrenderDialog.h"
+#include "interface/RunUntilDialog.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
 #include "mapview/GameAnimForce.h"
@@ -103,9 +104,6 @@ void ReportGameFileFailure(const std::string& text) {
 }
 
 } // namespace
-
-// The run-until dialog comes with the battle effects; until then the command does nothing.
-void ShowRunUntilDialog() {}
 
 void KVGameWindow::RegisterResources() {
     platform::ResourceTable& table = platform::ResourceTable::Instance();
