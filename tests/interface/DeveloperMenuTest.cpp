@@ -5,6 +5,7 @@
 #include "interface/KVGameWindow.h"
 #include "interface/RunUntilDialog.h"
 #include "interface/ToolPath.h"
+#include "interface/ToolPathDisplay.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
 #include "interface/Win32ToolFactory.h"
@@ -277,6 +278,67 @@ TEST_F(RunUntilDialogTest, CancelClosesTheDialogAndRunsNothing) {
     ClickOn(dialog, IDCANCEL);
     EXPECT_EQ(RunUntilDialog::GetCurrent(), nullptr);
     EXPECT_EQ(Document().GetEffectiveSpeed(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The sight and path tools at work in the game view at zoom 3, chosen in the menu and used with
+// the mouse, as pictures.
+class InGameToolPicturesTest : public DeveloperMenuTest {
+protected:
+    InGameToolPicturesTest() {
+        m_window->GetGameView()->SetZoomAndScroll(3, 0, 0);
+        Pump();
+    }
+    // The screen point of a map point; the view starts 210 pixels from the left.
+    POINT OnScreen(const KSPoint<int32_t>& point) const {
+        const CPoint scroll = m_window->GetGameView()->GetScroll();
+        return {210 + (point.GetX() >> 3) - scroll.x, (point.GetY() >> 3) - scroll.y};
+    }
+    // A click, and the time after it in which a second would have made a double click.
+    void ClickAt(const KSPoint<int32_t>& point) {
+        InputInjector::Click(OnScreen(point));
+        Pump();
+        session.Clock().Advance(1000);
+        Pump();
+    }
+    void Save(const std::string& name) {
+        Pump();
+        EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen((Screenshots() / name).string()));
+    }
+};
+
+TEST_F(InGameToolPicturesTest, APathWithTheCellsItsSearchVisited) {
+    ChooseFromMenu({'T', VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN});
+    ClickAt({1200, 2600});
+    ClickAt({5600, 3900});
+    EXPECT_EQ(ToolState::GetActiveToolId(), kToolArrow);
+    ASSERT_NE(ToolSelections::Instance().GetPathDisplay(), nullptr);
+    EXPECT_FALSE(ToolSelections::Instance().GetPathDisplay()->GetVisitedCells().empty());
+    Save("path_display.png");
+}
+
+TEST_F(InGameToolPicturesTest, ASightLineWhileDraggingAndASightArea) {
+    Win32GameView& view = *m_window->GetGameView();
+    ChooseFromMenu({'T', VK_RETURN});
+    ASSERT_EQ(ToolState::GetActiveToolId(), kToolLOS);
+    InputInjector::PressButton(OnScreen({1500, 3000}));
+    InputInjector::MoveMouse(OnScreen({3000, 3600}));
+    InputInjector::MoveMouse(OnScreen({7600, 4500}));
+    Pump();
+    EXPECT_EQ(view.GetSightLines().size(), 50u);
+    Save("sight_line.png");
+    InputInjector::ReleaseButton(OnScreen({7600, 4500}));
+    Pump();
+    EXPECT_TRUE(view.GetSightLines().empty());
+
+    ChooseFromMenu({'T', VK_DOWN, VK_RETURN});
+    ASSERT_EQ(ToolState::GetActiveToolId(), kToolLOSArea);
+    ClickAt({4000, 3500});
+    EXPECT_GT(view.GetSightArea().size(), 1u);
+    Save("sight_area.png");
 }
 
 } // namespace
