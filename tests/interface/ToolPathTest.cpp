@@ -255,3 +255,30 @@ TEST_F(ToolPathTest, ABridgeDemolishedOnTheGameThreadDuringSearches) {
 }
 
 } // namespace
+
+#include "foundation/KSMapViewOptions.h"
+#include "interface/Win32ToolPathDisplay.h"
+#include "mapview/Win32GameAnimRefreshContext.h"
+#include "platform/testing/HeadlessSession.h"
+#include "tests/fixtures/MemoryCanvas.h"
+
+namespace {
+
+// The display draws from its own copy of the visited cells: a red pixel at each cell's centre, the
+// route over them.
+TEST(Win32ToolPathDisplayTest, ARedPixelAtEachVisitedCellAndTheRouteOverThem) {
+    platform::test::HeadlessSession session;
+    MemoryCanvas canvas(64, 64, RGB(255, 255, 255));
+    KSMapViewOptions options;
+    options.SetZoomShift(2);
+    Win32GameAnimRefreshContext context(&canvas.dc, 0, 0, &options);
+    const Win32ToolPathDisplay display({{40, 200}, {200, 200}}, {{20, 20}, {100, 60}, {220, 20}});
+    display.Draw(context);
+    EXPECT_EQ(canvas.Pixel(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.Pixel(25, 15), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.Pixel(55, 5), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.CountPixels(RGB(255, 0, 0)), 3);
+    EXPECT_GT(canvas.CountPixels(RGB(0, 255, 0)), 20);
+}
+
+} // namespace
