@@ -54,7 +54,9 @@ void ToolView::ForEachErase() {
 
 void ToolView::ForEachClearSightArea() {
     for (ToolView* view : RegisteredViews()) {
-        view->ClearSightArea();
+        if (!view->GetSightArea().empty()) {
+            view->ClearSightArea();
+        }
     }
 }
 
