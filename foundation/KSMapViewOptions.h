@@ -34,6 +34,8 @@ public:
     static constexpr int kUnitsFlag = 7;
     static constexpr int kLinesOfCommandFlag = 8;
     static constexpr int kEliminatedUnitsFlag = 9;
+    // The last display flag, off after construction: only a view command flips it.
+    static constexpr int kSpareFlag = 12;
     static constexpr int16_t kDefaultZoomShift = 6;
 
     virtual ~KSMapViewOptions() = default;

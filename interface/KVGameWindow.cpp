@@ -9,6 +9,7 @@
 #include "game/Win32GameDocument.h"
 #include "interface/KVEndGameConfirmationDialog.h"
 #include "interface/KVSurrenderDialog.h"
+#include "interface/RunUntilDialog.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
 #include "interface/sidebar/KVSideBar.h"
@@ -104,9 +105,6 @@ void ReportGameFileFailure(const std::string& text) {
 }
 
 } // namespace
-
-// The run-until dialog comes with the battle effects; until then the command does nothing.
-void ShowRunUntilDialog() {}
 
 void KVGameWindow::RegisterResources() {
     platform::ResourceTable& table = platform::ResourceTable::Instance();

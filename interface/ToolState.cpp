@@ -1,5 +1,6 @@
 #include "interface/ToolState.h"
 
+#include "data/map/Map.h"
 #include "foundation/KSSubject.h"
 #include "game/GameDocument.h"
 #include "interface/ToolFactory.h"
@@ -8,6 +9,7 @@
 #include "interface/ToolSelections.h"
 #include "interface/ToolView.h"
 #include "interface/ToolViewReports.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 
 #include <algorithm>
@@ -168,6 +170,15 @@ bool ToolState::IsTemporary() const {
 
 void ToolState::SetTool(int32_t id) {
     SwitchTool(CreateToolById(id, false));
+}
+
+KSPoint<int32_t> ToolState::ClampedMapPoint(const ToolMouseEvent& event) {
+    const int32_t shift = event.view != nullptr ? event.view->GetZoomShift() : 0;
+    KSPoint<int32_t> point(event.x << shift, event.y << shift);
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (const Map* map = scenario ? scenario->GetMap() : nullptr)
+        map->ClampPoint(point);
+    return point;
 }
 
 void ToolState::SetPathTool(int32_t kind, int32_t movementSetting) {

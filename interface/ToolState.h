@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/KSGeometry.h"
 #include "interface/ToolKeys.h"
 
 #include <cstdint>
@@ -118,6 +119,9 @@ public:
 
 protected:
     int32_t CursorUnlessDragging(int32_t cursor) const { return m_dragging ? kDragCursor : cursor; }
+    // The map point under the pointer at the view's zoom, moved into the scenario's map when it lies
+    // outside.
+    static KSPoint<int32_t> ClampedMapPoint(const ToolMouseEvent& event);
 
 private:
     bool m_dragging = false;

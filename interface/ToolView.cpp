@@ -56,6 +56,14 @@ void ToolView::ForEachErase() {
     }
 }
 
+void ToolView::ForEachClearSightArea() {
+    for (ToolView* view : RegisteredViews()) {
+        if (!view->GetSightArea().empty()) {
+            view->ClearSightArea();
+        }
+    }
+}
+
 void ToolView::ForEachAfterSwitch() {
     for (ToolView* view : RegisteredViews()) {
         view->AfterToolSwitch();

@@ -16,6 +16,9 @@ class ToolSelectedObject;
 class ToolView : public KSObserver, public KSMapViewOptions {
 public:
     static constexpr int32_t kRefreshTick = 9005;
+    // The visibility that marks a sight area's own origin cell; any value below 0 draws as the
+    // origin.
+    static constexpr int32_t kSightOrigin = -4095;
 
     // One cell of a line-of-sight result: its place in map units and how well it is seen (20.12
     // fixed point).
@@ -72,6 +75,7 @@ public:
     // Every registered view, in creation order.
     static void ForEachErase();
     static void ForEachAfterSwitch();
+    static void ForEachClearSightArea();
 
     void ShowAtCurrentZoom(const KSPoint<int32_t>& point);
     // Recentres the view on the point unless it lies inside the view, its outermost pixels excluded.

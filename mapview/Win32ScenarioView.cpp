@@ -1,9 +1,71 @@
 #include "mapview/Win32ScenarioView.h"
 
+#include "data/map/Map.h"
+#include "data/map/MapTerrainTable.h"
+#include "datawindows/TaskDataWindow.h"
+#include "foundation/KSColor.h"
 #include "foundation/ThreadResource.h"
+#include "game/GameTask.h"
 #include "game/Win32GameDocument.h"
+#include "interface/ToolSelectedObject.h"
+#include "interface/ToolSelections.h"
+#include "interface/ToolState.h"
+#include "interface/Win32ToolPathDisplay.h"
 #include "mapview/GameAnimManager.h"
+#include "mapview/GameAnimTask.h"
+#include "mapview/GameAnimWayPoint.h"
+#include "mapview/MapViewSubject.h"
 #include "mapview/Win32GameAnimRefreshContext.h"
+#include "mapview/Win32MapInfoPopup.h"
+#include "platform/framework/CBrush.h"
+#include "platform/framework/CCmdUI.h"
+#include "platform/framework/CPaintDC.h"
+#include "platform/framework/CPen.h"
+#include "scenario/core/ScenSide.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The kinds of the path commands: two commands per kind, one for units on foot, one motorised.
+constexpr int32_t kOnFootPathClass = 1;
+constexpr int32_t kMotorisedPathClass = 5;
+constexpr int32_t kFirstUnitPathKind = 4;
+constexpr int32_t kWayPointKind = 13;
+// The altitude below which no profile starts, so that a low line keeps its height above the floor.
+constexpr int32_t kProfileFloorStart = 1000;
+// A sight line's under-stroke and its coloured stroke.
+constexpr int kSightShadowWidth = 5;
+constexpr int kSightStrokeWidth = 3;
+
+// The eight rows of a checkerboard whose pixel (0, 0) is clear (0 bits take the text colour).
+constexpr WORD kScenarioCheckerRows[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+// The raster operations that keep a pattern's 0 bits black over the destination, then merge the
+// colour into them: D AND P, then D OR P.
+constexpr DWORD kScenarioPatAnd = 0x00A000C9;
+constexpr DWORD kScenarioPatOr = 0x00FA0089;
+
+// Selects a GDI object for as long as it lives.
+template <typename Object>
+class ScenarioSelected {
+public:
+    ScenarioSelected(CDC* dc, Object* object) : m_dc(dc), m_old(dc->SelectObject(object)) {}
+    ~ScenarioSelected() { m_dc->SelectObject(m_old); }
+    ScenarioSelected(const ScenarioSelected&) = delete;
+    ScenarioSelected& operator=(const ScenarioSelected&) = delete;
+
+private:
+    CDC* m_dc;
+    Object* m_old;
+};
+
+} // namespace
+
+Win32ScenarioView::Win32ScenarioView() : Win32MapView(this) {}
+
+Win32ScenarioView::~Win32ScenarioView() = default;
 
 void Win32ScenarioView::AttachDocument(Win32GameDocument* document) {
     m_document = document;
@@ -19,6 +81,14 @@ void Win32ScenarioView::CloseFrame() {
     Win32MapView::CloseFrame();
 }
 
+void Win32ScenarioView::PostNcDestroy() {
+    if (Win32GameDocument* document = m_document) {
+        m_document = nullptr;
+        document->RemoveMapView(this);
+    }
+    Win32MapView::PostNcDestroy();
+}
+
 BOOL Win32ScenarioView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message == WM_CREATE)
         SetWindow(GetSafeHwnd());
@@ -27,6 +97,98 @@ BOOL Win32ScenarioView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRE
         return TRUE;
     }
     return Win32MapView::OnWndMsg(message, wParam, lParam, result);
+}
+
+BOOL Win32ScenarioView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+    if (code == CN_UPDATE_COMMAND_UI && extra != nullptr && UpdateCommand(id, static_cast<CCmdUI*>(extra)))
+        return TRUE;
+    if (code == 0 && (OnToolCommand(id) || OnViewOptionCommand(id)))
+        return TRUE;
+    return Win32MapView::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+bool Win32ScenarioView::OnToolCommand(UINT id) {
+    if (id == kLineOfSightCommand || id == kLineOfSightAreaCommand) {
+        ToolState::SetTool(id == kLineOfSightCommand ? kToolLOS : kToolLOSArea);
+        return true;
+    }
+    if (id >= kFirstBestPathCommand && id <= kLastBestPathCommand) {
+        const int32_t offset = static_cast<int32_t>(id - kFirstBestPathCommand);
+        ToolState::SetPathTool(offset / 2, id % 2 == 1 ? kOnFootPathClass : kMotorisedPathClass);
+        return true;
+    }
+    if (id >= kFirstUnitPathCommand && id <= kLastUnitPathCommand) {
+        ToolState::SetPathTool(kFirstUnitPathKind + static_cast<int32_t>(id - kFirstUnitPathCommand),
+                               kOnFootPathClass);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The display flag a toggling command flips; -1 for any other command.
+int ScenarioToggledFlag(UINT id) {
+    switch (id) {
+    case Win32ScenarioView::kSpareFlagCommand:
+        return KSMapViewOptions::kSpareFlag;
+    case Win32ScenarioView::kEliminatedUnitsCommand:
+        return KSMapViewOptions::kEliminatedUnitsFlag;
+    case Win32ScenarioView::kObjectivesCommand:
+        return KSMapViewOptions::kObjectivesFlag;
+    case Win32ScenarioView::kUnitsCommand:
+        return KSMapViewOptions::kUnitsFlag;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+bool Win32ScenarioView::OnViewOptionCommand(UINT id) {
+    KSMapViewOptions& options = *GetOptions();
+    if (const int flag = ScenarioToggledFlag(id); flag >= 0) {
+        options.SetFlag(flag, !options.GetFlag(flag));
+        options.OptionsChanged();
+        return true;
+    }
+    if (id == kMilitarySymbolsCommand) {
+        options.ToggleOption();
+        InvalidateAll();
+        MapViewSubject().Notify(kDisplayOptionsChanged, &options);
+        return true;
+    }
+    if (id >= kFirstLevelCommand && id <= kLastLevelCommand) {
+        options.SetLevel(static_cast<int32_t>(id) - static_cast<int32_t>(kLevelCommandBase));
+        return true;
+    }
+    return false;
+}
+
+bool Win32ScenarioView::UpdateCommand(UINT id, CCmdUI* update) const {
+    const KSMapViewOptions& options = *GetOptions();
+    if (id >= kFirstUnitPathCommand && id <= kLastUnitPathCommand) {
+        update->Enable(ToolSelections::Instance().GetForces().size() == 1);
+        return true;
+    }
+    if (id >= kFirstBestPathCommand && id <= kLastBestPathCommand) {
+        update->Enable(TRUE);
+        return true;
+    }
+    if (const int flag = ScenarioToggledFlag(id); flag >= 0) {
+        update->SetCheck(options.GetFlag(flag) ? 1 : 0);
+        return true;
+    }
+    if (id == kMilitarySymbolsCommand) {
+        update->SetCheck(options.GetSymbolOptions().militarySymbols != 0 ? 1 : 0);
+        return true;
+    }
+    if (id >= kFirstLevelCommand && id <= kLastLevelCommand) {
+        update->SetRadio(static_cast<int32_t>(id) ==
+                         options.GetSymbolOptions().symbolType + static_cast<int32_t>(kLevelCommandBase));
+        return true;
+    }
+    return false;
 }
 
 void Win32ScenarioView::GetScrollOrigin(int32_t& x, int32_t& y) const {
@@ -66,4 +228,215 @@ void Win32ScenarioView::DrawMap(CDC* dc) {
     const CPoint origin = GetMapOrigin();
     Win32GameAnimRefreshContext context(dc, -origin.x, -origin.y, this);
     manager.Refresh(context);
+    if (auto* path = dynamic_cast<Win32ToolPathDisplay*>(ToolSelections::Instance().GetPathDisplay()))
+        path->Draw(context);
+    if (IsBandSet(m_rubberBand))
+        DrawBand(dc, m_rubberBand);
+    if (!GetSightLines().empty())
+        DrawSightLines(dc);
+    if (!GetSightArea().empty())
+        DrawSightArea(dc);
+    if (m_popup && m_popup->IsVisible())
+        DrawPopup(dc);
+}
+
+bool Win32ScenarioView::IsBandSet(const KSRect<int32_t>& band) {
+    const KSPoint<int32_t> none(-1, -1);
+    return band.GetTopLeft() != none || band.GetBottomRight() != none;
+}
+
+void Win32ScenarioView::DrawRubberBand(const KSRect<int32_t>& rect) {
+    m_rubberBand = rect;
+    DrawBandOnWindow(m_rubberBand);
+}
+
+void Win32ScenarioView::MoveRubberBand(const KSRect<int32_t>& newRect, const KSRect<int32_t>&) {
+    DrawBandOnWindow(m_rubberBand);
+    m_rubberBand = newRect;
+    DrawBandOnWindow(m_rubberBand);
+}
+
+void Win32ScenarioView::EraseRubberBand() {
+    DrawBandOnWindow(m_rubberBand);
+    m_rubberBand = KSRect<int32_t>(-1, -1, -1, -1);
+}
+
+void Win32ScenarioView::DrawBandOnWindow(const KSRect<int32_t>& band) {
+    if (GetSafeHwnd() == nullptr || !IsBandSet(band))
+        return;
+    CClientDC dc(GetSafeHwnd());
+    DrawBand(&dc, band);
+}
+
+// XOR with a black dotted pen over the device's opaque white background: the dots leave the pixels,
+// the gaps invert them, so a second drawing restores the picture.
+void Win32ScenarioView::DrawBand(CDC* dc, const KSRect<int32_t>& band) const {
+    const int16_t shift = GetZoomShift();
+    const CPoint origin = GetMapOrigin();
+    const int left = (band.GetLeft() >> shift) + origin.x;
+    const int top = (band.GetTop() >> shift) + origin.y;
+    const int right = (band.GetRight() >> shift) + origin.x;
+    const int bottom = (band.GetBottom() >> shift) + origin.y;
+    CPen dotted(PS_DOT, 0, RGB(0, 0, 0));
+    ScenarioSelected<CPen> pen(dc, &dotted);
+    const int oldMode = dc->SetROP2(R2_XORPEN);
+    dc->MoveTo(left, top);
+    dc->LineTo(right, top);
+    dc->LineTo(right, bottom);
+    dc->LineTo(left, bottom);
+    dc->LineTo(left, top);
+    dc->SetROP2(oldMode);
+}
+
+COLORREF Win32ScenarioView::SightLineColour(int32_t visibility) {
+    const double fraction = std::clamp(static_cast<double>(visibility) / 4096.0, 0.0, 1.0);
+    const KSColor low(GetRValue(kSightLineLow), GetGValue(kSightLineLow), GetBValue(kSightLineLow));
+    const KSColor high(GetRValue(kSightLineHigh), GetGValue(kSightLineHigh), GetBValue(kSightLineHigh));
+    return KSColor(low, high, fraction).GetValue();
+}
+
+COLORREF Win32ScenarioView::SightAreaColour(int32_t visibility) {
+    if (visibility < 0)
+        return kSightAreaOrigin;
+    const int grey = static_cast<int>((static_cast<int64_t>(visibility) * 255 >> 12) & 0xFF);
+    return RGB(grey, grey, grey);
+}
+
+CPoint Win32ScenarioView::SightClientPoint(const KSPoint<int32_t>& cell) const {
+    return MapToClient(cell);
+}
+
+// A record seen from the line's start is reached with a line, an unseen one only moved to.
+void Win32ScenarioView::DrawSightLines(CDC* dc) const {
+    const std::vector<SightRecord>& lines = GetSightLines();
+    {
+        CPen shadow(PS_SOLID, kSightShadowWidth, RGB(0, 0, 0));
+        ScenarioSelected<CPen> pen(dc, &shadow);
+        dc->MoveTo(SightClientPoint(lines.front().cell));
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const CPoint to = SightClientPoint(lines[i].cell);
+            if (lines[i].visibility > 0)
+                dc->LineTo(to);
+            else
+                dc->MoveTo(to);
+        }
+    }
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].visibility <= 0)
+            continue;
+        CPen stroke(PS_SOLID, kSightStrokeWidth, SightLineColour(lines[i].visibility));
+        ScenarioSelected<CPen> pen(dc, &stroke);
+        dc->MoveTo(SightClientPoint(lines[i - 1].cell));
+        dc->LineTo(SightClientPoint(lines[i].cell));
+    }
+    DrawSightProfile(dc);
+}
+
+// The ground along the line, drawn as ticks standing off to its side, each as long as its record's
+// height above the lowest record.
+void Win32ScenarioView::DrawSightProfile(CDC* dc) const {
+    const std::vector<SightRecord>& lines = GetSightLines();
+    const CPoint first = SightClientPoint(lines.front().cell);
+    const CPoint last = SightClientPoint(lines.back().cell);
+    const Map* map = GetMap();
+    const MapTerrainTable* terrain = map != nullptr ? map->GetTerrainTable() : nullptr;
+    if (first == last || terrain == nullptr)
+        return;
+    std::vector<int32_t> altitudes;
+    altitudes.reserve(lines.size());
+    int32_t lowest = kProfileFloorStart;
+    for (const SightRecord& record : lines) {
+        altitudes.push_back(terrain->GetTerrainCodeAt(record.cell));
+        lowest = std::min(lowest, altitudes.back());
+    }
+    const int64_t dx = first.x - last.x;
+    const int64_t dy = first.y - last.y;
+    const int64_t distance = static_cast<int64_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    if (distance == 0)
+        return;
+    const int64_t px = dy * 100 / distance;
+    const int64_t py = -(dx * 100 / distance);
+    const int64_t scale = int64_t{4} << GetZoomShift();
+    CPen tick(PS_SOLID, 0, RGB(0, 0, 0));
+    ScenarioSelected<CPen> pen(dc, &tick);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const CPoint at = SightClientPoint(lines[i].cell);
+        const int64_t height = altitudes[i] - lowest;
+        const int baseX = at.x + static_cast<int>(px / 25);
+        const int baseY = at.y + static_cast<int>(py / 25);
+        dc->MoveTo(baseX, baseY);
+        dc->LineTo(baseX + static_cast<int>(height * px / scale),
+                   baseY + static_cast<int>(height * py / scale));
+    }
+}
+
+// Every second pixel of each record's square, in a checkerboard fixed to the map so that it does not
+// crawl while the map scrolls. Two pattern blits per square: the first blacks out the pattern's
+// pixels, the second merges the colour into them.
+void Win32ScenarioView::DrawSightArea(CDC* dc) const {
+    CRect client;
+    GetClientRect(&client);
+    CBitmap checkers;
+    checkers.CreateBitmap(8, 8, 1, 1, kScenarioCheckerRows);
+    CBrush pattern(&checkers);
+    const CPoint origin = GetMapOrigin();
+    const CPoint oldOrigin = dc->SetBrushOrg(((origin.x % 2) + 2) % 2, ((origin.y % 2) + 2) % 2);
+    ScenarioSelected<CBrush> brush(dc, &pattern);
+    const COLORREF oldText = dc->GetTextColor();
+    const COLORREF oldBack = dc->GetBkColor();
+    for (const SightRecord& record : GetSightArea()) {
+        const KSPoint<int32_t>& cell = record.cell;
+        const CPoint topLeft =
+            MapToClient(KSPoint<int32_t>(cell.GetX() - kSightAreaHalfSide, cell.GetY() - kSightAreaHalfSide));
+        const CPoint bottomRight =
+            MapToClient(KSPoint<int32_t>(cell.GetX() + kSightAreaHalfSide, cell.GetY() + kSightAreaHalfSide));
+        CRect square(topLeft, bottomRight);
+        if (!square.IntersectRect(&square, &client))
+            continue;
+        dc->SetTextColor(RGB(0, 0, 0));
+        dc->SetBkColor(RGB(255, 255, 255));
+        dc->PatBlt(square.left, square.top, square.Width(), square.Height(), kScenarioPatAnd);
+        dc->SetTextColor(SightAreaColour(record.visibility));
+        dc->SetBkColor(RGB(0, 0, 0));
+        dc->PatBlt(square.left, square.top, square.Width(), square.Height(), kScenarioPatOr);
+    }
+    dc->SetTextColor(oldText);
+    dc->SetBkColor(oldBack);
+    dc->SetBrushOrg(oldOrigin);
+}
+
+void Win32ScenarioView::DrawPopup(CDC*) {}
+
+void Win32ScenarioView::ShowData(const ToolSelectedObject& selected) {
+    const auto* wayPoint = dynamic_cast<const ToolSelectedWayPoint*>(&selected);
+    if (selected.GetKind() != kWayPointKind || wayPoint == nullptr || wayPoint->GetWayPoint() == nullptr)
+        return;
+    GameAnimTask* task = wayPoint->GetWayPoint()->GetAnimTask();
+    GameDocument* game = m_document;
+    if (task == nullptr || game == nullptr)
+        return;
+    ScenTask* shown = nullptr;
+    {
+        ThreadResourceLock stepLock(game->GetStepLock());
+        ScenSide* side = game->GetLocalSide();
+        if (task->GetScenTask() != nullptr)
+            shown = task->GetScenTask();
+        else if (task->GetGameTask() != nullptr && side != nullptr)
+            shown = side->FindTaskByGameTaskId(task->GetGameTask()->GetTaskId());
+    }
+    TaskDataWindow::ShowForTask(shown, GetParent());
+}
+
+bool Win32ScenarioView::HitTestPopup(const KSPoint<int32_t>& viewPoint) {
+    if (!m_popup || !m_popup->IsVisible())
+        return false;
+    const CPoint client = MapPixelToClient(CPoint(viewPoint.GetX(), viewPoint.GetY()));
+    return m_popupRect.PtInRect(client) != FALSE;
+}
+
+void Win32ScenarioView::HidePopup() {
+    if (!m_popup || !m_popup->IsVisible())
+        return;
+    m_popup->SetVisible(false);
+    Redraw();
 }

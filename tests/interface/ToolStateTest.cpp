@@ -69,13 +69,16 @@ TEST_F(ToolStateTest, SwitchingByIdReplacesTheToolAndTellsTheViews) {
 TEST_F(ToolStateTest, PathAndNewTaskToolsComeFromTheFactory) {
     ToolState::SetPathTool(8, 1);
     EXPECT_EQ(CurrentId(), kToolArrow);
+    // The unit's kinds need a unit selected.
     ToolState::SetPathTool(7, 5);
+    EXPECT_EQ(CurrentId(), kToolArrow);
+    ToolState::SetPathTool(3, 5);
     ASSERT_EQ(CurrentId(), kToolPath);
     EXPECT_EQ(static_cast<ToolPath*>(ToolState::GetCurrent())->GetMovementSetting(), 5);
     ToolState::SetNewTaskTool(9);
     EXPECT_EQ(CurrentId(), kToolNewTask);
     EXPECT_EQ(ToolState::GetCurrent()->GetCursor(), 14);
-    EXPECT_EQ(Switches(), 3);
+    EXPECT_EQ(Switches(), 4);
 }
 
 // Alt brings the magnifier while held; any key up but Escape's brings the arrow tool back, and
