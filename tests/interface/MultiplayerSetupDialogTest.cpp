@@ -260,6 +260,8 @@ TEST_F(MultiplayerSetupDialogTest, TheJoiningMachineOnlyShowsTheOptionsAndLeaves
 TEST_F(MultiplayerSetupDialogTest, AMachineTheHostRefusesIsToldWhyAndLeavesTheSetup) {
     Host();
     Join("Guest");
+    // The guest takes the second place before the third machine asks for one.
+    ASSERT_TRUE(PumpUntil([&] { return host.CountLoggedInUsers() == 2; }));
     GNSlaveNetwork third;
     std::string error;
     ASSERT_TRUE(third.ConnectToHost("Third", "127.0.0.1:" + std::to_string(host.GetListeningPort()), error))
