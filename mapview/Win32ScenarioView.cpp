@@ -21,6 +21,8 @@
 #include "platform/framework/CCmdUI.h"
 #include "platform/framework/CPaintDC.h"
 #include "platform/framework/CPen.h"
+#include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenSide.h"
 
 #include <algorithm>
@@ -403,6 +405,21 @@ void Win32ScenarioView::DrawSightArea(CDC* dc) const {
 
 void Win32ScenarioView::DrawPopup(CDC*) {}
 
+namespace {
+
+// The scenario task a player's order stands for: the side's, else the one the player's plan made of
+// it when the orders were carried out.
+ScenTask* ScenarioTaskOfOrder(GameDocument& game, const GameTask& order) {
+    ScenSide* side = game.GetLocalSide();
+    ScenTask* task = side != nullptr ? side->FindTaskByGameTaskId(order.GetTaskId()) : nullptr;
+    const ScenHumanPlayer* player = game.GetLocalPlayer();
+    if (task == nullptr && player != nullptr && player->GetPlayerPlan() != nullptr)
+        task = player->GetPlayerPlan()->FindTaskByGameTaskId(order.GetTaskId());
+    return task;
+}
+
+} // namespace
+
 void Win32ScenarioView::ShowData(const ToolSelectedObject& selected) {
     const auto* wayPoint = dynamic_cast<const ToolSelectedWayPoint*>(&selected);
     if (selected.GetKind() != kWayPointKind || wayPoint == nullptr || wayPoint->GetWayPoint() == nullptr)
@@ -411,14 +428,10 @@ void Win32ScenarioView::ShowData(const ToolSelectedObject& selected) {
     GameDocument* game = m_document;
     if (task == nullptr || game == nullptr)
         return;
-    ScenTask* shown = nullptr;
-    {
+    ScenTask* shown = task->GetScenTask();
+    if (shown == nullptr && task->GetGameTask() != nullptr) {
         ThreadResourceLock stepLock(game->GetStepLock());
-        ScenSide* side = game->GetLocalSide();
-        if (task->GetScenTask() != nullptr)
-            shown = task->GetScenTask();
-        else if (task->GetGameTask() != nullptr && side != nullptr)
-            shown = side->FindTaskByGameTaskId(task->GetGameTask()->GetTaskId());
+        shown = ScenarioTaskOfOrder(*game, *task->GetGameTask());
     }
     TaskDataWindow::ShowForTask(shown, GetParent());
 }
