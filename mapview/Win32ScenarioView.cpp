@@ -17,7 +17,6 @@
 #include "mapview/MapViewSubject.h"
 #include "mapview/Win32GameAnimRefreshContext.h"
 #include "mapview/Win32MapInfoPopup.h"
-#include "platform/framework/CBrush.h"
 #include "platform/framework/CCmdUI.h"
 #include "platform/framework/CPaintDC.h"
 #include "platform/framework/CPen.h"
@@ -28,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -41,13 +41,6 @@ constexpr int32_t kProfileFloorStart = 1000;
 // A sight line's under-stroke and its coloured stroke.
 constexpr int kSightShadowWidth = 5;
 constexpr int kSightStrokeWidth = 3;
-
-// The eight rows of a checkerboard whose pixel (0, 0) is clear (0 bits take the text colour).
-constexpr WORD kScenarioCheckerRows[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
-// The raster operations that keep a pattern's 0 bits black over the destination, then merge the
-// colour into them: D AND P, then D OR P.
-constexpr DWORD kScenarioPatAnd = 0x00A000C9;
-constexpr DWORD kScenarioPatOr = 0x00FA0089;
 
 // Selects a GDI object for as long as it lives.
 template <typename Object>
@@ -369,38 +362,50 @@ void Win32ScenarioView::DrawSightProfile(CDC* dc) const {
 }
 
 // Every second pixel of each record's square, in a checkerboard fixed to the map so that it does not
-// crawl while the map scrolls. Two pattern blits per square: the first blacks out the pattern's
-// pixels, the second merges the colour into them.
+// crawl while the map scrolls. Thousands of squares are set in the back buffer's pixels, read and
+// written back once, rather than drawn one by one.
 void Win32ScenarioView::DrawSightArea(CDC* dc) const {
+    const auto bitmap = static_cast<HBITMAP>(::GetCurrentObject(dc->GetSafeHdc(), OBJ_BITMAP));
+    BITMAP size{};
+    if (bitmap == nullptr || ::GetObject(bitmap, sizeof(size), &size) == 0 || size.bmWidth <= 0 ||
+        size.bmHeight <= 0)
+        return;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    format.bmiHeader.biWidth = size.bmWidth;
+    format.bmiHeader.biHeight = -size.bmHeight;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    const UINT rows = static_cast<UINT>(size.bmHeight);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size.bmWidth) * rows);
+    if (::GetDIBits(dc->GetSafeHdc(), bitmap, 0, rows, pixels.data(), &format, DIB_RGB_COLORS) !=
+        static_cast<int>(rows))
+        return;
     CRect client;
     GetClientRect(&client);
-    CBitmap checkers;
-    checkers.CreateBitmap(8, 8, 1, 1, kScenarioCheckerRows);
-    CBrush pattern(&checkers);
+    CRect bounds(0, 0, size.bmWidth, size.bmHeight);
+    bounds.IntersectRect(&bounds, &client);
     const CPoint origin = GetMapOrigin();
-    const CPoint oldOrigin = dc->SetBrushOrg(((origin.x % 2) + 2) % 2, ((origin.y % 2) + 2) % 2);
-    ScenarioSelected<CBrush> brush(dc, &pattern);
-    const COLORREF oldText = dc->GetTextColor();
-    const COLORREF oldBack = dc->GetBkColor();
     for (const SightRecord& record : GetSightArea()) {
         const KSPoint<int32_t>& cell = record.cell;
-        const CPoint topLeft =
-            MapToClient(KSPoint<int32_t>(cell.GetX() - kSightAreaHalfSide, cell.GetY() - kSightAreaHalfSide));
-        const CPoint bottomRight =
-            MapToClient(KSPoint<int32_t>(cell.GetX() + kSightAreaHalfSide, cell.GetY() + kSightAreaHalfSide));
-        CRect square(topLeft, bottomRight);
-        if (!square.IntersectRect(&square, &client))
+        CRect square(
+            MapToClient(KSPoint<int32_t>(cell.GetX() - kSightAreaHalfSide, cell.GetY() - kSightAreaHalfSide)),
+            MapToClient(
+                KSPoint<int32_t>(cell.GetX() + kSightAreaHalfSide, cell.GetY() + kSightAreaHalfSide)));
+        if (!square.IntersectRect(&square, &bounds))
             continue;
-        dc->SetTextColor(RGB(0, 0, 0));
-        dc->SetBkColor(RGB(255, 255, 255));
-        dc->PatBlt(square.left, square.top, square.Width(), square.Height(), kScenarioPatAnd);
-        dc->SetTextColor(SightAreaColour(record.visibility));
-        dc->SetBkColor(RGB(0, 0, 0));
-        dc->PatBlt(square.left, square.top, square.Width(), square.Height(), kScenarioPatOr);
+        const COLORREF colour = SightAreaColour(record.visibility);
+        const uint32_t value =
+            (uint32_t{GetRValue(colour)} << 16) | (uint32_t{GetGValue(colour)} << 8) | GetBValue(colour);
+        for (int y = square.top; y < square.bottom; ++y) {
+            uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(size.bmWidth);
+            const int first = square.left + ((square.left - origin.x + y - origin.y) & 1);
+            for (int x = first; x < square.right; x += 2)
+                row[x] = value;
+        }
     }
-    dc->SetTextColor(oldText);
-    dc->SetBkColor(oldBack);
-    dc->SetBrushOrg(oldOrigin);
+    ::SetDIBits(dc->GetSafeHdc(), bitmap, 0, rows, pixels.data(), &format, DIB_RGB_COLORS);
 }
 
 void Win32ScenarioView::DrawPopup(CDC*) {}
