@@ -227,8 +227,6 @@ void Win32ScenarioView::DrawMap(CDC* dc) {
         DrawSightLines(dc);
     if (!GetSightArea().empty())
         DrawSightArea(dc);
-    if (m_popup && m_popup->IsVisible())
-        DrawPopup(dc);
 }
 
 bool Win32ScenarioView::IsBandSet(const KSRect<int32_t>& band) {
@@ -407,8 +405,6 @@ void Win32ScenarioView::DrawSightArea(CDC* dc) const {
     }
     ::SetDIBits(dc->GetSafeHdc(), bitmap, 0, rows, pixels.data(), &format, DIB_RGB_COLORS);
 }
-
-void Win32ScenarioView::DrawPopup(CDC*) {}
 
 namespace {
 

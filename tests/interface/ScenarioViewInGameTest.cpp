@@ -16,6 +16,7 @@
 #include "mapview/GameAnimTask.h"
 #include "mapview/GameAnimWayPoint.h"
 #include "mapview/Win32GameView.h"
+#include "mapview/Win32GameViewFrame.h"
 #include "network/actions/GNPlayerAction.h"
 #include "network/game/GNSinglePlayerNetwork.h"
 #include "platform/framework/AfxRegisterWndClass.h"
@@ -38,6 +39,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -304,6 +306,22 @@ TEST_F(ScenarioViewInGameTest, AClickADragAndDeleteEditAnOrderSentHalfASecondLat
     }
     ASSERT_TRUE(WaitFor([&] { return ScenarioTaskOf(*order)->GetPointCount() == 2; }));
     EXPECT_EQ(ScenarioTaskOf(*order)->GetPoints()[1], points[2]);
+}
+
+// The display commands reach a frame's view through the frame; when the view's window goes, the
+// document keeps its options in the settings for the next view.
+TEST_F(ScenarioViewInGameTest, AViewGoneLeavesItsOptionsInTheSettings) {
+    std::unique_ptr<Win32GameViewFrame> frame = Document().CreateViewFrame();
+    ASSERT_TRUE(frame->CreateFrame(&m_main, CRect(300, 100, 800, 500)));
+    ASSERT_EQ(Document().GetMapViewCount(), 2);
+    for (const UINT command :
+         {Win32ScenarioView::kMilitarySymbolsCommand, Win32MapView::kToggleGridCommand, 42073u})
+        EXPECT_TRUE(frame->OnCmdMsg(command, 0, nullptr, nullptr)) << command;
+    frame->DestroyWindow();
+    EXPECT_EQ(Document().GetMapViewCount(), 1);
+    EXPECT_EQ(application.GetProfileInt("View Options", "Military Symbols", -1), 1u);
+    EXPECT_EQ(application.GetProfileInt("View Options", "Grid", -1), 1u);
+    EXPECT_EQ(application.GetProfileInt("View Options", "Symbol Type", -1), 6u);
 }
 
 } // namespace
