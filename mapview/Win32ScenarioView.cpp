@@ -17,6 +17,7 @@
 #include "mapview/MapViewSubject.h"
 #include "mapview/Win32GameAnimRefreshContext.h"
 #include "mapview/Win32MapInfoPopup.h"
+#include "mapview/image/BitmapFunctions.h"
 #include "platform/framework/CCmdUI.h"
 #include "platform/framework/CPaintDC.h"
 #include "platform/framework/CPen.h"
@@ -368,13 +369,7 @@ void Win32ScenarioView::DrawSightArea(CDC* dc) const {
     if (bitmap == nullptr || ::GetObject(bitmap, sizeof(size), &size) == 0 || size.bmWidth <= 0 ||
         size.bmHeight <= 0)
         return;
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    format.bmiHeader.biWidth = size.bmWidth;
-    format.bmiHeader.biHeight = -size.bmHeight;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO format = TopDownPixelFormat(size.bmWidth, size.bmHeight);
     const UINT rows = static_cast<UINT>(size.bmHeight);
     std::vector<uint32_t> pixels(static_cast<size_t>(size.bmWidth) * rows);
     if (::GetDIBits(dc->GetSafeHdc(), bitmap, 0, rows, pixels.data(), &format, DIB_RGB_COLORS) !=

@@ -25,7 +25,6 @@
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenSide.h"
-#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenTask.h"
@@ -57,10 +56,7 @@ protected:
 
     ScenarioViewInGameTest() {
         m_game.Start();
-        m_game.Player().SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
-        CKepPtr<ScenForceGroup> forces = new ScenForceGroup;
-        forces->SetSubjectFromForce(*Document().GetLocalSide());
-        Document().PruneGamePlan(forces.Get());
+        m_game.CommandWholeSide();
         Document().CreateMapDrawConfig();
         EXPECT_TRUE(m_main.CreateEx(0, AfxRegisterWndClass(0), "Corvane Ridge", WS_POPUP | WS_VISIBLE, 0, 0,
                                     1024, 768, nullptr, nullptr));
