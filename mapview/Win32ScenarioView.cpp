@@ -33,15 +33,15 @@
 namespace {
 
 // The kinds of the path commands: two commands per kind, one for units on foot, one motorised.
-constexpr int32_t kOnFootPathClass = 1;
-constexpr int32_t kMotorisedPathClass = 5;
-constexpr int32_t kFirstUnitPathKind = 4;
-constexpr int32_t kWayPointKind = 13;
+constexpr int32_t kScenarioOnFootClass = 1;
+constexpr int32_t kScenarioMotorisedClass = 5;
+constexpr int32_t kScenarioFirstUnitPathKind = 4;
+constexpr int32_t kScenarioWayPointKind = 13;
 // The altitude below which no profile starts, so that a low line keeps its height above the floor.
-constexpr int32_t kProfileFloorStart = 1000;
+constexpr int32_t kScenarioProfileFloor = 1000;
 // A sight line's under-stroke and its coloured stroke.
-constexpr int kSightShadowWidth = 5;
-constexpr int kSightStrokeWidth = 3;
+constexpr int kScenarioSightShadowWidth = 5;
+constexpr int kScenarioSightStrokeWidth = 3;
 
 // Selects a GDI object for as long as it lives.
 template <typename Object>
@@ -110,12 +110,12 @@ bool Win32ScenarioView::OnToolCommand(UINT id) {
     }
     if (id >= kFirstBestPathCommand && id <= kLastBestPathCommand) {
         const int32_t offset = static_cast<int32_t>(id - kFirstBestPathCommand);
-        ToolState::SetPathTool(offset / 2, id % 2 == 1 ? kOnFootPathClass : kMotorisedPathClass);
+        ToolState::SetPathTool(offset / 2, id % 2 == 1 ? kScenarioOnFootClass : kScenarioMotorisedClass);
         return true;
     }
     if (id >= kFirstUnitPathCommand && id <= kLastUnitPathCommand) {
-        ToolState::SetPathTool(kFirstUnitPathKind + static_cast<int32_t>(id - kFirstUnitPathCommand),
-                               kOnFootPathClass);
+        ToolState::SetPathTool(kScenarioFirstUnitPathKind + static_cast<int32_t>(id - kFirstUnitPathCommand),
+                               kScenarioOnFootClass);
         return true;
     }
     return false;
@@ -300,7 +300,7 @@ CPoint Win32ScenarioView::SightClientPoint(const KSPoint<int32_t>& cell) const {
 void Win32ScenarioView::DrawSightLines(CDC* dc) const {
     const std::vector<SightRecord>& lines = GetSightLines();
     {
-        CPen shadow(PS_SOLID, kSightShadowWidth, RGB(0, 0, 0));
+        CPen shadow(PS_SOLID, kScenarioSightShadowWidth, RGB(0, 0, 0));
         ScenarioSelected<CPen> pen(dc, &shadow);
         dc->MoveTo(SightClientPoint(lines.front().cell));
         for (size_t i = 1; i < lines.size(); ++i) {
@@ -314,7 +314,7 @@ void Win32ScenarioView::DrawSightLines(CDC* dc) const {
     for (size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].visibility <= 0)
             continue;
-        CPen stroke(PS_SOLID, kSightStrokeWidth, SightLineColour(lines[i].visibility));
+        CPen stroke(PS_SOLID, kScenarioSightStrokeWidth, SightLineColour(lines[i].visibility));
         ScenarioSelected<CPen> pen(dc, &stroke);
         dc->MoveTo(SightClientPoint(lines[i - 1].cell));
         dc->LineTo(SightClientPoint(lines[i].cell));
@@ -334,7 +334,7 @@ void Win32ScenarioView::DrawSightProfile(CDC* dc) const {
         return;
     std::vector<int32_t> altitudes;
     altitudes.reserve(lines.size());
-    int32_t lowest = kProfileFloorStart;
+    int32_t lowest = kScenarioProfileFloor;
     for (const SightRecord& record : lines) {
         altitudes.push_back(terrain->GetTerrainCodeAt(record.cell));
         lowest = std::min(lowest, altitudes.back());
@@ -418,7 +418,8 @@ ScenTask* ScenarioTaskOfOrder(GameDocument& game, const GameTask& order) {
 
 void Win32ScenarioView::ShowData(const ToolSelectedObject& selected) {
     const auto* wayPoint = dynamic_cast<const ToolSelectedWayPoint*>(&selected);
-    if (selected.GetKind() != kWayPointKind || wayPoint == nullptr || wayPoint->GetWayPoint() == nullptr)
+    if (selected.GetKind() != kScenarioWayPointKind || wayPoint == nullptr ||
+        wayPoint->GetWayPoint() == nullptr)
         return;
     GameAnimTask* task = wayPoint->GetWayPoint()->GetAnimTask();
     GameDocument* game = m_document;
