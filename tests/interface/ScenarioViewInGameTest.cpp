@@ -145,22 +145,23 @@ protected:
     HWND m_handle = nullptr;
 };
 
-// A band pulled with the arrow over empty ground is drawn over the map while the button is held
+// A band pulled with the arrow over ground without forces is drawn over the map while the button is held
 // and is gone when it is let go.
 TEST_F(ScenarioViewInGameTest, TheInGameViewWithARubberBand) {
     View().ShowAt(3, {4000, 3500});
     Pump();
     const CRect area(0, 0, 814, 768);
     const std::vector<COLORREF> before = ViewPixels(area);
-    InputInjector::PressButton({400, 200});
-    InputInjector::MoveMouse({420, 215});
-    InputInjector::MoveMouse({700, 450});
+    InputInjector::PressButton({780, 540});
+    InputInjector::MoveMouse({800, 555});
+    InputInjector::MoveMouse({1000, 700});
     Pump();
     ASSERT_FALSE(ToolSelections::Instance().IsDraggingWayPoints());
     EXPECT_NE(ViewPixels(area), before);
     EXPECT_TRUE(ScreenCapture::SaveScreen(Screenshot("game_view_rubber_band.png")));
-    InputInjector::ReleaseButton({700, 450});
+    InputInjector::ReleaseButton({1000, 700});
     Pump();
+    EXPECT_TRUE(ToolSelections::Instance().GetForces().empty()) << "no force stands in the band";
     EXPECT_EQ(ViewPixels(area), before) << "let go, the band leaves the picture as it was";
 }
 
