@@ -179,7 +179,7 @@ void GameDocument::BeginGame(ScenHumanPlayer* player, bool savedGame) {
     GiveComputerPlayers(GetScenarioDatabase());
     if (ToolPalette* palette = ToolPalette::GetCurrent()) {
         palette->SetCommand(m_localCommand);
-        palette->ReceiveNotification(ToolPalette::kLocalPlayerChanged, m_localPlayer);
+        palette->AttachToDocument();
     }
     SetResumingGame(savedGame);
     Initialise();

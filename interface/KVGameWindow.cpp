@@ -8,10 +8,12 @@
 #include "game/ViewOptionsStore.h"
 #include "game/Win32GameDocument.h"
 #include "interface/KVEndGameConfirmationDialog.h"
-#include "interface/KVSideBar.h"
 #include "interface/KVSurrenderDialog.h"
+#include "interface/RunUntilDialog.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
+#include "interface/sidebar/KVSideBar.h"
+#include "interface/sidebar/KVToolPalette.h"
 #include "mapview/GameAnimForce.h"
 #include "mapview/Win32GameView.h"
 #include "platform/framework/AfxRegisterWndClass.h"
@@ -104,9 +106,6 @@ void ReportGameFileFailure(const std::string& text) {
 
 } // namespace
 
-// The run-until dialog comes with the battle effects; until then the command does nothing.
-void ShowRunUntilDialog() {}
-
 void KVGameWindow::RegisterResources() {
     platform::ResourceTable& table = platform::ResourceTable::Instance();
     const HINSTANCE program = platform::ProgramModule();
@@ -116,6 +115,7 @@ void KVGameWindow::RegisterResources() {
     table.AddMenu(program, 14015, StaffSupportMenu());
     KVSurrenderDialog::RegisterTemplate();
     KVEndGameConfirmationDialog::RegisterTemplate();
+    KVToolPalette::RegisterResources();
 }
 
 KVGameWindow::KVGameWindow() = default;
@@ -130,15 +130,16 @@ bool KVGameWindow::Create(CWnd* parent) {
         return false;
     CRect client;
     GetClientRect(&client);
-    m_sideBar = new KVSideBar;
-    if (!m_sideBar->Create(this, CRect(0, 0, kSideBarStartWidth, client.Height())))
-        return false;
     m_gameView = new Win32GameView;
     if (!m_gameView->Create(CRect(0, 0, 0, 0), this))
         return false;
     m_document = dynamic_cast<Win32GameDocument*>(Win32ScenarioDocument::GetCurrent());
     if (m_document)
         m_document->AddMapView(m_gameView);
+    // After the view, so that the side bar's controls find the map view they follow.
+    m_sideBar = new KVSideBar;
+    if (!m_sideBar->Create(this, CRect(0, 0, kSideBarStartWidth, client.Height())))
+        return false;
     m_gameView->SetFocus();
     ToolState::SetTool(kArrowTool);
     if (m_document)

@@ -27,7 +27,7 @@ ToolFactory* ToolFactory::GetCurrent() {
 }
 
 ToolState* ToolFactory::CreatePathTool(int32_t kind, int32_t movementSetting) {
-    return new ToolPath(kind, movementSetting);
+    return ToolPath::Create(kind, movementSetting);
 }
 
 ToolState* ToolFactory::CreateArrowTool() {

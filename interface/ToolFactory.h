@@ -20,7 +20,11 @@ public:
     // Null before a factory is made.
     static ToolFactory* GetCurrent();
 
-    virtual ToolPathDisplay* CreatePathDisplay(const std::vector<KSPoint<int32_t>>& points) = 0;
+    // The route's points and the centres of the cells its search visited.
+    virtual ToolPathDisplay* CreatePathDisplay(const std::vector<KSPoint<int32_t>>& points,
+                                               const std::vector<KSPoint<int32_t>>& visited) = 0;
+    // Null for a kind outside 0-7, and for kinds 4-7, which start at the unit, without an own force
+    // selected.
     virtual ToolState* CreatePathTool(int32_t kind, int32_t movementSetting);
     virtual ToolState* CreateArrowTool();
     virtual ToolState* CreateAirStrikeTool();

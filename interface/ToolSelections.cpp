@@ -200,10 +200,11 @@ bool ToolSelections::FindForcesInRect(ToolView* view, const KSRect<int32_t>& rec
     return !found.empty();
 }
 
-void ToolSelections::SetPathDisplay(const std::vector<KSPoint<int32_t>>& points) {
+void ToolSelections::SetPathDisplay(const std::vector<KSPoint<int32_t>>& points,
+                                    const std::vector<KSPoint<int32_t>>& visited) {
     DeletePathDisplay();
     if (ToolFactory* factory = ToolFactory::GetCurrent()) {
-        m_pathDisplay.reset(factory->CreatePathDisplay(points));
+        m_pathDisplay.reset(factory->CreatePathDisplay(points, visited));
     }
 }
 

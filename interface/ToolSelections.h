@@ -60,8 +60,9 @@ public:
     bool IsChanged() const { return m_changed; }
 
     ToolPathDisplay* GetPathDisplay() const { return m_pathDisplay.get(); }
-    // Replaces the path display by one of the points, made by the tool factory.
-    void SetPathDisplay(const std::vector<KSPoint<int32_t>>& points);
+    // Replaces the path display by one of the points and visited cells, made by the tool factory.
+    void SetPathDisplay(const std::vector<KSPoint<int32_t>>& points,
+                        const std::vector<KSPoint<int32_t>>& visited = {});
 
     using KSSubject::Notify;
     // Tells the observers the code with the set as data.

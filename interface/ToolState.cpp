@@ -1,12 +1,15 @@
 #include "interface/ToolState.h"
 
+#include "data/map/Map.h"
 #include "foundation/KSSubject.h"
 #include "game/GameDocument.h"
 #include "interface/ToolFactory.h"
 #include "interface/ToolModelLock.h"
+#include "interface/ToolPalette.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolView.h"
 #include "interface/ToolViewReports.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 
 #include <algorithm>
@@ -169,6 +172,15 @@ void ToolState::SetTool(int32_t id) {
     SwitchTool(CreateToolById(id, false));
 }
 
+KSPoint<int32_t> ToolState::ClampedMapPoint(const ToolMouseEvent& event) {
+    const int32_t shift = event.view != nullptr ? event.view->GetZoomShift() : 0;
+    KSPoint<int32_t> point(event.x << shift, event.y << shift);
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (const Map* map = scenario ? scenario->GetMap() : nullptr)
+        map->ClampPoint(point);
+    return point;
+}
+
 void ToolState::SetPathTool(int32_t kind, int32_t movementSetting) {
     ToolFactory* factory = ToolFactory::GetCurrent();
     const bool knownKind = kind >= 0 && kind <= 7;
@@ -197,7 +209,8 @@ void ToolState::SetTemporaryTool(int32_t id) {
 }
 
 void ToolState::RestorePaletteTool() {
-    SetTool(kToolArrow);
+    const ToolPalette* palette = ToolPalette::GetCurrent();
+    SetTool(palette ? palette->GetRememberedTool() : kToolArrow);
 }
 
 bool ToolState::RestoreSavedTool() {

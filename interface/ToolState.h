@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/KSGeometry.h"
 #include "interface/ToolKeys.h"
 
 #include <cstdint>
@@ -103,7 +104,7 @@ public:
     static void SetNewTaskTool(int32_t taskType);
     // Replaces the current tool until the next key up, keeping the one it replaces.
     static void SetTemporaryTool(int32_t id);
-    // The tool the palette remembers: the arrow tool.
+    // The tool the palette remembers (the arrow tool without a palette).
     static void RestorePaletteTool();
     // Brings back the saved tool, if any, in place of the temporary one: key up, and the game
     // window when the program becomes active again. Whether there was one.
@@ -118,6 +119,9 @@ public:
 
 protected:
     int32_t CursorUnlessDragging(int32_t cursor) const { return m_dragging ? kDragCursor : cursor; }
+    // The map point under the pointer at the view's zoom, moved into the scenario's map when it lies
+    // outside.
+    static KSPoint<int32_t> ClampedMapPoint(const ToolMouseEvent& event);
 
 private:
     bool m_dragging = false;

@@ -40,6 +40,10 @@ void ToolView::RedrawAll() {
     }
 }
 
+ToolView* ToolView::GetMain() {
+    return RegisteredViews().empty() ? nullptr : RegisteredViews().front();
+}
+
 void ToolView::Redraw() {
     if (!IsGameRunningUnpaused()) {
         Invalidate();
@@ -49,6 +53,14 @@ void ToolView::Redraw() {
 void ToolView::ForEachErase() {
     for (ToolView* view : RegisteredViews()) {
         view->EraseToolFeedback();
+    }
+}
+
+void ToolView::ForEachClearSightArea() {
+    for (ToolView* view : RegisteredViews()) {
+        if (!view->GetSightArea().empty()) {
+            view->ClearSightArea();
+        }
     }
 }
 

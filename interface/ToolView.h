@@ -68,11 +68,14 @@ public:
 
     // Every registered view, unless a game runs unpaused.
     static void RedrawAll();
+    // The view made first, which is the in-game window's main map view; null without a view.
+    static ToolView* GetMain();
     // This view, under the same condition.
     void Redraw();
     // Every registered view, in creation order.
     static void ForEachErase();
     static void ForEachAfterSwitch();
+    static void ForEachClearSightArea();
 
     void ShowAtCurrentZoom(const KSPoint<int32_t>& point);
     // Recentres the view on the point unless it lies inside the view, its outermost pixels excluded.

@@ -1,8 +1,9 @@
 #include "interface/ToolViewReports.h"
 
+// Never destroyed: unit icons deleted while the process exits still clear their reports.
 ToolViewReports& ToolViewReports::Instance() {
-    static ToolViewReports reports;
-    return reports;
+    static auto* reports = new ToolViewReports;
+    return *reports;
 }
 
 void ToolViewReports::Add(const std::string& text, int32_t reportType, const KSPoint<int32_t>& location,
@@ -91,6 +92,14 @@ void ToolViewReports::ShowLatest() {
         GetEntry(m_newest).timeLeft = kShowTime;
     }
     m_current = m_newest;
+}
+
+void ToolViewReports::ForgetForce(const GameAnimForce* force) {
+    for (ToolViewReport& entry : m_entries) {
+        if (entry.force == force) {
+            entry.force = nullptr;
+        }
+    }
 }
 
 void ToolViewReports::Revive(int32_t index) {

@@ -48,6 +48,8 @@ public:
     bool StepNewer();
     // End: the newest report, shown again when it has run out.
     void ShowLatest();
+    // The force's icon is going: its reports stay, without a force to select.
+    void ForgetForce(const GameAnimForce* force);
 
     ToolViewReport& GetEntry(int32_t index) { return m_entries[static_cast<size_t>(index)]; }
     int32_t GetNewest() const { return m_newest; }

@@ -2,6 +2,7 @@
 
 #include "interface/Win32ToolPathDisplay.h"
 
-ToolPathDisplay* Win32ToolFactory::CreatePathDisplay(const std::vector<KSPoint<int32_t>>& points) {
-    return new Win32ToolPathDisplay(points);
+ToolPathDisplay* Win32ToolFactory::CreatePathDisplay(const std::vector<KSPoint<int32_t>>& points,
+                                                     const std::vector<KSPoint<int32_t>>& visited) {
+    return new Win32ToolPathDisplay(points, visited);
 }

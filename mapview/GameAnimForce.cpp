@@ -9,6 +9,7 @@
 #include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/GameAnimRefreshContext.h"
+#include "mapview/Win32GameView.h"
 #include "scenario/forces/ScenBaseForce.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -45,13 +46,20 @@ GameAnimForce::GameAnimForce(ScenBaseForce* force, GameAnimManager* manager) : m
 }
 
 GameAnimForce::~GameAnimForce() {
+    *m_handle = nullptr;
+    // A report on the map may name the icon long after the force has gone.
+    Win32GameView::ForgetMessageForce(this);
     if (m_force != nullptr && m_force->GetAnimationObject() == this)
         m_force->SetAnimationObject(nullptr);
 }
 
 KSPoint<int32_t> GameAnimForce::GetDrawPosition() const {
-    const CKepFloat t = GetFraction();
-    return {GlideCoordinate(m_from.GetX(), m_to.GetX(), t), GlideCoordinate(m_from.GetY(), m_to.GetY(), t)};
+    return PointAlong(m_from, m_to, GetFraction());
+}
+
+KSPoint<int32_t> GameAnimForce::PointAlong(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to,
+                                           CKepFloat t) {
+    return {GlideCoordinate(from.GetX(), to.GetX(), t), GlideCoordinate(from.GetY(), to.GetY(), t)};
 }
 
 CKepFloat GameAnimForce::GetFraction() const {

@@ -8,6 +8,7 @@
 #include "mapview/GameAnimTask.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GameAnimManager;
@@ -20,6 +21,11 @@ class ScenRealForce;
 // snapshot of the force that everything on screen reads. The platform's unit icon draws it.
 class GameAnimForce : public GameAnimObject, public KSObserver {
 public:
+    // Reads as the icon while it lives and as null once it is deleted, for objects that outlive
+    // the icons they point at. Icons are deleted under the animation manager's lock, so a holder
+    // reads it under that lock.
+    using Handle = std::shared_ptr<GameAnimForce* const>;
+
     static constexpr int32_t kForceDeleted = 91001;
     static constexpr int32_t kForceDeselect = 91002;
     static constexpr int32_t kForceReset = 91003;
@@ -37,11 +43,14 @@ public:
     GameAnimForce(ScenBaseForce* force, GameAnimManager* manager);
     ~GameAnimForce() override;
 
+    Handle GetHandle() const { return m_handle; }
     ScenBaseForce& GetForce() const { return *m_force; }
     GameAnimForceData& GetData() { return m_data; }
     const GameAnimForceData& GetData() const { return m_data; }
     // Where the icon stands on its glide.
     KSPoint<int32_t> GetDrawPosition() const;
+    // from + t x (to - from) on each axis in 20.12, rounded; the glide's and the tracers' step.
+    static KSPoint<int32_t> PointAlong(const KSPoint<int32_t>& from, const KSPoint<int32_t>& to, CKepFloat t);
     KSPoint<int32_t> GetPosition() const { return GetDrawPosition(); }
     // A force of a side rather than an intelligence record of the enemy.
     bool IsOwnForce() const { return m_data.isReal; }
@@ -107,4 +116,5 @@ private:
     bool m_hidden = false;
     int32_t m_displayStatus = 0;
     std::vector<GameAnimTask::Ptr> m_tasks;
+    std::shared_ptr<GameAnimForce*> m_handle = std::make_shared<GameAnimForce*>(this);
 };

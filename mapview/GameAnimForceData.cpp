@@ -14,6 +14,7 @@
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
@@ -44,6 +45,9 @@ const KSColor kTintBlack(0, 0, 0);
 constexpr int kLinkWalkLimit = 100;
 // Plan task type of a mission planned around securing a bridge, which a defence shows as scouted.
 constexpr int32_t kScoutedPlanTaskType = 5;
+// A group's fire values are shown against target kind 1 at 100 metres.
+constexpr int32_t kGroupTargetKind = 1;
+constexpr int32_t kGroupValueRange = 100;
 
 // (a x 257 + b x 257) >> 9 on every channel.
 KSColor HalfAndHalf(KSColor a, KSColor b) {
@@ -102,6 +106,9 @@ void GameAnimForceData::Reset() {
     estabRating = extraValue1 = extraValue2 = extraValue3 = equipmentValue = CKepFloat();
     afvCount = gunCount = 0;
     armour = combatValueA = combatValueB = combatValueC = 0;
+    hasGroupValues = false;
+    groupTotalPersonnel = groupTotalAfvs = groupTotalGuns = 0;
+    groupArmour = groupAntiPersonnel = groupAntiArmour = groupBombardment = 0;
     attachedTo = superior = previous = next = firstSubordinate = nullptr;
     ageState = kVeryOld;
     quality = CKepFloat();
@@ -192,6 +199,26 @@ void GameAnimForceData::RefreshRealForce(ScenRealForce& force) {
     overallStatus = force.GetOverallStatus();
     suppression = force.GetStateValue2();
     artilleryAmmo = force.GetDisplayStrength();
+    RefreshGroupValues(force);
+}
+
+// The group of the force's own order, when the force heads it and it differs from the force's tree.
+void GameAnimForceData::RefreshGroupValues(ScenRealForce& force) {
+    ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    GameTask* task = document != nullptr ? document->GetGamePlan().FindTaskForForce(&force) : nullptr;
+    ScenForceGroup* group = task != nullptr ? &task->GetForceGroup() : nullptr;
+    hasGroupValues = group != nullptr && group->GetSubject() == &force &&
+                     !(group->GetAttachments().empty() && group->GetDetachments().empty());
+    if (!hasGroupValues)
+        return;
+    const ForceGroupValues& values = *group->GetValues();
+    groupTotalPersonnel = values.personnel;
+    groupTotalAfvs = values.afvHeld;
+    groupTotalGuns = values.gunHeld;
+    groupArmour = static_cast<int16_t>(values.armour);
+    groupAntiPersonnel = values.GetRangeValueA(kGroupTargetKind, kGroupValueRange);
+    groupAntiArmour = values.GetRangeValueB(kGroupTargetKind, kGroupValueRange);
+    groupBombardment = static_cast<int16_t>(values.bombardment);
 }
 
 void GameAnimForceData::RefreshCounts(ScenBaseForce& force) {

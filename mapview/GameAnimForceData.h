@@ -168,6 +168,15 @@ public:
     int16_t combatValueA = 0;
     int16_t combatValueB = 0;
     int16_t combatValueC = 0;
+    // The strength of the force group a real force leads when it has attachments or detachments.
+    bool hasGroupValues = false;
+    int32_t groupTotalPersonnel = 0;
+    int32_t groupTotalAfvs = 0;
+    int32_t groupTotalGuns = 0;
+    int16_t groupArmour = 0;
+    int16_t groupAntiPersonnel = 0;
+    int16_t groupAntiArmour = 0;
+    int16_t groupBombardment = 0;
     std::vector<ScenUnitEquipment> equipment;
     std::vector<ScenUnitAmmo> ammunition;
     CKepFloat basicsLevel;
@@ -205,6 +214,7 @@ private:
     // Steps 1 to 11 of a refresh; Update decides whether it runs.
     void Refresh(ScenBaseForce& force);
     void RefreshRealForce(ScenRealForce& force);
+    void RefreshGroupValues(ScenRealForce& force);
     void RefreshRecord(ScenIntelEnemyForce& record);
     void RefreshCounts(ScenBaseForce& force);
     void RefreshSideColours(ScenBaseForce& force);

@@ -7,6 +7,7 @@
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 
 #include <algorithm>

@@ -17,6 +17,8 @@ void Win32AnimationObjects::AddBombardment(const KSPoint<int32_t>& centre, int32
 
 void Win32AnimationObjects::AddFiring(GameAnimForce* firer, const KSPoint<int32_t>& target, int32_t widthKind,
                                       int32_t kind) {
+    // The tracer reads the icon's draw position, which the interface thread moves under the lock.
+    ThreadResourceLock lock(GameAnimManager::Instance().GetLock());
     GameAnimManager::AddObject(new GameAnimFiring(firer, target, widthKind, kind), kFiringLayer);
 }
 

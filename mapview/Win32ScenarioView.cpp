@@ -167,6 +167,10 @@ bool Win32ScenarioView::UpdateCommand(UINT id, CCmdUI* update) const {
         update->Enable(ToolSelections::Instance().GetForces().size() == 1);
         return true;
     }
+    if (id >= kFirstBestPathCommand && id <= kLastBestPathCommand) {
+        update->Enable(TRUE);
+        return true;
+    }
     if (const int flag = ScenarioToggledFlag(id); flag >= 0) {
         update->SetCheck(options.GetFlag(flag) ? 1 : 0);
         return true;

@@ -8,15 +8,20 @@
 //   make_game_art <program folder> [<picture folder>]
 
 #include "datawindows/DataWindowArt.h"
+#include "interface/sidebar/ToolButtonArt.h"
 #include "mapview/icons/GameArtFiles.h"
 #include "tools/art/CrossingStrip.h"
 #include "tools/art/DataButtons.h"
 #include "tools/art/ExplosionFrames.h"
 #include "tools/art/MapPatterns.h"
+#include "tools/art/PaneArt.h"
+#include "tools/art/PresentationArt.h"
+#include "tools/art/SideBarArt.h"
 #include "tools/art/StartupArt.h"
 #include "tools/art/SymbolSheet.h"
 #include "tools/art/TaskSheet.h"
 #include "tools/art/ToolCursors.h"
+#include "tools/art/ToolPaletteIcons.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -87,6 +92,19 @@ bool WriteDataWindowArt(const fs::path& folder, const fs::path* pictures) {
     return written;
 }
 
+// The orders tab's task and tool icons beside the program, and enlarged among the pictures.
+bool WriteToolPaletteIcons(const fs::path& folder, const fs::path* pictures) {
+    const SkinCanvas tasks = PaintTaskIconSheet();
+    const SkinCanvas tools = PaintToolIconSheet();
+    bool written = Write(tasks, folder / ToolButtonArt::kTaskIconFile) &&
+                   Write(tools, folder / ToolButtonArt::kToolIconFile);
+    if (pictures) {
+        written &= tasks.SavePng((*pictures / "task_icons_2037.png").string());
+        written &= tools.SavePng((*pictures / "tool_icons_2055.png").string());
+    }
+    return written;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +125,15 @@ int main(int argc, char** argv) {
     // Before the explosion frames, whose last file the build takes as the mark of all.
     const fs::path pictureFolder = argc == 3 ? fs::path(argv[2]) : fs::path();
     written &= WriteDataWindowArt(folder, argc == 3 ? &pictureFolder : nullptr);
+    for (const StartupArtFile& file : PaintPresentationArt()) {
+        written &= Write(file.picture, folder / file.path);
+        if (argc == 3)
+            written &= file.picture.SavePng(
+                (pictureFolder / ("presentation_" + fs::path(file.path).stem().string() + ".png")).string());
+    }
+    for (const StartupArtFile& file : PaintPaneArt())
+        written &= Write(file.picture, folder / file.path);
+    written &= WriteToolPaletteIcons(folder, argc == 3 ? &pictureFolder : nullptr);
     for (const ExplosionSequence& sequence : ExplosionSequences()) {
         for (int frame = 0; frame < sequence.frames; ++frame) {
             const ExplosionFrame picture = PaintExplosionFrame(sequence, frame);
@@ -115,6 +142,8 @@ int main(int argc, char** argv) {
         }
     }
     for (const StartupArtFile& file : PaintStartupArt())
+        written &= Write(file.picture, folder / file.path);
+    for (const StartupArtFile& file : PaintSideBarArt())
         written &= Write(file.picture, folder / file.path);
     for (int resource = GameArtFiles::kFirstCursor; resource <= GameArtFiles::kLastCursor; ++resource)
         written &= Write(PaintToolCursor(resource), folder / GameArtFiles::CursorFile(resource));

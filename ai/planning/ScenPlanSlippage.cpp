@@ -176,6 +176,19 @@ KSDateTime AttackHHour(const ScenMissionPlan& plan, const ScenTask& mission) {
     return mission.GetStartTime();
 }
 
+// An attack lasts until its mission ends: when a slip of one of the plan's chains carries the
+// mission's end later, the attacks of the other chains, which ended with it, end with it still.
+void KeepAttacksToTheMissionsEnd(const ScenMissionPlan& plan, const KSDateTime& oldEnd,
+                                 const KSDateTime& newEnd) {
+    for (const CKepIDPtr<ScenTask>& entry : plan.GetPlanTasks()) {
+        ScenTask* task = entry.Get();
+        if (task && IsAttackOrProbe(*task) && task->GetEndTime() == oldEnd) {
+            task->SetEndMinutes(newEnd);
+            task->MarkOrderChanged();
+        }
+    }
+}
+
 void RealignMission(ScenMissionPlan& plan, ScenTask& mission, const SlipRecord& record) {
     const KSDateTime now = ScenScenario::NowOrStart();
     const SlipEntry& first = record.entries.front();
@@ -186,8 +199,11 @@ void RealignMission(ScenMissionPlan& plan, ScenTask& mission, const SlipRecord& 
     if ((type == kTaskAttack || type == kTaskProbe) && mission.GetObjectiveTime() > now &&
         mission.GetObjectiveTime() < mission.GetEndTime())
         mission.SetHHourMinutes(AttackHHour(plan, mission));
-    if (!(mission.GetEndTime() < now) && mission.GetEndTime() < last.newEnd)
+    if (!(mission.GetEndTime() < now) && mission.GetEndTime() < last.newEnd) {
+        const KSDateTime oldEnd = mission.GetEndTime();
         mission.SetEndMinutes(last.newEnd);
+        KeepAttacksToTheMissionsEnd(plan, oldEnd, last.newEnd);
+    }
     for (const CKepIDPtr<ScenTask>& entry : plan.GetSecondaryTasks()) {
         ScenTask* secondary = entry.Get();
         if (!secondary || (secondary->GetStartTime() == mission.GetStartTime() &&

@@ -3,6 +3,7 @@
 #include "datawindows/DataWindowArt.h"
 #include "datawindows/DataWindowTemplates.h"
 #include "datawindows/PercentageLevelCtrl.h"
+#include "datawindows/Win32EndGameDialog.h"
 #include "foundation/KSAnimation.h"
 #include "foundation/KSSystem.h"
 #include "game/GameStepper.h"
@@ -10,12 +11,15 @@
 #include "game/TestFile.h"
 #include "interface/KVGameWindow.h"
 #include "interface/ToolSelections.h"
+#include "interface/Win32ToolFactory.h"
 #include "interface/frontend/CGameControl.h"
 #include "interface/frontend/GameStartupOptionsDialog.h"
+#include "interface/frontend/IntroWindow.h"
 #include "interface/frontend/KVAboutBox.h"
 #include "interface/frontend/KVWorkingWindow.h"
 #include "mapview/CreateAnimationFactory.h"
 #include "mapview/DirectSound.h"
+#include "mapview/Win32WindowFactory.h"
 #include "mapview/icons/GameArtFiles.h"
 #include "mapview/media/DirectDraw.h"
 #include "network/dialogs/GNScenarioSelectionDialog.h"
@@ -87,10 +91,12 @@ void GameApplication::RegisterResources() {
     GameArtFiles::RegisterResources();
     DataWindowArt::RegisterResources();
     DataWindowTemplates::Register();
+    Win32EndGameDialog::RegisterResources();
     RegisterProgramVersionResource();
     GameStartupOptionsDialog::RegisterTemplate();
     KVWorkingWindowDialog::RegisterTemplate();
     KVAboutBox::RegisterTemplate();
+    IntroWindow::RegisterResources();
     KVGameWindow::RegisterResources();
     GNScenarioSelectionDialog::RegisterTemplate();
     SinglePlayerSetupDialog::RegisterTemplate();
@@ -119,6 +125,8 @@ bool GameApplication::InterpretParameters(const std::vector<std::string>& parame
 
 BOOL GameApplication::InitInstance() {
     CreateAnimationFactory();
+    if (!m_windowFactory)
+        m_windowFactory = std::make_unique<Win32WindowFactory>();
     // A second copy of the program is not refused; the mutex only marks that one runs.
     m_mutex = CreateMutex(nullptr, TRUE, kMutexName);
     if (!KSApplication::InitInstance())
@@ -138,6 +146,9 @@ BOOL GameApplication::InitInstance() {
     }
     TestFile::Instance();
     TestFile::InstallThreadExceptionHook();
+    // Every tool switch asks the factory: without one no map tool, and so no click or key on the
+    // map, would do anything.
+    m_toolFactory = std::make_unique<Win32ToolFactory>();
     auto* controller = new CGameControl;
     m_pMainWnd = controller;
     if (!controller->Create())
@@ -185,6 +196,7 @@ int GameApplication::ExitInstance() {
     if (m_pMainWnd == controller)
         m_pMainWnd = nullptr;
     delete controller;
+    m_toolFactory.reset();
     GetAnimation().ReleaseAllSounds();
     RunMainThreadCalls();
     const int exitCode = KSApplication::ExitInstance();

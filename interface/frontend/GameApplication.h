@@ -2,16 +2,19 @@
 
 // The game program's application object: the start-up sequence (sound service, single-instance
 // mutex, folders and profile, sockets, saved window layout, display modes and sound, window classes,
-// command line, game controller, keyboard hook), the game's own work after every message, and at the
-// end the release of what it set up and the survey program, until the survey has been sent once.
+// command line, map tools' factory, game controller, keyboard hook), the game's own work after every message,
+// and at the end the release of what it set up and the survey program, until the survey has been sent once.
 
 #include "interface/frontend/GameCommandLineOptionProcessor.h"
 #include "interface/frontend/Win32ToolApplication.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 class CGameControl;
+class ToolFactory;
+class WindowFactory;
 
 class GameApplication : public Win32ToolApplication {
 public:
@@ -41,12 +44,17 @@ public:
     void SetProgramFolder(const std::filesystem::path& folder) { m_programFolder = folder; }
     HANDLE GetMutex() const { return m_mutex; }
     bool HasKeyboardHook() const;
+    // The map tools' factory, made at start; null before.
+    ToolFactory* GetToolFactory() const { return m_toolFactory.get(); }
 
 private:
     bool StartSocketsAndDisplay();
 
     HANDLE m_mutex = nullptr;
+    std::unique_ptr<ToolFactory> m_toolFactory;
     std::filesystem::path m_programFolder;
+    // Made at start, before any window can ask for one, and kept to the end of the program.
+    std::unique_ptr<WindowFactory> m_windowFactory;
 };
 
 // The event id the profile of the game event thread names; -1 for none.

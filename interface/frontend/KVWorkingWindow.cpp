@@ -16,7 +16,8 @@ platform::DialogTemplate WorkingDialogTemplate() {
                                     .cy = 46,
                                     .fontName = "MS Sans Serif",
                                     .pointSize = 8,
-                                    .style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
+                                    .style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT |
+                                             DS_CENTER,
                                     .items = {
                                         {.id = KVWorkingWindowDialog::kTitleTextId,
                                          .className = "Static",

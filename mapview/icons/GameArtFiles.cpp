@@ -5,6 +5,11 @@
 #include "mapview/icons/Win32TaskIcons.h"
 #include "platform/window/ResourceTable.h"
 
+void GameArtFiles::RegisterBitmapFile(int resource) {
+    platform::ResourceTable::Instance().AddBitmap(platform::ProgramModule(), resource,
+                                                  "Resources/" + std::to_string(resource) + ".bmp");
+}
+
 void GameArtFiles::RegisterResources() {
     platform::ResourceTable& table = platform::ResourceTable::Instance();
     table.AddBitmap(platform::ProgramModule(), int(Win32ForceIcons::kSheetResource), kSymbolSheet);

@@ -52,6 +52,10 @@ inline std::string CursorFile(int resource) {
     return "Graphics/Cursors/" + std::to_string(resource) + ".bmp";
 }
 
+// Registers "Resources/<resource>.bmp", relative to the program's folder, as the program's bitmap
+// resource of that number.
+void RegisterBitmapFile(int resource);
+
 // Registers the sheets as bitmap resources 4010, 4012 and 4047, the map patterns under their numbers and
 // the cursors as cursor resources of the program, by their paths relative to the program's folder;
 // the program calls it at start.

@@ -90,6 +90,9 @@ void AlphaBitmap::DrawInto(DIB& dib) const {
         for (int x = 0; x < columns; ++x) {
             const std::uint32_t pixel = m_pixels[std::size_t(y) * m_width + x];
             const int d = AlphaWeight(pixel);
+            // A clear pixel leaves the target as it is; most of an explosion's square is clear.
+            if (d == 0)
+                continue;
             // DIB bytes run blue, green, red: shifts 0, 8, 16 of the pixel.
             for (int byte = 0; byte < 3; ++byte) {
                 std::uint8_t& channel = target[x * 3 + byte];

@@ -223,3 +223,17 @@ int CDC::GetTextFace(CString& name) const {
     name.ReleaseBuffer();
     return copied;
 }
+
+CBrush* CDC::GetHalftoneBrush() {
+    static CBrush* brush = [] {
+        // Rows of a monochrome bitmap are padded to 16 bits.
+        static constexpr unsigned char kRows[16] = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0,
+                                                    0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
+        CBitmap pattern;
+        pattern.CreateBitmap(8, 8, 1, 1, kRows);
+        auto* made = new CBrush;
+        made->CreatePatternBrush(&pattern);
+        return made;
+    }();
+    return brush;
+}

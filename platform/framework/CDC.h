@@ -60,6 +60,9 @@ public:
     CGdiObject* SelectObject(CGdiObject* object);
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
     CGdiObject* SelectStockObject(int index);
+    // The process's one 8 x 8 checkerboard brush: pattern bits alternate in every row and column,
+    // painting the text colour and the background colour in turn.
+    static CBrush* GetHalftoneBrush();
     CPen* GetCurrentPen() const;
     CBrush* GetCurrentBrush() const;
     CFont* GetCurrentFont() const;

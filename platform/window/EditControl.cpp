@@ -211,6 +211,13 @@ void RestartBlink(HWND window) {
         SetTimer(window, kCaretTimer, kCaretBlinkTime, nullptr);
 }
 
+// The text has changed: the parent hears EN_UPDATE, then EN_CHANGE, as the system's edit control
+// tells them.
+void NotifyTextChanged(HWND window) {
+    NotifyParent(window, EN_UPDATE);
+    NotifyParent(window, EN_CHANGE);
+}
+
 void SetSelection(HWND window, int anchor, int caret) {
     EditState& state = ControlState<EditState>(window);
     const std::string text = platform::WindowText(window);
@@ -277,7 +284,7 @@ void ReplaceSelection(HWND window, std::string insertion) {
     if (truncated)
         NotifyParent(window, EN_MAXTEXT);
     if (!insertion.empty() || start != end)
-        NotifyParent(window, EN_CHANGE);
+        NotifyTextChanged(window);
 }
 
 void TypeCharacter(HWND window, char character) {
@@ -565,7 +572,7 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProc(window, message, wParam, lParam);
         SetSelection(window, 0, 0);
-        NotifyParent(window, EN_CHANGE);
+        NotifyTextChanged(window);
         return result;
     }
     case WM_CHAR:

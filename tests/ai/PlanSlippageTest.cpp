@@ -202,4 +202,35 @@ TEST_F(PlanSlippageTest, AMoveThatCanGoFasterWinsBackWhatTheGapsCannotGive) {
     EXPECT_EQ(Minute(last->GetEndTime()), 59);
     EXPECT_EQ(last->GetMoveRate(), kMoveRateNormal);
 }
+// A brigade's attack: one battalion's chain slips past the mission's end, another battalion's
+// attack ended with the mission. The mission ends later, and the attack with it.
+TEST(PlanSlippageAttackTest, AnAttackOfAnotherChainKeepsEndingWithTheMissionItsSlipExtends) {
+    StaffFixture fixture;
+    ScenRealForce* first = fixture.GetAxis().companies[0];
+    ScenRealForce* second = fixture.GetAxis().companies[1];
+    ScenMissionPlan* plan =
+        fixture.AddOwnPlan(first, kTaskAttack, first->GetLocation(), 0, 100, ScenMissionPlan::kCurrent);
+    plan->GetObjectiveTask()->SetEndMinutes(StaffFixture::AtMinute(500));
+    ScenPlanScheduling& staff = first->GetPlanScheduling();
+    const auto add = [&](ScenRealForce* force, int32_t type, int32_t start, int32_t end) {
+        ScenTask* task = staff.CreateTask(force, type, plan, ScenTask::kClassOwnsFormation);
+        task->SetStartMinutes(StaffFixture::AtMinute(start));
+        task->SetEndMinutes(StaffFixture::AtMinute(end));
+        task->SetHHourMinutes(StaffFixture::AtMinute(start));
+        task->SetStatus(kTaskFuture);
+        return task;
+    };
+    ScenTask* late = add(first, kTaskMove, 10, 40);
+    ScenTask* last = add(first, kTaskMove, 41, 100);
+    ScenTask* attack = add(second, kTaskAttack, 5, 100);
+
+    SlipRecords records;
+    ASSERT_EQ(first->GetPlanSlippage().ComputeSlip(late, KSDuration(20), records), KSDuration(20));
+    first->GetPlanSlippage().ShiftTaskTimes(false, records, first);
+    EXPECT_EQ(last->GetEndTime(), StaffFixture::AtMinute(120));
+    EXPECT_EQ(plan->GetMissionTask()->GetEndTime(), StaffFixture::AtMinute(120));
+    EXPECT_EQ(attack->GetEndTime(), StaffFixture::AtMinute(120));
+    EXPECT_EQ(attack->GetStartTime(), StaffFixture::AtMinute(5));
+}
+
 } // namespace

@@ -6,7 +6,6 @@
 #include "game/GameTask.h"
 #include "game/TestFile.h"
 #include "game/Win32GameDocument.h"
-#include "interface/ToolPalette.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolView.h"
 #include "mapview/GameAnimForce.h"
@@ -34,6 +33,7 @@
 #include "tests/fixtures/GameDataFolder.h"
 #include "tests/fixtures/LockHeldElsewhere.h"
 #include "tests/fixtures/NotificationLog.h"
+#include "tests/fixtures/RecordingPalette.h"
 #include "tests/fixtures/SinglePlayerGame.h"
 
 #include <gtest/gtest.h>
@@ -234,7 +234,7 @@ namespace {
 // side's handlers as side 0, its enemy's as side 2.
 TEST_F(GameDocumentPlayTest, StartingAGameTellsThePaletteAndBuildsTheScene) {
     Win32GameDocument& document = Document();
-    ToolPalette palette;
+    RecordingPalette palette;
     document.StartSinglePlayer(false);
     EXPECT_EQ(palette.GetCommand(), document.GetLocalCommand());
     EXPECT_EQ(palette.GetPlayer(), document.GetLocalPlayer());

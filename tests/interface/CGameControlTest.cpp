@@ -5,6 +5,7 @@
 #include "game/Win32GameDocument.h"
 #include "interface/KVGameWindow.h"
 #include "interface/frontend/KVAboutBox.h"
+#include "interface/frontend/KVScrollingCreditsControl.h"
 #include "interface/frontend/StartupWindow.h"
 #include "network/dialogs/GNScenarioSelectionDialog.h"
 #include "network/dialogs/SinglePlayerSetupDialog.h"
@@ -290,8 +291,16 @@ TEST_F(CGameControlTest, TheAboutBoxShowsTheTitleAndSubtitle) {
     std::string subtitle;
     ModalDialogDriver driver;
     driver.Then([&](HWND dialog) {
-        title = box.GetControl(KVAboutBox::kTitleId)->GetControlText().GetString();
-        subtitle = box.GetControl(KVAboutBox::kSubtitleId)->GetControlText().GetString();
+        // The credits open with the title, in the large heading font, then the subtitle.
+        ScrollingTextList& credits = box.GetCredits()->GetList();
+        for (std::size_t index = 0; index < credits.GetItemCount(); ++index) {
+            const auto* text = dynamic_cast<SimpleText_TextItem*>(credits.GetItem(index));
+            if (text == nullptr || text->GetFont() == nullptr)
+                continue;
+            (title.empty() ? title : subtitle) = text->GetText();
+            if (!subtitle.empty())
+                break;
+        }
         SendMessage(dialog, WM_COMMAND, IDOK, 0);
     });
     EXPECT_TRUE(box.DoModal());

@@ -1,3 +1,4 @@
+#include "interface/ToolFactory.h"
 #include "interface/frontend/CGameControl.h"
 #include "interface/frontend/StartupWindow.h"
 #include "platform/base/NamedMutex.h"
@@ -22,6 +23,13 @@ protected:
     bool Start(const char* commandLine) {
         application.m_lpCmdLine = commandLine;
         return application.InitInstance() != FALSE;
+    }
+    // Started, and the intro skipped with a key as a player would.
+    bool StartPastTheIntro(const char* commandLine) {
+        if (!Start(commandLine))
+            return false;
+        InputInjector::PressKey(VK_SPACE);
+        return true;
     }
 };
 
@@ -183,26 +191,29 @@ TEST_F(GameApplicationTest, ABadCommandLineShowsOneErrorBoxAndEndsTheStart) {
 
 // From the command line's resolution through the start window to quit and the survey.
 TEST_F(GameApplicationTest, TheProgramStartsAtItsStartWindowAndQuitEndsItsLoop) {
-    ASSERT_TRUE(Start("/resolution 800x600"));
+    ASSERT_TRUE(StartPastTheIntro("/resolution 800x600"));
     Pump();
     CGameControl* controller = CGameControl::GetInstance();
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->GetIntroWindow(), nullptr) << "the intro closes at once";
+    EXPECT_EQ(controller->GetIntroWindow(), nullptr) << "a key ends the intro";
     ASSERT_NE(controller->GetStartWindow(), nullptr);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
     EXPECT_EQ(application.GetProfileInt("Video", "ScreenWidth", -1), 800u);
     EXPECT_TRUE(application.HasKeyboardHook());
+    ASSERT_NE(application.GetToolFactory(), nullptr);
+    EXPECT_EQ(ToolFactory::GetCurrent(), application.GetToolFactory());
     InputInjector::MoveMouse({690, 450});
     InputInjector::Click({690, 450});
     const platform::test::PumpResult pumped = Pump();
     EXPECT_EQ(pumped.quitCode, 0);
     EXPECT_EQ(application.ExitInstance(), 0);
     EXPECT_FALSE(application.HasKeyboardHook());
+    EXPECT_EQ(ToolFactory::GetCurrent(), nullptr);
     EXPECT_EQ(programsRun.size(), 1u);
 }
 
 TEST_F(GameApplicationTest, AltTabMinimisesTheGameAndGivesTheDesktopItsModeBack) {
-    ASSERT_TRUE(Start("/resolution 800x600"));
+    ASSERT_TRUE(StartPastTheIntro("/resolution 800x600"));
     Pump();
     CGameControl* controller = CGameControl::GetInstance();
     ASSERT_NE(controller, nullptr);

@@ -9,11 +9,11 @@
 #include "game/GameTask.h"
 #include "game/Win32GameDocument.h"
 #include "interface/KVEndGameConfirmationDialog.h"
-#include "interface/KVSideBar.h"
 #include "interface/KVSurrenderDialog.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
 #include "interface/Win32ToolFactory.h"
+#include "interface/sidebar/KVSideBar.h"
 #include "mapview/GameAnimForce.h"
 #include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimTask.h"
@@ -39,6 +39,7 @@
 #include "tests/fixtures/SinglePlayerGame.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/interface/FrontEndFixture.h"
+#include "tests/interface/GameWindowHost.h"
 #include "wgui/controls/WGControl.h"
 
 #include <gtest/gtest.h>
@@ -85,23 +86,11 @@ protected:
         Document().CreateMapDrawConfig();
         m_actions = std::make_unique<ActionLog>();
         std::filesystem::current_path(m_workFolder.Path());
-        EXPECT_TRUE(m_main.CreateEx(0, AfxRegisterWndClass(0), "Corvane Ridge", WS_POPUP | WS_VISIBLE, 0, 0,
-                                    1024, 768, nullptr, nullptr));
-        SetMainWindow(&m_main);
-        window = new KVGameWindow;
-        window->KSSubject::Attach(&controller);
-        EXPECT_TRUE(window->Create(&m_main));
+        window = OpenGameWindow(m_main, controller);
         m_handle = window->m_hWnd;
-        Pump();
     }
     ~KVGameWindowTest() override {
-        if (IsWindow(m_handle)) {
-            window->ShowWindow(SW_HIDE);
-            window->SendMessage(WM_CLOSE);
-        }
-        Pump();
-        SetMainWindow(nullptr);
-        m_main.DestroyWindow();
+        CloseGameWindow(m_main, window, m_handle);
         ToolState::Shutdown();
         ToolSelections::Destroy();
         m_icons.clear();

@@ -23,7 +23,7 @@ namespace {
 using platform::test::InputInjector;
 using Dialog = MultiplayerGameSetupDialog;
 
-const std::string kSetupPictures = CORVANE_SCREENSHOT_DIR "/../multiplayer";
+const std::string kMultiplayerSetupPictures = CORVANE_SCREENSHOT_DIR "/../multiplayer";
 
 // Runs the messages as the dialog's loop does until the condition holds; false after five seconds.
 bool PumpUntil(const std::function<bool()>& done) {
@@ -121,7 +121,7 @@ protected:
     static void Shot(HWND window, const char* name) {
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
-        SaveDialogPicture(window, kSetupPictures, name);
+        SaveDialogPicture(window, kMultiplayerSetupPictures, name);
     }
 
     AlertCapture alerts{KSAlertImp::kAlert};
@@ -254,6 +254,24 @@ TEST_F(MultiplayerSetupDialogTest, TheJoiningMachineOnlyShowsTheOptionsAndLeaves
     EXPECT_EQ(seen, std::vector<bool>(8, false));
     EXPECT_EQ(status, "");
     EXPECT_EQ(alerts.texts, std::vector<std::string>{"You were disconnected from the server"});
+}
+
+// A third machine finds the game taken: the host's refusal is told and the set-up closes.
+TEST_F(MultiplayerSetupDialogTest, AMachineTheHostRefusesIsToldWhyAndLeavesTheSetup) {
+    Host();
+    Join("Guest");
+    GNSlaveNetwork third;
+    std::string error;
+    ASSERT_TRUE(third.ConnectToHost("Third", "127.0.0.1:" + std::to_string(host.GetListeningPort()), error))
+        << error;
+    Dialog dialog(third, nullptr);
+    driver.Then([&](HWND) {
+        PumpUntil([&] { return !alerts.texts.empty(); });
+        if (alerts.texts.empty())
+            dialog.CloseCancel();
+    });
+    EXPECT_FALSE(dialog.DoModal());
+    EXPECT_EQ(alerts.texts, std::vector<std::string>{GNServerGameSetupManager::kTwoPlayersText});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // window at 800 x 600, in the front end's headless session.
 
 #include "interface/frontend/CGameControl.h"
+#include "interface/frontend/IntroWindow.h"
 #include "tests/interface/FrontEndFixture.h"
 
 class ProgramFixture : public FrontEndFixture {
@@ -14,6 +15,9 @@ protected:
         application.m_pMainWnd = controller;
         EXPECT_TRUE(controller->Create());
         controller->ShowIntro();
+        // The player skips the opening sequence with a key.
+        if (IntroWindow* intro = controller->GetIntroWindow())
+            intro->SendMessage(WM_CHAR, ' ');
         Pump();
     }
     ~ProgramFixture() override {

@@ -29,10 +29,10 @@ namespace {
 
 using platform::test::InputInjector;
 
-const std::string kSetupPictures = CORVANE_SCREENSHOT_DIR "/../setup";
+const std::string kSetupDialogPictures = CORVANE_SCREENSHOT_DIR "/../setup";
 
 void SavePicture(HWND dialog, const std::string& name) {
-    SaveDialogPicture(dialog, kSetupPictures, name);
+    SaveDialogPicture(dialog, kSetupDialogPictures, name);
 }
 
 // A scenario folder of the names given (an empty one is stored without a name), beside a file that

@@ -1,5 +1,5 @@
 #include "mapview/WaveSound.h"
-#include "wgui/image/BetterBitmap.h"
+#include "tests/interface/ArtFileSize.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +33,8 @@ TEST(StartupArtFilesTest, EveryStartWindowPictureIsThereAtItsSize) {
         {"Resources/101.bmp", 32, 32},
         {"Resources/128.bmp", 32, 32},
     };
-    for (const ArtFile& file : files) {
-        BetterBitmap bitmap;
-        ASSERT_TRUE(bitmap.LoadFromFile((std::string(CORVANE_DATA_DIR) + "/" + file.path).c_str()))
-            << file.path;
-        BITMAP description{};
-        bitmap.GetBitmap(&description);
-        EXPECT_EQ(description.bmWidth, file.width) << file.path;
-        EXPECT_EQ(description.bmHeight, file.height) << file.path;
-    }
+    for (const ArtFile& file : files)
+        ExpectArtFileSize(file.path, file.width, file.height);
 }
 
 // Radio chatter lasts one to two seconds; the switch sounds are short.

@@ -12,6 +12,8 @@
 #include "interface/Win32ToolFactory.h"
 #include "mapview/GameAnimTask.h"
 #include "mapview/GameAnimWayPoint.h"
+#include "network/actions/GNPlayerAction.h"
+#include "network/game/GNNetwork.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -22,7 +24,7 @@
 #include "tests/fixtures/LockHeldElsewhere.h"
 #include "tests/fixtures/NotificationLog.h"
 #include "tests/fixtures/PlainForceIcon.h"
-#include "tests/fixtures/SinglePlayerGame.h"
+#include "tests/interface/OwnForcesGame.h"
 
 #include <gtest/gtest.h>
 
@@ -35,30 +37,9 @@
 
 namespace {
 
-// The fixture battle started as a single-player game whose player commands his own forces, every
-// force of his side on the map with an icon, and the arrow tool current in one map view.
+// The fixture battle started with the player commanding his own forces, and one map view.
 class ToolStateGameTest : public ::testing::Test {
 protected:
-    ToolStateGameTest() {
-        m_game.Start();
-        m_player = &m_game.Player();
-        m_player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
-        // The player's new plan holds no forces to give the game plan: his whole side's forces on
-        // the map it is.
-        CKepPtr<ScenForceGroup> forces = new ScenForceGroup;
-        forces->SetSubjectFromForce(*Document().GetLocalSide());
-        Document().PruneGamePlan(forces.Get());
-        for (ScenRealForce* force : ObjectsOf<ScenRealForce>(Document().GetScenarioDatabase()))
-            if (force->GetSide() == Document().GetLocalSide() && force->IsOnMap())
-                m_icons.push_back(std::make_unique<PlainForceIcon>(*force));
-        ToolState::SetTool(kToolArrow);
-    }
-    ~ToolStateGameTest() override {
-        ToolState::Shutdown();
-        ToolSelections::Destroy();
-        m_icons.clear();
-    }
-
     Win32GameDocument& Document() const { return m_game.Document(); }
     bool KeyDown(int32_t key, bool shift = false) {
         ToolDispatchScope dispatch;
@@ -108,11 +89,10 @@ protected:
         ToolSelections::Instance().Select(ToolSelectedForce(force->GetAnimationObject(), 4));
     }
 
-    SinglePlayerGame m_game;
-    ScenHumanPlayer* m_player = nullptr;
-    Win32ToolFactory m_factory;
     CountingToolView m_view;
-    std::vector<std::unique_ptr<GameAnimForce>> m_icons;
+    OwnForcesGame m_game;
+    ScenHumanPlayer* m_player = &m_game.Player();
+    const std::vector<std::unique_ptr<PlainForceIcon>>& m_icons = m_game.GetIcons();
 };
 
 TEST_F(ToolStateGameTest, SpacePausesAndCommaAndFullStopChangeTheSpeedWithinItsRange) {
@@ -436,6 +416,36 @@ TEST_F(ToolStateGameTest, AForceSelectedWhilePausedShowsItsPresentData) {
     SelectOnly(selected);
     EXPECT_EQ(selected->GetAnimationObject()->GetData().location, selected->GetLocation());
     EXPECT_EQ(other->GetAnimationObject()->GetData().location, before);
+}
+
+} // namespace
+
+namespace {
+
+// Current once made: the strikes the player asks for come here instead of into the game.
+class StrikeLog : public GNNetwork {
+public:
+    void SendAction(const GNAction& action) override {
+        if (const auto* strike = dynamic_cast<const GNRequestStrikeAction*>(&action))
+            strikes.emplace_back(strike->GetPlayer(), strike->GetPoint());
+    }
+
+    std::vector<std::pair<ScenHumanPlayer*, KSPoint<int32_t>>> strikes;
+};
+
+// A click asks for a strike on the map point under it for the local player. Without Shift the tool
+// switches to the arrow from inside its own click, and is deleted only once the click is over (the
+// sanitizer build catches a tool running on after it is gone); with Shift it stays for more.
+TEST_F(ToolStateGameTest, AnAirStrikeClickQueuesAStrikeForTheLocalPlayer) {
+    StrikeLog network;
+    m_view.SetZoomShift(2);
+    ToolState::SetTool(kToolAirStrike);
+    Click(100, 60, true);
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolAirStrike);
+    Click(30, 20);
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
+    using Strike = std::pair<ScenHumanPlayer*, KSPoint<int32_t>>;
+    EXPECT_EQ(network.strikes, (std::vector<Strike>{{m_player, {400, 240}}, {m_player, {120, 80}}}));
 }
 
 } // namespace

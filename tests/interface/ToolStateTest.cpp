@@ -69,13 +69,16 @@ TEST_F(ToolStateTest, SwitchingByIdReplacesTheToolAndTellsTheViews) {
 TEST_F(ToolStateTest, PathAndNewTaskToolsComeFromTheFactory) {
     ToolState::SetPathTool(8, 1);
     EXPECT_EQ(CurrentId(), kToolArrow);
+    // The unit's kinds need a unit selected.
     ToolState::SetPathTool(7, 5);
+    EXPECT_EQ(CurrentId(), kToolArrow);
+    ToolState::SetPathTool(3, 5);
     ASSERT_EQ(CurrentId(), kToolPath);
     EXPECT_EQ(static_cast<ToolPath*>(ToolState::GetCurrent())->GetMovementSetting(), 5);
     ToolState::SetNewTaskTool(9);
     EXPECT_EQ(CurrentId(), kToolNewTask);
     EXPECT_EQ(ToolState::GetCurrent()->GetCursor(), 14);
-    EXPECT_EQ(Switches(), 3);
+    EXPECT_EQ(Switches(), 4);
 }
 
 // Alt brings the magnifier while held; any key up but Escape's brings the arrow tool back, and
@@ -319,6 +322,67 @@ TEST(ToolSwitchTest, AToolThatSwitchesInItsOwnClickIsDeletedAfterTheDispatch) {
     EXPECT_TRUE(deleted);
     ToolState::Shutdown();
     ToolSelections::Destroy();
+}
+
+} // namespace
+
+namespace {
+
+// The magnifier zooms one step about the clicked map point (pixels shifted up by the zoom), and not
+// past the nearest or the widest zoom; its right click never goes near the popup.
+TEST_F(ToolStateTest, TheMagnifierZoomsOneStepWithinTheZoomRange) {
+    struct Case {
+        int16_t shift;
+        bool right;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {3, false, {"zoom 2 80 40"}},
+        {3, true, {"zoom 4 80 40"}},
+        {1, false, {}},
+        {1, true, {"zoom 2 20 10"}},
+        {6, true, {}},
+        {6, false, {"zoom 5 640 320"}},
+    };
+    ToolState::SetTool(kToolMag);
+    m_view.popupUnderPointer = true;
+    for (const Case& c : cases) {
+        m_view.SetZoomShift(c.shift);
+        m_view.calls.clear();
+        ToolDispatchScope dispatch;
+        const ToolMouseEvent event{10, 5, false, false, &m_view};
+        if (c.right)
+            ToolState::GetCurrent()->OnRightClick(event);
+        else
+            ToolState::GetCurrent()->OnLeftClick(event);
+        EXPECT_EQ(m_view.calls, c.calls) << c.shift << (c.right ? " right" : " left");
+    }
+}
+
+// Holding Alt lends any tool's place to the magnifier: the click zooms in, and the key coming up
+// gives the tool back.
+TEST_F(ToolStateTest, AnAltClickZoomsInAndReleasingAltRestoresTheTool) {
+    ToolState::SetTool(kToolLOS);
+    m_view.SetZoomShift(4);
+    EXPECT_TRUE(KeyDown(ToolKey::kAlt));
+    m_view.calls.clear();
+    {
+        ToolDispatchScope dispatch;
+        ToolState::GetCurrent()->OnLeftClick({100, 50, false, false, &m_view});
+    }
+    EXPECT_EQ(m_view.calls, std::vector<std::string>{"zoom 3 1600 800"});
+    KeyUp(ToolKey::kAlt);
+    EXPECT_EQ(CurrentId(), kToolLOS);
+}
+
+// Without a game there is no one to send a strike to: the click changes nothing.
+TEST_F(ToolStateTest, AnAirStrikeClickWithoutAGameChangesNothing) {
+    ToolState::SetTool(kToolAirStrike);
+    const int32_t switches = Switches();
+    ToolDispatchScope dispatch;
+    ToolState::GetCurrent()->OnLeftClick({10, 5, false, false, &m_view});
+    EXPECT_EQ(CurrentId(), kToolAirStrike);
+    EXPECT_EQ(Switches(), switches);
 }
 
 } // namespace

@@ -39,9 +39,10 @@ shot game.png
 click 690 450
 SCRIPT
 
+# The script runs once the intro has played its 21.5 seconds: it acts only while the program waits.
 status=0
 env -u CORVANE_BACKEND XDG_CONFIG_HOME="$work/config" CORVANE_INPUT_SCRIPT="$work/script.txt" \
-    timeout -s KILL 30 "$program" /resolution 800x600 || status=$?
+    timeout -s KILL 50 "$program" /resolution 800x600 || status=$?
 if [ "$status" -ne 124 ] && [ "$status" -ne 137 ]; then
     echo "corvane_new_game_smoke: the program ended with $status before its time was up" >&2
     exit 1

@@ -1,10 +1,12 @@
 #include "mapview/GameAnimForceData.h"
 
 #include "game/GamePlan.h"
+#include "game/GameTask.h"
 #include "game/Win32GameDocument.h"
 #include "mapview/GameAnimManager.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenSide.h"
+#include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
@@ -306,6 +308,33 @@ TEST_F(ForceTreeLinksTest, TaskedForcesLinkThroughThePlansTasks) {
     EXPECT_EQ(LinksOf(m_companies[2]), (std::array<int, 4>{-1, -2, -2, -2}));
     // Outside a running game nothing is attached.
     EXPECT_EQ(IconOf(m_companies[0])->GetData().GetAttachedTo(), nullptr);
+}
+
+// A force heading its order's group carries the group's strength once the group differs from the
+// force's own tree; a member of the group and a force alone in its order carry none.
+TEST_F(ForceTreeLinksTest, AForceHeadingAChangedGroupCarriesTheGroupsStrength) {
+    ASSERT_EQ(m_companies.size(), 3u);
+    GamePlan& plan = m_document->GetGamePlan();
+    GameTask* battalion = plan.NewTaskForForces(kTaskMove, {1000, 1000}, {m_top}, -1);
+    ScenForceGroup& group = battalion->GetForceGroup();
+    ASSERT_EQ(group.GetSubject(), m_top);
+    const auto refreshed = [](ScenRealForce* force) -> const Data& {
+        force->GetAnimationObject()->GetData().Update(force, true);
+        return force->GetAnimationObject()->GetData();
+    };
+    EXPECT_FALSE(refreshed(m_top).hasGroupValues) << "the whole tree";
+
+    // A company of its own order leaves the battalion's group.
+    plan.NewTaskForForces(kTaskMove, {2000, 1000}, {m_companies[2]}, -1);
+    ASSERT_FALSE(group.Contains(m_companies[2]));
+    const Data& top = refreshed(m_top);
+    ASSERT_TRUE(top.hasGroupValues);
+    const ForceGroupValues& values = *group.GetValues();
+    EXPECT_EQ(top.groupTotalPersonnel, values.personnel);
+    EXPECT_GT(top.groupTotalPersonnel, 0);
+    EXPECT_EQ(top.groupBombardment, values.bombardment);
+    EXPECT_FALSE(refreshed(m_companies[0]).hasGroupValues);
+    EXPECT_FALSE(refreshed(m_companies[2]).hasGroupValues);
 }
 
 // The level is the count of superiors; the stored level follows each time it is asked.

@@ -266,7 +266,8 @@ TEST_F(SoundServiceTest, EffectsReachTheAnimationManagerAndFiringWithSoundPlays)
     WriteWaves("Weapons/AntiTank", {11025});
     GameAnimManager::DestroyInstance();
     Win32DirectXAnimation service(m_root.Path());
-    GameAnimForce* firer = reinterpret_cast<GameAnimForce*>(&service);
+    // The tracer reads its firer's icon; the tracer tests give it one, this one none.
+    GameAnimForce* firer = nullptr;
 
     service.AddBombardment({1000, 2000}, 2, 10);
     service.AddFiring(firer, {3000, 4000}, 1, 3, false);

@@ -225,6 +225,23 @@ TEST(CDCTest, BlitsTakeTheirSourceFromAnotherCdc) {
     EXPECT_EQ(target.GetPixel(4, 0), RGB(255, 127, 127));
 }
 
+// The halftone brush with white text and a black background, combined with AND (DPa), blacks out
+// every second pixel in a checkerboard fixed to the device's origin and leaves the others as they
+// were.
+TEST(CDCTest, TheHalftoneBrushAndedDarkensEverySecondPixel) {
+    constexpr DWORD kPatternAnd = 0x00A000C9;
+    DrawingDC dc(6, 4);
+    dc.FillSolidRect(0, 0, 6, 4, kRed);
+    CBrush* old = dc.SelectObject(CDC::GetHalftoneBrush());
+    dc.SetTextColor(kWhite);
+    dc.SetBkColor(RGB(0, 0, 0));
+    EXPECT_TRUE(dc.PatBlt(1, 1, 5, 3, kPatternAnd));
+    dc.SelectObject(old);
+    EXPECT_EQ(CDC::GetHalftoneBrush(), CDC::GetHalftoneBrush());
+    const std::vector<std::string> expected{"rrrrrr", "rr#r#r", "r#r#r#", "rr#r#r"};
+    EXPECT_EQ(dc.Picture({{kRed, 'r'}, {RGB(0, 0, 0), '#'}}), expected);
+}
+
 TEST(CDCTest, TextCallsMeasureAndDrawAsThePlatformDoes) {
     DrawingDC dc(200, 60);
     CFont font;

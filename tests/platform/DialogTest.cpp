@@ -171,6 +171,7 @@ TEST_F(DialogTest, ModelessDialogControlsAreFoundByIdAndTheirTextsSet) {
     EXPECT_EQ(ModalDialogDriver::ItemText(dialog, kNameEditId), "Blue force");
     EXPECT_TRUE(SetDlgItemText(dialog, IDOK, "Accept"));
     EXPECT_EQ(ModalDialogDriver::ItemText(dialog, IDOK), "Accept");
+    EXPECT_TRUE(Commanded(kNameEditId, EN_UPDATE));
     EXPECT_TRUE(Commanded(kNameEditId, EN_CHANGE));
     EXPECT_FALSE(SetDlgItemText(dialog, 999, "none"));
     EXPECT_EQ(ModalDialogDriver::ItemText(dialog, 999), "");

@@ -355,6 +355,31 @@ TEST_F(InputTest, KeyboardAndMouseHooksSeeInputFirstAndMayDiscardIt) {
     EXPECT_EQ(Logged(window, WM_RBUTTONUP).size(), 1u);
 }
 
+std::vector<std::pair<WPARAM, POINT>> moveHookCalls;
+
+LRESULT MoveHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && (wParam == WM_MOUSEMOVE || wParam == WM_NCMOUSEMOVE))
+        moveHookCalls.emplace_back(wParam, reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A thread mouse hook sees every move with its screen point: over the client area as WM_MOUSEMOVE,
+// over the frame as WM_NCMOUSEMOVE.
+TEST_F(InputTest, TheMouseHookSeesClientAndFrameMoves) {
+    MakeWindow(RECT{10, 10, 210, 160}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    moveHookCalls.clear();
+    const HHOOK hook = SetWindowsHookEx(WH_MOUSE, &MoveHook, nullptr, GetCurrentThreadId());
+    InputInjector::MoveMouse(POINT{100, 100});
+    InputInjector::MoveMouse(POINT{100, 15});
+    Pump();
+    UnhookWindowsHookEx(hook);
+    ASSERT_EQ(moveHookCalls.size(), 2u);
+    EXPECT_EQ(moveHookCalls[0].first, static_cast<WPARAM>(WM_MOUSEMOVE));
+    EXPECT_EQ(moveHookCalls[0].second.y, 100);
+    EXPECT_EQ(moveHookCalls[1].first, static_cast<WPARAM>(WM_NCMOUSEMOVE));
+    EXPECT_EQ(moveHookCalls[1].second.y, 15);
+}
+
 TEST_F(InputTest, TheWheelGoesToTheFocusWindowAndUpToItsParent) {
     const HWND window = MakeWindow(RECT{0, 0, 200, 200});
     const HWND child = Create(kChild, RECT{10, 10, 50, 50}, window);
@@ -408,6 +433,23 @@ TEST_F(InputTest, FocusAndActivationMessagesComeInThePlatformsOrder) {
     Pump();
     EXPECT_EQ(GetActiveWindow(), second);
     EXPECT_EQ(Logged(second, WM_ACTIVATEAPP).back().wParam, static_cast<WPARAM>(TRUE));
+}
+
+// An edit that closes itself when the player clicks elsewhere goes while it is told.
+TEST_F(InputTest, AWindowThatDestroysItselfOnLosingTheFocusIsStillNamedToTheNewFocus) {
+    const HWND parent = MakeWindow(RECT{0, 0, 200, 200});
+    const HWND closing = Create(kChild, RECT{0, 0, 10, 10}, parent);
+    const HWND next = Create(kChild, RECT{20, 0, 30, 10}, parent);
+    Handle(closing, WM_KILLFOCUS, [](HWND self, WPARAM, LPARAM) {
+        DestroyWindow(self);
+        return LRESULT{0};
+    });
+    SetFocus(closing);
+    ClearLog();
+    EXPECT_EQ(SetFocus(next), closing);
+    EXPECT_FALSE(IsWindow(closing));
+    EXPECT_EQ(GetFocus(), next);
+    EXPECT_EQ(Logged(next, WM_SETFOCUS).front().wParam, reinterpret_cast<WPARAM>(closing));
 }
 
 TEST_F(InputTest, CursorsComeFromTheClassAndTheFrameAndCanBeHidden) {

@@ -90,5 +90,7 @@ TEST(RunScenarioOptions, ABadArgumentIsToldInOneLine) {
               "bad argument: --minutes needs a whole number of minutes, not 1h");
     EXPECT_EQ(Refusal({"--seed", "99999999999"}),
               "bad argument: --seed needs a whole number, not 99999999999");
+    EXPECT_EQ(Refusal({"--seed", "0"}),
+              "bad argument: --seed needs a whole number other than 0, which would leave every draw at 0");
     EXPECT_EQ(Refusal({"--map"}), "bad argument: --map needs a value");
 }

@@ -1,5 +1,7 @@
 #include "tools/art/ArtCanvas.h"
 
+#include "tools/art/PixelFont.h"
+
 #include <cstdlib>
 
 void StampPicture(SkinCanvas& canvas, int x, int y, const PixelPicture& picture, const ArtPalette& palette) {
@@ -54,4 +56,45 @@ void FrameArtRect(SkinCanvas& canvas, int left, int top, int right, int bottom, 
 SkinColour BlendArt(SkinColour from, SkinColour to, int step, int steps) {
     const auto mix = [&](int a, int b) { return steps == 0 ? a : a + (b - a) * step / steps; };
     return {mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue)};
+}
+
+void FillCircle(SkinCanvas& canvas, int cx, int cy, double radius, SkinColour colour) {
+    for (int y = int(cy - radius); y <= int(cy + radius); ++y)
+        for (int x = int(cx - radius); x <= int(cx + radius); ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius)
+                canvas.Set(x, y, colour);
+}
+
+// A disc lit from the top left: lighter towards the light, darker away from it.
+void ShadeCircle(SkinCanvas& canvas, int cx, int cy, double radius, SkinColour colour) {
+    for (int y = int(cy - radius); y <= int(cy + radius); ++y)
+        for (int x = int(cx - radius); x <= int(cx + radius); ++x) {
+            const double dx = x - cx;
+            const double dy = y - cy;
+            if (dx * dx + dy * dy <= radius * radius)
+                canvas.Set(x, y, colour.Shifted(int(-(dx + dy) / radius * 18)));
+        }
+}
+
+int DrawBlockText(SkinCanvas& canvas, int x, int y, const std::string& text, int scale, SkinColour colour) {
+    int left = x;
+    for (const char character : text) {
+        const std::vector<std::string>& glyph = PixelGlyph(character);
+        if (glyph.empty()) {
+            left += 3 * scale;
+            continue;
+        }
+        for (std::size_t row = 0; row < glyph.size(); ++row)
+            for (std::size_t column = 0; column < glyph[row].size(); ++column)
+                if (glyph[row][column] == '#')
+                    canvas.Fill(left + int(column) * scale, y + int(row) * scale,
+                                left + int(column + 1) * scale, y + int(row + 1) * scale, colour);
+        left += int(glyph.front().size() + 1) * scale;
+    }
+    return left - x;
+}
+
+int BlockTextWidth(const std::string& text, int scale) {
+    SkinCanvas scratch(1, 1, kArtInk);
+    return DrawBlockText(scratch, -10000, -10000, text, scale, kArtInk);
 }

@@ -7,6 +7,7 @@
 #include "tools/skin/SkinCanvas.h"
 
 #include <map>
+#include <string>
 
 // White is the sheets' transparent colour: a white that must show is drawn one step darker.
 inline constexpr SkinColour kArtPaper{255, 255, 255};
@@ -25,3 +26,9 @@ void DrawArtLine(SkinCanvas& canvas, int x0, int y0, int x1, int y1, SkinColour 
 void FrameArtRect(SkinCanvas& canvas, int left, int top, int right, int bottom, SkinColour colour);
 // Between two colours, at step of steps.
 SkinColour BlendArt(SkinColour from, SkinColour to, int step, int steps);
+// Discs of the radius about (cx, cy); shaded ones are lit from the top left.
+void FillCircle(SkinCanvas& canvas, int cx, int cy, double radius, SkinColour colour);
+void ShadeCircle(SkinCanvas& canvas, int cx, int cy, double radius, SkinColour colour);
+// The pixel font's text scaled by whole steps, its top left at (x, y); answers its width.
+int DrawBlockText(SkinCanvas& canvas, int x, int y, const std::string& text, int scale, SkinColour colour);
+int BlockTextWidth(const std::string& text, int scale);

@@ -1,7 +1,6 @@
 #include "tools/art/StartupArt.h"
 
 #include "tools/art/ArtCanvas.h"
-#include "tools/art/PixelFont.h"
 
 #include <cmath>
 #include <random>
@@ -46,24 +45,6 @@ constexpr SelectorPosition kPlates[] = {
 };
 constexpr const char* kDialFiles[] = {"DialNew.bmp", "DialLoad.bmp", "DialHost.bmp", "DialJoin.bmp"};
 
-void FillCircle(SkinCanvas& canvas, int cx, int cy, double radius, SkinColour colour) {
-    for (int y = int(cy - radius); y <= int(cy + radius); ++y)
-        for (int x = int(cx - radius); x <= int(cx + radius); ++x)
-            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius)
-                canvas.Set(x, y, colour);
-}
-
-// A disc lit from the top left: lighter towards the light, darker away from it.
-void ShadeCircle(SkinCanvas& canvas, int cx, int cy, double radius, SkinColour colour) {
-    for (int y = int(cy - radius); y <= int(cy + radius); ++y)
-        for (int x = int(cx - radius); x <= int(cx + radius); ++x) {
-            const double dx = x - cx;
-            const double dy = y - cy;
-            if (dx * dx + dy * dy <= radius * radius)
-                canvas.Set(x, y, colour.Shifted(int(-(dx + dy) / radius * 18)));
-        }
-}
-
 void ThickLine(SkinCanvas& canvas, double x0, double y0, double x1, double y1, double width,
                SkinColour colour) {
     const int steps = int(std::hypot(x1 - x0, y1 - y0) * 2) + 1;
@@ -72,30 +53,6 @@ void ThickLine(SkinCanvas& canvas, double x0, double y0, double x1, double y1, d
         FillCircle(canvas, int(std::lround(x0 + (x1 - x0) * t)), int(std::lround(y0 + (y1 - y0) * t)),
                    width / 2, colour);
     }
-}
-
-// The pixel font's text scaled by whole steps; answers its width.
-int DrawBlockText(SkinCanvas& canvas, int x, int y, const std::string& text, int scale, SkinColour colour) {
-    int left = x;
-    for (const char character : text) {
-        const std::vector<std::string>& glyph = PixelGlyph(character);
-        if (glyph.empty()) {
-            left += 3 * scale;
-            continue;
-        }
-        for (std::size_t row = 0; row < glyph.size(); ++row)
-            for (std::size_t column = 0; column < glyph[row].size(); ++column)
-                if (glyph[row][column] == '#')
-                    canvas.Fill(left + int(column) * scale, y + int(row) * scale,
-                                left + int(column + 1) * scale, y + int(row + 1) * scale, colour);
-        left += int(glyph.front().size() + 1) * scale;
-    }
-    return left - x;
-}
-
-int BlockTextWidth(const std::string& text, int scale) {
-    SkinCanvas scratch(1, 1, kPanel);
-    return DrawBlockText(scratch, -10000, -10000, text, scale, kPanel);
 }
 
 void DrawCentredText(SkinCanvas& canvas, int centreX, int y, const std::string& text, int scale,

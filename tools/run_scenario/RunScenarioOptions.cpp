@@ -69,7 +69,8 @@ private:
             return TakeNumber(argument, 1, "a number of minutes from 1", m_options.desyncAt.emplace());
         if (argument == "--seed")
             return TakeNumber(argument, std::numeric_limits<int32_t>::min(), "a whole number",
-                              m_options.seed);
+                              m_options.seed) &&
+                   CheckSeed(argument);
         if (argument.starts_with("-") && argument.size() > 1)
             return Fail("unknown option " + argument);
         m_options.scenario = argument;
@@ -79,6 +80,14 @@ private:
     bool CheckPort(const std::string& option) {
         if (*m_options.hostPort > kHighestPort)
             return Fail(option + " needs a port number, not " + std::to_string(*m_options.hostPort));
+        return true;
+    }
+
+    // The game's generator never leaves a state of 0: every draw would be 0 and the battle would
+    // stand still.
+    bool CheckSeed(const std::string& option) {
+        if (m_options.seed == 0)
+            return Fail(option + " needs a whole number other than 0, which would leave every draw at 0");
         return true;
     }
 

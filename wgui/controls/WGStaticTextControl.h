@@ -16,6 +16,7 @@ public:
     static WGStaticTextControl* New(CRect rect, WGContainerControl* parent, const char* text, int flags,
                                     UINT id);
     int GetFlags() const { return m_flags; }
+    void SetFlags(int flags) { m_flags = flags; }
 
     // Alignment from SS_RIGHT and SS_CENTER, boxed from WS_EX_CLIENTEDGE.
     void ReplaceControl(WGContainerControl* container, CWnd* win32Control) override;
