@@ -1,5 +1,6 @@
 #include "interface/ToolUnitToUnitLOS.h"
 
+#include "foundation/ToolSelectable.h"
 #include "interface/ToolSelectedObject.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolView.h"
