@@ -237,7 +237,6 @@ TEST_F(Win32ScenarioViewTest, ToolCommandsChooseTheSightAndPathTools) {
     } commands[] = {
         {42001, kToolLOS, -1, -1}, {42002, kToolLOSArea, -1, -1}, {42003, kToolPath, 0, 1},
         {42004, kToolPath, 0, 5},  {42009, kToolPath, 3, 1},      {42010, kToolPath, 3, 5},
-        {42060, kToolPath, 4, 1},  {42063, kToolPath, 7, 1},
     };
     for (const auto& entry : commands) {
         ASSERT_TRUE(m_view.OnCmdMsg(entry.command, 0, nullptr, nullptr)) << entry.command;
@@ -248,6 +247,8 @@ TEST_F(Win32ScenarioViewTest, ToolCommandsChooseTheSightAndPathTools) {
             EXPECT_EQ(path->GetMovementSetting(), entry.movementClass) << entry.command;
         }
     }
+    // The unit's paths need the one selected unit: without it the command is handled, and grayed.
+    EXPECT_TRUE(m_view.OnCmdMsg(42060, 0, nullptr, nullptr));
     EXPECT_EQ(MenuState(42060) & MF_GRAYED, static_cast<UINT>(MF_GRAYED)) << "no force selected";
     EXPECT_FALSE(m_view.OnCmdMsg(42011, 0, nullptr, nullptr));
 }
