@@ -7,7 +7,7 @@
 #include "game/ScenarioVersion.h"
 #include "game/ViewOptionsStore.h"
 #include "interface/ToolSelections.h"
-#include "interface/Win32GameViewFrame.h"
+#include "mapview/Win32GameViewFrame.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/MapOffscreenCache.h"
 #include "mapview/MapViewSubject.h"

@@ -201,24 +201,26 @@ void ToolArrow::MoveDraggedWayPoints() {
     {
         ToolModelLock model;
         GameDocument* game = ToolModelLock::GetGame();
-        if (game == nullptr || !game->CanGiveOrders())
-            return;
-        const ToolSelections::List wayPoints = selections.GetWayPoints();
-        for (const ToolSelectedHandle& entry : wayPoints) {
-            const auto* selected = dynamic_cast<const ToolSelectedWayPoint*>(entry.Get());
-            if (selected == nullptr || selected->GetWayPoint() == nullptr)
-                continue;
-            GameAnimWayPointData& data = selected->GetWayPoint()->GetData();
-            KSPoint<int32_t> moved(data.position.GetX() + offset.GetCX(),
-                                   data.position.GetY() + offset.GetCY());
-            ScenRoute::MovePointToPassableCell(kArrowMovementTable, moved);
-            data.MoveTo(moved);
-            data.ApplyToTask();
-        }
-        if (GameAnimGameTaskHandler* handler = ArrowTaskHandler())
-            handler->UpdateTasks();
+        if (game != nullptr && game->CanGiveOrders())
+            MoveWayPointsBy(selections.GetWayPoints(), offset);
     }
+    // Told even when nothing moved, so that the views stop showing the points displaced.
     selections.Notify(ToolSelections::kDragFinished);
+}
+
+void ToolArrow::MoveWayPointsBy(ToolSelections::List wayPoints, const KSSize<int32_t>& offset) {
+    for (const ToolSelectedHandle& entry : wayPoints) {
+        const auto* selected = dynamic_cast<const ToolSelectedWayPoint*>(entry.Get());
+        if (selected == nullptr || selected->GetWayPoint() == nullptr)
+            continue;
+        GameAnimWayPointData& data = selected->GetWayPoint()->GetData();
+        KSPoint<int32_t> moved(data.position.GetX() + offset.GetCX(), data.position.GetY() + offset.GetCY());
+        ScenRoute::MovePointToPassableCell(kArrowMovementTable, moved);
+        data.MoveTo(moved);
+        data.ApplyToTask();
+    }
+    if (GameAnimGameTaskHandler* handler = ArrowTaskHandler())
+        handler->UpdateTasks();
 }
 
 void ToolArrow::EndRubberBand(const ToolMouseEvent& event) {

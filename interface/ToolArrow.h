@@ -45,6 +45,8 @@ private:
     static bool SelectWayPointUnder(const ToolMouseEvent& event, const KSPoint<int32_t>& point);
     static void SelectForceUnder(const ToolMouseEvent& event, const KSPoint<int32_t>& point);
     static void MoveDraggedWayPoints();
+    // A copy of the list: applying a point to its task may change the selection.
+    static void MoveWayPointsBy(ToolSelections::List wayPoints, const KSSize<int32_t>& offset);
     void EndRubberBand(const ToolMouseEvent& event);
     static void DeleteTasksOfSelectedForces(GameDocument& game, bool withSubUnits);
     static void DeleteSelectedWayPoints(GameDocument& game);

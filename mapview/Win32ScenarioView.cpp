@@ -17,35 +17,31 @@
 #include "mapview/MapViewSubject.h"
 #include "mapview/Win32GameAnimRefreshContext.h"
 #include "mapview/Win32MapInfoPopup.h"
-#include "platform/framework/CBrush.h"
+#include "mapview/image/BitmapFunctions.h"
 #include "platform/framework/CCmdUI.h"
 #include "platform/framework/CPaintDC.h"
 #include "platform/framework/CPen.h"
+#include "scenario/core/ScenPlayer.h"
+#include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenSide.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
 // The kinds of the path commands: two commands per kind, one for units on foot, one motorised.
-constexpr int32_t kOnFootPathClass = 1;
-constexpr int32_t kMotorisedPathClass = 5;
-constexpr int32_t kFirstUnitPathKind = 4;
-constexpr int32_t kWayPointKind = 13;
+constexpr int32_t kScenarioOnFootClass = 1;
+constexpr int32_t kScenarioMotorisedClass = 5;
+constexpr int32_t kScenarioFirstUnitPathKind = 4;
+constexpr int32_t kScenarioWayPointKind = 13;
 // The altitude below which no profile starts, so that a low line keeps its height above the floor.
-constexpr int32_t kProfileFloorStart = 1000;
+constexpr int32_t kScenarioProfileFloor = 1000;
 // A sight line's under-stroke and its coloured stroke.
-constexpr int kSightShadowWidth = 5;
-constexpr int kSightStrokeWidth = 3;
-
-// The eight rows of a checkerboard whose pixel (0, 0) is clear (0 bits take the text colour).
-constexpr WORD kScenarioCheckerRows[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
-// The raster operations that keep a pattern's 0 bits black over the destination, then merge the
-// colour into them: D AND P, then D OR P.
-constexpr DWORD kScenarioPatAnd = 0x00A000C9;
-constexpr DWORD kScenarioPatOr = 0x00FA0089;
+constexpr int kScenarioSightShadowWidth = 5;
+constexpr int kScenarioSightStrokeWidth = 3;
 
 // Selects a GDI object for as long as it lives.
 template <typename Object>
@@ -114,12 +110,12 @@ bool Win32ScenarioView::OnToolCommand(UINT id) {
     }
     if (id >= kFirstBestPathCommand && id <= kLastBestPathCommand) {
         const int32_t offset = static_cast<int32_t>(id - kFirstBestPathCommand);
-        ToolState::SetPathTool(offset / 2, id % 2 == 1 ? kOnFootPathClass : kMotorisedPathClass);
+        ToolState::SetPathTool(offset / 2, id % 2 == 1 ? kScenarioOnFootClass : kScenarioMotorisedClass);
         return true;
     }
     if (id >= kFirstUnitPathCommand && id <= kLastUnitPathCommand) {
-        ToolState::SetPathTool(kFirstUnitPathKind + static_cast<int32_t>(id - kFirstUnitPathCommand),
-                               kOnFootPathClass);
+        ToolState::SetPathTool(kScenarioFirstUnitPathKind + static_cast<int32_t>(id - kFirstUnitPathCommand),
+                               kScenarioOnFootClass);
         return true;
     }
     return false;
@@ -236,8 +232,6 @@ void Win32ScenarioView::DrawMap(CDC* dc) {
         DrawSightLines(dc);
     if (!GetSightArea().empty())
         DrawSightArea(dc);
-    if (m_popup && m_popup->IsVisible())
-        DrawPopup(dc);
 }
 
 bool Win32ScenarioView::IsBandSet(const KSRect<int32_t>& band) {
@@ -310,7 +304,7 @@ CPoint Win32ScenarioView::SightClientPoint(const KSPoint<int32_t>& cell) const {
 void Win32ScenarioView::DrawSightLines(CDC* dc) const {
     const std::vector<SightRecord>& lines = GetSightLines();
     {
-        CPen shadow(PS_SOLID, kSightShadowWidth, RGB(0, 0, 0));
+        CPen shadow(PS_SOLID, kScenarioSightShadowWidth, RGB(0, 0, 0));
         ScenarioSelected<CPen> pen(dc, &shadow);
         dc->MoveTo(SightClientPoint(lines.front().cell));
         for (size_t i = 1; i < lines.size(); ++i) {
@@ -324,7 +318,7 @@ void Win32ScenarioView::DrawSightLines(CDC* dc) const {
     for (size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].visibility <= 0)
             continue;
-        CPen stroke(PS_SOLID, kSightStrokeWidth, SightLineColour(lines[i].visibility));
+        CPen stroke(PS_SOLID, kScenarioSightStrokeWidth, SightLineColour(lines[i].visibility));
         ScenarioSelected<CPen> pen(dc, &stroke);
         dc->MoveTo(SightClientPoint(lines[i - 1].cell));
         dc->LineTo(SightClientPoint(lines[i].cell));
@@ -344,7 +338,7 @@ void Win32ScenarioView::DrawSightProfile(CDC* dc) const {
         return;
     std::vector<int32_t> altitudes;
     altitudes.reserve(lines.size());
-    int32_t lowest = kProfileFloorStart;
+    int32_t lowest = kScenarioProfileFloor;
     for (const SightRecord& record : lines) {
         altitudes.push_back(terrain->GetTerrainCodeAt(record.cell));
         lowest = std::min(lowest, altitudes.back());
@@ -371,58 +365,74 @@ void Win32ScenarioView::DrawSightProfile(CDC* dc) const {
 }
 
 // Every second pixel of each record's square, in a checkerboard fixed to the map so that it does not
-// crawl while the map scrolls. Two pattern blits per square: the first blacks out the pattern's
-// pixels, the second merges the colour into them.
+// crawl while the map scrolls. Thousands of squares are set in the back buffer's pixels, read and
+// written back once, rather than drawn one by one.
 void Win32ScenarioView::DrawSightArea(CDC* dc) const {
+    const auto bitmap = static_cast<HBITMAP>(::GetCurrentObject(dc->GetSafeHdc(), OBJ_BITMAP));
+    BITMAP size{};
+    if (bitmap == nullptr || ::GetObject(bitmap, sizeof(size), &size) == 0 || size.bmWidth <= 0 ||
+        size.bmHeight <= 0)
+        return;
+    BITMAPINFO format = TopDownPixelFormat(size.bmWidth, size.bmHeight);
+    const UINT rows = static_cast<UINT>(size.bmHeight);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size.bmWidth) * rows);
+    if (::GetDIBits(dc->GetSafeHdc(), bitmap, 0, rows, pixels.data(), &format, DIB_RGB_COLORS) !=
+        static_cast<int>(rows))
+        return;
     CRect client;
     GetClientRect(&client);
-    CBitmap checkers;
-    checkers.CreateBitmap(8, 8, 1, 1, kScenarioCheckerRows);
-    CBrush pattern(&checkers);
+    CRect bounds(0, 0, size.bmWidth, size.bmHeight);
+    bounds.IntersectRect(&bounds, &client);
     const CPoint origin = GetMapOrigin();
-    const CPoint oldOrigin = dc->SetBrushOrg(((origin.x % 2) + 2) % 2, ((origin.y % 2) + 2) % 2);
-    ScenarioSelected<CBrush> brush(dc, &pattern);
-    const COLORREF oldText = dc->GetTextColor();
-    const COLORREF oldBack = dc->GetBkColor();
     for (const SightRecord& record : GetSightArea()) {
         const KSPoint<int32_t>& cell = record.cell;
-        const CPoint topLeft =
-            MapToClient(KSPoint<int32_t>(cell.GetX() - kSightAreaHalfSide, cell.GetY() - kSightAreaHalfSide));
-        const CPoint bottomRight =
-            MapToClient(KSPoint<int32_t>(cell.GetX() + kSightAreaHalfSide, cell.GetY() + kSightAreaHalfSide));
-        CRect square(topLeft, bottomRight);
-        if (!square.IntersectRect(&square, &client))
+        CRect square(
+            MapToClient(KSPoint<int32_t>(cell.GetX() - kSightAreaHalfSide, cell.GetY() - kSightAreaHalfSide)),
+            MapToClient(
+                KSPoint<int32_t>(cell.GetX() + kSightAreaHalfSide, cell.GetY() + kSightAreaHalfSide)));
+        if (!square.IntersectRect(&square, &bounds))
             continue;
-        dc->SetTextColor(RGB(0, 0, 0));
-        dc->SetBkColor(RGB(255, 255, 255));
-        dc->PatBlt(square.left, square.top, square.Width(), square.Height(), kScenarioPatAnd);
-        dc->SetTextColor(SightAreaColour(record.visibility));
-        dc->SetBkColor(RGB(0, 0, 0));
-        dc->PatBlt(square.left, square.top, square.Width(), square.Height(), kScenarioPatOr);
+        const COLORREF colour = SightAreaColour(record.visibility);
+        const uint32_t value =
+            (uint32_t{GetRValue(colour)} << 16) | (uint32_t{GetGValue(colour)} << 8) | GetBValue(colour);
+        for (int y = square.top; y < square.bottom; ++y) {
+            uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(size.bmWidth);
+            const int first = square.left + ((square.left - origin.x + y - origin.y) & 1);
+            for (int x = first; x < square.right; x += 2)
+                row[x] = value;
+        }
     }
-    dc->SetTextColor(oldText);
-    dc->SetBkColor(oldBack);
-    dc->SetBrushOrg(oldOrigin);
+    ::SetDIBits(dc->GetSafeHdc(), bitmap, 0, rows, pixels.data(), &format, DIB_RGB_COLORS);
 }
 
-void Win32ScenarioView::DrawPopup(CDC*) {}
+namespace {
+
+// The scenario task a player's order stands for: the side's, else the one the player's plan made of
+// it when the orders were carried out.
+ScenTask* ScenarioTaskOfOrder(GameDocument& game, const GameTask& order) {
+    ScenSide* side = game.GetLocalSide();
+    ScenTask* task = side != nullptr ? side->FindTaskByGameTaskId(order.GetTaskId()) : nullptr;
+    const ScenHumanPlayer* player = game.GetLocalPlayer();
+    if (task == nullptr && player != nullptr && player->GetPlayerPlan() != nullptr)
+        task = player->GetPlayerPlan()->FindTaskByGameTaskId(order.GetTaskId());
+    return task;
+}
+
+} // namespace
 
 void Win32ScenarioView::ShowData(const ToolSelectedObject& selected) {
     const auto* wayPoint = dynamic_cast<const ToolSelectedWayPoint*>(&selected);
-    if (selected.GetKind() != kWayPointKind || wayPoint == nullptr || wayPoint->GetWayPoint() == nullptr)
+    if (selected.GetKind() != kScenarioWayPointKind || wayPoint == nullptr ||
+        wayPoint->GetWayPoint() == nullptr)
         return;
     GameAnimTask* task = wayPoint->GetWayPoint()->GetAnimTask();
     GameDocument* game = m_document;
     if (task == nullptr || game == nullptr)
         return;
-    ScenTask* shown = nullptr;
-    {
+    ScenTask* shown = task->GetScenTask();
+    if (shown == nullptr && task->GetGameTask() != nullptr) {
         ThreadResourceLock stepLock(game->GetStepLock());
-        ScenSide* side = game->GetLocalSide();
-        if (task->GetScenTask() != nullptr)
-            shown = task->GetScenTask();
-        else if (task->GetGameTask() != nullptr && side != nullptr)
-            shown = side->FindTaskByGameTaskId(task->GetGameTask()->GetTaskId());
+        shown = ScenarioTaskOfOrder(*game, *task->GetGameTask());
     }
     TaskDataWindow::ShowForTask(shown, GetParent());
 }

@@ -58,8 +58,8 @@ public:
     // The view's grid follows the options.
     void OptionsChanged() override { SyncDisplayOption(); }
     // The map, then the animated objects, the path display, the rubber band, the sight lines and
-    // area and the popup over it, all under the animation manager's lock so that the objects drawn
-    // are those of one moment of the game.
+    // the sight area over it, all under the animation manager's lock so that the objects drawn are
+    // those of one moment of the game. No kind of popup exists to be drawn.
     void DrawMap(CDC* dc) override;
 
     // The tool view takes every message first; what it consumes goes no further.
@@ -111,7 +111,6 @@ private:
     void DrawSightLines(CDC* dc) const;
     void DrawSightProfile(CDC* dc) const;
     void DrawSightArea(CDC* dc) const;
-    void DrawPopup(CDC* dc);
     CPoint SightClientPoint(const KSPoint<int32_t>& cell) const;
     // The commands' handlers: whether the id was one of theirs.
     bool OnToolCommand(UINT id);

@@ -33,12 +33,7 @@ std::optional<LoadedPixels> ReadBitmapFile(const char* path) {
     BITMAP size{};
     if (!bitmap.LoadFromFile(path) || !bitmap.GetBitmap(&size))
         return std::nullopt;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.bmWidth;
-    info.bmiHeader.biHeight = -size.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = TopDownPixelFormat(size.bmWidth, size.bmHeight);
     LoadedPixels loaded{size.bmWidth, size.bmHeight,
                         std::vector<std::uint32_t>(std::size_t(size.bmWidth) * size.bmHeight)};
     const HDC dc = ::CreateCompatibleDC(nullptr);

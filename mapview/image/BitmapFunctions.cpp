@@ -30,3 +30,14 @@ bool LoadResourceBitmapWithPalette(UINT id, CBitmap& bitmap) {
 std::string IntToText(int n) {
     return std::to_string(n);
 }
+
+BITMAPINFO TopDownPixelFormat(int width, int height) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    return format;
+}

@@ -3,6 +3,7 @@
 // Small drawing helpers of the interface's pictures.
 
 #include "platform/base/WinTypes.h"
+#include "platform/graphics/Gdi.h"
 
 #include <string>
 
@@ -16,6 +17,10 @@ bool BlitBitmap(CDC* dc, CBitmap* bitmap, int x, int y);
 // The bitmap resource as a bitmap at the screen's depth, its colour table applied; false, the bitmap
 // left without a handle, when the resource is missing or damaged.
 bool LoadResourceBitmapWithPalette(UINT id, CBitmap& bitmap);
+
+// The format of 32-bit pixels 0x00RRGGBB, top row first, that GetDIBits and SetDIBits read and
+// write a width x height bitmap in.
+BITMAPINFO TopDownPixelFormat(int width, int height);
 
 // n in decimal.
 std::string IntToText(int n);

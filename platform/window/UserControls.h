@@ -274,6 +274,8 @@ using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 // position stays within nMin..nMax - max(nPage - 1, 0).
 constexpr DWORD SBS_HORZ = 0x0000;
 constexpr DWORD SBS_VERT = 0x0001;
+// A size box in the corner between two bars; it scrolls nothing.
+constexpr DWORD SBS_SIZEGRIP = 0x0010;
 
 constexpr UINT SBM_SETPOS = 0x00E0;
 constexpr UINT SBM_GETPOS = 0x00E1;

@@ -3,7 +3,7 @@
 #include "game/GameStartupException.h"
 #include "game/ScenarioVersion.h"
 #include "game/Win32GameDocument.h"
-#include "interface/Win32GameViewFrame.h"
+#include "mapview/Win32GameViewFrame.h"
 #include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/MapViewSubject.h"

@@ -12,7 +12,6 @@
 #include "mapview/GameAnimWayPoint.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenSide.h"
-#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenRoute.h"
@@ -42,10 +41,7 @@ class ToolArrowTest : public ::testing::Test {
 protected:
     ToolArrowTest() {
         m_game.Start();
-        m_game.Player().SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
-        CKepPtr<ScenForceGroup> forces = new ScenForceGroup;
-        forces->SetSubjectFromForce(*Document().GetLocalSide());
-        Document().PruneGamePlan(forces.Get());
+        m_game.CommandWholeSide();
         Plan().DeleteAll();
         m_view.SetZoomShift(kShift);
         ToolState::SetTool(kToolArrow);

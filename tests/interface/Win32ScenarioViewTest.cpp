@@ -2,10 +2,12 @@
 
 #include "foundation/ScopedCurrentDirectory.h"
 #include "interface/ToolArrow.h"
+#include "interface/ToolPath.h"
 #include "interface/ToolSelections.h"
 #include "interface/Win32ToolFactory.h"
 #include "mapview/MapOffscreenCache.h"
 #include "mapview/icons/GameArtFiles.h"
+#include "platform/framework/CCmdUI.h"
 #include "platform/testing/HeadlessSession.h"
 #include "platform/testing/InputInjector.h"
 #include "platform/testing/MessagePump.h"
@@ -17,6 +19,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,6 +28,10 @@ using platform::MouseButton;
 using platform::test::InputInjector;
 using platform::test::MessagePump;
 using platform::test::ScreenCapture;
+
+bool SameRect(const KSRect<int32_t>& a, const KSRect<int32_t>& b) {
+    return a.GetTopLeft() == b.GetTopLeft() && a.GetBottomRight() == b.GetBottomRight();
+}
 
 std::vector<std::string>& ArrowLog() {
     static std::vector<std::string> log;
@@ -72,6 +79,27 @@ protected:
         Paint();
         std::filesystem::create_directories(CORVANE_SCREENSHOT_DIR);
         ScreenCapture::SaveWindow(m_parent, std::string(CORVANE_SCREENSHOT_DIR) + "/" + name);
+    }
+    // The window's pixels inside the rectangle, row by row.
+    std::vector<COLORREF> Pixels(const CRect& area) {
+        std::vector<COLORREF> pixels;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                pixels.push_back(ScreenCapture::WindowPixel(m_view.GetSafeHwnd(), x, y));
+        return pixels;
+    }
+    // The marks the view's command update gives the command's menu item.
+    UINT MenuState(UINT command) {
+        std::vector<platform::MenuItemTemplate> items{{.text = "command", .id = command}};
+        platform::ResourceTable::Instance().AddMenu(
+            platform::ProgramModule(), command, platform::MenuTemplate{{{.text = "Tools", .popup = items}}});
+        const HMENU loaded = LoadMenu(platform::ProgramModule(), MAKEINTRESOURCE(command));
+        const HMENU menu = GetSubMenu(loaded, 0);
+        CCmdUI update(menu, 0, command);
+        update.DoUpdate(&m_view);
+        const UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
+        DestroyMenu(loaded);
+        return state;
     }
     void RightDrag(POINT from, POINT to) {
         InputInjector::PressButton(from, MouseButton::Right);
@@ -169,6 +197,94 @@ TEST_F(Win32ScenarioViewTest, TheToolViewsOptionsAndOperationsAreTheMapViews) {
     EXPECT_FALSE(m_view.IsDirty());
     tools.Redraw();
     EXPECT_TRUE(m_view.IsDirty());
+}
+
+// The band is inverted over the map in XOR, so drawing it again (erasing or moving) leaves the
+// window exactly as it was; a moved band is drawn where it went.
+TEST_F(Win32ScenarioViewTest, ARubberBandErasedOrMovedLeavesThePictureAsItWas) {
+    m_view.SetZoomAndScroll(1, 0, 0);
+    Paint();
+    const CRect area(0, 0, 400, 300);
+    const std::vector<COLORREF> before = Pixels(area);
+    const CPoint origin = m_view.GetMapOrigin();
+    const KSRect<int32_t> band(100, 80, 400, 300);
+    m_view.DrawRubberBand(band);
+    EXPECT_TRUE(SameRect(m_view.GetRubberBand(), band));
+    const std::vector<COLORREF> drawn = Pixels(area);
+    EXPECT_NE(drawn, before);
+    // The dotted pen's gaps invert the picture on the band's top edge, its dots leave it.
+    const int top = origin.y + (80 >> 1);
+    const int left = origin.x + (100 >> 1);
+    EXPECT_EQ(ScreenCapture::WindowPixel(m_view.GetSafeHwnd(), left, top), before[top * 400 + left]);
+    EXPECT_EQ(ScreenCapture::WindowPixel(m_view.GetSafeHwnd(), left + 3, top),
+              before[top * 400 + left + 3] ^ 0xFFFFFF);
+
+    m_view.MoveRubberBand(KSRect<int32_t>(120, 90, 500, 360), band);
+    m_view.MoveRubberBand(band, KSRect<int32_t>(120, 90, 500, 360));
+    EXPECT_EQ(Pixels(area), drawn);
+    SavePicture("scenario_view_rubber_band.png");
+    m_view.EraseRubberBand();
+    EXPECT_EQ(Pixels(area), before);
+    EXPECT_TRUE(SameRect(m_view.GetRubberBand(), KSRect<int32_t>(-1, -1, -1, -1)));
+}
+
+// The tool commands choose the sight and path tools: two path commands a kind, odd ones for units
+// on foot (class 1), even ones motorised (class 5); the unit path commands need one selected force.
+TEST_F(Win32ScenarioViewTest, ToolCommandsChooseTheSightAndPathTools) {
+    const struct {
+        UINT command;
+        int32_t tool, kind, movementClass;
+    } commands[] = {
+        {42001, kToolLOS, -1, -1}, {42002, kToolLOSArea, -1, -1}, {42003, kToolPath, 0, 1},
+        {42004, kToolPath, 0, 5},  {42009, kToolPath, 3, 1},      {42010, kToolPath, 3, 5},
+    };
+    for (const auto& entry : commands) {
+        ASSERT_TRUE(m_view.OnCmdMsg(entry.command, 0, nullptr, nullptr)) << entry.command;
+        ToolState* tool = ToolState::GetCurrent();
+        EXPECT_EQ(tool->GetToolId(), entry.tool) << entry.command;
+        if (const auto* path = dynamic_cast<ToolPath*>(tool)) {
+            EXPECT_EQ(path->GetKind(), entry.kind) << entry.command;
+            EXPECT_EQ(path->GetMovementSetting(), entry.movementClass) << entry.command;
+        }
+    }
+    // The unit's paths need the one selected unit: without it the command is handled, and grayed.
+    EXPECT_TRUE(m_view.OnCmdMsg(42060, 0, nullptr, nullptr));
+    EXPECT_EQ(MenuState(42060) & MF_GRAYED, static_cast<UINT>(MF_GRAYED)) << "no force selected";
+    EXPECT_FALSE(m_view.OnCmdMsg(42011, 0, nullptr, nullptr));
+}
+
+// The option commands flip their display flags and show them checked; the level commands set the
+// symbol level from -1 to 12 with a radio mark on the one set.
+TEST_F(Win32ScenarioViewTest, OptionCommandsFlipTheirFlagsWithCheckMarks) {
+    KSMapViewOptions& options = *m_view.GetOptions();
+    const struct {
+        UINT command;
+        int flag;
+    } toggles[] = {
+        {42064, KSMapViewOptions::kSpareFlag},
+        {42080, KSMapViewOptions::kEliminatedUnitsFlag},
+        {42081, KSMapViewOptions::kObjectivesFlag},
+        {42082, KSMapViewOptions::kUnitsFlag},
+    };
+    for (const auto& toggle : toggles) {
+        const bool was = options.GetFlag(toggle.flag);
+        EXPECT_EQ((MenuState(toggle.command) & MF_CHECKED) != 0, was) << toggle.command;
+        ASSERT_TRUE(m_view.OnCmdMsg(toggle.command, 0, nullptr, nullptr));
+        EXPECT_EQ(options.GetFlag(toggle.flag), !was) << toggle.command;
+        EXPECT_EQ((MenuState(toggle.command) & MF_CHECKED) != 0, !was) << toggle.command;
+    }
+    EXPECT_EQ(options.GetSymbolOptions().militarySymbols, 0);
+    m_view.OnCmdMsg(42065, 0, nullptr, nullptr);
+    EXPECT_EQ(options.GetSymbolOptions().militarySymbols, 1);
+    EXPECT_TRUE(MenuState(42065) & MF_CHECKED);
+
+    for (const auto& [command, level] :
+         {std::pair{42066u, -1}, std::pair{42070u, 3}, std::pair{42079u, 12}}) {
+        m_view.OnCmdMsg(command, 0, nullptr, nullptr);
+        EXPECT_EQ(options.GetSymbolOptions().symbolType, level);
+        EXPECT_TRUE(MenuState(command) & MF_CHECKED) << command;
+        EXPECT_FALSE(MenuState(command == 42066u ? 42067u : 42066u) & MF_CHECKED) << command;
+    }
 }
 
 } // namespace
