@@ -20,6 +20,7 @@
 #include "tests/fixtures/MenuIdleScript.h"
 #include "tests/fixtures/SinglePlayerGame.h"
 #include "tests/interface/FrontEndFixture.h"
+#include "tests/interface/GameWindowHost.h"
 
 #include <gtest/gtest.h>
 
@@ -38,22 +39,13 @@ protected:
     DeveloperMenuTest() {
         m_game.Start();
         Document().CreateMapDrawConfig();
-        EXPECT_TRUE(m_main.CreateEx(0, AfxRegisterWndClass(0), "Corvane Ridge", WS_POPUP | WS_VISIBLE, 0, 0,
-                                    1024, 768, nullptr, nullptr));
-        SetMainWindow(&m_main);
-        m_window = new KVGameWindow;
-        EXPECT_TRUE(m_window->Create(&m_main));
+        m_window = OpenGameWindow(m_main);
         m_handle = m_window->m_hWnd;
-        Pump();
     }
     ~DeveloperMenuTest() override {
         if (RunUntilDialog* dialog = RunUntilDialog::GetCurrent())
             dialog->DestroyWindow();
-        if (IsWindow(m_handle))
-            m_window->SendMessage(WM_CLOSE);
-        Pump();
-        SetMainWindow(nullptr);
-        m_main.DestroyWindow();
+        CloseGameWindow(m_main, m_window, m_handle);
         ToolState::Shutdown();
         ToolSelections::Destroy();
     }

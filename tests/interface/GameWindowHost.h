@@ -1,8 +1,8 @@
 #pragma once
 
 // The in-game window over the current game document, filling a 1024 x 768 main window at the
-// headless screen's top-left corner, its codes told to the controller; and its closing as the
-// program closes it.
+// headless screen's top-left corner, its codes told to the controller when there is one; and its closing as
+// the program closes it.
 
 #include "foundation/KSApplication.h"
 #include "interface/KVGameWindow.h"
@@ -11,12 +11,13 @@
 
 #include <gtest/gtest.h>
 
-inline KVGameWindow* OpenGameWindow(CWnd& main, KSObserver& controller) {
+inline KVGameWindow* OpenGameWindow(CWnd& main, KSObserver* controller = nullptr) {
     EXPECT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "Corvane Ridge", WS_POPUP | WS_VISIBLE, 0, 0, 1024,
                               768, nullptr, nullptr));
     SetMainWindow(&main);
     auto* window = new KVGameWindow;
-    window->KSSubject::Attach(&controller);
+    if (controller)
+        window->KSSubject::Attach(controller);
     EXPECT_TRUE(window->Create(&main));
     platform::test::MessagePump::UntilIdle();
     return window;

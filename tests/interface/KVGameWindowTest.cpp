@@ -86,7 +86,7 @@ protected:
         Document().CreateMapDrawConfig();
         m_actions = std::make_unique<ActionLog>();
         std::filesystem::current_path(m_workFolder.Path());
-        window = OpenGameWindow(m_main, controller);
+        window = OpenGameWindow(m_main, &controller);
         m_handle = window->m_hWnd;
     }
     ~KVGameWindowTest() override {

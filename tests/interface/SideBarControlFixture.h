@@ -17,6 +17,7 @@
 #include "tests/fixtures/MemoryCanvas.h"
 #include "tests/fixtures/SinglePlayerGame.h"
 #include "tests/interface/FrontEndFixture.h"
+#include "tests/interface/GameWindowHost.h"
 #include "wgui/controls/WGContainerControl.h"
 
 #include <filesystem>
@@ -50,22 +51,11 @@ protected:
     explicit SideBarControlFixture(const GameDataFolder::Edit& edit = {}) : m_game(edit) {
         m_game.Start();
         Document().CreateMapDrawConfig();
-        EXPECT_TRUE(m_main.CreateEx(0, AfxRegisterWndClass(0), "Corvane Ridge", WS_POPUP | WS_VISIBLE, 0, 0,
-                                    1024, 768, nullptr, nullptr));
-        SetMainWindow(&m_main);
-        window = new KVGameWindow;
-        EXPECT_TRUE(window->Create(&m_main));
+        window = OpenGameWindow(m_main);
         m_handle = window->m_hWnd;
-        Pump();
     }
     ~SideBarControlFixture() override {
-        if (IsWindow(m_handle)) {
-            window->ShowWindow(SW_HIDE);
-            window->SendMessage(WM_CLOSE);
-        }
-        Pump();
-        SetMainWindow(nullptr);
-        m_main.DestroyWindow();
+        CloseGameWindow(m_main, window, m_handle);
         ToolState::Shutdown();
         ToolSelections::Destroy();
     }

@@ -29,7 +29,7 @@ protected:
 
     SideBarGame() {
         game.Document().CreateMapDrawConfig();
-        window = OpenGameWindow(m_main, controller);
+        window = OpenGameWindow(m_main, &controller);
         m_handle = window->m_hWnd;
     }
     ~SideBarGame() override { CloseGameWindow(m_main, window, m_handle); }
