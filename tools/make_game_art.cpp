@@ -105,6 +105,20 @@ bool WriteToolPaletteIcons(const fs::path& folder, const fs::path* pictures) {
     return written;
 }
 
+// The pictures beside the program; with a picture folder, .png copies named by the prefix and the
+// file's stem as well.
+bool WriteArtFiles(const std::vector<StartupArtFile>& files, const fs::path& folder, const fs::path* pictures,
+                   const std::string& prefix) {
+    bool written = true;
+    for (const StartupArtFile& file : files) {
+        written &= Write(file.picture, folder / file.path);
+        if (pictures)
+            written &= file.picture.SavePng(
+                (*pictures / (prefix + fs::path(file.path).stem().string() + ".png")).string());
+    }
+    return written;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -124,16 +138,17 @@ int main(int argc, char** argv) {
         written &= Write(pattern.picture, folder / GameArtFiles::MapPatternFile(pattern.resource));
     // Before the explosion frames, whose last file the build takes as the mark of all.
     const fs::path pictureFolder = argc == 3 ? fs::path(argv[2]) : fs::path();
-    written &= WriteDataWindowArt(folder, argc == 3 ? &pictureFolder : nullptr);
-    for (const StartupArtFile& file : PaintPresentationArt()) {
-        written &= Write(file.picture, folder / file.path);
-        if (argc == 3)
-            written &= file.picture.SavePng(
-                (pictureFolder / ("presentation_" + fs::path(file.path).stem().string() + ".png")).string());
+    const fs::path* pictures = argc == 3 ? &pictureFolder : nullptr;
+    if (pictures) {
+        std::error_code error;
+        fs::create_directories(pictureFolder, error);
     }
-    for (const StartupArtFile& file : PaintPaneArt())
-        written &= Write(file.picture, folder / file.path);
-    written &= WriteToolPaletteIcons(folder, argc == 3 ? &pictureFolder : nullptr);
+    written &= WriteDataWindowArt(folder, pictures);
+    written &= WriteArtFiles(PaintPresentationArt(), folder, pictures, "presentation_");
+    written &= WriteArtFiles(PaintStartupArt(), folder, pictures, "");
+    written &= WriteArtFiles(PaintPaneArt(), folder, nullptr, "");
+    written &= WriteArtFiles(PaintSideBarArt(), folder, nullptr, "");
+    written &= WriteToolPaletteIcons(folder, pictures);
     for (const ExplosionSequence& sequence : ExplosionSequences()) {
         for (int frame = 0; frame < sequence.frames; ++frame) {
             const ExplosionFrame picture = PaintExplosionFrame(sequence, frame);
@@ -141,25 +156,15 @@ int main(int argc, char** argv) {
             written &= Write(picture.alpha, folder / FrameName(sequence.basePath, frame, "A"));
         }
     }
-    for (const StartupArtFile& file : PaintStartupArt())
-        written &= Write(file.picture, folder / file.path);
-    for (const StartupArtFile& file : PaintSideBarArt())
-        written &= Write(file.picture, folder / file.path);
     for (int resource = GameArtFiles::kFirstCursor; resource <= GameArtFiles::kLastCursor; ++resource)
         written &= Write(PaintToolCursor(resource), folder / GameArtFiles::CursorFile(resource));
-    if (argc == 3) {
-        const fs::path pictures = argv[2];
-        std::error_code error;
-        fs::create_directories(pictures, error);
-        written &= symbols.SavePng((pictures / "symbol_sheet_4010.png").string());
-        written &= tasks.SavePng((pictures / "task_sheet_4012.png").string());
-        written &= crossings.SavePng((pictures / "crossing_strip_4047.png").string());
-        written &= ExplosionContactSheet().SavePng((pictures / "explosions.png").string());
-        written &= MapPatternContactSheet(patterns).SavePng((pictures / "map_patterns.png").string());
-        for (const StartupArtFile& file : PaintStartupArt())
-            written &= file.picture.SavePng(
-                (pictures / fs::path(file.path).filename().replace_extension(".png")).string());
-        written &= ToolCursorContactSheet().SavePng((pictures / "cursors.png").string());
+    if (pictures) {
+        written &= symbols.SavePng((pictureFolder / "symbol_sheet_4010.png").string());
+        written &= tasks.SavePng((pictureFolder / "task_sheet_4012.png").string());
+        written &= crossings.SavePng((pictureFolder / "crossing_strip_4047.png").string());
+        written &= ExplosionContactSheet().SavePng((pictureFolder / "explosions.png").string());
+        written &= MapPatternContactSheet(patterns).SavePng((pictureFolder / "map_patterns.png").string());
+        written &= ToolCursorContactSheet().SavePng((pictureFolder / "cursors.png").string());
     }
     return written ? 0 : 1;
 }
