@@ -1,13 +1,18 @@
 #include "ai/planning/PlanTaskTransaction.h"
 
+#include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenTask.h"
 
 #include <algorithm>
 
 namespace {
+// A force that moves within another's group, as a single-body attack takes its sub-units, is
+// given its orders by that task as much as by one of its own.
 bool HasTaskFor(const ScenMissionPlan::TaskHandles& tasks, const ScenRealForce* force) {
-    return std::any_of(tasks.begin(), tasks.end(),
-                       [force](const CPtr<ScenTask>& task) { return task->GetSubjectForce() == force; });
+    return std::any_of(tasks.begin(), tasks.end(), [force](const CPtr<ScenTask>& task) {
+        const ScenForceGroup* group = task->GetForceGroup();
+        return task->GetSubjectForce() == force || (group && group->Contains(force));
+    });
 }
 } // namespace
 

@@ -100,12 +100,15 @@ void ScenPlanScheduling::AssignStandingTask(const ScenForceGroup* group, const K
         end = nextObjective ? nextObjective->GetStartTime() - kStaffMinute : StaffEndTime();
     }
     const KSPoint<int32_t> location = point == kNullLocation ? force.GetLocation() : point;
+    // A task given in the battle's last minute starts at once: a minute later it would start after
+    // its end.
+    const KSDateTime start = KSDateTime::Earlier(now + kStaffMinute, KSDateTime::Later(end, now));
     auto makeStandingTask = [&](const KSPoint<int32_t>& at) {
         ScenTask* task = CreateTask(&force, taskType, plan, ScenTask::kClassStanding);
         plan->GetCoreForceGroup()->CopyTo(*task->GetForceGroup());
         RecordStartStrength(*task);
         task->SetLocation(at);
-        task->SetStartMinutes(now + kStaffMinute);
+        task->SetStartMinutes(start);
         task->SetEndMinutes(end);
         task->SetHHourMinutes(task->GetStartTime());
         if (taskType == kTaskHold)

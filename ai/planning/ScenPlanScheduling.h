@@ -229,6 +229,8 @@ public:
     void ReactToEnemies(ScenTask& task);
 
 private:
+    // Deletes the plan's tasks but its objective, when a fresh task for the objective replaces them.
+    static void DropEarlierPlanning(ScenMissionPlan& plan);
     // The op plan's mission plans of the status, in order.
     PlanHandles TakePlans(int32_t status) const;
     // The intake's steps.

@@ -251,6 +251,22 @@ bool ScenPlanScheduling::ShouldOfferSurrender() const {
            CKepFloat(strength) / CKepFloat(enemyStrength) < kSurrenderStrengthShare;
 }
 
+// The fresh task given for the plan's objective takes the whole group: what was planned before,
+// for the force that held the plan then, is over. Kept, its tasks would run beside the new one,
+// timed to a mission that is no more.
+void ScenPlanScheduling::DropEarlierPlanning(ScenMissionPlan& plan) {
+    ScenMissionPlan::TaskHandles tasks;
+    ScenMissionPlan::TaskHandles secondary;
+    plan.TakeOutTasks(tasks, secondary);
+    tasks.insert(tasks.end(), secondary.begin(), secondary.end());
+    ScenTask* objective = plan.GetObjectiveTask();
+    for (const CPtr<ScenTask>& task : tasks)
+        if (task.Get() == objective)
+            plan.AddTask(objective);
+        else if (task->GetDatabase())
+            task->Delete();
+}
+
 void ScenPlanScheduling::RestartPlanForOtherForce(ScenMissionPlan& plan) {
     ScenRealForce* force = plan.GetForce();
     ScenTask* objective = plan.GetObjectiveTask();
@@ -266,6 +282,7 @@ void ScenPlanScheduling::RestartPlanForOtherForce(ScenMissionPlan& plan) {
         plan.RemoveTask(mission);
         mission->Delete();
     }
+    DropEarlierPlanning(plan);
     plan.CreateMissionTask();
     if (ScenTask* mission = plan.GetMissionTask(); mission && mission->GetForceGroup())
         total->CopyTo(*mission->GetForceGroup());

@@ -230,7 +230,9 @@ void PlanDoctrine::MakeRouteGroupTasks(ScenMissionPlan& plan, const RouteGroupLi
         defaultType = kTaskDefend;
     }
     const int32_t type = taskType == kMissionTaskType ? defaultType : taskType;
-    const KSDateTime until = end.GetMinutes() == -1 ? reference->GetEndTime() : end;
+    // The route groups run no longer than the mission, whatever the objective's time.
+    const KSDateTime until =
+        KSDateTime::Earlier(end.GetMinutes() == -1 ? reference->GetEndTime() : end, mission->GetEndTime());
     for (const RouteGroup& entry : routeGroups) {
         ScenRealForce* subject = entry.group ? entry.group->GetSubject() : nullptr;
         if (!subject)

@@ -254,7 +254,11 @@ int32_t PlanDoctrine::BuildMissionTasks(Engagement& engagement) const {
     const KSDuration duration =
         EstimateTaskCompletionTime(force, *values, engagement.factor, now, nullptr, engagement.probe,
                                    force.GetLocation(), kNullLocation, engagement.point);
-    const KSDateTime end = now + duration;
+    // The attack is a part of the plan for its order, so it ends with the order at the latest: the
+    // attack's own planning finds whether it fits. An order that ends now leaves it no time.
+    const KSDateTime end = KSDateTime::Earlier(now + duration, engagement.objective.GetEndTime());
+    if (end < start)
+        return kAbandonLackOfTime;
     if (end > engagement.deadline) {
         const KSDuration late = end - engagement.deadline;
         if (force.GetPlanSlippage().ComputeSlip(&engagement.mission, late, engagement.timing) < late)

@@ -8,6 +8,7 @@
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenTaskCodes.h"
 
 using namespace attack_plan;
 
@@ -57,6 +58,14 @@ void RaiseToUnitReadyTime(const ScenMissionPlan& plan, KSDateTime& ready) {
     const KSDateTime unitReady = current->GetStartTime() + formingUp - kOneMinute;
     ready = unitReady < current->GetEndTime() ? KSDateTime::Later(ready, unitReady) : kNullTime;
 }
+
+// Whether the force itself assaults later in the plan, beside the sub-units' attacks: its assault
+// is timed to the H-hour, and an H-hour brought forward for the sub-units alone would leave it
+// behind.
+bool HasOwnAssaultAhead(const ScenMissionPlan& plan) {
+    const ScenTask* assault = plan.GetTaskByPlanType(ScenMissionPlan::kAssaultPhase);
+    return assault && assault->GetStatus() != kTaskCompleted;
+}
 } // namespace
 
 int32_t TaskAttack::AdvanceHHour(ScenTask& task) const {
@@ -67,7 +76,7 @@ int32_t TaskAttack::AdvanceHHour(ScenTask& task) const {
     const ScenTask* boss = plan->GetBossTask();
     if (boss && boss->IsHHourAfterStart() && IsAttackOrProbe(boss))
         return kReassessContinue;
-    if (!mission->HasHHourWindow())
+    if (!mission->HasHHourWindow() || HasOwnAssaultAhead(*plan))
         return kReassessContinue;
     const KSDateTime now = ScenScenario::Now();
     const KSDateTime hHour = mission->GetObjectiveTime();

@@ -286,7 +286,8 @@ TEST_F(AttackDoctrineTest, AFitnessEqualToTheThresholdDoesNotExploit) {
 
 // The headquarters hands its attack to the three companies; the H-hour comes forward to when the
 // last of them will be ready, but never while it is 9 minutes away or less, never past the timing
-// of a superior's attack, and not while a company approaches, reacts or has no current plan.
+// of a superior's attack, not while a company approaches, reacts or has no current plan, and not
+// while the headquarters' own assault, timed to the H-hour, is still to come.
 // On open ground, where an attack started afresh finds the routes of its moves.
 class HHourTest : public AttackDoctrineTest {
 protected:
@@ -347,6 +348,7 @@ TEST_F(HHourTest, TheHHourStaysWhileACompanyCannotBeReady) {
         std::function<void()> undo;
     };
     ScenRealForce* middle = axis.companies[1];
+    ScenTask* ownAssault = nullptr;
     const Case cases[] = {
         {"approaching", [&] { attacks[1].current->SetPlanTaskType(1); },
          [&] { attacks[1].current->SetPlanTaskType(kAssaulting); }},
@@ -354,6 +356,9 @@ TEST_F(HHourTest, TheHHourStaysWhileACompanyCannotBeReady) {
          [&] { middle->SetReactionStatus(kReactionNone); }},
         {"plan not current", [&] { attacks[1].plan->SetStatus(ScenMissionPlan::kFuture); },
          [&] { attacks[1].plan->SetStatus(ScenMissionPlan::kCurrent); }},
+        {"own assault to come",
+         [&] { ownAssault = Step(plan, axis.hq, kTaskAssault, kAssaulting, 30, 240, kObjective); },
+         [&] { ownAssault->SetStatus(kTaskCompleted); }},
     };
     for (const Case& c : cases) {
         c.shape();

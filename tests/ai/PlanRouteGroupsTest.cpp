@@ -20,6 +20,16 @@ protected:
         return fixture.AddPlan(formation.hq, kTaskMove, objective);
     }
 
+    // The route groups of the plan's march in Vee, planned without a draw.
+    bool PlanVeeRoute(ScenMissionPlan& plan, RouteGroupList& groups) {
+        ScenTask& task = *plan.GetMissionTask();
+        task.SetFormationType(kFormationVee);
+        RandomDraws draws;
+        const bool split = doctrine.PlanRoute(plan, task, *task.GetForceGroupValues(true), groups, nullptr);
+        EXPECT_EQ(draws.GetCount(), 0);
+        return split;
+    }
+
     PlanningFixture fixture;
     PlanningFixture::Formation& formation;
     const PlanDoctrine& doctrine = *PlanAdvance::Instance();
@@ -35,11 +45,8 @@ TEST_F(PlanRouteGroupsTest, SubUnitsAtTheObjectiveOrFarOffTakeRoutesOfTheirOwn) 
     formation.subUnits[0]->SetLocation({500, 11900});
     ScenMissionPlan* plan = MoveTo(objective);
     ScenTask& task = *plan->GetMissionTask();
-    task.SetFormationType(kFormationVee);
     RouteGroupList groups;
-    RandomDraws draws;
-    EXPECT_TRUE(doctrine.PlanRoute(*plan, task, *task.GetForceGroupValues(true), groups, nullptr));
-    EXPECT_EQ(draws.GetCount(), 0);
+    EXPECT_TRUE(PlanVeeRoute(*plan, groups));
     ASSERT_EQ(groups.size(), 2U);
     EXPECT_EQ(groups[0].group->GetSubject(), formation.subUnits[0]);
     const ScenForceGroup& together = *groups[1].group;
@@ -61,6 +68,23 @@ TEST_F(PlanRouteGroupsTest, SubUnitsAtTheObjectiveOrFarOffTakeRoutesOfTheirOwn) 
         EXPECT_EQ(made->GetEndTime(), plan->GetObjectiveTask()->GetEndTime());
     }
     EXPECT_EQ(plan->GetPlanTasks()[1].Get()->GetForceGroup()->GetSubject(), together.GetSubject());
+}
+
+// A mission that ends before its objective, as a march's own estimate ends it, takes its route
+// groups' tasks no further than itself.
+TEST_F(PlanRouteGroupsTest, ARouteGroupsTaskEndsWithItsMission) {
+    formation.subUnits[0]->SetLocation({500, 11900});
+    ScenMissionPlan* plan = MoveTo({5000, 7000});
+    RouteGroupList groups;
+    ASSERT_TRUE(PlanVeeRoute(*plan, groups));
+    const KSDateTime missionEnd = plan->GetObjectiveTask()->GetEndTime() - KSDuration(30);
+    plan->GetMissionTask()->SetEndMinutes(missionEnd);
+
+    doctrine.MakeRouteGroupTasks(*plan, groups, PlanDoctrine::kMissionTaskType, KSDateTime(), nullptr);
+    ASSERT_FALSE(plan->GetPlanTasks().empty());
+    for (const auto& entry : plan->GetPlanTasks())
+        EXPECT_EQ(entry.Get()->GetEndTime(), missionEnd);
+    EXPECT_TRUE(plan->CheckTaskTimes());
 }
 
 TEST_F(PlanRouteGroupsTest, SubUnitsCloseToTheHeadquartersStayWithIt) {

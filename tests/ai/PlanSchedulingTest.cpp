@@ -1,5 +1,6 @@
 #include "ai/planning/FormationGeometry.h"
 #include "ai/planning/FormationType.h"
+#include "ai/planning/PlanTaskTransaction.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
@@ -59,19 +60,26 @@ TEST_F(PlanSchedulingTest, AStaticForceIsAlwaysItsOwnAssigner) {
     EXPECT_EQ(StaffOf(axis.hq).CreateTask(battery, kTaskBombard, nullptr, 4)->GetAssigner(), battery);
 }
 
+// A standing task starts a minute from now, or at once in the battle's last minute, which it would
+// otherwise start after its end.
 TEST_F(PlanSchedulingTest, AStandingTaskHoldsUntilTheNextMissionOrTheEnd) {
+    constexpr int32_t kLastMinute = StaffFixture::kEndMinute - StaffFixture::kStartMinute;
     struct Case {
         int32_t type;
         int32_t nextStart; // -1: no further mission
         int32_t end;
         int32_t formation;
+        int32_t now = 0;
+        int32_t start = 1;
     };
     const Case cases[] = {
-        {kTaskHold, -1, StaffFixture::kEndMinute - StaffFixture::kStartMinute, kFormationInSitu},
+        {kTaskHold, -1, kLastMinute, kFormationInSitu},
         {kTaskHold, 240, 239, kFormationInSitu},
         {kTaskDefend, 240, 239, kFormationUnspecified},
+        {kTaskHold, -1, kLastMinute, kFormationInSitu, kLastMinute, kLastMinute},
     };
     for (const Case& c : cases) {
+        fixture.SetNow(c.now);
         ScenRealForce* company = fixture.AddStaffForce(fixture.Axis(), {300, 300});
         if (c.nextStart >= 0)
             AddOwnPlan(company, kTaskMove, c.nextStart, c.nextStart + 60, ScenMissionPlan::kFuture);
@@ -82,8 +90,9 @@ TEST_F(PlanSchedulingTest, AStandingTaskHoldsUntilTheNextMissionOrTheEnd) {
         ASSERT_NE(task, nullptr);
         EXPECT_EQ(task->GetTaskType(), c.type);
         EXPECT_EQ(task->GetTaskClass(), ScenTask::kClassStanding);
-        EXPECT_EQ(task->GetStartTime(), StaffFixture::AtMinute(1));
+        EXPECT_EQ(task->GetStartTime(), StaffFixture::AtMinute(c.start)) << c.now;
         EXPECT_EQ(task->GetEndTime(), StaffFixture::AtMinute(c.end));
+        EXPECT_TRUE(current.front()->CheckTaskTimes()) << c.now;
         EXPECT_EQ(task->GetFormationType(), c.formation);
         EXPECT_EQ(task->GetLocation(), company->GetLocation());
         const ScenTask* objective = current.front()->GetObjectiveTask();
@@ -399,5 +408,64 @@ TEST_F(PlanSchedulingTest, OrdersCascadeFromTheHeadForceToItsSubUnits) {
         EXPECT_EQ(force->GetCurrentTask()->GetLocation(),
                   PointAtOffset(order.GetLocation(), place->GetOffset(), order.GetFacing()));
     }
+}
+
+// The headquarters' attack, planned with its own assault at minute 60, is left to one company when
+// the headquarters goes to another plan. The company's fresh task takes the whole group: the
+// headquarters' phases go with the old mission, rather than stand beside a new mission whose
+// H-hour they no longer keep.
+TEST_F(PlanSchedulingTest, APlanRestartedForAnotherForceDropsWhatWasPlannedBefore) {
+    ScenRealForce* company = axis.companies[0];
+    ScenMissionPlan* plan =
+        fixture.AddOwnPlan(axis.hq, kTaskAttack, axis.hq->GetLocation(), 0, 600, ScenMissionPlan::kCurrent);
+    plan->GetMissionTask()->SetHHourMinutes(StaffFixture::AtMinute(60));
+    const CPtr<ScenTask> reorg = StaffFixture::AddPlanTask(plan, axis.hq, kTaskReorg, {600, 1000}, 20, 59);
+    const CPtr<ScenTask> assault =
+        StaffFixture::AddPlanTask(plan, axis.hq, kTaskAssault, {900, 1000}, 60, 600);
+    reorg->SetPlanTaskType(2);
+    reorg->SetStatus(kTaskCurrent);
+    assault->SetPlanTaskType(ScenMissionPlan::kAssaultPhase);
+    ASSERT_TRUE(plan->CheckTaskTimes());
+    fixture.SetNow(30);
+    plan->GetTotalForceGroup()->SetForceAlone(company);
+
+    StaffOf(axis.hq).RestartPlanForOtherForce(*plan);
+
+    EXPECT_EQ(plan->GetForce(), company);
+    ASSERT_EQ(plan->GetPlanTasks().size(), 1U);
+    const ScenTask* fresh = plan->GetPlanTasks().front().Get();
+    EXPECT_EQ(fresh->GetSubjectForce(), company);
+    EXPECT_EQ(fresh->GetStartTime(), StaffFixture::AtMinute(31));
+    EXPECT_EQ(reorg->GetDatabase(), nullptr);
+    EXPECT_EQ(assault->GetDatabase(), nullptr);
+    EXPECT_TRUE(plan->CheckTaskTimes());
+}
+
+// The headquarters' attack, handed down to a company and the battery, is planned again as one body:
+// the headquarters' march takes the companies along but leaves the battery out. The company's old
+// attack goes, since the march orders it now; the battery's stays, ending with the mission.
+TEST_F(PlanSchedulingTest, AForceInsideANewTaskOfAReplanLosesItsOldTask) {
+    ScenMissionPlan* plan =
+        fixture.AddOwnPlan(axis.hq, kTaskAttack, {1000, 1000}, 0, 600, ScenMissionPlan::kCurrent);
+    const CPtr<ScenTask> company =
+        StaffFixture::AddPlanTask(plan, axis.companies[0], kTaskAttack, {1000, 1000}, 10, 600);
+    const CPtr<ScenTask> battery =
+        StaffFixture::AddPlanTask(plan, axis.battery, kTaskAttack, {1000, 1000}, 10, 600);
+
+    PlanTaskTransaction replan(*plan);
+    plan->GetMissionTask()->SetEndMinutes(StaffFixture::AtMinute(400));
+    ScenTask* march = StaffFixture::AddPlanTask(plan, axis.hq, kTaskMove, {800, 1000}, 20, 300);
+    fixture.AddWholeGroup(axis.hq)->CopyTo(*march->GetForceGroup());
+    ScenForceGroup batteryAlone;
+    batteryAlone.SetForceAlone(axis.battery);
+    march->GetForceGroup()->Remove(batteryAlone);
+    ASSERT_TRUE(march->GetForceGroup()->Contains(axis.companies[0]));
+    replan.Commit();
+
+    EXPECT_EQ(company->GetDatabase(), nullptr);
+    EXPECT_FALSE(plan->ContainsTask(company.Get()));
+    EXPECT_TRUE(plan->ContainsTask(battery.Get()));
+    EXPECT_EQ(battery->GetEndTime(), StaffFixture::AtMinute(400));
+    EXPECT_TRUE(plan->ContainsTask(march));
 }
 } // namespace

@@ -73,6 +73,19 @@ protected:
             *plan, *plan->GetMissionTask(), route, timing, probe, false, &threats, CKepFloat(1));
     }
 
+    // The march's order and mission end so many minutes from now; the first target is attacked when
+    // the odds allow.
+    int32_t PlanWithOrderEndingIn(int32_t minutes) {
+        const KSDateTime end = fixture.GetRoot().GetCurrentTime() + KSDuration(minutes);
+        for (ScenTask* task : {plan->GetObjectiveTask(), plan->GetMissionTask()})
+            task->SetEndMinutes(end);
+        RandomDraws draws;
+        if (!draws.SetFirstStateWhoseDraws(
+                4, [](const std::vector<int32_t>& d) { return d[0] > 1429 && d[3] <= 309; }))
+            return -1;
+        return Plan();
+    }
+
     // A task started through the scheduler becomes the plan's mission task, planned into plan tasks.
     const ScenTask* FindTaskOfType(int32_t type) const {
         for (const auto& entry : plan->GetPlanTasks())
@@ -143,6 +156,23 @@ TEST_F(PlanSituationTest, TheUnitsWithinReachAttackAndTheRestKeepTheMission) {
     EXPECT_EQ(rest->GetTaskType(), kTaskMove);
     EXPECT_TRUE(rest->GetForceGroup()->Contains(four.subUnits[3]));
     EXPECT_FALSE(rest->GetForceGroup()->Contains(four.subUnits[0]));
+}
+
+// The attack is a part of the plan for the order it interrupts: it ends with the order at the
+// latest, however long the work would take, and an order that ends now leaves it no time at all.
+// The attack is a part of the plan for the order it interrupts: the 518 minutes it takes do not
+// fit an order that ends in 517 minutes, and no attack is begun; they fit one that ends in 600.
+TEST_F(PlanSituationTest, AnAttackTheOrdersTimeCannotHoldIsNotBegun) {
+    EXPECT_EQ(PlanWithOrderEndingIn(517), kAbandonLackOfTime);
+    EXPECT_EQ(FindTaskOfType(kTaskAttack), nullptr);
+}
+
+TEST_F(PlanSituationTest, AnAttackEndsWithinTheOrderItInterrupts) {
+    EXPECT_EQ(PlanWithOrderEndingIn(600), 0);
+    const ScenTask* attack = FindTaskOfType(kTaskAttack);
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->GetEndTime(), fixture.GetRoot().GetCurrentTime() + KSDuration(518));
+    EXPECT_TRUE(plan->CheckTaskTimes());
 }
 
 // Both targets refused by the odds: no attack, and the plan keeps its tasks.
