@@ -157,9 +157,9 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample, seed 22, three Axis companies of III/51 Rifles take their objective at 11:18 on the
-// first day; a run stopped at 12:59 tells them after its last hour, before the outcome, and changes
-// nothing else.
+// In the sample, seed 22, the three companies of I/51 Rifles take their objective at 10:42 on the
+// first day and II/51 Rifles its own at 11:24; a run stopped at 12:59 tells the last after its last
+// hour, before the outcome, and changes nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
     const std::vector<std::string> arguments{"--seed", "22", "--minutes", "479"};
     std::vector<std::string> withStaff = arguments;
@@ -168,11 +168,12 @@ TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
     const Outcome staffed = RunProgram(withStaff);
     ASSERT_EQ(staffed.exitCode, 0);
     const std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
-    ASSERT_EQ(taken.size(), 3u);
-    for (const std::string& line : taken)
-        EXPECT_TRUE(line.starts_with("assault Axis ") &&
-                    line.find("Coy III/51 Rifles: from ") != std::string::npos)
-            << line;
+    ASSERT_EQ(taken.size(), 4u);
+    for (size_t index = 0; index < 3; ++index)
+        EXPECT_TRUE(taken[index].starts_with("assault Axis ") &&
+                    taken[index].find("Coy I/51 Rifles: from ") != std::string::npos)
+            << taken[index];
+    EXPECT_TRUE(taken.back().starts_with("assault Axis II/51 Rifles: from ")) << taken.back();
     const auto outcome = std::ranges::find_if(
         staffed.lines, [](const std::string& line) { return line.starts_with("Outcome: "); });
     ASSERT_NE(outcome, staffed.lines.end());
@@ -207,21 +208,22 @@ TEST(RunScenario, PlaysTheSampleBattleToItsEndAndDumpsTheWeather) {
 }
 
 // The whole sample battle with the audit, for two seeds: no attack forms up behind where its force
-// stood, no force stays in a rout or retreat recovery longer than the longest recovery, no current
-// task is without an end and no force is parked on a map edge. The audit still fails on a few plans'
-// task times out of order, and the run says so.
+// stood, no force stays in a rout or retreat recovery longer than the longest recovery, no plan's
+// task times fall out of order at any minute, no current task is without an end and no force is
+// parked on a map edge. The audit passes, and the run says so.
 TEST(RunScenario, TheSampleBattlesAuditHoldsItsRecoveriesAndTaskEnds) {
     for (const char* seed : {"1", "2"}) {
         const Outcome outcome = RunProgram({"--seed", seed, "--audit"});
+        EXPECT_EQ(outcome.exitCode, 0) << seed;
         for (const char* held :
              {"audit forming-up points behind the attacker: 0", "audit recoveries over 260 min: 0",
-              "audit current tasks with no end time: 0",
-              "audit forces over 6 h on a map edge they were not placed on: 0"})
+              "audit plans with inconsistent task times: 0",
+              "audit plan-minutes with inconsistent task times: 0", "audit current tasks with no end time: 0",
+              "audit forces over 6 h on a map edge they were not placed on: 0", "audit passed"})
             EXPECT_EQ(LinesStartingWith(outcome.lines, held).size(), 1u) << seed << ' ' << held;
         const std::vector<std::string> longest = LinesStartingWith(outcome.lines, "audit longest recovery: ");
         ASSERT_EQ(longest.size(), 1u) << seed;
         EXPECT_LE(std::stoi(longest[0].substr(24)), 260) << longest[0];
-        EXPECT_EQ(LinesStartingWith(outcome.lines, "audit plans with inconsistent task times: ").size(), 1u);
     }
 }
 
