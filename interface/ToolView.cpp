@@ -23,6 +23,7 @@ ToolView::ToolView() {
     ToolSelections::Instance().Attach(this);
     if (ScenarioDocument* document = ScenarioDocument::GetCurrent()) {
         document->Attach(this);
+        m_document = document;
     }
 }
 
@@ -41,7 +42,11 @@ void ToolView::RedrawAll() {
 }
 
 ToolView* ToolView::GetMain() {
-    return RegisteredViews().empty() ? nullptr : RegisteredViews().front();
+    const KSSubject* current = ScenarioDocument::GetCurrent();
+    const auto& views = RegisteredViews();
+    const auto main = std::find_if(views.begin(), views.end(),
+                                   [current](const ToolView* view) { return view->m_document == current; });
+    return main != views.end() ? *main : nullptr;
 }
 
 void ToolView::Redraw() {
@@ -70,8 +75,10 @@ void ToolView::ForEachAfterSwitch() {
     }
 }
 
-void ToolView::ReceiveNotification(int32_t code, void*) {
-    if (code >= ToolSelections::kSelectionChanged && code <= ToolSelections::kDragFinished) {
+void ToolView::ReceiveNotification(int32_t code, void* data) {
+    if (code == kSubjectGoingAway && data == m_document) {
+        m_document = nullptr;
+    } else if (code >= ToolSelections::kSelectionChanged && code <= ToolSelections::kDragFinished) {
         Redraw();
     } else if (code == kRefreshTick) {
         Invalidate();

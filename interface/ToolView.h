@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class KSSubject;
 class Map;
 class ToolSelectedObject;
 
@@ -68,7 +69,8 @@ public:
 
     // Every registered view, unless a game runs unpaused.
     static void RedrawAll();
-    // The view made first, which is the in-game window's main map view; null without a view.
+    // The first view made for the current document, its main map view (the in-game window's game
+    // view); null when it has none. Without a current document: the first view made without one.
     static ToolView* GetMain();
     // This view, under the same condition.
     void Redraw();
@@ -97,6 +99,8 @@ protected:
 private:
     static bool IsGameRunningUnpaused();
 
+    // The document current when the view was made; null once it has gone.
+    const KSSubject* m_document = nullptr;
     std::vector<SightRecord> m_sightLines;
     std::vector<SightRecord> m_sightArea;
 };

@@ -1,6 +1,8 @@
 #include "interface/ToolViewReports.h"
 
-// Never destroyed: unit icons deleted while the process exits still clear their reports.
+#include "mapview/GameAnimForce.h"
+
+// Never destroyed: whatever still runs while the program ends finds it.
 ToolViewReports& ToolViewReports::Instance() {
     static auto* reports = new ToolViewReports;
     return *reports;
@@ -15,7 +17,7 @@ void ToolViewReports::Add(const std::string& text, int32_t reportType, const KSP
     entry.colour = colour;
     entry.location = location;
     entry.reportType = reportType;
-    entry.force = force;
+    entry.force = force != nullptr ? force->GetHandle() : nullptr;
 }
 
 bool ToolViewReports::ClearAll() {
@@ -92,14 +94,6 @@ void ToolViewReports::ShowLatest() {
         GetEntry(m_newest).timeLeft = kShowTime;
     }
     m_current = m_newest;
-}
-
-void ToolViewReports::ForgetForce(const GameAnimForce* force) {
-    for (ToolViewReport& entry : m_entries) {
-        if (entry.force == force) {
-            entry.force = nullptr;
-        }
-    }
 }
 
 void ToolViewReports::Revive(int32_t index) {

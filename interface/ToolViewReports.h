@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,16 @@ public:
 
     bool IsShown() const { return timeLeft > 0; }
     bool HasText() const { return !text.empty(); }
+    // The unit icon the report names; null when it names none or the icon has gone since.
+    GameAnimForce* GetForce() const { return force ? *force : nullptr; }
 
     std::string text;
     int32_t timeLeft = 0;
     KSColor colour;
     KSPoint<int32_t> location = kNullLocation;
     int32_t reportType = 0;
-    GameAnimForce* force = nullptr;
+    // The icon's own handle, which the icon clears when it goes.
+    std::shared_ptr<GameAnimForce* const> force;
 };
 
 // The last reports that reached the player, in a ring, with the one he stepped to. Stepping shows
@@ -48,9 +52,6 @@ public:
     bool StepNewer();
     // End: the newest report, shown again when it has run out.
     void ShowLatest();
-    // The force's icon is going: its reports stay, without a force to select.
-    void ForgetForce(const GameAnimForce* force);
-
     ToolViewReport& GetEntry(int32_t index) { return m_entries[static_cast<size_t>(index)]; }
     int32_t GetNewest() const { return m_newest; }
     int32_t GetCurrent() const { return m_current; }

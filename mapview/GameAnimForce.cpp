@@ -9,7 +9,6 @@
 #include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/GameAnimRefreshContext.h"
-#include "mapview/Win32GameView.h"
 #include "scenario/forces/ScenBaseForce.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
@@ -46,9 +45,8 @@ GameAnimForce::GameAnimForce(ScenBaseForce* force, GameAnimManager* manager) : m
 }
 
 GameAnimForce::~GameAnimForce() {
+    // Reports on the map and firing lines may name the icon long after the force has gone.
     *m_handle = nullptr;
-    // A report on the map may name the icon long after the force has gone.
-    Win32GameView::ForgetMessageForce(this);
     if (m_force != nullptr && m_force->GetAnimationObject() == this)
         m_force->SetAnimationObject(nullptr);
 }

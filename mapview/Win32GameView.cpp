@@ -269,11 +269,6 @@ void Win32GameView::AddMapMessage(const std::string& text, int32_t type, const K
     ToolView::RedrawAll();
 }
 
-void Win32GameView::ForgetMessageForce(const GameAnimForce* force) {
-    ThreadResourceLock lock(GameViewShared().messageLock);
-    ToolViewReports::Instance().ForgetForce(force);
-}
-
 void Win32GameView::AddChatLine(const void* data) {
     if (data == nullptr) {
         return;
@@ -318,7 +313,7 @@ void Win32GameView::GoToCurrentReport() {
         }
         const ToolViewReport& entry = reports.GetEntry(reports.GetCurrent());
         location = entry.location;
-        force = entry.force;
+        force = entry.GetForce();
     }
     if (force != nullptr) {
         ToolSelections& selections = ToolSelections::Instance();

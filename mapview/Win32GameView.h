@@ -62,8 +62,6 @@ public:
     // Puts a message on the map of every in-game view for its full life, with the sound of its type.
     static void AddMapMessage(const std::string& text, int32_t type, const KSPoint<int32_t>& location,
                               GameAnimForce* force, const KSColor& colour);
-    // A unit icon is being deleted: the messages about it keep no pointer to it.
-    static void ForgetMessageForce(const GameAnimForce* force);
     // The chat line being typed; empty outside chat mode.
     static bool IsChatMode();
     static const std::string& GetChatText();

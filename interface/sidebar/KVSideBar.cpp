@@ -28,10 +28,14 @@ void KVSideBar::OnInitChildWindow() {
     CreateControls();
 }
 
+void KVSideBar::CreateSideBarFont(CFont& font) {
+    font.CreateFont(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                    "Microsoft Sans Serif");
+}
+
 void KVSideBar::CreateFont() {
-    m_font.CreateFont(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                      "Microsoft Sans Serif");
+    CreateSideBarFont(m_font);
     if (CWnd* window = GetWindow())
         window->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_font)), TRUE);
 }

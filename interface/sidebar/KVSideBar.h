@@ -24,6 +24,9 @@ public:
     KVSideBar() = default;
     ~KVSideBar() override;
 
+    // The side bar's font, which every control and pane in it draws with.
+    static void CreateSideBarFont(CFont& font);
+
     void OnInitChildWindow() override;
     void ReceiveNotification(int code, WGControl* sender) override;
     void OnRButtonDown(CPoint local) override;

@@ -24,19 +24,13 @@ struct NetEventQueue {
     bool dispatching = false;
     ThreadResource targetLock;
     std::vector<NetEventTarget> targets;
-
-    // Events posted as the last connections closed at exit are never run; the queue owns them.
-    ~NetEventQueue() {
-        std::deque<NetEvent*> pending;
-        pending.swap(events);
-        for (NetEvent* event : pending)
-            delete event;
-    }
 };
 
+// Never destroyed: connection threads may still post, and the objects that the program ends after it
+// may still discard, while the program ends.
 NetEventQueue& Queue() {
-    static NetEventQueue queue;
-    return queue;
+    static auto* queue = new NetEventQueue;
+    return *queue;
 }
 
 NetEvent* TakeFirstEvent() {

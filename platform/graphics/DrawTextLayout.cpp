@@ -30,6 +30,15 @@ std::size_t NextNonSpace(const TextChars& chars, std::size_t from) {
     return from;
 }
 
+bool IsLineBreak(unsigned char code) {
+    return code == '\r' || code == '\n';
+}
+
+// "\r\n" and "\n\r" are each one break; "\r\r" and "\n\n" are two.
+bool IsOtherLineBreak(unsigned char first, unsigned char second) {
+    return IsLineBreak(second) && second != first;
+}
+
 TextChars Slice(const TextChars& chars, std::size_t from, std::size_t to) {
     return TextChars(chars.begin() + static_cast<std::ptrdiff_t>(from),
                      chars.begin() + static_cast<std::ptrdiff_t>(to));
@@ -120,11 +129,11 @@ std::vector<TextChars> DrawTextLayout::Paragraphs(const TextChars& chars) const 
     std::vector<TextChars> paragraphs(1);
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const unsigned char code = chars[i].code;
-        if (code != '\r' && code != '\n') {
+        if (!IsLineBreak(code)) {
             paragraphs.back().push_back(chars[i]);
             continue;
         }
-        if (code == '\r' && i + 1 < chars.size() && chars[i + 1].code == '\n')
+        if (i + 1 < chars.size() && IsOtherLineBreak(code, chars[i + 1].code))
             ++i;
         paragraphs.emplace_back();
     }

@@ -113,6 +113,15 @@ void TrackSystemMenu(Window& window, POINT at) {
         PostMessage(handle, WM_SYSCOMMAND, command, 0);
 }
 
+// Alt+F4 closes the window the focus lives in, whichever of its children has the focus, unless its
+// class has no close command.
+void AskTopLevelToClose(Window& window) {
+    Window& topLevel = window.TopLevel();
+    if (topLevel.windowClass && (topLevel.windowClass->Style() & CS_NOCLOSE))
+        return;
+    PostMessage(topLevel.handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 // Where the keyboard opens the system menu: the top-left corner of the client area.
 POINT SystemMenuCorner(const Window& window) {
     const POINT origin = window.WindowOrigin();
@@ -274,7 +283,7 @@ LRESULT DefaultProcedure::Handle(Window& window, UINT message, WPARAM wParam, LP
     case WM_SYSKEYDOWN:
         if (HIWORD(static_cast<DWORD_PTR>(lParam)) & KF_ALTDOWN) {
             if (wParam == VK_F4)
-                Send(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+                AskTopLevelToClose(window);
             else if (wParam == VK_SPACE)
                 Send(window.TopLevel(), WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
         }

@@ -437,6 +437,20 @@ TEST_F(KVGameWindowTest, SpacePausesAndCommaAndFullStopChangeTheSpeed) {
     EXPECT_EQ(Document().GetGameSpeed(), 1);
 }
 
+// The side bar takes no keyboard focus: after a click on it the keys still reach the map's tools, so
+// Shift+Tab selects the most senior unit without orders.
+TEST_F(KVGameWindowTest, AfterAClickOnTheSideBarTheKeysStillReachTheMap) {
+    ASSERT_TRUE(Document().GetGamePlan().CollectTasks().empty());
+    InputInjector::Click({100, 600});
+    Pump();
+    EXPECT_EQ(GetFocus(), window->GetGameView()->m_hWnd);
+    InputInjector::KeyDown(VK_SHIFT);
+    InputInjector::PressKey(VK_TAB);
+    InputInjector::KeyUp(VK_SHIFT);
+    Pump();
+    EXPECT_EQ(ToolSelections::Instance().GetForces().size(), 1u);
+}
+
 // The player's first order by mouse and keyboard: Tab selects a unit with a task, "M" picks the Move
 // tool, and a click gives the unit a move to the clicked point, drawn at once; the orders go 500 ms
 // later.

@@ -9,6 +9,7 @@
 #include "interface/ToolSelectedObject.h"
 #include "interface/ToolSelections.h"
 #include "interface/panes/KVDataSummaryControl.h"
+#include "interface/sidebar/KVSideBar.h"
 #include "mapview/GameAnimForce.h"
 #include "mapview/icons/GameArtFiles.h"
 #include "platform/framework/CFont.h"
@@ -52,10 +53,12 @@ protected:
     Win32GameDocument& Document() const { return m_game.Document(); }
     ScenSide& LocalSide() const { return *Document().GetLocalSide(); }
 
-    // The data area at (4, 4) of its panel.
+    // The data area at (4, 4) of its panel, in the side bar's font as the player sees it.
     KVDataSummaryControl& MakeArea() {
         m_parent.CreateEx(0, "Static", "side bar", WS_POPUP | WS_VISIBLE,
                           CRect(0, 0, kAreaWidth, kAreaHeight), nullptr, 0);
+        KVSideBar::CreateSideBarFont(m_font);
+        m_parent.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_font)), FALSE);
         m_panel.Create(&m_parent, CRect(0, 0, kAreaWidth, kAreaHeight));
         m_area = new KVDataSummaryControl;
         m_area->Create(4, 4, &m_panel);

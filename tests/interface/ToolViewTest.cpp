@@ -1,8 +1,10 @@
+#include "game/Win32GameDocument.h"
 #include "interface/ToolSelections.h"
 #include "tests/fixtures/CountingToolView.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,19 @@ TEST(ToolViewTest, ToolSwitchesReachEveryViewInCreationOrder) {
     ToolView::ForEachAfterSwitch();
     EXPECT_EQ(first.calls, (std::vector<std::string>{"erase feedback", "after switch"}));
     EXPECT_EQ(second.calls, first.calls);
+}
+
+// The main view is the current document's first: a view that another document still has open is
+// passed over until that document is the current one again.
+TEST(ToolViewTest, TheMainViewIsTheFirstViewOfTheCurrentDocument) {
+    auto older = std::make_unique<Win32GameDocument>(GameFileLocations{});
+    CountingToolView olderView;
+    auto current = std::make_unique<Win32GameDocument>(GameFileLocations{});
+    CountingToolView first, second;
+    EXPECT_EQ(ToolView::GetMain(), &first);
+    current.reset();
+    ASSERT_EQ(ScenarioDocument::GetCurrent(), older.get());
+    EXPECT_EQ(ToolView::GetMain(), &olderView);
 }
 
 // The view is 400 x 300 pixels scrolled to (100, 50) at shift 2: the points on its outermost

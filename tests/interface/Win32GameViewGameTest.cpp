@@ -125,7 +125,7 @@ TEST_F(Win32GameViewGameTest, GoingToAReportSelectsItsForceUnlessTheForceIsGone)
     ToolSelections::Instance().Clear(Win32GameView::kAllSelectionKinds);
     m_windowFactory.ShowReport(report);
     ToolViewReports& reports = ToolViewReports::Instance();
-    EXPECT_EQ(reports.GetEntry(reports.GetNewest()).force, nullptr);
+    EXPECT_EQ(reports.GetEntry(reports.GetNewest()).GetForce(), nullptr);
     m_view->GoToLatestReport();
     EXPECT_EQ(SelectedForce(), nullptr);
     Pump();

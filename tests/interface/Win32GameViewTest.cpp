@@ -394,9 +394,9 @@ TEST_F(Win32GameViewTest, AMessageForgetsAUnitIconThatIsDeleted) {
                                  KSColor(248, 14, 37));
     Win32GameView::AddMapMessage("Sir, a crossing has been blown.", 15, kNullLocation, nullptr,
                                  KSColor(0, 255, 128));
-    ASSERT_EQ(ToolViewReports::Instance().GetEntry(0).force, icon.get());
+    ASSERT_EQ(ToolViewReports::Instance().GetEntry(0).GetForce(), icon.get());
     icon.reset();
-    EXPECT_EQ(ToolViewReports::Instance().GetEntry(0).force, nullptr);
+    EXPECT_EQ(ToolViewReports::Instance().GetEntry(0).GetForce(), nullptr);
     ToolViewReports::Instance().ShowLatest();
     ToolViewReports::Instance().StepOlder();
     m_view->GoToCurrentReport();

@@ -79,7 +79,7 @@ TEST_F(Win32WindowFactoryTest, AReportBecomesAMapMessageColouredByItsPriority) {
         EXPECT_EQ(shown.text, "Sir, we have lost a company.");
         EXPECT_EQ(shown.reportType, kReportForceLost);
         EXPECT_EQ(shown.location, (KSPoint<int32_t>{1200, 340}));
-        EXPECT_EQ(shown.force, nullptr);
+        EXPECT_EQ(shown.GetForce(), nullptr);
         EXPECT_EQ(shown.timeLeft, 15000);
     }
     factory.ShowReport(nullptr);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts the game program as a person would (run it under with_xvfb.sh) and plays "new": the sample
 # battle from the scenario list, the second side in "New Game Options", then "Begin Game". The game
-# runs in its window until the time is up. The pictures of the list, the options and the in-game
-# window are kept; the orders delay written on "Begin Game" shows that the set-up was taken.
+# runs in its window for a while; then the player leaves it from the Game tab and quits from the start
+# window, and the program must end by itself with code 0. The pictures of the list, the options, the
+# in-game window, the leave question and the start window it returns to are kept; the orders delay
+# written on "Begin Game" shows that the set-up was taken.
 #
 #   corvane_new_game_smoke.sh <corvane> <picture folder>
 set -euo pipefail
@@ -32,22 +34,34 @@ click 487 470
 idle
 wait 2000
 idle
-# The in-game window has taken the start window's place: its "quit" is not there now.
 wait 3000
 idle
 shot game.png
+# "Leave Game" on the Game tab, the same in the question, then "quit" on the start window.
+click 180 166
+idle
+click 55 259
+idle
+wait 500
+idle
+shot leave.png
+click 399 325
+idle
+wait 1000
+idle
+shot start.png
 click 690 450
 SCRIPT
 
 # The script runs once the intro has played its 21.5 seconds: it acts only while the program waits.
 status=0
 env -u CORVANE_BACKEND XDG_CONFIG_HOME="$work/config" CORVANE_INPUT_SCRIPT="$work/script.txt" \
-    timeout -s KILL 50 "$program" /resolution 800x600 || status=$?
-if [ "$status" -ne 124 ] && [ "$status" -ne 137 ]; then
-    echo "corvane_new_game_smoke: the program ended with $status before its time was up" >&2
+    timeout -s KILL 60 "$program" /resolution 800x600 || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "corvane_new_game_smoke: the program ended with $status" >&2
     exit 1
 fi
-for picture in list options game; do
+for picture in list options game leave start; do
     if [ ! -s "$work/$picture.png" ]; then
         echo "corvane_new_game_smoke: no $picture.png" >&2
         exit 1

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -121,6 +123,47 @@ TEST(NetEventTargetTest, SetOverwritesTheTopAndPushThenPopRestoresIt) {
     bool ran = false;
     PostNetEvent(new ActionEvent([&] { ran = true; }));
     EXPECT_TRUE(ran);
+}
+
+// Freed without being run, it ends the process with code 3.
+class EndsTheProcessIfFreedUnrun : public NetEvent {
+public:
+    ~EndsTheProcessIfFreedUnrun() override {
+        if (!m_ran)
+            std::_Exit(3);
+    }
+    void Run() override {
+        m_ran = true;
+        delete this;
+    }
+
+private:
+    bool m_ran = false;
+};
+
+// Made before the queue is first used, so the program ends it after the point where the queue's own
+// end would come: as a connection thread that reports a closed socket while the program ends.
+class PostsAtExit {
+public:
+    ~PostsAtExit() {
+        PopNetEventTarget();
+        PostNetEvent(new ActionEvent([] { std::fputs("the last event ran\n", stderr); }));
+    }
+};
+
+// The queue lives as long as the process: an event still queued when the program ends is not freed
+// with the program's own objects (a disconnect event would free its connection then, after the
+// services it needs have gone), and an event posted while the program ends is run like any other.
+TEST(NetEventQueueTest, TheQueueOutlivesTheProgramsOwnObjects) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static PostsAtExit poster;
+            SetNetEventTarget(reinterpret_cast<HWND>(1), 0x402);
+            PostNetEvent(new EndsTheProcessIfFreedUnrun);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "the last event ran");
 }
 
 } // namespace

@@ -518,6 +518,37 @@ TEST_F(InputTest, TheDesktopsCloseRequestClosesTheActiveWindow) {
     EXPECT_EQ(result.quitCode, 3);
 }
 
+// Alt+F4 with the focus in a child asks the top-level window to close, not the child; a class
+// without a close command is left alone.
+TEST_F(InputTest, AltF4ClosesTheTopLevelWindowOfTheFocus) {
+    for (const UINT classStyle : {0u, static_cast<UINT>(CS_NOCLOSE)}) {
+        SCOPED_TRACE(classStyle);
+        RegisterRecordingClass("TopClass", classStyle, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+        const HWND main = MakeWindow(RECT{0, 0, 400, 300}, kPopup | WS_CAPTION | WS_SYSMENU, "TopClass");
+        const HWND middle = Create(kChild, RECT{10, 10, 300, 200}, main);
+        const HWND focus = Create(kChild, RECT{10, 10, 200, 100}, middle);
+        SetFocus(focus);
+        Pump();
+        ClearLog();
+        InputInjector::KeyDown(VK_MENU);
+        InputInjector::PressKey(VK_F4);
+        InputInjector::KeyUp(VK_MENU);
+        Pump();
+        EXPECT_EQ(Messages(focus, {WM_SYSKEYDOWN}), std::vector<UINT>(2, WM_SYSKEYDOWN));
+        EXPECT_TRUE(Messages(focus, {WM_SYSCOMMAND, WM_CLOSE}).empty());
+        EXPECT_TRUE(Messages(middle, {WM_SYSCOMMAND, WM_CLOSE}).empty());
+        if (classStyle == CS_NOCLOSE) {
+            EXPECT_TRUE(Messages(main, {WM_SYSCOMMAND}).empty());
+            EXPECT_TRUE(IsWindow(main));
+            DestroyWindow(main);
+            continue;
+        }
+        ASSERT_EQ(Messages(main, {WM_SYSCOMMAND, WM_CLOSE}), (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE}));
+        EXPECT_EQ(Logged(main, WM_SYSCOMMAND).front().wParam, static_cast<WPARAM>(SC_CLOSE));
+        EXPECT_FALSE(IsWindow(main));
+    }
+}
+
 // The caption's close button closes the window when released over it; pulled off first, it does not.
 TEST_F(InputTest, TheCaptionsCloseButtonClosesTheWindow) {
     const HWND window = MakeWindow(RECT{100, 100, 400, 300}, kPopup | WS_CAPTION | WS_SYSMENU | WS_BORDER);

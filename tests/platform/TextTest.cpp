@@ -636,6 +636,29 @@ TEST(DrawTextTest, PrefixesUnderlineTheirCharacter) {
     EXPECT_EQ(LinesOf(face, "&File", DT_SINGLELINE | DT_NOPREFIX, 300), std::vector<std::string>{"&File"});
 }
 
+// A carriage return and a line feed next to each other, in either order, are one break; two of the
+// same kind are two.
+TEST(DrawTextTest, LineBreakPairsInEitherOrderAreOneBreak) {
+    const gdi::FontFace& face = FaceOf(kArial);
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"Accept\r\nSurrender", {"Accept", "Surrender"}},
+        {"Accept\n\rSurrender", {"Accept", "Surrender"}},
+        {"Accept\rSurrender", {"Accept", "Surrender"}},
+        {"Accept\n\nSurrender", {"Accept", "", "Surrender"}},
+        {"Accept\r\rSurrender", {"Accept", "", "Surrender"}},
+        {"Accept\n\r\nSurrender", {"Accept", "", "Surrender"}},
+        {"Accept\r\n\r\nSurrender", {"Accept", "", "Surrender"}},
+    };
+    for (const auto& [text, lines] : cases) {
+        EXPECT_EQ(LinesOf(face, text, 0, 1000), lines) << text;
+        EXPECT_EQ(LinesOf(face, text, DT_WORDBREAK, 1000), lines) << text;
+    }
+}
+
 TEST(DrawTextTest, WordBreaksFillLinesGreedily) {
     const gdi::FontFace& face = FaceOf(kArial);
     const int twoWords = WidthOf(face, "Alpha Bravo");
