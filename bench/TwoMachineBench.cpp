@@ -1,7 +1,8 @@
-// The sample battle's first 240 minutes on the game clock, the staff AI on both sides: played
-// alone, and as a game for two over 127.0.0.1 with this process hosting and run_scenario beside
-// it joining. Each reports game minutes per second; the game for two should keep at least 80% of
-// the single-player rate.
+// The whole sample battle on the game clock, the staff AI on both sides: played alone, and as a
+// game for two over 127.0.0.1 with this process hosting and run_scenario beside it joining. Each
+// reports game minutes per second; the game for two should keep at least 80% of the rate alone.
+// Two machines have a processor each: pinned to two cores (taskset -c N,M), the game for two plays
+// each machine on a core of its own, to be compared with the game alone pinned to one of them.
 #include "foundation/KSSystem.h"
 #include "foundation/ScopedCurrentDirectory.h"
 #include "game/TestFile.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +26,6 @@ extern char** environ;
 
 namespace {
 
-constexpr int32_t kMinutes = 240;
-
 RunScenarioOptions OptionsOf(const std::vector<std::string>& arguments) {
     RunScenarioOptions options;
     std::string error;
@@ -36,8 +36,7 @@ RunScenarioOptions OptionsOf(const std::vector<std::string>& arguments) {
 // run_scenario beside this program, joining the host on the port; its process id.
 pid_t SpawnJoiner(int port) {
     const std::string program = (KSSystem::GetProgramFolder() / "run_scenario").string();
-    std::vector<std::string> arguments{program, "--join", "127.0.0.1:" + std::to_string(port), "--minutes",
-                                       std::to_string(kMinutes)};
+    std::vector<std::string> arguments{program, "--join", "127.0.0.1:" + std::to_string(port)};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -52,21 +51,54 @@ pid_t SpawnJoiner(int port) {
     return failed == 0 ? child : -1;
 }
 
+// While it lives, the joiner plays on the last core this thread may use and this thread, with the
+// game clock's thread it starts, on the others: a lock-step minute then waits for the slower
+// machine, not for the sum of both.
+class SeparateCores {
+public:
+    explicit SeparateCores(pid_t joiner) {
+        if (sched_getaffinity(0, sizeof m_original, &m_original) != 0 || CPU_COUNT(&m_original) < 2)
+            return;
+        int last = CPU_SETSIZE - 1;
+        while (!CPU_ISSET(last, &m_original))
+            --last;
+        cpu_set_t joinerCores;
+        CPU_ZERO(&joinerCores);
+        CPU_SET(last, &joinerCores);
+        cpu_set_t hostCores = m_original;
+        CPU_CLR(last, &hostCores);
+        m_separated = sched_setaffinity(joiner, sizeof joinerCores, &joinerCores) == 0 &&
+                      sched_setaffinity(0, sizeof hostCores, &hostCores) == 0;
+    }
+    ~SeparateCores() {
+        if (m_separated)
+            sched_setaffinity(0, sizeof m_original, &m_original);
+    }
+    SeparateCores(const SeparateCores&) = delete;
+    SeparateCores& operator=(const SeparateCores&) = delete;
+
+    bool IsSeparated() const { return m_separated; }
+
+private:
+    cpu_set_t m_original{};
+    bool m_separated = false;
+};
+
 int PortOf(const std::string& output) {
     const std::string prefix = "Listening on port ";
     const size_t at = output.find(prefix);
     return at == std::string::npos ? 0 : std::stoi(output.substr(at + prefix.size()));
 }
 
-void ReportMinutes(benchmark::State& state, double seconds) {
-    state.counters["game_minutes_per_s"] = kMinutes / seconds;
+void ReportMinutes(benchmark::State& state, const GameRun& run, double seconds) {
+    state.counters["game_minutes_per_s"] = run.GetMinutesPlayed() / seconds;
 }
 
 void BM_SampleBattleAlone(benchmark::State& state) {
     TestFile::Instance().SetFastMode(true);
     const ScopedCurrentDirectory folder(KSSystem::GetProgramFolder().string());
     for (auto _ : state) {
-        const RunScenarioOptions options = OptionsOf({"--minutes", std::to_string(kMinutes)});
+        const RunScenarioOptions options = OptionsOf({});
         std::ostringstream out;
         std::ostringstream err;
         GameRun run(options, out, err);
@@ -77,18 +109,20 @@ void BM_SampleBattleAlone(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         if (!run.Play())
             state.SkipWithError(err.str().c_str());
-        ReportMinutes(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ReportMinutes(state, run,
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 BENCHMARK(BM_SampleBattleAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// The set-up and the joiner's start are outside the measure: from the host's start request to
-// the host's last confirmed minute.
+// The set-up is outside the measure: from the host's start request to the host's last confirmed
+// minute. The joining machine opens the game as it starts, inside the measure, but that fraction of
+// a second is little beside the three days of the battle.
 void BM_SampleBattleTwoMachines(benchmark::State& state) {
     TestFile::Instance().SetFastMode(true);
     const ScopedCurrentDirectory folder(KSSystem::GetProgramFolder().string());
     for (auto _ : state) {
-        const RunScenarioOptions options = OptionsOf({"--host", "0", "--minutes", std::to_string(kMinutes)});
+        const RunScenarioOptions options = OptionsOf({"--host", "0"});
         std::ostringstream out;
         std::ostringstream err;
         auto run = std::make_unique<GameRun>(options, out, err);
@@ -97,21 +131,22 @@ void BM_SampleBattleTwoMachines(benchmark::State& state) {
             return;
         }
         const pid_t joiner = SpawnJoiner(PortOf(out.str()));
+        const SeparateCores cores(joiner);
+        state.counters["separate_cores"] = cores.IsSeparated() ? 1 : 0;
         if (joiner < 0 || !run->Start()) {
             state.SkipWithError(("the joiner could not start: " + err.str()).c_str());
             return;
         }
         const auto start = std::chrono::steady_clock::now();
         const bool played = run->Play();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ReportMinutes(state, *run,
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         // The host leaves, and with it the joiner.
         run.reset();
         int status = 0;
         waitpid(joiner, &status, 0);
         if (!played || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             state.SkipWithError(("the game for two failed: " + err.str()).c_str());
-        ReportMinutes(state, seconds);
     }
 }
 BENCHMARK(BM_SampleBattleTwoMachines)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -132,6 +132,34 @@ TEST(RunScenario, TheSameSeedReplaysTheBattleBitForBit) {
     EXPECT_NE(LinesStartingWith(otherSeed.lines, "checksum ").back(), checksums.back());
 }
 
+// A script watching a run, to stop a machine of a game for two at a given minute, reads each
+// checksum line as its minute ends: the line is flushed with it, not left in the buffer.
+TEST(RunScenario, EachMinutesChecksumLineIsFlushedAsTheMinuteEnds) {
+    // The text as it stood at each flush.
+    class FlushLog : public std::stringbuf {
+    public:
+        std::vector<std::string> flushed;
+
+    protected:
+        int sync() override {
+            flushed.push_back(str());
+            return 0;
+        }
+    };
+    FlushLog log;
+    std::ostream out(&log);
+    std::ostringstream err;
+    ASSERT_EQ(RunScenario({DataFile("Scenarios/Fixture.crs"), "--checksum", "--minutes", "3"},
+                          KSSystem::GetProgramFolder(), out, err),
+              0);
+    std::vector<std::string> lastLineAtFlush;
+    for (const std::string& text : log.flushed)
+        if (!text.empty())
+            lastLineAtFlush.push_back(SplitLines(text).back());
+    EXPECT_EQ(LinesStartingWith(lastLineAtFlush, "checksum "),
+              LinesStartingWith(SplitLines(log.str()), "checksum "));
+}
+
 // The staff lines, and the lines of assaults taken that follow them, only read: without them the run
 // prints the same. Each hour's line is followed by one staff line per side.
 TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {

@@ -240,9 +240,13 @@ bool GameRun::TakesQueued(int32_t code) const {
 
 void GameRun::OnMinuteEnded() {
     ScenScenario& scenario = Scenario();
-    if (m_options.checksum)
+    if (m_options.checksum) {
         PrintChecksumLine(m_out, scenario.GetCurrentTime(),
                           ComputeScenarioChecksum(m_document->GetScenarioDatabase()));
+        // A script that watches the run, to stop a machine of a game for two at a given minute,
+        // reads the minute as it ends, not a buffer's worth of minutes later.
+        m_out.flush();
+    }
     if (scenario.GetCurrentTime().GetMinutes() % kMinutesPerHour == 0) {
         const GameEventThread& thread = *m_document->GetEventThread();
         const int64_t events = thread.GetEventsRun();

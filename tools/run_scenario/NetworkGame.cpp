@@ -150,7 +150,8 @@ bool NetworkGame::WaitForHostsStart(std::string& error) {
 
 bool NetworkGame::FinishPlaying(const KSDateTime& lastMinute, std::string& error) {
     if (m_joiner) {
-        // The host goes once it has every report; its going is no error now.
+        // The host goes once it has every report; its going is no error now, and no warning either.
+        GetDocument()->MarkLeaving();
         PumpUntil([&] { return !m_joiner->IsConnected(); });
         return true;
     }
