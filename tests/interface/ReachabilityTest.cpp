@@ -98,8 +98,8 @@ POINT Inside(WGControl* control, int x, int y) {
 }
 
 // The whole program in process as the player meets it: its start with the options dialog, the
-// start window's commands, a new game of the fixture battle played with mouse and keys to its end,
-// and quit. Every dialog, pane and tool reached is recorded.
+// start window's commands, a game of the sample battle played with mouse and keys, a second game of
+// the fixture battle run to its end, and quit. Every dialog, pane and tool reached is recorded.
 class ReachabilityTest : public FrontEndFixture {
 protected:
     ReachabilityTest() {
@@ -412,9 +412,10 @@ void ReachabilityTest::PlayMinutes(int minutes) {
     ClickAt(Inside(speed, 6, 8));
 }
 
-// The program's loop on the real clock while the game thread plays, for two minutes at most.
+// The program's loop on the real clock while the game thread plays, for five minutes at most (a
+// sanitised build plays far slower).
 bool ReachabilityTest::RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
