@@ -250,8 +250,20 @@ void ToolArrow::OnLeftClick(const ToolMouseEvent& event) {
 }
 
 void ToolArrow::OnLeftDoubleClick(const ToolMouseEvent& event) {
-    if (!HidePopupUnder(event))
-        SelectUnderPointer(event);
+    if (HidePopupUnder(event))
+        return;
+    SelectUnderPointer(event);
+    ShowDataOfSoleSelection(event);
+}
+
+// The double click is the player's one way to the force and task data windows from the map.
+void ToolArrow::ShowDataOfSoleSelection(const ToolMouseEvent& event) {
+    const ToolSelections& selections = ToolSelections::Instance();
+    const ToolSelections::List& forces = selections.GetForces();
+    const ToolSelections::List& wayPoints = selections.GetWayPoints();
+    if (event.view == nullptr || forces.size() + wayPoints.size() != 1)
+        return;
+    event.view->ShowData(forces.empty() ? *wayPoints.front() : *forces.front());
 }
 
 void ToolArrow::SelectUnderPointer(const ToolMouseEvent& event) {

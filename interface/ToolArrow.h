@@ -9,7 +9,8 @@ class GameDocument;
 
 // The default map tool: selects forces and way points by clicking or with a rubber band, steps
 // through objects lying on one another by clicking again, drags selected way points to change the
-// player's orders, and deletes way points or whole orders with Delete and Backspace.
+// player's orders, and deletes way points or whole orders with Delete and Backspace. A double click
+// opens the data window of what it selected.
 class ToolArrow : public ToolState {
 public:
     // Half the side of the square searched for way points, in view pixels.
@@ -42,6 +43,8 @@ private:
     // Hides the popup; whether it lay under the pointer.
     static bool HidePopupUnder(const ToolMouseEvent& event);
     void SelectUnderPointer(const ToolMouseEvent& event);
+    // Opens the data window of the one force or way point selected; nothing for none or several.
+    static void ShowDataOfSoleSelection(const ToolMouseEvent& event);
     static bool SelectWayPointUnder(const ToolMouseEvent& event, const KSPoint<int32_t>& point);
     static void SelectForceUnder(const ToolMouseEvent& event, const KSPoint<int32_t>& point);
     static void MoveDraggedWayPoints();

@@ -9,6 +9,7 @@
 #include "interface/ToolSelections.h"
 #include "interface/ToolView.h"
 #include "interface/ToolViewReports.h"
+#include "platform/base/ReachRecorder.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 
@@ -43,7 +44,13 @@ void RetireTool(std::unique_ptr<ToolState> tool) {
     }
 }
 
+// Every tool the factory made becomes current through here or as a temporary tool.
+void RecordMadeTool(const ToolState& made) {
+    platform::ReachRecorder::Record(platform::ReachRecorder::Kind::Tool, made.GetToolId());
+}
+
 void ReplaceCurrentTool(ToolState* made) {
+    RecordMadeTool(*made);
     RetireTool(std::exchange(Tools().current, std::unique_ptr<ToolState>(made)));
 }
 
@@ -202,6 +209,7 @@ void ToolState::SetTemporaryTool(int32_t id) {
         if (tools.saved) {
             ReplaceCurrentTool(made);
         } else {
+            RecordMadeTool(*made);
             tools.saved = std::exchange(tools.current, std::unique_ptr<ToolState>(made));
         }
     }

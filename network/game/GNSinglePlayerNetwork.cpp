@@ -99,9 +99,10 @@ void GNSinglePlayerNetwork::Shutdown() {
     if (m_document) {
         m_document->MarkLeaving();
         m_document->StopGame();
-        m_document.reset();
     }
+    // The queued copies hold objects of the document's database: they go while it is still there.
     ClearInboundActions();
+    m_document.reset();
 }
 
 void GNSinglePlayerNetwork::SendAction(const GNAction& action) {

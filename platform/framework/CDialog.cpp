@@ -1,5 +1,6 @@
 #include "platform/framework/CDialog.h"
 
+#include "platform/base/ReachRecorder.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/window/DialogState.h"
 #include "platform/window/WindowText.h"
@@ -177,6 +178,13 @@ BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
         return TRUE;
     }
     return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SHOWWINDOW && wParam && m_nIDTemplate != 0)
+        platform::ReachRecorder::Record(platform::ReachRecorder::Kind::Dialog,
+                                        static_cast<int>(m_nIDTemplate));
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

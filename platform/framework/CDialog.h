@@ -76,6 +76,8 @@ public:
     virtual void DoDataExchange(CDataExchange* exchange);
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+    // Notes the template of a dialog shown, for the runs that record what the player reached.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // The dialog's keys (IsDialogMessage), for modal and modeless dialogs.
     BOOL PreTranslateMessage(MSG* message) override;

@@ -53,12 +53,12 @@ int FontHeight(HWND combo) {
     return std::max(1, static_cast<int>(metrics.tmHeight));
 }
 
-DWORD StyleOf(HWND combo) {
+DWORD ComboStyleOf(HWND combo) {
     return static_cast<DWORD>(GetWindowLong(combo, GWL_STYLE));
 }
 
 bool IsOwnerDrawn(HWND combo) {
-    return StyleOf(combo) & CBS_OWNERDRAWVARIABLE;
+    return ComboStyleOf(combo) & CBS_OWNERDRAWVARIABLE;
 }
 
 int FieldItemHeight(HWND combo) {
@@ -310,7 +310,7 @@ LRESULT ComboEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
     return EditProcedure(edit, message, wParam, lParam);
 }
 
-std::optional<LRESULT> EditMessage(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> ComboEditMessage(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND edit = StateOf(combo).edit;
     if (!edit)
         return std::nullopt;
@@ -445,7 +445,7 @@ LRESULT ComboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam
             FitFieldHeight(combo);
         return *shared;
     }
-    if (const std::optional<LRESULT> answer = EditMessage(combo, message, wParam, lParam))
+    if (const std::optional<LRESULT> answer = ComboEditMessage(combo, message, wParam, lParam))
         return *answer;
     if (const std::optional<LRESULT> answer = ComboMessage(combo, message, wParam, lParam))
         return *answer;

@@ -127,6 +127,13 @@ protected:
         tool->OnLeftDragEnd(At(to, shift, control));
         ToolSelections::NotifyChanged();
     }
+    // The first release selects, as in a real double click, then the double click itself.
+    void DoubleClick(const KSPoint<int32_t>& map) {
+        Click(map);
+        ToolDispatchScope dispatch;
+        ToolState::GetCurrent()->OnLeftDoubleClick(At(map));
+        ToolSelections::NotifyChanged();
+    }
     bool Delete(bool shift = false) {
         ToolDispatchScope dispatch;
         return ToolState::GetCurrent()->OnKeyDown({0, 0, shift, false, ToolKey::kDelete, false, &m_view});
@@ -212,6 +219,30 @@ TEST_F(ToolArrowTest, AClickOnAnOrderSelectsItsWayPointUnlessTheStaffCommands) {
     m_game.Player().SetStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
     Click({904, 696});
     EXPECT_TRUE(SelectedWayPoints().empty());
+}
+
+// Nothing else on the map opens a data window: a double click on a lone force or on a way point
+// does, on empty ground or on the popup it does not.
+TEST_F(ToolArrowTest, ADoubleClickOpensTheDataWindowOfTheOneObjectItSelects) {
+    ScenRealForce* force = OwnForces().front();
+    force->GetAnimationObject()->PlaceAt({3000, 3000});
+    GiveMove(force, {{600, 600}, {900, 700}});
+    const struct {
+        KSPoint<int32_t> point;
+        bool popup;
+        bool opened;
+    } cases[] = {{{3000, 3000}, false, true},
+                 {{904, 696}, false, true},
+                 {{4000, 40}, false, false},
+                 {{3000, 3000}, true, false}};
+    for (const auto& test : cases) {
+        ToolSelections::Instance().Clear(1);
+        m_view.popupUnderPointer = test.popup;
+        m_view.calls.clear();
+        DoubleClick(test.point);
+        EXPECT_EQ(std::count(m_view.calls.begin(), m_view.calls.end(), "data"), test.opened ? 1 : 0)
+            << test.point.GetX() << " popup " << test.popup;
+    }
 }
 
 // A drag that ends where it began changes nothing but still ends; a real drag moves the point by

@@ -125,6 +125,34 @@ TEST(GNNetworkTest, ASentActionIsQueuedAsACopyReadFromItsSerialisedForm) {
     EXPECT_EQ(player->GetStaffSupport(), 0);
 }
 
+// Notes, when it goes, whether the current network still held its document.
+class DocumentWatchingAction : public MarkAction {
+public:
+    DocumentWatchingAction(std::vector<int32_t>& log, bool& documentWasThere)
+        : MarkAction(0, log), m_documentWasThere(documentWasThere) {}
+    ~DocumentWatchingAction() override {
+        m_documentWasThere = GNNetwork::GetCurrent() && GNNetwork::GetCurrent()->GetDocument();
+    }
+
+private:
+    bool& m_documentWasThere;
+};
+
+// An action still queued when the game is left holds objects of the game's database (its player):
+// it goes before the document does.
+TEST(GNNetworkTest, LeavingAGameFreesTheActionsStillQueuedBeforeTheDocument) {
+    GameDataFolder folder([](CKepDatabase& database) { database.Add(new ScenHumanPlayer); });
+    auto network = GNSinglePlayerNetwork::Create();
+    network->SetDocument(Win32GameDocument::CreateForKind(folder.ScenarioFile(), 1, {folder.Path(), {}, {}}));
+    std::vector<int32_t> log;
+    bool documentWasThere = false;
+    network->QueueInboundAction(new DocumentWatchingAction(log, documentWasThere));
+    network->Shutdown();
+    EXPECT_TRUE(documentWasThere);
+    EXPECT_EQ(network->GetDocument(), nullptr);
+    EXPECT_EQ(network->PopInboundAction(), nullptr);
+}
+
 // Neither a preferences change nor an acceptance without an offer changes the game.
 TEST(GNNetworkTest, ActionsThatHaveNothingToDoChangeNothing) {
     GameDataFolder folder([](CKepDatabase& database) {

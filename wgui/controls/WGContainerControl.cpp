@@ -1,5 +1,6 @@
 #include "wgui/controls/WGContainerControl.h"
 
+#include "platform/base/ReachRecorder.h"
 #include "platform/framework/CDC.h"
 #include "wgui/skin/WGGraphics.h"
 
@@ -58,6 +59,8 @@ WGControl* WGContainerControl::GetControlFromPoint(CPoint local) {
 }
 
 void WGContainerControl::Draw(CDC* dc) {
+    if (m_templateId != 0)
+        platform::ReachRecorder::Record(platform::ReachRecorder::Kind::Pane, static_cast<int>(m_templateId));
     WGGraphics::DrawNonClientArea(dc, GetNonClientRect(), m_nonClientFlags, m_text);
     const CPoint client = GetClientRect().TopLeft();
     dc->OffsetViewportOrg(client.x, client.y);

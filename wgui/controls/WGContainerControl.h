@@ -60,10 +60,15 @@ public:
     // not change meanwhile.
     DWORD GetFrontPosition() const;
     WGControl* GetNextControl(DWORD& position) const;
+    // The dialog template the controls came from; 0 for none. Drawing a filled container is recorded
+    // as the panel shown when a run records what the player reached.
+    void SetTemplateId(UINT templateId) { m_templateId = templateId; }
+    UINT GetTemplateId() const { return m_templateId; }
 
 private:
     std::vector<WGControl*> m_children;
     std::vector<WGControl*> m_changedChildren;
     bool m_allChanged = false;
     int m_nonClientFlags = 0;
+    UINT m_templateId = 0;
 };

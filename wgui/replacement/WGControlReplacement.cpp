@@ -160,6 +160,7 @@ bool WGControlReplacement::LoadControlsFromResource(UINT dialogId, WGContainerCo
     dialog.ShowWindow(SW_HIDE);
     ReplaceWin32Controls(&dialog, dialogId, container, replacer);
     dialog.DestroyWindow();
+    container->SetTemplateId(dialogId);
     return true;
 }
 
