@@ -112,6 +112,11 @@ class TwoMachineGameTest : public ProgramFixture {
 protected:
     TwoMachineGameTest() { TestFile::Instance().SetFastMode(true); }
     ~TwoMachineGameTest() override {
+        // A game a failed test left open is left as the program's quit leaves it, before it closes.
+        if (controller != nullptr && controller->GetGameWindow() != nullptr) {
+            Command(CGameControl::kBackToStartCommand);
+            Settle();
+        }
         CloseProgram();
         GNMultiPlayerNetwork::SetPort(GNMultiPlayerNetwork::kDefaultPort);
         TestFile::Instance().SetFastMode(false);
