@@ -39,12 +39,6 @@ const std::string kPictures = CORVANE_SCREENSHOT_DIR "/../multiplayer";
 const std::string kRunner = CORVANE_DATA_DIR "/run_scenario";
 constexpr int kPlayedMinutes = 5;
 
-// The drawn dialog of a window shown by the program.
-WGDialog* DialogOf(HWND window) {
-    auto* host = dynamic_cast<WGDialogHost*>(CWnd::FromHandlePermanent(window));
-    return host ? host->GetDelegate() : nullptr;
-}
-
 void Shot(HWND window, const char* name) {
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
