@@ -1,0 +1,125 @@
+#include "datawindows/ForceDataWindow.h"
+#include "datawindows/TaskDataWindow.h"
+#include "game/DatabaseObjects.h"
+#include "interface/RunUntilDialog.h"
+#include "interface/ToolFactory.h"
+#include "interface/ToolSelections.h"
+#include "interface/ToolState.h"
+#include "interface/ToolViewReports.h"
+#include "mapview/GameAnimManager.h"
+#include "platform/testing/WindowCensus.h"
+#include "scenario/core/ScenSide.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenTask.h"
+#include "tests/interface/ProgramGameFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::test::WindowCensus;
+
+class GameSessionTest : public ProgramGameFixture {
+protected:
+    // The first force of the player's side with an icon on the map.
+    GameAnimForce* FirstOwnIcon() const {
+        for (ScenRealForce* force : ObjectsOf<ScenRealForce>(Document()->GetScenarioDatabase()))
+            if (force->GetSide() == Document()->GetLocalSide() && force->GetAnimationObject())
+                return force->GetAnimationObject();
+        return nullptr;
+    }
+    std::size_t AnimationObjectCount() const { return GameAnimManager::Instance().GetObjects().size(); }
+    static int ReportsWithText() {
+        int count = 0;
+        for (int32_t index = 0; index < ToolViewReports::kEntryCount; ++index)
+            count += ToolViewReports::Instance().GetEntry(index).HasText() ? 1 : 0;
+        return count;
+    }
+    void Advance(std::uint64_t milliseconds) {
+        platform::test::MessagePump::AdvanceClock(session.Clock(), milliseconds);
+    }
+
+    // What a player leaves behind in a game: a unit selected by a click on its icon and its data
+    // window open, a task's data window, the run-until dialog, a sight area on the map and a dozen
+    // reports in the ring.
+    void PlayABit() {
+        GameAnimForce* icon = FirstOwnIcon();
+        ASSERT_NE(icon, nullptr);
+        ClickOn(*icon);
+        ASSERT_EQ(ToolSelections::Instance().GetForces().size(), 1u);
+        View().ShowData(*ToolSelections::Instance().GetForces().front());
+        ASSERT_FALSE(Document()->GetLocalSide()->GetTasks().empty());
+        TaskDataWindow::ShowForTask(Document()->GetLocalSide()->GetTasks().front().Get(), GetMainWindow());
+        Advance(1000);
+        GameCommand(KVGameWindow::kLineOfSightAreaCommand);
+        platform::test::InputInjector::Click(OnScreen(icon->GetPosition()));
+        Advance(1000);
+        // The player puts the reports away with End and Page Down; Page Up would bring them back.
+        for (int report = 0; report < ToolViewReports::kEntryCount; ++report)
+            Win32GameView::AddMapMessage("Report " + std::to_string(report), 0, icon->GetPosition(), icon,
+                                         KSColor());
+        platform::test::InputInjector::PressKey(VK_END);
+        for (int report = 0; report < ToolViewReports::kEntryCount; ++report)
+            platform::test::InputInjector::PressKey(VK_NEXT);
+        Pump();
+        EXPECT_EQ(ToolViewReportIterator(ToolViewReports::Instance()).GetIndexes().size(), 0u);
+        GameCommand(KVGameWindow::kRunUntilCommand);
+        Pump();
+        EXPECT_EQ(ForceDataWindow::GetOpenWindows().size(), 1u);
+        EXPECT_EQ(TaskDataWindow::GetOpenWindows().size(), 1u);
+        EXPECT_NE(RunUntilDialog::GetCurrent(), nullptr);
+        EXPECT_FALSE(View().GetSightArea().empty());
+    }
+};
+
+TEST_F(GameSessionTest, LeavingAGameLeavesNoWindowOrTimerOfIt) {
+    const WindowCensus atStart = WindowCensus::Take();
+    StartNewGame();
+    ASSERT_NE(GameWindow(), nullptr);
+    PlayABit();
+    LeaveGame();
+    ASSERT_NE(controller->GetStartWindow(), nullptr);
+    EXPECT_EQ(controller->GetGameWindow(), nullptr);
+    const WindowCensus afterLeaving = WindowCensus::Take();
+    EXPECT_TRUE(afterLeaving == atStart) << "at the start:\n"
+                                         << Describe(atStart) << "after leaving:\n"
+                                         << Describe(afterLeaving);
+    EXPECT_TRUE(ForceDataWindow::GetOpenWindows().empty());
+    EXPECT_TRUE(TaskDataWindow::GetOpenWindows().empty());
+    EXPECT_EQ(RunUntilDialog::GetCurrent(), nullptr);
+    EXPECT_EQ(ToolView::GetMain(), nullptr);
+    EXPECT_EQ(controller->GetNetwork(), nullptr);
+    EXPECT_EQ(GNNetwork::GetCurrent(), nullptr);
+    EXPECT_EQ(ScenarioDocument::GetCurrent(), nullptr);
+}
+
+TEST_F(GameSessionTest, ASecondGameInTheSameProgramSeesNothingOfTheFirst) {
+    StartNewGame();
+    ASSERT_NE(GameWindow(), nullptr);
+    const std::size_t objectsAtFirstStart = AnimationObjectCount();
+    const int32_t speedAtFirstStart = Document()->GetGameSpeed();
+    PlayABit();
+    Document()->SetGameSpeed(3);
+    LeaveGame();
+
+    StartNewGame();
+    ASSERT_NE(GameWindow(), nullptr);
+    Win32GameDocument* second = Document();
+    EXPECT_EQ(GNNetwork::GetCurrent(), controller->GetNetwork());
+    EXPECT_EQ(ScenarioDocument::GetCurrent(), second);
+    EXPECT_EQ(ToolView::GetMain(), &View());
+    EXPECT_EQ(ToolState::GetActiveToolId(), kToolArrow);
+    EXPECT_TRUE(ToolSelections::Instance().GetForces().empty());
+    EXPECT_TRUE(ToolSelections::Instance().GetWayPoints().empty());
+    EXPECT_EQ(ToolSelections::Instance().GetPathDisplay(), nullptr);
+    EXPECT_EQ(AnimationObjectCount(), objectsAtFirstStart);
+    EXPECT_TRUE(View().GetSightArea().empty());
+    EXPECT_TRUE(View().GetSightLines().empty());
+    EXPECT_EQ(ToolViewReports::Instance().GetNewest(), -1);
+    EXPECT_EQ(ReportsWithText(), 0) << "no report of the first battle can be stepped back to";
+    EXPECT_EQ(second->GetGameSpeed(), speedAtFirstStart);
+    EXPECT_EQ(RunUntilDialog::GetCurrent(), nullptr);
+    EXPECT_TRUE(ForceDataWindow::GetOpenWindows().empty());
+}
+
+} // namespace
