@@ -1,6 +1,7 @@
 #include "datawindows/ForceDataWindow.h"
 #include "datawindows/TaskDataWindow.h"
 #include "game/DatabaseObjects.h"
+#include "game/GameSpeedManager.h"
 #include "interface/RunUntilDialog.h"
 #include "interface/ToolFactory.h"
 #include "interface/ToolSelections.h"
@@ -120,6 +121,73 @@ TEST_F(GameSessionTest, ASecondGameInTheSameProgramSeesNothingOfTheFirst) {
     EXPECT_EQ(second->GetGameSpeed(), speedAtFirstStart);
     EXPECT_EQ(RunUntilDialog::GetCurrent(), nullptr);
     EXPECT_TRUE(ForceDataWindow::GetOpenWindows().empty());
+}
+
+// Each question the game asks pauses it while open and gives back the speed in effect before,
+// a run-fast-until included; the about box leaves the game alone.
+class ModalStepSpeedTest : public ProgramGameFixture {
+protected:
+    struct Step {
+        const char* name;
+        UINT command;
+        // The answer that returns the player to the game.
+        int button;
+        bool pauses;
+    };
+    struct Speeds {
+        int32_t requested;
+        bool runFast;
+    };
+
+    // Run fast until three hours on, through the run-until dialog's "Run Now".
+    void RunFastForThreeHours() {
+        GameCommand(KVGameWindow::kRunUntilCommand);
+        const HWND dialog = RunUntilDialog::GetCurrent()->m_hWnd;
+        for (int hour = 0; hour < 3; ++hour)
+            ModalDialogDriver::Press(dialog, RunUntilDialog::kPlusHour);
+        ModalDialogDriver::Press(dialog, RunUntilDialog::kRunNow);
+        ModalDialogDriver::Press(dialog, IDCANCEL);
+        Pump();
+    }
+    void SetSpeeds(const Speeds& speeds) {
+        Document()->SetGameSpeed(speeds.requested);
+        if (speeds.runFast)
+            RunFastForThreeHours();
+    }
+};
+
+TEST_F(ModalStepSpeedTest, EveryQuestionPausesTheGameAndGivesBackTheSpeedInEffect) {
+    StartNewGame();
+    ASSERT_NE(GameWindow(), nullptr);
+    const Step steps[] = {
+        {"quit question", KVGameWindow::kCloseCommand, IDNO, true},
+        {"end-game confirmation", KVGameWindow::kLeaveGameCommand, IDCANCEL, true},
+        {"surrender", KVGameWindow::kSurrenderCommand, IDCANCEL, true},
+        {"load game", KVGameWindow::kLoadGameCommand, IDCANCEL, true},
+        {"save game", KVGameWindow::kSaveGameCommand, IDCANCEL, true},
+        {"about box", KVGameWindow::kAboutCommand, IDOK, false},
+    };
+    for (const Speeds speeds : {Speeds{2, false}, Speeds{0, true}, Speeds{1, true}}) {
+        for (const Step& step : steps) {
+            SetSpeeds(speeds);
+            const int32_t before = Document()->GetEffectiveSpeed();
+            int32_t whileAsked = -1;
+            driver.Then([&](HWND dialog) {
+                whileAsked = Document()->GetEffectiveSpeed();
+                SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(step.button), 0);
+            });
+            GameCommand(step.command);
+            Pump();
+            ASSERT_NE(GameWindow(), nullptr) << step.name;
+            EXPECT_EQ(whileAsked, step.pauses ? 0 : before)
+                << step.name << ", requested " << speeds.requested;
+            EXPECT_EQ(Document()->GetEffectiveSpeed(), before)
+                << step.name << ", requested " << speeds.requested
+                << (speeds.runFast ? ", running fast" : "");
+            EXPECT_EQ(Document()->GetGameSpeed(), speeds.requested) << step.name;
+        }
+    }
+    EXPECT_EQ(Document()->GetEffectiveSpeed(), GameSpeedManager::kFastest);
 }
 
 } // namespace
