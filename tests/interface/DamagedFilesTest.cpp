@@ -78,7 +78,7 @@ protected:
         fs::current_path(m_data.Path());
     }
     ~DamagedFilesTest() override {
-        CloseProgram();
+        EndProgram();
         fs::current_path(CORVANE_DATA_DIR);
     }
 

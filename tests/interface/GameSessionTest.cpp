@@ -1,5 +1,6 @@
 #include "datawindows/ForceDataWindow.h"
 #include "datawindows/TaskDataWindow.h"
+#include "datawindows/Win32EndGameDialog.h"
 #include "game/DatabaseObjects.h"
 #include "game/GameSpeedManager.h"
 #include "interface/RunUntilDialog.h"
@@ -8,7 +9,9 @@
 #include "interface/ToolState.h"
 #include "interface/ToolViewReports.h"
 #include "mapview/GameAnimManager.h"
+#include "platform/testing/ScreenCapture.h"
 #include "platform/testing/WindowCensus.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
@@ -73,25 +76,44 @@ protected:
     }
 };
 
+// The player leaves from the Game tab, or the battle ends and he ends the game in the end-of-game
+// dialog once its result is stamped.
 TEST_F(GameSessionTest, LeavingAGameLeavesNoWindowOrTimerOfIt) {
     const WindowCensus atStart = WindowCensus::Take();
-    StartNewGame();
-    ASSERT_NE(GameWindow(), nullptr);
-    PlayABit();
-    LeaveGame();
-    ASSERT_NE(controller->GetStartWindow(), nullptr);
-    EXPECT_EQ(controller->GetGameWindow(), nullptr);
-    const WindowCensus afterLeaving = WindowCensus::Take();
-    EXPECT_TRUE(afterLeaving == atStart) << "at the start:\n"
-                                         << Describe(atStart) << "after leaving:\n"
-                                         << Describe(afterLeaving);
-    EXPECT_TRUE(ForceDataWindow::GetOpenWindows().empty());
-    EXPECT_TRUE(TaskDataWindow::GetOpenWindows().empty());
-    EXPECT_EQ(RunUntilDialog::GetCurrent(), nullptr);
-    EXPECT_EQ(ToolView::GetMain(), nullptr);
-    EXPECT_EQ(controller->GetNetwork(), nullptr);
-    EXPECT_EQ(GNNetwork::GetCurrent(), nullptr);
-    EXPECT_EQ(ScenarioDocument::GetCurrent(), nullptr);
+    for (const bool battleEnds : {false, true}) {
+        StartNewGame();
+        ASSERT_NE(GameWindow(), nullptr);
+        PlayABit();
+        if (battleEnds) {
+            std::string caption;
+            driver.Then([this, &caption](HWND dialog) {
+                caption = ModalDialogDriver::Caption(dialog);
+                session.Clock().Advance(Win32EndGameDialog::kStampDelay);
+                SendMessage(dialog, WM_COMMAND, IDOK, 0);
+            });
+            Document()->Notify(ScenScenario::kGameEnded, nullptr);
+            Pump();
+            EXPECT_EQ(caption, "End of Game");
+        } else {
+            LeaveGame();
+        }
+        ASSERT_NE(controller->GetStartWindow(), nullptr) << battleEnds;
+        EXPECT_EQ(controller->GetGameWindow(), nullptr);
+        EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen(
+            std::string(CORVANE_SCREENSHOT_DIR) +
+            (battleEnds ? "/start_after_the_battle.png" : "/start_after_leaving.png")));
+        const WindowCensus afterLeaving = WindowCensus::Take();
+        EXPECT_TRUE(afterLeaving == atStart) << "at the start:\n"
+                                             << Describe(atStart) << "after leaving:\n"
+                                             << Describe(afterLeaving);
+        EXPECT_TRUE(ForceDataWindow::GetOpenWindows().empty());
+        EXPECT_TRUE(TaskDataWindow::GetOpenWindows().empty());
+        EXPECT_EQ(RunUntilDialog::GetCurrent(), nullptr);
+        EXPECT_EQ(ToolView::GetMain(), nullptr);
+        EXPECT_EQ(controller->GetNetwork(), nullptr);
+        EXPECT_EQ(GNNetwork::GetCurrent(), nullptr);
+        EXPECT_EQ(ScenarioDocument::GetCurrent(), nullptr);
+    }
 }
 
 TEST_F(GameSessionTest, ASecondGameInTheSameProgramSeesNothingOfTheFirst) {
@@ -105,6 +127,7 @@ TEST_F(GameSessionTest, ASecondGameInTheSameProgramSeesNothingOfTheFirst) {
 
     StartNewGame();
     ASSERT_NE(GameWindow(), nullptr);
+    EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen(CORVANE_SCREENSHOT_DIR "/second_game.png"));
     Win32GameDocument* second = Document();
     EXPECT_EQ(GNNetwork::GetCurrent(), controller->GetNetwork());
     EXPECT_EQ(ScenarioDocument::GetCurrent(), second);

@@ -1,15 +1,15 @@
 #pragma once
 
-// The program at its start window, and games begun and left from it as a player does: "New", a
-// scenario of the list, its options as offered; "Leave Game" from the Game tab. The map tools come
-// from the program's tool factory. The game's event
-// thread runs in fast mode; it steps only while the test pumps the messages.
+// The program started as it starts (the application object's start with "/resolution 800x600", the
+// intro skipped with a key) at its start window, and games begun and left from it as a player does:
+// "New", a scenario of the list, its options as offered; "Leave Game" from the Game tab. The game's
+// event thread runs in fast mode; it steps only while the test pumps the messages.
 
 #include "game/TestFile.h"
 #include "game/Win32GameDocument.h"
 #include "interface/KVEndGameConfirmationDialog.h"
 #include "interface/KVGameWindow.h"
-#include "interface/Win32ToolFactory.h"
+#include "interface/frontend/CGameControl.h"
 #include "mapview/GameAnimForce.h"
 #include "mapview/Win32GameView.h"
 #include "network/dialogs/GNScenarioSelectionDialog.h"
@@ -17,18 +17,35 @@
 #include "platform/testing/InputInjector.h"
 #include "tests/fixtures/ModalDialogDriver.h"
 #include "tests/fixtures/QueueOnCreation.h"
-#include "tests/interface/ProgramFixture.h"
+#include "tests/interface/FrontEndFixture.h"
 #include "tests/interface/WGDialogInput.h"
 
 #include <gtest/gtest.h>
 
-class ProgramGameFixture : public ProgramFixture {
+class ProgramGameFixture : public FrontEndFixture {
 protected:
-    ProgramGameFixture() { TestFile::Instance().SetFastMode(true); }
+    ProgramGameFixture() {
+        TestFile::Instance().SetFastMode(true);
+        application.m_lpCmdLine = "/resolution 800x600";
+        EXPECT_TRUE(application.InitInstance());
+        platform::test::InputInjector::PressKey(VK_SPACE);
+        Pump();
+        controller = CGameControl::GetInstance();
+    }
     ~ProgramGameFixture() override {
-        CloseProgram();
+        EndProgram();
         TestFile::Instance().SetFastMode(false);
     }
+
+    // The program's end, as after its loop: every window, the controller and the game go.
+    void EndProgram() {
+        if (controller == nullptr)
+            return;
+        application.ExitInstance();
+        controller = nullptr;
+        Pump();
+    }
+    void Command(UINT id) { controller->SendMessage(WM_COMMAND, id); }
 
     // "New", the scenario in the row of the list, OK, and OK to its options.
     void StartNewGame(int row = 0) {
@@ -79,7 +96,6 @@ protected:
         Pump();
     }
 
-    // Made at the program's start, as the application makes it: every tool switch asks it.
-    Win32ToolFactory toolFactory;
+    CGameControl* controller = nullptr;
     ModalDialogDriver driver;
 };
