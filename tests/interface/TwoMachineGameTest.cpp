@@ -69,12 +69,6 @@ constexpr const char* kMapChat = "Moving up";
 constexpr const char* kHostLost = "Connection with the host has been lost.";
 constexpr const char* kOpponentLost = "Connection with your opponent machine has been lost.";
 
-// The drawn dialog of a window shown by the program.
-WGDialog* DialogOf(HWND window) {
-    auto* host = dynamic_cast<WGDialogHost*>(CWnd::FromHandlePermanent(window));
-    return host ? host->GetDelegate() : nullptr;
-}
-
 void Shot(HWND window, const char* name) {
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
