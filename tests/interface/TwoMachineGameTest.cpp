@@ -26,6 +26,7 @@
 #include "platform/framework/CSocket.h"
 #include "platform/testing/InputInjector.h"
 #include "platform/testing/ScreenCapture.h"
+#include "platform/testing/WindowCensus.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenScenario.h"
@@ -49,7 +50,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -57,6 +57,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::test::InputInjector;
+using platform::test::WindowCensus;
 using SetupDialog = MultiplayerGameSetupDialog;
 
 const std::string kPictures = CORVANE_SCREENSHOT_DIR "/../multiplayer";
@@ -87,14 +88,6 @@ std::string Picture(const char* prefix, const char* step) {
 POINT CentreOnScreen(WGControl& control) {
     const CPoint corner = control.GetPositionInScreen();
     return POINT{corner.x + control.GetControlSize().cx / 2, corner.y + control.GetControlSize().cy / 2};
-}
-
-// Every window on the desktop.
-std::set<HWND> TopWindows() {
-    std::set<HWND> windows;
-    for (HWND window = GetTopWindow(nullptr); window != nullptr; window = GetWindow(window, GW_HWNDNEXT))
-        windows.insert(window);
-    return windows;
 }
 
 // Which end of the game the program takes; the runner takes the other.
@@ -402,7 +395,7 @@ protected:
     }
 
     // The start window is back and nothing of the game is left: no game window, network, document
-    // or map view, and no window but those there were before the game.
+    // or map view, and no window or timer but those there were before the game.
     void ExpectNothingOfTheGameLeft() {
         EXPECT_NE(controller->GetStartWindow(), nullptr);
         EXPECT_EQ(controller->GetGameWindow(), nullptr);
@@ -410,10 +403,10 @@ protected:
         EXPECT_EQ(GNNetwork::GetCurrent(), nullptr);
         EXPECT_EQ(Win32ScenarioDocument::GetCurrent(), nullptr);
         EXPECT_EQ(ToolView::GetMain(), nullptr);
-        std::set<HWND> left;
-        std::ranges::set_difference(TopWindows(), windowsBeforeTheGame, std::inserter(left, left.end()));
-        for (HWND window : left)
-            ADD_FAILURE() << "a window is left: " << ModalDialogDriver::Caption(window);
+        const WindowCensus now = WindowCensus::Take();
+        EXPECT_TRUE(now == atStart) << "at the start:\n"
+                                    << Describe(atStart) << "after the game:\n"
+                                    << Describe(now);
     }
 
     // The program's start makes it: without it no map tool would take a click.
@@ -422,7 +415,7 @@ protected:
     AlertCapture warnings{KSAlertImp::kWarning};
     ModalDialogDriver driver;
     QueueOnCreation onCreation{driver};
-    const std::set<HWND> windowsBeforeTheGame = TopWindows();
+    const WindowCensus atStart = WindowCensus::Take();
     std::unique_ptr<ChildProcess> runner;
     std::string opponent;
 };
