@@ -219,9 +219,10 @@ protected:
         ASSERT_NE(runner, nullptr);
     }
 
-    // The runner hosts the fixture battle; the program joins it and leaves its command to its staff,
-    // as the runner begins only then.
-    void JoinTheRunner(std::vector<std::string> arguments, const char* pictures = nullptr) {
+    // The runner hosts the fixture battle; the program joins it and, once both sides show, takes the
+    // steps, or else leaves its command to its staff, as the runner begins only then.
+    void JoinTheRunner(std::vector<std::string> arguments, const char* pictures = nullptr,
+                       std::function<bool(SetupDialog&, HWND)> steps = {}) {
         arguments.insert(arguments.begin(), {"--host", "0"});
         arguments.push_back("Scenarios/Fixture.crs");
         runner = std::make_unique<ChildProcess>(kRunner, arguments);
@@ -244,6 +245,8 @@ protected:
             opponent = TextOf(dialog, SetupDialog::kOpponentNameId);
             if (pictures)
                 Shot(window, Picture(pictures, "opponent").c_str());
+            if (steps)
+                return steps(dialog, window);
             const GNUser* self = joining->GetUsers().FindOrNull(joining->GetUserKey());
             if (self == nullptr)
                 return false;
@@ -529,6 +532,19 @@ TEST_F(TwoMachineGameTest, APeerKilledMidGameStopsTheGameWithOneWarning) {
         EXPECT_EQ(warnings.texts, std::vector<std::string>{told});
         EXPECT_TRUE(alerts.texts.empty()) << alerts.texts.front();
     }
+}
+
+// The host gone while the joining machine's player is still in the set-up: he is told once that he
+// was disconnected, and the start window is back with nothing of the game left.
+TEST_F(TwoMachineGameTest, AHostKilledDuringTheSetUpIsToldOnceOnTheJoiningMachine) {
+    JoinTheRunner({"--checksum"}, nullptr, [this](SetupDialog&, HWND) {
+        runner->Kill();
+        return PumpUntil([&] { return !alerts.texts.empty(); });
+    });
+    Pump();
+    EXPECT_EQ(alerts.texts, std::vector<std::string>{SetupDialog::kDisconnectedText});
+    EXPECT_TRUE(warnings.texts.empty()) << warnings.texts.front();
+    ExpectNothingOfTheGameLeft();
 }
 
 // Joining where nobody listens: the socket's reason after "Connection failed: ", once, and the start
