@@ -534,6 +534,23 @@ TEST_F(TwoMachineGameTest, APeerKilledMidGameStopsTheGameWithOneWarning) {
     }
 }
 
+// The runner's battle differs from the program's after its second minute: the program, which hosts,
+// tells its player once, the game ends and the start window comes back; the runner is then told the
+// host has gone.
+TEST_F(TwoMachineGameTest, ALossOfSyncIsToldOnceAndEndsTheGame) {
+    HostTheRunner({"--checksum", "--desync-at", "2"});
+    ASSERT_NE(controller->GetGameWindow(), nullptr);
+    Document()->SetGameSpeed(GameSpeedManager::kFastest);
+    EXPECT_TRUE(PumpUntil([&] { return controller->GetGameWindow() == nullptr; }));
+    Settle();
+    EXPECT_EQ(alerts.texts,
+              std::vector<std::string>{
+                  "Synchronisation with your opponent has been lost, and the game cannot continue."});
+    EXPECT_TRUE(warnings.texts.empty()) << warnings.texts.front();
+    ExpectNothingOfTheGameLeft();
+    ExpectRunnerStoppedWith(kHostLost);
+}
+
 // The host gone while the joining machine's player is still in the set-up: he is told once that he
 // was disconnected, and the start window is back with nothing of the game left.
 TEST_F(TwoMachineGameTest, AHostKilledDuringTheSetUpIsToldOnceOnTheJoiningMachine) {
