@@ -377,6 +377,10 @@ void GameDocument::SetRunFastUntil(const KSDateTime& time) {
     }
 }
 
+KSDateTime GameDocument::GetRunFastUntil() {
+    return m_speedManager ? m_speedManager->GetRunFastUntil(LocalKey()) : KSDateTime::FromMinutes(0);
+}
+
 void GameDocument::SetPlayerSpeed(int32_t key, int32_t speed) {
     if (m_speedManager) {
         m_speedManager->SetRequestedSpeed(key, speed);

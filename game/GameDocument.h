@@ -78,6 +78,8 @@ public:
     int32_t GetEffectiveSpeed();
     bool IsPaused();
     void SetRunFastUntil(const KSDateTime& time);
+    // The local player's; a time long past when he does not run fast.
+    KSDateTime GetRunFastUntil();
     void SetPlayerSpeed(int32_t key, int32_t speed);
 
     // The game is over: the player's speed drops to 0, 9011 then 9010 with the message.

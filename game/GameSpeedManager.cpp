@@ -59,6 +59,12 @@ void GameSpeedManager::SetRunFastUntil(int32_t key, const KSDateTime& time) {
     }
 }
 
+KSDateTime GameSpeedManager::GetRunFastUntil(int32_t key) {
+    ThreadResourceLock lock(m_lock);
+    const Request* request = Find(key);
+    return request ? request->runFastUntil : kLongAgo;
+}
+
 int32_t GameSpeedManager::GetMinimumRequestedSpeed() {
     ThreadResourceLock lock(m_lock);
     if (m_requests.empty()) {

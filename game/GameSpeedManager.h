@@ -28,6 +28,8 @@ public:
     void SetRequestedSpeed(int32_t key, int32_t speed);
     // Until the game reaches the time, the player's request counts as the fastest.
     void SetRunFastUntil(int32_t key, const KSDateTime& time);
+    // The time the player runs fast until; one long past when he does not.
+    KSDateTime GetRunFastUntil(int32_t key);
     // 0 without requests.
     int32_t GetMinimumRequestedSpeed();
     // The event thread applies the speed it read, when that is still the minimum, and acknowledges.

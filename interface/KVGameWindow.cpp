@@ -342,21 +342,26 @@ void KVGameWindow::DestroyChildren() {
     }
 }
 
-int32_t KVGameWindow::PauseForQuestion() {
+// A run fast until a time is the player's speed as well: it stops for the question and goes on after
+// it, for a paused game too, whose speed 0 alone would leave it running fast under the question.
+KVGameWindow::SpeedBeforeQuestion KVGameWindow::PauseForQuestion() {
     if (!m_document)
-        return 0;
-    const int32_t speed = m_document->GetGameSpeed();
+        return {};
+    const SpeedBeforeQuestion before{m_document->GetGameSpeed(), m_document->GetRunFastUntil()};
+    m_document->SetRunFastUntil(KSDateTime::FromMinutes(0));
     m_document->SetGameSpeed(0);
-    return speed;
+    return before;
 }
 
-void KVGameWindow::ResumeAfterQuestion(int32_t speed) {
-    if (m_document)
-        m_document->SetGameSpeed(speed);
+void KVGameWindow::ResumeAfterQuestion(const SpeedBeforeQuestion& before) {
+    if (!m_document)
+        return;
+    m_document->SetGameSpeed(before.requested);
+    m_document->SetRunFastUntil(before.runFastUntil);
 }
 
 void KVGameWindow::RequestClose() {
-    const int32_t speed = PauseForQuestion();
+    const SpeedBeforeQuestion speed = PauseForQuestion();
     bool quit = false;
     Notify(kAskQuit, &quit);
     if (quit)
@@ -366,7 +371,7 @@ void KVGameWindow::RequestClose() {
 }
 
 void KVGameWindow::LeaveGame() {
-    const int32_t speed = PauseForQuestion();
+    const SpeedBeforeQuestion speed = PauseForQuestion();
     KVEndGameConfirmationDialog dialog(GetMainWindow());
     dialog.DoModal();
     switch (dialog.GetResult()) {
@@ -383,7 +388,7 @@ void KVGameWindow::LeaveGame() {
 }
 
 void KVGameWindow::Surrender() {
-    const int32_t speed = PauseForQuestion();
+    const SpeedBeforeQuestion speed = PauseForQuestion();
     const bool accept = m_document && m_document->IsSurrenderOfferPending();
     KVSurrenderDialog dialog(accept, GetMainWindow());
     if (dialog.DoModal() && m_document) {
@@ -396,7 +401,7 @@ void KVGameWindow::Surrender() {
 }
 
 void KVGameWindow::LoadGame() {
-    const int32_t speed = PauseForQuestion();
+    const SpeedBeforeQuestion speed = PauseForQuestion();
     std::string path;
     if (KSSystem::ChooseFile(path, "Load Game", kSavedGamesKind)) {
         Notify(kLoadSavedGame, const_cast<char*>(path.c_str()));
@@ -410,7 +415,7 @@ void KVGameWindow::LoadGame() {
 void KVGameWindow::SaveGame() {
     if (!m_document)
         return;
-    const int32_t speed = PauseForQuestion();
+    const SpeedBeforeQuestion speed = PauseForQuestion();
     const std::string path = m_document->IsSavedGame() ? std::string() : ChooseSaveName();
     if (m_document->IsSavedGame() || !path.empty()) {
         if (const std::string failure = WriteGame(path); !failure.empty())

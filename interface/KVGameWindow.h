@@ -5,6 +5,7 @@
 // pauses the game for every question it asks, acts on the game document or tells the controller
 // through the codes of its own subject, and sends the player's orders 500 ms after their last change.
 
+#include "foundation/KSDateTime.h"
 #include "foundation/KSObserver.h"
 #include "interface/frontend/FrontEndWindow.h"
 
@@ -85,9 +86,14 @@ private:
     bool RunCommand(UINT id);
     bool IsCommandChecked(UINT id) const;
 
-    // The local player's requested speed before the window paused the game for a question.
-    int32_t PauseForQuestion();
-    void ResumeAfterQuestion(int32_t speed);
+    // The local player's requested speed, and the time he runs fast until, before the window paused
+    // the game for a question.
+    struct SpeedBeforeQuestion {
+        int32_t requested = 0;
+        KSDateTime runFastUntil = KSDateTime::FromMinutes(0);
+    };
+    SpeedBeforeQuestion PauseForQuestion();
+    void ResumeAfterQuestion(const SpeedBeforeQuestion& before);
 
     void RequestClose();
     void LeaveGame();

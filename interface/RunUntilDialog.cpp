@@ -1,5 +1,6 @@
 #include "interface/RunUntilDialog.h"
 
+#include "datawindows/DataWindowList.h"
 #include "foundation/KSApplication.h"
 #include "game/GameDocument.h"
 #include "platform/window/ResourceTable.h"
@@ -96,8 +97,14 @@ RunUntilDialog* RunUntilDialog::GetCurrent() {
     return g_runUntilDialog;
 }
 
+void RunUntilDialog::CloseCurrent() {
+    if (g_runUntilDialog != nullptr && g_runUntilDialog->m_hWnd != nullptr)
+        g_runUntilDialog->DestroyWindow();
+}
+
 RunUntilDialog::RunUntilDialog(CWnd* owner) : m_target(ScenarioTimeNow()) {
     g_runUntilDialog = this;
+    RegisterCloseAllOnce<&RunUntilDialog::CloseCurrent>();
     if (!platform::ResourceTable::Instance().FindDialog(platform::ProgramModule(), kDialogId))
         RegisterTemplate();
     Create(kDialogId, owner);

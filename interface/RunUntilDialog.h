@@ -26,6 +26,8 @@ public:
     static void RegisterTemplate();
     // The open dialog; null when none is.
     static RunUntilDialog* GetCurrent();
+    // The dialog belongs to the game it was opened in: it goes when that game's document closes.
+    static void CloseCurrent();
 
     // The target starts at the scenario's time; the window is made at once, owned by the owner.
     explicit RunUntilDialog(CWnd* owner);

@@ -20,14 +20,13 @@ void ToolViewReports::Add(const std::string& text, int32_t reportType, const KSP
     entry.force = force != nullptr ? force->GetHandle() : nullptr;
 }
 
+// Run-out entries are emptied too: the ring is cleared when a game's map view is made, and no report
+// of a game left before may be stepped back to.
 bool ToolViewReports::ClearAll() {
     bool anyShown = false;
     for (ToolViewReport& entry : m_entries) {
-        if (entry.IsShown()) {
-            anyShown = true;
-            entry.timeLeft = 0;
-            entry.text.clear();
-        }
+        anyShown = anyShown || entry.IsShown();
+        entry = ToolViewReport();
     }
     m_newest = -1;
     m_current = -1;

@@ -45,7 +45,7 @@ public:
 
     void Add(const std::string& text, int32_t reportType, const KSPoint<int32_t>& location,
              GameAnimForce* force, const KSColor& colour, int32_t time);
-    // Whether any entry was shown.
+    // Empties every entry, shown or run out; whether any was shown.
     bool ClearAll();
     // Page Up and Page Down: whether anything changed.
     bool StepOlder();

@@ -55,11 +55,13 @@ bool IsScenarioFile(const std::filesystem::directory_entry& file) {
     return file.is_regular_file(error) && Lowered(file.path().extension().string()) == kScenarioExtension;
 }
 
-// The entry of a playable scenario file; none for any other file.
+// The entry of a playable scenario file; none for any other file. A database whose scenario reads
+// well may still be damaged further in, where only its integrity check looks: such a file would be
+// offered and then fail, so it is left out as well.
 std::optional<GNScenarioSelectionDialog::Entry> ReadEntry(const std::filesystem::path& file) {
     CKepDatabase database;
     try {
-        if (!database.Open(file.string(), CKepDatabase::kReadOnly))
+        if (!database.Open(file.string(), CKepDatabase::kReadOnly) || !database.CheckIntegrity())
             return std::nullopt;
         ScenarioVersion version;
         std::string reason;

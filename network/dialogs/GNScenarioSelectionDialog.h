@@ -26,7 +26,8 @@ public:
 
     static void RegisterTemplate();
     // The playable scenarios of the folder ("*.CRS" in any letter case), sorted by name ignoring
-    // letter case. Files that are no database, cannot be opened or cannot be played are left out.
+    // letter case. Files that are no database, cannot be opened, fail the database's integrity check
+    // or cannot be played are left out.
     static std::vector<Entry> ListScenarios(const std::string& folder);
 
     explicit GNScenarioSelectionDialog(CWnd* parent);

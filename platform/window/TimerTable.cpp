@@ -36,6 +36,13 @@ UINT_PTR TimerTable::Set(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proced
     return window && id == 0 ? 1 : id;
 }
 
+std::vector<std::pair<HWND, UINT_PTR>> TimerTable::List() const {
+    std::vector<std::pair<HWND, UINT_PTR>> timers;
+    for (const Timer& timer : m_timers)
+        timers.emplace_back(timer.window, timer.id);
+    return timers;
+}
+
 bool TimerTable::Kill(HWND window, UINT_PTR id) {
     const auto size = m_timers.size();
     std::erase_if(m_timers, [&](const Timer& timer) { return timer.window == window && timer.id == id; });

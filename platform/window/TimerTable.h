@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace user {
@@ -28,6 +29,8 @@ public:
     std::optional<MSG> TakeDue(const MessageFilter& filter, bool remove, std::uint64_t now);
     std::optional<std::uint64_t> NextDue() const;
     bool Runs(HWND window, UINT_PTR id, TIMERPROC procedure) const;
+    // Every running timer: its window (null for a thread timer) and its id.
+    std::vector<std::pair<HWND, UINT_PTR>> List() const;
 
 private:
     struct Timer {

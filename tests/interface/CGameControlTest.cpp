@@ -19,6 +19,7 @@
 #include "tests/fixtures/QueueOnCreation.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/interface/ProgramFixture.h"
+#include "tests/interface/WGDialogInput.h"
 #include "wgui/controls/WGControl.h"
 #include "wgui/window/WGDialog.h"
 
@@ -345,19 +346,10 @@ protected:
     Win32GameDocument* Document() const {
         return controller->GetNetwork() ? controller->GetNetwork()->GetDocument() : nullptr;
     }
-    static POINT PointIn(WGDialog& dialog, UINT id, int x = 4, int y = 4) {
-        const CPoint corner = dialog.GetControl(id)->GetPositionInScreen();
-        return POINT{corner.x + x, corner.y + y};
-    }
     static void SavePicture(HWND window, const std::string& name) {
         const std::string folder = CORVANE_SCREENSHOT_DIR "/../setup";
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(platform::test::ScreenCapture::SaveWindow(window, folder + "/" + name));
-    }
-    // The drawn dialog behind the active window.
-    static WGDialog* DialogOf(HWND window) {
-        auto* host = dynamic_cast<WGDialogHost*>(CWnd::FromHandlePermanent(window));
-        return host ? host->GetDelegate() : nullptr;
     }
 };
 

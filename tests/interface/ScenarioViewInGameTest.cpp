@@ -33,6 +33,7 @@
 #include "tests/fixtures/SinglePlayerGame.h"
 #include "tests/interface/FrontEndFixture.h"
 #include "tests/interface/GameWindowHost.h"
+#include "tests/interface/LoneUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -106,27 +107,7 @@ protected:
         ThreadResourceLock stepLock(Document().GetStepLock());
         return m_game.Player().GetPlayerPlan()->FindTaskByGameTaskId(order.GetTaskId());
     }
-    // A unit of the player's that moves on its own and whose icon stands clear of every other.
-    ScenRealForce* LoneUnitThatMoves() const {
-        std::vector<ScenRealForce*> own;
-        for (ScenRealForce* force : ObjectsOf<ScenRealForce>(Document().GetScenarioDatabase()))
-            if (force->GetSide() == Document().GetLocalSide() && force->GetAnimationObject() != nullptr)
-                own.push_back(force);
-        for (ScenRealForce* unit : own) {
-            const EstabForce* type = unit->GetEstabForce();
-            if (type == nullptr || type->GetFigures().movementClass == kMovementWheeled)
-                continue;
-            const KSPoint<int32_t> at = unit->GetAnimationObject()->GetPosition();
-            const bool alone = std::none_of(own.begin(), own.end(), [&](ScenRealForce* other) {
-                const KSPoint<int32_t> there = other->GetAnimationObject()->GetPosition();
-                return other != unit && std::abs(there.GetX() - at.GetX()) < 600 &&
-                       std::abs(there.GetY() - at.GetY()) < 600;
-            });
-            if (alone)
-                return unit;
-        }
-        return nullptr;
-    }
+    ScenRealForce* LoneUnitThatMoves() const { return ::LoneUnitThatMoves(Document()); }
 
     SinglePlayerGame m_game;
     Win32ToolFactory m_factory;

@@ -100,6 +100,18 @@ TEST_F(ToolViewReportsTest, ClearAllTellsWhetherAnythingWasShown) {
     EXPECT_FALSE(ring.StepOlder());
 }
 
+// Run-out reports keep their texts for Page Up; a clear forgets them as well, so that the next
+// game's Page Up finds none of them.
+TEST_F(ToolViewReportsTest, ClearAllForgetsRunOutReportsToo) {
+    AddReports(12, 0);
+    EXPECT_FALSE(ring.ClearAll());
+    AddReports(1);
+    ring.ShowLatest();
+    EXPECT_FALSE(ring.StepOlder());
+    for (int32_t index = 1; index < ToolViewReports::kEntryCount; ++index)
+        EXPECT_FALSE(ring.GetEntry(index).HasText()) << index;
+}
+
 TEST_F(ToolViewReportsTest, TheIteratorGoesOldestFirstAndTickingOutTheCurrentClearsIt) {
     AddReports(13);
     ring.GetEntry(5).timeLeft = 0;

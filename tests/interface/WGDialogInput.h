@@ -14,6 +14,12 @@
 #include <filesystem>
 #include <string>
 
+// The drawn dialog of a dialog window; null for any other window.
+inline WGDialog* DialogOf(HWND window) {
+    auto* host = dynamic_cast<WGDialogHost*>(CWnd::FromHandlePermanent(window));
+    return host ? host->GetDelegate() : nullptr;
+}
+
 // A point inside the control, measured from its top left corner.
 inline POINT PointIn(WGDialog& dialog, UINT id, int x = 4, int y = 4) {
     const CPoint corner = dialog.GetControl(id)->GetPositionInScreen();

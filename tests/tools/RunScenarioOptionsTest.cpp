@@ -94,3 +94,12 @@ TEST(RunScenarioOptions, ABadArgumentIsToldInOneLine) {
               "bad argument: --seed needs a whole number other than 0, which would leave every draw at 0");
     EXPECT_EQ(Refusal({"--map"}), "bad argument: --map needs a value");
 }
+
+TEST(RunScenarioOptions, AChatLineGoesWithAGameForTwoOnly) {
+    EXPECT_EQ(Parse({"--join", "127.0.0.1:1944", "--chat", "Good hunting"}).chat, "Good hunting");
+    EXPECT_EQ(Parse({"--chat", "", "--host", "0"}).chat, "");
+    EXPECT_FALSE(Parse({"--host", "0"}).chat);
+    EXPECT_EQ(Refusal({"--chat", "Hello"}),
+              "bad argument: --chat needs a game for two (--host or --join): nobody would read it");
+    EXPECT_EQ(Refusal({"--join", "127.0.0.1", "--chat"}), "bad argument: --chat needs a value");
+}

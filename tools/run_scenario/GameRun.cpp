@@ -68,9 +68,9 @@ ScenScenario& GameRun::Scenario() const {
 
 bool GameRun::Open() {
     if (m_options.IsNetworkGame()) {
-        m_networkGame = std::make_unique<NetworkGame>(m_options);
+        m_networkGame = std::make_unique<NetworkGame>(m_options, m_out);
         std::string error;
-        if (!m_networkGame->Open(m_out, error))
+        if (!m_networkGame->Open(error))
             return Fail(error);
         m_document = m_networkGame->GetDocument();
         return m_document == nullptr || CheckEveryObject();

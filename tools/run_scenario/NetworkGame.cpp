@@ -4,10 +4,12 @@
 #include "network/events/NetEvent.h"
 #include "network/game/GNMasterNetwork.h"
 #include "network/game/GNSlaveNetwork.h"
+#include "network/messages/GNGameMessages.h"
 #include "network/multiplayer/GNServerGameSetupManager.h"
 #include "platform/framework/CSocket.h"
 #include "tools/run_scenario/GameSetup.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -19,8 +21,8 @@ constexpr UINT kDeadlineTimerMilliseconds = 100;
 
 } // namespace
 
-NetworkGame::NetworkGame(const RunScenarioOptions& options)
-    : m_options(options),
+NetworkGame::NetworkGame(const RunScenarioOptions& options, std::ostream& out)
+    : m_options(options), m_out(out),
       m_window(CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)) {
     AfxSocketInit();
     PushNetEventTarget();
@@ -34,9 +36,11 @@ NetworkGame::NetworkGame(const RunScenarioOptions& options)
     }
     GetNetwork().SetGameFileLocations(
         GameFileLocations{m_options.dataFolder, m_options.map, m_options.establishment});
+    GetNetwork().Attach(this);
 }
 
 NetworkGame::~NetworkGame() {
+    GetNetwork().Detach(this);
     m_host.reset();
     m_joiner.reset();
     // The disconnect events own their connections: they are run before the target goes.
@@ -81,12 +85,12 @@ bool NetworkGame::PumpUntil(const std::function<bool()>& done) {
     return true;
 }
 
-bool NetworkGame::Open(std::ostream& out, std::string& error) {
+bool NetworkGame::Open(std::string& error) {
     if (m_joiner)
         return m_joiner->ConnectToHost(kJoinerName, *m_options.joinAddress, error);
     if (!m_host->StartHosting(kHostName, error))
         return false;
-    out << "Listening on port " << m_host->GetListeningPort() << std::endl;
+    m_out << "Listening on port " << m_host->GetListeningPort() << std::endl;
     m_host->SetSeed(static_cast<uint32_t>(m_options.seed));
     m_host->ChooseGame(m_options.GameFile().string(), false);
     if (m_host->GetDocument() == nullptr) {
@@ -109,10 +113,32 @@ void NetworkGame::AskForStaffSupport() {
     m_askedForStaff = true;
 }
 
+void NetworkGame::SendChatOnceBothLoggedIn() {
+    GNMultiPlayerNetwork& network = GetNetwork();
+    const auto& users = network.GetUsers().GetUsers();
+    const auto loggedIn = std::count_if(users.begin(), users.end(),
+                                        [](const auto& entry) { return entry.second.IsLoggedIn(); });
+    if (m_chatSent || !m_options.chat || loggedIn < 2)
+        return;
+    network.SendChat(GNChatMessage::kEveryUser, *m_options.chat);
+    m_chatSent = true;
+}
+
+void NetworkGame::TakeSetupSteps() {
+    AskForStaffSupport();
+    SendChatOnceBothLoggedIn();
+}
+
+// Printed at once: a test beside the program reads the lines as they come.
+void NetworkGame::ReceiveNotification(int32_t code, void* data) {
+    if (code == GNClient::kChatLine && data != nullptr)
+        m_out << "chat " << *static_cast<const std::string*>(data) << std::endl;
+}
+
 bool NetworkGame::StartHostedGame(std::string& error) {
     GNServerGameSetupManager& setup = m_host->GetServerSetupManager();
     const auto everyoneReady = [&] {
-        AskForStaffSupport();
+        TakeSetupSteps();
         std::vector<std::string> reasons;
         if (!setup.CanStartGame(reasons))
             return false;
@@ -139,7 +165,7 @@ bool NetworkGame::StartHostedGame(std::string& error) {
 
 bool NetworkGame::WaitForHostsStart(std::string& error) {
     const bool started = PumpUntil([&] {
-        AskForStaffSupport();
+        TakeSetupSteps();
         return m_joiner->IsGameStarted() || !m_joiner->IsConnected();
     });
     if (started && m_joiner->IsGameStarted())

@@ -65,6 +65,8 @@ private:
                    CheckPort(argument);
         if (argument == "--join")
             return TakeValue(argument, m_options.joinAddress.emplace());
+        if (argument == "--chat")
+            return TakeValue(argument, m_options.chat.emplace());
         if (argument == "--desync-at")
             return TakeNumber(argument, 1, "a number of minutes from 1", m_options.desyncAt.emplace());
         if (argument == "--seed")
@@ -147,6 +149,10 @@ bool ParseRunScenarioOptions(const std::vector<std::string>& arguments,
         return false;
     if (options.hostPort && options.joinAddress) {
         error = "bad argument: --host and --join together: a machine either hosts or joins";
+        return false;
+    }
+    if (options.chat && !options.IsNetworkGame()) {
+        error = "bad argument: --chat needs a game for two (--host or --join): nobody would read it";
         return false;
     }
     if (options.joinAddress && (options.resume || options.saveAtMinute || options.record)) {

@@ -10,7 +10,7 @@
 //   run_scenario [SCENARIO | --resume FILE] [--map FILE] [--estab FILE] [--minutes N] [--seed S]
 //                [--checksum] [--staff] [--audit] [--record FILE] [--save-at MINUTE FILE]
 //                [--dump-weather] [--dump-force NAME]...
-//                [--host PORT | --join ADDRESS[:PORT]] [--desync-at MINUTE]
+//                [--host PORT | --join ADDRESS[:PORT]] [--desync-at MINUTE] [--chat TEXT]
 // with the options before or after the scenario. Without a scenario it plays the sample battle
 // beside the program; without a map or establishment, those the scenario names in the data folder.
 // The dumps go to the folder "Dump" beside the program.
@@ -46,6 +46,9 @@ struct RunScenarioOptions {
     std::optional<std::string> joinAddress;
     // A test of the lock-step: one extra draw from the game's generator after that minute.
     std::optional<int32_t> desyncAt;
+    // A game for two: a chat line sent to everyone once the other machine's person has logged in.
+    // Every chat line this machine receives is printed as "chat " and the line.
+    std::optional<std::string> chat;
 
     bool IsNetworkGame() const { return hostPort.has_value() || joinAddress.has_value(); }
 
