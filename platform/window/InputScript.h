@@ -10,6 +10,8 @@
 //   key NAME     a key pressed and released: a VK_ name or one character
 //   text CHARS   the rest of the line typed as text
 //   shot PNG     the composed screen as a picture; the path is relative to the script's folder
+// A window that repaints itself on every paint never lets the thread wait; the script then plays
+// between two of its paints, as if the thread were idle, so that a click can end an animation.
 // A line that cannot be read is reported on standard error, naming the file and line, and ends the
 // program with code 3, before anything of the script runs; so does a picture that cannot be written.
 
@@ -51,11 +53,15 @@ public:
     bool RunWhileIdle(std::optional<std::chrono::milliseconds>& timeout);
     bool Finished() const { return m_next >= m_commands.size(); }
 
-    // The script of CORVANE_INPUT_SCRIPT, read on first use; null when the variable is unset. A file
-    // that cannot be read or holds a bad line ends the program with code 3.
-    static InputScript* FromEnvironment();
+    // The script the interface thread plays: the one given to Play, else CORVANE_INPUT_SCRIPT's, read
+    // on first use; null when there is none. A file that cannot be read or holds a bad line ends the
+    // program with code 3.
+    static InputScript* Current();
+    // Plays a script of the caller's in place of the environment's (null: the environment's again).
+    static void Play(InputScript* script);
 
 private:
+    static InputScript* FromEnvironment();
     void Push(const Command& command);
 
     std::vector<Command> m_commands;
