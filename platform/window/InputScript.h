@@ -10,6 +10,8 @@
 //   key NAME     a key pressed and released: a VK_ name or one character
 //   text CHARS   the rest of the line typed as text
 //   shot PNG     the composed screen as a picture; the path is relative to the script's folder
+//   window TITLE until a shown window has the rest of the line as its title, the program running
+//                meanwhile: for a step whose length depends on the machine, such as a battle run
 // A window that repaints itself on every paint never lets the thread wait; the script then plays
 // between two of its paints, as if the thread were idle, so that a click can end an animation.
 // A line that cannot be read is reported on standard error, naming the file and line, and ends the
@@ -28,7 +30,7 @@ namespace platform {
 
 class InputScript {
 public:
-    enum class Kind { Idle, Wait, Move, Click, Key, Text, Shot };
+    enum class Kind { Idle, Wait, Move, Click, Key, Text, Shot, Window };
 
     struct Command {
         Kind kind = Kind::Idle;
