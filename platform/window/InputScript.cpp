@@ -233,18 +233,6 @@ bool InputScript::RunWhileIdle(std::optional<std::chrono::milliseconds>& timeout
     return pushed;
 }
 
-namespace {
-platform::InputScript* g_playedScript = nullptr;
-} // namespace
-
-InputScript* InputScript::Current() {
-    return g_playedScript ? g_playedScript : FromEnvironment();
-}
-
-void InputScript::Play(InputScript* script) {
-    g_playedScript = script;
-}
-
 InputScript* InputScript::FromEnvironment() {
     static InputScript* const script = []() -> InputScript* {
         const char* file = std::getenv("CORVANE_INPUT_SCRIPT");

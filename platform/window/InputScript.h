@@ -12,8 +12,6 @@
 //   shot PNG     the composed screen as a picture; the path is relative to the script's folder
 //   window TITLE until a shown window has the rest of the line as its title, the program running
 //                meanwhile: for a step whose length depends on the machine, such as a battle run
-// A window that repaints itself on every paint never lets the thread wait; the script then plays
-// between two of its paints, as if the thread were idle, so that a click can end an animation.
 // A line that cannot be read is reported on standard error, naming the file and line, and ends the
 // program with code 3, before anything of the script runs; so does a picture that cannot be written.
 
@@ -55,15 +53,11 @@ public:
     bool RunWhileIdle(std::optional<std::chrono::milliseconds>& timeout);
     bool Finished() const { return m_next >= m_commands.size(); }
 
-    // The script the interface thread plays: the one given to Play, else CORVANE_INPUT_SCRIPT's, read
-    // on first use; null when there is none. A file that cannot be read or holds a bad line ends the
-    // program with code 3.
-    static InputScript* Current();
-    // Plays a script of the caller's in place of the environment's (null: the environment's again).
-    static void Play(InputScript* script);
+    // The script of CORVANE_INPUT_SCRIPT, read on first use; null when the variable is unset. A file
+    // that cannot be read or holds a bad line ends the program with code 3.
+    static InputScript* FromEnvironment();
 
 private:
-    static InputScript* FromEnvironment();
     void Push(const Command& command);
 
     std::vector<Command> m_commands;

@@ -32,7 +32,7 @@ std::optional<MSG> TakePosted(ThreadQueue& queue, const MessageFilter& filter, b
     return std::nullopt;
 }
 
-std::optional<MSG> NextBeforePaint(ThreadQueue& queue, const MessageFilter& filter, bool remove) {
+std::optional<MSG> Next(ThreadQueue& queue, const MessageFilter& filter, bool remove) {
     const bool readsInput = IsInterfaceThread();
     for (;;) {
         RunSentMessages(queue);
@@ -49,25 +49,9 @@ std::optional<MSG> NextBeforePaint(ThreadQueue& queue, const MessageFilter& filt
     }
     if (const std::optional<int> quit = queue.TakeQuit(filter, remove))
         return MSG{nullptr, WM_QUIT, static_cast<WPARAM>(*quit), 0, 0, POINT{0, 0}};
-    return std::nullopt;
-}
-
-// Nothing came between the window's last paint and this one.
-bool RepaintsItself(const ThreadQueue& queue, HWND window) {
-    const MSG& last = queue.LastRetrieved();
-    return last.message == WM_PAINT && last.hwnd == window;
-}
-
-std::optional<MSG> Next(ThreadQueue& queue, const MessageFilter& filter, bool remove) {
-    for (;;) {
-        if (std::optional<MSG> message = NextBeforePaint(queue, filter, remove))
-            return message;
-        Window* window = Invalidation::FindWindowToPaint(queue.ThreadId(), filter);
-        if (!window)
-            return queue.Timers().TakeDue(filter, remove, platform::ClockMilliseconds());
-        if (!remove || !RepaintsItself(queue, window->handle) || !queue.PlayInputScriptBetweenPaints())
-            return MSG{window->handle, WM_PAINT, 0, 0, 0, POINT{0, 0}};
-    }
+    if (Window* window = Invalidation::FindWindowToPaint(queue.ThreadId(), filter))
+        return MSG{window->handle, WM_PAINT, 0, 0, 0, POINT{0, 0}};
+    return queue.Timers().TakeDue(filter, remove, platform::ClockMilliseconds());
 }
 
 void Stamp(MSG& message) {

@@ -132,17 +132,11 @@ namespace {
 // A script's input comes when the interface thread would wait; true when it must look at its queues
 // again at once.
 bool RunInputScript(std::optional<std::chrono::milliseconds>& timeout) {
-    platform::InputScript* script = platform::InputScript::Current();
+    platform::InputScript* script = platform::InputScript::FromEnvironment();
     return script && script->RunWhileIdle(timeout);
 }
 
 } // namespace
-
-bool ThreadQueue::PlayInputScriptBetweenPaints() {
-    // The paint comes whatever the script's next wait asks, so its time is not kept.
-    std::optional<std::chrono::milliseconds> timeout;
-    return WaitsInBackend() && RunInputScript(timeout);
-}
 
 void ThreadQueue::Wait(std::optional<std::uint64_t> dueTick) {
     std::optional<std::chrono::milliseconds> timeout;

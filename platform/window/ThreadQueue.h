@@ -58,10 +58,6 @@ public:
     void RemovePostedFor(HWND window);
     void Clear();
     void Wait(std::optional<std::uint64_t> dueTick);
-    // The interface thread finds nothing to do but paint a window again that asked for it in its own
-    // paint, so it never waits: the input script plays here as well. True when it pushed input, which
-    // is taken before the paint.
-    bool PlayInputScriptBetweenPaints();
 
     TimerTable& Timers() { return m_timers; }
     void NoteRetrieved(const MSG& message) { m_lastMessage = message; }

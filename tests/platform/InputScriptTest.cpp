@@ -120,29 +120,4 @@ TEST_F(InputScriptTest, AWindowCommandWaitsUntilAWindowOfThatTitleIsShown) {
     EXPECT_TRUE(script.Finished());
 }
 
-// An animation that paints itself again on every paint never lets the thread wait; its window still
-// takes the script's click, before its next paint.
-TEST_F(InputScriptTest, PlaysBetweenThePaintsOfAWindowThatRepaintsItself) {
-    const HWND window = Create(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
-    Handle(window, WM_PAINT, [](HWND hwnd, WPARAM, LPARAM) {
-        PAINTSTRUCT paint;
-        BeginPaint(hwnd, &paint);
-        EndPaint(hwnd, &paint);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return LRESULT(0);
-    });
-    InputScript script(ParseOrFail("idle\nclick 7 8\nidle\n"));
-    InputScript::Play(&script);
-    MSG message;
-    for (int turn = 0; turn < 10 && Logged(window, WM_LBUTTONUP).empty(); ++turn) {
-        ASSERT_TRUE(GetMessage(&message, nullptr, 0, 0));
-        DispatchMessage(&message);
-    }
-    InputScript::Play(nullptr);
-    EXPECT_EQ(Logged(window, WM_LBUTTONDOWN).size(), 1u);
-    ASSERT_EQ(Logged(window, WM_LBUTTONUP).size(), 1u);
-    EXPECT_EQ(Logged(window, WM_LBUTTONUP)[0].lParam, MAKELPARAM(7, 8));
-    EXPECT_FALSE(Logged(window, WM_PAINT).empty());
-}
-
 } // namespace
