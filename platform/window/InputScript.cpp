@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 namespace platform {
 
@@ -191,10 +192,38 @@ void InputScript::Push(const Command& command) {
     }
 }
 
+void InputScript::Append(const std::vector<Command>& commands) {
+    m_commands.insert(m_commands.end(), commands.begin(), commands.end());
+}
+
+bool InputScript::MoveClockTowards(std::uint64_t waitEnd, std::optional<std::uint64_t> dueTick) const {
+    if (!m_movesStoppedClock || ClockRunsByItself())
+        return false;
+    const std::uint64_t now = ClockMilliseconds();
+    const std::uint64_t to = dueTick && *dueTick > now ? std::min(*dueTick, waitEnd) : waitEnd;
+    ::Sleep(static_cast<DWORD>(to - now));
+    return true;
+}
+
 // A wait with a timer due at once is no idle wait: the timer runs first.
-bool InputScript::RunWhileIdle(std::optional<std::chrono::milliseconds>& timeout) {
+bool InputScript::RunWhileIdle(std::optional<std::chrono::milliseconds>& timeout,
+                               std::optional<std::uint64_t> dueTick) {
     if (timeout && timeout->count() == 0)
         return false;
+    if (PlayDue(timeout, dueTick))
+        return true;
+    return Finished() && m_whenPlayed && m_whenPlayed(Turn::Wait);
+}
+
+bool InputScript::RunBeforePaint(std::optional<std::uint64_t> dueTick) {
+    std::optional<std::chrono::milliseconds> timeout;
+    if (PlayDue(timeout, dueTick))
+        return true;
+    return Finished() && m_whenPlayed && m_whenPlayed(Turn::Paint);
+}
+
+bool InputScript::PlayDue(std::optional<std::chrono::milliseconds>& timeout,
+                          std::optional<std::uint64_t> dueTick) {
     bool pushed = false;
     while (!Finished()) {
         const Command& command = m_commands[m_next];
@@ -209,6 +238,8 @@ bool InputScript::RunWhileIdle(std::optional<std::chrono::milliseconds>& timeout
             if (!m_waitEnd)
                 m_waitEnd = now + command.milliseconds;
             if (now < *m_waitEnd) {
+                if (MoveClockTowards(*m_waitEnd, dueTick))
+                    return true;
                 const std::chrono::milliseconds left(*m_waitEnd - now);
                 timeout = timeout ? std::min(*timeout, left) : left;
                 return false;
@@ -252,6 +283,23 @@ InputScript* InputScript::FromEnvironment() {
         return &loaded;
     }();
     return script;
+}
+
+namespace {
+
+InputScript*& PlayedScript() {
+    static InputScript* script = nullptr;
+    return script;
+}
+
+} // namespace
+
+InputScript* InputScript::Playing() {
+    return PlayedScript() ? PlayedScript() : FromEnvironment();
+}
+
+InputScript* InputScript::Play(InputScript* script) {
+    return std::exchange(PlayedScript(), script);
 }
 
 } // namespace platform

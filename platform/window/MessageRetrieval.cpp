@@ -6,6 +6,7 @@
 #include "platform/window/HookChain.h"
 #include "platform/window/InputQueue.h"
 #include "platform/window/InputRouter.h"
+#include "platform/window/InputScript.h"
 #include "platform/window/Invalidation.h"
 #include "platform/window/MessageSender.h"
 #include "platform/window/Screen.h"
@@ -32,7 +33,15 @@ std::optional<MSG> TakePosted(ThreadQueue& queue, const MessageFilter& filter, b
     return std::nullopt;
 }
 
-std::optional<MSG> Next(ThreadQueue& queue, const MessageFilter& filter, bool remove) {
+// Before a paint the input script has its turn, once a retrieval, so that a window that paints
+// without end does not keep the script's input out.
+bool RunInputScriptBeforePaint(ThreadQueue& queue) {
+    platform::InputScript* script = platform::InputScript::Playing();
+    return script && script->RunBeforePaint(queue.Timers().NextDue());
+}
+
+std::optional<MSG> Next(ThreadQueue& queue, const MessageFilter& filter, bool remove,
+                        bool scriptMayRun = true) {
     const bool readsInput = IsInterfaceThread();
     for (;;) {
         RunSentMessages(queue);
@@ -49,8 +58,11 @@ std::optional<MSG> Next(ThreadQueue& queue, const MessageFilter& filter, bool re
     }
     if (const std::optional<int> quit = queue.TakeQuit(filter, remove))
         return MSG{nullptr, WM_QUIT, static_cast<WPARAM>(*quit), 0, 0, POINT{0, 0}};
-    if (Window* window = Invalidation::FindWindowToPaint(queue.ThreadId(), filter))
+    if (Window* window = Invalidation::FindWindowToPaint(queue.ThreadId(), filter)) {
+        if (readsInput && scriptMayRun && RunInputScriptBeforePaint(queue))
+            return Next(queue, filter, remove, false);
         return MSG{window->handle, WM_PAINT, 0, 0, 0, POINT{0, 0}};
+    }
     return queue.Timers().TakeDue(filter, remove, platform::ClockMilliseconds());
 }
 

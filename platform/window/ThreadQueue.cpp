@@ -131,9 +131,9 @@ namespace {
 
 // A script's input comes when the interface thread would wait; true when it must look at its queues
 // again at once.
-bool RunInputScript(std::optional<std::chrono::milliseconds>& timeout) {
-    platform::InputScript* script = platform::InputScript::FromEnvironment();
-    return script && script->RunWhileIdle(timeout);
+bool RunInputScript(std::optional<std::chrono::milliseconds>& timeout, std::optional<std::uint64_t> dueTick) {
+    platform::InputScript* script = platform::InputScript::Playing();
+    return script && script->RunWhileIdle(timeout, dueTick);
 }
 
 } // namespace
@@ -150,7 +150,7 @@ void ThreadQueue::Wait(std::optional<std::uint64_t> dueTick) {
             std::lock_guard lock(m_mutex);
             woken = std::exchange(m_woken, false);
         }
-        if (!woken && !RunInputScript(timeout))
+        if (!woken && !RunInputScript(timeout, dueTick))
             platform::CurrentBackend()->WaitEvents(timeout);
         std::lock_guard lock(m_mutex);
         m_woken = false;

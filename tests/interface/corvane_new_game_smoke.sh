@@ -9,7 +9,10 @@ set -euo pipefail
 
 source "$(dirname "$0")/corvane_smoke_setup.sh" "$@"
 cat >"$work/script.txt" <<'SCRIPT'
-# "new" on the start window, then "Sample" in the list and OK.
+# The intro, once it shows, ended by a click; "new" on the start window, then "Sample" in the list and OK.
+idle
+wait 5000
+click 400 300
 idle
 wait 1000
 idle
@@ -39,7 +42,6 @@ shot game.png
 click 690 450
 SCRIPT
 
-# The script runs once the intro has played its 21.5 seconds: it acts only while the program waits.
 status=0
 env -u CORVANE_BACKEND XDG_CONFIG_HOME="$work/config" CORVANE_INPUT_SCRIPT="$work/script.txt" \
     timeout -s KILL 50 "$program" /resolution 800x600 || status=$?

@@ -8,7 +8,10 @@ set -euo pipefail
 
 source "$(dirname "$0")/corvane_smoke_setup.sh" "$@"
 cat >"$work/script.txt" <<'SCRIPT'
-# The start window after the intro.
+# The intro, once it shows, ended by a click; then the start window.
+idle
+wait 5000
+click 400 300
 idle
 wait 1000
 idle

@@ -120,4 +120,60 @@ TEST_F(InputScriptTest, AWindowCommandWaitsUntilAWindowOfThatTitleIsShown) {
     EXPECT_TRUE(script.Finished());
 }
 
+// A test's script, played by the thread's own message loop: a wait moves the stopped clock timer by
+// timer, and once every command is played the test is asked for more.
+TEST_F(InputScriptTest, APlayedScriptMovesTheStoppedClockAndIsFedWhenPlayed) {
+    const HWND window = Create(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+    SetTimer(window, 1, 50, nullptr);
+    InputScript script(ParseOrFail("wait 120\n"));
+    script.MoveStoppedClock();
+    const std::uint64_t start = session.Clock().Milliseconds();
+    std::vector<std::uint64_t> askedAt;
+    script.WhenPlayed([&](InputScript::Turn turn) {
+        EXPECT_EQ(turn, InputScript::Turn::Wait);
+        askedAt.push_back(session.Clock().Milliseconds() - start);
+        if (askedAt.size() == 1)
+            script.Append(ParseOrFail("click 7 8\n"));
+        else
+            PostQuitMessage(4);
+        return true;
+    });
+    EXPECT_EQ(InputScript::Play(&script), nullptr);
+    MSG message;
+    while (GetMessage(&message, nullptr, 0, 0))
+        DispatchMessage(&message);
+    EXPECT_EQ(InputScript::Play(nullptr), &script);
+    EXPECT_EQ(message.wParam, 4u);
+    EXPECT_EQ(askedAt, (std::vector<std::uint64_t>{120, 120}));
+    EXPECT_EQ(Logged(window, WM_TIMER).size(), 2u) << "at 50 and 100, each in its turn";
+    ASSERT_EQ(Logged(window, WM_LBUTTONUP).size(), 1u);
+    EXPECT_EQ(InputScript::Playing(), nullptr) << "no script in the environment";
+}
+
+// A window that paints again and again never lets the thread wait; the script's input still comes
+// before a paint, and the feed is asked there too.
+TEST_F(InputScriptTest, AWindowThatPaintsWithoutEndStillGetsTheScriptsInput) {
+    const HWND window = Create(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+    Handle(window, WM_PAINT, [](HWND painted, WPARAM, LPARAM) {
+        PAINTSTRUCT paint;
+        BeginPaint(painted, &paint);
+        EndPaint(painted, &paint);
+        InvalidateRect(painted, nullptr, FALSE);
+        return LRESULT(0);
+    });
+    InputScript script(ParseOrFail("idle\nclick 7 8\n"));
+    std::vector<InputScript::Turn> turns;
+    script.WhenPlayed([&](InputScript::Turn turn) {
+        turns.push_back(turn);
+        return false;
+    });
+    InputScript::Play(&script);
+    const platform::test::PumpResult pumped = platform::test::MessagePump::UntilIdle(50);
+    InputScript::Play(nullptr);
+    EXPECT_FALSE(pumped.idle) << "still painting";
+    EXPECT_EQ(Logged(window, WM_LBUTTONUP).size(), 1u);
+    ASSERT_FALSE(turns.empty());
+    EXPECT_EQ(turns.back(), InputScript::Turn::Paint);
+}
+
 } // namespace
