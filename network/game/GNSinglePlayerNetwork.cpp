@@ -95,6 +95,8 @@ void GNSinglePlayerNetwork::RunSetupDialog(const ScenScenario& scenario) {
     m_settings.options = dialog.GetOptions();
 }
 
+// Actions the game never ran (orders sent after its end, say) hold references into the scenario:
+// they go before it does.
 void GNSinglePlayerNetwork::Shutdown() {
     if (m_document) {
         m_document->MarkLeaving();

@@ -109,6 +109,13 @@ bool RepaintsOn(Uint8 windowEvent) {
            windowEvent == SDL_WINDOWEVENT_SIZE_CHANGED;
 }
 
+// Without a display SDL starts all the same, on a video driver that shows nothing: the player would
+// look at an empty desktop while the program waits for him.
+bool ReachesADisplay(const char* videoDriver) {
+    const std::string driver = videoDriver ? videoDriver : "";
+    return !driver.empty() && driver != "offscreen" && driver != "dummy";
+}
+
 } // namespace
 
 struct SdlBackend::Device {
@@ -316,6 +323,10 @@ std::shared_ptr<SdlBackend> SdlBackend::Create() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return nullptr;
+    if (!ReachesADisplay(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        return nullptr;
+    }
     auto device = std::make_unique<Device>();
     device->wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();

@@ -4,7 +4,9 @@
 #include "platform/base/Clock.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/window/ScreenPicture.h"
+#include "platform/window/WindowTable.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -112,17 +114,31 @@ std::optional<InputScript::Command> ParseScriptLine(const std::string& text,
         command.kind = InputScript::Kind::Key;
         if (line >> name && ReadScriptNumbers(line, numbers, 0) && ParseScriptKey(name, command))
             return command;
-    } else if (word == "text" || word == "shot") {
+    } else if (word == "text" || word == "shot" || word == "window") {
         std::string rest;
         std::getline(line >> std::ws, rest);
         if (!rest.empty()) {
-            command.kind = word == "text" ? InputScript::Kind::Text : InputScript::Kind::Shot;
-            command.text = word == "text" ? rest : (folder / rest).string();
+            command.kind = word == "text"   ? InputScript::Kind::Text
+                           : word == "shot" ? InputScript::Kind::Shot
+                                            : InputScript::Kind::Window;
+            command.text = word == "shot" ? (folder / rest).string() : rest;
             return command;
         }
     }
     error = "cannot read \"" + text + "\"";
     return std::nullopt;
+}
+
+// A hidden window hides its children as well.
+bool ShowsWindowTitled(const user::Window& window, const std::string& title) {
+    if (!window.IsDesktop()) {
+        if (!window.HasStyle(WS_VISIBLE))
+            return false;
+        if (window.text == title)
+            return true;
+    }
+    return std::any_of(window.children.begin(), window.children.end(),
+                       [&](const user::Window* child) { return ShowsWindowTitled(*child, title); });
 }
 
 [[noreturn]] void EndScriptedProgram(const std::string& message) {
@@ -211,7 +227,8 @@ bool InputScript::PlayDue(std::optional<std::chrono::milliseconds>& timeout,
     bool pushed = false;
     while (!Finished()) {
         const Command& command = m_commands[m_next];
-        if (command.kind == Kind::Idle || command.kind == Kind::Shot || command.kind == Kind::Wait) {
+        if (command.kind == Kind::Idle || command.kind == Kind::Shot || command.kind == Kind::Wait ||
+            command.kind == Kind::Window) {
             // What was pushed is handled before anything waits for it or pictures it.
             if (pushed)
                 return true;
@@ -228,6 +245,13 @@ bool InputScript::PlayDue(std::optional<std::chrono::milliseconds>& timeout,
                 return false;
             }
             m_waitEnd.reset();
+        } else if (command.kind == Kind::Window) {
+            // Nothing may wake the thread when the window comes, so it looks again now and then.
+            constexpr std::chrono::milliseconds kWindowLookInterval(100);
+            if (!ShowsWindowTitled(user::WindowTable::Instance().Desktop(), command.text)) {
+                timeout = timeout ? std::min(*timeout, kWindowLookInterval) : kWindowLookInterval;
+                return false;
+            }
         } else if (command.kind == Kind::Shot) {
             if (!SaveScreenPicture(command.text))
                 EndScriptedProgram("cannot write the picture " + command.text);

@@ -10,6 +10,8 @@
 //   key NAME     a key pressed and released: a VK_ name or one character
 //   text CHARS   the rest of the line typed as text
 //   shot PNG     the composed screen as a picture; the path is relative to the script's folder
+//   window TITLE until a shown window has the rest of the line as its title, the program running
+//                meanwhile: for a step whose length depends on the machine, such as a battle run
 // A line that cannot be read is reported on standard error, naming the file and line, and ends the
 // program with code 3, before anything of the script runs; so does a picture that cannot be written.
 // A program run inside a test plays a script of the test's own instead, fed step by step.
@@ -28,7 +30,7 @@ namespace platform {
 
 class InputScript {
 public:
-    enum class Kind { Idle, Wait, Move, Click, Key, Text, Shot };
+    enum class Kind { Idle, Wait, Move, Click, Key, Text, Shot, Window };
 
     struct Command {
         Kind kind = Kind::Idle;

@@ -4,6 +4,7 @@
 #include "game/GamePlan.h"
 #include "game/GameStartupException.h"
 #include "game/GameTask.h"
+#include "game/ScenarioDocument.h"
 #include "game/TestFile.h"
 #include "game/Win32GameDocument.h"
 #include "interface/ToolSelections.h"
@@ -224,6 +225,31 @@ TEST_F(GameDocumentPlayTest, SendingOrdersQueuesTheChangedTasksWithEveryId) {
     EXPECT_EQ(orders->GetPlan().GetGameTask(0).GetTaskId(), changed->GetTaskId());
     EXPECT_EQ(orders->GetPlan().GetTaskIds(),
               (std::vector<int32_t>{changed->GetTaskId(), unchanged->GetTaskId()}));
+}
+
+// Orders queued for the game event thread that it never ran, as orders sent after the game's end are:
+// they tell whether the scenario their plan refers into was still open when they went.
+class UnrunOrders : public GNSendOrdersAction {
+public:
+    explicit UnrunOrders(bool& scenarioOpenAtTheEnd) : m_scenarioOpenAtTheEnd(scenarioOpenAtTheEnd) {}
+    ~UnrunOrders() override { m_scenarioOpenAtTheEnd = ScenarioDocument::GetCurrent() != nullptr; }
+
+private:
+    bool& m_scenarioOpenAtTheEnd;
+};
+
+TEST_F(GameDocumentPlayTest, OrdersTheGameNeverRanGoBeforeTheScenarioWhenTheGameIsLeft) {
+    Win32GameDocument& document = Document();
+    document.BindLocalPlayer(&m_game.Player());
+    const auto& units = document.GetLocalSide()->GetTopForce()->GetSubUnits();
+    document.GetGamePlan().NewTaskForForces(kTaskMove, {1000, 1000}, {units[0].Get()}, -1);
+    bool scenarioOpenAtTheEnd = false;
+    CPtr<UnrunOrders> orders = new UnrunOrders(scenarioOpenAtTheEnd);
+    orders->SetPlan(document.GetGamePlan());
+    m_game.Network().QueueInboundAction(orders.Get());
+    orders = nullptr;
+    m_game.Network().Shutdown();
+    EXPECT_TRUE(scenarioOpenAtTheEnd);
 }
 
 } // namespace

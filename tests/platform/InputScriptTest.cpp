@@ -23,8 +23,9 @@ std::vector<InputScript::Command> ParseOrFail(const std::string& text,
 
 TEST(InputScriptParseTest, ReadsEachCommandAndSkipsCommentsAndBlankLines) {
     const auto commands = ParseOrFail("# start\n\nidle\nwait 250\nmove 3 4  # there\nclick 690 450\n"
-                                      "key VK_RETURN\nkey q\nkey ;\ntext Hello there\nshot pics/a.png\n");
-    ASSERT_EQ(commands.size(), 9u);
+                                      "key VK_RETURN\nkey q\nkey ;\ntext Hello there\nshot pics/a.png\n"
+                                      "window End of Game\n");
+    ASSERT_EQ(commands.size(), 10u);
     EXPECT_EQ(commands[0].kind, InputScript::Kind::Idle);
     EXPECT_EQ(commands[1].milliseconds, 250u);
     EXPECT_EQ(commands[2].kind, InputScript::Kind::Move);
@@ -37,6 +38,8 @@ TEST(InputScriptParseTest, ReadsEachCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(commands[6].character, ';');
     EXPECT_EQ(commands[7].text, "Hello there");
     EXPECT_EQ(commands[8].text, "/s/pics/a.png") << "relative to the script's folder";
+    EXPECT_EQ(commands[9].kind, InputScript::Kind::Window);
+    EXPECT_EQ(commands[9].text, "End of Game");
 }
 
 TEST(InputScriptParseTest, ABadLineIsNamedByItsNumber) {
@@ -53,6 +56,7 @@ TEST(InputScriptParseTest, ABadLineIsNamedByItsNumber) {
         {"key\n", "line 1: cannot read \"key\""},
         {"shot\n", "line 1: cannot read \"shot\""},
         {"idle now\n", "line 1: cannot read \"idle now\""},
+        {"window\n", "line 1: cannot read \"window\""},
     };
     for (const auto& test : cases) {
         std::string error;
@@ -92,6 +96,28 @@ TEST_F(InputScriptTest, PlaysItsCommandsWheneverTheThreadWouldWait) {
     EXPECT_FALSE(script.RunWhileIdle(timeout));
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "a.png"));
+}
+
+// A step whose length depends on the machine ends when its window is shown: the script looks for
+// it now and then, since nothing may wake the thread when it comes.
+TEST_F(InputScriptTest, AWindowCommandWaitsUntilAWindowOfThatTitleIsShown) {
+    const HWND window = Create(WS_POPUP, {0, 0, 200, 100});
+    const HWND child = Create(WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, window);
+    SetWindowText(child, "End of Game");
+    InputScript script(ParseOrFail("window End of Game\nclick 7 8\n"));
+    std::optional<milliseconds> timeout = milliseconds(500);
+    EXPECT_FALSE(script.RunWhileIdle(timeout)) << "the child of a hidden window is not shown";
+    EXPECT_EQ(timeout, milliseconds(100));
+    SetWindowText(child, "End of");
+    ShowWindow(window, SW_SHOW);
+    timeout.reset();
+    EXPECT_FALSE(script.RunWhileIdle(timeout)) << "a title that only begins the same";
+    EXPECT_EQ(timeout, milliseconds(100));
+    SetWindowText(child, "End of Game");
+    EXPECT_TRUE(script.RunWhileIdle(timeout));
+    Pump();
+    EXPECT_EQ(Logged(child, WM_LBUTTONUP).size(), 1u);
+    EXPECT_TRUE(script.Finished());
 }
 
 // A test's script, played by the thread's own message loop: a wait moves the stopped clock timer by
