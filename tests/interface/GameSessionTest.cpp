@@ -156,6 +156,31 @@ TEST_F(GameSessionTest, ASecondGameInTheSameProgramSeesNothingOfTheFirst) {
     EXPECT_TRUE(ForceDataWindow::GetOpenWindows().empty());
 }
 
+// Notes whether the in-game window was still there when the game's document went.
+class DocumentEndWatch : public KSObserver {
+public:
+    explicit DocumentEndWatch(HWND gameWindow) : m_gameWindow(gameWindow) {}
+    void ReceiveNotification(int32_t code, void*) override {
+        if (code == kSubjectGoingAway)
+            gameWindowLeft = IsWindow(m_gameWindow) != FALSE;
+    }
+
+    bool gameWindowLeft = false;
+
+private:
+    HWND m_gameWindow;
+};
+
+// The program may end with a game on the screen: its windows, which show the game, go first.
+TEST_F(GameSessionTest, TheProgramEndingDuringAGameClosesItsWindowsBeforeTheGame) {
+    StartNewGame();
+    ASSERT_NE(GameWindow(), nullptr);
+    DocumentEndWatch watch(GameWindow()->GetSafeHwnd());
+    Document()->Attach(&watch);
+    EndProgram();
+    EXPECT_FALSE(watch.gameWindowLeft);
+}
+
 // Each question the game asks pauses it while open and gives back the speed in effect before,
 // a run-fast-until included; the about box leaves the game alone.
 class ModalStepSpeedTest : public ProgramGameFixture {
