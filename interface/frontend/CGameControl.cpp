@@ -55,7 +55,12 @@ CGameControl::CGameControl() {
     g_gameControl = this;
 }
 
+// The windows go before the game network: the in-game window's views read the game's document to
+// their last message. Nothing runs for the children's closing then.
 CGameControl::~CGameControl() {
+    m_pendingAction = kNoAction;
+    if (m_hWnd != nullptr)
+        DestroyWindow();
     m_network.reset();
     if (g_gameControl == this)
         g_gameControl = nullptr;

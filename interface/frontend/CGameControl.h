@@ -57,7 +57,7 @@ public:
     static constexpr std::int32_t kLeaveAndLoad = 13111;
 
     CGameControl();
-    // Deletes the game network there is.
+    // Destroys the window with its children, then deletes the game network there is.
     ~CGameControl() override;
 
     // The one controller; null while there is none.

@@ -2,6 +2,7 @@
 #include "datawindows/TaskDataWindow.h"
 #include "datawindows/Win32EndGameDialog.h"
 #include "game/DatabaseObjects.h"
+#include "game/GamePlan.h"
 #include "game/GameSpeedManager.h"
 #include "interface/RunUntilDialog.h"
 #include "interface/ToolFactory.h"
@@ -15,6 +16,7 @@
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
 #include "tests/interface/ProgramGameFixture.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +45,21 @@ protected:
         platform::test::MessagePump::AdvanceClock(session.Clock(), milliseconds);
     }
 
-    // What a player leaves behind in a game: a unit selected by a click on its icon and its data
-    // window open, a task's data window, the run-until dialog, a sight area on the map and a dozen
-    // reports in the ring.
+    // What a player leaves behind in a game: a unit selected by a click on its icon, given a move
+    // to a point beside it, and its data window open, a task's data window, the run-until dialog, a
+    // sight area on the map and a dozen reports in the ring.
     void PlayABit() {
         GameAnimForce* icon = FirstOwnIcon();
         ASSERT_NE(icon, nullptr);
         ClickOn(*icon);
         ASSERT_EQ(ToolSelections::Instance().GetForces().size(), 1u);
+        Advance(1000);
+        ToolState::SetNewTaskTool(kTaskMove);
+        const KSPoint<int32_t> beside(icon->GetPosition().GetX() + 200, icon->GetPosition().GetY());
+        platform::test::InputInjector::Click(OnScreen(beside));
+        Advance(1000);
+        EXPECT_EQ(Document()->GetGamePlan().GetTasks().size(), 1u);
+        EXPECT_FALSE(GameWindow()->IsOrdersPending()) << "sent once the orders delay was over";
         View().ShowData(*ToolSelections::Instance().GetForces().front());
         ASSERT_FALSE(Document()->GetLocalSide()->GetTasks().empty());
         TaskDataWindow::ShowForTask(Document()->GetLocalSide()->GetTasks().front().Get(), GetMainWindow());
@@ -136,6 +145,7 @@ TEST_F(GameSessionTest, ASecondGameInTheSameProgramSeesNothingOfTheFirst) {
     EXPECT_TRUE(ToolSelections::Instance().GetForces().empty());
     EXPECT_TRUE(ToolSelections::Instance().GetWayPoints().empty());
     EXPECT_EQ(ToolSelections::Instance().GetPathDisplay(), nullptr);
+    EXPECT_TRUE(second->GetGamePlan().GetTasks().empty());
     EXPECT_EQ(AnimationObjectCount(), objectsAtFirstStart);
     EXPECT_TRUE(View().GetSightArea().empty());
     EXPECT_TRUE(View().GetSightLines().empty());
@@ -144,6 +154,31 @@ TEST_F(GameSessionTest, ASecondGameInTheSameProgramSeesNothingOfTheFirst) {
     EXPECT_EQ(second->GetGameSpeed(), speedAtFirstStart);
     EXPECT_EQ(RunUntilDialog::GetCurrent(), nullptr);
     EXPECT_TRUE(ForceDataWindow::GetOpenWindows().empty());
+}
+
+// Notes whether the in-game window was still there when the game's document went.
+class DocumentEndWatch : public KSObserver {
+public:
+    explicit DocumentEndWatch(HWND gameWindow) : m_gameWindow(gameWindow) {}
+    void ReceiveNotification(int32_t code, void*) override {
+        if (code == kSubjectGoingAway)
+            gameWindowLeft = IsWindow(m_gameWindow) != FALSE;
+    }
+
+    bool gameWindowLeft = false;
+
+private:
+    HWND m_gameWindow;
+};
+
+// The program may end with a game on the screen: its windows, which show the game, go first.
+TEST_F(GameSessionTest, TheProgramEndingDuringAGameClosesItsWindowsBeforeTheGame) {
+    StartNewGame();
+    ASSERT_NE(GameWindow(), nullptr);
+    DocumentEndWatch watch(GameWindow()->GetSafeHwnd());
+    Document()->Attach(&watch);
+    EndProgram();
+    EXPECT_FALSE(watch.gameWindowLeft);
 }
 
 // Each question the game asks pauses it while open and gives back the speed in effect before,
