@@ -95,13 +95,14 @@ void GNSinglePlayerNetwork::RunSetupDialog(const ScenScenario& scenario) {
     m_settings.options = dialog.GetOptions();
 }
 
+// The actions still queued hold objects of the document's scenario: they go before it does.
 void GNSinglePlayerNetwork::Shutdown() {
     if (m_document) {
         m_document->MarkLeaving();
         m_document->StopGame();
-        m_document.reset();
     }
     ClearInboundActions();
+    m_document.reset();
 }
 
 void GNSinglePlayerNetwork::SendAction(const GNAction& action) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // Remembers the order in which its actions ran.
@@ -28,6 +30,36 @@ private:
     int32_t m_mark;
     std::vector<int32_t>& m_log;
 };
+
+// Notes, as it goes, whether the network still had its game document.
+class WitnessAction : public GNAction {
+public:
+    WitnessAction(const GNNetwork& network, std::optional<bool>& documentLeft)
+        : m_network(network), m_documentLeft(documentLeft) {}
+    ~WitnessAction() override { m_documentLeft = m_network.GetDocument() != nullptr; }
+    const NetClass& GetClass() const override {
+        static const NetClassImp<WitnessAction> descriptor("WitnessAction", 998, GNAction::kClassID);
+        return descriptor;
+    }
+    void Execute() override {}
+
+private:
+    const GNNetwork& m_network;
+    std::optional<bool>& m_documentLeft;
+};
+
+// An action still queued when the player leaves holds objects of the game's scenario (a sent plan's
+// forces): it goes while the scenario is still there.
+TEST(GNNetworkTest, AtShutdownTheQueuedActionsGoBeforeTheGameDocument) {
+    GameDataFolder folder([](CKepDatabase& database) { database.Add(new ScenHumanPlayer); });
+    auto network = GNSinglePlayerNetwork::Create();
+    network->SetDocument(Win32GameDocument::CreateForKind(folder.ScenarioFile(), 1, {folder.Path(), {}, {}}));
+    std::optional<bool> documentLeft;
+    network->QueueInboundAction(new WitnessAction(*network, documentLeft));
+    network->Shutdown();
+    EXPECT_EQ(documentLeft, std::optional<bool>(true));
+    EXPECT_EQ(network->GetDocument(), nullptr);
+}
 
 TEST(GNNetworkTest, CurrentOnlyWhileTheNetworkLives) {
     EXPECT_EQ(GNNetwork::GetCurrent(), nullptr);
