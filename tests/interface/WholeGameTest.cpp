@@ -1,15 +1,19 @@
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
 #include "datawindows/Win32EndGameDialog.h"
+#include "foundation/KSDuration.h"
 #include "foundation/ThreadResource.h"
 #include "game/DatabaseObjects.h"
 #include "game/GamePlan.h"
 #include "game/GameTask.h"
+#include "interface/KVEndGameConfirmationDialog.h"
 #include "interface/KVGameWindow.h"
 #include "interface/RunUntilDialog.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
+#include "interface/frontend/KVAboutBox.h"
 #include "interface/sidebar/KVGameSpeedControl.h"
+#include "interface/sidebar/KVGameTab.h"
 #include "interface/sidebar/KVOrdersTab.h"
 #include "interface/sidebar/KVSideBar.h"
 #include "interface/sidebar/KVToolButton.h"
@@ -18,6 +22,7 @@
 #include "mapview/Win32GameView.h"
 #include "network/dialogs/GNScenarioSelectionDialog.h"
 #include "network/dialogs/SinglePlayerSetupDialog.h"
+#include "platform/window/CommonDialogs.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenPlayerPlan.h"
 #include "scenario/core/ScenScenario.h"
@@ -26,7 +31,10 @@
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/ModalDialogDriver.h"
 #include "tests/interface/WholeGameFixture.h"
+#include "wgui/controls/WGButtonControl.h"
+#include "wgui/controls/WGTabControl.h"
 
 #include <gtest/gtest.h>
 
@@ -145,21 +153,8 @@ TEST_P(WholeGameSurveyTest, QuitFromTheStartWindowEndsEverythingAndStartsTheSurv
 
 INSTANTIATE_TEST_SUITE_P(SentOrNot, WholeGameSurveyTest, ::testing::Values(0, 1));
 
-TEST_F(WholeGameTest, ANewGameReachesTheBattle) {
-    IntroSteps();
-    NewGameSteps();
-    Then({"quit",
-          [] {
-              PostQuitMessage(0);
-              return std::string();
-          },
-          {},
-          {}});
-    EXPECT_EQ(RunProgram("/resolution 800x600"), 0);
-}
-
-// The first game: an order given with the mouse reaches the simulation, the speed buttons set the
-// speed, and the battle run to its end shows its result; then back at the start window.
+// The first game's steps: an order given with the mouse reaches the simulation, the speed buttons
+// set the speed, and the battle run to its end shows its result; then back at the start window.
 class WholeGameBattleTest : public WholeGameTest {
 protected:
     // An own force on the map that moves on its feet.
@@ -291,15 +286,159 @@ protected:
     int32_t gameTaskId = -1;
 };
 
-TEST_F(WholeGameBattleTest, AnOrderTheSpeedsAndTheBattleToItsEnd) {
+// The second game of the same run: played a few minutes, saved from the Game tab, left, loaded again
+// at the minute it was saved; the about box, a surrender offered; the program quit through its
+// question, every window gone and the survey started.
+class WholeGameSecondGameTest : public WholeGameBattleTest {
+protected:
+    WholeGameSecondGameTest() {
+        if (!std::filesystem::exists(savedGames))
+            madeSavedGames = std::filesystem::create_directories(savedGames);
+    }
+    ~WholeGameSecondGameTest() override {
+        if (!offered.empty())
+            std::filesystem::remove(savedGames / offered);
+        if (madeSavedGames)
+            std::filesystem::remove(savedGames);
+    }
+
+    static KSDateTime GameTime() {
+        ThreadResourceLock lock(GameDocument()->GetStepLock());
+        return GameDocument()->GetScenario()->GetCurrentTime();
+    }
+    static POINT GameTabButton(UINT id) {
+        return CentreOfControl(SideBar()->GetToolPalette()->GetGameTab()->GetButton(id));
+    }
+    // The Game tab is the last of the palette's tabs.
+    static std::string ClickGameTab() {
+        WGTabControl* tabs = SideBar()->GetToolPalette()->GetTabControl();
+        const CPoint corner = tabs->GetPositionInScreen();
+        return Click({corner.x + tabs->GetControlSize().cx - 18, corner.y + 8});
+    }
+    static std::string ReplaceText(HWND field, const std::string& text) {
+        std::string script = Click(CentreOf(field)) + Key("VK_END");
+        for (int erased = 0; erased < 40; ++erased)
+            script += "key VK_BACK\n";
+        return script + "text " + text + "\nidle\n";
+    }
+
+    void PlayAndSaveSteps() {
+        Then({"second_game_running",
+              [] { return Click(CentreOfControl(SideBar()->GetGameSpeed()->GetButton(3))); },
+              [this] {
+                  if (!started)
+                      started = GameTime();
+                  return GameTime() >= *started + KSDuration(5);
+              },
+              {}});
+        Then({"second_game_paused",
+              [] { return Click(CentreOfControl(SideBar()->GetGameSpeed()->GetButton(0))); },
+              [] { return GameDocument()->GetEffectiveSpeed() == 0; }, [this] { saved = GameTime(); }});
+        Then({"game_tab",
+              [] { return ClickGameTab(); },
+              {},
+              [] { EXPECT_EQ(SideBar()->GetToolPalette()->GetTabControl()->GetActiveTab(), 3); }});
+        Then({"save_game",
+              [] { return Click(GameTabButton(KVGameTab::kSaveGameId)) + Wait(100); },
+              {},
+              [this] {
+                  EXPECT_EQ(ActiveCaption(), "Save Game");
+                  offered = ModalDialogDriver::ItemText(GetActiveWindow(), edt1);
+                  EXPECT_EQ(offered, "Fixture 1.crg");
+              }});
+        Then({"saved",
+              [] { return Click(CentreOf(GetDlgItem(GetActiveWindow(), IDOK))) + Wait(100); },
+              {},
+              [this] {
+                  EXPECT_TRUE(std::filesystem::exists(savedGames / offered));
+                  EXPECT_TRUE(GameDocument()->IsSavedGame());
+              }});
+    }
+
+    void LeaveAndLoadSteps() {
+        Then({"leave_game",
+              [] { return Click(GameTabButton(KVGameTab::kLeaveGameId)) + Wait(100); },
+              {},
+              [] { EXPECT_EQ(ActiveCaption(), "End Game"); }});
+        Then({"left", [] { return Click(ControlPoint(KVEndGameConfirmationDialog::kLeaveId)) + Wait(300); },
+              [] { return Controller()->GetStartWindow() != nullptr; },
+              [] {
+                  EXPECT_EQ(Controller()->GetGameWindow(), nullptr);
+                  EXPECT_EQ(GameDocument(), nullptr);
+              }});
+        Then({"load_game",
+              [] { return Click(StartButton(StartupWindow::kLoad)) + Wait(100); },
+              {},
+              [] { EXPECT_EQ(ActiveCaption(), "Choose a saved game to play"); }});
+        Then({"load_game_named",
+              [this] { return ReplaceText(GetDlgItem(GetActiveWindow(), edt1), offered); },
+              {},
+              {}});
+        Then({"loaded", [] { return Click(CentreOf(GetDlgItem(GetActiveWindow(), IDOK))) + Wait(300); },
+              [] { return GameDocument() != nullptr && Controller()->GetGameWindow() != nullptr; },
+              [this] {
+                  EXPECT_TRUE(GameDocument()->IsSavedGame());
+                  EXPECT_EQ(GameTime(), saved) << "resumed at the minute it was saved";
+              }});
+    }
+
+    void AboutSurrenderAndQuitSteps() {
+        Then({"game_tab_again", [] { return ClickGameTab(); }, {}, {}});
+        Then({"about_box",
+              [] { return Click(GameTabButton(KVGameTab::kAboutId)) + Wait(500); },
+              {},
+              [] { EXPECT_NE(dynamic_cast<KVAboutBox*>(ActiveDialog()), nullptr); }});
+        Then({"surrender_dialog",
+              [] { return Key("VK_RETURN") + Click(GameTabButton(KVGameTab::kSurrenderId)); },
+              {},
+              [] { EXPECT_EQ(ActiveCaption(), "Surrender"); }});
+        // The computer's side takes the offer at once: the game ends, and the player looks on.
+        Then(
+            {"surrender_offered", [] { return Click(ControlPoint(IDOK)); },
+             [] { return dynamic_cast<Win32EndGameDialog*>(ActiveDialog()) != nullptr; },
+             [] { EXPECT_EQ(GameDocument()->GetLocalSide()->GetSurrenderState(), ScenSide::kSurrendered); }});
+        Then({"final_situation",
+              [] { return Wait(1100) + Click(ControlPoint(IDCANCEL)) + Wait(300); },
+              {},
+              [] {
+                  EXPECT_EQ(ActiveDialog(), nullptr);
+                  EXPECT_NE(Controller()->GetGameWindow(), nullptr);
+              }});
+        // No button of the game asks to close its window; the desktop's close does.
+        Then({"quit_question",
+              [] {
+                  Controller()->GetGameWindow()->PostMessage(WM_CLOSE);
+                  return std::string("idle\n");
+              },
+              {},
+              [] {
+                  EXPECT_EQ(ModalDialogDriver::BoxText(GetActiveWindow()), "Do you really want to quit?");
+              }});
+        Then({"quit", [] { return Click(CentreOf(GetDlgItem(GetActiveWindow(), IDYES))); }, {}, {}});
+    }
+
+    const std::filesystem::path savedGames = std::filesystem::path(CORVANE_DATA_DIR) / "Saved Games";
+    bool madeSavedGames = false;
+    std::string offered;
+    std::optional<KSDateTime> started;
+    KSDateTime saved;
+};
+
+TEST_F(WholeGameSecondGameTest, TheBattleToItsEndThenASecondGameSavedLeftLoadedAndQuit) {
     IntroSteps();
     NewGameSteps();
     OrderSteps();
     SpeedSteps();
     RunToTheEndSteps();
-    Then({"quit", [] { return Click(StartButton(StartupWindow::kQuit)); }, {}, {}});
+    NewGameSteps();
+    PlayAndSaveSteps();
+    LeaveAndLoadSteps();
+    AboutSurrenderAndQuitSteps();
     EXPECT_EQ(RunProgram("/resolution 800x600"), 0);
     EXPECT_EQ(StepsLeft(), 0u);
+    EXPECT_EQ(Controller(), nullptr);
+    EXPECT_EQ(TopLevelWindows(), std::vector<std::string>{});
+    EXPECT_EQ(programsRun.size(), 1u) << "the survey, not sent yet";
 }
 
 } // namespace
