@@ -321,6 +321,9 @@ std::shared_ptr<SdlBackend> SdlBackend::Create() {
     // Closing the window is a request to the program, which may ask to save first: SDL must not
     // turn it into a quit of its own as well.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A terminal's interrupt or a supervisor's termination signal must end the process as it ends any
+    // other: SDL would turn them into the desktop's close, which a game window may rightly ignore.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return nullptr;
     if (!ReachesADisplay(SDL_GetCurrentVideoDriver())) {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -180,7 +181,8 @@ TEST_F(SdlBackendSmokeTest, ASmallScreenIsEnlargedByWholeStepsInItsWindow) {
         int height = 0;
         SDL_GetWindowSize(shown, &width, &height);
         return width == 320 * factor && height == 240 * factor;
-    })) << "not enlarged " << factor << " times";
+    })) << "not enlarged "
+        << factor << " times";
     EXPECT_EQ(backend->ShownPixel(120, 120), kGreen);
     DestroyWindow(window);
     platform::test::MessagePump::UntilIdle();
@@ -201,6 +203,15 @@ TEST_F(SdlBackendSmokeTest, TheDesktopsCloseButtonEndsTheProgram) {
     ASSERT_EQ(SDL_PushEvent(&close), 1);
     EXPECT_EQ(platform::test::MessagePump::UntilIdle().quitCode, 7);
     EXPECT_FALSE(IsWindow(window));
+}
+
+// A termination signal keeps its ordinary meaning: SDL takes no signal over from the process.
+TEST_F(SdlBackendSmokeTest, TerminationSignalsAreLeftToTheProcess) {
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ASSERT_EQ(sigaction(signalNumber, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signalNumber;
+    }
 }
 
 // The pointer takes the program's shapes: the desktop's own for the system cursors.
