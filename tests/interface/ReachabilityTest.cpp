@@ -86,12 +86,6 @@ std::string Difference(const Ids& expected, const Ids& recorded) {
     return text.str();
 }
 
-// The drawn dialog of a window shown by the program.
-WGDialog* DialogOf(HWND window) {
-    auto* host = dynamic_cast<WGDialogHost*>(CWnd::FromHandlePermanent(window));
-    return host ? host->GetDelegate() : nullptr;
-}
-
 POINT Inside(WGControl* control, int x, int y) {
     const CPoint corner = control->GetPositionInScreen();
     return POINT{corner.x + x, corner.y + y};
