@@ -45,8 +45,11 @@ CKepDatabase* CurrentScenarioDatabase() {
 
 void GNPlayerAction::Serialize(NetArchive& archive) {
     GNAction::Serialize(archive);
-    CKepDatabase* database = archive.GetDatabase() ? archive.GetDatabase() : CurrentScenarioDatabase();
-    archive.SerializeWithDatabase(m_player, database);
+    archive.SerializeWithDatabase(m_player, ReferenceDatabase(archive));
+}
+
+CKepDatabase* GNPlayerAction::ReferenceDatabase(const NetArchive& archive) {
+    return archive.GetDatabase() ? archive.GetDatabase() : CurrentScenarioDatabase();
 }
 
 const NetClass& GNChangeStaffSupportAction::GetClass() const {
@@ -91,7 +94,9 @@ void GNChangeStaffSupportAction::Execute() {
 
 void GNSendOrdersAction::Serialize(NetArchive& archive) {
     GNPlayerAction::Serialize(archive);
-    GetPlan().Serialize(archive);
+    // The tasks' forces are references too: read without the game's database they would come out
+    // null, and the orders would be dropped on every machine that received them over a connection.
+    archive.SerializeWithDatabase(GetPlan(), ReferenceDatabase(archive));
 }
 
 void GNSendOrdersAction::SetPlan(const GamePlan& plan) {

@@ -23,6 +23,11 @@ public:
     void SetPlayer(ScenHumanPlayer* player) { m_player = player; }
     ScenHumanPlayer* GetPlayer() const { return m_player.Get(); }
 
+protected:
+    // Where the action's object references resolve: the archive's database, else the current game
+    // document's, as a connection's reader has none of its own.
+    static CKepDatabase* ReferenceDatabase(const NetArchive& archive);
+
 private:
     CKepPtr<ScenHumanPlayer> m_player;
 };

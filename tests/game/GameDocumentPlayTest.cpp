@@ -18,6 +18,7 @@
 #include "mapview/WindowFactory.h"
 #include "network/actions/GNPlayerAction.h"
 #include "network/game/GNSinglePlayerNetwork.h"
+#include "network/messages/NetArchive.h"
 #include "persistence/CKepObjectCursor.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenPlayer.h"
@@ -225,6 +226,14 @@ TEST_F(GameDocumentPlayTest, SendingOrdersQueuesTheChangedTasksWithEveryId) {
     EXPECT_EQ(orders->GetPlan().GetGameTask(0).GetTaskId(), changed->GetTaskId());
     EXPECT_EQ(orders->GetPlan().GetTaskIds(),
               (std::vector<int32_t>{changed->GetTaskId(), unchanged->GetTaskId()}));
+
+    // Read as the other machine's connection reads it, with no database for the call, the task
+    // still names its force in the game's scenario.
+    const CPtr<NetMessage> received = CopyMessageThroughMemory(*orders, nullptr);
+    auto& receivedOrders = dynamic_cast<GNSendOrdersAction&>(*received);
+    EXPECT_EQ(receivedOrders.GetPlayer(), document.GetLocalPlayer());
+    ASSERT_EQ(receivedOrders.GetPlan().GetGameTaskCount(), 1);
+    EXPECT_EQ(receivedOrders.GetPlan().GetGameTask(0).GetForce(), units[0].Get());
 }
 
 // Orders queued for the game event thread that it never ran, as orders sent after the game's end are:

@@ -1,4 +1,5 @@
 #include "foundation/ThreadResource.h"
+#include "game/GameEventThread.h"
 #include "game/GamePlan.h"
 #include "game/GameSpeedManager.h"
 #include "game/GameTask.h"
@@ -39,6 +40,8 @@
 #include "tests/interface/LoneUnit.h"
 #include "tests/interface/ProgramFixture.h"
 #include "tests/interface/WGDialogInput.h"
+#include "tools/run_scenario/RunReport.h"
+#include "tools/run_scenario/ScenarioChecksum.h"
 #include "wgui/controls/WGButtonControl.h"
 #include "wgui/controls/WGTabControl.h"
 #include "wgui/window/WGDialog.h"
@@ -49,7 +52,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -63,6 +68,9 @@ using SetupDialog = MultiplayerGameSetupDialog;
 const std::string kPictures = CORVANE_SCREENSHOT_DIR "/../multiplayer";
 const std::string kRunner = CORVANE_DATA_DIR "/run_scenario";
 constexpr int kPlayedMinutes = 5;
+// Enough for an order's tasks to have made the two battles differ, were they carried out on one
+// machine only.
+constexpr int kMinutesAfterAnOrder = 20;
 constexpr int kGameTabIndex = 3;
 constexpr const char* kRunnerChat = "Good hunting";
 constexpr const char* kSetupChat = "Ready when you are";
@@ -89,6 +97,35 @@ POINT CentreOnScreen(WGControl& control) {
     const CPoint corner = control.GetPositionInScreen();
     return POINT{corner.x + control.GetControlSize().cx / 2, corner.y + control.GetControlSize().cy / 2};
 }
+
+// The program's own checksum line at each minute's end, taken as the runner takes its own: while the
+// battle's clock waits for the minute's notifications to be handled.
+class MinuteChecksums : public KSObserver {
+public:
+    explicit MinuteChecksums(Win32GameDocument& document) : m_document(document) { document.Attach(this); }
+
+    bool TakesQueued(int32_t code) const override { return code == GameEventThread::kAfterMinute; }
+    void ReceiveNotification(int32_t code, void*) override {
+        if (code != GameEventThread::kAfterMinute)
+            return;
+        std::ostringstream line;
+        PrintChecksumLine(line, m_document.GetScenario()->GetCurrentTime(),
+                          ComputeScenarioChecksum(m_document.GetScenarioDatabase()));
+        const std::string text = line.str();
+        m_lines[MinuteOf(text)] = text.substr(0, text.size() - 1);
+    }
+
+    // "checksum <clock> <hash>" without its hash.
+    static std::string MinuteOf(const std::string& line) { return line.substr(0, line.rfind(' ')); }
+    const std::string* Find(const std::string& line) const {
+        const auto found = m_lines.find(MinuteOf(line));
+        return found == m_lines.end() ? nullptr : &found->second;
+    }
+
+private:
+    Win32GameDocument& m_document;
+    std::map<std::string, std::string> m_lines;
+};
 
 // Which end of the game the program takes; the runner takes the other.
 enum class ProgramEnd { kHost, kJoiner };
@@ -292,9 +329,12 @@ protected:
         const KSDateTime lastMinute = start + KSDuration(minutes);
         auto* host = dynamic_cast<GNMasterNetwork*>(controller->GetNetwork());
         const bool played = PumpUntil([&] {
-            return GameClock() >= lastMinute &&
-                   (host == nullptr || host->GetTally().GetFirstOpen() > lastMinute);
+            // A game ended on a loss of sync has no document left to ask.
+            return Document() == nullptr ||
+                   (GameClock() >= lastMinute &&
+                    (host == nullptr || host->GetTally().GetFirstOpen() > lastMinute));
         });
+        ASSERT_NE(Document(), nullptr) << (alerts.texts.empty() ? "" : alerts.texts.front());
         EXPECT_TRUE(played) << "the clock stands at " << (GameClock() - start).GetMinutes()
                             << " minutes, speed " << Document()->GetEffectiveSpeed();
         Document()->SetGameSpeed(0);
@@ -316,13 +356,13 @@ protected:
     }
     // The runner played every minute, a checksum line each, and ended well; the program's messages
     // run while it finishes.
-    void ExpectRunnerFinished() {
+    void ExpectRunnerFinished(int minutes = kPlayedMinutes) {
         const auto code = WaitForRunnerExit();
         const auto checksumLines =
             std::count_if(runner->Lines().begin(), runner->Lines().end(),
                           [](const std::string& line) { return line.starts_with("checksum "); });
         EXPECT_EQ(code, std::optional<int>(0)) << RunnerOutput();
-        EXPECT_EQ(checksumLines, kPlayedMinutes) << RunnerOutput();
+        EXPECT_EQ(checksumLines, minutes) << RunnerOutput();
     }
     // The runner's game was stopped by the other machine's going: its last line says so, and it
     // failed.
@@ -331,6 +371,21 @@ protected:
         ASSERT_FALSE(runner->Lines().empty());
         EXPECT_TRUE(runner->Lines().back().starts_with("Stopped: ")) << RunnerOutput();
         EXPECT_TRUE(runner->Lines().back().ends_with(message)) << RunnerOutput();
+    }
+
+    // Each of the runner's checksum lines for a minute the program saw end is the program's own, and
+    // the program saw the runner's last minute.
+    void ExpectTheRunnersChecksums(const MinuteChecksums& program) {
+        std::vector<std::string> runnerLines;
+        std::copy_if(runner->Lines().begin(), runner->Lines().end(), std::back_inserter(runnerLines),
+                     [](const std::string& line) { return line.starts_with("checksum "); });
+        ASSERT_FALSE(runnerLines.empty()) << RunnerOutput();
+        EXPECT_NE(program.Find(runnerLines.back()), nullptr) << RunnerOutput();
+        for (const std::string& line : runnerLines) {
+            if (const std::string* own = program.Find(line)) {
+                EXPECT_EQ(*own, line);
+            }
+        }
     }
 
     // A lone unit of the program's side clicked on the map, Move on the orders tab and a click on
@@ -424,9 +479,10 @@ protected:
 };
 
 // The whole of a game for two as the host plays it: the set-up with a chat line each way, Begin
-// Game, an order given on the map and a chat line typed there, five lock-step minutes.
+// Game, an order given on the map and a chat line typed there, then twenty lock-step minutes in which
+// the runner's battle stays the program's minute by minute.
 TEST_F(TwoMachineGameTest, TheProgramHostsTheRunnerChatsOrdersAndPlaysInLockStep) {
-    const std::vector<std::string> arguments{"--minutes", std::to_string(kPlayedMinutes), "--checksum",
+    const std::vector<std::string> arguments{"--minutes", std::to_string(kMinutesAfterAnOrder), "--checksum",
                                              "--chat", kRunnerChat};
     std::string chatLog;
     HostTheRunner(arguments, "two_host", [&](SetupDialog& dialog, HWND window) {
@@ -448,6 +504,7 @@ TEST_F(TwoMachineGameTest, TheProgramHostsTheRunnerChatsOrdersAndPlaysInLockStep
     EXPECT_EQ(opponent, "Joiner");
     EXPECT_EQ(chatLog, "Joiner has just logged on\nJoiner : Good hunting\nHostess : Ready when you are\n");
     ASSERT_NE(controller->GetGameWindow(), nullptr);
+    MinuteChecksums checksums(*Document());
 
     GameTask* order = GiveAMoveOrderOnTheMap();
     ASSERT_NE(order, nullptr);
@@ -455,13 +512,15 @@ TEST_F(TwoMachineGameTest, TheProgramHostsTheRunnerChatsOrdersAndPlaysInLockStep
     EXPECT_TRUE(RunnerSays(std::string("chat Hostess : ") + kMapChat)) << RunnerOutput();
     Pump();
     SaveScreen("two_host_order.png");
-    PlayMinutes(kPlayedMinutes, "two_host_game.png");
+    ASSERT_NO_FATAL_FAILURE(PlayMinutes(kMinutesAfterAnOrder, "two_host_game.png"));
     const ScenTask* task = ScenarioTaskOf(*order);
     ASSERT_NE(task, nullptr) << "the order never reached the battle";
     EXPECT_EQ(task->GetPoints().back(), order->GetWayPoint(order->GetWayPointCount() - 1));
 
     CloseProgram();
-    ExpectRunnerFinished();
+    ExpectRunnerFinished(kMinutesAfterAnOrder);
+    // The order was carried out alike on both machines.
+    ExpectTheRunnersChecksums(checksums);
     // The runner's own line came back to it through the host as well.
     const std::vector<std::string>& lines = runner->Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("chat Joiner : ") + kRunnerChat), lines.end())
