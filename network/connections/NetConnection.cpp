@@ -92,9 +92,11 @@ void NetServerConnection::SetUser(NetUser* user) {
     m_user = user;
 }
 
+// Posted whether or not a server has taken the connection in yet: the reader can read a joining
+// machine's first message before the interface thread has run the event that accepts it, which was
+// posted first and so runs first. Whose server it is, if any, is asked when the message is run.
 void NetServerConnection::MessageReceived(NetMessage* message) {
-    if (m_server != nullptr)
-        PostNetEvent(new NetServerMessageReceivedEvent(this, message));
+    PostNetEvent(new NetServerMessageReceivedEvent(this, message));
 }
 
 void NetServerConnection::Close() {

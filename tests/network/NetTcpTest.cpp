@@ -2,12 +2,15 @@
 #include "network/tcpip/Win32NetException.h"
 #include "network/tcpip/Win32TCPIPConnections.h"
 #include "network/tcpip/Win32TCPIPListener.h"
+#include "platform/window/User.h"
 #include "tests/network/NetTestMessages.h"
 #include "tests/network/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -82,6 +85,28 @@ TEST_F(TcpTest, AServerThatDisconnectsStillSendsWhatIsQueued) {
     ASSERT_EQ(client.received.size(), 20u);
     EXPECT_EQ(dynamic_cast<NetTestMinuteReport&>(*client.received[19]).gameTime, 20);
     EXPECT_FALSE(client.IsConnected());
+}
+
+// A joining machine speaks first, at once. Its message can be read on the connection's reader thread
+// while the interface thread is still dispatching socket notifications, before it has run the event
+// that hands the connection to the server: the message must wait for that, not be dropped.
+TEST_F(TcpTest, AMessageSentOnJoiningReachesTheServerThatTakesTheConnectionInLater) {
+    auto* connection = new Win32TCPIPClientConnection;
+    connection->SetHost("127.0.0.1", static_cast<int>(port));
+    client.ConnectRemote(connection);
+    client.Send(new NetTestBareMessage);
+    // Socket notifications only, as a busy interface thread gets to them: the connection is
+    // accepted and its bytes read, while the network events wait.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    for (MSG message; std::chrono::steady_clock::now() < until;) {
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(server.GetConnections().empty());
+    ASSERT_TRUE(loop.PumpUntil([&] { return server.received.size() == 1; }));
+    EXPECT_EQ(server.received[0]->GetConnection(), server.GetConnections().at(0));
+    EXPECT_EQ(server.errors, std::vector<int32_t>{});
 }
 
 TEST_F(TcpTest, GarbageFromAPeerEndsOnlyItsConnection) {
