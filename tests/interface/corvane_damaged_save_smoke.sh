@@ -35,21 +35,8 @@ shot start.png
 click 690 450
 SCRIPT
 
-status=0
-env -u CORVANE_BACKEND XDG_CONFIG_HOME="$work/config" CORVANE_INPUT_SCRIPT="$work/script.txt" \
-    timeout -s KILL 60 "$program" /resolution 800x600 2>"$work/errors.txt" || status=$?
-cat "$work/errors.txt" >&2
-if [ "$status" -ne 0 ]; then
-    echo "corvane_damaged_save_smoke: the program ended with $status" >&2
-    exit 1
-fi
-for picture in box start; do
-    if [ ! -s "$work/$picture.png" ]; then
-        echo "corvane_damaged_save_smoke: no $picture.png" >&2
-        exit 1
-    fi
-    cp "$work/$picture.png" "$pictures/damaged_save_$picture.png"
-done
+play_script "$work/script.txt" 800x600 60
+keep_pictures damaged_save_ box start
 if grep -q "Damaged.crg\|database\|damaged" "$work/errors.txt"; then
     echo "corvane_damaged_save_smoke: the reason went to the standard error, not into a box" >&2
     exit 1

@@ -40,22 +40,9 @@ shot back.png
 click 690 450
 SCRIPT
 
-status=0
-env -u CORVANE_BACKEND XDG_CONFIG_HOME="$work/config" CORVANE_INPUT_SCRIPT="$work/script.txt" \
-    timeout -s KILL 60 "$program" /resolution 800x600 2>"$work/errors.txt" || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "corvane_join_refused_smoke: the program ended with $status" >&2
-    cat "$work/errors.txt" >&2
-    exit 1
-fi
+play_script "$work/script.txt" 800x600 60
 if grep -q 'Connection failed' "$work/errors.txt"; then
     echo "corvane_join_refused_smoke: the reason went to the terminal, not to a message box" >&2
     exit 1
 fi
-for picture in refused back; do
-    if [ ! -s "$work/$picture.png" ]; then
-        echo "corvane_join_refused_smoke: no $picture.png" >&2
-        exit 1
-    fi
-    cp "$work/$picture.png" "$pictures/join_refused_$picture.png"
-done
+keep_pictures join_refused_ refused back

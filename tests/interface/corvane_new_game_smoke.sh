@@ -56,18 +56,6 @@ shot start.png
 click 690 450
 SCRIPT
 
-status=0
-env -u CORVANE_BACKEND XDG_CONFIG_HOME="$work/config" CORVANE_INPUT_SCRIPT="$work/script.txt" \
-    timeout -s KILL 60 "$program" /resolution 800x600 || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "corvane_new_game_smoke: the program ended with $status" >&2
-    exit 1
-fi
-for picture in list options game leave start; do
-    if [ ! -s "$work/$picture.png" ]; then
-        echo "corvane_new_game_smoke: no $picture.png" >&2
-        exit 1
-    fi
-    cp "$work/$picture.png" "$pictures/new_game_$picture.png"
-done
+play_script "$work/script.txt" 800x600 60
+keep_pictures new_game_ list options game leave start
 grep -q '^Orders Delay=0$' "$settings/Corvane Ridge.ini" || { echo "corvane_new_game_smoke: the set-up was not taken" >&2; exit 1; }

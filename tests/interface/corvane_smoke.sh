@@ -22,19 +22,7 @@ shot hover.png
 click 690 450
 SCRIPT
 
-status=0
-env -u CORVANE_BACKEND XDG_CONFIG_HOME="$work/config" CORVANE_INPUT_SCRIPT="$work/script.txt" \
-    timeout 60 "$program" /resolution 800x600 || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "corvane_smoke: the program ended with $status" >&2
-    exit 1
-fi
-for picture in start hover; do
-    if [ ! -s "$work/$picture.png" ]; then
-        echo "corvane_smoke: no $picture.png" >&2
-        exit 1
-    fi
-    cp "$work/$picture.png" "$pictures/smoke_$picture.png"
-done
+play_script "$work/script.txt" 800x600 60
+keep_pictures smoke_ start hover
 grep -q '^ScreenWidth=800$' "$settings/Corvane Ridge.ini" || { echo "corvane_smoke: ScreenWidth is not 800" >&2; exit 1; }
 grep -q '^Sent=1$' "$settings/Corvane Ridge.ini" || { echo "corvane_smoke: Sent was changed" >&2; exit 1; }

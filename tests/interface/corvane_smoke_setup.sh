@@ -9,3 +9,29 @@ trap 'rm -rf "$work"' EXIT
 settings="$work/config/Quillon Works"
 mkdir -p "$settings" "$pictures"
 printf '[Feedback]\nSent=1\n' >"$settings/Corvane Ridge.ini"
+
+# Plays the script file $1 on the program with its resolution $2, killed after $3 seconds at the
+# latest; the program's standard error is shown and kept in "$work/errors.txt". Fails unless the
+# program ends by itself with code 0.
+play_script() {
+    local script=$1 resolution=$2 limit=$3 status=0 started=$SECONDS
+    env -u CORVANE_BACKEND XDG_CONFIG_HOME="$work/config" CORVANE_INPUT_SCRIPT="$script" \
+        timeout -s KILL "$limit" "$program" /resolution "$resolution" 2>"$work/errors.txt" || status=$?
+    cat "$work/errors.txt" >&2
+    echo "$(basename "$0" .sh): the program ran $((SECONDS - started)) s and ended with $status"
+    [ "$status" -eq 0 ]
+}
+
+# The pictures the script took, each required, copied into the picture folder with the prefix $1:
+# keep_pictures PREFIX NAME... (the names without ".png").
+keep_pictures() {
+    local prefix=$1 picture
+    shift
+    for picture in "$@"; do
+        if [ ! -s "$work/$picture.png" ]; then
+            echo "$(basename "$0" .sh): no $picture.png" >&2
+            return 1
+        fi
+        cp "$work/$picture.png" "$pictures/$prefix$picture.png"
+    done
+}

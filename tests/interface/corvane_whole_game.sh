@@ -11,19 +11,8 @@ source "$(dirname "$0")/corvane_smoke_setup.sh" "$@"
 script="$(dirname "$0")/../scripts/whole_game.input"
 cp "$script" "$work/whole_game.input"
 
-start=$SECONDS
-status=0
-env -u CORVANE_BACKEND XDG_CONFIG_HOME="$work/config" CORVANE_INPUT_SCRIPT="$work/whole_game.input" \
-    timeout -s KILL 240 "$program" /resolution debug || status=$?
-echo "corvane_whole_game: the program ran $((SECONDS - start)) s and ended with $status"
-[ "$status" -eq 0 ] || exit 1
-
+play_script "$work/whole_game.input" debug 240
 rm -f "$pictures"/*.png
-for picture in $(sed -n 's/^shot //p' "$script"); do
-    if [ ! -s "$work/$picture" ]; then
-        echo "corvane_whole_game: no $picture" >&2
-        exit 1
-    fi
-    cp "$work/$picture" "$pictures/"
-done
+# shellcheck disable=SC2046 # one picture name a word
+keep_pictures "" $(sed -n 's/^shot \(.*\)\.png$/\1/p' "$script")
 grep -q '^Sent=1$' "$settings/Corvane Ridge.ini" || { echo "corvane_whole_game: Sent was changed" >&2; exit 1; }
