@@ -95,14 +95,13 @@ void GNSinglePlayerNetwork::RunSetupDialog(const ScenScenario& scenario) {
     m_settings.options = dialog.GetOptions();
 }
 
-// Actions the game never ran (orders sent after its end, say) hold references into the scenario:
-// they go before it does.
 void GNSinglePlayerNetwork::Shutdown() {
     if (m_document) {
         m_document->MarkLeaving();
         m_document->StopGame();
     }
-    // The queued copies hold objects of the document's database: they go while it is still there.
+    // The queued copies (orders sent after the game's end, say) hold objects of the document's
+    // database: they go while it is still there.
     ClearInboundActions();
     m_document.reset();
 }
