@@ -30,7 +30,7 @@ void CopyOfASendOrdersActionOfAHundredTasks(benchmark::State& state) {
     for (int32_t task = 0; task < 100; ++task)
         action.GetPlan().NewTask(kTaskMove, {1000 + 500 * task, 2000 + 300 * task});
     for (auto _ : state) {
-        CPtr<NetMessage> copy = CopyMessageThroughMemory(action, nullptr);
+        CPtr<NetMessage> copy = CopyMessageThroughMemory(action);
         benchmark::DoNotOptimize(copy.Get());
     }
     state.counters["tasks"] = static_cast<double>(action.GetPlan().GetTasks().size());

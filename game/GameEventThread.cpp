@@ -141,7 +141,7 @@ void GameEventThread::RunInboundActions() {
             }
             const uint8_t mode = KSRandom::GetMode();
             KSRandom::SetMode(kActionMode);
-            action->Execute();
+            action->ExecuteIn(m_database);
             KSRandom::SetMode(mode);
         }
     }

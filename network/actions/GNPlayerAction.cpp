@@ -36,20 +36,41 @@ const NetClassImp<GNChangePreferencesAction>
     kGNChangePreferencesActionClass("GNChangePreferencesAction", GNChangePreferencesAction::kClassID,
                                     GNPlayerAction::kClassID);
 
-CKepDatabase* CurrentScenarioDatabase() {
-    ScenarioDocument* document = ScenarioDocument::GetCurrent();
-    return document ? &document->GetScenarioDatabase() : nullptr;
-}
-
 } // namespace
 
 void GNPlayerAction::Serialize(NetArchive& archive) {
     GNAction::Serialize(archive);
-    archive.SerializeWithDatabase(m_player, ReferenceDatabase(archive));
+    if (!archive.IsStoring()) {
+        m_received =
+            ReadKeepingFields(archive, [this](NetArchive& fields) { SerializePlayerAndFields(fields); });
+    } else if (m_received) {
+        archive.SerializeBytes(m_received->bytes.data(), m_received->bytes.size());
+    } else {
+        SerializePlayerAndFields(archive);
+    }
 }
 
-CKepDatabase* GNPlayerAction::ReferenceDatabase(const NetArchive& archive) {
-    return archive.GetDatabase() ? archive.GetDatabase() : CurrentScenarioDatabase();
+void GNPlayerAction::SerializePlayerAndFields(NetArchive& archive) {
+    archive.SerializeStorable(m_player);
+    SerializeFields(archive);
+}
+
+void GNPlayerAction::ResolveReferences(CKepDatabase& database) {
+    if (m_received) {
+        ReadKeptFields(*m_received, &database,
+                       [this](NetArchive& fields) { SerializePlayerAndFields(fields); });
+    }
+}
+
+ScenHumanPlayer* GNPlayerAction::FindPlayerIn(CKepDatabase& database) const {
+    if (!m_received) {
+        return GetPlayer();
+    }
+    // The player comes first in the kept fields.
+    CKepPtr<ScenHumanPlayer> player;
+    ReadKeptFields(*m_received, &database,
+                   [&player](NetArchive& fields) { fields.SerializeStorable(player); });
+    return player.Get();
 }
 
 const NetClass& GNChangeStaffSupportAction::GetClass() const {
@@ -81,8 +102,7 @@ void GNPlayerAction::SetLocalPlayer() {
     m_player = document ? document->GetLocalPlayer() : nullptr;
 }
 
-void GNChangeStaffSupportAction::Serialize(NetArchive& archive) {
-    GNPlayerAction::Serialize(archive);
+void GNChangeStaffSupportAction::SerializeFields(NetArchive& archive) {
     archive.SerializeAsByte(m_level);
 }
 
@@ -92,11 +112,8 @@ void GNChangeStaffSupportAction::Execute() {
     }
 }
 
-void GNSendOrdersAction::Serialize(NetArchive& archive) {
-    GNPlayerAction::Serialize(archive);
-    // The tasks' forces are references too: read without the game's database they would come out
-    // null, and the orders would be dropped on every machine that received them over a connection.
-    archive.SerializeWithDatabase(GetPlan(), ReferenceDatabase(archive));
+void GNSendOrdersAction::SerializeFields(NetArchive& archive) {
+    archive.SerializeStorable(GetPlan());
 }
 
 void GNSendOrdersAction::SetPlan(const GamePlan& plan) {
@@ -111,8 +128,7 @@ GNPlan& GNSendOrdersAction::GetPlan() {
     return *m_plan;
 }
 
-void GNRequestStrikeAction::Serialize(NetArchive& archive) {
-    GNPlayerAction::Serialize(archive);
+void GNRequestStrikeAction::SerializeFields(NetArchive& archive) {
     int32_t x = m_point.GetX();
     int32_t y = m_point.GetY();
     archive.SerializeLong(x);
@@ -152,7 +168,6 @@ void GNRequestStrikeAction::Execute() {
     }
 }
 
-void GNChangePreferencesAction::Serialize(NetArchive& archive) {
-    GNPlayerAction::Serialize(archive);
+void GNChangePreferencesAction::SerializeFields(NetArchive& archive) {
     preferences.Serialize(archive);
 }

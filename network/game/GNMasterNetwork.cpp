@@ -78,7 +78,7 @@ void GNMasterNetwork::ChooseGame(const std::string& fileName, bool savedGame) {
     m_gameFileName = fileName;
     if (GNClientGameSetupManager* manager = GetClientSetupManager())
         manager->SetPath(fileName);
-    GetServerSetupManager().ChooseScenario(GetGameDocument()->GetScenario(), fileName, savedGame);
+    GetServerSetupManager().ChooseScenario(*GetGameDocument(), fileName, savedGame);
 }
 
 void GNMasterNetwork::DisconnectUser(int32_t key) {

@@ -51,9 +51,7 @@ void GNMultiPlayerNetwork::Close() {
 void GNMultiPlayerNetwork::SendAction(const GNAction& action) {
     if (!IsConnected())
         return;
-    Win32GameDocument* document = GetGameDocument();
-    CKepDatabase* scenario = document != nullptr ? &document->GetScenarioDatabase() : nullptr;
-    const CPtr<NetMessage> copy = CopyMessageThroughMemory(action, scenario);
+    const CPtr<NetMessage> copy = CopyMessageThroughMemory(action);
     Send(copy.Get());
 }
 

@@ -107,7 +107,6 @@ void GNSinglePlayerNetwork::Shutdown() {
 }
 
 void GNSinglePlayerNetwork::SendAction(const GNAction& action) {
-    CKepDatabase* scenario = m_document ? &m_document->GetScenarioDatabase() : nullptr;
-    const CPtr<NetMessage> copy = CopyMessageThroughMemory(action, scenario);
+    const CPtr<NetMessage> copy = CopyMessageThroughMemory(action);
     QueueInboundAction(dynamic_cast<GNMessage*>(copy.Get()));
 }

@@ -34,6 +34,13 @@ void NetArchive::CheckCount(int64_t count, uint32_t bytesEach) const {
     CKepArchive::CheckCount(count, bytesEach);
 }
 
+void NetArchive::Record(const void* data, size_t length) {
+    if (m_recording) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        m_recording->insert(m_recording->end(), bytes, bytes + length);
+    }
+}
+
 void NetArchive::SerializeMessage(CPtr<NetMessage>& message) {
     CPtr<NetMessage> result = message;
     SerializeRawMessage(result);
@@ -122,6 +129,7 @@ void NetReadArchive::SerializeBytes(void* data, size_t length) {
         if (left > 0)
             Thread::Sleep(kIdleReadMilliseconds);
     }
+    Record(data, length);
 }
 
 CPtr<NetMessage> NetReadArchive::ReadMessage() {
@@ -149,18 +157,39 @@ void GNMemoryOutputNetWriteArchive::Deliver(const uint8_t* data, uint32_t length
 void GNMemoryInputNetReadArchive::SerializeBytes(void* data, size_t length) {
     if (length > UINT32_MAX || !m_buffer.Read(data, static_cast<uint32_t>(length)))
         throw NetDataErrorException();
+    Record(data, length);
 }
 
-CPtr<NetMessage> CopyMessageThroughMemory(const NetMessage& message, CKepDatabase* database) {
+CPtr<NetMessage> CopyMessageThroughMemory(const NetMessage& message) {
     ByteBuffer buffer;
     // The original may live on its sender's stack: it is never held by a counted pointer here.
     GNMemoryOutputNetWriteArchive writer(buffer, CKepDatabase::kCurrentDataVersion);
     // Writing only reads the message's fields.
-    NetMessageStep write([&](NetArchive&) { writer.WriteMessage(const_cast<NetMessage&>(message)); });
-    writer.SerializeWithDatabase(write, database);
-    CPtr<NetMessage> copy;
+    writer.WriteMessage(const_cast<NetMessage&>(message));
     GNMemoryInputNetReadArchive reader(buffer, CKepDatabase::kCurrentDataVersion);
-    NetMessageStep read([&](NetArchive&) { copy = reader.ReadMessage(); });
-    reader.SerializeWithDatabase(read, database);
-    return copy;
+    return reader.ReadMessage();
+}
+
+NetKeptFields ReadKeepingFields(NetArchive& archive, const std::function<void(NetArchive&)>& read) {
+    NetKeptFields fields;
+    fields.version = archive.GetVersion();
+    archive.SetRecording(&fields.bytes);
+    try {
+        NetMessageStep step(read);
+        archive.SerializeWithDatabase(step, nullptr);
+    } catch (...) {
+        archive.SetRecording(nullptr);
+        throw;
+    }
+    archive.SetRecording(nullptr);
+    return fields;
+}
+
+void ReadKeptFields(const NetKeptFields& fields, CKepDatabase* database,
+                    const std::function<void(NetArchive&)>& read) {
+    ByteBuffer buffer;
+    buffer.Append(fields.bytes.data(), static_cast<uint32_t>(fields.bytes.size()));
+    GNMemoryInputNetReadArchive reader(buffer, fields.version);
+    NetMessageStep step(read);
+    reader.SerializeWithDatabase(step, database);
 }

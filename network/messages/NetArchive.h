@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class NetConnection;
@@ -30,13 +31,17 @@ public:
     virtual void SerializeMessage(CPtr<NetMessage>& message);
 
     NetConnection* GetConnection() const { return m_connection; }
+    // While set, every byte the archive reads is also appended to the recording.
+    void SetRecording(std::vector<uint8_t>* recording) { m_recording = recording; }
 
 protected:
     virtual void SerializeRawMessage(CPtr<NetMessage>& message) = 0;
+    void Record(const void* data, size_t length);
 
 private:
     NetConnection* m_connection;
     int32_t m_version;
+    std::vector<uint8_t>* m_recording = nullptr;
 };
 
 // Writes whole frames: a message's bytes are collected and handed on in one piece, so a message
@@ -123,6 +128,18 @@ private:
     ByteBuffer& m_buffer;
 };
 
-// An independent copy of the message, written to memory and read back; object references resolve
-// in the database.
-CPtr<NetMessage> CopyMessageThroughMemory(const NetMessage& message, CKepDatabase* database);
+// An independent copy of the message, written to memory and read back as a connection reads it.
+CPtr<NetMessage> CopyMessageThroughMemory(const NetMessage& message);
+
+// Fields read with no database for their object references, kept as the bytes they came in, so
+// that they can be read again where the references may be resolved.
+struct NetKeptFields {
+    std::vector<uint8_t> bytes;
+    int32_t version = 0;
+};
+
+// Reads through the step with no database for object references and keeps the bytes it took.
+NetKeptFields ReadKeepingFields(NetArchive& archive, const std::function<void(NetArchive&)>& read);
+// Reads kept fields again through the step, their object references resolved in the database.
+void ReadKeptFields(const NetKeptFields& fields, CKepDatabase* database,
+                    const std::function<void(NetArchive&)>& read);

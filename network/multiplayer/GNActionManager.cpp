@@ -8,19 +8,24 @@
 #include "network/messages/GNGameMessages.h"
 #include "network/multiplayer/GNClient.h"
 #include "network/multiplayer/GNServer.h"
+#include "network/multiplayer/GNServerGameSetupManager.h"
 #include "network/multiplayer/GNUser.h"
 #include "scenario/core/ScenCommand.h"
+#include "scenario/core/ScenPlayer.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace {
 
-bool ActsForItsSender(const GNAction& action, const GNServerUser& sender) {
+bool ActsForItsSender(const GNAction& action, const GNServerUser& sender, GameDocument* game) {
     const auto* playerAction = dynamic_cast<const GNPlayerAction*>(&action);
-    if (playerAction == nullptr || playerAction->GetPlayer() == nullptr)
+    if (playerAction == nullptr || game == nullptr)
         return false;
-    const ScenCommand* command = playerAction->GetPlayer()->GetCommand();
+    // The host's game may be stepping meanwhile.
+    ThreadResourceLock stepLock(game->GetStepLock());
+    const ScenHumanPlayer* player = playerAction->FindPlayerIn(game->GetScenarioDatabase());
+    const ScenCommand* command = player != nullptr ? player->GetCommand() : nullptr;
     return command != nullptr && command->GetObjectID() == sender.settings.command;
 }
 
@@ -38,7 +43,7 @@ void GNServerActionManager::OnAction(GNAction* action) {
     const GNServerUser* sender = m_server.UserOfMessage(action);
     if (sender == nullptr)
         return;
-    if (!ActsForItsSender(*action, *sender)) {
+    if (!ActsForItsSender(*action, *sender, m_server.GetServerSetupManager().GetGame())) {
         m_server.DropConnectionOf(action, NetEvent::kUnhandledMessageCode);
         return;
     }

@@ -1,5 +1,6 @@
 #include "network/multiplayer/GNServerGameSetupManager.h"
 
+#include "game/GameDocument.h"
 #include "network/connections/NetConnection.h"
 #include "network/messages/GNGameMessages.h"
 #include "network/multiplayer/GNServer.h"
@@ -180,11 +181,12 @@ void GNServerGameSetupManager::AssignDefaultCommand(GNServerUser& user) {
     }
 }
 
-void GNServerGameSetupManager::ChooseScenario(ScenScenario* scenario, const std::string& path,
-                                              bool savedGame) {
+void GNServerGameSetupManager::ChooseScenario(GameDocument& game, const std::string& path, bool savedGame) {
+    ScenScenario* scenario = game.GetScenario();
     m_fileSpec.Fill(path);
     m_path = path;
     m_savedGame = savedGame ? 1 : 0;
+    m_game = &game;
     m_scenario = scenario;
     ++m_scenarioSerial;
     if (savedGame)

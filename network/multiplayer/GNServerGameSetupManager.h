@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class GameDocument;
 class GNChangeCommandMessage;
 class GNClientHelloMessage;
 class GNScenarioAckMessage;
@@ -40,8 +41,8 @@ public:
     bool OnMessage(NetMessage* message) override;
     void ReceiveNotification(int32_t, void*) override {}
 
-    // The host picked a scenario or saved game (the scenario stays the caller's).
-    void ChooseScenario(ScenScenario* scenario, const std::string& path, bool savedGame);
+    // The host picked a scenario or saved game, opened as the game (which stays the caller's).
+    void ChooseScenario(GameDocument& game, const std::string& path, bool savedGame);
     void TweakScenario(const GNScenarioOptions& newOptions);
     void SetLock(bool value);
     // True when the game can start; else the reasons the host is shown.
@@ -59,6 +60,8 @@ public:
     bool IsStartRequested() const { return m_startRequested; }
     uint32_t GetScenarioSerial() const { return m_scenarioSerial; }
     ScenScenario* GetScenario() const { return m_scenario; }
+    // The host's game; null until one is chosen.
+    GameDocument* GetGame() const { return m_game; }
     const GNFileSpec& GetFileSpec() const { return m_fileSpec; }
     const std::string& GetPath() const { return m_path; }
     bool IsSavedGame() const { return m_savedGame != 0; }
@@ -84,6 +87,7 @@ private:
     GNServer& m_server;
     bool m_locked = false;
     uint32_t m_scenarioSerial = 0;
+    GameDocument* m_game = nullptr;
     ScenScenario* m_scenario = nullptr;
     GNFileSpec m_fileSpec;
     std::string m_path;

@@ -71,7 +71,7 @@ TEST(TaskDataSaveInGameTest, SavedEditReachesTheGameTaskThenTheScenarioTaskWithT
     CPtr<GNMessage> action = game.Network().PopInboundAction();
     auto* orders = dynamic_cast<GNSendOrdersAction*>(action.Get());
     ASSERT_NE(orders, nullptr);
-    orders->Execute();
+    orders->ExecuteIn(document.GetScenarioDatabase());
     ScenTask* applied = player.GetPlayerPlan()->FindTaskByGameTaskId(gameTask->GetTaskId());
     ASSERT_NE(applied, nullptr);
     EXPECT_EQ(applied->GetFrontage(), 14);

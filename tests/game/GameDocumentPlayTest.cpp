@@ -221,19 +221,23 @@ TEST_F(GameDocumentPlayTest, SendingOrdersQueuesTheChangedTasksWithEveryId) {
     CPtr<GNMessage> action = m_game.Network().PopInboundAction();
     auto* orders = dynamic_cast<GNSendOrdersAction*>(action.Get());
     ASSERT_NE(orders, nullptr);
-    EXPECT_EQ(orders->GetPlayer(), document.GetLocalPlayer());
+    // The copy was read as a connection's reader reads a frame: with the game stepping meanwhile, it
+    // looked nothing up in the game's database.
+    EXPECT_EQ(orders->GetPlayer(), nullptr);
     ASSERT_EQ(orders->GetPlan().GetGameTaskCount(), 1);
-    EXPECT_EQ(orders->GetPlan().GetGameTask(0).GetTaskId(), changed->GetTaskId());
-    EXPECT_EQ(orders->GetPlan().GetTaskIds(),
-              (std::vector<int32_t>{changed->GetTaskId(), unchanged->GetTaskId()}));
-
-    // Read as the other machine's connection reads it, with no database for the call, the task
-    // still names its force in the game's scenario.
-    const CPtr<NetMessage> received = CopyMessageThroughMemory(*orders, nullptr);
-    auto& receivedOrders = dynamic_cast<GNSendOrdersAction&>(*received);
-    EXPECT_EQ(receivedOrders.GetPlayer(), document.GetLocalPlayer());
-    ASSERT_EQ(receivedOrders.GetPlan().GetGameTaskCount(), 1);
-    EXPECT_EQ(receivedOrders.GetPlan().GetGameTask(0).GetForce(), units[0].Get());
+    EXPECT_EQ(orders->GetPlan().GetGameTask(0).GetForce(), nullptr);
+    // Relayed before it is resolved, as the host relays a joining machine's orders, it still names
+    // the same player and forces.
+    const CPtr<NetMessage> relayed = CopyMessageThroughMemory(*orders);
+    for (auto* copy : {orders, &dynamic_cast<GNSendOrdersAction&>(*relayed)}) {
+        copy->ResolveReferences(document.GetScenarioDatabase());
+        EXPECT_EQ(copy->GetPlayer(), document.GetLocalPlayer());
+        ASSERT_EQ(copy->GetPlan().GetGameTaskCount(), 1);
+        EXPECT_EQ(copy->GetPlan().GetGameTask(0).GetTaskId(), changed->GetTaskId());
+        EXPECT_EQ(copy->GetPlan().GetGameTask(0).GetForce(), units[0].Get());
+        EXPECT_EQ(copy->GetPlan().GetTaskIds(),
+                  (std::vector<int32_t>{changed->GetTaskId(), unchanged->GetTaskId()}));
+    }
 }
 
 // Orders queued for the game event thread that it never ran, as orders sent after the game's end are:

@@ -364,7 +364,7 @@ TEST_F(GamePlanTest, SentOrdersBecomeThePlayersTasks) {
         GNSendOrdersAction action;
         action.SetPlan(m_plan);
         action.SetPlayer(player);
-        dynamic_cast<GNAction&>(*CopyMessageThroughMemory(action, &database)).Execute();
+        dynamic_cast<GNAction&>(*CopyMessageThroughMemory(action)).ExecuteIn(database);
         m_plan.ClearAllModified();
     };
     const int32_t id = m_plan.NewTaskForForces(kTaskMove, {1000, 1000}, {m_units[0]}, -1)->GetTaskId();

@@ -78,8 +78,7 @@ protected:
         host.ConnectLocal(&server);
         loop.PumpUntil([&] { return host.GetUserKey() == 0; });
         host.GetClientSetupManager()->SetPath(data.ScenarioFile());
-        server.GetServerSetupManager().ChooseScenario(host.GetGameDocument()->GetScenario(),
-                                                      data.ScenarioFile(), false);
+        server.GetServerSetupManager().ChooseScenario(*host.GetGameDocument(), data.ScenarioFile(), false);
         loop.PumpFor(20);
     }
 

@@ -111,17 +111,17 @@ TEST(GNNetworkTest, ASentActionIsQueuedAsACopyReadFromItsSerialisedForm) {
     auto* copy = dynamic_cast<GNRequestStrikeAction*>(first.Get());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetPoint(), KSPoint<int32_t>(1200, 3400));
-    EXPECT_EQ(copy->GetPlayer(), player);
     // Carried out, the copy asks for the strike as the player.
     CKepDatabase& database = network->GetDocument()->GetScenarioDatabase();
     const int32_t requests = database.GetObjectCount(ScenStrikeRequest::kClassID);
-    copy->Execute();
+    copy->ExecuteIn(database);
+    EXPECT_EQ(copy->GetPlayer(), player);
     EXPECT_EQ(database.GetObjectCount(ScenStrikeRequest::kClassID), requests + 1);
 
     CPtr<GNMessage> second = network->PopInboundAction();
     ASSERT_NE(dynamic_cast<GNAction*>(second.Get()), nullptr);
     EXPECT_EQ(player->GetStaffSupport(), 1);
-    dynamic_cast<GNAction&>(*second).Execute();
+    dynamic_cast<GNAction&>(*second).ExecuteIn(database);
     EXPECT_EQ(player->GetStaffSupport(), 0);
 }
 
@@ -178,8 +178,8 @@ TEST(GNNetworkTest, ActionsThatHaveNothingToDoChangeNothing) {
     const int32_t changes = player->GetChangeCounter();
     while (CPtr<GNMessage> action = network->PopInboundAction()) {
         ASSERT_NE(dynamic_cast<GNPlayerAction*>(action.Get()), nullptr);
+        dynamic_cast<GNAction&>(*action).ExecuteIn(network->GetDocument()->GetScenarioDatabase());
         EXPECT_EQ(dynamic_cast<GNPlayerAction&>(*action).GetPlayer(), player);
-        dynamic_cast<GNAction&>(*action).Execute();
     }
     EXPECT_EQ(player->GetChangeCounter(), changes);
     for (const auto& side : scenario.GetSides())

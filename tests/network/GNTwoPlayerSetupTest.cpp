@@ -58,7 +58,7 @@ protected:
     }
     void ChooseTheBattle() {
         host.GetClientSetupManager()->SetPath(data.ScenarioFile());
-        setup().ChooseScenario(host.GetGameDocument()->GetScenario(), data.ScenarioFile(), false);
+        setup().ChooseScenario(*host.GetGameDocument(), data.ScenarioFile(), false);
         ASSERT_TRUE(loop.PumpUntil([&] { return EveryPlayerAcknowledged(); }));
     }
     bool EveryPlayerAcknowledged() {
@@ -240,8 +240,8 @@ TEST_F(GNTwoPlayerSetupTest, APlayerActsOnlyForHimself) {
     const auto sendStaffAction = [&](ScenHumanPlayer* player) {
         CPtr<GNChangeStaffSupportAction> action(new GNChangeStaffSupportAction(0));
         action->SetPlayer(player);
-        // As read on the host from the joining machine's bytes: its players are the host's.
-        joiner.Send(CopyMessageThroughMemory(*action, &host.GetGameDocument()->GetScenarioDatabase()).Get());
+        // As read on the host from the joining machine's bytes: the player is looked up in the host's game.
+        joiner.Send(CopyMessageThroughMemory(*action).Get());
     };
     sendStaffAction(playerOf(joiner, joinersCommand));
     loop.PumpFor(50);

@@ -53,7 +53,7 @@ TEST(NetMessageTest, AMemoryCopyIsADistinctObjectWithTheSameFields) {
     NetTestTextMessage original;
     original.text = "Over the ridge";
     original.values = {3, -1, 7};
-    const CPtr<NetMessage> copy = CopyMessageThroughMemory(original, nullptr);
+    const CPtr<NetMessage> copy = CopyMessageThroughMemory(original);
     auto* text = dynamic_cast<NetTestTextMessage*>(copy.Get());
     ASSERT_NE(text, nullptr);
     EXPECT_NE(text, &original);
@@ -62,7 +62,7 @@ TEST(NetMessageTest, AMemoryCopyIsADistinctObjectWithTheSameFields) {
     EXPECT_EQ(copy->GetRefCount(), 1);
 
     GNRequestStrikeAction strike({5, 6});
-    const CPtr<NetMessage> strikeCopy = CopyMessageThroughMemory(strike, nullptr);
+    const CPtr<NetMessage> strikeCopy = CopyMessageThroughMemory(strike);
     auto* copied = dynamic_cast<GNRequestStrikeAction*>(strikeCopy.Get());
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->GetPlayer(), nullptr);
