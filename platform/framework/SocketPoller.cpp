@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kEventBits = 8;
+// The socket is done with, whatever was asked for: poll reports these at once, on every call.
+constexpr short kHungUp = POLLHUP | POLLERR | POLLNVAL;
 
 std::uintptr_t PackNotification(std::uint64_t id, long event) {
     return static_cast<std::uintptr_t>(id << kEventBits | static_cast<std::uint64_t>(event));
@@ -97,16 +99,20 @@ void SocketPoller::NoteReady(std::uint64_t id, short ready) {
         entry.armed &= ~FD_OOB;
         PostLocked(id, entry, FD_OOB);
     }
+    // No out-of-band data follows a hang-up; still watched for it, the socket would wake this
+    // thread again at once, for as long as it stays open.
+    if (ready & kHungUp)
+        entry.armed &= ~FD_OOB;
     // Data or a pending connection (or the end of the stream, which a read finds): told once,
     // until re-armed.
     for (const long event : {FD_ACCEPT, FD_READ}) {
-        if ((ready & (POLLIN | POLLHUP | POLLERR)) && (entry.armed & event)) {
+        if ((ready & (POLLIN | kHungUp)) && (entry.armed & event)) {
             entry.armed &= ~event;
             PostLocked(id, entry, event);
             return;
         }
     }
-    if ((ready & (POLLRDHUP | POLLHUP | POLLERR)) && (entry.armed & FD_CLOSE)) {
+    if ((ready & (POLLRDHUP | kHungUp)) && (entry.armed & FD_CLOSE)) {
         entry.armed = 0;
         PostLocked(id, entry, FD_CLOSE);
     }
@@ -129,7 +135,9 @@ void SocketPoller::Run() {
                 }
             }
         }
-        if (poll(watched.data(), watched.size(), -1) < 0)
+        const int polled = poll(watched.data(), watched.size(), -1);
+        ++m_wakes;
+        if (polled < 0)
             continue;
         std::uint64_t drained = 0;
         [[maybe_unused]] const ssize_t read = ::read(m_wakeHandle, &drained, sizeof drained);

@@ -4,6 +4,7 @@
 // of the thread that made the socket. A socket is known by an id that is never reused, so a
 // notification for a socket closed meanwhile finds nothing.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,6 +29,8 @@ public:
     void Arm(std::uint64_t id, long events);
     // Posts a notification that needs no watching (FD_WRITE, FD_CONNECT).
     void Post(std::uint64_t id, long event);
+    // How often the watching thread has woken: a socket that keeps it from waiting shows here.
+    std::uint64_t GetWakeCount() const { return m_wakes; }
 
 private:
     struct Entry {
@@ -49,5 +52,6 @@ private:
     std::uint64_t m_nextId = 1;
     int m_wakeHandle;
     bool m_stopping = false;
+    std::atomic<std::uint64_t> m_wakes{0};
     std::thread m_thread;
 };

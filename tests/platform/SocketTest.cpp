@@ -1,4 +1,5 @@
 #include "platform/framework/CSocket.h"
+#include "platform/framework/SocketPoller.h"
 #include "platform/net/WinSock.h"
 #include "platform/window/User.h"
 
@@ -64,17 +65,19 @@ UINT PortOf(const CSocket& socket) {
     return port;
 }
 
+constexpr long kEveryNotification = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
+
 struct ConnectedPair {
     RecordingSocket listener;
     RecordingSocket served;
     RecordingSocket client;
 
-    ConnectedPair() {
+    explicit ConnectedPair(long clientEvents = kEveryNotification) {
         AfxSocketInit();
         EXPECT_TRUE(listener.Create(0));
         EXPECT_TRUE(listener.Listen());
         listener.accepted = &served;
-        EXPECT_TRUE(client.Create());
+        EXPECT_TRUE(client.Create(0, SOCK_STREAM, clientEvents));
         EXPECT_TRUE(client.Connect("127.0.0.1", PortOf(listener)));
         EXPECT_TRUE(PumpUntil([&] { return served.m_hSocket != INVALID_SOCKET; }));
     }
@@ -149,6 +152,36 @@ TEST(SocketTest, AClosedSocketIsToldNothingMore) {
     pair.served.Close();
     PumpUntil([] { return false; }, 50);
     EXPECT_EQ(pair.served.received, "");
+}
+
+// Once both ways have ended, poll reports the hang-up at once on every call for as long as the
+// socket is watched: out-of-band data, which the socket still waits for after its data was told,
+// must not keep the watching thread awake until the socket is closed.
+TEST(SocketTest, AHungUpSocketIsToldOnceAndNoLongerWatched) {
+    struct Case {
+        const char* what;
+        long events;
+        std::vector<long> told;
+    };
+    const std::vector<Case> cases = {
+        {"every notification: the end of the stream is read", kEveryNotification, {FD_READ}},
+        {"out-of-band data only: nothing to tell", FD_OOB, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectedPair pair(c.events);
+        PumpUntil([] { return false; }, 20);
+        pair.client.told.clear();
+        ASSERT_TRUE(pair.client.ShutDown(CSocket::sends));
+        pair.served.Close();
+        // The client's thread is busy elsewhere meanwhile: it does not read yet.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const std::uint64_t before = SocketPoller::Instance().GetWakeCount();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_LT(SocketPoller::Instance().GetWakeCount() - before, 10u);
+        PumpUntil([] { return false; }, 50);
+        EXPECT_EQ(pair.client.told, c.told);
+    }
 }
 
 TEST(SocketTest, APortInUseAndARefusedConnectGiveTheirNumbers) {
