@@ -185,12 +185,14 @@ void GNServer::StartGame() {
             keys.push_back(user->id);
     const ScenScenario* scenario = m_setupManager->GetScenario();
     m_tally.Start(keys, scenario != nullptr ? scenario->GetCurrentTime() : KSDateTime());
+    // Before the start goes out: a joining machine asks for its speed as its game starts, and that
+    // request may come in while the host's own client is started below.
+    GetHooks().AddHook(new GNServerActionManager(*this));
     CPtr<GNStartGameMessage> start(new GNStartGameMessage);
     start->seed = m_seed.value_or(GNGameSettings::SeedFromTicks(static_cast<uint32_t>(GetTickCount())));
     Broadcast(start.Get());
     m_gameStarted = true;
     // The host's own client receives through the in-process pair: it starts its game now.
     RunMainThreadCalls();
-    GetHooks().AddHook(new GNServerActionManager(*this));
     HandOutPermissions();
 }

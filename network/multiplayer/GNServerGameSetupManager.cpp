@@ -27,16 +27,25 @@ GNServerGameSetupManager::GNServerGameSetupManager(GNServer& server) : m_server(
 GNServerGameSetupManager::~GNServerGameSetupManager() = default;
 
 bool GNServerGameSetupManager::OnMessage(NetMessage* message) {
-    if (auto* hello = dynamic_cast<GNClientHelloMessage*>(message))
+    if (auto* hello = dynamic_cast<GNClientHelloMessage*>(message)) {
         OnClientHello(*hello);
-    else if (auto* ack = dynamic_cast<GNScenarioAckMessage*>(message))
-        OnScenarioAck(*ack);
-    else if (auto* update = dynamic_cast<GNUpdatePlayerMessage*>(message))
-        OnUpdatePlayer(*update);
-    else if (auto* change = dynamic_cast<GNChangeCommandMessage*>(message))
-        OnChangeCommand(*change);
-    else
+        return true;
+    }
+    auto* ack = dynamic_cast<GNScenarioAckMessage*>(message);
+    auto* update = dynamic_cast<GNUpdatePlayerMessage*>(message);
+    auto* change = dynamic_cast<GNChangeCommandMessage*>(message);
+    if (ack == nullptr && update == nullptr && change == nullptr)
         return false;
+    // A request that crossed the start on its way goes unanswered: the clients have left the set-up,
+    // and an answer would be a message they no longer take, which ends their connection.
+    if (m_server.IsGameStarted())
+        return true;
+    if (ack != nullptr)
+        OnScenarioAck(*ack);
+    else if (update != nullptr)
+        OnUpdatePlayer(*update);
+    else
+        OnChangeCommand(*change);
     return true;
 }
 

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // What a client tells its observers.
@@ -256,6 +260,53 @@ TEST_F(GNTwoPlayerSetupTest, APlayerActsOnlyForHimself) {
     sendStaffAction(playerOf(joiner, hostsCommand));
     ASSERT_TRUE(loop.PumpUntil([&] { return !joinerLog.closed.empty(); }));
     EXPECT_FALSE(joinerLog.closed[0]) << "let go by the host";
+}
+
+// A joining machine that asks for a speed the moment its game starts: the request reaches the
+// host while the host's own client is still being started.
+class SpeedOnStart : public KSObserver {
+public:
+    explicit SpeedOnStart(GNClient& client) : m_client(client) {}
+    void ReceiveNotification(int32_t code, void*) override {
+        if (code != GNClient::kGameStarted)
+            return;
+        CPtr<GNChangeGameSpeedMessage> speed(new GNChangeGameSpeedMessage);
+        speed->sender = m_client.GetUserKey();
+        speed->speed = 3;
+        m_client.Send(speed.Get());
+    }
+
+private:
+    GNClient& m_client;
+};
+
+// Messages of a joining machine that cross the start on their way to the host: a speed request sent
+// as its game starts, and set-up requests sent just before. Neither machine is let go, and neither is
+// sent a set-up answer its client no longer takes.
+TEST_F(GNTwoPlayerSetupTest, MessagesThatCrossTheStartKeepBothMachinesInTheGame) {
+    JoinBoth();
+    ChooseTheBattle();
+    SpeedOnStart speedOnStart(joiner);
+    joiner.Attach(&speedOnStart);
+    setup().RequestStart();
+    ASSERT_TRUE(loop.PumpUntil([&] { return host.IsGameStarted() && joiner.IsGameStarted(); }));
+    joiner.Detach(&speedOnStart);
+    CPtr<GNScenarioAckMessage> ack(new GNScenarioAckMessage);
+    ack->serial = static_cast<int32_t>(setup().GetScenarioSerial());
+    ack->hasFile = 1;
+    const std::vector<std::pair<const char*, std::function<void()>>> lateRequests = {
+        {"a scenario acknowledgement", [&] { joiner.Send(ack.Get()); }},
+        {"a player update", [&] { joiner.SendUpdatePlayer(CommandOf(joiner, 1), 1, 2); }},
+        {"a change of command", [&] { joiner.SendChangeCommand(); }},
+    };
+    for (const auto& [what, send] : lateRequests) {
+        SCOPED_TRACE(what);
+        send();
+        loop.PumpFor(50);
+        EXPECT_TRUE(joinerLog.closed.empty());
+        EXPECT_TRUE(hostLog.closed.empty());
+        EXPECT_EQ(server.CountLoggedInUsers(), 2);
+    }
 }
 
 // What a host sends that does not fit the scenario it described, or that no state allows, ends
