@@ -49,6 +49,23 @@ void DropReachedWayPoints(ScenTask& task, const KSPoint<int32_t>& location) {
     for (int32_t index = 0; index <= reached; ++index)
         task.RemovePointAt(0);
 }
+
+// A column with no route to lie along (its leader stands on the objective already, or does not
+// march by a path) falls in where each sub-unit is on its own way in: that far short of the
+// objective, or where the sub-unit stands when that is nearer. Laid out behind the objective's
+// facing instead, the rear of a column that came from the other side, or that stood beside the
+// objective, was sent kilometres back the way it faces, off the map onto its edge.
+KSPoint<int32_t> ColumnPlaceWithoutRoute(const ScenTask& task, const KSPoint<int32_t>& objective,
+                                         int32_t distanceBack) {
+    const ScenRealForce* subject = task.GetSubjectForce();
+    if (!subject)
+        return objective;
+    const KSSize<int32_t> way = subject->GetLocation() - objective;
+    if (way.IsShorterThan(distanceBack))
+        return subject->GetLocation();
+    return PointAtOffset(objective, KSPolarCoord<int32_t>(OffsetOf(way).GetAngle(), distanceBack),
+                         CKepFloat());
+}
 } // namespace
 
 CKepFloat ScenPlanScheduling::GetSpreadAngle(int32_t firstId, int32_t secondId) {
@@ -478,7 +495,8 @@ bool ScenPlanScheduling::IsInSituPlace(int32_t formation, int32_t role) {
 }
 
 // Sub-units take their places in the objective's formation: in situ where they stand, in a road
-// column along the route, otherwise at their sub-group's offset turned by the facing.
+// column along the route (each on its own way in without one), otherwise at their sub-group's
+// offset turned by the facing.
 KSPoint<int32_t> ScenPlanScheduling::ChooseFormationPlace(const ScenTask& objective,
                                                           ScenFormationSubGroup& place,
                                                           const ScenTask& task) {
@@ -503,8 +521,7 @@ KSPoint<int32_t> ScenPlanScheduling::ChooseFormationPlace(const ScenTask& object
         return PointAtOffset(target, OffsetOf(across, -depth / 2), facing);
     }
     if (!objective.HasRoute())
-        return PointAtOffset(target, KSPolarCoord<int32_t>(offset.GetAngle(), offset.GetRadius() / 2),
-                             facing);
+        return ColumnPlaceWithoutRoute(task, target, offset.GetRadius() / 2);
     const KSRouteOutput& path = objective.GetRoute().GetPath(true);
     const int32_t step = std::max(ScenRoute::GetStepLength(), 1);
     const int32_t index = std::max(path.GetPointCount() - offset.GetRadius() / 2 / step - 1, 0);

@@ -4,6 +4,7 @@
 #include "ai/tasks/ReassessVerdict.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabFormationEffects.h"
+#include "data/map/Map.h"
 #include "data/map/MapTerrainTable.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/FixedMath.h"
@@ -64,6 +65,20 @@ KSPoint<int32_t> FindHeldObjective(const ScenRealForce& force, const ScenTask& o
     return objective.GetLocation();
 }
 
+// A fall-back point keeps a cell of the grid between it and the map's edge. The cell search prices
+// the ground up to the edge like any other, and away from the enemy it is often the cheapest: a
+// force that withdrew onto its own edge stayed there out of the battle, since a weak force, guns
+// above all, seldom finds the odds to resume its mission.
+void KeepOffMapEdge(KSPoint<int32_t>& point) {
+    const ScenScenario* scenario = ScenScenario::Get();
+    const Map* map = scenario ? scenario->GetMap() : nullptr;
+    const int32_t margin = GetGridCellSize();
+    if (!map || map->GetSize().GetCX() <= 2 * margin || map->GetSize().GetCY() <= 2 * margin)
+        return;
+    point = {std::clamp(point.GetX(), margin, map->GetSize().GetCX() - margin),
+             std::clamp(point.GetY(), margin, map->GetSize().GetCY() - margin)};
+}
+
 // Where the force falls back to: the best cell of the side's picture within the search radius,
 // brought onto ground the force can cross.
 KSPoint<int32_t> SearchFallBackPoint(const ScenTask& task, const ScenRealForce& force,
@@ -88,6 +103,7 @@ KSPoint<int32_t> SearchFallBackPoint(const ScenTask& task, const ScenRealForce& 
         side->GetPlannerIntel().ChooseCell(chosen, radius, force, &values, false, nearLimit, kNullLocation,
                                            true);
     KSPoint<int32_t> point = chosen.GetCentre();
+    KeepOffMapEdge(point);
     ScenRoute::MovePointToPassableCell(force.GetEstabForceType(), point);
     return point;
 }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 ScenMissionPlan* AddFuturePlan(StaffFixture& fixture, ScenRealForce* force, int32_t type,
                                const KSPoint<int32_t>& at, int32_t start, int32_t end) {
@@ -183,6 +185,19 @@ TEST(TaskExecutionFormation, TheFormationIsLaidOutAndEachSubGroupHeadGetsTheTask
 }
 } // namespace
 
+namespace {
+// Where the company takes its part of the superior's order, started as its staff starts it.
+KSPoint<int32_t> PlaceTakenFor(FormationBattalion& battalion, ScenRealForce* company, ScenTask* order) {
+    battalion.route.scenario.AddOpPlan(company);
+    ScenPlanScheduling& staff = company->GetPlanScheduling();
+    ScenMissionPlan* plan = staff.CreateCurrentMissionPlan(nullptr);
+    plan->SetBossTask(order);
+    plan->SetObjectiveTask(order);
+    EXPECT_EQ(staff.StartTask(plan, nullptr, 1), 0);
+    return plan->GetMissionTask()->GetLocation();
+}
+} // namespace
+
 // A sub-unit given its part of its superior's task takes its sub-group's place: in a Line the
 // offset turned by the task's facing, in place for In-Situ.
 TEST(SubordinatePlace, ASubUnitTakesItsSubGroupsPlaceInTheFormation) {
@@ -203,17 +218,56 @@ TEST(SubordinatePlace, ASubUnitTakesItsSubGroupsPlaceInTheFormation) {
         ASSERT_NE(place, nullptr);
         EXPECT_GT(place->GetOffset().GetRadius(), 0);
         ScenRealForce* company = place->GetSubject();
-        battalion.route.scenario.AddOpPlan(company);
-        ScenPlanScheduling& staff = company->GetPlanScheduling();
-        ScenMissionPlan* plan = staff.CreateCurrentMissionPlan(nullptr);
-        plan->SetBossTask(order);
-        plan->SetObjectiveTask(order);
-        ASSERT_EQ(staff.StartTask(plan, nullptr, 1), 0);
         const KSPoint<int32_t> expected =
             c.formation == kFormationInSitu
                 ? company->GetLocation()
                 : PointAtOffset(order->GetLocation(), place->GetOffset(), CKepFloat::FromRaw(c.facing));
-        EXPECT_EQ(plan->GetMissionTask()->GetLocation(), expected) << c.formation << " " << c.facing;
+        EXPECT_EQ(PlaceTakenFor(battalion, company, order), expected) << c.formation << " " << c.facing;
+    }
+}
+
+// A column whose leader already stands on the objective has no route to lie along: a rear company
+// halts on its own way in, half its offset short of the objective, or where it stands when that is
+// nearer. Laid out behind the objective's facing instead, a battalion facing east beside the map's
+// west edge sent its rear off the map onto the edge.
+TEST(SubordinatePlace, AColumnWithoutARouteHaltsOnItsOwnWayIn) {
+    constexpr int32_t kFacingEast = -6434;
+    const KSPoint<int32_t> objective{60, 400};
+    // Where the company stands, from the objective: far back to the east, and nearer than its place.
+    struct Stand {
+        int32_t dx;
+        int32_t dy;
+        bool nearer;
+    };
+    for (const Stand stand : {Stand{590, 100, false}, Stand{20, 20, true}}) {
+        SCOPED_TRACE(stand.dx);
+        const KSPoint<int32_t> own{objective.GetX() + stand.dx, objective.GetY() + stand.dy};
+        FormationBattalion battalion;
+        ScenRealForce* hq = battalion.AddBattalion(3);
+        hq->SetLocation(objective);
+        ScenTask* order = battalion.AddFormationTask(hq, kFormationRoadColumn, kTaskMove, objective);
+        order->SetFacing(CKepFloat::FromRaw(kFacingEast));
+        order->SetStartMinutes(ScenarioFixture::AtMinute(0));
+        order->SetEndMinutes(ScenarioFixture::AtMinute(300));
+        order->GetFormation()->Build(*order);
+        ASSERT_FALSE(order->HasRoute());
+        const auto& groups = order->GetFormation()->GetSubGroups();
+        const auto rear = std::find_if(groups.begin(), groups.end(), [](const auto& entry) {
+            return entry.Get()->GetOffset().GetAngle() != CKepFloat();
+        });
+        ASSERT_NE(rear, groups.end());
+        const int32_t halfOffset = rear->Get()->GetOffset().GetRadius() / 2;
+        ScenRealForce* company = rear->Get()->GetSubject();
+        company->SetLocation(own);
+        ASSERT_EQ(DistanceBetween(own, objective) < halfOffset, stand.nearer);
+        const KSPoint<int32_t> at = PlaceTakenFor(battalion, company, order);
+        if (stand.nearer) {
+            EXPECT_EQ(at, own);
+            continue;
+        }
+        EXPECT_NEAR(DistanceBetween(at, objective), halfOffset, 3);
+        EXPECT_NEAR(DistanceBetween(at, objective) + DistanceBetween(at, own),
+                    DistanceBetween(objective, own), 3);
     }
 }
 

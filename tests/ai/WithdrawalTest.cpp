@@ -2,6 +2,7 @@
 #include "ai/tasks/TaskDoctrine.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/GridLoc.h"
+#include "foundation/KSRandom.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenRoute.h"
@@ -111,6 +112,33 @@ TEST_F(WithdrawalOnOpenGroundTest, AWithdrawalLongerThanItsObjectiveEndsWithIt) 
     ASSERT_EQ(withdrawal->GetTaskType(), kTaskWithdraw);
     EXPECT_EQ(withdrawal->GetEndTime(), end);
     EXPECT_TRUE(plan->CheckTaskTimes());
+}
+
+// A company that withdraws beside the map's west edge, its headquarters on the edge itself, draws
+// among equally good cells of friendly ground, some on the edge column (seeds 1 and 6): whichever
+// it draws, its fall-back point keeps a cell of the grid off every edge.
+TEST(WithdrawalNearTheEdge, AFallBackPointKeepsACellOffTheMapsEdge) {
+    for (int32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        PlanningFixture fixture;
+        fixture.SetNowAt(0, 6);
+        PlanningFixture::Formation& formation = fixture.AxisWith(4);
+        ScenRealForce* company = formation.subUnits[0];
+        formation.hq->SetLocation({150, 3000});
+        company->SetLocation({450, 3000});
+        fixture.StampIntelligence();
+        ScenMissionPlan* plan = fixture.AddPlan(company, kTaskDefend, company->GetLocation());
+        ScenTask* task = plan->GetMissionTask();
+        company->SetCurrentTask(task);
+        KSRandom::Seed(seed);
+        ASSERT_EQ(TaskDoctrine::WithdrawFromContact(*task), kReassessReplan);
+        const KSPoint<int32_t> point = plan->GetMissionTask()->GetLocation();
+        const int32_t edge = PlanningFixture::kMapSize - PlanningFixture::kGridCell;
+        EXPECT_GE(point.GetX(), PlanningFixture::kGridCell);
+        EXPECT_GE(point.GetY(), PlanningFixture::kGridCell);
+        EXPECT_LE(point.GetX(), edge);
+        EXPECT_LE(point.GetY(), edge);
+    }
 }
 
 // A rallying force at the start of its route falls back and defends (the plan ends) while its
