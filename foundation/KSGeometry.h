@@ -223,3 +223,7 @@ inline int64_t SquaredDistanceBetween(const KSPoint<int32_t>& a, const KSPoint<i
     const int64_t dy = int64_t{a.GetY()} - b.GetY();
     return dx * dx + dy * dy;
 }
+// Strictly less than the distance apart.
+inline bool IsNearer(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b, int32_t distance) {
+    return (a - b).IsShorterThan(distance);
+}

@@ -41,11 +41,6 @@ constexpr int32_t kDelayTerrainUse = 0;
 constexpr int32_t kTerrainLevel = 2;
 constexpr int32_t kTerrainFormation = 9;
 
-int32_t PersonnelOf(const ScenTask& task) {
-    const ForceGroupValues* values = task.GetForceGroupValues(false);
-    return values ? values->personnel : 0;
-}
-
 // A route for the task's move on a Quickest search, the task then set to avoid the enemy: its
 // travel minutes, 0 when there is none.
 int32_t PlanQuickestRoute(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& route) {
@@ -60,7 +55,7 @@ int32_t PlanQuickestRoute(ScenMissionPlan& plan, ScenTask& task, KSRouteOutput& 
 int32_t BoundGround(const ScenTask& task, const ScenRealForce& force, int32_t distance) {
     const ScenScenario* scenario = ScenScenario::Get();
     const EstabFormationEffects* vee = scenario ? scenario->GetFormationEffects(kFormationVee) : nullptr;
-    const int32_t depth = vee ? ToInt(vee->GetTotalDepth(PersonnelOf(task), true)) : 0;
+    const int32_t depth = vee ? ToInt(vee->GetTotalDepth(task.GetPersonnel(), true)) : 0;
     const int32_t radius = distance + depth / 2;
     const MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
     if (!terrain)
@@ -210,7 +205,7 @@ int32_t PlanDelay::PlanNextBound(ScenMissionPlan& plan, ScenTask& task, const KS
         objective->GetRoute().SetPath(beyond);
     }
     task.SetLocation(location);
-    if (IsWithinArrivalTolerance(force->GetLocation(), location, PersonnelOf(task)))
+    if (IsWithinArrivalTolerance(force->GetLocation(), location, task.GetPersonnel()))
         return StartDefendTask(plan, &task, kNullLocation, KSDuration(0));
     if (!IsEnemyNear(*force))
         task.SetTaskType(kTaskMove);

@@ -57,11 +57,6 @@ CKepFloat CommanderRating5(const ScenTask& task) {
     return commander ? commander->GetRating5() : CKepFloat();
 }
 
-int32_t PersonnelOf(const ScenTask& task) {
-    const ForceGroupValues* values = task.GetForceGroupValues(false);
-    return values ? values->personnel : 0;
-}
-
 CKepFloat ClassMultiplier(uint8_t code) {
     if (code == 1)
         return CKepFloat::FromRaw(2744);
@@ -144,7 +139,7 @@ int32_t PlanDoctrine::ChooseFormation(ScenTask& task, ScenForceSituation* situat
             weights[2] = weights[2] * kThreatClassFactor;
         }
     }
-    const int32_t personnel = PersonnelOf(task);
+    const int32_t personnel = task.GetPersonnel();
     if (personnel > 0 && task.GetFrontage() != 0)
         weights[3] = CKepFloat(task.GetFrontage()) / CKepFloat(personnel);
     if (personnel > 0 && task.GetDepth() != 0)
@@ -172,7 +167,7 @@ void PlanDoctrine::ScoreFormation(const ScenTask& task, FormationOption& option,
                                   const CriterionValues& weights) const {
     const EstabFormationEffects* effects = EffectsOf(option.formationType);
     const int32_t directionClass = UsesHeading(task.GetTaskType()) ? GetDirectionClass(heading) : 0;
-    const int32_t personnel = PersonnelOf(task);
+    const int32_t personnel = task.GetPersonnel();
     CriterionValues actual{};
     if (effects) {
         actual[0] = effects->GetFirstFactor(directionClass);

@@ -20,8 +20,8 @@ namespace {
 // Nearer the objective than these, the attacker feels stronger by half, respectively a quarter.
 constexpr int32_t kCloseMetres = 500;
 constexpr int32_t kNearMetres = 1000;
-constexpr CKepFloat kCloseFactor = FixedRaw(6144);
-constexpr CKepFloat kNearFactor = FixedRaw(5120);
+constexpr CKepFloat kCloseObjectiveFactor = FixedRaw(6144);
+constexpr CKepFloat kNearObjectiveFactor = FixedRaw(5120);
 // The whole attack's weight against the force's own is counted from 1 to 100 times.
 constexpr CKepFloat kMostWeight = CKepFloat(100);
 
@@ -95,7 +95,7 @@ CKepFloat FeltForceRatio(const ScenRealForce& force, const ScenTask& objective, 
         ratio = ratio * (kFixedOne - failedGuards);
     const KSSize<int32_t> offset = force.GetLocation() - mission.GetLocation();
     if (offset.IsShorterThan(kNearMetres))
-        ratio = ratio * (offset.IsShorterThan(kCloseMetres) ? kCloseFactor : kNearFactor);
+        ratio = ratio * (offset.IsShorterThan(kCloseMetres) ? kCloseObjectiveFactor : kNearObjectiveFactor);
     return ratio * WeightOfWholeAttack(force, objective, mission);
 }
 

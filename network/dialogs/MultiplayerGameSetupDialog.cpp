@@ -21,10 +21,9 @@
 
 namespace {
 
-constexpr short kScenarioPartTop = 24;
 constexpr short kRightColumn = 300;
 constexpr short kRightWidth = 173;
-constexpr short kAddressRow = kScenarioPartTop + 184;
+constexpr short kAddressRow = ScenarioSetupDialog::kScenarioPartBottom;
 constexpr short kButtonRow = kAddressRow + 34;
 
 // Each player's side button has a row of its own under the name: a side item names the side and its
@@ -65,7 +64,8 @@ std::vector<platform::DialogItemTemplate> AddressAndButtonItems() {
 
 platform::DialogTemplate SetupTemplate() {
     std::vector<platform::DialogItemTemplate> items = PlayerAndChatItems();
-    for (platform::DialogItemTemplate& item : ScenarioSetupDialog::ScenarioPartItems(kScenarioPartTop))
+    for (platform::DialogItemTemplate& item :
+         ScenarioSetupDialog::ScenarioPartItems(ScenarioSetupDialog::kScenarioPartTop))
         items.push_back(std::move(item));
     for (platform::DialogItemTemplate& item : AddressAndButtonItems())
         items.push_back(std::move(item));

@@ -46,8 +46,11 @@ public:
     static int NearestOrdersDelayNotch(CKepFloat delay);
     static CKepFloat OrdersDelayOfNotch(int notch);
     static const char* OrdersDelayName(int notch);
-    // The scenario part of a dialog template, its top at the row given (dialog units).
+    // The scenario part of a dialog template, its top at the row given (dialog units). Both set-up
+    // dialogs put it at the same place, their own rows below it.
     static std::vector<platform::DialogItemTemplate> ScenarioPartItems(short top);
+    static constexpr short kScenarioPartTop = 24;
+    static constexpr short kScenarioPartBottom = kScenarioPartTop + 184;
 
     void OnInitDialog() override;
     void ReceiveNotification(int code, WGControl* sender) override;

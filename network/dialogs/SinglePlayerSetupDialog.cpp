@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr short kScenarioPartTop = 24;
-constexpr short kButtonRow = kScenarioPartTop + 184;
+constexpr short kBeginButtonRow = ScenarioSetupDialog::kScenarioPartBottom;
 
 platform::DialogTemplate SinglePlayerTemplate() {
     std::vector<platform::DialogItemTemplate> items = {
@@ -15,15 +14,16 @@ platform::DialogTemplate SinglePlayerTemplate() {
         GNDialogItem(SinglePlayerSetupDialog::kPlayAsId, "ComboBox",
                      CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "", 50, 7, 243, 60),
     };
-    for (platform::DialogItemTemplate& item : ScenarioSetupDialog::ScenarioPartItems(kScenarioPartTop))
+    for (platform::DialogItemTemplate& item :
+         ScenarioSetupDialog::ScenarioPartItems(ScenarioSetupDialog::kScenarioPartTop))
         items.push_back(std::move(item));
+    items.push_back(GNDialogItem(IDOK, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, "Begin Game", 180,
+                                 kBeginButtonRow, 55, 14));
     items.push_back(
-        GNDialogItem(IDOK, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, "Begin Game", 180, kButtonRow, 55, 14));
-    items.push_back(
-        GNDialogItem(IDCANCEL, "Button", BS_PUSHBUTTON | WS_TABSTOP, "Cancel", 238, kButtonRow, 55, 14));
+        GNDialogItem(IDCANCEL, "Button", BS_PUSHBUTTON | WS_TABSTOP, "Cancel", 238, kBeginButtonRow, 55, 14));
     return platform::DialogTemplate{.caption = "New Game Options",
                                     .cx = 300,
-                                    .cy = kButtonRow + 20,
+                                    .cy = kBeginButtonRow + 20,
                                     .fontName = "MS Sans Serif",
                                     .pointSize = 8,
                                     .style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER,

@@ -65,10 +65,6 @@ bool IsKnownOnMap(const ScenIntelEnemyForce* record) {
     return record && record->GetRealForce() && record->IsOnMap();
 }
 
-bool IsNearer(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b, int32_t range) {
-    return (a - b).IsShorterThan(range);
-}
-
 KSPoint<int32_t> ControlCellCentre(int32_t x, int32_t y) {
     return {kControlCell * x + kControlCell / 2, kControlCell * y + kControlCell / 2};
 }

@@ -24,10 +24,6 @@ constexpr int32_t kHalfDiagonal = 2908;
 const KSDuration kRecentSighting(10);
 constexpr CKepFloat kSeenQuality = CKepFloat::FromRaw(2048);
 
-bool IsNearer(const KSPoint<int32_t>& a, const KSPoint<int32_t>& b, int32_t distance) {
-    return (a - b).IsShorterThan(distance);
-}
-
 // The radius a task covers around its location for the route tests.
 int32_t GetTaskReach(const ScenTask& task) {
     return (task.GetStoredFrontage() + task.GetStoredDepth()) / 4;

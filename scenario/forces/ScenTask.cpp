@@ -650,6 +650,11 @@ ForceGroupValues* ScenTask::GetForceGroupValues(bool recompute) const {
     return group ? group->GetValues(recompute) : nullptr;
 }
 
+int32_t ScenTask::GetPersonnel() const {
+    const ForceGroupValues* values = GetForceGroupValues(false);
+    return values ? values->personnel : 0;
+}
+
 ScenVictoryCondition* ScenTask::FindVictoryCondition() const {
     const ScenScenario* scenario = ScenScenario::Get();
     if (!scenario)

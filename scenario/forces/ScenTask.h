@@ -379,6 +379,8 @@ public:
     ScenSide* GetSide() const;
     // Null without a group.
     ForceGroupValues* GetForceGroupValues(bool recompute) const;
+    // The personnel of the task's group as last worked out; 0 without a group.
+    int32_t GetPersonnel() const;
     // What the task's force faces, worked out at most once a game minute unless forced; made on
     // first use and never stored.
     ScenForceSituation& GetSituation(bool force);

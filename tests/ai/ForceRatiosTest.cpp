@@ -15,7 +15,7 @@ IntelStrengthSummary Summary(const std::array<uint16_t, IntelStrengthSummary::kS
 }
 
 // A group of full effectiveness whose only fire is its bombardment value.
-ForceGroupValues Group(int32_t personnel, int32_t bombardment) {
+ForceGroupValues FiringGroup(int32_t personnel, int32_t bombardment) {
     ForceGroupValues values;
     values.effectiveness = kAll;
     values.personnel = personnel;
@@ -37,10 +37,10 @@ TEST(ForceRatios, AnEnemyOfNobodyIsOverwhelmedWhateverTheGroup) {
 TEST(ForceRatios, FirepowerRatiosDecideOutrightWhenASideHasNone) {
     const IntelStrengthSummary enemy = Summary({10, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(GetGroupFirepowerRatio(ForceGroupValues{}, IntelStrengthSummary{}, kAll, kAll), kAll);
-    EXPECT_EQ(GetGroupFirepowerRatio(Group(0, 10), IntelStrengthSummary{}, kAll, kAll), CKepFloat(20));
+    EXPECT_EQ(GetGroupFirepowerRatio(FiringGroup(0, 10), IntelStrengthSummary{}, kAll, kAll), CKepFloat(20));
     EXPECT_EQ(GetGroupFirepowerRatio(ForceGroupValues{}, enemy, kAll, kAll), FixedRaw(41));
     // 40 against 10 plus a tenth of 100 men.
-    EXPECT_EQ(GetGroupFirepowerRatio(Group(0, 40), Summary({10, 0, 0, 0, 0, 0, 100, 0}), kAll, kAll),
+    EXPECT_EQ(GetGroupFirepowerRatio(FiringGroup(0, 40), Summary({10, 0, 0, 0, 0, 0, 100, 0}), kAll, kAll),
               CKepFloat(2));
 }
 
@@ -63,8 +63,9 @@ TEST(ForceRatios, TheNumbersRootIsHeldToAQuarterAndFourAndWeaponsWeighUpToAQuart
 // 1280 men with 132 of fire against the default platoon (25 + 80 / 10): x = 4.0, n = 1280 / 80 =
 // 16, root 2: 8.0. A group of 100 men is matched against itself at three tenths.
 TEST(ForceRatios, WithoutAKnownEnemyTheAssumedRatioTakesThePlatoonOrTheGroupsShadow) {
-    EXPECT_EQ(EstimateForceRatioAssumed(Group(1280, 132), IntelStrengthSummary{}, kAll, kAll), CKepFloat(8));
-    const ForceGroupValues small = Group(100, 12);
+    EXPECT_EQ(EstimateForceRatioAssumed(FiringGroup(1280, 132), IntelStrengthSummary{}, kAll, kAll),
+              CKepFloat(8));
+    const ForceGroupValues small = FiringGroup(100, 12);
     EXPECT_EQ(EstimateForceRatioAssumed(small, IntelStrengthSummary{}, kAll, kAll),
               EstimateForceRatio(small, Summary({0, 0, 0, 0, 0, 0, 30, 30}), kAll, kAll));
     // A known enemy is taken as it is.

@@ -14,8 +14,8 @@ void PrintTo(const Bezier::Point& point, std::ostream* stream) {
 
 namespace {
 
-using Point = Bezier::Point;
-using Points = std::vector<Point>;
+using BezierPoint = Bezier::Point;
+using Points = std::vector<BezierPoint>;
 
 struct Corner {
     int32_t x;
@@ -34,7 +34,7 @@ Points Outline(std::initializer_list<Corner> corners) {
 // The quadratic arc from start through control to end at t = k/8. Its Bernstein weights are
 // (8 - k)^2, 2k(8 - k) and k^2 over 64, so each coordinate is a weighted sum divided by 64,
 // rounded down.
-Points Arc(Point start, Point control, Point end) {
+Points Arc(BezierPoint start, BezierPoint control, BezierPoint end) {
     Points arc;
     for (int64_t k = 0; k <= 8; ++k) {
         const int64_t a = (8 - k) * (8 - k);
@@ -62,7 +62,7 @@ TEST(BezierTest, CurvedCornerBecomesAnArc) {
     const Points arc = Arc({-3, 5}, {17, -11}, {40, 23});
     EXPECT_EQ(outline, Joined({{{-3, 5}}, arc, {{40, 23}}}));
     // Halfway: (16 * -3 + 32 * 17 + 16 * 40) / 64 = 17.75 and (16 * 5 + 32 * -11 + 16 * 23) / 64 = 1.5.
-    EXPECT_EQ(arc[4], (Point{17, 1}));
+    EXPECT_EQ(arc[4], (BezierPoint{17, 1}));
 }
 
 TEST(BezierTest, NeighbouringCurvedCornersMeetHalfway) {

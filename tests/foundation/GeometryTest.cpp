@@ -1,6 +1,7 @@
 #include "foundation/GridLoc.h"
 #include "foundation/KSGeometry.h"
 #include "persistence/CKepStreamArchive.h"
+#include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/StreamBytes.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,6 @@ using Size = KSSize<int32_t>;
 using FixedSize = KSSize<CKepFloat>;
 using Polar = KSPolarCoord<int32_t>;
 using FixedPolar = KSPolarCoord<CKepFloat>;
-
-// Little-endian 32-bit words.
-std::string Words(std::initializer_list<int32_t> words) {
-    std::string bytes;
-    for (const int32_t word : words)
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<char>((static_cast<uint32_t>(word) >> shift) & 0xff));
-    return bytes;
-}
 
 TEST(GeometryTest, PointArithmetic) {
     const Point a(5, 7);
@@ -170,41 +162,41 @@ TEST(GeometryTest, StoredForms) {
     EXPECT_EQ(StoreToBytes(point), std::string("\x01\x00\x00\x00\xfe\xff\xff\xff", 8));
 
     Size size(-300, 70000);
-    EXPECT_EQ(StoreToBytes(size), Words({-300, 70000}));
+    EXPECT_EQ(StoreToBytes(size), kepbytes::WordString({-300, 70000}));
 
     KSRect<int32_t> rect(-1, 2, 300, 40000);
-    EXPECT_EQ(StoreToBytes(rect), Words({-1, 2, 300, 40000}));
+    EXPECT_EQ(StoreToBytes(rect), kepbytes::WordString({-1, 2, 300, 40000}));
 
     Polar polar(FixedRaw(-6433), 25);
-    EXPECT_EQ(StoreToBytes(polar), Words({-6433, 25}));
+    EXPECT_EQ(StoreToBytes(polar), kepbytes::WordString({-6433, 25}));
 
     KSPoint<CKepFloat> fixedPoint(FixedRaw(6144), FixedRaw(-1));
-    EXPECT_EQ(StoreToBytes(fixedPoint), Words({6144, -1}));
+    EXPECT_EQ(StoreToBytes(fixedPoint), kepbytes::WordString({6144, -1}));
 
     FixedSize fixedSize(FixedRaw(-1024), FixedRaw(4096));
-    EXPECT_EQ(StoreToBytes(fixedSize), Words({-1024, 4096}));
+    EXPECT_EQ(StoreToBytes(fixedSize), kepbytes::WordString({-1024, 4096}));
 
     FixedPolar fixedPolar(FixedRaw(12867), FixedRaw(8192));
-    EXPECT_EQ(StoreToBytes(fixedPolar), Words({12867, 8192}));
+    EXPECT_EQ(StoreToBytes(fixedPolar), kepbytes::WordString({12867, 8192}));
 
     GridLoc grid(3, -4);
-    EXPECT_EQ(StoreToBytes(grid), Words({3, -4}));
+    EXPECT_EQ(StoreToBytes(grid), kepbytes::WordString({3, -4}));
 
     ControlGridLoc control(-7, 8);
-    EXPECT_EQ(StoreToBytes(control), Words({-7, 8}));
+    EXPECT_EQ(StoreToBytes(control), kepbytes::WordString({-7, 8}));
 }
 
 TEST(GeometryTest, StoredFormsReadBack) {
-    const auto rect = LoadFromBytes<KSRect<int32_t>>(Words({-1, 2, 300, 40000}));
+    const auto rect = LoadFromBytes<KSRect<int32_t>>(kepbytes::WordString({-1, 2, 300, 40000}));
     EXPECT_EQ(rect.GetTopLeft(), Point(-1, 2));
     EXPECT_EQ(rect.GetBottomRight(), Point(300, 40000));
 
-    const auto polar = LoadFromBytes<FixedPolar>(Words({12867, 8192}));
+    const auto polar = LoadFromBytes<FixedPolar>(kepbytes::WordString({12867, 8192}));
     EXPECT_EQ(polar.GetAngle().GetRaw(), 12867);
     EXPECT_EQ(polar.GetRadius().GetRaw(), 8192);
 
-    EXPECT_EQ(LoadFromBytes<GridLoc>(Words({3, -4})), GridLoc(3, -4));
-    EXPECT_EQ(LoadFromBytes<ControlGridLoc>(Words({-7, 8})), ControlGridLoc(-7, 8));
+    EXPECT_EQ(LoadFromBytes<GridLoc>(kepbytes::WordString({3, -4})), GridLoc(3, -4));
+    EXPECT_EQ(LoadFromBytes<ControlGridLoc>(kepbytes::WordString({-7, 8})), ControlGridLoc(-7, 8));
 }
 
 // The cell size and map extent are process-wide; every test leaves them as it found them.

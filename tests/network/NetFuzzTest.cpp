@@ -13,7 +13,7 @@ namespace {
 constexpr int kRounds = 2000;
 constexpr int32_t kHighestId = 1000;
 
-class CountingServer : public RecordingServer {
+class FaultCountingServer : public RecordingServer {
 public:
     bool AcceptConnection(NetServerConnection* connection) override {
         ++accepted;
@@ -45,7 +45,7 @@ std::vector<std::vector<uint8_t>> ValidFrames() {
 TEST(NetFuzzTest, AHostilePeerEndsOnlyItsOwnConnection) {
     NetEventLoop loop;
     AfxSocketInit();
-    CountingServer server;
+    FaultCountingServer server;
     auto* listener = new Win32TCPIPListener;
     listener->SetPort(0);
     server.AddListener(listener);

@@ -3,6 +3,7 @@
 #include "persistence/CKepObjectRef.h"
 #include "persistence/CKepPtr.h"
 #include "persistence/CKepStreamArchive.h"
+#include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/TestObjects.h"
 #include "tests/fixtures/TraceCapture.h"
 
@@ -31,15 +32,6 @@ public:
     using CKepStreamReadArchive::CKepStreamReadArchive;
     CKepDatabase* GetDatabase() const override { return CKepArchive::GetDatabase(); }
 };
-
-// Little-endian 32-bit words, as the archives write them.
-std::string Words(std::initializer_list<int32_t> words) {
-    std::string bytes;
-    for (int32_t word : words)
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<char>(static_cast<uint32_t>(word) >> shift));
-    return bytes;
-}
 
 std::string Store(CKepStorable& value) {
     std::ostringstream stream;
@@ -170,14 +162,14 @@ TEST_F(ReferenceTest, StoredPointerWritesClassAndObjectID) {
     EXPECT_EQ(Store(pointer), std::string("\x24\0\0\0\x04\x03\x02\x01", 8));
 
     CKepPtr<TestRecord> null;
-    EXPECT_EQ(Store(null), Words({-255, -1}));
+    EXPECT_EQ(Store(null), kepbytes::WordString({-255, -1}));
 }
 
 TEST_F(ReferenceTest, StoredPointerReadsBackThroughTheDatabase) {
     CPtr<TestRecord> record = Add();
     CPtr<TestPayload> payload = new TestPayload(3);
     database.Add(payload);
-    const std::string bytes = Words({TestRecord::kClassID, record->GetObjectID()});
+    const std::string bytes = kepbytes::WordString({TestRecord::kClassID, record->GetObjectID()});
 
     CKepPtr<TestRecord> read;
     ReadWithDatabase(read, bytes, &database);
@@ -189,12 +181,12 @@ TEST_F(ReferenceTest, StoredPointerReadsBackThroughTheDatabase) {
     ReadWithDatabase(read, bytes, nullptr);
     EXPECT_EQ(read.Get(), nullptr);
     read = record.Get();
-    ReadWithDatabase(read, Words({-255, -1}), &database);
+    ReadWithDatabase(read, kepbytes::WordString({-255, -1}), &database);
     EXPECT_EQ(read.Get(), nullptr);
 
     // The stored pair names an object of another class than the pointer holds.
     read = record.Get();
-    ReadWithDatabase(read, Words({TestPayload::kClassID, payload->GetObjectID()}), &database);
+    ReadWithDatabase(read, kepbytes::WordString({TestPayload::kClassID, payload->GetObjectID()}), &database);
     EXPECT_EQ(read.Get(), nullptr);
     EXPECT_EQ(payload->GetRefCount(), 2);
 }
@@ -332,7 +324,7 @@ TEST_F(ReferenceTest, UnresolvedIDPointerIsDangling) {
         SCOPED_TRACE(c.what);
         CKepIDPtr<TestRecord> pointer;
         pointer.SetDatabase(&database);
-        ReadFromStream(pointer, Words({c.classID, c.objectID}));
+        ReadFromStream(pointer, kepbytes::WordString({c.classID, c.objectID}));
         EXPECT_TRUE(pointer.IsDangling());
         EXPECT_EQ(pointer.GetClassID(), -255);
         EXPECT_EQ(pointer.GetRef().GetEntry(), nullptr);
@@ -340,7 +332,7 @@ TEST_F(ReferenceTest, UnresolvedIDPointerIsDangling) {
 
         CKepIDPtr<TestRecord> another;
         another.SetDatabase(&database);
-        ReadFromStream(another, Words({TestRecord::kClassID, 12345}));
+        ReadFromStream(another, kepbytes::WordString({TestRecord::kClassID, 12345}));
         EXPECT_TRUE(pointer == another);
         EXPECT_FALSE(pointer == CKepIDPtr<TestRecord>());
         EXPECT_FALSE(pointer == bound);
@@ -522,7 +514,7 @@ TEST_F(ReferenceTest, IDPointerResolvesThroughAFunctionSource) {
     g_functionDatabase = &database;
     CKepIDPtr<TestRecord> pointer;
     pointer.SetFunction(FunctionDatabase);
-    ReadFromStream(pointer, Words({TestRecord::kClassID, record->GetObjectID()}));
+    ReadFromStream(pointer, kepbytes::WordString({TestRecord::kClassID, record->GetObjectID()}));
     EXPECT_EQ(pointer.GetKind(), CKepDatabaseSource::kFunction);
     EXPECT_EQ(pointer.Get(), record.Get());
     g_functionDatabase = nullptr;

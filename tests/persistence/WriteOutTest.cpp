@@ -23,7 +23,7 @@ using Lines = std::vector<std::string>;
 
 constexpr int32_t kRecord = TestRecord::kClassID;
 constexpr int32_t kPayload = TestPayload::kClassID;
-constexpr int32_t kNotFound = CKepObjectRef::kNoClass;
+constexpr int32_t kNoClassFound = CKepObjectRef::kNoClass;
 // A class ID no test class uses.
 constexpr int32_t kUnknownClass = 199;
 const std::string kRebuilding = "Couldn't load index - attempting to rebuild it...\n";
@@ -306,7 +306,7 @@ TEST_F(WriteOutTest, MissingIndexIsRebuiltFromTheNodeHeaders) {
     EXPECT_EQ(db.GetNextObjectID(), 6);
     EXPECT_EQ(ValueOf(db, 2), 2);
     EXPECT_EQ(ValueOf(db, 5), 5);
-    EXPECT_EQ(db.Find(kRecord, 4, true).GetClassID(), kNotFound);
+    EXPECT_EQ(db.Find(kRecord, 4, true).GetClassID(), kNoClassFound);
 
     for (int32_t value : {6, 7, 8})
         db.Add(new TestRecord(value));
@@ -422,7 +422,7 @@ TEST_F(WriteOutTest, RebuildReportsDamagedChainsAndClosesTheFile) {
         CKepDatabase db;
         ASSERT_TRUE(db.Open(path, CKepDatabase::kReadWrite));
         TraceCapture trace;
-        EXPECT_EQ(db.Find(kPayload, 1, false).GetClassID(), kNotFound);
+        EXPECT_EQ(db.Find(kPayload, 1, false).GetClassID(), kNoClassFound);
         Lines expected{kRebuilding};
         expected.insert(expected.end(), c.messages.begin(), c.messages.end());
         EXPECT_EQ(trace.lines, expected);
@@ -668,7 +668,7 @@ TEST_F(WriteOutTest, FailedCommitLeavesTheFileAndALaterCommitSavesEverything) {
     ASSERT_TRUE(db.Open(path, CKepDatabase::kReadOnly));
     EXPECT_EQ(ValueOf(db, 1), 11);
     EXPECT_EQ(ValueOf(db, 4), 40);
-    EXPECT_EQ(db.Find(kRecord, 2, true).GetClassID(), kNotFound);
+    EXPECT_EQ(db.Find(kRecord, 2, true).GetClassID(), kNoClassFound);
 }
 
 TEST_F(WriteOutTest, FailedSaveAsCreatesNothingAndALaterSaveAsWritesEverything) {

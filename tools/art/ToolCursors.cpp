@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kSize = GameArtFiles::kCursorSize;
+constexpr int kCursorSide = GameArtFiles::kCursorSize;
 constexpr SkinColour kCursorInk{16, 16, 16};
 constexpr SkinColour kCursorLight{250, 250, 250};
 constexpr SkinColour kGlass{176, 214, 236};
@@ -126,7 +126,7 @@ void PaintUnitToUnit(SkinCanvas& canvas) {
 } // namespace
 
 SkinCanvas PaintToolCursor(int resource) {
-    SkinCanvas canvas(kSize, kSize, kCursorTransparent);
+    SkinCanvas canvas(kCursorSide, kCursorSide, kCursorTransparent);
     const CursorDesign design = Designs().at(resource);
     switch (design.shape) {
     case CursorShape::Pointer:
@@ -154,7 +154,7 @@ SkinCanvas PaintToolCursor(int resource) {
 
 SkinCanvas ToolCursorContactSheet() {
     constexpr int kScale = 3;
-    constexpr int kCell = kSize * kScale + 8;
+    constexpr int kCell = kCursorSide * kScale + 8;
     constexpr int kColumns = 7;
     const int count = GameArtFiles::kLastCursor - GameArtFiles::kFirstCursor + 1;
     SkinCanvas sheet(kColumns * kCell + 8, (count + kColumns - 1) / kColumns * kCell + 8, {128, 136, 120});
@@ -164,8 +164,8 @@ SkinCanvas ToolCursorContactSheet() {
         const GameArtFiles::CursorArt art = GameArtFiles::CursorOf(resource);
         const int left = 8 + index % kColumns * kCell;
         const int top = 8 + index / kColumns * kCell;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
+        for (int y = 0; y < kCursorSide; ++y)
+            for (int x = 0; x < kCursorSide; ++x) {
                 const SkinColour colour = cursor.Get(x, y);
                 const bool hotSpot = x == art.hotX && y == art.hotY;
                 if (hotSpot || colour.red != 255 || colour.green != 0 || colour.blue != 255)

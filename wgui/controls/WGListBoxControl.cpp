@@ -13,7 +13,6 @@ constexpr COLORREF kFrameColor = RGB(32, 32, 16);
 constexpr COLORREF kItemColor = RGB(255, 255, 192);
 constexpr COLORREF kSelectionColor = RGB(0, 0, 0);
 constexpr int kRowPadding = 4;
-constexpr int kScrollStep = 15;
 constexpr const char* kMeasuredLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 } // namespace
@@ -109,7 +108,7 @@ void WGListBoxControl::Draw(CDC* dc) {
         for (int index = 0; index < static_cast<int>(m_items.size()); ++index)
             total += GetItemHeight(dc, index) + kRowPadding;
         m_scrollBar->SetScrollParams(0, std::max(total, static_cast<int>(rows.Height())), rows.Height(),
-                                     kScrollStep, kept);
+                                     WGScrollBarControl::kOwnerLineStep, kept);
         m_layoutValid = true;
     }
     const int saved = dc->SaveDC();

@@ -15,6 +15,8 @@ public:
     void Create(CRect rect, WGContainerControl* parent);
     // A new scroll bar inside the one-pixel frame at the right edge of its owner (a list or text field).
     static WGScrollBarControl* CreateAtRightEdge(WGContainerControl* owner);
+    // The pixels an owner's content moves for one click of an arrow.
+    static constexpr int kOwnerLineStep = 15;
     // Stores the range, page and step, and the value clamped; invalidates in every case.
     void SetScrollParams(int minimum, int maximum, int page, int step, int value);
     // Clamped; stored and invalidated only when it changes.

@@ -8,7 +8,7 @@ namespace {
 
 constexpr COLORREF kBoxedTextColor = RGB(255, 255, 192);
 constexpr COLORREF kTextColor = RGB(200, 200, 175);
-constexpr COLORREF kFrameColor = RGB(32, 32, 16);
+constexpr COLORREF kBoxFrameColor = RGB(32, 32, 16);
 
 } // namespace
 
@@ -42,7 +42,7 @@ void WGStaticTextControl::Draw(CDC* dc) {
     else if (m_flags & kWGStaticTextRight)
         format |= DT_RIGHT;
     if (m_flags & kWGStaticTextBoxed) {
-        dc->Draw3dRect(&area, kFrameColor, kFrameColor);
+        dc->Draw3dRect(&area, kBoxFrameColor, kBoxFrameColor);
         area.DeflateRect(1, 1);
         WGGraphics::DrawPanelPatch(dc, area);
         format |= DT_VCENTER;

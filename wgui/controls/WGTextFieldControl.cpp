@@ -17,7 +17,6 @@ constexpr COLORREF kEditableText = RGB(255, 255, 224);
 constexpr COLORREF kReadOnlyText = RGB(255, 255, 192);
 constexpr COLORREF kCaretColor = RGB(255, 255, 192);
 constexpr COLORREF kSelectionBackground = RGB(255, 255, 224);
-constexpr int kScrollStep = 15;
 // Text is drawn into a rectangle this tall, so that long texts are not cut by it.
 constexpr int kUnboundedHeight = 10000;
 
@@ -107,7 +106,7 @@ void WGTextFieldControl::Draw(CDC* dc) {
         const int total = std::max(height, static_cast<int>(area.Height()));
         const int value = m_scrollToEnd ? total : m_scrollBar->GetScrollValue();
         m_scrollToEnd = false;
-        m_scrollBar->SetScrollParams(0, total, area.Height(), kScrollStep, value);
+        m_scrollBar->SetScrollParams(0, total, area.Height(), WGScrollBarControl::kOwnerLineStep, value);
         m_layoutValid = true;
     }
     const int scroll = GetScrollPosition();
