@@ -1,5 +1,6 @@
 #include "tests/interface/WholeGamePath.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +23,23 @@ TEST_P(WholeGameSurveyTest, QuitFromTheStartWindowEndsEverythingAndStartsTheSurv
 }
 
 INSTANTIATE_TEST_SUITE_P(SentOrNot, WholeGameSurveyTest, ::testing::Values(0, 1));
+
+// The intro paints on until its timeline, which only a scripted wait moves, has run: a step that
+// must wait for the program to wait fails in its time and ends the program rather than hold the run.
+class WholeGameStuckStepTest : public WholeGamePath {};
+
+TEST_F(WholeGameStuckStepTest, AStepThatTheProgramNeverWaitsInFailsInItsTime) {
+    pictureFolder.reset();
+    Step intro{"intro", {}, [] { return Controller() && Controller()->GetIntroWindow(); }, {}};
+    intro.endsWhilePainting = true;
+    Then(intro);
+    Step stuck{"waiting_on_the_intro", {}, {}, {}};
+    stuck.timeout = std::chrono::seconds(1);
+    Then(stuck);
+    int exitCode = 0;
+    EXPECT_NONFATAL_FAILURE(exitCode = RunProgram("/resolution 800x600"), "painted on and never waited");
+    EXPECT_EQ(exitCode, kStuckExitCode);
+}
 
 // The fixture battle with an order given with the mouse, the speed buttons and Run Until to its
 // end; then a second game of it in the same run played a few minutes, saved, left, loaded again,
