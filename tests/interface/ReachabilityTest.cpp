@@ -1,68 +1,36 @@
+#include "datawindows/DataWindowTemplates.h"
 #include "datawindows/ForceDataWindow.h"
 #include "datawindows/KSPropertySheet.h"
 #include "datawindows/TaskDataWindow.h"
 #include "game/TestFile.h"
-#include "game/Win32GameDocument.h"
-#include "interface/KVEndGameConfirmationDialog.h"
-#include "interface/KVGameWindow.h"
-#include "interface/RunUntilDialog.h"
-#include "interface/ToolSelections.h"
-#include "interface/ToolState.h"
-#include "interface/frontend/CGameControl.h"
 #include "interface/frontend/GameStartupOptionsDialog.h"
 #include "interface/panes/KVDataSummaryControl.h"
 #include "interface/panes/KVForceSummaryPane.h"
 #include "interface/panes/KVObjectiveListBoxControl.h"
+#include "interface/panes/KVPaneTemplates.h"
 #include "interface/panes/KVReinforcementListControl.h"
 #include "interface/panes/KVReinforcementTab.h"
 #include "interface/panes/KVScenarioTab.h"
 #include "interface/panes/KVSummaryPane.h"
-#include "interface/sidebar/KVGameSpeedControl.h"
-#include "interface/sidebar/KVGameTab.h"
-#include "interface/sidebar/KVOrdersTab.h"
-#include "interface/sidebar/KVSideBar.h"
-#include "interface/sidebar/KVToolButton.h"
-#include "interface/sidebar/KVToolPalette.h"
-#include "mapview/GameAnimForce.h"
-#include "mapview/GameAnimManager.h"
-#include "mapview/GameAnimTask.h"
-#include "mapview/GameAnimWayPoint.h"
-#include "mapview/Win32GameView.h"
-#include "network/dialogs/GNScenarioSelectionDialog.h"
+#include "interface/panes/KVTaskEditPane.h"
+#include "interface/panes/KVTaskViewPane.h"
+#include "interface/sidebar/KVOptionsTab.h"
+#include "interface/sidebar/KVViewTab.h"
 #include "network/game/GNMultiPlayerNetwork.h"
-#include "network/game/GNNetwork.h"
 #include "platform/base/ReachRecorder.h"
-#include "platform/testing/InputInjector.h"
-#include "platform/testing/ScreenCapture.h"
-#include "scenario/core/ScenScenario.h"
-#include "tests/fixtures/MenuIdleScript.h"
-#include "tests/fixtures/ModalDialogDriver.h"
-#include "tests/fixtures/QueueOnCreation.h"
-#include "tests/interface/FrontEndFixture.h"
-#include "tests/interface/WGDialogInput.h"
-#include "wgui/controls/WGTabControl.h"
+#include "tests/interface/WholeGamePath.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace {
 
 using platform::ReachRecorder;
-using platform::test::InputInjector;
 using Ids = std::set<int>;
-
-// The rows of the scenario selection's list, in pixels from its top.
-constexpr int kFixtureRow = 5;
-constexpr int kSampleRow = 22;
-
-const std::string kPictures = CORVANE_SCREENSHOT_DIR "/../reach";
+using Reached = ReachRecorder::Kind;
 
 // What a player can reach in the program: every dialog template (with the force data window's
 // pages), every data pane of the side bar and every map tool (4 is the new-task tool).
@@ -71,7 +39,7 @@ const Ids kDialogs = {133, 4002, 14016, 14006, 14018, 14019, 14017, 115, 4001,
 const Ids kPanes = {124, 125, 126, 127, 130, 132, 134, 135, 138, 139, 140, 141, 142, 144};
 // The objective data pane shows an objective's row, and neither battle beside the program offers one:
 // the sample battle's objectives score for their side but are none of its tasks, so no plan holds
-// them. Once one is offered the pane must be reached and this list emptied.
+// them. Once one is offered the walk reaches the pane and this list must be emptied.
 const Ids kPanesWithoutAWay = {134};
 const Ids kTools = {1, 2, 4, 8, 9, 10, 11, 13};
 
@@ -86,443 +54,279 @@ std::string Difference(const Ids& expected, const Ids& recorded) {
     return text.str();
 }
 
-POINT Inside(WGControl* control, int x, int y) {
-    const CPoint corner = control->GetPositionInScreen();
-    return POINT{corner.x + x, corner.y + y};
-}
-
-// The whole program in process as the player meets it: its start with the options dialog, the
-// start window's commands, a game of the sample battle played with mouse and keys, a second game of
-// the fixture battle run to its end, and quit. Every dialog, pane and tool reached is recorded.
-class ReachabilityTest : public FrontEndFixture {
+// The whole game as the player meets it, recorded: the start with the options dialog, host and join
+// as far as they go without a second machine; a game of the sample battle for its objectives and
+// reinforcements, the palette's tabs and every map tool; then the whole-game path through a game of
+// the fixture battle with steps of the walk's own where the path passes by a screen (the task panes
+// and data window, the force panes and data window, Run Until opened and cancelled), saved, left,
+// loaded, surrendered and quit. The battle is not run to its end: the surrender ends it.
+class ReachabilityTest : public WholeGamePath {
 protected:
     ReachabilityTest() {
         TestFile::Instance().SetFastMode(true);
         GNMultiPlayerNetwork::SetPort(0);
-        std::filesystem::remove_all(kPictures);
-        std::filesystem::create_directories(kPictures);
+        pictureFolder = pictureFolder->parent_path() / "reach";
+        std::filesystem::remove_all(*pictureFolder);
     }
     ~ReachabilityTest() override {
         GNMultiPlayerNetwork::SetPort(GNMultiPlayerNetwork::kDefaultPort);
         TestFile::Instance().SetFastMode(false);
     }
 
-    // The program's loop: the waiting messages, what the program does after a message (the changed
-    // selection told, the network events), then its idle work.
-    platform::test::PumpResult Pump() {
-        const platform::test::PumpResult result = FrontEndFixture::Pump();
-        application.AfterMessage();
-        for (LONG count = 0; count < 8 && application.OnIdle(count); ++count) {
-        }
-        FrontEndFixture::Pump();
-        return result;
-    }
-    void Shot(const std::string& name) {
-        Pump();
-        EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen(kPictures + "/" + name + ".png")) << name;
-    }
-    static void ShotOf(HWND window, const std::string& name) {
-        InvalidateRect(window, nullptr, FALSE);
-        UpdateWindow(window);
-        SaveDialogPicture(window, kPictures, name + ".png");
-    }
-    void ClickAt(POINT point) {
-        InputInjector::MoveMouse(point);
-        InputInjector::Click(point);
-        Pump();
-    }
-    void Key(UINT key, char character = 0) {
-        InputInjector::PressKey(key, character);
-        Pump();
-    }
-    // The dialog of the caption, when it is made, is answered by the action; a drawn dialog's button
-    // is clicked at its place.
-    void WhenShown(const std::string& caption, std::function<void(HWND)> action) {
-        onCreation.Add(caption, [caption, action](HWND window) {
-            ShotOf(window, "dialog " + caption);
-            action(window);
-        });
-    }
-    static void ClickButton(HWND window, UINT id) {
-        if (WGDialog* dialog = DialogOf(window))
-            InputInjector::Click(PointIn(*dialog, id, 6, 5));
-        else
-            ModalDialogDriver::ClickItem(window, static_cast<int>(id));
+    // A step after which the dialog, pane or tool of the id has been reached.
+    void ThenReaches(const std::string& name, std::function<std::string()> script, Reached kind, int id) {
+        Then({name, std::move(script), {}, [kind, id] {
+                  EXPECT_EQ(ReachRecorder::Recorded(kind).count(id), 1u) << id << " not reached";
+              }});
     }
 
-    CGameControl* Controller() const { return CGameControl::GetInstance(); }
-    KVGameWindow* GameWindow() const { return Controller() ? Controller()->GetGameWindow() : nullptr; }
-    Win32GameDocument* Document() const {
-        GNNetwork* network = Controller() ? Controller()->GetNetwork() : nullptr;
-        return network ? network->GetDocument() : nullptr;
-    }
-    KVSideBar& SideBar() const { return *GameWindow()->GetSideBar(); }
-    Win32GameView& View() const { return *GameWindow()->GetGameView(); }
-    KVDataSummaryPane* ShownPane() const { return SideBar().GetDataSummary()->GetShownPane(); }
+    void StartupOptionsSteps();
+    void HostAndJoinSteps();
+    void SummarySteps();
+    void PaletteTabSteps();
+    void ToolSteps();
+    void TaskPaneSteps();
+    void ForceSteps();
+    void TaskViewSteps();
+    void RunUntilCancelledSteps();
 
-    // The tab strip is clicked from its left until the tab is the active one.
-    void ClickTab(WGTabControl& tabs, int index) {
-        for (int x = 4; x < tabs.GetControlRect().Width() && tabs.GetActiveTab() != index; x += 8)
-            ClickAt(Inside(&tabs, x, 6));
-        EXPECT_EQ(tabs.GetActiveTab(), index);
+    static KVSummaryPane* SummaryPane() {
+        return dynamic_cast<KVSummaryPane*>(SideBar()->GetDataSummary()->GetShownPane());
     }
-    // The list is clicked from its top down until the condition holds.
-    void ClickDownUntil(WGControl& list, const std::function<bool()>& done) {
-        for (int y = 3; y < list.GetControlRect().Height() && !done(); y += 4)
-            ClickAt(Inside(&list, 12, y));
+    static KVForceSummaryPane* ForcePane() {
+        return dynamic_cast<KVForceSummaryPane*>(SideBar()->GetDataSummary()->GetShownPane());
     }
-    POINT ScreenPointOf(const KSPoint<int32_t>& map) {
-        CPoint client = View().MapToClient(map);
-        View().ClientToScreen(&client);
-        return POINT{client.x, client.y};
-    }
+    static HWND ItemOfActive(int id) { return GetDlgItem(GetActiveWindow(), id); }
+    // A map point away from the side bar, for the pointer when a key is to reach the map.
+    static std::string OverTheMap() { return "move 500 300\n"; }
 
-public:
-    void StartWithTheOptionsDialog();
-    void StartWindowCommands();
-    void NewGame();
-    void BeginNewGame(int row, const std::string& picture);
-    void SummaryPanes();
-    void PaletteTabs();
-    void ForcePanesAndData();
-    void Tools();
-    void OrdersAndTaskPanes();
-    void GameTabDialogs();
-    void RunToTheEnd();
-    void Quit();
-    void ClickGameTabButton(UINT id);
-    void ChooseFromDeveloperMenu(const std::vector<UINT>& keys);
-    void PlayMinutes(int minutes);
-    bool RunUntil(const std::function<bool()>& done);
-
-protected:
-    ModalDialogDriver driver;
-    QueueOnCreation onCreation{driver};
     platform::ReachRecording recording;
 };
 
 // No resolution on the command line: the options dialog asks, and 800 x 600 is chosen.
-void ReachabilityTest::StartWithTheOptionsDialog() {
-    ChosenScreenResolution() = ScreenResolution{};
-    application.WriteProfileInt("Feedback", "Sent", 1);
-    driver.Then([](HWND dialog) {
-        ShotOf(dialog, "01 startup options");
-        ModalDialogDriver::ClickItem(dialog, GameStartupOptionsDialog::kResolutions[0].radioButtonId);
-        ModalDialogDriver::ClickItem(dialog, IDOK);
-    });
-    application.m_lpCmdLine = "";
-    ASSERT_TRUE(application.InitInstance());
-    Key(VK_SPACE);
-    ASSERT_NE(Controller(), nullptr);
-    ASSERT_NE(Controller()->GetStartWindow(), nullptr);
-    Shot("02 start window");
+void ReachabilityTest::StartupOptionsSteps() {
+    Then({"startup_options", {}, [] { return ActiveCaption() == "Startup Options"; }, {}});
+    // The intro that follows paints on until it ends.
+    Step chosen{
+        "startup_options_chosen",
+        [] {
+            return Click(CentreOf(ItemOfActive(GameStartupOptionsDialog::kResolutions[0].radioButtonId))) +
+                   Click(CentreOf(ItemOfActive(IDOK)));
+        },
+        {},
+        {}};
+    chosen.endsWhilePainting = true;
+    Then(chosen);
 }
 
-// About, then host and join as far as their dialogs go without a second machine.
-void ReachabilityTest::StartWindowCommands() {
-    WhenShown("About Corvane Ridge", [](HWND window) { ClickButton(window, IDOK); });
-    ClickAt({612, 450});
-    WhenShown("Multiplayer Host Setup", [](HWND window) { ClickButton(window, IDOK); });
-    WhenShown("Network Game Setup", [](HWND window) { ClickButton(window, IDCANCEL); });
-    ClickAt({291, 383});
-    WhenShown("Multiplayer Client Setup", [](HWND window) { ClickButton(window, IDCANCEL); });
-    ClickAt({260, 452});
-    ASSERT_NE(Controller()->GetStartWindow(), nullptr);
+// Host up to the network set-up dialog and join up to its own, each cancelled: there is no second
+// machine.
+void ReachabilityTest::HostAndJoinSteps() {
+    Then({"host_setup",
+          [] { return Click(StartButton(StartupWindow::kHost)) + Wait(300); },
+          {},
+          [] { EXPECT_EQ(ActiveCaption(), "Multiplayer Host Setup"); }});
+    Then({"network_game_setup",
+          [] { return Click(ControlPoint(IDOK)) + Wait(300); },
+          {},
+          [] { EXPECT_EQ(ActiveCaption(), "Network Game Setup"); }});
+    Then({"host_cancelled",
+          [] { return Click(ControlPoint(IDCANCEL)) + Wait(300); },
+          [] { return Controller()->GetStartWindow() != nullptr && ActiveDialog() == nullptr; },
+          {}});
+    Then({"join_setup",
+          [] { return Click(StartButton(StartupWindow::kJoin)) + Wait(300); },
+          {},
+          [] { EXPECT_EQ(ActiveCaption(), "Multiplayer Client Setup"); }});
+    Then({"join_cancelled",
+          [] { return Click(ControlPoint(IDCANCEL)) + Wait(300); },
+          [] { return Controller()->GetStartWindow() != nullptr && ActiveDialog() == nullptr; },
+          {}});
 }
 
-// "New": the sample battle, listed second, with its reinforcements, and its options as they come.
-void ReachabilityTest::NewGame() {
-    BeginNewGame(kSampleRow, "03 sample battle");
+// Nothing selected: the summary's objectives, "Destroy the Enemy" and an objective's own row, and
+// its reinforcements with one of them.
+void ReachabilityTest::SummarySteps() {
+    ThenReaches(
+        "destroy_the_enemy", [] { return Click(RowPoint(SummaryPane()->GetScenarioTab()->GetList(), 0)); },
+        Reached::Pane, KVPaneTemplates::kEnemyKills);
+    // The rows after "Destroy the Enemy" are the side's objectives, when its plan holds any.
+    Then({"objective_data",
+          [] {
+              KVObjectiveListBoxControl* list = SummaryPane()->GetScenarioTab()->GetList();
+              return list->GetRows().size() > 1 ? Click(RowPoint(list, 1)) : std::string();
+          },
+          {},
+          {}});
+    ThenReaches(
+        "reinforcements",
+        [] { return Click(TabPoint(SummaryPane()->GetTabs(), KVSummaryPane::kReinforcementsTab)); },
+        Reached::Pane, KVPaneTemplates::kReinforcements);
+    ThenReaches(
+        "reinforcement_data",
+        [] { return Click(RowPoint(SummaryPane()->GetReinforcementTab()->GetList(), 0)); }, Reached::Pane,
+        KVPaneTemplates::kReinforcementData);
 }
 
-// The scenario at the row of the selection's list, with its options as they come; the game paused.
-void ReachabilityTest::BeginNewGame(int row, const std::string& picture) {
-    WhenShown("Select Scenario", [row](HWND window) {
-        WGDialog* selection = DialogOf(window);
-        ASSERT_NE(selection, nullptr);
-        InputInjector::Click(PointIn(*selection, GNScenarioSelectionDialog::kScenarioListId, 10, row));
-        RunDialogMessages();
-        InputInjector::Click(PointIn(*selection, IDOK, 6, 5));
-    });
-    WhenShown("New Game Options", [](HWND window) { ClickButton(window, IDOK); });
-    ClickAt({190, 288});
-    ASSERT_NE(GameWindow(), nullptr);
-    ASSERT_NE(Document(), nullptr);
-    Document()->SetGameSpeed(0);
-    Shot(picture);
+// The palette's view and options tabs, then its orders tab again.
+void ReachabilityTest::PaletteTabSteps() {
+    const auto clickPaletteTab = [](int tab) {
+        return [tab] { return Click(TabPoint(SideBar()->GetToolPalette()->GetTabControl(), tab)); };
+    };
+    ThenReaches("view_tab", clickPaletteTab(1), Reached::Pane, KVViewTab::kDialogId);
+    ThenReaches("options_tab", clickPaletteTab(2), Reached::Pane, KVOptionsTab::kDialogId);
+    Then({"orders_tab", clickPaletteTab(0), {}, {}});
 }
 
-// Nothing selected: the summary with its objectives, each kind of objective row, and the
-// reinforcements with one of them.
-void ReachabilityTest::SummaryPanes() {
-    auto* summary = dynamic_cast<KVSummaryPane*>(ShownPane());
-    ASSERT_NE(summary, nullptr);
-    KVObjectiveListBoxControl* objectives = summary->GetScenarioTab()->GetList();
-    const size_t rows = objectives->GetRows().size();
-    Ids kinds;
-    for (int y = 3; y < objectives->GetControlRect().Height() && kinds.size() < rows; y += 4) {
-        ClickAt(Inside(objectives, 12, y));
-        if (const KVObjectiveListBoxControl::Row* row = objectives->GetSelectedRow())
-            kinds.insert(static_cast<int>(row - objectives->GetRows().data()));
-    }
-    Shot("04 objectives");
-    ClickTab(*summary->GetTabs(), KVSummaryPane::kReinforcementsTab);
-    KVReinforcementListControl* reinforcements = summary->GetReinforcementTab()->GetList();
-    ClickDownUntil(*reinforcements, [&] { return reinforcements->GetSelectedRow() != nullptr; });
-    Shot("05 reinforcements");
+// Alt holds the magnifier; the letters pick the sight tools, the developer menu the sight area and
+// the path tools, the orders tab's button the air strike. Escape brings the arrow back.
+void ReachabilityTest::ToolSteps() {
+    struct ToolStep {
+        const char* name;
+        std::string keys;
+        int tool;
+    };
+    const ToolStep tools[] = {
+        {"magnifier", Key("VK_MENU"), kToolMag},
+        {"sight_line", Key("l"), kToolLOS},
+        {"unit_to_unit_sight", Key("t"), kToolUnitToUnitLOS},
+        {"sight_area", Key("VK_F12") + Key("t") + Key("VK_DOWN") + Key("VK_RETURN"), kToolLOSArea},
+        {"path",
+         Key("VK_F12") + Key("t") + Key("VK_DOWN") + Key("VK_DOWN") + Key("VK_RIGHT") + Key("VK_RETURN"),
+         kToolPath},
+    };
+    for (const ToolStep& tool : tools)
+        ThenReaches(
+            tool.name, [keys = tool.keys] { return OverTheMap() + keys; }, Reached::Tool, tool.tool);
+    ThenReaches(
+        "air_strike",
+        [] {
+            return Key("VK_ESCAPE") +
+                   Click(CentreOfControl(SideBar()->GetToolPalette()->GetOrdersTab()->GetAirStrikeButton()));
+        },
+        Reached::Tool, kToolAirStrike);
+    Then({"arrow_again",
+          [] { return OverTheMap() + Key("VK_ESCAPE"); },
+          {},
+          [] { EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow); }});
 }
 
-void ReachabilityTest::PaletteTabs() {
-    WGTabControl& tabs = *SideBar().GetToolPalette()->GetTabControl();
-    for (const int tab : {1, 2, 0}) {
-        ClickTab(tabs, tab);
-        Shot("06 palette tab " + std::to_string(tab));
-    }
+// The order's way point clicked brings its edit pane; off the force, so that only the way point lies
+// under the pointer, a double click on it its data window.
+void ReachabilityTest::TaskPaneSteps() {
+    ThenReaches(
+        "task_edit_pane", [this] { return Click(orderPoint) + Wait(300); }, Reached::Pane,
+        KVTaskEditPane::kDialogId);
+    Then({"nothing_selected",
+          [this] {
+              const KSPoint<int32_t> order = MapPointAt(orderPoint);
+              return Click(OnScreen(KSPoint<int32_t>(order.GetX() + 1200, order.GetY() + 1600))) + Wait(600);
+          },
+          {},
+          [] { EXPECT_TRUE(ToolSelections::Instance().GetForces().empty()); }});
+    ThenReaches(
+        "task_data", [this] { return Click(orderPoint) + Click(orderPoint) + Wait(300); }, Reached::Dialog,
+        DataWindowTemplates::kTaskData);
+    Then({"task_data_closed",
+          [] {
+              const auto& open = TaskDataWindow::GetOpenWindows();
+              return open.empty() ? std::string()
+                                  : Click(CentreOf(
+                                        GetDlgItem(open.front()->GetSafeHwnd(), TaskDataWindow::kCancelId)));
+          },
+          [] { return TaskDataWindow::GetOpenWindows().empty(); },
+          {}});
 }
 
-// Tab selects a unit; its pane's tabs are clicked in turn; a double click on it opens its data
+// The ordered force clicked again: its pane's tabs in turn, and a double click opens its data
 // window, whose pages are chosen from its selector.
-void ReachabilityTest::ForcePanesAndData() {
-    InputInjector::MoveMouse({300, 300});
-    Key(VK_TAB);
-    if (ToolSelections::Instance().GetForces().empty()) {
-        InputInjector::KeyDown(VK_SHIFT);
-        Key(VK_TAB);
-        InputInjector::KeyUp(VK_SHIFT);
-        Pump();
-    }
-    ASSERT_EQ(ToolSelections::Instance().GetForces().size(), 1u);
-    auto* pane = dynamic_cast<KVForceSummaryPane*>(ShownPane());
-    ASSERT_NE(pane, nullptr) << (ShownPane() ? typeid(*ShownPane()).name() : "none");
-    for (const int tab : {1, 2, 3, 0})
-        ClickTab(*pane->GetTabs(), tab);
-    Shot("07 force pane");
-
-    const GameAnimForce* unit =
-        dynamic_cast<ToolSelectedForce&>(*ToolSelections::Instance().GetForces().front()).GetForce();
-    InputInjector::DoubleClick(ScreenPointOf(unit->GetPosition()));
-    Pump();
-    ASSERT_EQ(ForceDataWindow::GetOpenWindows().size(), 1u);
-    ForceDataWindow& data = *ForceDataWindow::GetOpenWindows().front();
-    for (int page = 1; page < data.GetPageCount(); ++page) {
-        ModalDialogDriver::ClickItem(data.m_hWnd, KSPropertySheet::kSelectorId);
-        Key(VK_DOWN);
-        Key(VK_RETURN);
-        EXPECT_EQ(data.GetActiveIndex(), page);
-    }
-    Shot("08 force data");
-    data.SendMessage(WM_COMMAND, IDCANCEL);
-    Pump();
+void ReachabilityTest::ForceSteps() {
+    Then({"force_selected",
+          [this] { return Click(OnScreen(orderedForce->GetLocation())) + Wait(300); },
+          [] { return ForcePane() != nullptr; },
+          {}});
+    const std::pair<int, UINT> tabs[] = {
+        {KVForceSummaryPane::kEquipmentTab, KVPaneTemplates::kForceEquipment},
+        {KVForceSummaryPane::kInfoTab, KVPaneTemplates::kForceInfo},
+        {KVForceSummaryPane::kCommanderTab, KVPaneTemplates::kCommander},
+        {KVForceSummaryPane::kStatusTab, KVPaneTemplates::kForceStatus}};
+    for (const auto& [tab, pane] : tabs)
+        ThenReaches(
+            "force_tab_" + std::to_string(tab),
+            [tab] { return Click(TabPoint(ForcePane()->GetTabs(), tab)); }, Reached::Pane,
+            static_cast<int>(pane));
+    ThenReaches(
+        "force_data",
+        [this] {
+            const POINT unit = OnScreen(orderedForce->GetLocation());
+            return Click(unit) + Click(unit) + Wait(300);
+        },
+        Reached::Dialog, DataWindowTemplates::kForceData);
+    for (const UINT page : {DataWindowTemplates::kStrengthPage, DataWindowTemplates::kCommanderPage})
+        ThenReaches(
+            "force_data_page_" + std::to_string(page),
+            [] {
+                return Click(CentreOf(ItemOfActive(KSPropertySheet::kSelectorId))) + Key("VK_DOWN") +
+                       Key("VK_RETURN");
+            },
+            Reached::Dialog, static_cast<int>(page));
+    Then({"force_data_closed",
+          [] { return Key("VK_ESCAPE"); },
+          [] { return ForceDataWindow::GetOpenWindows().empty(); },
+          {}});
 }
 
-// Alt holds the magnifier; the letters and the orders tab pick the sight tools and the air strike;
-// the developer menu the sight area and the path tools. Escape brings the arrow back each time.
-void ReachabilityTest::Tools() {
-    InputInjector::MoveMouse({300, 300});
-    Pump();
-    InputInjector::KeyDown(VK_MENU);
-    Pump();
-    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolMag);
-    InputInjector::KeyUp(VK_MENU);
-    Pump();
-    for (const char letter : {'L', 'T'}) {
-        Key(letter, static_cast<char>(letter + 32));
-        Shot(std::string("09 tool ") + letter);
-        Key(VK_ESCAPE);
-    }
-    WGControl* airStrike =
-        static_cast<WGControl*>(SideBar().GetToolPalette()->GetOrdersTab()->GetAirStrikeButton());
-    ClickAt(Inside(airStrike, 6, 6));
-    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolAirStrike) << "the air strike button";
-    Key(VK_ESCAPE);
-    ChooseFromDeveloperMenu({'T', VK_DOWN, VK_RETURN});
-    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolLOSArea);
-    Key(VK_ESCAPE);
-    ChooseFromDeveloperMenu({'T', VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN});
-    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolPath);
-    Key(VK_ESCAPE);
-    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
+// Once the battle has run on, the ordered force's own task ends where the order's way point is: a
+// second click on the spot steps from the order to the task, whose way point brings the view pane.
+void ReachabilityTest::TaskViewSteps() {
+    Then({"force_selected_again",
+          [this] { return Click(OnScreen(orderedForce->GetLocation())) + Wait(300); },
+          [this] { return SelectedForce() == orderedForce; },
+          {}});
+    ThenReaches(
+        "task_view_pane", [this] { return Click(orderPoint) + Wait(600) + Click(orderPoint) + Wait(300); },
+        Reached::Pane, KVTaskViewPane::kDialogId);
 }
 
-// Nearer with the magnifier held under Alt, "M" and a click give the selected unit a move; a click
-// on its way point brings the edit pane and a double click its task data window. After a few minutes
-// of play a way point of the unit's own plan brings the view pane.
-void ReachabilityTest::OrdersAndTaskPanes() {
-    InputInjector::MoveMouse({300, 300});
-    // Through the chain of command with the arrow keys to a unit that may be given a task.
-    std::vector<UINT> steps = {VK_UP, VK_DOWN};
-    steps.insert(steps.end(), 8, VK_RIGHT);
-    steps.push_back(VK_DOWN);
-    steps.insert(steps.end(), 8, VK_RIGHT);
-    for (size_t step = 0; step < steps.size() && !ToolSelections::Instance().CanCreateTask(); ++step)
-        Key(steps[step]);
-    ASSERT_EQ(ToolSelections::Instance().GetForces().size(), 1u);
-    GameAnimForce* unit =
-        dynamic_cast<ToolSelectedForce&>(*ToolSelections::Instance().GetForces().front()).GetForce();
-    for (int step = 0; step < 3; ++step) {
-        InputInjector::KeyDown(VK_MENU);
-        ClickAt(ScreenPointOf(unit->GetPosition()));
-        InputInjector::KeyUp(VK_MENU);
-        Pump();
-    }
-    const KSPoint<int32_t> start = unit->GetPosition();
-    const POINT target = ScreenPointOf(KSPoint<int32_t>(start.GetX() + 800, start.GetY() - 400));
-    InputInjector::MoveMouse(target);
-    Key('M', 'm');
-    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolNewTask);
-    ClickAt(target);
-    Shot("10 order given");
-    ClickAt(target);
-    Shot("11 task edit pane");
-
-    for (int click = 0; click < 8 && !unit->IsSelected(); ++click)
-        ClickAt(ScreenPointOf(unit->GetPosition()));
-    ASSERT_TRUE(unit->IsSelected());
-    PlayMinutes(3);
-    ASSERT_FALSE(unit->GetTaskAnimations().empty()) << "no plan of the selected unit";
-    const KSPoint<int32_t> planned =
-        unit->GetTaskAnimations().front()->GetWayPoints().back()->GetData().position;
-    ClickAt(ScreenPointOf(planned));
-    Shot("12 task view pane");
-    // Off the unit, so that only the order's way point lies under the pointer.
-    ClickAt(ScreenPointOf(KSPoint<int32_t>(start.GetX() + 1200, start.GetY() + 1600)));
-    EXPECT_TRUE(ToolSelections::Instance().GetForces().empty());
-    InputInjector::DoubleClick(target);
-    Pump();
-    EXPECT_EQ(TaskDataWindow::GetOpenWindows().size(), 1u);
-    Shot("13 task data");
-    TaskDataWindow::CloseAll();
-    Pump();
-}
-
-// The fastest of the speed buttons lets the battle run until the clock has gone the minutes on;
-// the pause button stops it again.
-void ReachabilityTest::PlayMinutes(int minutes) {
-    const KSDateTime until = Document()->GetScenario()->GetCurrentTime() + KSDuration(minutes);
-    WGControl* speed = static_cast<WGControl*>(SideBar().GetGameSpeed());
-    ClickAt(Inside(speed, speed->GetControlRect().Width() - 6, 8));
-    EXPECT_TRUE(RunUntil([&] { return Document()->GetScenario()->GetCurrentTime() >= until; }))
-        << "the battle stands at " << Document()->GetScenario()->GetCurrentTime().GetText();
-    ClickAt(Inside(speed, 6, 8));
-}
-
-// The program's loop on the real clock while the game thread plays, for five minutes at most (a
-// sanitised build plays far slower).
-bool ReachabilityTest::RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        RunDialogMessages();
-        application.AfterMessage();
-        application.OnIdle(0);
-        session.Clock().Advance(10);
-        std::this_thread::yield();
-    }
-    return true;
-}
-
-void ReachabilityTest::ClickGameTabButton(UINT id) {
-    WGTabControl& tabs = *SideBar().GetToolPalette()->GetTabControl();
-    ClickTab(tabs, 3);
-    ClickAt(Inside(SideBar().GetToolPalette()->GetGameTab()->GetControl(id), 6, 5));
-}
-
-// The game tab's surrender and leave questions, answered no, and the about box.
-void ReachabilityTest::GameTabDialogs() {
-    WhenShown("Surrender", [](HWND window) { ClickButton(window, IDCANCEL); });
-    ClickGameTabButton(KVGameTab::kSurrenderId);
-    WhenShown("End Game", [](HWND window) { ClickButton(window, IDCANCEL); });
-    ClickGameTabButton(KVGameTab::kLeaveGameId);
-    WhenShown("About Corvane Ridge", [](HWND window) { ClickButton(window, IDOK); });
-    ClickGameTabButton(KVGameTab::kAboutId);
-    ASSERT_NE(GameWindow(), nullptr);
-}
-
-// The game is left for the start window, and a second game of the shorter fixture battle begun; F12's
-// "Run Until", stepped by hours past the scenario's end, runs it to its end. The end-of-game dialog is
-// left with "End Game" and the start window returns.
-void ReachabilityTest::RunToTheEnd() {
-    WhenShown("End Game", [](HWND window) { ClickButton(window, KVEndGameConfirmationDialog::kLeaveId); });
-    ClickGameTabButton(KVGameTab::kLeaveGameId);
-    ASSERT_NE(Controller()->GetStartWindow(), nullptr);
-    BeginNewGame(kFixtureRow, "14 fixture battle");
-    ChooseFromDeveloperMenu({'U'});
-    RunUntilDialog* runUntil = RunUntilDialog::GetCurrent();
-    ASSERT_NE(runUntil, nullptr);
-    const KSDateTime end = Document()->GetScenario()->GetEndTime();
-    // A click a second, so that none is taken for a double click.
-    for (int hour = 0; hour < 200 && runUntil->GetTarget() <= end; ++hour) {
-        ModalDialogDriver::ClickItem(runUntil->m_hWnd, RunUntilDialog::kPlusHour);
-        session.Clock().Advance(1000);
-        Pump();
-    }
-    Pump();
-    Shot("15 run until");
-    bool ended = false;
-    WhenShown("End of Game", [&ended](HWND window) {
-        ended = true;
-        ClickButton(window, IDOK);
-    });
-    ModalDialogDriver::ClickItem(runUntil->m_hWnd, RunUntilDialog::kRunNow);
-    RunUntil([&] { return ended; });
-    ASSERT_TRUE(ended) << "the battle did not end";
-    Pump();
-    ASSERT_NE(Controller()->GetStartWindow(), nullptr);
-}
-
-// Quit on the start window ends the program's loop; the survey was sent before, so it does not start.
-void ReachabilityTest::Quit() {
-    InputInjector::MoveMouse({692, 450});
-    InputInjector::Click({692, 450});
-    EXPECT_EQ(Pump().quitCode, 0);
-    EXPECT_EQ(application.ExitInstance(), 0);
-    EXPECT_TRUE(programsRun.empty());
-}
-
-// F12 over the map, then the keys in the developer menu.
-void ReachabilityTest::ChooseFromDeveloperMenu(const std::vector<UINT>& keys) {
-    InputInjector::MoveMouse({300, 300});
-    MenuIdleScript script;
-    script.Then([&](HWND) {
-        InputInjector::MoveMouse({790, 590});
-        for (size_t key = 0; key + 1 < keys.size(); ++key)
-            InputInjector::PressKey(keys[key],
-                                    keys[key] >= 'A' && keys[key] <= 'Z' ? char(keys[key] + 32) : 0);
-    });
-    script.Then([&](HWND) { InputInjector::PressKey(keys.back()); });
-    Key(VK_F12);
+void ReachabilityTest::RunUntilCancelledSteps() {
+    RunUntilDialogSteps();
+    Then({"run_until_cancelled",
+          [] { return Click(CentreOf(ItemOfActive(IDCANCEL))); },
+          [] { return RunUntilDialog::GetCurrent() == nullptr; },
+          {}});
 }
 
 TEST_F(ReachabilityTest, EveryDialogPaneAndToolIsReachedByThePlayer) {
-    const std::vector<std::pair<const char*, void (ReachabilityTest::*)()>> steps = {
-        {"start", &ReachabilityTest::StartWithTheOptionsDialog},
-        {"start window", &ReachabilityTest::StartWindowCommands},
-        {"new game", &ReachabilityTest::NewGame},
-        {"summary", &ReachabilityTest::SummaryPanes},
-        {"palette", &ReachabilityTest::PaletteTabs},
-        {"force", &ReachabilityTest::ForcePanesAndData},
-        {"tools", &ReachabilityTest::Tools},
-        {"orders", &ReachabilityTest::OrdersAndTaskPanes},
-        {"game tab", &ReachabilityTest::GameTabDialogs},
-        {"run to the end", &ReachabilityTest::RunToTheEnd},
-        {"quit", &ReachabilityTest::Quit},
-    };
-    for (const auto& [name, step] : steps) {
-        SCOPED_TRACE(name);
-        (this->*step)();
-        if (HasFatalFailure()) {
-            application.ExitInstance();
-            break;
-        }
-    }
+    application.WriteProfileInt("Feedback", "Sent", 1);
+    StartupOptionsSteps();
+    IntroSteps();
+    HostAndJoinSteps();
+    NewGameSteps(kSample);
+    SummarySteps();
+    PaletteTabSteps();
+    ToolSteps();
+    LeaveSteps();
+    NewGameSteps(kFixture);
+    OrderSteps();
+    TaskPaneSteps();
+    ForceSteps();
+    SpeedSteps();
+    PlayAndSaveSteps();
+    TaskViewSteps();
+    RunUntilCancelledSteps();
+    LeaveSteps();
+    LoadSteps();
+    AboutSurrenderAndQuitSteps();
+    EXPECT_EQ(RunProgram(""), 0);
+    EXPECT_EQ(StepsLeft(), 0u);
+    EXPECT_TRUE(programsRun.empty()) << "the survey was sent before";
 
-    EXPECT_EQ(Difference(kDialogs, ReachRecorder::Recorded(ReachRecorder::Kind::Dialog)), "");
-    Ids panes = ReachRecorder::Recorded(ReachRecorder::Kind::Pane);
+    EXPECT_EQ(Difference(kDialogs, ReachRecorder::Recorded(Reached::Dialog)), "");
+    Ids panes = ReachRecorder::Recorded(Reached::Pane);
     for (const int pane : kPanesWithoutAWay)
         EXPECT_TRUE(panes.insert(pane).second) << pane << " is reached now";
     EXPECT_EQ(Difference(kPanes, panes), "");
-    EXPECT_EQ(Difference(kTools, ReachRecorder::Recorded(ReachRecorder::Kind::Tool)), "");
+    EXPECT_EQ(Difference(kTools, ReachRecorder::Recorded(Reached::Tool)), "");
 }
 
 } // namespace

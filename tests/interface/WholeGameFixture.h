@@ -186,11 +186,11 @@ private:
     // False while the step cannot end yet.
     bool FinishCurrentStep(Turn turn) {
         const Step& step = steps[*current];
-        if (turn == Turn::Paint && !step.endsWhilePainting)
-            return false;
-        if (step.until && !step.until()) {
+        const bool mayEnd = turn == Turn::Wait || step.endsWhilePainting;
+        if (!mayEnd || (step.until && !step.until())) {
+            // A window that paints on and on is as stuck as a condition that never comes.
             if (Clock::now() > deadline)
-                Stuck("its condition did not come");
+                Stuck(mayEnd ? "its condition did not come" : "the program painted on and never waited");
             else if (turn == Turn::Wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return false;

@@ -21,6 +21,8 @@ public:
     void SetActiveTab(int index);
     int GetActiveTab() const { return m_activeTab; }
     int GetTabCount() const { return static_cast<int>(m_tabs.size()); }
+    // The tab under a point of the strip, or -1; the tabs' extents are those of their last drawing.
+    int TabHitTest(CPoint local) const;
 
     WGControl* GetControlFromPoint(CPoint local) override;
     void Draw(CDC* dc) override;
@@ -34,9 +36,6 @@ private:
         int left = 0;
         int right = 0;
     };
-
-    // The tab under a point of the strip, or -1.
-    int TabHitTest(CPoint local) const;
 
     std::vector<Tab> m_tabs;
     int m_activeTab = -1;
