@@ -49,7 +49,7 @@ KSApplication* KSApplication::Instance() {
 // The framework's three-dimensional dialog controls need no enabling here: the platform's controls
 // always look that way.
 BOOL KSApplication::InitInstance() {
-    const std::filesystem::path programFolder = KSSystem::GetProgramFolder();
+    const std::filesystem::path programFolder = GetProgramFolder();
     MakeProgramFolderCurrent(programFolder);
     if (!CheckColorDepth(GetTitle()))
         return FALSE;
@@ -57,6 +57,10 @@ BOOL KSApplication::InitInstance() {
     InstallTextFilter(programFolder);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     return TRUE;
+}
+
+std::filesystem::path KSApplication::GetProgramFolder() const {
+    return m_programFolder.empty() ? KSSystem::GetProgramFolder() : m_programFolder;
 }
 
 // The framework's loop with the per-message hook after every message.

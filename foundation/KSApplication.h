@@ -2,6 +2,7 @@
 
 #include "platform/framework/CWinApp.h"
 
+#include <filesystem>
 #include <vector>
 
 class CWnd;
@@ -30,6 +31,10 @@ public:
     // ends the start-up (false) unless the user changes it while told so; then the profile key, the
     // text filter of the database archives and the C random seed.
     BOOL InitInstance() override;
+    // The folder the data folders and the programs beside this one are found in: the program file's
+    // own unless a test gives another before the start.
+    void SetProgramFolder(const std::filesystem::path& folder) { m_programFolder = folder; }
+    std::filesystem::path GetProgramFolder() const;
     int Run() override;
     BOOL OnIdle(LONG count) override;
 
@@ -46,6 +51,7 @@ public:
 private:
     CWnd* m_mainWindow = nullptr;
     std::vector<KSPump*> m_pumps;
+    std::filesystem::path m_programFolder;
 };
 
 // The owner for boxes and progress windows: the application's main window, or null when there is no

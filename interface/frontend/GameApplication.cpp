@@ -5,7 +5,6 @@
 #include "datawindows/PercentageLevelCtrl.h"
 #include "datawindows/Win32EndGameDialog.h"
 #include "foundation/KSAnimation.h"
-#include "foundation/KSSystem.h"
 #include "game/GameStepper.h"
 #include "game/ProgramVersionResource.h"
 #include "game/TestFile.h"
@@ -131,8 +130,6 @@ BOOL GameApplication::InitInstance() {
     m_mutex = CreateMutex(nullptr, TRUE, kMutexName);
     if (!KSApplication::InitInstance())
         return FALSE;
-    if (m_programFolder.empty())
-        m_programFolder = KSSystem::GetProgramFolder();
     SetWorkingWindow(&GameWorkingWindow());
     if (!StartSocketsAndDisplay())
         return FALSE;
@@ -209,7 +206,6 @@ int GameApplication::ExitInstance() {
 void GameApplication::RunSurveyUnlessSent() {
     if (GetProfileInt("Feedback", "Sent", 0) != 0)
         return;
-    const std::filesystem::path folder =
-        m_programFolder.empty() ? KSSystem::GetProgramFolder() : m_programFolder;
-    platform::RunProgramAndWait((std::filesystem::absolute(folder) / kSurveyProgram).string(), {});
+    platform::RunProgramAndWait((std::filesystem::absolute(GetProgramFolder()) / kSurveyProgram).string(),
+                                {});
 }

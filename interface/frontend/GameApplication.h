@@ -8,7 +8,6 @@
 #include "interface/frontend/GameCommandLineOptionProcessor.h"
 #include "interface/frontend/Win32ToolApplication.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -40,8 +39,6 @@ public:
     // has not been sent ("Feedback"/"Sent" 0).
     void RunSurveyUnlessSent();
 
-    // The folder the survey program is looked for in; the program's own folder unless a test says.
-    void SetProgramFolder(const std::filesystem::path& folder) { m_programFolder = folder; }
     HANDLE GetMutex() const { return m_mutex; }
     bool HasKeyboardHook() const;
     // The map tools' factory, made at start; null before.
@@ -52,7 +49,6 @@ private:
 
     HANDLE m_mutex = nullptr;
     std::unique_ptr<ToolFactory> m_toolFactory;
-    std::filesystem::path m_programFolder;
     // Made at start, before any window can ask for one, and kept to the end of the program.
     std::unique_ptr<WindowFactory> m_windowFactory;
 };

@@ -15,6 +15,7 @@
 #include "game/DatabaseObjects.h"
 #include "game/GamePlan.h"
 #include "game/GameTask.h"
+#include "game/Win32GameDocument.h"
 #include "interface/KVEndGameConfirmationDialog.h"
 #include "interface/KVGameWindow.h"
 #include "interface/RunUntilDialog.h"
@@ -40,6 +41,7 @@
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/ModalDialogDriver.h"
+#include "tests/fixtures/TempDir.h"
 #include "tests/interface/WholeGameFixture.h"
 #include "wgui/controls/WGButtonControl.h"
 #include "wgui/controls/WGListBoxControl.h"
@@ -59,15 +61,16 @@ protected:
     static constexpr Scenario kFixture{"Fixture", 5};
     static constexpr Scenario kSample{"Sample", 22};
 
+    // The program runs in a folder of its own with the built data linked in, so that the games saved
+    // by tests running at the same time never meet.
     WholeGamePath() {
-        if (!std::filesystem::exists(savedGames))
-            madeSavedGames = std::filesystem::create_directories(savedGames);
-    }
-    ~WholeGamePath() override {
-        if (!offered.empty())
-            std::filesystem::remove(savedGames / offered);
-        if (madeSavedGames)
-            std::filesystem::remove(savedGames);
+        for (const std::filesystem::directory_entry& entry :
+             std::filesystem::directory_iterator(CORVANE_DATA_DIR))
+            if (entry.path().filename() != Win32GameDocument::kSavedGamesFolder)
+                std::filesystem::create_symlink(entry.path(), programFolder.Path() / entry.path().filename());
+        std::filesystem::create_directory(savedGames);
+        std::filesystem::current_path(programFolder.Path());
+        application.SetProgramFolder(programFolder.Path());
     }
 
     // The intro, shown a while, ended by a click; the start window.
@@ -443,8 +446,8 @@ private:
     }
 
     int32_t gameTaskId = -1;
-    const std::filesystem::path savedGames = std::filesystem::path(CORVANE_DATA_DIR) / "Saved Games";
-    bool madeSavedGames = false;
+    TempDir programFolder;
+    const std::filesystem::path savedGames = programFolder.Path() / Win32GameDocument::kSavedGamesFolder;
     std::string offered;
     std::optional<KSDateTime> started;
     KSDateTime saved;
