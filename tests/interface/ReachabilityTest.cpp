@@ -69,10 +69,6 @@ const std::string kPictures = CORVANE_SCREENSHOT_DIR "/../reach";
 const Ids kDialogs = {133, 4002, 14016, 14006, 14018, 14019, 14017, 115, 4001,
                       155, 154,  2027,  4006,  4007,  4011,  4017,  4019};
 const Ids kPanes = {124, 125, 126, 127, 130, 132, 134, 135, 138, 139, 140, 141, 142, 144};
-// The objective data pane shows an objective's row, and neither battle beside the program offers one:
-// the sample battle's objectives score for their side but are none of its tasks, so no plan holds
-// them. Once one is offered the pane must be reached and this list emptied.
-const Ids kPanesWithoutAWay = {134};
 const Ids kTools = {1, 2, 4, 8, 9, 10, 11, 13};
 
 std::string Difference(const Ids& expected, const Ids& recorded) {
@@ -252,8 +248,8 @@ void ReachabilityTest::BeginNewGame(int row, const std::string& picture) {
     Shot(picture);
 }
 
-// Nothing selected: the summary with its objectives, each kind of objective row, and the
-// reinforcements with one of them.
+// Nothing selected: the summary with its objectives, each kind of objective row, the data of an
+// objective, and the reinforcements with one of them.
 void ReachabilityTest::SummaryPanes() {
     auto* summary = dynamic_cast<KVSummaryPane*>(ShownPane());
     ASSERT_NE(summary, nullptr);
@@ -266,6 +262,12 @@ void ReachabilityTest::SummaryPanes() {
             kinds.insert(static_cast<int>(row - objectives->GetRows().data()));
     }
     Shot("04 objectives");
+    // The first row, the most valuable objective, shows its data.
+    ClickAt(Inside(objectives, 12, 3));
+    const KVObjectiveListBoxControl::Row* first = objectives->GetSelectedRow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->objective) << first->name;
+    Shot("04 objective data");
     ClickTab(*summary->GetTabs(), KVSummaryPane::kReinforcementsTab);
     KVReinforcementListControl* reinforcements = summary->GetReinforcementTab()->GetList();
     ClickDownUntil(*reinforcements, [&] { return reinforcements->GetSelectedRow() != nullptr; });
@@ -518,10 +520,7 @@ TEST_F(ReachabilityTest, EveryDialogPaneAndToolIsReachedByThePlayer) {
     }
 
     EXPECT_EQ(Difference(kDialogs, ReachRecorder::Recorded(ReachRecorder::Kind::Dialog)), "");
-    Ids panes = ReachRecorder::Recorded(ReachRecorder::Kind::Pane);
-    for (const int pane : kPanesWithoutAWay)
-        EXPECT_TRUE(panes.insert(pane).second) << pane << " is reached now";
-    EXPECT_EQ(Difference(kPanes, panes), "");
+    EXPECT_EQ(Difference(kPanes, ReachRecorder::Recorded(ReachRecorder::Kind::Pane)), "");
     EXPECT_EQ(Difference(kTools, ReachRecorder::Recorded(ReachRecorder::Kind::Tool)), "");
 }
 

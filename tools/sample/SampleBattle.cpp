@@ -576,12 +576,14 @@ private:
     }
 
     // Each objective: a task of the division's whole group on the place, scoring its bonus at
-    // the end and its points each minute held.
+    // the end and its points each minute held. It is one of the side's tasks, after the division's
+    // orders, so the player sees it among his objectives and the division's staff plans for it.
     void AddObjectives(const ScenScenario& root, ScenRealForce& division) {
         int32_t total = 0;
         for (const SideSpec::Objective& objective : m_spec.objectives) {
             ScenTask* task = AddTask(root, division, {objective.type, objective.place, true});
             task->SetTaskClass(ScenTask::kClassObjective);
+            m_side->AddTask(task);
             auto* condition = AddObject<ScenVictoryCondition>(m_database);
             condition->SetName(objective.name);
             condition->SetTask(task);
