@@ -60,6 +60,19 @@ std::unique_ptr<ScenarioRun> OpenSample() {
     return run;
 }
 
+// The sample started with the seed, with the headless loop that plays it minute by minute.
+struct StartedSample {
+    explicit StartedSample(int32_t seed) : run(OpenSample()) {
+        if (!run)
+            return;
+        run->Start(seed);
+        loop = std::make_unique<HeadlessGameLoop>(run->GetScenario(), run->GetScenarioDatabase(), warnings);
+    }
+    std::unique_ptr<ScenarioRun> run;
+    std::ostringstream warnings;
+    std::unique_ptr<HeadlessGameLoop> loop;
+};
+
 std::set<int32_t> CurrentTaskTypes(const ScenSide& side) {
     std::set<int32_t> types;
     for (const CKepIDPtr<ScenRealForce>& force : side.GetForces())
@@ -284,6 +297,18 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
     for (const ScenCrossingPoint* crossing : ListCrossingPoints(*run))
         for (int32_t list = 0; list < 3; ++list)
             EXPECT_TRUE(crossing->GetMissionPlans(static_cast<ScenCrossingPoint::PlanList>(list)).empty());
+}
+
+// The defender stands on both its objectives when the battle begins: after the first minute each
+// counts as held, so holding them scores as the fighting goes.
+TEST(SampleScenario, TheDefendersObjectivesAreHeldWhereItsForcesStand) {
+    StartedSample sample(1);
+    ASSERT_NE(sample.run, nullptr);
+    sample.loop->PlayMinute();
+    const ScenSide& defender = *sample.run->GetScenario().GetSides()[1].Get();
+    ASSERT_EQ(defender.GetVictoryConditions().size(), 2U);
+    for (const CKepIDPtr<ScenVictoryCondition>& condition : defender.GetVictoryConditions())
+        EXPECT_TRUE(condition->IsHeldNow()) << condition->GetName();
 }
 
 // The whole battle with the forces holding their ground: the weather turns, the air and supply
@@ -523,15 +548,13 @@ TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) 
 // counter-attacks the road bridge an hour later. Within that day each side's staff sends forces into
 // the assault, and the attacker's assaults close with their objectives. Companies take a contested objective:
 // they close with it while their side sees the enemy there and fight, come to stand on it once the
-// cell is clear, and their tasks end completed. Seed 2's day has an Axis company take its
+// cell is clear, and their tasks end completed. Seed 1's day has Axis companies take their
 // objective so.
 TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
-    const std::unique_ptr<ScenarioRun> run = OpenSample();
-    ASSERT_NE(run, nullptr);
-    ScenScenario& root = run->GetScenario();
-    run->Start(2);
-    std::ostringstream warnings;
-    HeadlessGameLoop loop(root, run->GetScenarioDatabase(), warnings);
+    StartedSample sample(1);
+    ASSERT_NE(sample.run, nullptr);
+    ScenScenario& root = sample.run->GetScenario();
+    HeadlessGameLoop& loop = *sample.loop;
     // Each assaulting force's first and nearest distance from its assault's objective, by its id.
     struct Approach {
         int32_t first;

@@ -332,8 +332,9 @@ SideSpec MakeDefender() {
         {0.90, 0.50},
         "Aubrian Home Reserve",
         {"A Coy", "B Coy", "C Coy"},
+        // Defended, both count as held while the division's forces stand at them; a Hold never does.
         {{{"Vessenford", kVessenford, kTaskDefend, 300, 1},
-          {"Lanne Road Bridge", kLanneRoadBridge, kTaskHold, 150, 1}}},
+          {"Lanne Road Bridge", kLanneRoadBridge, kTaskDefend, 150, 1}}},
         {2000, 0, 12},
     };
 }
