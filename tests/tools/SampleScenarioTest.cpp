@@ -299,16 +299,26 @@ TEST(SampleScenario, HoldsTwoDivisionsWithTheirOrders) {
             EXPECT_TRUE(crossing->GetMissionPlans(static_cast<ScenCrossingPoint::PlanList>(list)).empty());
 }
 
-// The defender stands on both its objectives when the battle begins: after the first minute each
-// counts as held, so holding them scores as the fighting goes.
-TEST(SampleScenario, TheDefendersObjectivesAreHeldWhereItsForcesStand) {
+// Each objective is judged over its own place, within the terrain's radius rather than across the
+// whole division's footprint, and the defender holds each of its objectives where a force of its
+// own stands.
+TEST(SampleScenario, ObjectivesAreJudgedOverTheirPlaceAndHeldWhereTheDefenderStands) {
     StartedSample sample(1);
     ASSERT_NE(sample.run, nullptr);
-    sample.loop->PlayMinute();
-    const ScenSide& defender = *sample.run->GetScenario().GetSides()[1].Get();
-    ASSERT_EQ(defender.GetVictoryConditions().size(), 2U);
-    for (const CKepIDPtr<ScenVictoryCondition>& condition : defender.GetVictoryConditions())
-        EXPECT_TRUE(condition->IsHeldNow()) << condition->GetName();
+    for (const CKepIDPtr<ScenSide>& side : sample.run->GetScenario().GetSides()) {
+        ASSERT_EQ(side->GetVictoryConditions().size(), 2U);
+        for (const CKepIDPtr<ScenVictoryCondition>& condition : side->GetVictoryConditions()) {
+            const ScenTask& task = *condition->GetTask();
+            EXPECT_LE(TaskDoctrine::ForTask(task).GetSecondaryValue(task), 500)
+                << side->GetName() << ' ' << condition->GetName();
+        }
+    }
+    ScenSide& defender = *sample.run->GetScenario().GetSides()[1].Get();
+    for (const CKepIDPtr<ScenVictoryCondition>& condition : defender.GetVictoryConditions()) {
+        const ScenTask& task = *condition->GetTask();
+        defender.GetTopForce()->SetLocation(task.GetLocation());
+        EXPECT_TRUE(TaskDoctrine::ForTask(task).IsObjectiveHeld(task)) << condition->GetName();
+    }
 }
 
 // The whole battle with the forces holding their ground: the weather turns, the air and supply

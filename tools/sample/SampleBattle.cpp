@@ -57,6 +57,9 @@ constexpr Place kHighwayBridge{0.465, 0.248};
 constexpr Place kRailBridge{0.603, 0.577};
 // Where the defender's covering battalion stands ahead of the river.
 constexpr Place kCoveringPosition{0.40, 0.49};
+// An objective is a place: a town or a bridge and the ground around it, judged within its own
+// small area rather than the whole division's.
+constexpr int32_t kObjectiveSide = 600;
 
 // What a force is told to do: the task type and where; a headquarters' task may take its whole
 // group along. An attack may be timed: its H-hour, in minutes after the start (none when 0).
@@ -584,6 +587,8 @@ private:
         for (const SideSpec::Objective& objective : m_spec.objectives) {
             ScenTask* task = AddTask(root, division, {objective.type, objective.place, true});
             task->SetTaskClass(ScenTask::kClassObjective);
+            task->SetFrontage(kObjectiveSide);
+            task->SetDepth(kObjectiveSide);
             m_side->AddTask(task);
             auto* condition = AddObject<ScenVictoryCondition>(m_database);
             condition->SetName(objective.name);
