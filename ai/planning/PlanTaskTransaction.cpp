@@ -2,6 +2,7 @@
 
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/ScenTaskCodes.h"
 
 #include <algorithm>
 
@@ -35,8 +36,11 @@ void PlanTaskTransaction::DropReplacedTasks(ScenMissionPlan::TaskHandles& old,
     const ScenTask* mission = m_plan.GetMissionTask();
     const ScenTask* objective = m_plan.GetObjectiveTask();
     std::erase_if(old, [&](const CPtr<ScenTask>& task) {
-        if (task.Get() == mission || task.Get() == objective || !task->GetSubjectForce() ||
-            !HasTaskFor(planned, task->GetSubjectForce()))
+        if (task.Get() == mission || task.Get() == objective)
+            return false;
+        // An abandoned task is not carried on, and kept it would keep the times of a mission gone.
+        const bool abandoned = task->GetStatus() == kTaskAbandoned;
+        if (!abandoned && (!task->GetSubjectForce() || !HasTaskFor(planned, task->GetSubjectForce())))
             return false;
         if (task->GetDatabase())
             task->Delete();

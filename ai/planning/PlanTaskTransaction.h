@@ -16,9 +16,9 @@ public:
 
     // The new planning stands. The old mission task, when replaced, is deleted unless it is the
     // objective. An old task for a force that the new planning has given a task is replaced by it
-    // and deleted, so that no force holds two orders of the plan. The other old tasks come back
-    // ahead of the new ones: those not yet over fitted into the new mission task's times, the
-    // secondary ones timed as it is.
+    // and deleted, so that no force holds two orders of the plan; so is an abandoned one. The other
+    // old tasks come back ahead of the new ones: those not yet over fitted into the new mission
+    // task's times, the secondary ones timed as it is.
     void Commit();
     // The new planning failed: a mission task it put in place is deleted, the old one is the
     // mission task again and the old tasks come back as they were.
@@ -26,7 +26,8 @@ public:
 
 private:
     void DropReplacedMission();
-    // Deletes the old tasks whose force has a task in the new planning and keeps the others.
+    // Deletes the old tasks that are abandoned or whose force has a task in the new planning and keeps
+    // the others.
     void DropReplacedTasks(ScenMissionPlan::TaskHandles& old,
                            const ScenMissionPlan::TaskHandles& planned) const;
 

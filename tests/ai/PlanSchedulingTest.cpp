@@ -468,4 +468,23 @@ TEST_F(PlanSchedulingTest, AForceInsideANewTaskOfAReplanLosesItsOldTask) {
     EXPECT_EQ(battery->GetEndTime(), StaffFixture::AtMinute(400));
     EXPECT_TRUE(plan->ContainsTask(march));
 }
+
+// The battery's attack was abandoned before the re-plan shortened the mission: it goes with the
+// re-plan rather than stand in the plan with the old mission's end.
+TEST_F(PlanSchedulingTest, AnAbandonedTaskDoesNotOutliveAReplan) {
+    ScenMissionPlan* plan =
+        fixture.AddOwnPlan(axis.hq, kTaskAttack, {1000, 1000}, 0, 600, ScenMissionPlan::kCurrent);
+    const CPtr<ScenTask> battery =
+        StaffFixture::AddPlanTask(plan, axis.battery, kTaskAttack, {1000, 1000}, 10, 600);
+    battery->SetStatus(kTaskAbandoned);
+
+    PlanTaskTransaction replan(*plan);
+    plan->GetMissionTask()->SetEndMinutes(StaffFixture::AtMinute(400));
+    StaffFixture::AddPlanTask(plan, axis.hq, kTaskMove, {800, 1000}, 20, 300);
+    replan.Commit();
+
+    EXPECT_EQ(battery->GetDatabase(), nullptr);
+    EXPECT_FALSE(plan->ContainsTask(battery.Get()));
+    EXPECT_TRUE(plan->CheckTaskTimes());
+}
 } // namespace

@@ -37,10 +37,6 @@ using Reached = ReachRecorder::Kind;
 const Ids kDialogs = {133, 4002, 14016, 14006, 14018, 14019, 14017, 115, 4001,
                       155, 154,  2027,  4006,  4007,  4011,  4017,  4019};
 const Ids kPanes = {124, 125, 126, 127, 130, 132, 134, 135, 138, 139, 140, 141, 142, 144};
-// The objective data pane shows an objective's row, and neither battle beside the program offers one:
-// the sample battle's objectives score for their side but are none of its tasks, so no plan holds
-// them. Once one is offered the walk reaches the pane and this list must be emptied.
-const Ids kPanesWithoutAWay = {134};
 const Ids kTools = {1, 2, 4, 8, 9, 10, 11, 13};
 
 std::string Difference(const Ids& expected, const Ids& recorded) {
@@ -144,20 +140,19 @@ void ReachabilityTest::HostAndJoinSteps() {
           {}});
 }
 
-// Nothing selected: the summary's objectives, "Destroy the Enemy" and an objective's own row, and
+// Nothing selected: the summary's objectives, the side's own first and "Destroy the Enemy" last, and
 // its reinforcements with one of them.
 void ReachabilityTest::SummarySteps() {
     ThenReaches(
-        "destroy_the_enemy", [] { return Click(RowPoint(SummaryPane()->GetScenarioTab()->GetList(), 0)); },
+        "objective_data", [] { return Click(RowPoint(SummaryPane()->GetScenarioTab()->GetList(), 0)); },
+        Reached::Pane, KVPaneTemplates::kObjectiveData);
+    ThenReaches(
+        "destroy_the_enemy",
+        [] {
+            KVObjectiveListBoxControl* list = SummaryPane()->GetScenarioTab()->GetList();
+            return Click(RowPoint(list, static_cast<int>(list->GetRows().size()) - 1));
+        },
         Reached::Pane, KVPaneTemplates::kEnemyKills);
-    // The rows after "Destroy the Enemy" are the side's objectives, when its plan holds any.
-    Then({"objective_data",
-          [] {
-              KVObjectiveListBoxControl* list = SummaryPane()->GetScenarioTab()->GetList();
-              return list->GetRows().size() > 1 ? Click(RowPoint(list, 1)) : std::string();
-          },
-          {},
-          {}});
     ThenReaches(
         "reinforcements",
         [] { return Click(TabPoint(SummaryPane()->GetTabs(), KVSummaryPane::kReinforcementsTab)); },
@@ -322,10 +317,7 @@ TEST_F(ReachabilityTest, EveryDialogPaneAndToolIsReachedByThePlayer) {
     EXPECT_TRUE(programsRun.empty()) << "the survey was sent before";
 
     EXPECT_EQ(Difference(kDialogs, ReachRecorder::Recorded(Reached::Dialog)), "");
-    Ids panes = ReachRecorder::Recorded(Reached::Pane);
-    for (const int pane : kPanesWithoutAWay)
-        EXPECT_TRUE(panes.insert(pane).second) << pane << " is reached now";
-    EXPECT_EQ(Difference(kPanes, panes), "");
+    EXPECT_EQ(Difference(kPanes, ReachRecorder::Recorded(Reached::Pane)), "");
     EXPECT_EQ(Difference(kTools, ReachRecorder::Recorded(Reached::Tool)), "");
 }
 

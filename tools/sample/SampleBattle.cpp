@@ -57,6 +57,9 @@ constexpr Place kHighwayBridge{0.465, 0.248};
 constexpr Place kRailBridge{0.603, 0.577};
 // Where the defender's covering battalion stands ahead of the river.
 constexpr Place kCoveringPosition{0.40, 0.49};
+// An objective is a place: a town or a bridge and the ground around it, judged within its own
+// small area rather than the whole division's.
+constexpr int32_t kObjectiveSide = 600;
 
 // What a force is told to do: the task type and where; a headquarters' task may take its whole
 // group along. An attack may be timed: its H-hour, in minutes after the start (none when 0).
@@ -332,8 +335,9 @@ SideSpec MakeDefender() {
         {0.90, 0.50},
         "Aubrian Home Reserve",
         {"A Coy", "B Coy", "C Coy"},
+        // Defended, both count as held while the division's forces stand at them; a Hold never does.
         {{{"Vessenford", kVessenford, kTaskDefend, 300, 1},
-          {"Lanne Road Bridge", kLanneRoadBridge, kTaskHold, 150, 1}}},
+          {"Lanne Road Bridge", kLanneRoadBridge, kTaskDefend, 150, 1}}},
         {2000, 0, 12},
     };
 }
@@ -576,12 +580,16 @@ private:
     }
 
     // Each objective: a task of the division's whole group on the place, scoring its bonus at
-    // the end and its points each minute held.
+    // the end and its points each minute held. It is one of the side's tasks, after the division's
+    // orders, so the player sees it among his objectives and the division's staff plans for it.
     void AddObjectives(const ScenScenario& root, ScenRealForce& division) {
         int32_t total = 0;
         for (const SideSpec::Objective& objective : m_spec.objectives) {
             ScenTask* task = AddTask(root, division, {objective.type, objective.place, true});
             task->SetTaskClass(ScenTask::kClassObjective);
+            task->SetFrontage(kObjectiveSide);
+            task->SetDepth(kObjectiveSide);
+            m_side->AddTask(task);
             auto* condition = AddObject<ScenVictoryCondition>(m_database);
             condition->SetName(objective.name);
             condition->SetTask(task);
