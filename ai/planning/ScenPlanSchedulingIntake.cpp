@@ -284,8 +284,10 @@ bool ScenPlanScheduling::ReconcileWithOrder(ScenMissionPlan& plan, ScenTask& bos
         return false;
     }
     ScenTask* mission = plan.GetMissionTask();
+    // Every plan follows its own order, also after an earlier plan was rescheduled: a plan passed
+    // over would keep times its order no longer has.
     if (mission)
-        rescheduled = rescheduled || plan.Schedule();
+        rescheduled = plan.Schedule() || rescheduled;
     else if (ScenTask* objective = plan.GetObjectiveTask())
         objective->CopyFrom(boss);
     if (mission && plan.GetStatus() == ScenMissionPlan::kCurrent &&

@@ -230,6 +230,32 @@ TEST_F(PlanSchedulingTest, AnOrderChangedWholeIsPlannedAfresh) {
     EXPECT_EQ(second->GetSchedulingState(), order->GetChangeRevision());
 }
 
+// Re-timed orders reach each plan in turn: every plan follows its own order, not only those
+// before the first that had to change.
+TEST_F(PlanSchedulingTest, EveryPlanFollowsItsShortenedOrder) {
+    ScenRealForce* hq = axis.hq;
+    ScenPlanScheduling& staff = StaffOf(hq);
+    const std::vector<ScenTask*> orders = {fixture.AddSideTask(fixture.Axis(), kTaskDefend, hq, {500, 1000}),
+                                           fixture.AddSideTask(fixture.Axis(), kTaskDefend, hq, {900, 1000})};
+    staff.ApplyOrders(ScenPlanScheduling::kSideTasks, nullptr, nullptr, nullptr, 0, 1);
+    ASSERT_EQ(PlansOf(hq, ScenMissionPlan::kCurrent).size(), 2U);
+    fixture.SetNow(5);
+    const KSDateTime shorter = StaffFixture::AtMinute(400);
+    for (ScenTask* order : orders) {
+        ASSERT_GT(order->GetEndTime(), shorter);
+        order->SetEndMinutes(shorter);
+    }
+    staff.ApplyOrders(ScenPlanScheduling::kSideTasks, nullptr, nullptr, nullptr, 1, 0);
+    for (const ScenTask* order : orders) {
+        const ScenMissionPlan* plan = OpPlanOf(hq).FindMissionPlanByTask(order);
+        ASSERT_NE(plan, nullptr);
+        ASSERT_NE(plan->GetMissionTask(), nullptr);
+        EXPECT_EQ(plan->GetObjectiveTask()->GetEndTime().GetMinutes(), shorter.GetMinutes());
+        EXPECT_EQ(plan->GetMissionTask()->GetEndTime().GetMinutes(), shorter.GetMinutes());
+        EXPECT_TRUE(plan->CheckTaskTimes());
+    }
+}
+
 TEST_F(PlanSchedulingTest, AForceWithoutOrdersGetsItsStandingHold) {
     ScenRealForce* hq = axis.hq;
     StaffOf(hq).ApplyOrders(ScenPlanScheduling::kSideTasks, nullptr, nullptr, nullptr, 0, 1);
