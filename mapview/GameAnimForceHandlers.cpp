@@ -186,8 +186,16 @@ void GameAnimRealForceHandler::Accept(GameAnimObjectVisitor& visitor, bool rever
 }
 
 void GameAnimRealForceHandler::ReceiveNotification(int32_t code, void*) {
-    if (code == kOrdersOrReportsChanged || code == kForceChanged || code == kReinforcementArrived)
+    if (ChangesIcons(code))
         m_dirty = true;
+}
+
+bool GameAnimRealForceHandler::TakesQueued(int32_t code) const {
+    return ChangesIcons(code);
+}
+
+bool GameAnimRealForceHandler::ChangesIcons(int32_t code) {
+    return code == kOrdersOrReportsChanged || code == kForceChanged || code == kReinforcementArrived;
 }
 
 void GameAnimEnemyForceHandler::Build() {

@@ -85,6 +85,9 @@ public:
     // lie on top; reverse the other way round.
     void Accept(GameAnimObjectVisitor& visitor, bool reverse) override;
     void ReceiveNotification(int32_t code, void* data) override;
+    // Only the three changes above: the game clock's steps and minutes are the manager's concern,
+    // and a sub-step queued here for nothing would make the clock wait for the interface thread.
+    bool TakesQueued(int32_t code) const override;
 
     // Moves the icon from list oldLevel (-1 for none) to list newLevel, before the first icon of a
     // larger echelon; an icon without an establishment record goes first.
@@ -94,6 +97,8 @@ protected:
     void OnIconDeleted(GameAnimForce* icon) override;
 
 private:
+    static bool ChangesIcons(int32_t code);
+
     std::vector<std::vector<GameAnimForce*>> m_levels;
     bool m_dirty = false;
 };

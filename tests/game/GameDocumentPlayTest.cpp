@@ -1,3 +1,4 @@
+#include "foundation/KSSystem.h"
 #include "foundation/ToolSelectable.h"
 #include "game/DatabaseObjects.h"
 #include "game/GameEventThread.h"
@@ -20,6 +21,7 @@
 #include "network/game/GNSinglePlayerNetwork.h"
 #include "network/messages/NetArchive.h"
 #include "persistence/CKepObjectCursor.h"
+#include "platform/window/User.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenPlayerPlan.h"
@@ -130,6 +132,43 @@ TEST_F(GameDocumentPlayTest, TheGameRunsMinuteByMinuteAndGathersItsStatistics) {
     EXPECT_EQ(document.GetGameSpeed(), 4);
     EXPECT_TRUE(document.StopGame());
     EXPECT_FALSE(document.IsRunning());
+}
+
+// Plays the game at full speed for the game minutes (or ten seconds), handling the notifications as
+// the interface thread's idle processing does; the messages that woke this thread per minute
+// played. Each wake is a hand-over: the game thread waits until the queue it filled is drained.
+double WakesPerGameMinute(Win32GameDocument& document, int32_t minutes) {
+    const auto now = [&document] {
+        ThreadResourceLock lock(document.GetStepLock());
+        return document.GetScenario()->GetCurrentTime();
+    };
+    const KSDateTime start = now();
+    int32_t wakes = 0;
+    document.SetGameSpeed(4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (now() - start < KSDuration(minutes) && std::chrono::steady_clock::now() < deadline) {
+        MSG message;
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+            ++wakes;
+        KSSystem::OnIdle();
+    }
+    document.SetGameSpeed(0);
+    KSObserver::DrainQueue();
+    const KSDuration played = now() - start;
+    return played.GetMinutes() > 0 ? static_cast<double>(wakes) / played.GetMinutes() : 0;
+}
+
+// The animations follow every sub-step, so while they listen the game thread hands over after each
+// one; without them (a run with nothing to show) only the minute's end and the refresh ticks are
+// waited for, although the local side's icons still listen to the document.
+TEST_F(GameDocumentPlayTest, TheClockHandsOverEverySubStepOnlyWhileTheAnimationsListen) {
+    m_game.Start();
+    Win32GameDocument& document = Document();
+    ASSERT_NE(document.GetLocalSide()->GetForceAnimHandler(), nullptr);
+    const int32_t stepsPerMinute = document.GetEventThread()->GetStepsPerMinute();
+    EXPECT_GE(WakesPerGameMinute(document, 3), stepsPerMinute);
+    document.Detach(&GameAnimManager::Instance());
+    EXPECT_LE(WakesPerGameMinute(document, 3), 4);
 }
 
 TEST_F(GameDocumentPlayTest, ANetworkErrorEndsTheGameOnce) {
