@@ -1,7 +1,8 @@
 // The game clock's minute: the fixture battle played on the game event thread at the fastest speed
 // with the refresh pacing off, this thread draining the notifications as the interface does. What
-// the clock adds to the simulation's own minute: the sub-steps' notifications and the hand-over
-// after each of them.
+// the clock adds to the simulation's own minute: the notifications and the hand-overs, after every
+// sub-step while a listener takes them (argument 1, as the animations do), else at the minute's end
+// alone (argument 0, as a run with nothing to show).
 #include "foundation/KSObserver.h"
 #include "foundation/KSRandom.h"
 #include "foundation/ThreadResource.h"
@@ -19,16 +20,24 @@
 
 namespace {
 
-// Counts the minutes the clock has completed.
+// Counts the minutes the clock has completed; takes the sub-steps too when asked to.
 class MinuteCounter : public KSObserver {
 public:
+    explicit MinuteCounter(bool takesSubSteps) : m_takesSubSteps(takesSubSteps) {}
+
     void ReceiveNotification(int32_t code, void*) override {
         if (code == GameEventThread::kAfterMinute) {
             ++minutes;
         }
     }
+    bool TakesQueued(int32_t code) const override {
+        return code == GameEventThread::kAfterMinute || m_takesSubSteps;
+    }
 
     int64_t minutes = 0;
+
+private:
+    bool m_takesSubSteps;
 };
 
 void BM_GameClockMinute(benchmark::State& state) {
@@ -41,7 +50,7 @@ void BM_GameClockMinute(benchmark::State& state) {
     TestFile::Instance().SetFastMode(true);
     auto network = GNSinglePlayerNetwork::Create();
     KSSubject document;
-    MinuteCounter counter;
+    MinuteCounter counter(state.range(0) != 0);
     document.Attach(&counter);
     GameSpeedManager speed(0);
     speed.AddPlayer(0);
@@ -62,7 +71,12 @@ void BM_GameClockMinute(benchmark::State& state) {
     state.counters["minutes/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GameClockMinute)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_GameClockMinute)
+    ->ArgName("subSteps")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // The README's main job: the sample battle played to its end on the game clock, the staff AI on
-// both sides, at the fastest speed with the refresh pacing off, this thread handing over after
-// every sub-step as the interface does. The start (the three files opened and checked, every object
-// read, the game begun) is timed apart from the play.
+// both sides, at the fastest speed with the refresh pacing off, this thread taking the clock's
+// notifications as run_scenario does: nothing animates, so the clock hands over to it at the end of
+// each minute, not after every sub-step. The start (the three files opened and checked, every
+// object read, the game begun) is timed apart from the play.
 #include "foundation/KSSystem.h"
 #include "game/TestFile.h"
 #include "tools/run_scenario/GameRun.h"

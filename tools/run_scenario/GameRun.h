@@ -22,8 +22,9 @@ class Win32GameDocument;
 // A game played without a front end on the game's own stack: a single-player network owns the
 // game document, which opens the scenario or saved game with its map and establishment; the person
 // at the machine has the first command with the staff's support, so that the staff AI plays both
-// sides; the game clock runs it at the fastest speed. This thread is the interface thread: it hands
-// over after each sub-step by handling the clock's notifications, and prints as the minutes end.
+// sides; the game clock runs it at the fastest speed. This thread is the interface thread: it takes
+// the clock's notifications of each minute's end, while the clock waits, and prints as the minutes
+// end; with no animation to keep in step, the clock does not wait for it after every sub-step.
 class GameRun : public KSObserver {
 public:
     // How long the end of the run waits for the game clock to stop.
