@@ -65,7 +65,9 @@ void BringReorganisationForward(ScenMissionPlan& plan, ScenTask& mission, ScenTa
 }
 
 // A reorganisation in all-round defence where the force stands, from a minute from now to the
-// mission's end, for the mission's group and on its terms.
+// mission's end, for the mission's group and on its terms. It becomes the plan's reorganisation
+// step, so that the next look finds the force reorganising: taken for new, every reassessment would
+// make another and send the orders down again.
 void ReorganiseInPlace(ScenRealForce& force, ScenMissionPlan& plan, const ScenTask& mission,
                        const KSDateTime& now) {
     ScenTask* reorganisation =
@@ -81,6 +83,7 @@ void ReorganiseInPlace(ScenRealForce& force, ScenMissionPlan& plan, const ScenTa
     reorganisation->CopyLimitsFrom(mission);
     reorganisation->SetFormationFrom(mission, true, nullptr);
     reorganisation->SetFormationType(kFormationAllRoundDefense);
+    reorganisation->SetPlanTaskType(kReorganising);
 }
 } // namespace
 
