@@ -238,8 +238,9 @@ TEST(RunScenario, PlaysTheSampleBattleToItsEndAndDumpsTheWeather) {
 
 // The whole sample battle with the audit, for two seeds: no attack forms up behind where its force
 // stood, no force stays in a rout or retreat recovery longer than the longest recovery, no plan's
-// task times fall out of order at any minute, no current task is without an end and no force is
-// parked on a map edge. The audit passes, and the run says so.
+// task times fall out of order at any minute, no current task is without an end, no force is
+// parked on a map edge, no headquarters runs far ahead of its forces and no force's orders flicker.
+// The audit passes, and the run says so.
 TEST(RunScenario, TheSampleBattlesAuditHoldsItsRecoveriesAndTaskEnds) {
     for (const char* seed : {"1", "2"}) {
         const Outcome outcome = RunProgram({"--seed", seed, "--audit"});
@@ -248,7 +249,9 @@ TEST(RunScenario, TheSampleBattlesAuditHoldsItsRecoveriesAndTaskEnds) {
              {"audit forming-up points behind the attacker: 0", "audit recoveries over 260 min: 0",
               "audit plans with inconsistent task times: 0",
               "audit plan-minutes with inconsistent task times: 0", "audit current tasks with no end time: 0",
-              "audit forces over 6 h on a map edge they were not placed on: 0", "audit passed"})
+              "audit forces over 6 h on a map edge they were not placed on: 0",
+              "audit headquarters over 5 km ahead of all their forces for over 60 min: 0",
+              "audit forces with over 12 task changes undone in an hour: 0", "audit passed"})
             EXPECT_EQ(LinesStartingWith(outcome.lines, held).size(), 1u) << seed << ' ' << held;
         const std::vector<std::string> longest = LinesStartingWith(outcome.lines, "audit longest recovery: ");
         ASSERT_EQ(longest.size(), 1u) << seed;

@@ -84,6 +84,13 @@ bool IsAheadOfItsForces(const ScenScenario& scenario, const ScenRealForce& hq) {
 }
 } // namespace
 
+bool BattleAudit::Spell::Outlasts(int32_t now, int32_t longest) {
+    if (now - since <= longest || told)
+        return false;
+    told = true;
+    return true;
+}
+
 void BattleAudit::Tally::Add(const std::string& what) {
     if (count++ == 0)
         first = what;
@@ -120,10 +127,8 @@ void BattleAudit::ObserveRecovery(const ScenRealForce& force, int32_t now) {
     if (event != 0 && event != spell.event)
         spell = Spell{now, false, event};
     m_longestRecovery = std::max(m_longestRecovery, now - spell.since);
-    if (now - spell.since > kLongestRecoveryMinutes && !spell.told) {
-        spell.told = true;
+    if (spell.Outlasts(now, kLongestRecoveryMinutes))
         m_recovery.Add(Describe(force, KSDateTime::FromMinutes(spell.since)));
-    }
 }
 
 void BattleAudit::ObserveMapEdge(const ScenScenario& scenario, const ScenRealForce& force, int32_t now) {
@@ -139,10 +144,8 @@ void BattleAudit::ObserveMapEdge(const ScenScenario& scenario, const ScenRealFor
         return;
     }
     Spell& spell = m_edge.try_emplace(force.GetObjectID(), Spell{now}).first->second;
-    if (now - spell.since > kLongestOnEdgeMinutes && !spell.told) {
-        spell.told = true;
+    if (spell.Outlasts(now, kLongestOnEdgeMinutes))
         m_onEdge.Add(Describe(force, KSDateTime::FromMinutes(spell.since)));
-    }
 }
 
 void BattleAudit::ObserveAhead(const ScenScenario& scenario, const ScenRealForce& force, int32_t now) {
@@ -151,10 +154,8 @@ void BattleAudit::ObserveAhead(const ScenScenario& scenario, const ScenRealForce
         return;
     }
     Spell& spell = m_aheadSpells.try_emplace(force.GetObjectID(), Spell{now}).first->second;
-    if (now - spell.since > kLongestAheadMinutes && !spell.told) {
-        spell.told = true;
+    if (spell.Outlasts(now, kLongestAheadMinutes))
         m_ahead.Add(Describe(force, KSDateTime::FromMinutes(spell.since)));
-    }
 }
 
 // A change undone is a new current task that, within minutes, gives the force the same task at

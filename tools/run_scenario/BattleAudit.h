@@ -57,6 +57,8 @@ private:
         int32_t since = 0;
         bool told = false;
         int32_t event = 0;
+        // True the first time the spell has lasted longer than the minutes.
+        bool Outlasts(int32_t now, int32_t longest);
     };
 
     void ObserveForce(const ScenScenario& scenario, const ScenRealForce& force, int32_t now);
