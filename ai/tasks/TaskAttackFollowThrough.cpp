@@ -97,8 +97,10 @@ int32_t TaskAttack::CheckObjectiveTaken(ScenTask& task) const {
     const int32_t endsIn = (mission->GetEndTime() - now).GetMinutes();
     if (endsIn >= 0 && endsIn <= kEndingSoonMinutes)
         return kReassessContinue;
-    // The first reorganisation step of an attack plan; the plan's own search answers its last.
-    ScenTask* reorganisation = IsAttackOrProbe(mission) ? plan->GetTaskByPlanType(kReorganising) : nullptr;
+    // The first reorganisation step of the plan; the plan's own search answers its last. Only an
+    // attack plan has one, or a plan whose force already reorganises in place after an earlier look:
+    // on any mission that is one to leave it to.
+    ScenTask* reorganisation = plan->GetTaskByPlanType(kReorganising);
     if (reorganisation && (reorganisation == &task || !(reorganisation->GetStartTime() > now + kOneMinute)))
         return kReassessContinue;
     if (!IsObjectiveClear(*force, *mission))

@@ -274,6 +274,26 @@ TEST_F(AttackDoctrineTest, ATakenObjectiveIsReorganisedSoonerOrOnTheSpot) {
     EXPECT_EQ(alone->GetPlanTasks().size(), planned);
 }
 
+// A company on a mission of any kind, reorganised in place once its objective was taken, is left
+// to it when looked at again: no second reorganisation, and no new orders, at every look.
+TEST_F(AttackDoctrineTest, AReorganisationInPlaceIsMadeOnceWhateverTheMission) {
+    SetCell(ScenSideIntel::kOwnTotal, GridLoc(kObjective), 30);
+    company->SetCohesion(CKepFloat());
+    for (const int32_t type : {kTaskAttack, kTaskSecure}) {
+        ScenMissionPlan* plan =
+            fixture.AddOwnPlan(company, type, kObjective, base - 60, base + 240, ScenMissionPlan::kCurrent);
+        ScenTask* formingUp = FormedUp(plan, company);
+        formingUp->GetForceGroupValues(true);
+        plan->GetMissionTask()->GetForceGroupValues(true);
+        ASSERT_EQ(TaskAttack::Instance().CheckObjectiveTaken(*formingUp), kReassessOrdersChanged) << type;
+        ScenTask* made = plan->GetPlanTasks().back().Get();
+        MakeCurrent(made);
+        const size_t planned = plan->GetPlanTasks().size();
+        EXPECT_EQ(TaskAttack::Instance().CheckObjectiveTaken(*made), kReassessContinue) << type;
+        EXPECT_EQ(plan->GetPlanTasks().size(), planned) << type;
+    }
+}
+
 // The lowest draw sets the threshold at 0.7 x 0.75 (2150 in 20.12): a cohesion of exactly that is
 // not above it and the company reorganises; one more and it exploits by starting its plan afresh.
 TEST_F(AttackDoctrineTest, AFitnessEqualToTheThresholdDoesNotExploit) {
