@@ -163,7 +163,11 @@ void PlanAttack::FinishFireBase(ScenMissionPlan& plan, ScenTask* fireBase, ScenT
         return;
     if (fire.GetSubject())
         fireBase->GetForceGroup()->Merge(fire);
-    ScheduleFireBase(plan, *fireBase, reorg, holdInPlace);
+    // Without a fire group the fire base is the headquarters alone, which has no fire to give
+    // there: while its sub-units make their own way to the assault it would drive ahead of them,
+    // alone, to wait near the enemy for hours. It holds where it stands.
+    const bool aloneAheadOfItsForces = haveForces && !fire.GetSubject();
+    ScheduleFireBase(plan, *fireBase, reorg, holdInPlace || aloneAheadOfItsForces);
     if (!reorg || !haveForces)
         return;
     ScenForceGroup* group = reorg->GetForceGroup();

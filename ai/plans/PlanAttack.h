@@ -249,7 +249,7 @@ private:
     static int32_t GetUnits(const ScenTask& task);
     KSPoint<int32_t> ChooseFireBasePoint(const ScenMissionPlan& plan, ScenForceGroup& fire, bool held) const;
     // Mans, times and places the fire base; with sub-units assaulting, the reorganisation becomes
-    // the fire base's defence in place.
+    // the fire base's defence in place, and a fire base of the headquarters alone is where it stands.
     void FinishFireBase(ScenMissionPlan& plan, ScenTask* fireBase, ScenTask* reorg,
                         const ScenForceGroup& fire, bool holdInPlace, bool haveForces) const;
     void ChooseAssaultFormation(ScenMissionPlan& plan) const;

@@ -26,9 +26,12 @@ inline bool IsAttackOrProbe(const ScenTask* task) {
     return task && (task->GetTaskType() == kTaskAttack || task->GetTaskType() == kTaskProbe);
 }
 
-// An attack task handed to a sub-unit.
+// An attack task handed to a sub-unit. The last-minute attack gives the force's own stand the same
+// step as its sub-units' attacks: that stand is no sub-unit's attack, and no failed one.
 inline bool IsSubUnitAttack(const ScenTask& task) {
-    return task.GetPlanTaskType() >= kFirstSubUnitAttack && task.GetPlanTaskType() <= kLastSubUnitAttack;
+    const ScenMissionPlan* plan = task.GetMissionPlan();
+    return task.GetPlanTaskType() >= kFirstSubUnitAttack && task.GetPlanTaskType() <= kLastSubUnitAttack &&
+           !(plan && task.GetSubjectForce() == plan->GetForce());
 }
 
 // An Attack or Probe that sub-units of the force carry out.

@@ -65,7 +65,9 @@ void BringReorganisationForward(ScenMissionPlan& plan, ScenTask& mission, ScenTa
 }
 
 // A reorganisation in all-round defence where the force stands, from a minute from now to the
-// mission's end, for the mission's group and on its terms.
+// mission's end, for the mission's group and on its terms. It becomes the plan's reorganisation
+// step, so that the next look finds the force reorganising: taken for new, every reassessment would
+// make another and send the orders down again.
 void ReorganiseInPlace(ScenRealForce& force, ScenMissionPlan& plan, const ScenTask& mission,
                        const KSDateTime& now) {
     ScenTask* reorganisation =
@@ -81,6 +83,7 @@ void ReorganiseInPlace(ScenRealForce& force, ScenMissionPlan& plan, const ScenTa
     reorganisation->CopyLimitsFrom(mission);
     reorganisation->SetFormationFrom(mission, true, nullptr);
     reorganisation->SetFormationType(kFormationAllRoundDefense);
+    reorganisation->SetPlanTaskType(kReorganising);
 }
 } // namespace
 
@@ -94,8 +97,10 @@ int32_t TaskAttack::CheckObjectiveTaken(ScenTask& task) const {
     const int32_t endsIn = (mission->GetEndTime() - now).GetMinutes();
     if (endsIn >= 0 && endsIn <= kEndingSoonMinutes)
         return kReassessContinue;
-    // The first reorganisation step of an attack plan; the plan's own search answers its last.
-    ScenTask* reorganisation = IsAttackOrProbe(mission) ? plan->GetTaskByPlanType(kReorganising) : nullptr;
+    // The first reorganisation step of the plan; the plan's own search answers its last. Only an
+    // attack plan has one, or a plan whose force already reorganises in place after an earlier look:
+    // on any mission that is one to leave it to.
+    ScenTask* reorganisation = plan->GetTaskByPlanType(kReorganising);
     if (reorganisation && (reorganisation == &task || !(reorganisation->GetStartTime() > now + kOneMinute)))
         return kReassessContinue;
     if (!IsObjectiveClear(*force, *mission))

@@ -124,6 +124,15 @@ CKepFloat ChanceToPressOn(const ScenRealForce& force, ScenTask& mission, CKepFlo
         judgement = -judgement;
     return Clamped(odds * standing * determination * losses + judgement);
 }
+// A restart plans afresh only the forces the plan still commands: the failed attack of a force
+// that has left the plan's group stays as it was, and counted it would start the plan afresh at
+// every reassessment. A task without a force is judged as before.
+bool IsStillUnderPlan(const ScenMissionPlan& plan, const ScenTask& task) {
+    const ScenRealForce* force = task.GetSubjectForce();
+    const ScenForceGroup* core = plan.GetCoreForceGroup();
+    return !force || !core || core->Contains(force);
+}
+
 // Whether more than half of the sub-unit attacks under the plan (the force's own tasks aside)
 // hold their objectives, each judged by the plan its force carries it out with.
 bool DoSubUnitAttacksHold(const ScenMissionPlan& plan, const ScenRealForce& force) {
@@ -153,7 +162,7 @@ int32_t TaskAttack::CheckSubAttacksFailing(ScenTask& task) const {
     int32_t failed = 0;
     for (const CKepIDPtr<ScenTask>& entry : plan->GetPlanTasks()) {
         const ScenTask* subTask = entry.Get();
-        if (!subTask || !IsSubUnitAttack(*subTask))
+        if (!subTask || !IsSubUnitAttack(*subTask) || !IsStillUnderPlan(*plan, *subTask))
             continue;
         ++total;
         if (HasSubUnitAttackFailed(*subTask))

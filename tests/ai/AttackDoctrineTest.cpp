@@ -237,7 +237,8 @@ TEST_F(AttackDoctrineTest, TheFollowThroughWaitsForAClearObjectiveWithOwnForcesO
 // The assault never exploits: its reorganisation, due in 20 minutes, comes to a minute from now
 // where the company stands, and the mission ends 19 minutes earlier with its H-hour now. Without a
 // reorganisation step, a force below the threshold reorganises in all-round defence where it
-// stands, from a minute from now to the mission's end.
+// stands, from a minute from now to the mission's end; looked at again, it is left to reorganise
+// rather than given another reorganisation, and new orders, at every look.
 TEST_F(AttackDoctrineTest, ATakenObjectiveIsReorganisedSoonerOrOnTheSpot) {
     ScenMissionPlan* plan = AttackPlan(company, 30, 240);
     ScenTask* mission = plan->GetMissionTask();
@@ -258,7 +259,7 @@ TEST_F(AttackDoctrineTest, ATakenObjectiveIsReorganisedSoonerOrOnTheSpot) {
     ScenTask* formingUp = FormedUp(alone, other);
     other->SetCohesion(CKepFloat());
     EXPECT_EQ(TaskAttack::Instance().CheckObjectiveTaken(*formingUp), kReassessOrdersChanged);
-    const ScenTask* made = alone->GetPlanTasks().back().Get();
+    ScenTask* made = alone->GetPlanTasks().back().Get();
     ASSERT_NE(made, formingUp);
     EXPECT_EQ(made->GetTaskType(), kTaskReorg);
     EXPECT_EQ(made->GetFormationType(), kFormationAllRoundDefense);
@@ -266,16 +267,41 @@ TEST_F(AttackDoctrineTest, ATakenObjectiveIsReorganisedSoonerOrOnTheSpot) {
     EXPECT_EQ(made->GetStartTime(), Minute(1));
     EXPECT_EQ(made->GetEndTime(), Minute(240));
     EXPECT_EQ(made->GetSubjectForce(), other);
+
+    MakeCurrent(made);
+    const size_t planned = alone->GetPlanTasks().size();
+    EXPECT_EQ(TaskAttack::Instance().CheckObjectiveTaken(*made), kReassessContinue);
+    EXPECT_EQ(alone->GetPlanTasks().size(), planned);
+}
+
+// A company on a mission of any kind, reorganised in place once its objective was taken, is left
+// to it when looked at again: no second reorganisation, and no new orders, at every look.
+TEST_F(AttackDoctrineTest, AReorganisationInPlaceIsMadeOnceWhateverTheMission) {
+    SetCell(ScenSideIntel::kOwnTotal, GridLoc(kObjective), 30);
+    company->SetCohesion(CKepFloat());
+    for (const int32_t type : {kTaskAttack, kTaskSecure}) {
+        ScenMissionPlan* plan =
+            fixture.AddOwnPlan(company, type, kObjective, base - 60, base + 240, ScenMissionPlan::kCurrent);
+        ScenTask* formingUp = FormedUp(plan, company);
+        formingUp->GetForceGroupValues(true);
+        plan->GetMissionTask()->GetForceGroupValues(true);
+        ASSERT_EQ(TaskAttack::Instance().CheckObjectiveTaken(*formingUp), kReassessOrdersChanged) << type;
+        ScenTask* made = plan->GetPlanTasks().back().Get();
+        MakeCurrent(made);
+        const size_t planned = plan->GetPlanTasks().size();
+        EXPECT_EQ(TaskAttack::Instance().CheckObjectiveTaken(*made), kReassessContinue) << type;
+        EXPECT_EQ(plan->GetPlanTasks().size(), planned) << type;
+    }
 }
 
 // The lowest draw sets the threshold at 0.7 x 0.75 (2150 in 20.12): a cohesion of exactly that is
 // not above it and the company reorganises; one more and it exploits by starting its plan afresh.
 TEST_F(AttackDoctrineTest, AFitnessEqualToTheThresholdDoesNotExploit) {
-    ScenMissionPlan* plan = AttackPlan(company, 30, 240);
-    ScenTask* formingUp = FormedUp(plan, company);
     SetCell(ScenSideIntel::kOwnTotal, GridLoc(kObjective), 30);
     for (const auto& [cohesion, verdict] :
          {std::pair{2150, kReassessOrdersChanged}, std::pair{2151, kReassessReplan}}) {
+        ScenMissionPlan* plan = AttackPlan(company, 30, 240);
+        ScenTask* formingUp = FormedUp(plan, company);
         company->SetCohesion(FixedRaw(cohesion));
         formingUp->GetForceGroupValues(true);
         plan->GetMissionTask()->GetForceGroupValues(true);
@@ -291,9 +317,12 @@ TEST_F(AttackDoctrineTest, AFitnessEqualToTheThresholdDoesNotExploit) {
 // On open ground, where an attack started afresh finds the routes of its moves.
 class HHourTest : public AttackDoctrineTest {
 protected:
+    // The headquarters' plan commands the three companies it hands attacks to.
     HHourTest() : AttackDoctrineTest(StaffFixture::Ground::Open) {
-        for (int32_t index = 0; index < 3; ++index)
+        for (int32_t index = 0; index < 3; ++index) {
             attacks[index] = HandDown(plan, axis.companies[index], kAssaulting);
+            plan->GetCoreForceGroup()->RemoveDetachment(axis.companies[index]);
+        }
     }
 
     // Every plan of the attack timed to the minute again.
@@ -433,6 +462,32 @@ TEST_F(HHourTest, WhenEverySubUnitAttackFailedTheRestartIsCertain) {
     axis.companies[2]->SetRoutStatus(kRoutRetreating);
     RandomDraws::SetNextDraw(4095);
     EXPECT_EQ(TaskAttack::Instance().CheckSubAttacksFailing(*own), kReassessReplan) << "all failed";
+}
+
+// A restart would give the same plan again for two kinds of task, so neither counts as a failed
+// attack: the headquarters' own stand, which a last-minute attack gives the step of its sub-units'
+// attacks, and the attack, long since turned into a defence, of a company that has left the plan's
+// group, which no restart tasks anew. Either kept the plan starting afresh at every reassessment.
+TEST_F(HHourTest, OnlyTheAttacksOfSubUnitsThePlanCommandsCanFail) {
+    axis.hq->SetCommander(commander);
+    const struct {
+        const char* what;
+        std::function<void()> shape;
+    } cases[] = {
+        {"the headquarters' own stand",
+         [&] { Step(plan, axis.hq, kTaskDefend, kSubUnitAttack, 1, 240, axis.hq->GetLocation()); }},
+        {"a company gone from the plan's group",
+         [&] {
+             attacks[1].order->SetTaskType(kTaskDefend);
+             plan->GetCoreForceGroup()->AddDetachment(axis.companies[1]);
+         }},
+    };
+    for (const auto& [what, shape] : cases) {
+        shape();
+        draws.ResetCount();
+        EXPECT_EQ(TaskAttack::Instance().CheckSubAttacksFailing(*own), kReassessContinue) << what;
+        EXPECT_EQ(draws.GetCount(), 0) << what;
+    }
 }
 
 // The objective is held by a force standing on it, whatever its mission; away from it, by a

@@ -68,7 +68,8 @@ using PlannedTasks = std::vector<PlannedTask>;
 // sub-units on the map; the objective ends with the scenario, 4320 minutes after the suite's now. Alone, the
 // HQ holds a fire base, approaches, forms up, assaults and reorganises; with sub-units, the staff goes in at
 // once without comparing options (the draw), each assault its own axis task, the reorganisation the fire
-// base's defence.
+// base's defence. With no guns to give fire, the HQ holds that fire base where it stands rather than drive
+// ahead of its sub-units to it.
 const std::pair<int32_t, PlannedTasks> kAttacks[] = {
     {0,
      {
@@ -80,32 +81,29 @@ const std::pair<int32_t, PlannedTasks> kAttacks[] = {
      }},
     {2,
      {
-         {13, 5, 4277, 153, 4288, 153, {3450, 7350}},
-         {13, 4, 4096, 4289, 4320, 4289, {3450, 7350}},
+         {13, 5, 4277, 1, 4288, 1, {2000, 4200}},
+         {13, 4, 4096, 4289, 4320, 4289, {2000, 4200}},
          {3, 8, 10240, 1, 4320, 1, {5000, 8200}},
          {3, 8, 10240, 1, 4320, 1, {5000, 8200}},
-         {0, 6, 4096, 1, 152, 1, {3450, 7350}},
      }},
     {4,
      {
-         {13, 5, 3225, 104, 4281, 104, {3150, 4950}},
-         {13, 4, 4096, 4282, 4320, 4282, {3150, 4950}},
+         {13, 5, 3225, 1, 4281, 1, {2000, 6900}},
+         {13, 4, 4096, 4282, 4320, 4282, {2000, 6900}},
          {3, 8, 5120, 1, 4320, 1, {5000, 2900}},
          {3, 8, 5120, 1, 4320, 1, {5000, 2900}},
          {3, 8, 5120, 1, 4320, 1, {5000, 2900}},
          {3, 8, 5120, 1, 4320, 1, {5000, 2900}},
-         {0, 6, 4096, 1, 103, 1, {3150, 4950}},
      }},
     {6,
      {
-         {13, 5, 4277, 87, 4275, 87, {2850, 7950}},
-         {13, 4, 4096, 4276, 4320, 4276, {2850, 7950}},
+         {13, 5, 4277, 1, 4275, 1, {2000, 9600}},
+         {13, 4, 4096, 4276, 4320, 4276, {2000, 9600}},
          {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
          {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
          {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
          {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
          {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
-         {0, 6, 4096, 1, 86, 1, {2850, 7950}},
      }},
 };
 
@@ -130,13 +128,12 @@ INSTANTIATE_TEST_SUITE_P(SubUnits, PlanAttackGoldenList, ::testing::Range(size_t
 
 // With an H-hour window the staff always compares options: the four assault tasks share the best
 // option, laid out line abreast in two pairs, all at the H-hour, the reorganisation after the
-// assault.
+// assault; the HQ without guns holds its fire base where it stands.
 TEST_F(PlanAttackGoldenTest, AnHHourWindowComparesOptionsAndLaysTheAssaultsOut) {
     const PlannedTasks expected = {
-        {13, 5, 3225, 104, 419, 104, {3150, 4950}}, {13, 4, 4096, 420, 458, 420, {3150, 4950}},
-        {3, 8, 5120, 1, 458, 300, {5423, 3157}},    {3, 8, 5120, 1, 458, 300, {4577, 2642}},
-        {3, 8, 5120, 1, 458, 300, {4961, 2008}},    {3, 8, 5120, 1, 458, 300, {5807, 2523}},
-        {0, 6, 4096, 1, 103, 1, {3150, 4950}},
+        {13, 5, 3225, 1, 419, 1, {2000, 6900}},  {13, 4, 4096, 420, 458, 420, {2000, 6900}},
+        {3, 8, 5120, 1, 458, 300, {5423, 3157}}, {3, 8, 5120, 1, 458, 300, {4577, 2642}},
+        {3, 8, 5120, 1, 458, 300, {4961, 2008}}, {3, 8, 5120, 1, 458, 300, {5807, 2523}},
     };
     EXPECT_EQ(Plan(4, kTaskAttack, 7, 300), expected);
     EXPECT_EQ(result, 0);

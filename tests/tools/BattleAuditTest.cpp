@@ -90,6 +90,62 @@ TEST_F(BattleAuditTest, AForceParkedOnAMapEdgeFails) {
     EXPECT_NE(Figures().find("placed on: 1, first " + company->GetName()), std::string::npos) << Figures();
 }
 
+// On a 12 km square, an Axis headquarters 5.4 km east of both its companies, 1 km from the enemy's
+// centre they stand 6.4 km from, is ahead of them all: for an hour it passes, a minute longer it fails.
+// With one company 5 km from it, or with the enemy nearer the companies, it is not ahead.
+TEST(HeadquartersAheadTest, AHeadquartersFarAheadOfAllItsForcesFails) {
+    struct Case {
+        const char* what;
+        KSPoint<int32_t> nearerCompany;
+        KSPoint<int32_t> enemy;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"ahead of both", {600, 6500}, {7000, 6000}, false},
+        {"a company 5 km away", {1000, 6000}, {7000, 6000}, true},
+        {"the enemy nearer the companies", {600, 6500}, {0, 6000}, true},
+    };
+    for (const Case& c : cases) {
+        SidesFixture sides;
+        const ScopedGridMap map(sides.GetRoot(), {12000, 12000}, 300);
+        ScenRealForce* hq = sides.AddSideForce(sides.Axis(), {6000, 6000});
+        for (const KSPoint<int32_t>& at : {KSPoint<int32_t>{600, 5000}, c.nearerCompany})
+            hq->TransferSubUnit(sides.AddSideForce(sides.Axis(), at), true);
+        sides.AddSideForce(sides.Coalition(), c.enemy);
+        BattleAudit audit;
+        for (const int32_t minute : {0, 60}) {
+            sides.SetNow(minute);
+            audit.Observe(sides.GetRoot());
+        }
+        EXPECT_TRUE(audit.Passed()) << c.what;
+        sides.SetNow(61);
+        audit.Observe(sides.GetRoot());
+        EXPECT_EQ(audit.Passed(), c.passes) << c.what;
+    }
+}
+
+// A company whose orders swing between a Hold and a Reorg on the same spot every four minutes has a
+// change undone at each swing after the first: twelve in an hour pass, the thirteenth fails.
+TEST_F(BattleAuditTest, OrdersUndoneAgainAndAgainFail) {
+    ScenMissionPlan* plan = fixture.AddOwnPlan(company, kTaskHold, 600);
+    int32_t minute = 0;
+    const auto swing = [&] {
+        const int32_t type = minute % 8 == 0 ? kTaskHold : kTaskReorg;
+        company->SetCurrentTask(
+            StaffFixture::AddPlanTask(plan, company, type, company->GetLocation(), minute, minute + 10));
+        ObserveAt({minute});
+        minute += 4;
+    };
+    while (minute <= 52)
+        swing();
+    EXPECT_TRUE(audit.Passed()) << Figures();
+    EXPECT_NE(Figures().find("for one force in an hour: 12\n"), std::string::npos) << Figures();
+    swing();
+    EXPECT_NE(Figures().find("over 12 task changes undone in an hour: 1, first " + company->GetName()),
+              std::string::npos)
+        << Figures();
+}
+
 // A current task without an end, a plan task outlasting its objective, and a forming-up point
 // farther from the objective than its force stood each fail.
 TEST_F(BattleAuditTest, UnsetEndsPlansOutOfOrderAndFormingUpBehindFail) {

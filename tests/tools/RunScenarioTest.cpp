@@ -185,8 +185,8 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample, seed 22, II/51 and I/51 Rifles and their companies take their objectives between
-// 07:25 and 07:43 on the first day; a run stopped at 07:49 tells them after its last hour, before
+// In the sample, seed 22, I/51 and II/51 Rifles and their companies take their objectives between
+// 07:47 and 07:49 on the first day; a run stopped at 07:49 tells them after its last hour, before
 // the outcome, and changes nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
     const std::vector<std::string> arguments{"--seed", "22", "--minutes", "169"};
@@ -196,13 +196,13 @@ TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
     const Outcome staffed = RunProgram(withStaff);
     ASSERT_EQ(staffed.exitCode, 0);
     const std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
-    ASSERT_EQ(taken.size(), 7u);
-    EXPECT_TRUE(taken.front().starts_with("assault Axis II/51 Rifles: from ")) << taken.front();
+    ASSERT_EQ(taken.size(), 8u);
+    EXPECT_TRUE(taken.front().starts_with("assault Axis I/51 Rifles: from ")) << taken.front();
     for (size_t index = 1; index < taken.size(); ++index)
         EXPECT_TRUE(taken[index].starts_with("assault Axis ") &&
                     taken[index].find("/51 Rifles: from ") != std::string::npos)
             << taken[index];
-    EXPECT_NE(taken.back().find("ended 1951-05-15 07:43"), std::string::npos) << taken.back();
+    EXPECT_NE(taken.back().find("ended 1951-05-15 07:49"), std::string::npos) << taken.back();
     const auto outcome = std::ranges::find_if(
         staffed.lines, [](const std::string& line) { return line.starts_with("Outcome: "); });
     ASSERT_NE(outcome, staffed.lines.end());
@@ -238,8 +238,9 @@ TEST(RunScenario, PlaysTheSampleBattleToItsEndAndDumpsTheWeather) {
 
 // The whole sample battle with the audit, for two seeds: no attack forms up behind where its force
 // stood, no force stays in a rout or retreat recovery longer than the longest recovery, no plan's
-// task times fall out of order at any minute, no current task is without an end and no force is
-// parked on a map edge. The audit passes, and the run says so.
+// task times fall out of order at any minute, no current task is without an end, no force is
+// parked on a map edge, no headquarters runs far ahead of its forces and no force's orders flicker.
+// The audit passes, and the run says so.
 TEST(RunScenario, TheSampleBattlesAuditHoldsItsRecoveriesAndTaskEnds) {
     for (const char* seed : {"1", "2"}) {
         const Outcome outcome = RunProgram({"--seed", seed, "--audit"});
@@ -248,7 +249,9 @@ TEST(RunScenario, TheSampleBattlesAuditHoldsItsRecoveriesAndTaskEnds) {
              {"audit forming-up points behind the attacker: 0", "audit recoveries over 260 min: 0",
               "audit plans with inconsistent task times: 0",
               "audit plan-minutes with inconsistent task times: 0", "audit current tasks with no end time: 0",
-              "audit forces over 6 h on a map edge they were not placed on: 0", "audit passed"})
+              "audit forces over 6 h on a map edge they were not placed on: 0",
+              "audit headquarters over 5 km ahead of all their forces for over 60 min: 0",
+              "audit forces with over 12 task changes undone in an hour: 0", "audit passed"})
             EXPECT_EQ(LinesStartingWith(outcome.lines, held).size(), 1u) << seed << ' ' << held;
         const std::vector<std::string> longest = LinesStartingWith(outcome.lines, "audit longest recovery: ");
         ASSERT_EQ(longest.size(), 1u) << seed;

@@ -13,6 +13,10 @@
 #include "scenario/forces/ScenTask.h"
 #include "tools/run_scenario/RunReport.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace {
 // A force that has left the map is out of the battle, whatever status it kept.
 bool IsRecovering(const ScenRealForce& force) {
@@ -38,7 +42,54 @@ int32_t PendingRecoveryEvent(const ScenRealForce& force) {
 std::string Describe(const ScenRealForce& force, const KSDateTime& time) {
     return force.GetName() + " at " + FormatClock(time);
 }
+
+// The mean place of the enemy's forces on the map, where the front faces; none without any.
+std::optional<KSPoint<int32_t>> EnemyCentre(const ScenScenario& scenario, const ScenRealForce& force) {
+    int64_t x = 0;
+    int64_t y = 0;
+    int64_t count = 0;
+    for (const CKepIDPtr<ScenSide>& side : scenario.GetSides()) {
+        const ScenSide* loaded = side.Get();
+        if (!loaded || loaded == force.GetSide())
+            continue;
+        for (const CKepIDPtr<ScenRealForce>& entry : loaded->GetForces())
+            if (const ScenRealForce* enemy = entry.Get(); enemy && enemy->IsOnMap()) {
+                x += enemy->GetLocation().GetX();
+                y += enemy->GetLocation().GetY();
+                ++count;
+            }
+    }
+    if (count == 0)
+        return std::nullopt;
+    return KSPoint<int32_t>(static_cast<int32_t>(x / count), static_cast<int32_t>(y / count));
+}
+
+// Whether the headquarters stands more than the distance from every sub-unit of it on the map,
+// nearer the enemy's centre than any of them; false without such sub-units.
+bool IsAheadOfItsForces(const ScenScenario& scenario, const ScenRealForce& hq) {
+    std::vector<const ScenRealForce*> forces;
+    for (const CKepIDPtr<ScenRealForce>& entry : hq.GetSubUnits())
+        if (const ScenRealForce* subUnit = entry.Get(); subUnit && subUnit->IsOnMap()) {
+            if ((subUnit->GetLocation() - hq.GetLocation()).IsShorterThan(BattleAudit::kAheadMetres + 1))
+                return false;
+            forces.push_back(subUnit);
+        }
+    const std::optional<KSPoint<int32_t>> enemy = forces.empty() ? std::nullopt : EnemyCentre(scenario, hq);
+    if (!enemy)
+        return false;
+    const int64_t hqToEnemy = SquaredDistanceBetween(hq.GetLocation(), *enemy);
+    return std::all_of(forces.begin(), forces.end(), [&](const ScenRealForce* subUnit) {
+        return hqToEnemy < SquaredDistanceBetween(subUnit->GetLocation(), *enemy);
+    });
+}
 } // namespace
+
+bool BattleAudit::Spell::Outlasts(int32_t now, int32_t longest) {
+    if (now - since <= longest || told)
+        return false;
+    told = true;
+    return true;
+}
 
 void BattleAudit::Tally::Add(const std::string& what) {
     if (count++ == 0)
@@ -59,6 +110,8 @@ void BattleAudit::Observe(const ScenScenario& scenario) {
 void BattleAudit::ObserveForce(const ScenScenario& scenario, const ScenRealForce& force, int32_t now) {
     ObserveRecovery(force, now);
     ObserveMapEdge(scenario, force, now);
+    ObserveAhead(scenario, force, now);
+    ObserveTaskChange(force, now);
     const ScenTask* task = force.GetCurrentTask();
     if (force.IsOnMap() && task && task->GetEndTime().GetMinutes() == KSDateTime().GetMinutes())
         m_unsetEnd.Add(Describe(force, scenario.GetCurrentTime()));
@@ -74,10 +127,8 @@ void BattleAudit::ObserveRecovery(const ScenRealForce& force, int32_t now) {
     if (event != 0 && event != spell.event)
         spell = Spell{now, false, event};
     m_longestRecovery = std::max(m_longestRecovery, now - spell.since);
-    if (now - spell.since > kLongestRecoveryMinutes && !spell.told) {
-        spell.told = true;
+    if (spell.Outlasts(now, kLongestRecoveryMinutes))
         m_recovery.Add(Describe(force, KSDateTime::FromMinutes(spell.since)));
-    }
 }
 
 void BattleAudit::ObserveMapEdge(const ScenScenario& scenario, const ScenRealForce& force, int32_t now) {
@@ -93,10 +144,44 @@ void BattleAudit::ObserveMapEdge(const ScenScenario& scenario, const ScenRealFor
         return;
     }
     Spell& spell = m_edge.try_emplace(force.GetObjectID(), Spell{now}).first->second;
-    if (now - spell.since > kLongestOnEdgeMinutes && !spell.told) {
-        spell.told = true;
+    if (spell.Outlasts(now, kLongestOnEdgeMinutes))
         m_onEdge.Add(Describe(force, KSDateTime::FromMinutes(spell.since)));
+}
+
+void BattleAudit::ObserveAhead(const ScenScenario& scenario, const ScenRealForce& force, int32_t now) {
+    if (!force.IsOnMap() || !IsAheadOfItsForces(scenario, force)) {
+        m_aheadSpells.erase(force.GetObjectID());
+        return;
     }
+    Spell& spell = m_aheadSpells.try_emplace(force.GetObjectID(), Spell{now}).first->second;
+    if (spell.Outlasts(now, kLongestAheadMinutes))
+        m_ahead.Add(Describe(force, KSDateTime::FromMinutes(spell.since)));
+}
+
+// A change undone is a new current task that, within minutes, gives the force the same task at
+// the same place again, or brings back the one it had before the last change.
+void BattleAudit::ObserveTaskChange(const ScenRealForce& force, int32_t now) {
+    const ScenTask* task = force.GetCurrentTask();
+    std::array<SeenTask, 2>& seen = m_lastTasks[force.GetObjectID()];
+    if (!task || !force.IsOnMap() || task->GetObjectID() == seen[0].id)
+        return;
+    const SeenTask fresh{task->GetObjectID(), task->GetTaskType(), task->GetLocation(), now};
+    const auto isLike = [&fresh, now](const SeenTask& other) {
+        return other.type == fresh.type && now - other.since <= kUndoMinutes &&
+               (other.place - fresh.place).IsShorterThan(kSamePlaceMetres);
+    };
+    const bool undone = isLike(seen[0]) || isLike(seen[1]);
+    seen = {fresh, seen[0]};
+    if (!undone)
+        return;
+    std::deque<int32_t>& minutes = m_undone[force.GetObjectID()];
+    minutes.push_back(now);
+    while (now - minutes.front() >= kMinutesPerHour)
+        minutes.pop_front();
+    m_mostUndone = std::max(m_mostUndone, static_cast<int32_t>(minutes.size()));
+    if (static_cast<int32_t>(minutes.size()) > kMostUndoneInAnHour &&
+        m_flickerTold.insert(force.GetObjectID()).second)
+        m_flicker.Add(Describe(force, KSDateTime::FromMinutes(now)));
 }
 
 void BattleAudit::ObservePlan(const ScenMissionPlan& plan, const KSDateTime& now) {
@@ -134,7 +219,9 @@ void BattleAudit::ObserveFormingUp(const ScenMissionPlan& plan) {
 }
 
 bool BattleAudit::Passed() const {
-    return m_formingUp.count + m_recovery.count + m_planTimes.count + m_unsetEnd.count + m_onEdge.count == 0;
+    return m_formingUp.count + m_recovery.count + m_planTimes.count + m_unsetEnd.count + m_onEdge.count +
+               m_ahead.count + m_flicker.count ==
+           0;
 }
 
 void BattleAudit::Print(std::ostream& out) const {
@@ -151,5 +238,12 @@ void BattleAudit::Print(std::ostream& out) const {
     line("plan-minutes with inconsistent task times:", m_planTimes);
     line("current tasks with no end time:", m_unsetEnd);
     line("forces over 6 h on a map edge they were not placed on:", m_onEdge);
+    line("headquarters over " + std::to_string(kAheadMetres / 1000) +
+             " km ahead of all their forces for over " + std::to_string(kLongestAheadMinutes) + " min:",
+         m_ahead);
+    out << "audit most task changes undone within " << kUndoMinutes
+        << " min for one force in an hour: " << m_mostUndone << '\n';
+    line("forces with over " + std::to_string(kMostUndoneInAnHour) + " task changes undone in an hour:",
+         m_flicker);
     out << "audit " << (Passed() ? "passed" : "FAILED") << '\n';
 }
