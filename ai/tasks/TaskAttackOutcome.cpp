@@ -153,7 +153,10 @@ int32_t TaskAttack::CheckSubAttacksFailing(ScenTask& task) const {
     int32_t failed = 0;
     for (const CKepIDPtr<ScenTask>& entry : plan->GetPlanTasks()) {
         const ScenTask* subTask = entry.Get();
-        if (!subTask || !IsSubUnitAttack(*subTask))
+        // The headquarters' own task beside its sub-units' attacks, such as the defence it holds
+        // in a last-minute attack, is no sub-unit attack: counted, it would fail for good and
+        // start the plan afresh again and again.
+        if (!subTask || !IsSubUnitAttack(*subTask) || subTask->GetSubjectForce() == force)
             continue;
         ++total;
         if (HasSubUnitAttackFailed(*subTask))

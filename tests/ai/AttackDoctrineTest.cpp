@@ -435,6 +435,18 @@ TEST_F(HHourTest, WhenEverySubUnitAttackFailedTheRestartIsCertain) {
     EXPECT_EQ(TaskAttack::Instance().CheckSubAttacksFailing(*own), kReassessReplan) << "all failed";
 }
 
+// In a last-minute attack the headquarters defends beside its sub-units' attacks with a task of
+// the same step: its own defence is no failed attack, so with every company attacking nothing is
+// drawn and the plan stands, whatever the draw would have been.
+TEST_F(HHourTest, TheHeadquartersOwnDefenceIsNoFailedSubUnitAttack) {
+    axis.hq->SetCommander(commander);
+    Step(plan, axis.hq, kTaskDefend, kSubUnitAttack, -60, 240, axis.hq->GetLocation());
+    RandomDraws::SetNextDraw(0);
+    draws.ResetCount();
+    EXPECT_EQ(TaskAttack::Instance().CheckSubAttacksFailing(*own), kReassessContinue);
+    EXPECT_EQ(draws.GetCount(), 0);
+}
+
 // The objective is held by a force standing on it, whatever its mission; away from it, by a
 // defending headquarters when more than half of its sub-unit attacks hold theirs. A defending
 // company with no sub-unit attacks does not hold it from afar.

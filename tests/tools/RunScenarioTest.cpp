@@ -186,7 +186,7 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
 }
 
 // In the sample, seed 22, II/51 and I/51 Rifles and their companies take their objectives between
-// 07:25 and 07:43 on the first day; a run stopped at 07:49 tells them after its last hour, before
+// 07:24 and 07:38 on the first day; a run stopped at 07:49 tells them after its last hour, before
 // the outcome, and changes nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
     const std::vector<std::string> arguments{"--seed", "22", "--minutes", "169"};
@@ -202,7 +202,7 @@ TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
         EXPECT_TRUE(taken[index].starts_with("assault Axis ") &&
                     taken[index].find("/51 Rifles: from ") != std::string::npos)
             << taken[index];
-    EXPECT_NE(taken.back().find("ended 1951-05-15 07:43"), std::string::npos) << taken.back();
+    EXPECT_NE(taken.back().find("ended 1951-05-15 07:38"), std::string::npos) << taken.back();
     const auto outcome = std::ranges::find_if(
         staffed.lines, [](const std::string& line) { return line.starts_with("Outcome: "); });
     ASSERT_NE(outcome, staffed.lines.end());
