@@ -1,7 +1,8 @@
 // The intelligence picture of the fixture battle (sample map, 100 m terrain cells, 300 m grid
 // cells), its order of battle filled up to about 100 forces by copies of its companies spread
-// around them: the fire-reach stamp of one enemy record, and one game minute of stamping for both
-// sides with the sides' minute passes; a cell chosen for a force on each bank of the river.
+// around them: the fire-reach stamp of one enemy record, from a place stamped from before and from a
+// new one, and one game minute of stamping for both sides with the sides' minute passes; a cell
+// chosen for a force on each bank of the river.
 #include "foundation/KSRandom.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenScenario.h"
@@ -40,6 +41,21 @@ void BM_AccumulateOneRecord(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AccumulateOneRecord);
+
+// The same stamp from a place never stamped from before: the ground and the sight worked out anew.
+void BM_AccumulateOneRecordAfresh(benchmark::State& state) {
+    Battle& battle = TheBattle();
+    ScenSide& side = battle.intel->GetSide(0);
+    ScenIntelEnemyForce& record = *side.GetKnownEnemies().front().Get();
+    ScenSideIntel& grid = side.GetWorkIntel();
+    GridAreaAccumulator& accumulator = GridAreaAccumulator::Instance();
+    for (auto _ : state) {
+        accumulator.ForgetPlans();
+        accumulator.Accumulate(grid, record);
+        grid.Clear();
+    }
+}
+BENCHMARK(BM_AccumulateOneRecordAfresh);
 
 void BM_StampOneMinute(benchmark::State& state) {
     Battle& battle = TheBattle();
