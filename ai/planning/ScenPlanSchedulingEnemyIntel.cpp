@@ -1,4 +1,6 @@
 #include "ai/planning/ScenPlanScheduling.h"
+#include "data/map/MapTerrainTable.h"
+#include "data/route/MapSightRequest.h"
 #include "foundation/KSRandom.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
@@ -45,9 +47,33 @@ struct Lookout {
     const ScenRealForce& force;
     KSDateTime now;
     int32_t visualRange = 0;
+    // The terrain when its sight losses let the line's length bound the visibility, else null.
+    const MapTerrainTable* boundingTerrain = nullptr;
+    MapSightRequest weather;
 
+    Lookout(const ScenRealForce& observer, const ScenScenario& scenario);
     CKepFloat Sight(ScenIntelEnemyForce& record, const ScenRealForce& enemy, int32_t contact) const;
+    // A value no visibility of the enemy above 0 exceeds, from the distance alone.
+    CKepFloat GetCeiling(const ScenRealForce& enemy) const;
 };
+
+Lookout::Lookout(const ScenRealForce& observer, const ScenScenario& scenario)
+    : force(observer), now(scenario.GetCurrentTime()), visualRange(observer.GetWeatherVisibilityFactor()) {
+    const MapTerrainTable* terrain = scenario.GetTerrainTable();
+    if (terrain && terrain->HasOrdinarySightLosses())
+        boundingTerrain = terrain;
+    scenario.GetWeatherIndicesNow(weather.weatherIndex, weather.lightIndex);
+}
+
+CKepFloat Lookout::GetCeiling(const ScenRealForce& enemy) const {
+    if (!boundingTerrain)
+        return CKepFloat(1);
+    MapSightRequest request = weather;
+    request.observer = force.GetLocation();
+    request.target = enemy.GetLocation();
+    return boundingTerrain->GetLineOfSightCeiling(request, force.GetObserverExtent(),
+                                                  enemy.GetFootprintExtent());
+}
 
 CKepFloat Lookout::Sight(ScenIntelEnemyForce& record, const ScenRealForce& enemy, int32_t contact) const {
     const int32_t distance = (enemy.GetLocation() - force.GetLocation()).GetLength();
@@ -64,8 +90,12 @@ CKepFloat Lookout::Sight(ScenIntelEnemyForce& record, const ScenRealForce& enemy
         if (closeness <= record.GetQuality() || !(KSRandom::Next() < closeness - record.GetQuality()))
             return CKepFloat();
     }
-    const CKepFloat visibility = force.GetVisibilityTo(enemy);
+    // Finding the visibility draws nothing, so the roll may come first; a roll above what the
+    // distance alone leaves saves the walk along the line.
     const CKepFloat roll = KSRandom::Next();
+    if (roll > GetCeiling(enemy))
+        return CKepFloat();
+    const CKepFloat visibility = force.GetVisibilityTo(enemy);
     return visibility > CKepFloat() && roll <= visibility ? visibility : CKepFloat();
 }
 } // namespace
@@ -80,7 +110,7 @@ void ScenPlanScheduling::CheckEnemyIntel() {
         return;
     const CKepFloat rating = force.GetIntelRating();
     const int32_t ownRadius = force.GetFootprintExtent();
-    const Lookout lookout{force, scenario->GetCurrentTime(), force.GetWeatherVisibilityFactor()};
+    const Lookout lookout(force, *scenario);
     for (const CKepIDPtr<ScenIntelEnemyForce>& entry : side->GetKnownEnemies()) {
         ScenIntelEnemyForce* record = entry.Get();
         if (!record || (record->GetQuality() >= kFreshQuality && record->GetLastSeenTime() == lookout.now))
