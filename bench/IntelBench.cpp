@@ -74,17 +74,22 @@ void BM_StampOneMinute(benchmark::State& state) {
 BENCHMARK(BM_StampOneMinute)->Unit(benchmark::kMillisecond);
 
 // Every force on the map of both sides looking around for the enemy once, as each does at the
-// start of its task's pass.
+// start of its task's pass, a minute after the last look: this minute's sightings are not made yet.
 void BM_LookOutOneMinute(benchmark::State& state) {
     Battle& battle = TheBattle();
+    ScenScenario& root = battle.fixture.GetRoot();
     std::vector<ScenRealForce*> placed;
     for (int32_t side = 0; side < 2; ++side)
         for (const CKepIDPtr<ScenRealForce>& force : battle.intel->GetSide(side).GetForces())
             if (force->IsOnMap())
                 placed.push_back(force.Get());
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        root.SetCurrentTime(root.GetCurrentTime() + KSDuration(1));
+        state.ResumeTiming();
         for (ScenRealForce* force : placed)
             force->GetPlanScheduling().CheckEnemyIntel();
+    }
     state.counters["forces"] = static_cast<double>(placed.size());
 }
 BENCHMARK(BM_LookOutOneMinute)->Unit(benchmark::kMillisecond);
