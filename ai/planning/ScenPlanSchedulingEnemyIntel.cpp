@@ -1,4 +1,6 @@
 #include "ai/planning/ScenPlanScheduling.h"
+#include "data/map/MapTerrainTable.h"
+#include "data/route/MapSightRequest.h"
 #include "foundation/KSRandom.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/core/ScenSide.h"
@@ -41,31 +43,68 @@ CKepFloat GetCheckChance(int32_t routStatus) {
 }
 
 // What the force sees of one enemy force: the quality of the sighting, 0 for none.
-struct Lookout {
-    const ScenRealForce& force;
-    KSDateTime now;
-    int32_t visualRange = 0;
+class Lookout {
+public:
+    Lookout(const ScenRealForce& observer, const ScenScenario& scenario)
+        : m_force(observer), m_scenario(scenario), m_now(scenario.GetCurrentTime()),
+          m_visualRange(observer.GetWeatherVisibilityFactor()) {}
 
-    CKepFloat Sight(ScenIntelEnemyForce& record, const ScenRealForce& enemy, int32_t contact) const;
+    KSDateTime GetNow() const { return m_now; }
+    CKepFloat Sight(ScenIntelEnemyForce& record, const ScenRealForce& enemy, int32_t contact);
+
+private:
+    // A value no visibility of the enemy above 0 exceeds, from the distance alone; 1 where the
+    // terrain's sight losses give no such bound. The terrain and the weather are read on the first
+    // look that needs them: most looks end before.
+    CKepFloat GetCeiling(const ScenRealForce& enemy);
+
+    const ScenRealForce& m_force;
+    const ScenScenario& m_scenario;
+    KSDateTime m_now;
+    int32_t m_visualRange = 0;
+    bool m_terrainRead = false;
+    const MapTerrainTable* m_boundingTerrain = nullptr;
+    MapSightRequest m_weather;
 };
 
-CKepFloat Lookout::Sight(ScenIntelEnemyForce& record, const ScenRealForce& enemy, int32_t contact) const {
-    const int32_t distance = (enemy.GetLocation() - force.GetLocation()).GetLength();
+CKepFloat Lookout::GetCeiling(const ScenRealForce& enemy) {
+    if (!m_terrainRead) {
+        m_terrainRead = true;
+        const MapTerrainTable* terrain = m_scenario.GetTerrainTable();
+        if (terrain && terrain->HasOrdinarySightLosses())
+            m_boundingTerrain = terrain;
+        m_scenario.GetWeatherIndicesNow(m_weather.weatherIndex, m_weather.lightIndex);
+    }
+    if (!m_boundingTerrain)
+        return CKepFloat(1);
+    MapSightRequest request = m_weather;
+    request.observer = m_force.GetLocation();
+    request.target = enemy.GetLocation();
+    return m_boundingTerrain->GetLineOfSightCeiling(request, m_force.GetObserverExtent(),
+                                                    enemy.GetFootprintExtent());
+}
+
+CKepFloat Lookout::Sight(ScenIntelEnemyForce& record, const ScenRealForce& enemy, int32_t contact) {
+    const int32_t distance = (enemy.GetLocation() - m_force.GetLocation()).GetLength();
     if (distance <= contact) {
         if (enemy.GetRecentCasualties() > kIdentifyingLoss)
             record.SetIdentified(true);
         return kContactQuality;
     }
-    if (distance > visualRange)
+    if (distance > m_visualRange)
         return CKepFloat();
     // A weak sighting of this minute is bettered only by a closer look.
-    if (record.GetAgeState() == IntelAgeState::Fresh && record.GetLastSeenTime() == now) {
-        const CKepFloat closeness = CKepFloat(1) - CKepFloat(distance) / CKepFloat(visualRange);
+    if (record.GetAgeState() == IntelAgeState::Fresh && record.GetLastSeenTime() == m_now) {
+        const CKepFloat closeness = CKepFloat(1) - CKepFloat(distance) / CKepFloat(m_visualRange);
         if (closeness <= record.GetQuality() || !(KSRandom::Next() < closeness - record.GetQuality()))
             return CKepFloat();
     }
-    const CKepFloat visibility = force.GetVisibilityTo(enemy);
+    // Finding the visibility draws nothing, so the roll may come first; a roll above what the
+    // distance alone leaves saves the walk along the line.
     const CKepFloat roll = KSRandom::Next();
+    if (roll > GetCeiling(enemy))
+        return CKepFloat();
+    const CKepFloat visibility = m_force.GetVisibilityTo(enemy);
     return visibility > CKepFloat() && roll <= visibility ? visibility : CKepFloat();
 }
 } // namespace
@@ -80,17 +119,18 @@ void ScenPlanScheduling::CheckEnemyIntel() {
         return;
     const CKepFloat rating = force.GetIntelRating();
     const int32_t ownRadius = force.GetFootprintExtent();
-    const Lookout lookout{force, scenario->GetCurrentTime(), force.GetWeatherVisibilityFactor()};
+    Lookout lookout(force, *scenario);
     for (const CKepIDPtr<ScenIntelEnemyForce>& entry : side->GetKnownEnemies()) {
         ScenIntelEnemyForce* record = entry.Get();
-        if (!record || (record->GetQuality() >= kFreshQuality && record->GetLastSeenTime() == lookout.now))
+        if (!record ||
+            (record->GetQuality() >= kFreshQuality && record->GetLastSeenTime() == lookout.GetNow()))
             continue;
         const int32_t contact = record->GetFootprintExtent() + ownRadius + kContactMargin;
         // A record whose force cannot be found stands for a force off the map.
         if (const ScenRealForce* enemy = record->GetRealForce(); enemy && enemy->IsOnMap())
             if (const CKepFloat quality = lookout.Sight(*record, *enemy, contact); quality > CKepFloat())
                 record->UpdateFromObservation(std::min(quality * rating, kBestQuality));
-        if (record->GetAgeState() == IntelAgeState::Expired || record->GetLastSeenTime() == lookout.now)
+        if (record->GetAgeState() == IntelAgeState::Expired || record->GetLastSeenTime() == lookout.GetNow())
             continue;
         if ((record->GetLocation() - force.GetLocation()).IsShorterThan(contact))
             record->UpdateFromObservation(CKepFloat());

@@ -4,6 +4,8 @@
 #include "data/map/MapRegionLayer.h"
 #include "data/map/MapTerrainTable.h"
 
+#include <algorithm>
+
 namespace {
 const MapTerrainCellRecord kNoRecord;
 
@@ -12,6 +14,9 @@ const MapTerrainCellRecord kNoRecord;
 MapRegionLayer* LayerOf(const Map& map, int32_t layerID) {
     return dynamic_cast<MapRegionLayer*>(map.GetLayer(layerID));
 }
+
+// A sight loss above this (65536.0) could, three to a step, wrap a line's visibility round.
+constexpr CKepFloat kMostOrdinarySightLoss = CKepFloat::FromRaw(1 << 28);
 
 MapTerrainCellRecord Decode(const Map& map, const MapTerrainCode& code) {
     MapTerrainCellRecord record;
@@ -30,6 +35,10 @@ MapTerrainCaches::MapTerrainCaches(const MapTerrainTable& table) : m_gridCellSiz
     m_records.reserve(table.GetCodes().size());
     for (const MapTerrainCode& code : table.GetCodes())
         m_records.push_back(Decode(*map, code));
+    for (const MapTerrainCellRecord& record : m_records)
+        for (const MapRegionLayer* layer : {record.featureLayer, record.vegetationLayer, record.roadLayer})
+            if (layer && std::find(m_layers.begin(), m_layers.end(), layer) == m_layers.end())
+                m_layers.push_back(layer);
     if (!table.HasCodes())
         return;
     const KSSize<int32_t> size = map->GetSize();
@@ -47,6 +56,17 @@ const MapTerrainCellRecord& MapTerrainCaches::GetCellRecord(int32_t cellIndex) c
     if (cellIndex < 0 || cellIndex >= static_cast<int32_t>(m_records.size()))
         return kNoRecord;
     return m_records[static_cast<size_t>(cellIndex)];
+}
+
+bool MapTerrainCaches::HasOrdinarySightLosses() const {
+    return std::all_of(m_layers.begin(), m_layers.end(), [](const MapRegionLayer* layer) {
+        for (int32_t sightClass = 0; sightClass < MapRegionLayer::kSightClasses; ++sightClass) {
+            const CKepFloat loss = layer->GetSightLoss(sightClass);
+            if (loss < CKepFloat() || loss > kMostOrdinarySightLoss)
+                return false;
+        }
+        return true;
+    });
 }
 
 std::optional<int32_t> MapTerrainCaches::FindGridAltitude(const GridLoc& cell) const {

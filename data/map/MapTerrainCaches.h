@@ -34,11 +34,17 @@ public:
     // size other than the one they were made with.
     std::optional<int32_t> FindGridAltitude(const GridLoc& cell) const;
     std::optional<CKepFloat> FindGridSightLoss(const GridLoc& cell) const;
+    // Whether every layer a cell names takes away, for every sight class, no less than nothing
+    // and no more than the most sight a line can lose at a step without its arithmetic wrapping.
+    // Read from the layers as they stand now.
+    bool HasOrdinarySightLosses() const;
 
 private:
     int32_t GetGridIndex(const GridLoc& cell) const;
 
     std::vector<MapTerrainCellRecord> m_records;
+    // Each layer the records name, once.
+    std::vector<const MapRegionLayer*> m_layers;
     int32_t m_gridCellSize;
     int32_t m_gridColumns = 0;
     int32_t m_gridRows = 0;

@@ -623,6 +623,15 @@ CKepFloat MapTerrainTable::ComputeLineOfSight(const MapSightRequest& request, in
     return MapLineOfSight(*this).Compute(request, observerExtent, targetExtent);
 }
 
+CKepFloat MapTerrainTable::GetLineOfSightCeiling(const MapSightRequest& request, int32_t observerExtent,
+                                                 int32_t targetExtent) const {
+    return MapLineOfSight(*this).GetCeiling(request, observerExtent, targetExtent);
+}
+
+bool MapTerrainTable::HasOrdinarySightLosses() const {
+    return GetCaches().HasOrdinarySightLosses();
+}
+
 bool MapTerrainTable::CanSee(const MapSightRequest& request, int32_t observerExtent,
                              int32_t targetExtent) const {
     const CKepFloat visibility = ComputeLineOfSight(request, observerExtent, targetExtent);

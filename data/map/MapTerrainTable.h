@@ -158,6 +158,13 @@ public:
     int32_t GetSightCap(const MapSightRequest& request) const;
     CKepFloat ComputeLineOfSight(const MapSightRequest& request, int32_t observerExtent,
                                  int32_t targetExtent) const;
+    // A value no visibility above 0 from ComputeLineOfSight exceeds for the request, worked out
+    // from the length of the line and the light and weather alone, without a walk along it; the
+    // target's exposure and class and the ground do not enter. It holds while
+    // HasOrdinarySightLosses().
+    CKepFloat GetLineOfSightCeiling(const MapSightRequest& request, int32_t observerExtent,
+                                    int32_t targetExtent) const;
+    bool HasOrdinarySightLosses() const;
     // One draw of the game's random generator: seen when the draw is at most the visibility.
     bool CanSee(const MapSightRequest& request, int32_t observerExtent, int32_t targetExtent) const;
     // CanSee in full light and weather 0, for an ordinary target that is not a road column.

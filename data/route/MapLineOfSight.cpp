@@ -25,6 +25,9 @@ constexpr int32_t kObstacleAllowance = 2;
 constexpr int32_t kUrbanCellsThatCut = 4;
 constexpr CKepFloat kBelowGroundLoss = CKepFloat::FromRaw(819); // 0.2
 constexpr CKepFloat kLostVisibility = CKepFloat::FromRaw(41);   // 0.01
+// The largest cell whose share of a range of 1 metre, with a step's other losses, stays clear of
+// wrapping round.
+constexpr int32_t kLargestBoundedCell = 100000;
 // The road rule applies to the last points before the target's extent.
 constexpr int32_t kRoadRulePoints = 2;
 
@@ -63,6 +66,16 @@ int32_t SumOfExtents(int32_t range, int32_t observerExtent, int32_t targetExtent
     const int64_t sum = int64_t{range} + observerExtent + targetExtent;
     return static_cast<int32_t>(
         std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+// The line's step count n as a 20.12 value, in 64 bits: the same bits as 20.12 arithmetic gives
+// wherever that does not wrap round.
+int64_t CountLineSteps(const KSPoint<int32_t>& observer, const KSPoint<int32_t>& target, int32_t cellSize) {
+    return (int64_t{(target - observer).GetLength()} << CKepFloat::kFractionBits) / cellSize;
+}
+
+// The points after the observer's on a line of the step count.
+int64_t CountAppendedPoints(int64_t steps) {
+    return std::max<int64_t>((steps + CKepFloat::kOne - 1) >> CKepFloat::kFractionBits, 0);
 }
 } // namespace
 
@@ -143,20 +156,16 @@ CKepFloat MapLineOfSight::GetLineCells(const KSPoint<int32_t>& observer, const K
                                        KSPoint<int32_t>*& points, int32_t& count) const {
     LineBuffer& buffer = GetThreadLineBuffer();
     const int32_t cellSize = m_table.GetCellSize();
-    // The line's step count n as a 20.12 value, and the positions relative to the observer, in 64
-    // bits: the same bits as 20.12 arithmetic gives wherever that does not wrap round.
-    const int64_t steps =
-        cellSize > 0 ? (int64_t{(target - observer).GetLength()} << CKepFloat::kFractionBits) / cellSize : 0;
     if (observer == target || cellSize <= 0) {
         buffer.assign({observer, target});
     } else {
+        const int64_t steps = CountLineSteps(observer, target, cellSize);
         const auto stepOf = [steps](int32_t extent) {
             return steps == 0 ? 0 : (int64_t{extent} << (2 * CKepFloat::kFractionBits)) / steps;
         };
         const int64_t stepX = stepOf(target.GetX() - observer.GetX());
         const int64_t stepY = stepOf(target.GetY() - observer.GetY());
-        const int64_t appended =
-            std::max<int64_t>((steps + CKepFloat::kOne - 1) >> CKepFloat::kFractionBits, 0);
+        const int64_t appended = CountAppendedPoints(steps);
         buffer.resize(static_cast<size_t>(1 + appended));
         buffer[0] = observer;
         for (int64_t k = 1; k <= appended; ++k)
@@ -215,11 +224,50 @@ MapLineOfSight::Reach MapLineOfSight::Prepare(const MapSightRequest& request, in
     walk.slope = GetLineCells(request.observer, request.target, walk.points, walk.count);
     walk.stepLoss = FixedRatio(cellSize, range);
     walk.height = CKepFloat(GetRecordAt(walk.points[0]).altitude + kEyeHeight);
-    const int32_t half = (cellSize + cellSize * 11 / 8) / 2;
-    walk.skip = (half + observerExtent - 1) / half;
-    walk.last = walk.count - (targetExtent + half / 2) / half - 1;
+    GetExaminedPoints(walk.count, observerExtent, targetExtent, walk.skip, walk.last);
     walk.value = walk.weather;
     return walk.skip > walk.last ? Reach::kNothingExamined : Reach::kWalk;
+}
+
+int32_t MapLineOfSight::CountLinePoints(const KSPoint<int32_t>& observer,
+                                        const KSPoint<int32_t>& target) const {
+    const int32_t cellSize = m_table.GetCellSize();
+    if (observer == target || cellSize <= 0)
+        return 2;
+    return static_cast<int32_t>(1 + CountAppendedPoints(CountLineSteps(observer, target, cellSize)));
+}
+
+void MapLineOfSight::GetExaminedPoints(int32_t count, int32_t observerExtent, int32_t targetExtent,
+                                       int32_t& skip, int32_t& last) const {
+    const int32_t cellSize = m_table.GetCellSize();
+    const int32_t half = (cellSize + cellSize * 11 / 8) / 2;
+    skip = (half + observerExtent - 1) / half;
+    last = count - (targetExtent + half / 2) / half - 1;
+}
+
+CKepFloat MapLineOfSight::GetCeiling(const MapSightRequest& request, int32_t observerExtent,
+                                     int32_t targetExtent) const {
+    const Map* map = m_table.GetMap();
+    const int32_t cellSize = m_table.GetCellSize();
+    if (!map || !m_table.HasCodes() || cellSize <= 0)
+        return CKepFloat();
+    // Larger cells could make the distance's share itself wrap round.
+    if (cellSize > kLargestBoundedCell)
+        return CKepFloat::FromRaw(std::numeric_limits<int32_t>::max());
+    const CKepFloat weather = map->GetWeatherFactor(request.lightIndex);
+    // The target's cover can only shorten the range, and a shorter range takes more at each point.
+    const int32_t range =
+        ToInt(CKepFloat(kFullRange) * weather * map->GetVisibilityFactor(request.weatherIndex));
+    if (range <= 0)
+        return CKepFloat();
+    const int32_t count = CountLinePoints(request.observer, request.target);
+    int32_t skip = 0;
+    int32_t last = 0;
+    GetExaminedPoints(count, observerExtent, targetExtent, skip, last);
+    const int64_t examined = std::max(std::min(count - 1, last) - std::max(skip, 0) + 1, 0);
+    const int64_t ceiling = int64_t{weather.GetRaw()} - examined * FixedRatio(cellSize, range).GetRaw();
+    return CKepFloat::FromRaw(
+        static_cast<int32_t>(std::max<int64_t>(ceiling, std::numeric_limits<int32_t>::min())));
 }
 
 CKepFloat MapLineOfSight::Compute(const MapSightRequest& request, int32_t observerExtent,

@@ -45,6 +45,7 @@ GridAreaAccumulator& GridAreaAccumulator::Instance() {
 void GridAreaAccumulator::BuildDisc(int32_t cellSize, int32_t radius) {
     m_disc.clear();
     m_ground.Clear();
+    m_plans.Clear();
     m_cellSize = cellSize;
     if (cellSize < 1)
         return;
@@ -129,38 +130,66 @@ void GridAreaAccumulator::Accumulate(ScenSideIntel& grid, const ScenBaseForce& r
     GetThreatRows(record, rows);
     const KSPoint<int32_t> location = record.GetLocation();
     const GridLoc centre(location);
-    const int32_t observerHeight = table->GetTerrainCodeAt(location) + kObserverHeight;
-    const int32_t radius = ScenSideIntel::GetFootprintRadius(record.GetFootprintExtent());
-    const int32_t footprintReach = m_cellSize * radius;
     uint16_t* reachA = grid.GetLayer(ScenSideIntel::kReachFireA);
     uint16_t* reachB = grid.GetLayer(ScenSideIntel::kReachFireB);
     uint16_t* reachArmour = grid.GetLayer(ScenSideIntel::kReachArmour);
     if (!reachA)
         return;
-    const auto add = [&grid, reachA, reachB, reachArmour](const GridLoc& cell, uint32_t a, uint32_t b,
-                                                          uint32_t armour) {
-        const size_t at = static_cast<size_t>(cell.GetX()) +
-                          static_cast<size_t>(cell.GetY()) * static_cast<size_t>(grid.GetWidth());
-        reachA[at] = SaturatedAdd(reachA[at], a);
-        reachB[at] = SaturatedAdd(reachB[at], b);
-        reachArmour[at] = SaturatedAdd(reachArmour[at], armour);
+    // A visibility of 0 metres would leave no divisor: sight then fades within a metre.
+    const CKepFloat fade = CKepFloat(m_cellSize) / CKepFloat(std::max(scenario->GetVisibilityRange(), 1));
+    const GridReachPlans::Key key{.x = centre.GetX(),
+                                  .y = centre.GetY(),
+                                  .observerHeight = table->GetTerrainCodeAt(location) + kObserverHeight,
+                                  .footprintRadius =
+                                      ScenSideIntel::GetFootprintRadius(record.GetFootprintExtent()),
+                                  .fadeRaw = fade.GetRaw(),
+                                  .gridWidth = grid.GetWidth(),
+                                  .gridHeight = grid.GetHeight()};
+    const GridReachPlans::Plan* plan = m_plans.Find(*table, key);
+    if (!plan)
+        plan = &MakePlan(grid, *table, key);
+    for (const GridReachPlans::Step& step : *plan) {
+        // The footprint's cells take the nearest band in full, as plain 16-bit values.
+        const bool full = step.band == GridReachPlans::kFullBand;
+        const size_t band = full ? 0 : static_cast<size_t>(step.band);
+        const uint32_t a =
+            full ? static_cast<uint16_t>(rows.fireA[0]) : Reaching(rows.fireA[band], step.factor);
+        const uint32_t b =
+            full ? static_cast<uint16_t>(rows.fireB[0]) : Reaching(rows.fireB[band], step.factor);
+        const uint32_t armour =
+            full ? static_cast<uint16_t>(rows.armour) : Reaching(rows.armour, step.factor);
+        reachA[step.at] = SaturatedAdd(reachA[step.at], a);
+        reachB[step.at] = SaturatedAdd(reachB[step.at], b);
+        reachArmour[step.at] = SaturatedAdd(reachArmour[step.at], armour);
+    }
+}
+
+const GridReachPlans::Plan& GridAreaAccumulator::MakePlan(const ScenSideIntel& grid,
+                                                          const MapTerrainTable& table,
+                                                          const GridReachPlans::Key& key) {
+    GridReachPlans::Plan& plan = m_plans.Add(table, key);
+    plan.reserve(m_disc.size());
+    const GridLoc centre(key.x, key.y);
+    const int32_t observerHeight = key.observerHeight;
+    const int32_t radius = key.footprintRadius;
+    const int32_t footprintReach = m_cellSize * radius;
+    const CKepFloat fade = CKepFloat::FromRaw(key.fadeRaw);
+    const auto indexOf = [&grid](const GridLoc& cell) {
+        return static_cast<uint32_t>(cell.GetX()) +
+               static_cast<uint32_t>(cell.GetY()) * static_cast<uint32_t>(grid.GetWidth());
     };
-    // The footprint's cells take the nearest band in full, as plain 16-bit values.
-    const auto addFull = [&add, &rows](const GridLoc& cell) {
-        add(cell, static_cast<uint16_t>(rows.fireA[0]), static_cast<uint16_t>(rows.fireB[0]),
-            static_cast<uint16_t>(rows.armour));
+    const auto addFull = [&plan, &indexOf](const GridLoc& cell) {
+        plan.push_back({indexOf(cell), GridReachPlans::kFullBand, CKepFloat()});
     };
     if (grid.IsCellInGrid(centre))
         addFull(centre);
     m_disc.front().height = observerHeight;
     m_disc.front().attenuation = 0;
-    // A visibility of 0 metres would leave no divisor: sight then fades within a metre.
-    const CKepFloat fade = CKepFloat(m_cellSize) / CKepFloat(std::max(scenario->GetVisibilityRange(), 1));
     for (size_t index = 1; index < m_disc.size(); ++index) {
         Cell& entry = m_disc[index];
         const GridLoc cell(centre.GetX() + entry.dx, centre.GetY() + entry.dy);
         const GridGroundCache::Ground* ground =
-            grid.IsCellInGrid(cell) ? m_ground.Find(*table, cell) : nullptr;
+            grid.IsCellInGrid(cell) ? m_ground.Find(table, cell) : nullptr;
         if (!ground || entry.distance <= footprintReach) {
             // Cells off the grid see nothing through them and hide nothing behind them.
             entry.height = observerHeight;
@@ -180,10 +209,9 @@ void GridAreaAccumulator::Accumulate(ScenSideIntel& grid, const ScenBaseForce& r
         const CKepFloat heightFactor = observerHeight - entry.height >= kHeightStep    ? kLookingDown
                                        : observerHeight - entry.height <= -kHeightStep ? kLookingUp
                                                                                        : CKepFloat(1);
-        const size_t band = static_cast<size_t>(RangeBand(beyond));
         const CKepFloat factor =
             FixedInterpolate(sight, kFarFactor, CKepFloat(1)) * heightFactor * ground->openness;
-        add(cell, Reaching(rows.fireA[band], factor), Reaching(rows.fireB[band], factor),
-            Reaching(rows.armour, factor));
+        plan.push_back({indexOf(cell), RangeBand(beyond), factor});
     }
+    return plan;
 }

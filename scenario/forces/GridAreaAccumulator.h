@@ -2,6 +2,7 @@
 
 #include "foundation/GridLoc.h"
 #include "scenario/forces/GridGroundCache.h"
+#include "scenario/forces/GridReachPlans.h"
 #include "scenario/forces/ScenBaseForce.h"
 
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
     // the ground at the cell and the heights, and nothing where the ground hides the cell.
     // Nothing without the scenario's terrain table.
     void Accumulate(ScenSideIntel& grid, const ScenBaseForce& record);
+    // Forgets what the stamps worked out for each place, so the next ones work it out afresh.
+    void ForgetPlans() { m_plans.Clear(); }
     // The ground of a cell of the table's coarse grid, as the stamps read it; null off the grid.
     const GridGroundCache::Ground* FindGround(const MapTerrainTable& table, const GridLoc& cell) {
         return m_ground.Find(table, cell);
@@ -56,6 +59,9 @@ private:
     GridAreaAccumulator() = default;
 
     int32_t FindCell(int32_t dx, int32_t dy) const;
+    // Works out and stores what a stamp from the key's place adds where.
+    const GridReachPlans::Plan& MakePlan(const ScenSideIntel& grid, const MapTerrainTable& table,
+                                         const GridReachPlans::Key& key);
     // How much of the sight from the centre reaches a cell beyond the footprint, carried back along
     // its parents: 0 when the ground hides it.
     CKepFloat TraceSight(const Cell& cell, int32_t footprintRadius, int32_t observerHeight,
@@ -64,4 +70,5 @@ private:
     int32_t m_cellSize = 0;
     std::vector<Cell> m_disc;
     GridGroundCache m_ground;
+    GridReachPlans m_plans;
 };

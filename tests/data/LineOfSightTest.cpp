@@ -1,4 +1,5 @@
 #include "data/map/MapLayerID.h"
+#include "data/map/MapRegionLayer.h"
 #include "data/route/MapSightRequest.h"
 #include "foundation/KSRandom.h"
 #include "tests/fixtures/TerrainFixtureMap.h"
@@ -224,6 +225,86 @@ TEST_F(LineOfSightTest, ALineWithNothingToExamineHasTheLightsValueThroughout) {
     EXPECT_EQ(ProfileOf(request, 2000, 0), std::vector<int32_t>(10, 2048));
     request.target = {50, 450 + 6000};
     EXPECT_TRUE(ProfileOf(request, 0, 0).empty()) << "beyond the range of half light";
+}
+
+// Where nothing but distance takes sight away the ceiling is the visibility itself, to the unit:
+// the points counted, the extents left out and the weather's range as the walk has them.
+TEST_F(LineOfSightTest, OverOpenGroundTheCeilingIsTheVisibility) {
+    fixture.GetMap().SetVisibilityFactor(1, CKepFloat::FromRaw(205));
+    fixture.GetMap().SetWeatherFactor(0, CKepFloat::FromRaw(2048));
+    struct Case {
+        const char* line;
+        KSPoint<int32_t> observer;
+        KSPoint<int32_t> target;
+        int32_t weatherIndex;
+        int32_t lightIndex;
+        int32_t observerExtent;
+        int32_t targetExtent;
+        int32_t visibility;
+    };
+    const Case cases[] = {
+        {"two points", {950, 50}, {950, 50}, 0, kFullLight, 0, 0, 4016},
+        {"across the river", {50, 450}, {950, 450}, 0, kFullLight, 0, 0, 4096 - 10 * 40},
+        {"both ends left out", {50, 450}, {950, 450}, 0, kFullLight, 118, 118, 3776},
+        {"a range of 500", {50, 450}, {340, 450}, 1, kFullLight, 0, 0, 4096 - 4 * 819},
+        {"nothing examined in half light", {50, 450}, {950, 450}, 0, 0, 2000, 0, 2048},
+    };
+    for (const Case& c : cases) {
+        MapSightRequest request = Request(c.observer, c.target);
+        request.weatherIndex = c.weatherIndex;
+        request.lightIndex = c.lightIndex;
+        ASSERT_EQ(table.ComputeLineOfSight(request, c.observerExtent, c.targetExtent).GetRaw(), c.visibility)
+            << c.line;
+        EXPECT_EQ(table.GetLineOfSightCeiling(request, c.observerExtent, c.targetExtent).GetRaw(),
+                  c.visibility)
+            << c.line;
+    }
+}
+
+// Woods, village, marsh, a track and heights under and across the lines, every sight class and
+// formation the rules tell apart, extents and weather: no visibility rises above the ceiling.
+TEST_F(LineOfSightTest, NoVisibilityRisesAboveTheCeiling) {
+    SetAltitude(6, 1, 30);
+    SetAltitude(8, 4, 10);
+    SetAltitude(2, 7, 20);
+    fixture.GetMap().SetVisibilityFactor(1, CKepFloat::FromRaw(1024));
+    ASSERT_TRUE(table.HasOrdinarySightLosses());
+    int32_t seen = 0;
+    int32_t aboveCeiling = 0;
+    for (int32_t from = 0; from < 80; from += 7)
+        for (int32_t to = 0; to < 80; to += 3) {
+            const KSPoint<int32_t> observer(from % 10 * 100 + 30, from / 10 * 100 + 60);
+            const KSPoint<int32_t> target(to % 10 * 100 + 70, to / 10 * 100 + 40);
+            for (const int32_t sightClass : {0, 1, 9})
+                for (const int32_t formation : {11, MapSightRequest::kRoadColumnFormation})
+                    for (const int32_t extent : {0, 118, 300}) {
+                        MapSightRequest request = Request(observer, target, sightClass);
+                        request.targetFormation = formation;
+                        request.weatherIndex = (from + to) % 2;
+                        const CKepFloat visibility = table.ComputeLineOfSight(request, extent, extent / 2);
+                        if (visibility <= CKepFloat())
+                            continue;
+                        ++seen;
+                        if (visibility > table.GetLineOfSightCeiling(request, extent, extent / 2))
+                            ++aboveCeiling;
+                    }
+        }
+    EXPECT_GT(seen, 1000);
+    EXPECT_EQ(aboveCeiling, 0);
+}
+
+// A layer that gives sight back, or takes so much that three at a step could wrap the walk's
+// arithmetic round, leaves the ceiling nothing to stand on.
+TEST_F(LineOfSightTest, LossesBelowNothingOrBeyondReasonLeaveNoCeiling) {
+    auto* woods = dynamic_cast<MapRegionLayer*>(fixture.GetMap().GetLayer(kWoods));
+    ASSERT_NE(woods, nullptr);
+    const CKepFloat ordinary = woods->GetSightLoss(3);
+    for (const CKepFloat loss : {CKepFloat::FromRaw(-1), CKepFloat(70000)}) {
+        woods->SetSightLoss(3, loss);
+        EXPECT_FALSE(table.HasOrdinarySightLosses()) << loss.GetRaw();
+    }
+    woods->SetSightLoss(3, ordinary);
+    EXPECT_TRUE(table.HasOrdinarySightLosses());
 }
 
 TEST_F(LineOfSightTest, CanSeeDrawsOnceAgainstTheVisibility) {

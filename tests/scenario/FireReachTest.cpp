@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 namespace {
 // An enemy force of the east side at a cell of the coarse grid, and the west side's picture of it.
 class FireReachTest : public ::testing::Test, public IntelFixture {
@@ -13,6 +17,18 @@ protected:
         return AddRecord(AddSideForce(Enemy(), AddFiringTemplate(fire, 300), CellCentre(x, y)));
     }
     uint16_t ReachA(int32_t x, int32_t y) { return OwnGrid().GetLayer13At(GridLoc(x, y)); }
+
+    // The three reach layers after stamping the record alone on a cleared grid.
+    std::vector<uint16_t> StampAlone(const ScenIntelEnemyForce& record) {
+        OwnGrid().Clear();
+        GridAreaAccumulator::Instance().Accumulate(OwnGrid(), record);
+        std::vector<uint16_t> layers;
+        const size_t cells = static_cast<size_t>(kGridCells * kGridCells);
+        for (int32_t layer :
+             {ScenSideIntel::kReachFireA, ScenSideIntel::kReachFireB, ScenSideIntel::kReachArmour})
+            layers.insert(layers.end(), OwnGrid().GetLayer(layer), OwnGrid().GetLayer(layer) + cells);
+        return layers;
+    }
 };
 
 // Within the footprint the band-0 values go in unchanged; beyond it they fade with distance and
@@ -73,6 +89,38 @@ TEST_F(FireReachTest, ARetreatingRecordReachesWithHalfItsFire) {
     EXPECT_EQ(rows.armour, 150);
     GridAreaAccumulator::Instance().Accumulate(OwnGrid(), *record);
     EXPECT_EQ(ReachA(10, 10), 200);
+}
+
+// A stamp from the place where the record stamped before reuses what was worked out there; each
+// change below alters the stamp, and the stamp after it must be the one worked out afresh.
+TEST_F(FireReachTest, AStampFromAPlaceStampedBeforeFollowsEveryChangeOfTheRecord) {
+    GetGround().RaiseCells(24, 0, 26, 59, 100);
+    GetGround().RaiseCells(30, 30, 30, 30, 50);
+    Play();
+    ScenIntelEnemyForce* record = EnemyAt(10, 10);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"moves to another cell", [&] { record->SetLocation(CellCentre(9, 10)); }},
+        {"comes back", [&] { record->SetLocation(CellCentre(10, 10)); }},
+        {"climbs a knoll in its own cell",
+         [&] {
+             record->SetLocation({3050, 3050});
+         }},
+        {"widens its footprint", [&] { record->SetFrontage(1500); }},
+        {"falls back with half its fire", [&] { record->SetRoutStatus(kRoutRetreating); }},
+        {"sees less far", [&] { GetGround().GetMap().SetVisibilityFactor(0, CKepFloat::FromRaw(2048)); }},
+    };
+    for (const auto& [change, apply] : changes) {
+        SCOPED_TRACE(change);
+        const std::vector<uint16_t> before = StampAlone(*record);
+        apply();
+        const std::vector<uint16_t> remembered = StampAlone(*record);
+        GridAreaAccumulator::Instance().ForgetPlans();
+        EXPECT_EQ(remembered, StampAlone(*record));
+        EXPECT_NE(remembered, before);
+    }
 }
 
 } // namespace
