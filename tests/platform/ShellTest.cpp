@@ -1,5 +1,6 @@
 #include "platform/base/Shell.h"
 #include "platform/base/NamedMutex.h"
+#include "tests/fixtures/ScopedEnvironment.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,8 +87,11 @@ TEST(RunProgramAndWaitTest, AReplacedRunnerSeesThePathAndArguments) {
 }
 
 // A second holder of the name, here or in another process, is told it is not the first; a holder
-// that ends gives the name free.
+// that ends gives the name free. The locks are made in a runtime folder of the test's own, so no run
+// leaves its lock files behind.
 TEST(CreateMutexTest, ASecondHolderOfTheNameIsToldItAlreadyExists) {
+    const TempDir runtime;
+    const ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", runtime.Path().c_str());
     const std::string name = "_test_mutex_" + std::to_string(getpid());
     SetLastError(ERROR_INVALID_DATA);
     ASSERT_NE(CreateMutex(nullptr, TRUE, name.c_str()), nullptr);
@@ -97,6 +102,7 @@ TEST(CreateMutexTest, ASecondHolderOfTheNameIsToldItAlreadyExists) {
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
     EXPECT_EQ(CreateMutex(nullptr, TRUE, ""), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(runtime.Path()), {}), 2) << "one file a name";
 }
 
 } // namespace
