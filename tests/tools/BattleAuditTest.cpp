@@ -12,6 +12,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 // The 2 km square of the staff fixture, its Axis companies at x 400 and its Coalition at x 1600.
@@ -90,33 +91,44 @@ TEST_F(BattleAuditTest, AForceParkedOnAMapEdgeFails) {
     EXPECT_NE(Figures().find("placed on: 1, first " + company->GetName()), std::string::npos) << Figures();
 }
 
-// On a 12 km square, an Axis headquarters 5.4 km east of both its companies, 1 km from the enemy's
-// centre they stand 6.4 km from, is ahead of them all: for an hour it passes, a minute longer it fails.
-// With one company 5 km from it, or with the enemy nearer the companies, it is not ahead.
+// On a 12 km square, an Axis headquarters 5.4 km east of both its companies, towards the enemy it
+// faced at the start, is ahead of them all: for an hour it passes, a minute longer it fails. With one
+// company 5 km from it, with the enemy behind it, or with both companies pushed on past it and past
+// the enemy's centre, it is not ahead.
 TEST(HeadquartersAheadTest, AHeadquartersFarAheadOfAllItsForcesFails) {
     struct Case {
         const char* what;
         KSPoint<int32_t> nearerCompany;
         KSPoint<int32_t> enemy;
+        // How far both companies have gone after the first look.
+        KSSize<int32_t> advance;
         bool passes;
     };
     const Case cases[] = {
-        {"ahead of both", {600, 6500}, {7000, 6000}, false},
-        {"a company 5 km away", {1000, 6000}, {7000, 6000}, true},
-        {"the enemy nearer the companies", {600, 6500}, {0, 6000}, true},
+        {"ahead of both", {600, 6500}, {7000, 6000}, {}, false},
+        {"a company 5 km away", {1000, 6000}, {7000, 6000}, {}, true},
+        {"the enemy behind", {600, 6500}, {0, 6000}, {}, true},
+        {"both companies past it and the enemy", {600, 6500}, {7000, 6000}, {10900, 0}, true},
     };
     for (const Case& c : cases) {
         SidesFixture sides;
         const ScopedGridMap map(sides.GetRoot(), {12000, 12000}, 300);
         ScenRealForce* hq = sides.AddSideForce(sides.Axis(), {6000, 6000});
-        for (const KSPoint<int32_t>& at : {KSPoint<int32_t>{600, 5000}, c.nearerCompany})
-            hq->TransferSubUnit(sides.AddSideForce(sides.Axis(), at), true);
+        std::vector<ScenRealForce*> companies;
+        for (const KSPoint<int32_t>& at : {KSPoint<int32_t>{600, 5000}, c.nearerCompany}) {
+            companies.push_back(sides.AddSideForce(sides.Axis(), at));
+            hq->TransferSubUnit(companies.back(), true);
+        }
         sides.AddSideForce(sides.Coalition(), c.enemy);
         BattleAudit audit;
-        for (const int32_t minute : {0, 60}) {
-            sides.SetNow(minute);
-            audit.Observe(sides.GetRoot());
+        audit.Observe(sides.GetRoot());
+        for (ScenRealForce* company : companies) {
+            KSPoint<int32_t> place = company->GetLocation();
+            place += c.advance;
+            company->SetLocation(place);
         }
+        sides.SetNow(60);
+        audit.Observe(sides.GetRoot());
         EXPECT_TRUE(audit.Passed()) << c.what;
         sides.SetNow(61);
         audit.Observe(sides.GetRoot());

@@ -173,9 +173,9 @@ bool HasAny(const std::set<int32_t>& types, std::initializer_list<int32_t> wante
 }
 } // namespace
 
-// Each side scores the losses it inflicts: every kind the enemy has counts up to a maximum the
-// fighting can reach, at most half the enemy's strength, so the result follows the casualties; a
-// kind the enemy has none of scores nothing.
+// Each side scores the losses it inflicts: the enemy has men, tanks and guns, and every kind counts
+// up to a maximum the fighting can reach, at most half the enemy's strength, so the result follows
+// the casualties.
 TEST(SampleScenario, LossesScoreUpToAMaximumTheFightingCanReach) {
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     ASSERT_NE(run, nullptr);
@@ -187,7 +187,7 @@ TEST(SampleScenario, LossesScoreUpToAMaximumTheFightingCanReach) {
             const int64_t maximum = side->GetLossMaximum(kind);
             const int64_t strength = enemy[static_cast<size_t>(kind - ScenSide::kLossPersonnel)];
             EXPECT_GT(side->GetLossValue(kind), 0) << kind;
-            EXPECT_EQ(maximum > 0, strength > 0) << kind;
+            EXPECT_GT(maximum, 0) << kind;
             EXPECT_LE(maximum * 2, strength) << kind;
         }
     }

@@ -43,44 +43,43 @@ std::string Describe(const ScenRealForce& force, const KSDateTime& time) {
     return force.GetName() + " at " + FormatClock(time);
 }
 
-// The mean place of the enemy's forces on the map, where the front faces; none without any.
-std::optional<KSPoint<int32_t>> EnemyCentre(const ScenScenario& scenario, const ScenRealForce& force) {
+// The mean place of the side's forces on the map; none without any.
+std::optional<KSPoint<int32_t>> CentreOf(const ScenSide& side) {
     int64_t x = 0;
     int64_t y = 0;
     int64_t count = 0;
-    for (const CKepIDPtr<ScenSide>& side : scenario.GetSides()) {
-        const ScenSide* loaded = side.Get();
-        if (!loaded || loaded == force.GetSide())
-            continue;
-        for (const CKepIDPtr<ScenRealForce>& entry : loaded->GetForces())
-            if (const ScenRealForce* enemy = entry.Get(); enemy && enemy->IsOnMap()) {
-                x += enemy->GetLocation().GetX();
-                y += enemy->GetLocation().GetY();
-                ++count;
-            }
-    }
+    for (const CKepIDPtr<ScenRealForce>& entry : side.GetForces())
+        if (const ScenRealForce* force = entry.Get(); force && force->IsOnMap()) {
+            x += force->GetLocation().GetX();
+            y += force->GetLocation().GetY();
+            ++count;
+        }
     if (count == 0)
         return std::nullopt;
     return KSPoint<int32_t>(static_cast<int32_t>(x / count), static_cast<int32_t>(y / count));
 }
 
+// How far forward of the other place one place lies along the way the side faces, scaled by the
+// length of that way.
+int64_t Forward(const KSPoint<int32_t>& place, const KSPoint<int32_t>& other, const KSSize<int32_t>& front) {
+    return (int64_t{place.GetX()} - other.GetX()) * front.GetCX() +
+           (int64_t{place.GetY()} - other.GetY()) * front.GetCY();
+}
+
 // Whether the headquarters stands more than the distance from every sub-unit of it on the map,
-// nearer the enemy's centre than any of them; false without such sub-units.
-bool IsAheadOfItsForces(const ScenScenario& scenario, const ScenRealForce& hq) {
-    std::vector<const ScenRealForce*> forces;
+// farther forward than any of them; false without such sub-units. Forward is measured along the
+// way the side faced the enemy at the start, not towards where the enemy stands now: forces that
+// have pushed deep past the enemy's centre are still ahead of the headquarters they left behind.
+bool IsAheadOfItsForces(const ScenRealForce& hq, const KSSize<int32_t>& front) {
+    bool any = false;
     for (const CKepIDPtr<ScenRealForce>& entry : hq.GetSubUnits())
         if (const ScenRealForce* subUnit = entry.Get(); subUnit && subUnit->IsOnMap()) {
-            if ((subUnit->GetLocation() - hq.GetLocation()).IsShorterThan(BattleAudit::kAheadMetres + 1))
+            if ((subUnit->GetLocation() - hq.GetLocation()).IsShorterThan(BattleAudit::kAheadMetres + 1) ||
+                Forward(hq.GetLocation(), subUnit->GetLocation(), front) <= 0)
                 return false;
-            forces.push_back(subUnit);
+            any = true;
         }
-    const std::optional<KSPoint<int32_t>> enemy = forces.empty() ? std::nullopt : EnemyCentre(scenario, hq);
-    if (!enemy)
-        return false;
-    const int64_t hqToEnemy = SquaredDistanceBetween(hq.GetLocation(), *enemy);
-    return std::all_of(forces.begin(), forces.end(), [&](const ScenRealForce* subUnit) {
-        return hqToEnemy < SquaredDistanceBetween(subUnit->GetLocation(), *enemy);
-    });
+    return any;
 }
 } // namespace
 
@@ -100,6 +99,9 @@ void BattleAudit::Observe(const ScenScenario& scenario) {
     const KSDateTime now = scenario.GetCurrentTime();
     for (const CKepIDPtr<ScenSide>& side : scenario.GetSides())
         if (const ScenSide* loaded = side.Get())
+            ObserveFront(*loaded);
+    for (const CKepIDPtr<ScenSide>& side : scenario.GetSides())
+        if (const ScenSide* loaded = side.Get())
             for (const CKepIDPtr<ScenRealForce>& force : loaded->GetForces())
                 if (const ScenRealForce* loadedForce = force.Get())
                     ObserveForce(scenario, *loadedForce, now.GetMinutes());
@@ -110,7 +112,7 @@ void BattleAudit::Observe(const ScenScenario& scenario) {
 void BattleAudit::ObserveForce(const ScenScenario& scenario, const ScenRealForce& force, int32_t now) {
     ObserveRecovery(force, now);
     ObserveMapEdge(scenario, force, now);
-    ObserveAhead(scenario, force, now);
+    ObserveAhead(force, now);
     ObserveTaskChange(force, now);
     const ScenTask* task = force.GetCurrentTask();
     if (force.IsOnMap() && task && task->GetEndTime().GetMinutes() == KSDateTime().GetMinutes())
@@ -148,8 +150,19 @@ void BattleAudit::ObserveMapEdge(const ScenScenario& scenario, const ScenRealFor
         m_onEdge.Add(Describe(force, KSDateTime::FromMinutes(spell.since)));
 }
 
-void BattleAudit::ObserveAhead(const ScenScenario& scenario, const ScenRealForce& force, int32_t now) {
-    if (!force.IsOnMap() || !IsAheadOfItsForces(scenario, force)) {
+void BattleAudit::ObserveFront(const ScenSide& side) {
+    const ScenSide* enemy = side.GetEnemySide();
+    if (m_fronts.contains(side.GetObjectID()) || !enemy)
+        return;
+    const std::optional<KSPoint<int32_t>> own = CentreOf(side);
+    const std::optional<KSPoint<int32_t>> enemies = CentreOf(*enemy);
+    if (own && enemies && *own != *enemies)
+        m_fronts.emplace(side.GetObjectID(), *enemies - *own);
+}
+
+void BattleAudit::ObserveAhead(const ScenRealForce& force, int32_t now) {
+    const auto front = force.GetSide() ? m_fronts.find(force.GetSide()->GetObjectID()) : m_fronts.end();
+    if (!force.IsOnMap() || front == m_fronts.end() || !IsAheadOfItsForces(force, front->second)) {
         m_aheadSpells.erase(force.GetObjectID());
         return;
     }

@@ -14,6 +14,7 @@
 class ScenMissionPlan;
 class ScenRealForce;
 class ScenScenario;
+class ScenSide;
 
 // Looks at the battle each minute for what no wargamer would believe of it: a forming-up point
 // farther from the objective than the attacker stood when the plan was made, a force left in a
@@ -28,8 +29,9 @@ public:
     static constexpr int32_t kLongestRecoveryMinutes = 260;
     static constexpr int32_t kEdgeBand = 300;
     static constexpr int32_t kLongestOnEdgeMinutes = 6 * 60;
-    // A headquarters this far from the nearest of its forces, and nearer the enemy's centre than
-    // any, is ahead of them; for longer than this it fails.
+    // A headquarters this far from the nearest of its forces, and farther forward than any along the
+    // way its side faced the enemy when the audit first looked, is ahead of them; for longer than
+    // this it fails.
     static constexpr int32_t kAheadMetres = 5000;
     static constexpr int32_t kLongestAheadMinutes = 60;
     // A new task within this many minutes that brings back the one before, or gives the same again
@@ -64,7 +66,9 @@ private:
     void ObserveForce(const ScenScenario& scenario, const ScenRealForce& force, int32_t now);
     void ObserveRecovery(const ScenRealForce& force, int32_t now);
     void ObserveMapEdge(const ScenScenario& scenario, const ScenRealForce& force, int32_t now);
-    void ObserveAhead(const ScenScenario& scenario, const ScenRealForce& force, int32_t now);
+    // Takes the way the side faces from the first look at both sides' forces.
+    void ObserveFront(const ScenSide& side);
+    void ObserveAhead(const ScenRealForce& force, int32_t now);
     void ObserveTaskChange(const ScenRealForce& force, int32_t now);
     void ObservePlan(const ScenMissionPlan& plan, const KSDateTime& now);
     void ObserveFormingUp(const ScenMissionPlan& plan);
@@ -83,6 +87,8 @@ private:
     std::map<int32_t, Spell> m_recovering;
     std::map<int32_t, Spell> m_edge;
     std::map<int32_t, Spell> m_aheadSpells;
+    // By side object ID: from the mean place of its forces to the enemy's, at the first look.
+    std::map<int32_t, KSSize<int32_t>> m_fronts;
     // A task as it was current: its object ID, type, place and the minute it became current.
     struct SeenTask {
         int32_t id = 0;

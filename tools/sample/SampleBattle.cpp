@@ -106,6 +106,14 @@ struct ArmyTemplates {
     const char* supply;
 };
 
+// The armoured battalion that comes as the division's reinforcement, and its companies.
+struct ArmouredReserve {
+    const char* name;
+    const char* battalion;
+    const char* company;
+    std::array<const char*, 3> companyNames;
+};
+
 struct SideSpec {
     const char* estabSide;
     const char* service;
@@ -133,6 +141,7 @@ struct SideSpec {
     Place supplyPlace;
     // The name the reinforcements come under.
     const char* reserve;
+    ArmouredReserve armouredReserve;
     // Company names by position, and the objectives: their names, places and task types.
     std::array<const char*, 3> companyNames;
     struct Objective {
@@ -144,8 +153,7 @@ struct SideSpec {
     };
     std::array<Objective, 2> objectives;
     // The most of each kind of enemy loss that scores, in the order personnel, vehicles, guns:
-    // about a third of the enemy's men and half his guns. Neither army fields a combat vehicle, so
-    // a vehicle maximum would only be points nobody can earn.
+    // about a third of the enemy's men and of his tanks, and half his guns.
     std::array<int32_t, ScenSide::kLossKinds> lossMaxima;
 };
 
@@ -249,10 +257,11 @@ SideSpec MakeAttacker() {
         "9 Supply",
         {0.06, 0.52},
         "Drovanian Army Reserve",
+        {"Tank Bn", "Tank Battalion", "Tank Company", {"1st Coy", "2nd Coy", "3rd Coy"}},
         {"1st Coy", "2nd Coy", "3rd Coy"},
         {{{"Vessenford", kVessenford, kTaskSecure, 300, 1},
           {"Lanne Road Bridge", kLanneRoadBridge, kTaskSecureBridge, 150, 1}}},
-        {1500, 0, 12},
+        {1500, 17, 12},
     };
 }
 
@@ -334,11 +343,12 @@ SideSpec MakeDefender() {
         "3 Transport",
         {0.90, 0.50},
         "Aubrian Home Reserve",
+        {"Armd Regt", "Armoured Regiment", "Tank Squadron", {"A Sqn", "B Sqn", "C Sqn"}},
         {"A Coy", "B Coy", "C Coy"},
         // Defended, both count as held while the division's forces stand at them; a Hold never does.
         {{{"Vessenford", kVessenford, kTaskDefend, 300, 1},
           {"Lanne Road Bridge", kLanneRoadBridge, kTaskDefend, 150, 1}}},
-        {2000, 0, 12},
+        {2000, 17, 12},
     };
 }
 
@@ -441,45 +451,36 @@ private:
         return force;
     }
 
-    // The side's reinforcements, all in one schedule made current: a company at the start, a
-    // battalion with its companies and companies in windows of each arrival kind over the first
-    // two days, and one company that never arrives. They come in by the division's back edge of
-    // the map and arrive far enough inside it that a battalion's defence around its arrival point
+    // The side's reinforcements, all in one schedule made current: a company at the start, the
+    // armoured battalion with its companies and companies in windows of each arrival kind over the
+    // first two days, and one company that never arrives. They come in by the division's back edge
+    // of the map and arrive far enough inside it that a battalion's defence around its arrival point
     // stays clear of the edge.
     void AddReinforcements(const ScenScenario& root, ScenRealForce& division) {
-        const ArmyTemplates& templates = m_spec.templates;
         auto* schedule = AddObject<ScenReinforcementSchedule>(m_database);
         schedule->SetName(std::string(m_spec.division) + " reinforcements");
         schedule->SetKind(0);
-        const Place entry = GetArrivalPlace();
-        const std::string reserve = std::string(m_spec.reserve);
         struct Arrival {
             const char* name;
             int32_t kind;
             int32_t fromMinute;
             int32_t untilMinute;
-            bool battalion;
+            bool armoured;
         };
         const Arrival arrivals[] = {
             {"Escort Coy", 0, 0, 0, false},
-            {"Reserve Bn", 1, 180, 300, true},
+            {m_spec.armouredReserve.name, 1, 180, 300, true},
             {"Depot Coy", 2, 420, 540, false},
             {"Relief Coy", 3, 1500, 1680, false},
             {"Garrison Coy", ScenReinforcement::kKindNoArrival, 0, 4320, false},
         };
         for (const Arrival& arrival : arrivals) {
             const std::string name = std::string(arrival.name) + " " + m_spec.division;
-            ScenRealForce* force = AddForce(arrival.battalion ? templates.battalion : templates.company, name,
-                                            name + ", " + reserve, &division, entry, std::nullopt);
-            for (size_t index = 0; arrival.battalion && index < m_spec.companyNames.size(); ++index) {
-                const std::string company = std::string(m_spec.companyNames[index]) + " " + name;
-                // Its companies come with it: they wait inactive under it, not on their own way.
-                AddForce(templates.company, company, company + ", " + reserve, force, entry, std::nullopt)
-                    ->SetMapStatus(kMapStatusInactive);
-            }
+            ScenRealForce* force = arrival.armoured ? AddArmouredReserve(name, division)
+                                                    : AddReserve(m_spec.templates.company, name, division);
             auto* reinforcement = AddObject<ScenReinforcement>(m_database);
             reinforcement->SetForce(force);
-            reinforcement->SetArrivalLocation(AtFraction(m_map, entry.x, entry.y));
+            reinforcement->SetArrivalLocation(force->GetLocation());
             reinforcement->SetKind(arrival.kind);
             reinforcement->SetArrivalWindow(root.GetStartTime() + KSDuration(arrival.fromMinute),
                                             root.GetStartTime() + KSDuration(arrival.untilMinute));
@@ -487,6 +488,21 @@ private:
         }
         m_side->AddReinforcementSchedule(schedule);
         m_side->SetCurrentReinforcementSchedule(schedule);
+    }
+
+    ScenRealForce* AddReserve(const char* templateName, const std::string& name, ScenRealForce& superior) {
+        return AddForce(templateName, name, name + ", " + m_spec.reserve, &superior, GetArrivalPlace(),
+                        std::nullopt);
+    }
+
+    // Its companies come with it: they wait inactive under it, not on their own way.
+    ScenRealForce* AddArmouredReserve(const std::string& name, ScenRealForce& division) {
+        const ArmouredReserve& armour = m_spec.armouredReserve;
+        ScenRealForce* battalion = AddReserve(armour.battalion, name, division);
+        for (const char* company : armour.companyNames)
+            AddReserve(armour.company, std::string(company) + " " + name, *battalion)
+                ->SetMapStatus(kMapStatusInactive);
+        return battalion;
     }
 
     // The side's withdrawal schedule, made current: its supply column is to leave by the back edge
