@@ -93,31 +93,59 @@ TEST_F(BattleAuditTest, AForceParkedOnAMapEdgeFails) {
 
 // On a 12 km square, an Axis headquarters 5.4 km east of both its companies, towards the enemy it
 // faced at the start, is ahead of them all: for an hour it passes, a minute longer it fails. With one
-// company 5 km from it, with the enemy behind it, or with both companies pushed on past it and past
-// the enemy's centre, it is not ahead.
+// company 5 km from it, with the enemy behind it, with both companies pushed on past it and past the
+// enemy's centre, or with the headquarters lent to another or assaulting, it is not ahead: its task
+// sends it forward. A company lent to another headquarters or falling back is not one it commands.
 TEST(HeadquartersAheadTest, AHeadquartersFarAheadOfAllItsForcesFails) {
+    enum class Twist { kNone, kNearerCompanyLent, kNearerCompanyFallingBack, kHeadquartersLent, kAssaulting };
     struct Case {
         const char* what;
         KSPoint<int32_t> nearerCompany;
         KSPoint<int32_t> enemy;
         // How far both companies have gone after the first look.
         KSSize<int32_t> advance;
+        Twist twist;
         bool passes;
     };
     const Case cases[] = {
-        {"ahead of both", {600, 6500}, {7000, 6000}, {}, false},
-        {"a company 5 km away", {1000, 6000}, {7000, 6000}, {}, true},
-        {"the enemy behind", {600, 6500}, {0, 6000}, {}, true},
-        {"both companies past it and the enemy", {600, 6500}, {7000, 6000}, {10900, 0}, true},
+        {"ahead of both", {600, 6500}, {7000, 6000}, {}, Twist::kNone, false},
+        {"a company 5 km away", {1000, 6000}, {7000, 6000}, {}, Twist::kNone, true},
+        {"the enemy behind", {600, 6500}, {0, 6000}, {}, Twist::kNone, true},
+        {"both companies past it and the enemy", {600, 6500}, {7000, 6000}, {10900, 0}, Twist::kNone, true},
+        {"the company 5 km away lent", {1000, 6000}, {7000, 6000}, {}, Twist::kNearerCompanyLent, false},
+        {"the company 5 km away falling back",
+         {1000, 6000},
+         {7000, 6000},
+         {},
+         Twist::kNearerCompanyFallingBack,
+         false},
+        {"ahead of both, lent to another", {600, 6500}, {7000, 6000}, {}, Twist::kHeadquartersLent, true},
+        {"ahead of both, assaulting", {600, 6500}, {7000, 6000}, {}, Twist::kAssaulting, true},
     };
     for (const Case& c : cases) {
         SidesFixture sides;
         const ScopedGridMap map(sides.GetRoot(), {12000, 12000}, 300);
+        ScenRealForce* division = sides.AddSideForce(sides.Axis(), {6000, 6400});
         ScenRealForce* hq = sides.AddSideForce(sides.Axis(), {6000, 6000});
+        division->TransferSubUnit(hq, true);
+        hq->SetSuperior(division);
         std::vector<ScenRealForce*> companies;
         for (const KSPoint<int32_t>& at : {KSPoint<int32_t>{600, 5000}, c.nearerCompany}) {
             companies.push_back(sides.AddSideForce(sides.Axis(), at));
             hq->TransferSubUnit(companies.back(), true);
+            companies.back()->SetSuperior(hq);
+        }
+        ScenRealForce* other = sides.AddSideForce(sides.Axis(), {6000, 9000});
+        if (c.twist == Twist::kNearerCompanyLent)
+            companies.back()->SetSuperior(other);
+        if (c.twist == Twist::kNearerCompanyFallingBack)
+            companies.back()->SetRoutStatus(kRoutRetreating);
+        if (c.twist == Twist::kHeadquartersLent)
+            hq->SetSuperior(other);
+        if (c.twist == Twist::kAssaulting) {
+            ScenTask* assault = sides.AddTask(kTaskAssault, hq);
+            assault->SetEndTime(KSDateTime::FromMinutes(sides.GetRoot().GetStartTime().GetMinutes() + 120));
+            hq->SetCurrentTask(assault);
         }
         sides.AddSideForce(sides.Coalition(), c.enemy);
         BattleAudit audit;

@@ -185,9 +185,9 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample, seed 22, I/51 and II/51 Rifles and their companies take their objectives between
-// 07:47 and 07:49 on the first day; a run stopped at 07:49 tells them after its last hour, before
-// the outcome, and changes nothing else.
+// In the sample, seed 22, I/51 Rifles and its companies and II/51 Rifles take their objectives
+// between 07:45 and 07:49 on the first day; a run stopped at 07:49 tells them after its last hour,
+// before the outcome, and changes nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
     const std::vector<std::string> arguments{"--seed", "22", "--minutes", "169"};
     std::vector<std::string> withStaff = arguments;
@@ -196,7 +196,7 @@ TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
     const Outcome staffed = RunProgram(withStaff);
     ASSERT_EQ(staffed.exitCode, 0);
     const std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
-    ASSERT_EQ(taken.size(), 8u);
+    ASSERT_EQ(taken.size(), 5u);
     EXPECT_TRUE(taken.front().starts_with("assault Axis I/51 Rifles: from ")) << taken.front();
     for (size_t index = 1; index < taken.size(); ++index)
         EXPECT_TRUE(taken[index].starts_with("assault Axis ") &&

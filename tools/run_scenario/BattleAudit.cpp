@@ -11,6 +11,7 @@
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
 #include "tools/run_scenario/RunReport.h"
 
 #include <algorithm>
@@ -66,14 +67,31 @@ int64_t Forward(const KSPoint<int32_t>& place, const KSPoint<int32_t>& other, co
            (int64_t{place.GetY()} - other.GetY()) * front.GetCY();
 }
 
-// Whether the headquarters stands more than the distance from every sub-unit of it on the map,
-// farther forward than any of them; false without such sub-units. Forward is measured along the
-// way the side faced the enemy at the start, not towards where the enemy stands now: forces that
-// have pushed deep past the enemy's centre are still ahead of the headquarters they left behind.
+// The headquarters commands a sub-unit of its own that serves it now and obeys its orders: not one
+// lent to another headquarters, nor one falling back or routed, which goes its own way till it
+// recovers.
+bool IsCommandedBy(const ScenRealForce& subUnit, const ScenRealForce& hq) {
+    return subUnit.IsOnMap() && subUnit.GetCurrentSuperior() == &hq && IsInGoodOrder(subUnit.GetRoutStatus());
+}
+
+// A headquarters lent to another than its own superior goes where that one's task sends it, and one
+// that assaults goes where its own task sends it, ahead of its forces or not.
+bool IsSentForward(const ScenRealForce& hq) {
+    const ScenRealForce* serving = hq.GetCurrentSuperior();
+    const ScenTask* task = hq.GetCurrentTask();
+    return (serving && serving != hq.GetParentForce()) || (task && task->GetTaskType() == kTaskAssault);
+}
+
+// Whether the headquarters stands more than the distance from every force it commands, farther
+// forward than any of them; false without such forces. Forward is measured along the way the side
+// faced the enemy at the start, not towards where the enemy stands now: forces that have pushed
+// deep past the enemy's centre are still ahead of the headquarters they left behind.
 bool IsAheadOfItsForces(const ScenRealForce& hq, const KSSize<int32_t>& front) {
+    if (IsSentForward(hq))
+        return false;
     bool any = false;
     for (const CKepIDPtr<ScenRealForce>& entry : hq.GetSubUnits())
-        if (const ScenRealForce* subUnit = entry.Get(); subUnit && subUnit->IsOnMap()) {
+        if (const ScenRealForce* subUnit = entry.Get(); subUnit && IsCommandedBy(*subUnit, hq)) {
             if ((subUnit->GetLocation() - hq.GetLocation()).IsShorterThan(BattleAudit::kAheadMetres + 1) ||
                 Forward(hq.GetLocation(), subUnit->GetLocation(), front) <= 0)
                 return false;

@@ -106,10 +106,10 @@ struct ArmyTemplates {
     const char* supply;
 };
 
-// The armoured battalion that comes as the division's reinforcement, and its companies.
+// The armoured battalion that comes as the division's reinforcement: its headquarters is the army's
+// battalion headquarters, its companies tank companies.
 struct ArmouredReserve {
     const char* name;
-    const char* battalion;
     const char* company;
     std::array<const char*, 3> companyNames;
 };
@@ -257,7 +257,7 @@ SideSpec MakeAttacker() {
         "9 Supply",
         {0.06, 0.52},
         "Drovanian Army Reserve",
-        {"Tank Bn", "Tank Battalion", "Tank Company", {"1st Coy", "2nd Coy", "3rd Coy"}},
+        {"Tank Bn", "Tank Company", {"1st Coy", "2nd Coy", "3rd Coy"}},
         {"1st Coy", "2nd Coy", "3rd Coy"},
         {{{"Vessenford", kVessenford, kTaskSecure, 300, 1},
           {"Lanne Road Bridge", kLanneRoadBridge, kTaskSecureBridge, 150, 1}}},
@@ -343,7 +343,7 @@ SideSpec MakeDefender() {
         "3 Transport",
         {0.90, 0.50},
         "Aubrian Home Reserve",
-        {"Armd Regt", "Armoured Regiment", "Tank Squadron", {"A Sqn", "B Sqn", "C Sqn"}},
+        {"Armd Regt", "Tank Squadron", {"A Sqn", "B Sqn", "C Sqn"}},
         {"A Coy", "B Coy", "C Coy"},
         // Defended, both count as held while the division's forces stand at them; a Hold never does.
         {{{"Vessenford", kVessenford, kTaskDefend, 300, 1},
@@ -469,7 +469,7 @@ private:
         };
         const Arrival arrivals[] = {
             {"Escort Coy", 0, 0, 0, false},
-            {m_spec.armouredReserve.name, 1, 180, 300, true},
+            {m_spec.armouredReserve.name, 1, 120, 240, true},
             {"Depot Coy", 2, 420, 540, false},
             {"Relief Coy", 3, 1500, 1680, false},
             {"Garrison Coy", ScenReinforcement::kKindNoArrival, 0, 4320, false},
@@ -498,7 +498,7 @@ private:
     // Its companies come with it: they wait inactive under it, not on their own way.
     ScenRealForce* AddArmouredReserve(const std::string& name, ScenRealForce& division) {
         const ArmouredReserve& armour = m_spec.armouredReserve;
-        ScenRealForce* battalion = AddReserve(armour.battalion, name, division);
+        ScenRealForce* battalion = AddReserve(m_spec.templates.battalion, name, division);
         for (const char* company : armour.companyNames)
             AddReserve(armour.company, std::string(company) + " " + name, *battalion)
                 ->SetMapStatus(kMapStatusInactive);
