@@ -1,5 +1,6 @@
 #pragma once
 
+#include "persistence/CKepCacheEntry.h"
 #include "persistence/CKepDatabaseSource.h"
 #include "persistence/CKepObjectRef.h"
 #include "persistence/CKepStorable.h"
@@ -32,11 +33,21 @@ public:
     bool operator==(const CKepPersistent* object) const;
 
 protected:
-    // Loads the object on first use; null for a null or dangling reference.
-    CKepPersistent* GetObject() const;
+    // Loads the object on first use; null for a null or dangling reference. References are
+    // followed far more often than their objects are loaded, so an object loaded from the source's
+    // database is handed out at once.
+    CKepPersistent* GetObject() const {
+        if (m_ref.IsLive())
+            if (CKepPersistent* loaded = m_ref.GetEntry()->object.Get();
+                loaded && m_ref.GetDatabase() == CKepDatabaseSource::GetDatabase())
+                return loaded;
+        return LoadObject();
+    }
     void Assign(CKepPersistent* object);
 
 private:
+    CKepPersistent* LoadObject() const;
+
     CKepObjectRef m_ref;
 };
 

@@ -517,6 +517,14 @@ TEST_F(ReferenceTest, IDPointerResolvesThroughAFunctionSource) {
     ReadFromStream(pointer, kepbytes::WordString({TestRecord::kClassID, record->GetObjectID()}));
     EXPECT_EQ(pointer.GetKind(), CKepDatabaseSource::kFunction);
     EXPECT_EQ(pointer.Get(), record.Get());
+
+    // The object stays loaded, but it is the source's answer of the moment that counts.
+    CKepDatabase other;
+    TraceCapture trace;
+    for (CKepDatabase* source : {&other, static_cast<CKepDatabase*>(nullptr), &database}) {
+        g_functionDatabase = source;
+        EXPECT_EQ(pointer.Get(), source == &database ? record.Get() : nullptr);
+    }
     g_functionDatabase = nullptr;
 }
 
