@@ -2,6 +2,7 @@
 
 #include "persistence/CKepCacheEntry.h"
 #include "persistence/CKepDatabaseSource.h"
+#include "persistence/CKepDerivedKinds.h"
 #include "persistence/CKepObjectRef.h"
 #include "persistence/CKepStorable.h"
 
@@ -64,13 +65,22 @@ public:
 
     T* Get() const {
         CKepPersistent* object = GetObject();
-        // Most references name an object of exactly their class, which needs no walk of the
-        // class hierarchy.
-        if (object && typeid(*object) == typeid(T))
+        if (!object)
+            return nullptr;
+        // Most references name an object of exactly their class, the rest one of a few classes
+        // derived from it: neither needs a walk of the class hierarchy once it is known.
+        const std::type_info& type = typeid(*object);
+        if (&type == &typeid(T) || s_derivedKinds.Contains(type))
             return static_cast<T*>(object);
-        return dynamic_cast<T*>(object);
+        T* cast = dynamic_cast<T*>(object);
+        if (cast)
+            s_derivedKinds.Note(type);
+        return cast;
     }
     T* operator->() const { return Get(); }
 
     using CKepIDPtrBase::operator==;
+
+private:
+    static inline CKepDerivedKinds s_derivedKinds;
 };
