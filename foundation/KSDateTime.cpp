@@ -45,6 +45,12 @@ void KSDateTime::GetParts(KSDateTimeParts& parts) const {
     KSDateTimeImp::GetCurrent().ToParts(m_minutes, parts);
 }
 
+int32_t KSDateTime::GetHourOfDay() const {
+    const int32_t minutesPerDay = kOneDay.GetMinutes();
+    const int32_t minuteOfDay = (m_minutes % minutesPerDay + minutesPerDay) % minutesPerDay;
+    return minuteOfDay / kOneHour.GetMinutes();
+}
+
 void KSDateTime::SetFromParts(const KSDateTimeParts& parts) {
     m_minutes = KSDateTimeImp::GetCurrent().ToMinutes(parts);
 }

@@ -45,6 +45,9 @@ public:
     static const KSDateTime& Later(const KSDateTime& first, const KSDateTime& second);
 
     void GetParts(KSDateTimeParts& parts) const;
+    // The hour of the clock, 0-23, as GetParts gives it: every day of the calendar is 1440 minutes
+    // long, so the hour needs no calendar.
+    int32_t GetHourOfDay() const;
     void SetFromParts(const KSDateTimeParts& parts);
     // "01 Jan 1904 00:00".
     void Format(std::string& text) const;
