@@ -19,7 +19,11 @@ public:
     KSDateTime(const KSDateTime&) = default;
     KSDateTime& operator=(const KSDateTime&) = default;
 
-    static KSDateTime FromMinutes(int32_t minutes);
+    static KSDateTime FromMinutes(int32_t minutes) {
+        KSDateTime time;
+        time.m_minutes = minutes;
+        return time;
+    }
 
     // The count, little-endian.
     void Serialize(CKepArchive& archive) override;
@@ -28,12 +32,16 @@ public:
     // Also marks a time as unset with -1.
     void SetMinutes(int32_t minutes) { m_minutes = minutes; }
 
-    KSDateTime operator+(KSDuration duration) const;
-    KSDateTime operator-(KSDuration duration) const;
-    KSDateTime& operator+=(KSDuration duration);
-    KSDateTime& operator-=(KSDuration duration);
+    KSDateTime operator+(KSDuration duration) const {
+        return FromMinutes((SinceEpoch() + duration).GetMinutes());
+    }
+    KSDateTime operator-(KSDuration duration) const {
+        return FromMinutes((SinceEpoch() - duration).GetMinutes());
+    }
+    KSDateTime& operator+=(KSDuration duration) { return *this = *this + duration; }
+    KSDateTime& operator-=(KSDuration duration) { return *this = *this - duration; }
     // This time minus the other.
-    KSDuration operator-(const KSDateTime& other) const;
+    KSDuration operator-(const KSDateTime& other) const { return SinceEpoch() - other.SinceEpoch(); }
 
     bool operator==(const KSDateTime& other) const { return m_minutes == other.m_minutes; }
     std::strong_ordering operator<=>(const KSDateTime& other) const {
