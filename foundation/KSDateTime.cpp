@@ -3,34 +3,8 @@
 #include "foundation/KSDateTimeImp.h"
 #include "persistence/CKepArchive.h"
 
-KSDateTime KSDateTime::FromMinutes(int32_t minutes) {
-    KSDateTime time;
-    time.m_minutes = minutes;
-    return time;
-}
-
 void KSDateTime::Serialize(CKepArchive& archive) {
     archive.SerializeLong(m_minutes);
-}
-
-KSDateTime KSDateTime::operator+(KSDuration duration) const {
-    return FromMinutes((SinceEpoch() + duration).GetMinutes());
-}
-
-KSDateTime KSDateTime::operator-(KSDuration duration) const {
-    return FromMinutes((SinceEpoch() - duration).GetMinutes());
-}
-
-KSDateTime& KSDateTime::operator+=(KSDuration duration) {
-    return *this = *this + duration;
-}
-
-KSDateTime& KSDateTime::operator-=(KSDuration duration) {
-    return *this = *this - duration;
-}
-
-KSDuration KSDateTime::operator-(const KSDateTime& other) const {
-    return SinceEpoch() - other.SinceEpoch();
 }
 
 const KSDateTime& KSDateTime::Earlier(const KSDateTime& first, const KSDateTime& second) {
@@ -43,6 +17,12 @@ const KSDateTime& KSDateTime::Later(const KSDateTime& first, const KSDateTime& s
 
 void KSDateTime::GetParts(KSDateTimeParts& parts) const {
     KSDateTimeImp::GetCurrent().ToParts(m_minutes, parts);
+}
+
+int32_t KSDateTime::GetHourOfDay() const {
+    const int32_t minutesPerDay = kOneDay.GetMinutes();
+    const int32_t minuteOfDay = (m_minutes % minutesPerDay + minutesPerDay) % minutesPerDay;
+    return minuteOfDay / kOneHour.GetMinutes();
 }
 
 void KSDateTime::SetFromParts(const KSDateTimeParts& parts) {

@@ -19,7 +19,11 @@ public:
     KSDateTime(const KSDateTime&) = default;
     KSDateTime& operator=(const KSDateTime&) = default;
 
-    static KSDateTime FromMinutes(int32_t minutes);
+    static KSDateTime FromMinutes(int32_t minutes) {
+        KSDateTime time;
+        time.m_minutes = minutes;
+        return time;
+    }
 
     // The count, little-endian.
     void Serialize(CKepArchive& archive) override;
@@ -28,12 +32,16 @@ public:
     // Also marks a time as unset with -1.
     void SetMinutes(int32_t minutes) { m_minutes = minutes; }
 
-    KSDateTime operator+(KSDuration duration) const;
-    KSDateTime operator-(KSDuration duration) const;
-    KSDateTime& operator+=(KSDuration duration);
-    KSDateTime& operator-=(KSDuration duration);
+    KSDateTime operator+(KSDuration duration) const {
+        return FromMinutes((SinceEpoch() + duration).GetMinutes());
+    }
+    KSDateTime operator-(KSDuration duration) const {
+        return FromMinutes((SinceEpoch() - duration).GetMinutes());
+    }
+    KSDateTime& operator+=(KSDuration duration) { return *this = *this + duration; }
+    KSDateTime& operator-=(KSDuration duration) { return *this = *this - duration; }
     // This time minus the other.
-    KSDuration operator-(const KSDateTime& other) const;
+    KSDuration operator-(const KSDateTime& other) const { return SinceEpoch() - other.SinceEpoch(); }
 
     bool operator==(const KSDateTime& other) const { return m_minutes == other.m_minutes; }
     std::strong_ordering operator<=>(const KSDateTime& other) const {
@@ -45,6 +53,9 @@ public:
     static const KSDateTime& Later(const KSDateTime& first, const KSDateTime& second);
 
     void GetParts(KSDateTimeParts& parts) const;
+    // The hour of the clock, 0-23, as GetParts gives it: every day of the calendar is 1440 minutes
+    // long, so the hour needs no calendar.
+    int32_t GetHourOfDay() const;
     void SetFromParts(const KSDateTimeParts& parts);
     // "01 Jan 1904 00:00".
     void Format(std::string& text) const;

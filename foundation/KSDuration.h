@@ -22,10 +22,18 @@ public:
 
     int32_t GetMinutes() const { return m_minutes; }
 
-    KSDuration operator+(KSDuration other) const;
-    KSDuration operator-(KSDuration other) const;
-    // Whole minutes, rounded towards minus infinity.
-    KSDuration operator*(CKepFloat factor) const;
+    // The arithmetic is inline: the rules step and compare game time everywhere.
+    KSDuration operator+(KSDuration other) const {
+        return KSDuration(Wrap(int64_t{m_minutes} + other.m_minutes));
+    }
+    KSDuration operator-(KSDuration other) const {
+        return KSDuration(Wrap(int64_t{m_minutes} - other.m_minutes));
+    }
+    // Whole minutes, rounded towards minus infinity. Through a 64-bit product, so that counts above
+    // 524,287 minutes, which would overflow as 20.12 numbers, scale as well as short ones.
+    KSDuration operator*(CKepFloat factor) const {
+        return KSDuration(Wrap((int64_t{m_minutes} * factor.GetRaw()) >> CKepFloat::kFractionBits));
+    }
 
     bool operator==(const KSDuration& other) const { return m_minutes == other.m_minutes; }
     std::strong_ordering operator<=>(const KSDuration& other) const {
@@ -40,6 +48,9 @@ public:
     void Format(std::string& text) const;
 
 private:
+    // The low 32 bits, as the count wraps.
+    static int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
     int32_t m_minutes = 0;
 };
 

@@ -22,10 +22,8 @@ void CKepDatabaseSource::Clear() {
     m_kind = kNone;
 }
 
-CKepDatabase* CKepDatabaseSource::GetDatabase() const {
+CKepDatabase* CKepDatabaseSource::FollowDatabase() const {
     switch (m_kind) {
-    case kDatabase:
-        return m_value.database;
     case kOwner:
         return m_value.owner ? m_value.owner->GetDatabase() : nullptr;
     case kFunction:

@@ -17,13 +17,16 @@ public:
     void Clear();
 
     Kind GetKind() const { return m_kind; }
-    CKepDatabase* GetDatabase() const;
+    CKepDatabase* GetDatabase() const { return m_kind == kDatabase ? m_value.database : FollowDatabase(); }
 
 protected:
     // Follows the database of a persistent owner.
     void SetOwner(const CKepPersistent* owner);
 
 private:
+    // The database of an owner or a function; null for no source.
+    CKepDatabase* FollowDatabase() const;
+
     union {
         CKepDatabase* database;
         const CKepPersistent* owner;

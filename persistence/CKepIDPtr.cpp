@@ -19,7 +19,7 @@ void CKepIDPtrBase::Assign(CKepPersistent* object) {
         m_ref.Release();
 }
 
-CKepPersistent* CKepIDPtrBase::GetObject() const {
+CKepPersistent* CKepIDPtrBase::LoadObject() const {
     if (IsNull())
         return nullptr;
     if (IsDangling()) {

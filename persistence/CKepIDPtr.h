@@ -1,6 +1,8 @@
 #pragma once
 
+#include "persistence/CKepCacheEntry.h"
 #include "persistence/CKepDatabaseSource.h"
+#include "persistence/CKepDerivedKinds.h"
 #include "persistence/CKepObjectRef.h"
 #include "persistence/CKepStorable.h"
 
@@ -32,11 +34,21 @@ public:
     bool operator==(const CKepPersistent* object) const;
 
 protected:
-    // Loads the object on first use; null for a null or dangling reference.
-    CKepPersistent* GetObject() const;
+    // Loads the object on first use; null for a null or dangling reference. References are
+    // followed far more often than their objects are loaded, so an object loaded from the source's
+    // database is handed out at once.
+    CKepPersistent* GetObject() const {
+        if (m_ref.IsLive())
+            if (CKepPersistent* loaded = m_ref.GetEntry()->object.Get();
+                loaded && m_ref.GetDatabase() == CKepDatabaseSource::GetDatabase())
+                return loaded;
+        return LoadObject();
+    }
     void Assign(CKepPersistent* object);
 
 private:
+    CKepPersistent* LoadObject() const;
+
     CKepObjectRef m_ref;
 };
 
@@ -53,13 +65,22 @@ public:
 
     T* Get() const {
         CKepPersistent* object = GetObject();
-        // Most references name an object of exactly their class, which needs no walk of the
-        // class hierarchy.
-        if (object && typeid(*object) == typeid(T))
+        if (!object)
+            return nullptr;
+        // Most references name an object of exactly their class, the rest one of a few classes
+        // derived from it: neither needs a walk of the class hierarchy once it is known.
+        const std::type_info& type = typeid(*object);
+        if (&type == &typeid(T) || s_derivedKinds.Contains(type))
             return static_cast<T*>(object);
-        return dynamic_cast<T*>(object);
+        T* cast = dynamic_cast<T*>(object);
+        if (cast)
+            s_derivedKinds.Note(type);
+        return cast;
     }
     T* operator->() const { return Get(); }
 
     using CKepIDPtrBase::operator==;
+
+private:
+    static inline CKepDerivedKinds s_derivedKinds;
 };

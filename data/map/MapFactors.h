@@ -3,6 +3,7 @@
 #include "foundation/CKepFloat.h"
 #include "persistence/CKepArchive.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,12 @@ public:
 
     CKepFloat Get(int32_t index, CKepFloat outOfRange) const {
         return Contains(index) ? m_values[static_cast<size_t>(index)] : outOfRange;
+    }
+
+    // Whether every factor lies between the two, both included.
+    bool AllWithin(CKepFloat least, CKepFloat most) const {
+        return std::all_of(m_values.begin(), m_values.end(),
+                           [least, most](CKepFloat value) { return !(value < least) && !(value > most); });
     }
 
     // False, and nothing stored, for an index out of range.

@@ -32,6 +32,10 @@ public:
     CKepFloat GetMovementFactor(int32_t movementClass) const;
     void SetMovementFactor(int32_t movementClass, CKepFloat value);
     CKepFloat GetSightLoss(int32_t sightClass) const;
+    // Whether the loss of every sight class lies between the two, both included.
+    bool HasSightLossesWithin(CKepFloat least, CKepFloat most) const {
+        return m_sightLosses.AllWithin(least, most);
+    }
     void SetSightLoss(int32_t sightClass, CKepFloat value);
 
 protected:

@@ -60,12 +60,7 @@ const MapTerrainCellRecord& MapTerrainCaches::GetCellRecord(int32_t cellIndex) c
 
 bool MapTerrainCaches::HasOrdinarySightLosses() const {
     return std::all_of(m_layers.begin(), m_layers.end(), [](const MapRegionLayer* layer) {
-        for (int32_t sightClass = 0; sightClass < MapRegionLayer::kSightClasses; ++sightClass) {
-            const CKepFloat loss = layer->GetSightLoss(sightClass);
-            if (loss < CKepFloat() || loss > kMostOrdinarySightLoss)
-                return false;
-        }
-        return true;
+        return layer->HasSightLossesWithin(CKepFloat(), kMostOrdinarySightLoss);
     });
 }
 

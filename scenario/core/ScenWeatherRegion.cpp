@@ -111,9 +111,7 @@ void ScenWeatherRegion::LocateHour(const KSDateTime& time, int32_t& day, int32_t
     day = 0;
     if (scenario && !(time < scenario->GetStartTime()))
         day = (time - scenario->GetStartTime()).GetMinutes() / kMinutesPerDay;
-    KSDateTimeParts parts;
-    time.GetParts(parts);
-    hour = parts.hour;
+    hour = time.GetHourOfDay();
 }
 
 const ScenDailyWeather* ScenWeatherRegion::GetDayRecord(const KSDateTime& time) const {

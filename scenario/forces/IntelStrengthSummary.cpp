@@ -1,17 +1,9 @@
 #include "scenario/forces/IntelStrengthSummary.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace {
 // One vehicle for every ten men.
 constexpr int32_t kMenPerVehicle = 10;
 } // namespace
-
-uint16_t SaturatedAdd(uint16_t sum, uint32_t value) {
-    const uint32_t total = uint32_t{sum} + std::min<uint32_t>(value, std::numeric_limits<uint16_t>::max());
-    return static_cast<uint16_t>(std::min<uint32_t>(total, std::numeric_limits<uint16_t>::max()));
-}
 
 void IntelStrengthSummary::Add(const IntelStrengthSummary& other) {
     for (int32_t slot = 0; slot < kSlotCount; ++slot)

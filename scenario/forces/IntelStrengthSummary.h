@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 // The strength of a group of cells of a side's influence grid: the eight enemy measures (fire at
 // personnel and armour, armour, AFVs, other vehicles, guns, personnel, personnel and equipment
@@ -40,5 +42,8 @@ private:
     std::array<uint16_t, kSlotCount> m_sums{};
 };
 
-// Adds without passing the largest 16-bit value.
-uint16_t SaturatedAdd(uint16_t sum, uint32_t value);
+// Adds without passing the largest 16-bit value. Inline: the grids add it up cell by cell.
+inline uint16_t SaturatedAdd(uint16_t sum, uint32_t value) {
+    constexpr uint32_t kLargest = std::numeric_limits<uint16_t>::max();
+    return static_cast<uint16_t>(std::min(uint32_t{sum} + std::min(value, kLargest), kLargest));
+}

@@ -106,12 +106,21 @@ void ScenSideIntel::GetFootprintShare(int32_t extent, int32_t& radius, CKepFloat
 void ScenSideIntel::StampFootprint(const ScenBaseForce& force, std::span<const LayerShare> shares) {
     const GridLoc centre(force.GetLocation());
     const int32_t radius = GetFootprintRadius(force.GetFootprintExtent());
-    for (int32_t y = std::max(centre.GetY() - radius, 0); y <= std::min(centre.GetY() + radius, m_height - 1);
-         ++y)
-        for (int32_t x = std::max(centre.GetX() - radius, 0);
-             x <= std::min(centre.GetX() + radius, m_width - 1); ++x)
-            for (const LayerShare& share : shares)
-                AddAt(share.layer, GridLoc(x, y), share.value);
+    // The square is cut to the grid, so each layer is found once and its cells need no check.
+    const int32_t left = std::max(centre.GetX() - radius, 0);
+    const int32_t right = std::min(centre.GetX() + radius, m_width - 1);
+    const int32_t top = std::max(centre.GetY() - radius, 0);
+    const int32_t bottom = std::min(centre.GetY() + radius, m_height - 1);
+    for (const LayerShare& share : shares) {
+        uint16_t* cells = GetLayer(share.layer);
+        if (!cells)
+            continue;
+        for (int32_t y = top; y <= bottom; ++y) {
+            uint16_t* row = cells + IndexOf(GridLoc(left, y));
+            for (int32_t x = left; x <= right; ++x, ++row)
+                *row = SaturatedAdd(*row, share.value);
+        }
+    }
 }
 
 void ScenSideIntel::AddFriendlyForce(ScenRealForce& force) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 using namespace MapLayerID;
@@ -299,9 +300,15 @@ TEST_F(LineOfSightTest, LossesBelowNothingOrBeyondReasonLeaveNoCeiling) {
     auto* woods = dynamic_cast<MapRegionLayer*>(fixture.GetMap().GetLayer(kWoods));
     ASSERT_NE(woods, nullptr);
     const CKepFloat ordinary = woods->GetSightLoss(3);
-    for (const CKepFloat loss : {CKepFloat::FromRaw(-1), CKepFloat(70000)}) {
+    // The most a step may take is 2^28 raw, 65536.
+    const std::pair<CKepFloat, bool> cases[] = {{CKepFloat::FromRaw(-1), false},
+                                                {CKepFloat(70000), false},
+                                                {CKepFloat::FromRaw((1 << 28) + 1), false},
+                                                {CKepFloat::FromRaw(1 << 28), true},
+                                                {CKepFloat(), true}};
+    for (const auto& [loss, ordinaryLoss] : cases) {
         woods->SetSightLoss(3, loss);
-        EXPECT_FALSE(table.HasOrdinarySightLosses()) << loss.GetRaw();
+        EXPECT_EQ(table.HasOrdinarySightLosses(), ordinaryLoss) << loss.GetRaw();
     }
     woods->SetSightLoss(3, ordinary);
     EXPECT_TRUE(table.HasOrdinarySightLosses());

@@ -142,6 +142,14 @@ TEST(Win32DateTimeTest, TheLowestMinuteCountConvertsBothWays) {
     EXPECT_EQ(Platform().ToMinutes(PartsOf(lowest)), lowest);
 }
 
+TEST(Win32DateTimeTest, TheHourOfDayIsTheCalendarsHour) {
+    const int32_t minutes[] = {
+        std::numeric_limits<int32_t>::min(), -1441, -61, -1, 0, 59, 60, 1439, 1440, 24698 * 1440 + 5 * 60 + 1,
+        std::numeric_limits<int32_t>::max()};
+    for (const int32_t count : minutes)
+        EXPECT_EQ(KSDateTime::FromMinutes(count).GetHourOfDay(), PartsOf(count).hour) << count;
+}
+
 // Conversions do not validate; parts beyond their ranges carry over as a calendar would.
 TEST(Win32DateTimeTest, OutOfRangePartsCarryIntoTheNextField) {
     EXPECT_EQ(Platform().ToMinutes(MakeParts(1904, 13, 1)), Platform().ToMinutes(MakeParts(1905, 1, 1)));

@@ -1,4 +1,5 @@
 #include "persistence/CKepDatabase.h"
+#include "persistence/CKepDerivedKinds.h"
 #include "persistence/CKepIDPtr.h"
 #include "persistence/CKepObjectRef.h"
 #include "persistence/CKepPtr.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -341,6 +343,41 @@ TEST_F(ReferenceTest, UnresolvedIDPointerIsDangling) {
     EXPECT_EQ(UseCount(removed), 1);
 }
 
+TEST_F(ReferenceTest, IDPointerCastsToItsOwnClass) {
+    CPtr<TestMiddle> middle = new TestMiddle;
+    CPtr<TestLeaf> leaf = new TestLeaf;
+    database.Add(middle);
+    database.Add(leaf);
+    const CKepIDPtr<TestBase> toMiddle(middle.Get());
+    const CKepIDPtr<TestBase> toLeaf(leaf.Get());
+    CKepIDPtr<TestLeaf> leafToMiddle;
+    leafToMiddle.SetDatabase(&database);
+    ReadFromStream(leafToMiddle, kepbytes::WordString({TestMiddle::kClassID, middle->GetObjectID()}));
+
+    // The first round walks the class hierarchy, the later ones go by the classes it has seen.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(toMiddle.Get(), static_cast<TestBase*>(middle.Get()));
+        EXPECT_EQ(toLeaf.Get(), static_cast<TestBase*>(leaf.Get()));
+        EXPECT_EQ(leafToMiddle.Get(), nullptr);
+    }
+}
+
+TEST(DerivedKinds, NotesEachClassOnceUpToItsCapacity) {
+    const std::type_info* types[] = {&typeid(char), &typeid(short),    &typeid(int),
+                                     &typeid(long), &typeid(float),    &typeid(double),
+                                     &typeid(bool), &typeid(unsigned), &typeid(long long)};
+    static_assert(std::size(types) == CKepDerivedKinds::kCapacity + 1);
+    CKepDerivedKinds kinds;
+    for (const std::type_info* type : types) {
+        EXPECT_FALSE(kinds.Contains(*type));
+        kinds.Note(*type);
+        kinds.Note(*type);
+    }
+    for (size_t index = 0; index < std::size(types); ++index)
+        EXPECT_EQ(kinds.Contains(*types[index]), index < CKepDerivedKinds::kCapacity) << types[index]->name();
+}
+
 TEST_F(ReferenceTest, RemovedObjectStaysKnownWhileReferenced) {
     int destroyed = 0;
     CountedRecord* record = new CountedRecord(destroyed);
@@ -517,6 +554,14 @@ TEST_F(ReferenceTest, IDPointerResolvesThroughAFunctionSource) {
     ReadFromStream(pointer, kepbytes::WordString({TestRecord::kClassID, record->GetObjectID()}));
     EXPECT_EQ(pointer.GetKind(), CKepDatabaseSource::kFunction);
     EXPECT_EQ(pointer.Get(), record.Get());
+
+    // The object stays loaded, but it is the source's answer of the moment that counts.
+    CKepDatabase other;
+    TraceCapture trace;
+    for (CKepDatabase* source : {&other, static_cast<CKepDatabase*>(nullptr), &database}) {
+        g_functionDatabase = source;
+        EXPECT_EQ(pointer.Get(), source == &database ? record.Get() : nullptr);
+    }
     g_functionDatabase = nullptr;
 }
 
