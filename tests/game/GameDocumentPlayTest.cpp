@@ -160,7 +160,9 @@ double WakesPerGameMinute(Win32GameDocument& document, int32_t minutes) {
 
 // The animations follow every sub-step, so while they listen the game thread hands over after each
 // one; without them (a run with nothing to show) only the minute's end and the refresh ticks are
-// waited for, although the local side's icons still listen to the document.
+// waited for, although the local side's icons still listen to the document. A refresh tick also
+// comes after half a second whatever the steps, so a slow build or a loaded machine sees a few more
+// of them in a game minute: the bound leaves room for them, far below a hand-over each sub-step.
 TEST_F(GameDocumentPlayTest, TheClockHandsOverEverySubStepOnlyWhileTheAnimationsListen) {
     m_game.Start();
     Win32GameDocument& document = Document();
@@ -168,7 +170,7 @@ TEST_F(GameDocumentPlayTest, TheClockHandsOverEverySubStepOnlyWhileTheAnimations
     const int32_t stepsPerMinute = document.GetEventThread()->GetStepsPerMinute();
     EXPECT_GE(WakesPerGameMinute(document, 3), stepsPerMinute);
     document.Detach(&GameAnimManager::Instance());
-    EXPECT_LE(WakesPerGameMinute(document, 3), 4);
+    EXPECT_LT(WakesPerGameMinute(document, 3), stepsPerMinute / 4.0);
 }
 
 TEST_F(GameDocumentPlayTest, ANetworkErrorEndsTheGameOnce) {
