@@ -2,6 +2,7 @@
 
 #include "foundation/CKepFloat.h"
 #include "foundation/GridLoc.h"
+#include "scenario/forces/TerrainGridStamp.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,9 +30,6 @@ public:
 private:
     void Build(const MapTerrainTable& table);
 
-    const MapTerrainTable* m_table = nullptr;
-    int32_t m_cellSize = 0;
-    int32_t m_columns = 0;
-    int32_t m_rows = 0;
+    TerrainGridStamp m_stamp;
     std::vector<Ground> m_cells;
 };

@@ -1,8 +1,5 @@
 #include "scenario/forces/GridReachPlans.h"
 
-#include "data/map/MapTerrainTable.h"
-#include "foundation/GridLoc.h"
-
 size_t GridReachPlans::KeyHash::operator()(const Key& key) const {
     uint64_t hash = 1469598103934665603ull;
     for (const int32_t value :
@@ -12,14 +9,8 @@ size_t GridReachPlans::KeyHash::operator()(const Key& key) const {
 }
 
 void GridReachPlans::Check(const MapTerrainTable& table) {
-    if (&table == m_table && m_cellSize == GetGridCellSize() && m_columns == table.GetGridColumns() &&
-        m_rows == table.GetGridRows())
-        return;
-    m_plans.clear();
-    m_table = &table;
-    m_cellSize = GetGridCellSize();
-    m_columns = table.GetGridColumns();
-    m_rows = table.GetGridRows();
+    if (m_stamp.Restamp(table))
+        m_plans.clear();
 }
 
 const GridReachPlans::Plan* GridReachPlans::Find(const MapTerrainTable& table, const Key& key) {
@@ -38,6 +29,6 @@ GridReachPlans::Plan& GridReachPlans::Add(const MapTerrainTable& table, const Ke
 }
 
 void GridReachPlans::Clear() {
-    m_table = nullptr;
+    m_stamp.Clear();
     m_plans.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CKepFloat.h"
+#include "scenario/forces/TerrainGridStamp.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,9 +55,6 @@ private:
     // Drops every plan when the table or its grid is not the one they were made over.
     void Check(const MapTerrainTable& table);
 
-    const MapTerrainTable* m_table = nullptr;
-    int32_t m_cellSize = 0;
-    int32_t m_columns = 0;
-    int32_t m_rows = 0;
+    TerrainGridStamp m_stamp;
     std::unordered_map<Key, Plan, KeyHash> m_plans;
 };

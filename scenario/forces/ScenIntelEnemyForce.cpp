@@ -33,7 +33,6 @@ const KSDuration kStandingTimeout(360);
 // A force seen within this many minutes counts as seen now.
 constexpr int32_t kCurrentMinutes = 5;
 constexpr int32_t kMoveEventClassID = 130;
-constexpr int32_t kMinutesPerHour = 60;
 
 // What a side can tell of a task from a good sighting.
 int32_t ApparentTaskType(int32_t taskType) {
@@ -471,7 +470,7 @@ std::string ScenIntelEnemyForce::GetAgeText() const {
     const int32_t age = (ScenScenario::NowOrStart() - m_lastSeen).GetMinutes();
     if (age <= kCurrentMinutes)
         return "Current";
-    const int32_t hours = age / kMinutesPerHour;
+    const int32_t hours = age / kOneHour.GetMinutes();
     if (hours == 0)
         return "Recent";
     if (hours == 1)
