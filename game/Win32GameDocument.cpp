@@ -67,11 +67,12 @@ std::unique_ptr<Win32GameDocument> Win32GameDocument::Create(const std::string& 
 std::unique_ptr<Win32GameDocument> Win32GameDocument::CreateForKind(const std::string& fileName, int32_t kind,
                                                                     const GameFileLocations& locations) {
     auto document = std::make_unique<Win32GameDocument>(locations);
+    const bool savedGame = kind != ScenarioValidation::kScenario;
     if (!document->GetScenarioDatabase().Open(fileName, CKepDatabase::kReadOnly)) {
-        throw KSNoScenarioDBException();
+        throw KSNoScenarioDBException(savedGame);
     }
     if (document->GetScenario() == nullptr) {
-        throw KSNoScenarioException();
+        throw KSNoScenarioException(savedGame);
     }
     document->CheckVersionsAndAttachMap();
     document->CheckFileKind(kind);
