@@ -24,6 +24,7 @@ public:
     bool Save() override { return false; }
     void OpenMapDatabase() override {}
     void OpenEstabDatabase() override {}
+    void ApplyMapSettings() override {}
     bool IsGame() const override { return true; }
     bool IsEditor() const override { return false; }
 };

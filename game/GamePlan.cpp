@@ -9,6 +9,7 @@
 #include "persistence/CKepException.h"
 #include "scenario/core/ScenDocumentServices.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenBandTables.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenRealForce.h"
@@ -410,6 +411,39 @@ void GamePlan::RebuildFromTasks(const std::vector<ScenTask*>& tasks) {
             task->SetGameTaskId(GameTask::NextGameTaskId());
         }
         ShowTask(AddTaskFromScenTask(*task));
+    }
+}
+
+void GamePlan::ApplyToSide(ScenSide& side) {
+    std::vector<int32_t> taken;
+    for (const auto& task : m_tasks) {
+        if (!task->HasStarted()) {
+            continue;
+        }
+        ScenTask* scenTask = side.FindTaskByGameTaskId(task->GetTaskId());
+        const bool created = scenTask == nullptr;
+        if (created) {
+            scenTask = side.CreateTask(task->GetType());
+            if (scenTask == nullptr) {
+                continue;
+            }
+            scenTask->SetGameTaskId(task->GetTaskId());
+        }
+        task->CopyToTask(*scenTask);
+        task->ClearModified();
+        if (created) {
+            side.AddTask(scenTask);
+        }
+        taken.push_back(task->GetTaskId());
+    }
+    // Off the side's list first, so that no task of any class stays listed once deleted.
+    for (const CKepIDPtr<ScenTask>& entry : CKepVector<CKepIDPtr<ScenTask>>(side.GetTasks())) {
+        ScenTask* scenTask = entry.Get();
+        if (scenTask != nullptr &&
+            std::find(taken.begin(), taken.end(), scenTask->GetGameTaskId()) == taken.end()) {
+            side.RemoveTask(scenTask);
+            scenTask->Delete();
+        }
     }
 }
 

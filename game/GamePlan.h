@@ -70,6 +70,10 @@ public:
     void PruneTasks(ScenForceGroup* group);
     GameTask* AddTaskFromScenTask(const ScenTask& task);
     void RebuildFromTasks(const std::vector<ScenTask*>& tasks);
+    // The orders under way become the side's tasks: each started task goes to the side's task of
+    // its game-task id, made and listed when the side has none; every other task of the side is
+    // deleted.
+    void ApplyToSide(ScenSide& side);
     void CopyChangesTo(GamePlan& copy) const;
     void DropTasksOfForcesNotOnMap();
     // Tasks that ran out hold where their force stands until the end (a Bombard task rests instead

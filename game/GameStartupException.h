@@ -9,15 +9,20 @@ public:
     using KSException::KSException;
 };
 
-// The files of a game document that could not be found or opened.
+// The files of a game document that could not be found or opened. A saved game is named as one,
+// so that the player is not told of a scenario he never chose.
 class KSNoScenarioDBException : public KSException {
 public:
-    KSNoScenarioDBException() : KSException("Scenario database could not be opened") {}
+    explicit KSNoScenarioDBException(bool savedGame = false)
+        : KSException(savedGame ? "Saved game could not be opened"
+                                : "Scenario database could not be opened") {}
 };
 
 class KSNoScenarioException : public KSException {
 public:
-    KSNoScenarioException() : KSException("Scenario database does not contain a Scenario") {}
+    explicit KSNoScenarioException(bool savedGame = false)
+        : KSException(savedGame ? "Saved game does not contain a Scenario"
+                                : "Scenario database does not contain a Scenario") {}
 };
 
 class KSNoMapDirException : public KSException {

@@ -1,6 +1,7 @@
 #include "game/ScenarioDocument.h"
 
 #include "data/map/Map.h"
+#include "data/map/MapSettings.h"
 #include "foundation/KSNamedObjectTable.h"
 #include "game/DatabaseObjects.h"
 #include "game/GamePlan.h"
@@ -142,6 +143,11 @@ void ScenarioDocument::ReleaseRoots() {
     }
     m_scenario = nullptr;
     m_map = nullptr;
+    m_mapSettings = nullptr;
+}
+
+void ScenarioDocument::SetDocumentMapSettings(MapSettings* settings) {
+    m_mapSettings = settings;
 }
 
 bool ScenarioDocument::Validate(std::vector<std::string>& problems) {

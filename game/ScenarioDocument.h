@@ -5,6 +5,7 @@
 #include "foundation/KSObserver.h"
 #include "foundation/KSSubject.h"
 #include "persistence/CKepDatabase.h"
+#include "persistence/CKepPtr.h"
 #include "scenario/core/ScenDocumentServices.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 class GameAnimGameTaskHandler;
 class GamePlan;
 class Map;
+class MapSettings;
 class ScenCommand;
 class ScenScenario;
 class ScenSide;
@@ -61,10 +63,16 @@ public:
     virtual bool Validate(std::vector<std::string>& problems);
     virtual void OpenMapDatabase() = 0;
     virtual void OpenEstabDatabase() = 0;
+    // Hands the document's map settings to the map drawing.
+    virtual void ApplyMapSettings() = 0;
 
     // The scenario root and the map, loaded on first use; null when the database has none.
     ScenScenario* GetScenario();
     Map* GetMap();
+    // The layer display settings the document's map is drawn with; null until some are given, and
+    // again after Close.
+    MapSettings* GetDocumentMapSettings() const { return m_mapSettings.Get(); }
+    void SetDocumentMapSettings(MapSettings* settings);
     CKepDatabase& GetScenarioDatabase() { return m_scenarioDatabase; }
     CKepDatabase& GetEstablishmentDatabaseRef() { return m_establishmentDatabase; }
     CKepDatabase& GetMapDatabaseRef() { return m_mapDatabase; }
@@ -119,6 +127,7 @@ private:
     mutable CKepDatabase m_establishmentDatabase;
     mutable CKepDatabase m_mapDatabase;
     Map* m_map = nullptr;
+    CKepPtr<MapSettings> m_mapSettings;
     int32_t m_showAllPlans = 0;
     int32_t m_zoomFirst = 0;
     int32_t m_zoomSecond = 13;

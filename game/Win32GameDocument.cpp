@@ -7,10 +7,10 @@
 #include "game/ScenarioVersion.h"
 #include "game/ViewOptionsStore.h"
 #include "interface/ToolSelections.h"
-#include "mapview/Win32GameViewFrame.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/MapOffscreenCache.h"
 #include "mapview/MapViewSubject.h"
+#include "mapview/Win32GameViewFrame.h"
 #include "mapview/Win32MapDrawConfig.h"
 #include "mapview/Win32MapView.h"
 #include "mapview/Win32ScenarioView.h"
@@ -67,11 +67,12 @@ std::unique_ptr<Win32GameDocument> Win32GameDocument::Create(const std::string& 
 std::unique_ptr<Win32GameDocument> Win32GameDocument::CreateForKind(const std::string& fileName, int32_t kind,
                                                                     const GameFileLocations& locations) {
     auto document = std::make_unique<Win32GameDocument>(locations);
+    const bool savedGame = kind != ScenarioValidation::kScenario;
     if (!document->GetScenarioDatabase().Open(fileName, CKepDatabase::kReadOnly)) {
-        throw KSNoScenarioDBException();
+        throw KSNoScenarioDBException(savedGame);
     }
     if (document->GetScenario() == nullptr) {
-        throw KSNoScenarioException();
+        throw KSNoScenarioException(savedGame);
     }
     document->CheckVersionsAndAttachMap();
     document->CheckFileKind(kind);
@@ -110,23 +111,19 @@ std::string Win32GameDocument::GetTitle() {
     return std::filesystem::path(file).filename().replace_extension(".CRS").string();
 }
 
-MapOffscreenCache& Win32GameDocument::GetOffscreenCache() {
-    if (!m_offscreenCache) {
-        m_offscreenCache = std::make_unique<MapOffscreenCache>();
-    }
-    return *m_offscreenCache;
-}
-
 void Win32GameDocument::CreateMapDrawConfig() {
     MapOffscreenCache& cache = GetOffscreenCache();
-    m_drawConfig = cache.SetDrawConfig(std::make_unique<Win32MapDrawConfig>());
+    cache.SetDrawConfig(std::make_unique<Win32MapDrawConfig>());
     cache.SetMap(GetMap(), 1);
 }
 
-void Win32GameDocument::SetMapSettings(MapSettings* settings) {
-    if (auto* config = dynamic_cast<Win32MapSettingsMapDrawConfig*>(m_drawConfig)) {
-        config->SetSettings(settings);
-    }
+void Win32GameDocument::ApplyMapSettings() {
+    SetMapSettings(GetDocumentMapSettings());
+}
+
+void Win32GameDocument::Close() {
+    GameDocument::Close();
+    CloseAllViews();
 }
 
 std::unique_ptr<Win32GameViewFrame> Win32GameDocument::CreateViewFrame() {
@@ -159,6 +156,10 @@ void Win32GameDocument::RemoveMapView(Win32MapView* view) {
     if (entry != m_mapViews.end()) {
         m_mapViews.erase(entry);
         SaveViewOptions(*view);
+    }
+    if (auto* scenarioView = dynamic_cast<Win32ScenarioView*>(view);
+        scenarioView && scenarioView->GetDocument() == this) {
+        scenarioView->ForgetDocument();
     }
 }
 

@@ -8,10 +8,7 @@
 #include <optional>
 #include <string>
 
-class MapOffscreenCache;
-class MapSettings;
 class Win32GameViewFrame;
-class Win32MapDrawConfig;
 class Win32MapView;
 class Win32ScenarioView;
 
@@ -63,18 +60,15 @@ public:
     // The frame of the document's in-game views.
     std::unique_ptr<Win32GameViewFrame> CreateViewFrame();
 
-    // The off-screen cache of the document's map, made on first use; preparing the map drawing gives
-    // it a new drawing configuration and the map.
-    MapOffscreenCache& GetOffscreenCache();
+    // Preparing the map drawing gives the off-screen cache a new drawing configuration and the map.
     void CreateMapDrawConfig();
-    // A configuration filled from map settings takes the settings; any other ignores them.
-    void SetMapSettings(MapSettings* settings);
+    // The document's map settings go to the drawing configuration.
+    void ApplyMapSettings() override;
+    // The game document's close, then every map view closes with its frame.
+    void Close() override;
 
 private:
     std::string NamedFile(int which) const;
 
     GameFileLocations m_locations;
-    std::unique_ptr<MapOffscreenCache> m_offscreenCache;
-    // The cache's configuration (the cache owns it); null until the drawing is prepared.
-    Win32MapDrawConfig* m_drawConfig = nullptr;
 };

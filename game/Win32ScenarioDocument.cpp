@@ -1,7 +1,11 @@
 #include "game/Win32ScenarioDocument.h"
 
 #include "foundation/KSNamedObjectTable.h"
+#include "mapview/MapOffscreenCache.h"
+#include "mapview/Win32MapDrawConfig.h"
 #include "mapview/Win32MapView.h"
+
+#include <algorithm>
 
 namespace {
 constinit KSInstallList<Win32ScenarioDocument> g_currentWin32Document;
@@ -38,4 +42,37 @@ void Win32ScenarioDocument::ImportCurrent() {
 void Win32ScenarioDocument::InvalidateAllViews() const {
     for (Win32MapView* view : m_mapViews)
         view->InvalidateAll();
+}
+
+void Win32ScenarioDocument::CloseAllViews() {
+    const std::weak_ptr<int> alive = m_lifetime;
+    while (!m_mapViews.empty()) {
+        Win32MapView* view = m_mapViews.front();
+        view->CloseFrame();
+        if (alive.expired()) {
+            return;
+        }
+        // A view that does not take itself off the list as its frame closes is taken off here, so
+        // that closing ends.
+        std::erase(m_mapViews, view);
+    }
+    m_offscreenCache.reset();
+}
+
+MapOffscreenCache& Win32ScenarioDocument::GetOffscreenCache() {
+    if (!m_offscreenCache) {
+        m_offscreenCache = std::make_unique<MapOffscreenCache>();
+    }
+    return *m_offscreenCache;
+}
+
+void Win32ScenarioDocument::SetMapSettings(MapSettings* settings) {
+    auto* config = m_offscreenCache
+                       ? dynamic_cast<Win32MapSettingsMapDrawConfig*>(m_offscreenCache->GetDrawConfig())
+                       : nullptr;
+    if (config == nullptr) {
+        return;
+    }
+    config->SetSettings(settings);
+    InvalidateAllViews();
 }

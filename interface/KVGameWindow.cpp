@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -323,6 +324,15 @@ void KVGameWindow::OnClose() {
         RequestClose();
         return;
     }
+    DestroySideBar();
+    // The game view's frame is this window: the document closes its views, and closing the game
+    // view destroys this window, which deletes itself. Told of that, the controller may end the game
+    // and its document at once: the window holds on to neither.
+    const HWND self = m_hWnd;
+    if (Win32GameDocument* document = std::exchange(m_document, nullptr))
+        document->CloseAllViews();
+    if (!::IsWindow(self))
+        return;
     DestroyChildren();
     FrontEndWindow::OnClose();
 }
@@ -335,6 +345,10 @@ void KVGameWindow::DestroyChildren() {
         delete m_gameView;
         m_gameView = nullptr;
     }
+    DestroySideBar();
+}
+
+void KVGameWindow::DestroySideBar() {
     if (m_sideBar) {
         m_sideBar->Destroy();
         delete m_sideBar;

@@ -109,6 +109,7 @@ private:
     static std::filesystem::path DumpFolder();
     void OnGameEnded();
     void DestroyChildren();
+    void DestroySideBar();
 
     Win32GameDocument* m_document = nullptr;
     KVSideBar* m_sideBar = nullptr;

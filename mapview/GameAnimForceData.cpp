@@ -238,6 +238,11 @@ void GameAnimForceData::RefreshCounts(ScenBaseForce& force) {
     taskIcon = real != nullptr && real->IsStatic() ? kStaticTaskIcon : force.GetTaskType();
     taskState = force.GetRecentEventTaskType();
     estabRating = force.GetEstabRating();
+    // The further values the icon's three spare gauges show: how fit the force is to fight, its
+    // ammunition, and the level the force editor gave it.
+    extraValue1 = force.GetEffectiveness();
+    extraValue2 = force.GetAmmoLevel();
+    extraValue3 = force.GetLevelValue();
     equipmentValue = force.GetEstabValue();
     afvCount = force.GetAfvCount();
     gunCount = force.GetGunCount();

@@ -156,8 +156,10 @@ public:
     int32_t taskIcon = 26;
     int32_t taskState = 26;
     CKepFloat estabRating;
+    // The force's effectiveness (ScenBaseForce::GetEffectiveness).
     CKepFloat extraValue1;
     CKepFloat artilleryAmmo;
+    // Its ammunition held against its establishment's, and its level value.
     CKepFloat extraValue2;
     CKepFloat extraValue3;
     CKepFloat equipmentValue;

@@ -61,7 +61,10 @@ private:
 
 Win32ScenarioView::Win32ScenarioView() : Win32MapView(this) {}
 
-Win32ScenarioView::~Win32ScenarioView() = default;
+// A view that goes without a window, or before it, leaves no pointer to itself in the document.
+Win32ScenarioView::~Win32ScenarioView() {
+    LeaveDocument();
+}
 
 void Win32ScenarioView::AttachDocument(Win32GameDocument* document) {
     m_document = document;
@@ -69,19 +72,20 @@ void Win32ScenarioView::AttachDocument(Win32GameDocument* document) {
     SetZoomAndScroll(kWidestShift, 0, 0);
 }
 
-void Win32ScenarioView::CloseFrame() {
+void Win32ScenarioView::LeaveDocument() {
     if (Win32GameDocument* document = m_document) {
         m_document = nullptr;
         document->RemoveMapView(this);
     }
+}
+
+void Win32ScenarioView::CloseFrame() {
+    LeaveDocument();
     Win32MapView::CloseFrame();
 }
 
 void Win32ScenarioView::PostNcDestroy() {
-    if (Win32GameDocument* document = m_document) {
-        m_document = nullptr;
-        document->RemoveMapView(this);
-    }
+    LeaveDocument();
     Win32MapView::PostNcDestroy();
 }
 

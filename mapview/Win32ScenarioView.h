@@ -53,6 +53,8 @@ public:
     // map's top-left corner.
     void AttachDocument(Win32GameDocument* document);
     Win32GameDocument* GetDocument() const { return m_document; }
+    // The document has taken the view off its list.
+    void ForgetDocument() { m_document = nullptr; }
     // The view leaves its document, then its frame goes.
     void CloseFrame() override;
     // The view's grid follows the options.
@@ -105,6 +107,8 @@ protected:
     void Invalidate() override { InvalidateAll(); }
 
 private:
+    // Off the document's list, once.
+    void LeaveDocument();
     static bool IsBandSet(const KSRect<int32_t>& band);
     void DrawBandOnWindow(const KSRect<int32_t>& band);
     void DrawBand(CDC* dc, const KSRect<int32_t>& band) const;

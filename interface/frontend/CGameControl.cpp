@@ -274,7 +274,8 @@ void CGameControl::ReceiveNotification(std::int32_t code, void* data) {
         break;
     case kApplyMapSettings:
         if (document) {
-            document->SetMapSettings(static_cast<MapSettings*>(data));
+            document->SetDocumentMapSettings(static_cast<MapSettings*>(data));
+            document->ApplyMapSettings();
             document->InvalidateAllViews();
         }
         break;

@@ -3,10 +3,10 @@
 #include "game/GameStartupException.h"
 #include "game/ScenarioVersion.h"
 #include "game/Win32GameDocument.h"
-#include "mapview/Win32GameViewFrame.h"
 #include "mapview/GameAnimGameTaskHandler.h"
 #include "mapview/GameAnimManager.h"
 #include "mapview/MapViewSubject.h"
+#include "mapview/Win32GameViewFrame.h"
 #include "mapview/Win32ScenarioView.h"
 #include "persistence/CKepBlob.h"
 #include "scenario/core/ScenDocumentServices.h"
@@ -77,6 +77,9 @@ TEST_F(GameDocumentTest, MissingFoldersAndFilesAreReported) {
     EXPECT_EQ(OpenFailure(m_folder.ScenarioFile(), Locations()), "Couldn't find the Establishment directory");
     EXPECT_EQ(OpenFailure((m_folder.Path() / "none.crs").string(), Locations()),
               "Scenario database could not be opened");
+    for (const int32_t savedGame : {1, 2})
+        EXPECT_EQ(OpenFailure((m_folder.Path() / "none.crg").string(), Locations(), savedGame),
+                  "Saved game could not be opened");
 }
 
 TEST(GameDocumentFileNameTest, ANameThatLeavesItsFolderOpensNothing) {

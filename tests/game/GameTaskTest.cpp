@@ -247,6 +247,43 @@ TEST_F(GamePlanTest, AppliedOrdersLeaveEveryDestroyedUnitBehind) {
     EXPECT_FALSE(group->Contains(m_units[2]));
 }
 
+// The orders under way become the side's tasks: a started order goes to the side's task of its id,
+// or to a new task the side lists; the side's other tasks go, a holding order's among them.
+TEST_F(GamePlanTest, StartedOrdersBecomeTheSidesTasksAndTheOthersGo) {
+    ASSERT_GE(m_units.size(), 3u);
+    GameTask* move = m_plan.NewTaskForForces(kTaskMove, {1000, 1000}, {m_units[0]}, -1);
+    GameTask* attack = m_plan.NewTaskForForces(kTaskAttack, {3000, 3000}, {m_units[1]}, -1);
+    GameTask* hold = m_plan.NewTaskForForces(kTaskHold, {2000, 2000}, {m_units[2]}, -1);
+    ASSERT_FALSE(hold->HasStarted());
+    const auto listed = [this](int32_t gameTaskId) {
+        ScenTask* task = m_side->CreateTask(kTaskDefend);
+        task->SetGameTaskId(gameTaskId);
+        m_side->AddTask(task);
+        return task;
+    };
+    ScenTask* moveTask = listed(move->GetTaskId());
+    listed(hold->GetTaskId());
+    listed(attack->GetTaskId() + hold->GetTaskId() + move->GetTaskId());
+    ASSERT_GE(m_side->GetTasks().size(), 3u);
+
+    m_plan.ApplyToSide(*m_side);
+    ASSERT_EQ(m_side->GetTasks().size(), 2u);
+    EXPECT_EQ(m_side->GetTasks()[0].Get(), moveTask);
+    EXPECT_EQ(moveTask->GetTaskType(), kTaskMove);
+    EXPECT_EQ(moveTask->GetLocation(), KSPoint<int32_t>(1000, 1000));
+    EXPECT_EQ(moveTask->GetForceGroup()->GetSubject(), m_units[0]);
+    ScenTask* attackTask = m_side->GetTasks()[1].Get();
+    EXPECT_EQ(attackTask->GetGameTaskId(), attack->GetTaskId());
+    EXPECT_EQ(attackTask->GetTaskType(), kTaskAttack);
+    EXPECT_EQ(attackTask->GetLocation(), KSPoint<int32_t>(3000, 3000));
+    EXPECT_EQ(attackTask->GetForceGroup()->GetSubject(), m_units[1]);
+    EXPECT_EQ(m_side->FindTaskByGameTaskId(hold->GetTaskId()), nullptr);
+    // The orders handed over are no longer marked as changed; the holding order keeps its mark.
+    EXPECT_EQ(move->GetModificationLevel(), 0);
+    EXPECT_EQ(attack->GetModificationLevel(), 0);
+    EXPECT_GT(hold->GetModificationLevel(), 0);
+}
+
 // A force's own task and the task of its nearest superior on the map.
 TEST_F(GamePlanTest, TasksForAForceAreItsOwnAndItsSuperiorsOnTheMap) {
     // The sample's formations stand directly under the top force: one is put below another.

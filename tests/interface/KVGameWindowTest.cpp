@@ -148,6 +148,19 @@ TEST_F(KVGameWindowTest, TheSideBarAndTheViewShareTheWindowAndThePictureShowsThe
     EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen((Screenshots() / "game_window.png").string()));
 }
 
+// The in-game view's frame is the window: closing the game's document closes the view and with it
+// the window, which tells the controller it has gone.
+TEST_F(KVGameWindowTest, ClosingTheDocumentClosesTheViewAndTheWindow) {
+    ASSERT_EQ(Document().GetMapView(), window->GetGameView());
+    Document().StopGame();
+    Document().Close();
+    Pump();
+    EXPECT_FALSE(IsWindow(m_handle));
+    EXPECT_EQ(Document().GetMapViewCount(), 0);
+    ASSERT_FALSE(controller.codes.empty());
+    EXPECT_EQ(controller.codes.front(), FrontEndWindow::kWindowClosed);
+}
+
 TEST_F(KVGameWindowTest, OrdersGoOnce500MillisecondsAfterTheLastChangeAndATickWithoutChangeSendsNothing) {
     for (int change = 0; change < 3; ++change) {
         Document().NotifyOrdersChanged();

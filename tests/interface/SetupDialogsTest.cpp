@@ -286,7 +286,8 @@ TEST_F(SinglePlayerPrepareTest, AFileThatCannotBeOpenedIsToldAndStartsNothing) {
     network->SetGameFileName(data.ScenarioFile());
     EXPECT_FALSE(network->PrepareGame());
     ASSERT_EQ(alerts.texts.size(), 3u);
-    EXPECT_EQ(alerts.texts[0], "Scenario database could not be opened");
+    EXPECT_EQ(alerts.texts[0], "Saved game could not be opened");
+    EXPECT_EQ(alerts.texts[1], "Scenario database could not be opened");
     EXPECT_EQ(alerts.texts[2], "This is not an Corvane Ridge single player saved game!");
 }
 

@@ -8,11 +8,15 @@
 #include "mapview/icons/Win32ForceIcons.h"
 #include "mapview/icons/Win32TaskIcons.h"
 #include "persistence/CKepPtr.h"
+#include "scenario/forces/ScenRealForce.h"
+#include "tests/fixtures/PlainForceIcon.h"
+#include "tests/fixtures/ScenarioFixture.h"
 #include "tests/fixtures/SolidBitmapFile.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,6 +131,57 @@ TEST_F(UnitIconDrawingTest, EachBarValueDrawsItsElement) {
     GameAnimForceData offSheet = data;
     offSheet.taskIcon = 40;
     EXPECT_EQ(Symbol(offSheet, WithBar(7))->DifferingPixels(*bare), 0);
+}
+
+// A unit's icon shows the force's effectiveness, ammunition and level value on the three spare
+// gauges: bar values 9, 10 and 11 draw the gauge cells of those values, not of an empty record's 0.
+TEST_F(UnitIconDrawingTest, TheSpareGaugesShowTheForcesFurtherValues) {
+    ScenarioFixture scenario;
+    ScenRealForce& force = *scenario.AddForce(nullptr, 120);
+    force.SetName("A");
+    // Effectiveness: the mean of cohesion 0.8, freshness 0.8, morale 0.6, experience 0.4 and
+    // training 0.4.
+    force.SetCohesion(CKepFloat::FromDouble(0.8));
+    force.SetFatigue(CKepFloat::FromDouble(0.2));
+    force.SetMorale(CKepFloat::FromDouble(0.6));
+    force.SetExperience(CKepFloat::FromDouble(0.4));
+    force.SetTraining(CKepFloat::FromDouble(0.4));
+    force.SetAmmoRatio(CKepFloat::FromDouble(0.25));
+    force.SetLevelValue(CKepFloat::FromDouble(0.9));
+    PlainForceIcon icon(force);
+    const GameAnimForceData& data = icon.GetData();
+    EXPECT_NEAR(data.extraValue1.ToDouble(), 0.6, 0.001);
+    EXPECT_EQ(data.extraValue2, CKepFloat::FromDouble(0.25));
+    EXPECT_EQ(data.extraValue3, CKepFloat::FromDouble(0.9));
+
+    Win32ForceIcons& icons = Win32ForceIcons::Instance();
+    struct Gauge {
+        int bar;
+        double value;
+        int kind;
+    };
+    const Gauge gauges[] = {{9, 0.6, 4}, {10, 0.25, 5}, {11, 0.9, 6}};
+    constexpr int kStep = 44;
+    MemoryCanvas canvas(kStep * 3 + 8, 50, kField);
+    for (int i = 0; i < 3; ++i)
+        icons.DrawSymbol(&canvas.dc, POINT{kX + kStep * i, kY}, data, WithBar(gauges[i].bar));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(gauges[i].bar);
+        const CPoint bar(kX + kStep * i + 22, kY + 3);
+        MemoryCanvas expected(11, 11, kField);
+        MemoryCanvas empty(11, 11, kField);
+        icons.DrawGauge(&expected.dc, CPoint(0, 0), CKepFloat::FromDouble(gauges[i].value), gauges[i].kind);
+        icons.DrawGauge(&empty.dc, CPoint(0, 0), CKepFloat(), gauges[i].kind);
+        ASSERT_GT(expected.DifferingPixels(empty), 0);
+        EXPECT_EQ(expected.DifferingPixels(canvas, bar.x, bar.y), 0);
+    }
+    // Four times as large, for a person to read the gauges.
+    constexpr int kScale = 4;
+    MemoryCanvas shown(canvas.Width() * kScale, canvas.Height() * kScale);
+    shown.dc.StretchBlt(0, 0, shown.Width(), shown.Height(), &canvas.dc, 0, 0, canvas.Width(),
+                        canvas.Height(), SRCCOPY);
+    std::filesystem::create_directories(CORVANE_SCREENSHOT_DIR);
+    EXPECT_TRUE(shown.SavePng(std::string(CORVANE_SCREENSHOT_DIR) + "/further_value_gauges.png"));
 }
 
 // Tinted, each of the six colours goes through the painter: fill, light and dark edges, text, and

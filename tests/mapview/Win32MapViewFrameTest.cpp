@@ -96,6 +96,21 @@ TEST_F(Win32MapViewFrameTest, TheDocumentsFrameShowsAnInGameViewOverItsWholeClie
     EXPECT_EQ(Document().GetMapView(), nullptr) << "the view's going leaves the document";
 }
 
+// Closing the document closes every view it shows, each with its frame.
+TEST_F(Win32MapViewFrameTest, ClosingTheDocumentLeavesNoViewAndNoFrame) {
+    const HWND first = MakeFrame(CRect(0, 0, 400, 300)).m_hWnd;
+    const HWND second = MakeFrame(CRect(400, 0, 800, 300)).m_hWnd;
+    ASSERT_EQ(Document().GetMapViewCount(), 2);
+    Document().Close();
+    platform::test::MessagePump::UntilIdle();
+    EXPECT_EQ(Document().GetMapViewCount(), 0);
+    EXPECT_EQ(Document().GetMapView(), nullptr);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_FALSE(IsWindow(second));
+    for (const auto& frame : m_frames)
+        EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
+}
+
 // "16 Metres Per Pixel" zooms the view to shift 4 about its centre; a zoom of the view selects its
 // item; the bars follow the view's scrolling.
 TEST_F(Win32MapViewFrameTest, TheScaleListAndTheViewsZoomFollowEachOther) {

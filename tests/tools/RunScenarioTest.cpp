@@ -374,6 +374,12 @@ TEST(RunScenario, ABadArgumentOrFileIsToldInOneLine) {
         {{folder.File("empty.crs")},
          "run_scenario: " + folder.File("empty.crs") + ": Scenario database could not be opened"},
         {{damaged}, "run_scenario: " + damaged + ": Scenario database does not contain a Scenario"},
+        // A saved game to resume is told as a saved game.
+        {{"--resume", folder.File("missing.crg")},
+         "run_scenario: " + folder.File("missing.crg") + ": Saved game could not be opened"},
+        {{"--resume", folder.File("empty.crs")},
+         "run_scenario: " + folder.File("empty.crs") + ": Saved game could not be opened"},
+        {{"--resume", damaged}, "run_scenario: " + damaged + ": Saved game does not contain a Scenario"},
         {{map}, "run_scenario: " + map + ": Scenario database does not contain a Scenario"},
         {{"--map", establishment},
          "run_scenario: " + sample + ": This is not a valid Corvane Ridge scenario!"},
