@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "foundation/KSWorkingWindow.h"
 #include "foundation/KSWorkingWindowDisplay.h"
 #include "foundation/Win32WorkingWindow.h"
 #include "platform/testing/ScreenCapture.h"
@@ -139,22 +140,67 @@ TEST_F(WorkingWindowTest, EscapeLeavesTheWindowShowing) {
     EXPECT_TRUE(IsWindowVisible(Dialog()));
 }
 
+// The text's letters, smoothed at their edges, are the dark pixels on the dialog's light face.
+bool IsDark(COLORREF colour) {
+    return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 3 * 96;
+}
+
+// The text and the message show on the dialog's face.
 TEST_F(WorkingWindowTest, WorkingWindowScreenshot) {
     const std::filesystem::path folder(CORVANE_SCREENSHOT_DIR);
     std::filesystem::create_directories(folder);
     KSWorkingWindowDisplay display("Loading", "Loading the map");
     display.SetText("Reading terrain (40%)");
     platform::test::MessagePump::UntilIdle();
+    const auto textPixels = [this](int id) {
+        const HWND item = GetDlgItem(Dialog(), id);
+        RECT client{};
+        GetClientRect(item, &client);
+        int count = 0;
+        for (LONG y = 0; y < client.bottom; ++y)
+            for (LONG x = 0; x < client.right; ++x)
+                count += IsDark(platform::test::ScreenCapture::WindowPixel(item, x, y));
+        return count;
+    };
+    EXPECT_GT(textPixels(Win32WorkingWindow::kTextId), 0);
+    EXPECT_GT(textPixels(Win32WorkingWindow::kMessageId), 0);
+    EXPECT_EQ(platform::test::ScreenCapture::WindowPixel(Dialog(), 0, 0), GetSysColor(COLOR_BTNFACE));
     EXPECT_TRUE(
         platform::test::ScreenCapture::SaveWindow(Dialog(), (folder / "working_window.png").string()));
 }
 
-// A console tool has no working window: the displays keep their stack and show nothing.
+// Writes down what the stack asks of it.
+class RecordingWorkingWindow : public KSWorkingWindow {
+public:
+    void Hide() override { calls.push_back("hide"); }
+    void Show() override { calls.push_back("show"); }
+    void SetTitle(const std::string& title, const std::string& text) override {
+        calls.push_back("title " + title + ": " + text);
+    }
+    void SetMessage(const std::string& message) override { calls.push_back("message " + message); }
+
+    std::vector<std::string> calls;
+};
+
+// A console tool has no working window: the displays keep their stack and show nothing. A window set
+// later finds the stack as the displays left it.
 TEST(WorkingStackTest, WithoutAWorkingWindowDisplaysShowNothing) {
+    RecordingWorkingWindow window;
     SetWorkingWindow(nullptr);
-    KSWorkingWindowDisplay outer("Saving", "Saving the game");
-    KSWorkingWindowDisplay inner("Loading", "Loading the map");
-    inner.SetText("Reading terrain");
+    {
+        KSWorkingWindowDisplay outer("Saving", "Saving the game");
+        outer.SetText("Writing forces");
+        {
+            KSWorkingWindowDisplay inner("Loading", "Loading the map");
+            inner.SetText("Reading terrain");
+            EXPECT_EQ(window.calls, std::vector<std::string>{});
+            SetWorkingWindow(&window);
+        }
+        EXPECT_EQ(window.calls,
+                  (std::vector<std::string>{"title Saving: Saving the game", "message Writing forces"}));
+    }
+    EXPECT_EQ(window.calls.back(), "hide");
+    SetWorkingWindow(nullptr);
 }
 
 } // namespace
