@@ -1,6 +1,6 @@
 #include "foundation/ThreadResource.h"
 #include "foundation/Win32ThreadResourceLock.h"
-#include "tests/fixtures/OtherThreadCanTake.h"
+#include "tests/fixtures/FreeToAnotherThread.h"
 
 #include <atomic>
 #include <chrono>
@@ -23,9 +23,9 @@ TEST(ThreadResourceTest, HolderMayLockAgain) {
             ThreadResourceLock inner(resource);
             EXPECT_TRUE(inner.IsLocked());
         }
-        EXPECT_FALSE(OtherThreadCanTake(resource));
+        EXPECT_FALSE(FreeToAnotherThread(resource));
     }
-    EXPECT_TRUE(OtherThreadCanTake(resource));
+    EXPECT_TRUE(FreeToAnotherThread(resource));
 }
 
 TEST(ThreadResourceTest, ExcludesOtherThreads) {

@@ -2,8 +2,8 @@
 #include "foundation/ThreadClaimResource.h"
 #include "foundation/ThreadEvent.h"
 #include "foundation/ThreadResource.h"
+#include "tests/fixtures/FreeToAnotherThread.h"
 #include "tests/fixtures/FunctionThread.h"
-#include "tests/fixtures/OtherThreadCanTake.h"
 
 #include <gtest/gtest.h>
 
@@ -134,16 +134,16 @@ TEST(ThreadMultiResourceLockTest, WithoutResourcesLocksAtOnce) {
     {
         ThreadMultiResourceLock empty;
         empty.Lock();
-        EXPECT_TRUE(OtherThreadCanTake(first));
+        EXPECT_TRUE(FreeToAnotherThread(first));
         ThreadMultiResourceLock both;
         both.Add(second);
         both.Add(first);
         both.Lock();
-        EXPECT_FALSE(OtherThreadCanTake(first));
-        EXPECT_FALSE(OtherThreadCanTake(second));
+        EXPECT_FALSE(FreeToAnotherThread(first));
+        EXPECT_FALSE(FreeToAnotherThread(second));
     }
-    EXPECT_TRUE(OtherThreadCanTake(first));
-    EXPECT_TRUE(OtherThreadCanTake(second));
+    EXPECT_TRUE(FreeToAnotherThread(first));
+    EXPECT_TRUE(FreeToAnotherThread(second));
 }
 
 // Two threads that add the same resources in opposite orders would wait for each other forever if

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -145,26 +146,42 @@ bool IsDark(COLORREF colour) {
     return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 3 * 96;
 }
 
-// The text and the message show on the dialog's face.
+// The text and the message show on the dialog's face, and an inner display's other text shows
+// in their place until it ends.
 TEST_F(WorkingWindowTest, WorkingWindowScreenshot) {
     const std::filesystem::path folder(CORVANE_SCREENSHOT_DIR);
     std::filesystem::create_directories(folder);
-    KSWorkingWindowDisplay display("Loading", "Loading the map");
-    display.SetText("Reading terrain (40%)");
-    platform::test::MessagePump::UntilIdle();
-    const auto textPixels = [this](int id) {
+    const auto shown = [this](int id) {
         const HWND item = GetDlgItem(Dialog(), id);
         RECT client{};
         GetClientRect(item, &client);
-        int count = 0;
+        std::vector<COLORREF> pixels;
         for (LONG y = 0; y < client.bottom; ++y)
             for (LONG x = 0; x < client.right; ++x)
-                count += IsDark(platform::test::ScreenCapture::WindowPixel(item, x, y));
-        return count;
+                pixels.push_back(platform::test::ScreenCapture::WindowPixel(item, x, y));
+        return pixels;
     };
-    EXPECT_GT(textPixels(Win32WorkingWindow::kTextId), 0);
-    EXPECT_GT(textPixels(Win32WorkingWindow::kMessageId), 0);
+    const auto darkPixels = [](const std::vector<COLORREF>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), IsDark);
+    };
+    KSWorkingWindowDisplay display("Loading", "Loading the map");
+    display.SetText("Reading terrain (40%)");
+    platform::test::MessagePump::UntilIdle();
+    const std::vector<COLORREF> text = shown(Win32WorkingWindow::kTextId);
+    const std::vector<COLORREF> message = shown(Win32WorkingWindow::kMessageId);
+    EXPECT_GT(darkPixels(text), 0);
+    EXPECT_GT(darkPixels(message), 0);
     EXPECT_EQ(platform::test::ScreenCapture::WindowPixel(Dialog(), 0, 0), GetSysColor(COLOR_BTNFACE));
+    {
+        KSWorkingWindowDisplay inner("Saving", "Saving the game");
+        inner.SetText("Writing forces");
+        platform::test::MessagePump::UntilIdle();
+        EXPECT_NE(shown(Win32WorkingWindow::kTextId), text);
+        EXPECT_NE(shown(Win32WorkingWindow::kMessageId), message);
+    }
+    platform::test::MessagePump::UntilIdle();
+    EXPECT_EQ(shown(Win32WorkingWindow::kTextId), text);
+    EXPECT_EQ(shown(Win32WorkingWindow::kMessageId), message);
     EXPECT_TRUE(
         platform::test::ScreenCapture::SaveWindow(Dialog(), (folder / "working_window.png").string()));
 }
