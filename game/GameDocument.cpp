@@ -1,6 +1,7 @@
 #include "game/GameDocument.h"
 
 #include "foundation/KSAlert.h"
+#include "foundation/KSFilePath.h"
 #include "foundation/KSRandom.h"
 #include "game/DatabaseObjects.h"
 #include "game/GameEventThread.h"
@@ -28,8 +29,6 @@
 
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -113,9 +112,7 @@ bool GameDocument::IsOwnScenarioFile(const std::string& fileName) const {
     if (m_scenarioFile.empty()) {
         return false;
     }
-    std::error_code error;
-    return std::filesystem::weakly_canonical(fileName, error) ==
-           std::filesystem::weakly_canonical(m_scenarioFile, error);
+    return KSFilePath(fileName).NamesTheSameFileAs(m_scenarioFile);
 }
 
 void GameDocument::StoreResumeState() {

@@ -33,13 +33,29 @@
 namespace {
 
 constexpr int kSideBarStartWidth = 10;
-constexpr int32_t kArrowTool = 1;
-constexpr int32_t kLineOfSightTool = 9;
-constexpr int32_t kLineOfSightAreaTool = 10;
 // The selection kind of own forces.
 constexpr int32_t kOwnForces = 4;
 constexpr int kSavedGamesKind = 3;
 constexpr const char* kGameWindowCaption = "Corvane Ridge";
+
+// The menus and commands of the developer's tools that no handler here takes.
+constexpr UINT kSkipTimeMenu = 2026;
+constexpr UINT kMapDisplayMenu = 2038;
+constexpr UINT kStaffSupportMenu = 14015;
+constexpr UINT kDeletePlanCommand = 32814;
+constexpr UINT kStaffSupportMenuCommand = 32818;
+constexpr UINT kEstablishmentListCommand = 34022;
+constexpr UINT kOrderOfBattleCommand = 34023;
+constexpr UINT kShowTerrainCommand = 42083;
+constexpr UINT kSkipFiveMinutesCommand = 42084;
+constexpr UINT kShowForcesCommand = 42085;
+constexpr UINT kSkipTenMinutesCommand = 42086;
+constexpr UINT kDragScrollModeCommand = 42087;
+constexpr UINT kSkipThirtyMinutesCommand = 42088;
+constexpr UINT kSkipOneMinuteCommand = 42089;
+constexpr UINT kNoStaffSupportCommand = 52001;
+constexpr UINT kTotalStaffSupportCommand = 52002;
+constexpr UINT kAboutProgramCommand = 57664;
 
 using platform::MenuItemTemplate;
 
@@ -61,43 +77,54 @@ std::vector<MenuItemTemplate> BestPathItems(UINT quickest, UINT covered, UINT sa
 }
 
 platform::MenuTemplate DeveloperMenu() {
+    // Best paths come two a kind, the one for units on foot first; the current unit's in its own order.
+    constexpr UINT onFoot = Win32ScenarioView::kFirstBestPathCommand;
+    constexpr UINT motorised = onFoot + 1;
+    constexpr UINT unit = Win32ScenarioView::kFirstUnitPathCommand;
     return {{GameMenuPopup(
         "Developer Menu",
         {GameMenuItem(KVGameWindow::kRunUntilCommand, "Run Fast &Until ..."), GameMenuSeparator(),
          GameMenuPopup("&Plans", {GameMenuItem(KVGameWindow::kShowAllPlansCommand, "Display All Your Plan"),
-                                  GameMenuItem(32814, "Delete Your Plan"), GameMenuSeparator(),
-                                  GameMenuItem(32818, "Staff Support Menu")}),
+                                  GameMenuItem(kDeletePlanCommand, "Delete Your Plan"), GameMenuSeparator(),
+                                  GameMenuItem(kStaffSupportMenuCommand, "Staff Support Menu")}),
          GameMenuPopup(
              "&Tools",
-             {GameMenuItem(KVGameWindow::kLineOfSightCommand, "Line of Sight"),
-              GameMenuItem(KVGameWindow::kLineOfSightAreaCommand, "Line of Sight Area"), GameMenuSeparator(),
-              GameMenuPopup("Non-Motorised Units", BestPathItems(42003, 42005, 42007, 42009)),
-              GameMenuPopup("Motorised Units", BestPathItems(42004, 42006, 42008, 42010)),
-              GameMenuPopup("Current Unit", BestPathItems(42060, 42061, 42063, 42062)), GameMenuSeparator(),
-              GameMenuItem(42091, "View Friendly Perspective"), GameMenuItem(42092, "View Enemy Perspective"),
-              GameMenuItem(42093, "View Actual Perspective"),
+             {GameMenuItem(Win32ScenarioView::kLineOfSightCommand, "Line of Sight"),
+              GameMenuItem(Win32ScenarioView::kLineOfSightAreaCommand, "Line of Sight Area"),
+              GameMenuSeparator(),
+              GameMenuPopup("Non-Motorised Units", BestPathItems(onFoot, onFoot + 2, onFoot + 4, onFoot + 6)),
+              GameMenuPopup("Motorised Units",
+                            BestPathItems(motorised, motorised + 2, motorised + 4, motorised + 6)),
+              GameMenuPopup("Current Unit", BestPathItems(unit, unit + 1, unit + 3, unit + 2)),
+              GameMenuSeparator(),
+              GameMenuItem(Win32GameView::kFriendlyPerspectiveCommand, "View Friendly Perspective"),
+              GameMenuItem(Win32GameView::kEnemyPerspectiveCommand, "View Enemy Perspective"),
+              GameMenuItem(Win32GameView::kActualPerspectiveCommand, "View Actual Perspective"),
               GameMenuItem(KVGameWindow::kVerifyEventQueueCommand, "Verify &Event Queue"),
-              GameMenuSeparator(), GameMenuItem(34023, "&Order of Battle"),
-              GameMenuItem(34022, "&Establishment List"), GameMenuSeparator(),
+              GameMenuSeparator(), GameMenuItem(kOrderOfBattleCommand, "&Order of Battle"),
+              GameMenuItem(kEstablishmentListCommand, "&Establishment List"), GameMenuSeparator(),
               GameMenuItem(KVGameWindow::kDumpForceCommand, "Dump Force"),
               GameMenuItem(KVGameWindow::kDumpWeatherCommand, "Dump Weather"), GameMenuSeparator(),
-              GameMenuItem(57664, "&About Corvane Ridge")})})}};
+              GameMenuItem(kAboutProgramCommand, "&About Corvane Ridge")})})}};
 }
 
 platform::MenuTemplate SkipTimeMenu() {
-    return {{GameMenuItem(42089, "Skip 1 Minute"), GameMenuItem(42084, "Skip 5 Minutes"),
-             GameMenuItem(42086, "Skip 10 Minutes"), GameMenuItem(42088, "Skip 30 Minutes"),
-             GameMenuSeparator(), GameMenuItem(KVGameWindow::kRunUntilCommand, "Run Until ...")}};
+    return {{GameMenuItem(kSkipOneMinuteCommand, "Skip 1 Minute"),
+             GameMenuItem(kSkipFiveMinutesCommand, "Skip 5 Minutes"),
+             GameMenuItem(kSkipTenMinutesCommand, "Skip 10 Minutes"),
+             GameMenuItem(kSkipThirtyMinutesCommand, "Skip 30 Minutes"), GameMenuSeparator(),
+             GameMenuItem(KVGameWindow::kRunUntilCommand, "Run Until ...")}};
 }
 
 platform::MenuTemplate MapDisplayMenu() {
-    return {{GameMenuItem(42083, "Show &Terrain"), GameMenuItem(42085, "Show &Forces"), GameMenuSeparator(),
-             GameMenuItem(42087, "&Drag Scroll Mode")}};
+    return {{GameMenuItem(kShowTerrainCommand, "Show &Terrain"),
+             GameMenuItem(kShowForcesCommand, "Show &Forces"), GameMenuSeparator(),
+             GameMenuItem(kDragScrollModeCommand, "&Drag Scroll Mode")}};
 }
 
 platform::MenuTemplate StaffSupportMenu() {
-    return {{GameMenuPopup(
-        "Popup", {GameMenuItem(52001, "No Staff Support"), GameMenuItem(52002, "Total Staff Support")})}};
+    return {{GameMenuPopup("Popup", {GameMenuItem(kNoStaffSupportCommand, "No Staff Support"),
+                                     GameMenuItem(kTotalStaffSupportCommand, "Total Staff Support")})}};
 }
 
 void ReportGameFileFailure(const std::string& text) {
@@ -111,9 +138,9 @@ void KVGameWindow::RegisterResources() {
     platform::ResourceTable& table = platform::ResourceTable::Instance();
     const HINSTANCE program = platform::ProgramModule();
     table.AddMenu(program, Win32GameView::kDeveloperMenu, DeveloperMenu());
-    table.AddMenu(program, 2026, SkipTimeMenu());
-    table.AddMenu(program, 2038, MapDisplayMenu());
-    table.AddMenu(program, 14015, StaffSupportMenu());
+    table.AddMenu(program, kSkipTimeMenu, SkipTimeMenu());
+    table.AddMenu(program, kMapDisplayMenu, MapDisplayMenu());
+    table.AddMenu(program, kStaffSupportMenu, StaffSupportMenu());
     KVSurrenderDialog::RegisterTemplate();
     KVEndGameConfirmationDialog::RegisterTemplate();
     KVToolPalette::RegisterResources();
@@ -142,7 +169,7 @@ bool KVGameWindow::Create(CWnd* parent) {
     if (!m_sideBar->Create(this, CRect(0, 0, kSideBarStartWidth, client.Height())))
         return false;
     m_gameView->SetFocus();
-    ToolState::SetTool(kArrowTool);
+    ToolState::SetTool(kToolArrow);
     if (m_document)
         m_document->Attach(this);
     ShowWindow(SW_SHOWMAXIMIZED);
@@ -187,12 +214,21 @@ void KVGameWindow::OnGameEnded() {
 }
 
 bool KVGameWindow::IsOwnCommand(UINT id) {
-    static constexpr std::array<UINT, 15> kCommands = {
-        kRightClickSideBar,       kLoadGameCommand,    kSaveGameCommand,
-        kMinimiseCommand,         kCloseCommand,       kAboutCommand,
-        kLeaveGameCommand,        kSurrenderCommand,   kShowAllPlansCommand,
-        kRunUntilCommand,         kLineOfSightCommand, kLineOfSightAreaCommand,
-        kVerifyEventQueueCommand, kDumpForceCommand,   kDumpWeatherCommand};
+    static constexpr std::array<UINT, 15> kCommands = {kRightClickSideBar,
+                                                       kLoadGameCommand,
+                                                       kSaveGameCommand,
+                                                       kMinimiseCommand,
+                                                       kCloseCommand,
+                                                       kAboutCommand,
+                                                       kLeaveGameCommand,
+                                                       kSurrenderCommand,
+                                                       kShowAllPlansCommand,
+                                                       kRunUntilCommand,
+                                                       Win32ScenarioView::kLineOfSightCommand,
+                                                       Win32ScenarioView::kLineOfSightAreaCommand,
+                                                       kVerifyEventQueueCommand,
+                                                       kDumpForceCommand,
+                                                       kDumpWeatherCommand};
     return std::find(kCommands.begin(), kCommands.end(), id) != kCommands.end();
 }
 
@@ -247,11 +283,11 @@ bool KVGameWindow::RunCommand(UINT id) {
     case kRunUntilCommand:
         ShowRunUntilDialog();
         break;
-    case kLineOfSightCommand:
-        ToolState::SetTool(kLineOfSightTool);
+    case Win32ScenarioView::kLineOfSightCommand:
+        ToolState::SetTool(kToolLOS);
         break;
-    case kLineOfSightAreaCommand:
-        ToolState::SetTool(kLineOfSightAreaTool);
+    case Win32ScenarioView::kLineOfSightAreaCommand:
+        ToolState::SetTool(kToolLOSArea);
         break;
     case kVerifyEventQueueCommand:
         ScenScenario::SetVerifyingEventQueue(!ScenScenario::IsVerifyingEventQueue());

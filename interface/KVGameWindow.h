@@ -42,8 +42,6 @@ public:
     static constexpr UINT kSurrenderCommand = 3085;
     static constexpr UINT kShowAllPlansCommand = 32813;
     static constexpr UINT kRunUntilCommand = 42090;
-    static constexpr UINT kLineOfSightCommand = 42001;
-    static constexpr UINT kLineOfSightAreaCommand = 42002;
     static constexpr UINT kVerifyEventQueueCommand = 32788;
     static constexpr UINT kDumpForceCommand = 32840;
     static constexpr UINT kDumpWeatherCommand = 32841;

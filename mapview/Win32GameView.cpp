@@ -59,26 +59,30 @@ struct MapMessageSounds {
     }
 };
 
-// What all in-game views share: the hook serves one view at a time, and there is one chat line and
-// one message list on the map.
-struct GameViewState {
+// The mouse hook of the interface thread: it serves one view at a time.
+struct MouseHook {
     Win32GameView* hookedView = nullptr;
     HHOOK hook = nullptr;
-    bool atEdge = false;
-    bool edgeSuppressed = false;
-    POINT step{0, 0};
-    bool chatMode = false;
-    std::string chatText;
-    ThreadResource messageLock;
+};
+
+MouseHook& TheMouseHook() {
+    static MouseHook hook;
+    return hook;
+}
+
+// The messages on the map are one list for the process: its lock, and the clock that ages it
+// whichever view paints.
+struct MapMessageList {
+    ThreadResource lock;
     // The tick count of the last ageing; none before the first paint.
     DWORD lastTick = 0;
     bool tickRecorded = false;
 };
 
 // Never destroyed: unit icons deleted while the process exits still clear their messages.
-GameViewState& GameViewShared() {
-    static auto* state = new GameViewState;
-    return *state;
+MapMessageList& MapMessages() {
+    static auto* list = new MapMessageList;
+    return *list;
 }
 
 // Loaded on first use, so that a program that never shows a message never reads them.
@@ -122,39 +126,6 @@ bool IsRightDragUnderWay() {
     return tool != nullptr && tool->IsDraggingMap();
 }
 
-// Runs on every mouse move of the interface thread, so it allocates nothing.
-void TrackPointerAtEdges(POINT pointer) {
-    GameViewState& state = GameViewShared();
-    const bool wasAtEdge = state.atEdge;
-    RECT main{0, 0, 0, 0};
-    if (CWnd* window = GetMainWindow(); window != nullptr && window->GetSafeHwnd() != nullptr) {
-        ::GetWindowRect(window->GetSafeHwnd(), &main);
-    }
-    state.step = {EdgeStepOf(pointer.x, main.left, main.right), EdgeStepOf(pointer.y, main.top, main.bottom)};
-    state.atEdge = state.step.x != 0 || state.step.y != 0;
-    Win32GameView* view = state.hookedView;
-    if (IsRightDragUnderWay() || state.edgeSuppressed) {
-        // An edge reached while dragging the map scrolls nothing until the pointer has left it.
-        state.edgeSuppressed = state.atEdge;
-        state.atEdge = false;
-        if (wasAtEdge && view != nullptr) {
-            view->KillTimer(Win32GameView::kEdgeTimer);
-        }
-    } else if (state.atEdge && !wasAtEdge && view != nullptr) {
-        view->SetTimer(Win32GameView::kEdgeTimer, Win32GameView::kEdgeTimerMilliseconds, nullptr);
-    } else if (!state.atEdge && wasAtEdge && view != nullptr) {
-        view->KillTimer(Win32GameView::kEdgeTimer);
-    }
-}
-
-LRESULT EdgeScrollMouseHook(int code, WPARAM wParam, LPARAM lParam) {
-    GameViewState& state = GameViewShared();
-    if (code == HC_ACTION && (wParam == WM_MOUSEMOVE || wParam == WM_NCMOUSEMOVE)) {
-        TrackPointerAtEdges(reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt);
-    }
-    return CallNextHookEx(state.hook, code, wParam, lParam);
-}
-
 // Every second pixel of the rectangle goes black, so that light text over the map reads.
 void DarkenMessagePanel(CDC* dc, const RECT& rect) {
     CBrush* old = dc->SelectObject(CDC::GetHalftoneBrush());
@@ -184,8 +155,8 @@ void DrawPlainText(CDC* dc, int x, int y, const std::string& text, COLORREF colo
     dc->TextOut(x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
-std::string ChatLineText() {
-    return Win32GameView::kChatPrompt + GameViewShared().chatText + kChatCursor;
+std::string ChatLineText(const std::string& text) {
+    return Win32GameView::kChatPrompt + text + kChatCursor;
 }
 
 GNClient* GameNetworkClient() {
@@ -199,13 +170,11 @@ GNClient* GameNetworkClient() {
 } // namespace
 
 Win32GameView::Win32GameView() {
-    GameViewState& state = GameViewShared();
-    state.chatMode = false;
-    state.chatText.clear();
     {
-        ThreadResourceLock lock(state.messageLock);
-        state.tickRecorded = false;
-        state.lastTick = 0;
+        MapMessageList& messages = MapMessages();
+        ThreadResourceLock lock(messages.lock);
+        messages.tickRecorded = false;
+        messages.lastTick = 0;
         ToolViewReports::Instance().ClearAll();
     }
     ToolView::RedrawAll();
@@ -222,47 +191,67 @@ void Win32GameView::EnableMouseHook(bool enable) {
     if (enable == m_hookInstalled) {
         return;
     }
-    GameViewState& state = GameViewShared();
-    if (state.hook != nullptr) {
-        UnhookWindowsHookEx(state.hook);
-        state.hook = nullptr;
+    MouseHook& mouse = TheMouseHook();
+    if (mouse.hook != nullptr) {
+        UnhookWindowsHookEx(mouse.hook);
+        mouse.hook = nullptr;
     }
-    if (state.hookedView != nullptr && state.atEdge) {
-        state.hookedView->KillTimer(kEdgeTimer);
-    }
-    state.atEdge = false;
-    state.edgeSuppressed = false;
-    if (state.hookedView != nullptr) {
-        state.hookedView->m_hookInstalled = false;
-        state.hookedView = nullptr;
+    if (Win32GameView* hooked = mouse.hookedView) {
+        hooked->LeaveEdges();
+        hooked->m_hookInstalled = false;
+        mouse.hookedView = nullptr;
     }
     if (enable) {
-        state.hook = SetWindowsHookEx(WH_MOUSE, &EdgeScrollMouseHook, nullptr, GetCurrentThreadId());
-        state.hookedView = state.hook != nullptr ? this : nullptr;
-        m_hookInstalled = state.hook != nullptr;
+        mouse.hook = SetWindowsHookEx(WH_MOUSE, &EdgeScrollMouseHook, nullptr, GetCurrentThreadId());
+        mouse.hookedView = mouse.hook != nullptr ? this : nullptr;
+        m_hookInstalled = mouse.hook != nullptr;
     }
 }
 
-bool Win32GameView::IsAtEdge() {
-    return GameViewShared().atEdge;
+LRESULT Win32GameView::EdgeScrollMouseHook(int code, WPARAM wParam, LPARAM lParam) {
+    const MouseHook& mouse = TheMouseHook();
+    if (code == HC_ACTION && (wParam == WM_MOUSEMOVE || wParam == WM_NCMOUSEMOVE) && mouse.hookedView) {
+        mouse.hookedView->TrackPointerAtEdges(reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt);
+    }
+    return CallNextHookEx(mouse.hook, code, wParam, lParam);
 }
 
-POINT Win32GameView::GetEdgeStep() {
-    return GameViewShared().step;
+// Runs on every mouse move of the interface thread, so it allocates nothing.
+void Win32GameView::TrackPointerAtEdges(POINT pointer) {
+    const bool wasAtEdge = m_edge.atEdge;
+    RECT main{0, 0, 0, 0};
+    if (CWnd* window = GetMainWindow(); window != nullptr && window->GetSafeHwnd() != nullptr) {
+        ::GetWindowRect(window->GetSafeHwnd(), &main);
+    }
+    m_edge.step = {EdgeStepOf(pointer.x, main.left, main.right),
+                   EdgeStepOf(pointer.y, main.top, main.bottom)};
+    m_edge.atEdge = m_edge.step.x != 0 || m_edge.step.y != 0;
+    if (IsRightDragUnderWay() || m_edge.suppressed) {
+        // An edge reached while dragging the map scrolls nothing until the pointer has left it.
+        m_edge.suppressed = m_edge.atEdge;
+        m_edge.atEdge = false;
+        if (wasAtEdge) {
+            KillTimer(kEdgeTimer);
+        }
+    } else if (m_edge.atEdge && !wasAtEdge) {
+        SetTimer(kEdgeTimer, kEdgeTimerMilliseconds, nullptr);
+    } else if (!m_edge.atEdge && wasAtEdge) {
+        KillTimer(kEdgeTimer);
+    }
 }
 
-bool Win32GameView::IsChatMode() {
-    return GameViewShared().chatMode;
-}
-
-const std::string& Win32GameView::GetChatText() {
-    return GameViewShared().chatText;
+void Win32GameView::LeaveEdges() {
+    if (m_edge.atEdge) {
+        KillTimer(kEdgeTimer);
+    }
+    m_edge.atEdge = false;
+    m_edge.suppressed = false;
 }
 
 void Win32GameView::AddMapMessage(const std::string& text, int32_t type, const KSPoint<int32_t>& location,
                                   GameAnimForce* force, const KSColor& colour) {
     {
-        ThreadResourceLock lock(GameViewShared().messageLock);
+        ThreadResourceLock lock(MapMessages().lock);
         ToolViewReports::Instance().Add(text, type, location, force, colour, kMessageLife);
     }
     PlayMessageSound(type);
@@ -305,7 +294,7 @@ void Win32GameView::GoToCurrentReport() {
     KSPoint<int32_t> location = kNullLocation;
     GameAnimForce* force = nullptr;
     {
-        ThreadResourceLock lock(GameViewShared().messageLock);
+        ThreadResourceLock lock(MapMessages().lock);
         ToolViewReports& reports = ToolViewReports::Instance();
         const ToolViewReportIterator current(reports);
         if (current.GetCurrentPosition() < 0) {
@@ -329,7 +318,7 @@ void Win32GameView::GoToCurrentReport() {
 
 void Win32GameView::GoToLatestReport() {
     {
-        ThreadResourceLock lock(GameViewShared().messageLock);
+        ThreadResourceLock lock(MapMessages().lock);
         ToolViewReports::Instance().ShowLatest();
     }
     GoToCurrentReport();
@@ -337,44 +326,43 @@ void Win32GameView::GoToLatestReport() {
 }
 
 bool Win32GameView::OnKeyDown(const InteractionKey& key) {
-    if (GameViewShared().chatMode && key.virtualKey != VK_MENU) {
+    if (m_chatMode && key.virtualKey != VK_MENU) {
         return false;
     }
     return Win32ToolView::OnKeyDown(key);
 }
 
 bool Win32GameView::OnKeyUp(const InteractionKey& key) {
-    if (GameViewShared().chatMode && key.virtualKey != VK_MENU) {
+    if (m_chatMode && key.virtualKey != VK_MENU) {
         return false;
     }
     return Win32ToolView::OnKeyUp(key);
 }
 
 bool Win32GameView::OnChar(const InteractionKey& key) {
-    GameViewState& state = GameViewShared();
     const auto character = static_cast<unsigned char>(key.virtualKey);
-    if (!state.chatMode) {
+    if (!m_chatMode) {
         if (character != kChatEnter || GameNetworkClient() == nullptr) {
             return false;
         }
-        state.chatMode = true;
-        state.chatText.clear();
+        m_chatMode = true;
+        m_chatText.clear();
     } else if (character == kChatEnter) {
         if (GNClient* client = GameNetworkClient()) {
-            client->SendChat(kEveryUser, state.chatText);
+            client->SendChat(kEveryUser, m_chatText);
         }
-        state.chatMode = false;
-        state.chatText.clear();
+        m_chatMode = false;
+        m_chatText.clear();
     } else if (character == kChatEscape) {
-        state.chatMode = false;
-        state.chatText.clear();
+        m_chatMode = false;
+        m_chatText.clear();
     } else if (character == kChatBackspace) {
-        if (!state.chatText.empty()) {
-            state.chatText.pop_back();
+        if (!m_chatText.empty()) {
+            m_chatText.pop_back();
         }
     } else if (character >= kFirstPrintableCharacter && character != kDeleteCharacter) {
-        if (state.chatText.size() < kChatLimit) {
-            state.chatText.push_back(static_cast<char>(character));
+        if (m_chatText.size() < kChatLimit) {
+            m_chatText.push_back(static_cast<char>(character));
         }
     } else {
         return false;
@@ -424,7 +412,7 @@ BOOL Win32GameView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         return TRUE;
     }
     if (message == kEdgeStepMessage) {
-        if (GameViewShared().atEdge) {
+        if (m_edge.atEdge) {
             StepAtEdge();
         }
         *result = 0;
@@ -484,7 +472,7 @@ void Win32GameView::StepAtEdge() {
     if (!IsEnabledUpToTopLevel()) {
         return;
     }
-    const POINT step = GameViewShared().step;
+    const POINT step = m_edge.step;
     ScrollBy(step.x, step.y);
     Redraw();
 }
@@ -496,8 +484,7 @@ void Win32GameView::DrawMap(CDC* dc) {
 }
 
 void Win32GameView::DrawMessages(CDC* dc) {
-    GameViewState& state = GameViewShared();
-    ThreadResourceLock lock(state.messageLock);
+    ThreadResourceLock lock(MapMessages().lock);
     ToolViewReports& reports = ToolViewReports::Instance();
     const ToolViewReportIterator current(reports);
     CRect client;
@@ -508,7 +495,7 @@ void Win32GameView::DrawMessages(CDC* dc) {
                                 count * kMessageLineHeight + kMessagePanelBottomMargin});
     }
     const int chatTop = client.Height() - kChatPanelHeight;
-    if (state.chatMode) {
+    if (m_chatMode) {
         DarkenMessagePanel(dc, {kMessagePanelInset, chatTop - kMessagePanelInset,
                                 client.Width() - kMessagePanelInset, client.Height() - kMessagePanelInset});
     }
@@ -520,8 +507,8 @@ void Win32GameView::DrawMessages(CDC* dc) {
         DrawMessageLine(dc, reports.GetEntry(current.GetIndexes()[static_cast<size_t>(position)]), position,
                         selected, true);
     }
-    if (state.chatMode) {
-        const std::string line = ChatLineText();
+    if (m_chatMode) {
+        const std::string line = ChatLineText(m_chatText);
         DrawTextOutline(dc, kMessagePanelInset, chatTop, line, kMessageOutlineWidth);
         DrawPlainText(dc, kMessagePanelInset, chatTop, line, RGB(255, 255, 255));
     }
@@ -558,15 +545,15 @@ void Win32GameView::DrawMessageLine(CDC* dc, const ToolViewReport& entry, int po
 // The tick count is taken as an unsigned difference from the last record, so the messages go on
 // ageing when the count wraps after about 49.7 days.
 void Win32GameView::AgeMessages() {
-    GameViewState& state = GameViewShared();
+    MapMessageList& messages = MapMessages();
     bool expired = false;
     {
-        ThreadResourceLock lock(state.messageLock);
+        ThreadResourceLock lock(messages.lock);
         const DWORD now = GetTickCount();
-        const DWORD elapsed = now - state.lastTick;
-        const bool ageing = state.tickRecorded && elapsed <= kLongestAgeingStep;
-        state.lastTick = now;
-        state.tickRecorded = true;
+        const DWORD elapsed = now - messages.lastTick;
+        const bool ageing = messages.tickRecorded && elapsed <= kLongestAgeingStep;
+        messages.lastTick = now;
+        messages.tickRecorded = true;
         if (!ageing) {
             return;
         }

@@ -16,8 +16,8 @@ class ToolViewReport;
 // perspectives, and the force data windows. It opens the developer menu at the pointer on F12,
 // owned by its parent window so that the menu's commands take the parent's route (this view first).
 //
-// The edge scrolling, the chat line and the message list are one per process: the mouse hook serves
-// the last view that installed it.
+// Each view has its own edge scrolling and chat line; the message list is one per process, and so is
+// the mouse hook, which serves the last view that installed it.
 class Win32GameView : public Win32ScenarioView {
 public:
     static constexpr UINT kDeveloperMenu = 128;
@@ -63,11 +63,12 @@ public:
     static void AddMapMessage(const std::string& text, int32_t type, const KSPoint<int32_t>& location,
                               GameAnimForce* force, const KSColor& colour);
     // The chat line being typed; empty outside chat mode.
-    static bool IsChatMode();
-    static const std::string& GetChatText();
-    // The hook's state: whether the pointer is at an edge, and the step it scrolls by there.
-    static bool IsAtEdge();
-    static POINT GetEdgeStep();
+    bool IsChatMode() const { return m_chatMode; }
+    const std::string& GetChatText() const { return m_chatText; }
+    // What the hook last saw for this view: whether the pointer is at an edge, and the step it
+    // scrolls by there.
+    bool IsAtEdge() const { return m_edge.atEdge; }
+    POINT GetEdgeStep() const { return m_edge.step; }
 
     // The menu's one popup at the screen point, kept within the view; whether a command was chosen.
     bool ShowDeveloperMenu(POINT screenPoint);
@@ -94,6 +95,18 @@ public:
     void OnTimer(UINT_PTR id) override;
 
 private:
+    struct EdgeState {
+        bool atEdge = false;
+        // Set by an edge reached while dragging the map, until the pointer leaves it.
+        bool suppressed = false;
+        POINT step{0, 0};
+    };
+
+    static LRESULT EdgeScrollMouseHook(int code, WPARAM wParam, LPARAM lParam);
+    // Starts or stops the edge timer as the pointer reaches or leaves an edge of the main window.
+    void TrackPointerAtEdges(POINT pointer);
+    // The hook goes elsewhere: the view is at no edge.
+    void LeaveEdges();
     // One scroll step by the edge step, unless the view or a window above it is disabled (a modal
     // dialog is open).
     void StepAtEdge();
@@ -110,4 +123,7 @@ private:
     static void AgeMessages();
 
     bool m_hookInstalled = false;
+    EdgeState m_edge;
+    bool m_chatMode = false;
+    std::string m_chatText;
 };

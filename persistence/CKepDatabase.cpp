@@ -214,7 +214,7 @@ CKepObjectRef CKepDatabase::FindInKind(int32_t baseClassID, int32_t objectID, bo
     return {};
 }
 
-CKepCacheEntry* CKepDatabase::LookupEntry(int32_t classID, int32_t objectID) {
+CKepCacheEntry* CKepDatabase::FindOrAddEntry(int32_t classID, int32_t objectID) {
     CKepClassTable* table = GetClassTable(classID);
     if (!table)
         return nullptr;
@@ -312,7 +312,7 @@ void CKepDatabase::Add(CKepPersistent* object) {
         return;
     }
     object->SetObjectID(objectID);
-    CKepCacheEntry* entry = LookupEntry(object->GetClassID(), object->GetObjectID());
+    CKepCacheEntry* entry = FindOrAddEntry(object->GetClassID(), object->GetObjectID());
     if (!entry)
         return;
     object->SetDatabase(this);

@@ -61,7 +61,7 @@ public:
     CKepObjectRef Find(int32_t classID, int32_t objectID, bool includeRemoved);
     CKepObjectRef FindInKind(int32_t baseClassID, int32_t objectID, bool includeRemoved);
     // The entry, created if missing; null for a class ID out of range.
-    CKepCacheEntry* LookupEntry(int32_t classID, int32_t objectID);
+    CKepCacheEntry* FindOrAddEntry(int32_t classID, int32_t objectID);
     int32_t GetObjectCount(int32_t classID);
     int32_t CountObjectsOfKind(int32_t classID);
 

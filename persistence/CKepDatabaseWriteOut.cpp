@@ -399,7 +399,7 @@ bool CKepDatabase::AllocateNode(int32_t& node) {
 }
 
 bool CKepDatabase::WriteChain(int32_t classID, int32_t objectID, const uint8_t* data, size_t length) {
-    CKepCacheEntry* entry = LookupEntry(classID, objectID);
+    CKepCacheEntry* entry = FindOrAddEntry(classID, objectID);
     return entry && m_writeOut && PlaceChain(*entry, classID, data, length);
 }
 

@@ -104,8 +104,16 @@ bool GNClientActionManager::IsStepPending() {
 
 bool GNClientActionManager::WaitForStep(uint32_t milliseconds) {
     std::unique_lock lock(m_lock);
-    return m_stepArrived.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                  [this] { return HasStepLocked(); });
+    ++m_waitingClocks;
+    const bool stepped = m_stepArrived.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                                [this] { return HasStepLocked(); });
+    --m_waitingClocks;
+    return stepped;
+}
+
+bool GNClientActionManager::IsClockWaiting() {
+    std::lock_guard lock(m_lock);
+    return m_waitingClocks > 0;
 }
 
 void GNClientActionManager::TakeActionsForMinute(std::vector<CPtr<GNMessage>>& actions) {

@@ -50,6 +50,8 @@ public:
     // Waits until a step permission has arrived, woken by its arrival, or until the time is up:
     // whether one is pending.
     bool WaitForStep(uint32_t milliseconds);
+    // Whether a clock waits in WaitForStep now, asleep until a permission or its time.
+    bool IsClockWaiting();
     // Every action up to the first step permission, in order; the permission is used up.
     void TakeActionsForMinute(std::vector<CPtr<GNMessage>>& actions);
     void Clear();
@@ -66,4 +68,5 @@ private:
     std::mutex m_lock;
     std::condition_variable m_stepArrived;
     std::deque<Entry> m_entries;
+    int m_waitingClocks = 0;
 };

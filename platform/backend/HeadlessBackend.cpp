@@ -9,11 +9,18 @@ namespace platform {
 void HeadlessBackend::WaitEvents(std::optional<std::chrono::milliseconds> timeout) {
     std::unique_lock lock(m_mutex);
     const auto woken = [this] { return m_woken; };
+    m_waiting = true;
     if (timeout)
         m_condition.wait_for(lock, *timeout, woken);
     else
         m_condition.wait(lock, woken);
+    m_waiting = false;
     m_woken = false;
+}
+
+bool HeadlessBackend::IsWaiting() const {
+    std::lock_guard lock(m_mutex);
+    return m_waiting;
 }
 
 void HeadlessBackend::Wake() {

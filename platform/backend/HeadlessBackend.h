@@ -17,6 +17,8 @@ public:
     void PollEvents() override {}
     void WaitEvents(std::optional<std::chrono::milliseconds> timeout) override;
     void Wake() override;
+    // Whether the interface thread waits in WaitEvents now, asleep until a Wake or its time.
+    bool IsWaiting() const;
     void Present(const gdi::Surface& screen, const RECT& changed) override;
     void ShowPointer(const PointerShape* shape) override;
     void WarpCursor(POINT) override {}
@@ -44,6 +46,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_condition;
     bool m_woken = false;
+    bool m_waiting = false;
     int m_presentCount = 0;
     RECT m_lastChange{0, 0, 0, 0};
     const PointerShape* m_pointer = nullptr;

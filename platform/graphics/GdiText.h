@@ -80,6 +80,11 @@ int GetTextFace(HDC dc, int size, LPTSTR name);
 BOOL GetCharWidth32(HDC dc, UINT first, UINT last, INT* widths);
 BOOL GetTextExtentPoint32(HDC dc, LPCTSTR text, int count, LPSIZE size);
 BOOL GetTextExtentPoint(HDC dc, LPCTSTR text, int count, LPSIZE size);
+// The extent of the whole text, and in partial (when not null) the width of each of its beginnings:
+// partial[i] is the width of the first i + 1 characters. With fit not null, *fit is how many
+// characters fit within maxExtent. One measuring pass, however long the text.
+BOOL GetTextExtentExPoint(HDC dc, LPCTSTR text, int count, int maxExtent, INT* fit, INT* partial,
+                          LPSIZE size);
 
 // --- Text state.
 constexpr UINT TA_NOUPDATECP = 0;

@@ -197,7 +197,8 @@ BOOL GetCharWidth32(HDC dc, UINT first, UINT last, INT* widths) {
     return TRUE;
 }
 
-BOOL GetTextExtentPoint32(HDC dc, LPCTSTR text, int count, LPSIZE size) {
+BOOL GetTextExtentExPoint(HDC dc, LPCTSTR text, int count, int maxExtent, INT* fit, INT* partial,
+                          LPSIZE size) {
     const auto context = Find<DeviceContext>(dc);
     if (!context || !size || count < 0 || (!text && count > 0))
         return FALSE;
@@ -206,8 +207,22 @@ BOOL GetTextExtentPoint32(HDC dc, LPCTSTR text, int count, LPSIZE size) {
         return FALSE;
     const TextRun run(CharsOf(*face, std::string_view(text, static_cast<size_t>(count))),
                       RunSpacing{context->State().characterExtra});
+    int fitting = 0;
+    for (int index = 0; index < count; ++index) {
+        const int width = run.WidthOf(static_cast<std::size_t>(index) + 1);
+        if (partial)
+            partial[index] = width;
+        if (width <= maxExtent && fitting == index)
+            ++fitting;
+    }
+    if (fit)
+        *fit = fitting;
     *size = SIZE{run.Width(), face->Metrics().height};
     return TRUE;
+}
+
+BOOL GetTextExtentPoint32(HDC dc, LPCTSTR text, int count, LPSIZE size) {
+    return GetTextExtentExPoint(dc, text, count, 0, nullptr, nullptr, size);
 }
 
 BOOL GetTextExtentPoint(HDC dc, LPCTSTR text, int count, LPSIZE size) {

@@ -99,18 +99,23 @@ std::vector<EditLine> LinesOf(HWND window, const std::string& text) {
     });
 }
 
-// The position in the line nearest to x.
+// The position in the line nearest to x: the line is measured once, each of its beginnings at once.
 int PositionInLine(HWND window, const std::string& text, const EditLine& line, int x) {
     const int target = x - kMargin + (IsMultiLine(window) ? 0 : ControlState<EditState>(window).scroll);
-    int position = line.start;
-    while (position < line.end) {
-        const int left = WidthBetween(window, text, line.start, position);
-        const int right = WidthBetween(window, text, line.start, position + 1);
+    const int count = line.end - line.start;
+    std::vector<INT> widths(static_cast<std::size_t>(count));
+    WithControlFont(window, [&](HDC dc) {
+        SIZE extent{0, 0};
+        return GetTextExtentExPoint(dc, text.c_str() + line.start, count, 0, nullptr, widths.data(), &extent);
+    });
+    int left = 0;
+    for (int index = 0; index < count; ++index) {
+        const int right = widths[static_cast<std::size_t>(index)];
         if (target < (left + right) / 2)
-            break;
-        ++position;
+            return line.start + index;
+        left = right;
     }
-    return position;
+    return line.end;
 }
 
 int PositionAt(HWND window, const std::string& text, POINT point) {

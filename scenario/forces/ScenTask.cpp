@@ -567,7 +567,17 @@ void ScenTask::SetThirdPoint(const KSPoint<int32_t>& point) {
     StoreField(m_point3, point);
 }
 
-// The copy counts as one change, so that a save writes it.
+// The copy takes the other task's orders and counts as one new order, so that a save writes it. What
+// ties a task to its place among the others stays the copy's own:
+// - the previous and next task: its place in its force's chain of tasks;
+// - the force group: the copy's own group takes the other's members;
+// - the change level, time and revision: a new order, given now;
+// - the role in the superior's formation and whether it follows it: the superior's plan gives each
+//   role to one task;
+// - the task event: the event that carries this task out for its force;
+// - the boss plans: a mission plan has one boss task, which stays the other;
+// - the orders on their way: they carry the other task;
+// - the casualty report: the copy may report its threshold again.
 void ScenTask::CopyFrom(const ScenTask& other) {
     LeaveSideLists();
     m_status = other.m_status;

@@ -212,13 +212,18 @@ TEST_F(PlanAttackAllocationTest, TasksShareTheGroupByTheirPriorities) {
     }
 }
 
-// Sub-units are shared out: every company lands in one task's group.
+// Sub-units are shared out: every company lands in exactly one task's group (1 the first task's,
+// 2 the second's). With two equal assaults the fixture's four companies split three to one, the
+// second company, the one beside the headquarters, going to the last Assault.
 TEST_F(PlanAttackAllocationTest, TheSubUnitsGoToTheTasks) {
     ScenTask* first = AddTask(kTaskAssault, {5000, 10000}, 20480);
     ScenTask* second = AddTask(kTaskAssault, {5600, 10000}, 20480);
     PlanAttack::Instance()->AllocateAttackForces(*plan, tasks, *plan->GetForceGroup2(), true);
+    std::vector<int> taskOf;
     for (ScenRealForce* company : fixture.AxisWith(4).subUnits)
-        EXPECT_TRUE(first->GetForceGroup()->Contains(company) || second->GetForceGroup()->Contains(company));
+        taskOf.push_back(first->GetForceGroup()->Contains(company) +
+                         2 * second->GetForceGroup()->Contains(company));
+    EXPECT_EQ(taskOf, (std::vector<int>{1, 2, 1, 1}));
 }
 
 // A group without sub-units goes whole to the last Assault task, else to the last Attack or Probe,

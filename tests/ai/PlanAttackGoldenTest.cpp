@@ -73,37 +73,37 @@ using PlannedTasks = std::vector<PlannedTask>;
 const std::pair<int32_t, PlannedTasks> kAttacks[] = {
     {0,
      {
-         {13, 5, 5331, 1, 268, 1, {3450, 4650}},
-         {19, 4, 4096, 269, 304, 269, {5000, 5500}},
-         {7, 3, 20480, 209, 268, 209, {5000, 5500}},
-         {19, 2, 4096, 185, 208, 185, {4350, 4250}},
-         {0, 1, 4096, 1, 184, 1, {4350, 4250}},
+         {kTaskDefend, PlanAttack::kFireBaseTask, 5331, 1, 268, 1, {3450, 4650}},
+         {kTaskReorg, PlanAttack::kReorgTask, 4096, 269, 304, 269, {5000, 5500}},
+         {kTaskAssault, PlanAttack::kAssaultTask, 20480, 209, 268, 209, {5000, 5500}},
+         {kTaskReorg, PlanAttack::kFormUpTask, 4096, 185, 208, 185, {4350, 4250}},
+         {kTaskMove, PlanAttack::kApproachTask, 4096, 1, 184, 1, {4350, 4250}},
      }},
     {2,
      {
-         {13, 5, 4277, 1, 4288, 1, {2000, 4200}},
-         {13, 4, 4096, 4289, 4320, 4289, {2000, 4200}},
-         {3, 8, 10240, 1, 4320, 1, {5000, 8200}},
-         {3, 8, 10240, 1, 4320, 1, {5000, 8200}},
+         {kTaskDefend, PlanAttack::kFireBaseTask, 4277, 1, 4288, 1, {2000, 4200}},
+         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4289, 4320, 4289, {2000, 4200}},
+         {kTaskAttack, PlanAttack::kAxisAttackTask, 10240, 1, 4320, 1, {5000, 8200}},
+         {kTaskAttack, PlanAttack::kAxisAttackTask, 10240, 1, 4320, 1, {5000, 8200}},
      }},
     {4,
      {
-         {13, 5, 3225, 1, 4281, 1, {2000, 6900}},
-         {13, 4, 4096, 4282, 4320, 4282, {2000, 6900}},
-         {3, 8, 5120, 1, 4320, 1, {5000, 2900}},
-         {3, 8, 5120, 1, 4320, 1, {5000, 2900}},
-         {3, 8, 5120, 1, 4320, 1, {5000, 2900}},
-         {3, 8, 5120, 1, 4320, 1, {5000, 2900}},
+         {kTaskDefend, PlanAttack::kFireBaseTask, 3225, 1, 4281, 1, {2000, 6900}},
+         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4282, 4320, 4282, {2000, 6900}},
+         {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 4320, 1, {5000, 2900}},
+         {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 4320, 1, {5000, 2900}},
+         {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 4320, 1, {5000, 2900}},
+         {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 4320, 1, {5000, 2900}},
      }},
     {6,
      {
-         {13, 5, 4277, 1, 4275, 1, {2000, 9600}},
-         {13, 4, 4096, 4276, 4320, 4276, {2000, 9600}},
-         {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
-         {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
-         {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
-         {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
-         {3, 8, 4096, 1, 4320, 1, {5000, 5600}},
+         {kTaskDefend, PlanAttack::kFireBaseTask, 4277, 1, 4275, 1, {2000, 9600}},
+         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4276, 4320, 4276, {2000, 9600}},
+         {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
+         {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
+         {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
+         {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
+         {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
      }},
 };
 
@@ -131,9 +131,12 @@ INSTANTIATE_TEST_SUITE_P(SubUnits, PlanAttackGoldenList, ::testing::Range(size_t
 // assault; the HQ without guns holds its fire base where it stands.
 TEST_F(PlanAttackGoldenTest, AnHHourWindowComparesOptionsAndLaysTheAssaultsOut) {
     const PlannedTasks expected = {
-        {13, 5, 3225, 1, 419, 1, {2000, 6900}},  {13, 4, 4096, 420, 458, 420, {2000, 6900}},
-        {3, 8, 5120, 1, 458, 300, {5423, 3157}}, {3, 8, 5120, 1, 458, 300, {4577, 2642}},
-        {3, 8, 5120, 1, 458, 300, {4961, 2008}}, {3, 8, 5120, 1, 458, 300, {5807, 2523}},
+        {kTaskDefend, PlanAttack::kFireBaseTask, 3225, 1, 419, 1, {2000, 6900}},
+        {kTaskDefend, PlanAttack::kReorgTask, 4096, 420, 458, 420, {2000, 6900}},
+        {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 458, 300, {5423, 3157}},
+        {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 458, 300, {4577, 2642}},
+        {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 458, 300, {4961, 2008}},
+        {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 458, 300, {5807, 2523}},
     };
     EXPECT_EQ(Plan(4, kTaskAttack, 7, 300), expected);
     EXPECT_EQ(result, 0);

@@ -527,15 +527,20 @@ TEST_F(GivenFormingUpPointTest, AFarPointIsReachedByAnApproachMarch) {
     EXPECT_EQ(option.GetFinalRoute().GetWayPoints().back(), mission.GetLocation());
 }
 
-TEST_F(GivenFormingUpPointTest, APointOffTheMapIsPlannedOrRefusedWithoutHarm) {
+// A forming-up point off the map is no place to march to: the assault is planned without an approach
+// march, its final route still ending at the objective.
+TEST_F(GivenFormingUpPointTest, APointOffTheMapIsPlannedWithoutAnApproachMarch) {
     const std::vector<KSPoint<int32_t>> points{{-5000, -5000}, {2000, 40000}};
     for (const KSPoint<int32_t>& point : points) {
         mission.SetFirstPoint(point);
         const AssaultResult result = Assault(plan, &AddReorg(plan, 600, 660));
-        EXPECT_TRUE(result.code == 0 || result.code == kAbandonNoValidRoute ||
-                    result.code == kAbandonLackOfTime)
-            << result.code;
-        EXPECT_TRUE(result.task) << point.GetX();
+        SCOPED_TRACE(point.GetX());
+        ASSERT_EQ(result.code, 0);
+        EXPECT_TRUE(result.task);
+        EXPECT_TRUE(result.option.IsPlanned());
+        EXPECT_TRUE(result.option.GetApproachRoute().GetWayPoints().empty());
+        ASSERT_FALSE(result.option.GetFinalRoute().GetWayPoints().empty());
+        EXPECT_EQ(result.option.GetFinalRoute().GetWayPoints().back(), mission.GetLocation());
     }
 }
 } // namespace

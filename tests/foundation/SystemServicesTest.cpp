@@ -107,6 +107,34 @@ TEST_F(PathUtilitiesTest, FilePathGivesItsTitleAndItsPathRelativeToTheCurrentDir
     EXPECT_EQ(text, (root / "Scenarios" / "Ridge.crs").string());
 }
 
+// A save is refused only where it would overwrite the scenario itself: a file name the system cannot
+// resolve (one part longer than a name may be) must not pass for every other such name.
+TEST_F(PathUtilitiesTest, FilePathNamesTheSameFileOnlyWhereBothPathsLeadToIt) {
+    MakeFile("Scenarios/Ridge.crs");
+    fs::create_directory_symlink(root / "Scenarios", root / "Linked");
+    const std::string scenario = (root / "Scenarios" / "Ridge.crs").string();
+    const std::string tooLong(300, 'a');
+    const std::string alsoTooLong(300, 'b');
+    struct Case {
+        std::string first;
+        std::string second;
+        bool same;
+    };
+    const Case cases[] = {
+        {scenario, "Scenarios/Ridge.crs", true},
+        {scenario, "Scenarios/../Scenarios/./Ridge.crs", true},
+        {scenario, "Linked/Ridge.crs", true},
+        {"Scenarios/Saved.crs", "Linked/Saved.crs", true},
+        {scenario, "Scenarios/Saved.crs", false},
+        {tooLong + "/Saved.crs", alsoTooLong + "/Saved.crs", false},
+        {tooLong + "/Saved.crs", scenario, false},
+        {tooLong + "/Saved.crs", tooLong + "/./Saved.crs", true},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(KSFilePath(test.first).NamesTheSameFileAs(test.second), test.same)
+            << test.first.substr(0, 40) << " and " << test.second.substr(0, 40);
+}
+
 using FileSearchTest = InTempFolder;
 
 class NamedFile : public KSFileMatcher {

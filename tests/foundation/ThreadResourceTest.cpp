@@ -1,5 +1,6 @@
 #include "foundation/ThreadResource.h"
 #include "foundation/Win32ThreadResourceLock.h"
+#include "tests/fixtures/FreeToAnotherThread.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,11 +12,20 @@
 
 namespace {
 
+// The holder takes it again at once; others wait until the holder has let go as often as it took it.
 TEST(ThreadResourceTest, HolderMayLockAgain) {
     ThreadResource resource;
-    ThreadResourceLock outer(resource);
-    ThreadResourceLock inner(resource);
-    SUCCEED();
+    {
+        ThreadResourceLock outer(resource);
+        ASSERT_TRUE(resource.TryLock(0)) << "the holder must not wait for itself";
+        resource.Unlock();
+        {
+            ThreadResourceLock inner(resource);
+            EXPECT_TRUE(inner.IsLocked());
+        }
+        EXPECT_FALSE(FreeToAnotherThread(resource));
+    }
+    EXPECT_TRUE(FreeToAnotherThread(resource));
 }
 
 TEST(ThreadResourceTest, ExcludesOtherThreads) {

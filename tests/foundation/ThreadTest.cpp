@@ -2,11 +2,13 @@
 #include "foundation/ThreadClaimResource.h"
 #include "foundation/ThreadEvent.h"
 #include "foundation/ThreadResource.h"
+#include "tests/fixtures/FreeToAnotherThread.h"
 #include "tests/fixtures/FunctionThread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -79,9 +81,14 @@ TEST(ThreadTest, WakeEndsALongSleepAtOnceAndIsKeptWhenNobodySleeps) {
     EXPECT_TRUE(woken.Wait(kPromptly));
 }
 
+// Outside a Thread there is nothing to wake or stop the sleep: it lasts at least its time, and a wake
+// meant for a thread does not reach it.
 TEST(ThreadTest, SleepOutsideAThreadIsPlain) {
+    ASSERT_EQ(ThreadLocalGetCurrentThread(), nullptr);
     EXPECT_NO_THROW(Thread::Sleep(0));
-    EXPECT_NO_THROW(Thread::Sleep(1));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(Thread::Sleep(20));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
 }
 
 TEST(ThreadTest, ExceptionFilterDecidesAboutEscapingExceptions) {
@@ -120,10 +127,23 @@ TEST(ThreadResourceLockTest, UnlocksAndLocksAgain) {
     EXPECT_TRUE(lock.IsLocked());
 }
 
+// Without resources the lock holds nothing; with them it holds every one until it ends.
 TEST(ThreadMultiResourceLockTest, WithoutResourcesLocksAtOnce) {
-    ThreadMultiResourceLock lock;
-    lock.Lock();
-    SUCCEED();
+    ThreadResource first;
+    ThreadResource second;
+    {
+        ThreadMultiResourceLock empty;
+        empty.Lock();
+        EXPECT_TRUE(FreeToAnotherThread(first));
+        ThreadMultiResourceLock both;
+        both.Add(second);
+        both.Add(first);
+        both.Lock();
+        EXPECT_FALSE(FreeToAnotherThread(first));
+        EXPECT_FALSE(FreeToAnotherThread(second));
+    }
+    EXPECT_TRUE(FreeToAnotherThread(first));
+    EXPECT_TRUE(FreeToAnotherThread(second));
 }
 
 // Two threads that add the same resources in opposite orders would wait for each other forever if

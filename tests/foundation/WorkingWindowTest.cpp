@@ -1,11 +1,13 @@
 #include "MainWindowFixture.h"
 
+#include "foundation/KSWorkingWindow.h"
 #include "foundation/KSWorkingWindowDisplay.h"
 #include "foundation/Win32WorkingWindow.h"
 #include "platform/testing/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -139,22 +141,83 @@ TEST_F(WorkingWindowTest, EscapeLeavesTheWindowShowing) {
     EXPECT_TRUE(IsWindowVisible(Dialog()));
 }
 
+// The text's letters, smoothed at their edges, are the dark pixels on the dialog's light face.
+bool IsDark(COLORREF colour) {
+    return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 3 * 96;
+}
+
+// The text and the message show on the dialog's face, and an inner display's other text shows
+// in their place until it ends.
 TEST_F(WorkingWindowTest, WorkingWindowScreenshot) {
     const std::filesystem::path folder(CORVANE_SCREENSHOT_DIR);
     std::filesystem::create_directories(folder);
+    const auto shown = [this](int id) {
+        const HWND item = GetDlgItem(Dialog(), id);
+        RECT client{};
+        GetClientRect(item, &client);
+        std::vector<COLORREF> pixels;
+        for (LONG y = 0; y < client.bottom; ++y)
+            for (LONG x = 0; x < client.right; ++x)
+                pixels.push_back(platform::test::ScreenCapture::WindowPixel(item, x, y));
+        return pixels;
+    };
+    const auto darkPixels = [](const std::vector<COLORREF>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), IsDark);
+    };
     KSWorkingWindowDisplay display("Loading", "Loading the map");
     display.SetText("Reading terrain (40%)");
     platform::test::MessagePump::UntilIdle();
+    const std::vector<COLORREF> text = shown(Win32WorkingWindow::kTextId);
+    const std::vector<COLORREF> message = shown(Win32WorkingWindow::kMessageId);
+    EXPECT_GT(darkPixels(text), 0);
+    EXPECT_GT(darkPixels(message), 0);
+    EXPECT_EQ(platform::test::ScreenCapture::WindowPixel(Dialog(), 0, 0), GetSysColor(COLOR_BTNFACE));
+    {
+        KSWorkingWindowDisplay inner("Saving", "Saving the game");
+        inner.SetText("Writing forces");
+        platform::test::MessagePump::UntilIdle();
+        EXPECT_NE(shown(Win32WorkingWindow::kTextId), text);
+        EXPECT_NE(shown(Win32WorkingWindow::kMessageId), message);
+    }
+    platform::test::MessagePump::UntilIdle();
+    EXPECT_EQ(shown(Win32WorkingWindow::kTextId), text);
+    EXPECT_EQ(shown(Win32WorkingWindow::kMessageId), message);
     EXPECT_TRUE(
         platform::test::ScreenCapture::SaveWindow(Dialog(), (folder / "working_window.png").string()));
 }
 
-// A console tool has no working window: the displays keep their stack and show nothing.
+// Writes down what the stack asks of it.
+class RecordingWorkingWindow : public KSWorkingWindow {
+public:
+    void Hide() override { calls.push_back("hide"); }
+    void Show() override { calls.push_back("show"); }
+    void SetTitle(const std::string& title, const std::string& text) override {
+        calls.push_back("title " + title + ": " + text);
+    }
+    void SetMessage(const std::string& message) override { calls.push_back("message " + message); }
+
+    std::vector<std::string> calls;
+};
+
+// A console tool has no working window: the displays keep their stack and show nothing. A window set
+// later finds the stack as the displays left it.
 TEST(WorkingStackTest, WithoutAWorkingWindowDisplaysShowNothing) {
+    RecordingWorkingWindow window;
     SetWorkingWindow(nullptr);
-    KSWorkingWindowDisplay outer("Saving", "Saving the game");
-    KSWorkingWindowDisplay inner("Loading", "Loading the map");
-    inner.SetText("Reading terrain");
+    {
+        KSWorkingWindowDisplay outer("Saving", "Saving the game");
+        outer.SetText("Writing forces");
+        {
+            KSWorkingWindowDisplay inner("Loading", "Loading the map");
+            inner.SetText("Reading terrain");
+            EXPECT_EQ(window.calls, std::vector<std::string>{});
+            SetWorkingWindow(&window);
+        }
+        EXPECT_EQ(window.calls,
+                  (std::vector<std::string>{"title Saving: Saving the game", "message Writing forces"}));
+    }
+    EXPECT_EQ(window.calls.back(), "hide");
+    SetWorkingWindow(nullptr);
 }
 
 } // namespace

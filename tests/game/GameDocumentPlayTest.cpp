@@ -34,6 +34,7 @@
 #include "scenario/forces/TaskType.h"
 #include "tests/fixtures/AlertCapture.h"
 #include "tests/fixtures/CountingToolView.h"
+#include "tests/fixtures/FreeToAnotherThread.h"
 #include "tests/fixtures/GameDataFolder.h"
 #include "tests/fixtures/LockHeldElsewhere.h"
 #include "tests/fixtures/NotificationLog.h"
@@ -45,7 +46,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -540,17 +540,6 @@ TEST_F(GameDocumentPlayTest, ChangedOrdersRelinkTheIconsAndTheEndRevealsTheEnemy
     document.NotifyOrdersChanged();
     document.ShowEndOfGame();
     EXPECT_EQ(icons.log.calls, (std::vector<std::string>{"Relink", "RevealAll"}));
-}
-
-// Whether a thread other than the asking one could take the resource now.
-bool FreeToAnotherThread(ThreadResource& resource) {
-    bool taken = false;
-    std::thread([&] {
-        taken = resource.TryLock(0);
-        if (taken)
-            resource.Unlock();
-    }).join();
-    return taken;
 }
 
 // The icons are changed only between the game's steps, with the animation objects held as well: each

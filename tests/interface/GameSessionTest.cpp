@@ -64,7 +64,7 @@ protected:
         ASSERT_FALSE(Document()->GetLocalSide()->GetTasks().empty());
         TaskDataWindow::ShowForTask(Document()->GetLocalSide()->GetTasks().front().Get(), GetMainWindow());
         Advance(1000);
-        GameCommand(KVGameWindow::kLineOfSightAreaCommand);
+        GameCommand(Win32ScenarioView::kLineOfSightAreaCommand);
         platform::test::InputInjector::Click(OnScreen(icon->GetPosition()));
         Advance(1000);
         // The player puts the reports away with End and Page Down; Page Up would bring them back.

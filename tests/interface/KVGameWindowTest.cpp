@@ -314,7 +314,7 @@ TEST_F(KVGameWindowTest, CommandsReachTheViewFirstThenTheWindowsOwn) {
     EXPECT_EQ(window->GetGameView()->GetZoomShift(), 2);
     Command(KVGameWindow::kAboutCommand);
     EXPECT_EQ(controller.codes, std::vector<int32_t>{13107});
-    Command(KVGameWindow::kLineOfSightAreaCommand);
+    Command(Win32ScenarioView::kLineOfSightAreaCommand);
     EXPECT_EQ(ToolState::GetActiveToolId(), 10);
     const bool plans = Document().GetShowAllPlans();
     Command(KVGameWindow::kShowAllPlansCommand);

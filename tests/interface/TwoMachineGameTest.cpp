@@ -427,14 +427,14 @@ protected:
         View().SetFocus();
         InputInjector::PressKey(VK_RETURN, '\r');
         Settle();
-        EXPECT_TRUE(Win32GameView::IsChatMode());
+        EXPECT_TRUE(View().IsChatMode());
         InputInjector::TypeText(text);
         Settle();
-        EXPECT_EQ(Win32GameView::GetChatText(), text);
+        EXPECT_EQ(View().GetChatText(), text);
         SaveScreen(picture);
         InputInjector::PressKey(VK_RETURN, '\r');
         Settle();
-        EXPECT_FALSE(Win32GameView::IsChatMode());
+        EXPECT_FALSE(View().IsChatMode());
     }
 
     // The game tab's "Leave Game", and "Leave Game" in the question that follows.

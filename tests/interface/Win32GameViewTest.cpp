@@ -146,14 +146,14 @@ TEST_F(Win32GameViewTest, ACornerOfTheMainWindowScrollsBothWaysToTheRange) {
         m_view->ScrollTo(c.start.x, c.start.y);
         InputInjector::MoveMouse(c.corner);
         MessagePump::UntilIdle();
-        EXPECT_TRUE(Win32GameView::IsAtEdge());
+        EXPECT_TRUE(m_view->IsAtEdge());
         for (const CPoint& expected : c.steps) {
             Advance(50);
             EXPECT_EQ(Scroll(), expected) << c.corner.x << "," << c.corner.y;
         }
         InputInjector::MoveMouse({200, 150});
         MessagePump::UntilIdle();
-        EXPECT_FALSE(Win32GameView::IsAtEdge());
+        EXPECT_FALSE(m_view->IsAtEdge());
         const CPoint stopped = Scroll();
         Advance(200);
         EXPECT_EQ(Scroll(), stopped);
@@ -169,7 +169,7 @@ TEST_F(Win32GameViewTest, AnEdgeReachedInARightDragWaitsUntilThePointerLeavesIt)
     InputInjector::MoveMouse({150, 150});
     InputInjector::MoveMouse({0, 150});
     MessagePump::UntilIdle();
-    EXPECT_FALSE(Win32GameView::IsAtEdge());
+    EXPECT_FALSE(m_view->IsAtEdge());
     InputInjector::ReleaseButton({0, 150}, MouseButton::Right);
     InputInjector::MoveMouse({0, 151});
     MessagePump::UntilIdle();
@@ -193,7 +193,7 @@ TEST_F(Win32GameViewTest, WhileTheMainWindowIsDisabledTheEdgeDoesNotScroll) {
     MessagePump::UntilIdle();
     m_main.EnableWindow(FALSE);
     Advance(200);
-    EXPECT_TRUE(Win32GameView::IsAtEdge());
+    EXPECT_TRUE(m_view->IsAtEdge());
     EXPECT_EQ(Scroll(), CPoint(50, 50));
     m_main.EnableWindow(TRUE);
     ::SendMessage(m_view->GetSafeHwnd(), Win32GameView::kEdgeStepMessage, 0, 0);
@@ -208,8 +208,32 @@ TEST_F(Win32GameViewTest, WithoutTheHookTheEdgesDoNothing) {
     m_view->ScrollTo(50, 50);
     InputInjector::MoveMouse({0, 0});
     Advance(200);
-    EXPECT_FALSE(Win32GameView::IsAtEdge());
+    EXPECT_FALSE(m_view->IsAtEdge());
     EXPECT_EQ(Scroll(), CPoint(50, 50));
+}
+
+// Each view has its own chat line and edges; the hook serves the view made last.
+TEST_F(Win32GameViewTest, TwoViewsKeepTheirOwnChatLinesAndEdges) {
+    TwoPlayerNetwork network;
+    MakeView();
+    Win32GameView other;
+    other.SetCache(&m_cache);
+    other.Create(CRect(0, 0, 400, 300), &m_main);
+    other.SetZoomAndScroll(1, 0, 0);
+    Paint();
+    Type('\r');
+    Type('a');
+    EXPECT_EQ(m_view->GetChatText(), "a");
+    EXPECT_FALSE(other.IsChatMode());
+    EXPECT_EQ(other.GetChatText(), "");
+
+    ASSERT_TRUE(other.IsMouseHookEnabled());
+    EXPECT_FALSE(m_view->IsMouseHookEnabled());
+    InputInjector::MoveMouse({0, 0});
+    MessagePump::UntilIdle();
+    EXPECT_TRUE(other.IsAtEdge());
+    EXPECT_FALSE(m_view->IsAtEdge());
+    other.DestroyWindow();
 }
 
 // The view keeps the hook's state in the settings when it goes, and a view made later starts with it.
@@ -230,25 +254,25 @@ TEST_F(Win32GameViewTest, TheChatLineTakesSixtyCharactersAndGoesToEveryUser) {
     TwoPlayerNetwork network;
     MakeView();
     Type('\r');
-    ASSERT_TRUE(Win32GameView::IsChatMode());
+    ASSERT_TRUE(m_view->IsChatMode());
     Type('\b');
-    EXPECT_TRUE(Win32GameView::IsChatMode());
-    EXPECT_EQ(Win32GameView::GetChatText(), "");
+    EXPECT_TRUE(m_view->IsChatMode());
+    EXPECT_EQ(m_view->GetChatText(), "");
     const std::string sixty(60, 'x');
     for (char character : sixty + "y")
         Type(character);
-    EXPECT_EQ(Win32GameView::GetChatText(), sixty);
+    EXPECT_EQ(m_view->GetChatText(), sixty);
     Type('\b');
     Type('!');
     Type('\r');
-    EXPECT_FALSE(Win32GameView::IsChatMode());
+    EXPECT_FALSE(m_view->IsChatMode());
     using Sent = std::pair<int32_t, std::string>;
     EXPECT_EQ(network.sent, (std::vector<Sent>{{-2, std::string(59, 'x') + "!"}}));
 
     Type('\r');
     Type('a');
     Type('\x1b');
-    EXPECT_FALSE(Win32GameView::IsChatMode());
+    EXPECT_FALSE(m_view->IsChatMode());
     EXPECT_EQ(network.sent.size(), 1u);
 
     // What the client hears comes onto the map.
@@ -268,7 +292,7 @@ TEST_F(Win32GameViewTest, InChatModeOnlyAltReachesTheTools) {
     InputInjector::PressKey(VK_DELETE);
     MessagePump::UntilIdle();
     EXPECT_EQ(ToolKeys(), std::vector<int32_t>{});
-    EXPECT_EQ(Win32GameView::GetChatText(), "d");
+    EXPECT_EQ(m_view->GetChatText(), "d");
     InputInjector::KeyDown(VK_MENU);
     MessagePump::UntilIdle();
     EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolMag);
@@ -281,7 +305,7 @@ TEST_F(Win32GameViewTest, InASinglePlayerGameEnterReachesTheTools) {
     MakeView();
     InputInjector::PressKey(VK_RETURN);
     MessagePump::UntilIdle();
-    EXPECT_FALSE(Win32GameView::IsChatMode());
+    EXPECT_FALSE(m_view->IsChatMode());
     EXPECT_EQ(ToolKeys(), std::vector<int32_t>{ToolKey::kEnter});
 }
 

@@ -232,6 +232,13 @@ TEST_F(UnitSymbolTest, TheSampleArmiesOverTheMapsGrounds) {
             icons.DrawGauge(&canvas.dc, CPoint(at.x + 22, at.y + 3), Fraction(unitType / 19.0), 0);
         }
     }
+    // Each body in its army's colour right of its designation and below its gauge, on its row's ground.
+    for (int row = 0; row < 6; ++row)
+        for (int unitType = 0; unitType < 20; ++unitType)
+            EXPECT_EQ(canvas.Pixel(4 + unitType * 40 + 28, 4 + row * 40 + 18), armies[row % 3][0].GetValue())
+                << row << ", " << unitType;
+    EXPECT_EQ(canvas.Pixel(1, 1), kField);
+    EXPECT_EQ(canvas.Pixel(1, 3 * 40 + 3), RGB(150, 122, 84));
     std::filesystem::create_directories(CORVANE_SCREENSHOT_DIR);
     EXPECT_TRUE(canvas.SavePng(std::string(CORVANE_SCREENSHOT_DIR) + "/sample_armies.png"));
 }

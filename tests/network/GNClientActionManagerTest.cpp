@@ -38,15 +38,16 @@ TEST(GNClientActionManagerTest, APermissionFromTheNetworkWakesTheWaitingClock) {
     GNClient client;
     GNClientActionManager manager(client);
     constexpr uint32_t kLongWait = 20000;
-    std::promise<void> waiting;
     auto clock = std::async(std::launch::async, [&] {
-        waiting.set_value();
         const auto start = steady_clock::now();
         const bool permitted = manager.WaitForStep(kLongWait);
         return std::make_pair(permitted, steady_clock::now() - start);
     });
-    waiting.get_future().wait();
-    std::this_thread::sleep_for(milliseconds(20));
+    // The permission must come while the clock sleeps, not before it begins to wait.
+    const auto deadline = steady_clock::now() + milliseconds(kLongWait / 4);
+    while (!manager.IsClockWaiting() && steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(manager.IsClockWaiting());
     DeliverPermission(manager);
     const auto [permitted, waited] = clock.get();
     EXPECT_TRUE(permitted);

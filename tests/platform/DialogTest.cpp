@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -380,12 +381,56 @@ TEST_F(DialogTest, TheDialogIsSentItsTemplateFontBeforeItsInitialisation) {
     EXPECT_EQ(log.commands, std::vector<WPARAM>{0}) << "no font named, none sent";
 }
 
+// The client area of a control as the screen shows it, row by row.
+std::vector<COLORREF> ShownPixels(HWND control) {
+    RECT client{};
+    GetClientRect(control, &client);
+    std::vector<COLORREF> pixels;
+    for (int y = client.top; y < client.bottom; ++y)
+        for (int x = client.left; x < client.right; ++x)
+            pixels.push_back(platform::test::ScreenCapture::WindowPixel(control, x, y));
+    return pixels;
+}
+
+// The letters, smoothed at their edges, are the dark pixels on a field's light ground.
+long DarkPixelsOf(const std::vector<COLORREF>& pixels) {
+    return std::count_if(pixels.begin(), pixels.end(), [](COLORREF colour) {
+        return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 3 * 96;
+    });
+}
+
+// The texts set show in the fields, and the check mark in the check box's square, not over its label.
 TEST_F(DialogTest, SmallDialogScreenshot) {
     HWND dialog = Modeless(OptionsDialog(WS_VISIBLE));
+    const HWND name = GetDlgItem(dialog, kNameEditId);
+    const HWND sound = GetDlgItem(dialog, kSoundCheckId);
+    const HWND count = GetDlgItem(dialog, kCountEditId);
+    // No caret in the fields: only their texts are dark.
+    SetFocus(sound);
+    Pump();
+    const std::vector<COLORREF> unchecked = ShownPixels(sound);
+    EXPECT_EQ(DarkPixelsOf(ShownPixels(name)), 0);
+    EXPECT_EQ(DarkPixelsOf(ShownPixels(count)), 0);
+
     SetDlgItemText(dialog, kNameEditId, "Blue force");
     CheckDlgButton(dialog, kSoundCheckId, BST_CHECKED);
     SetDlgItemInt(dialog, kCountEditId, 12, FALSE);
     Pump();
+    EXPECT_GT(DarkPixelsOf(ShownPixels(name)), DarkPixelsOf(ShownPixels(count)));
+    EXPECT_GT(DarkPixelsOf(ShownPixels(count)), 0);
+    const std::vector<COLORREF> checked = ShownPixels(sound);
+    RECT box{};
+    GetClientRect(sound, &box);
+    const int width = box.right;
+    const int squareWidth = box.bottom;
+    int changedInSquare = 0;
+    int changedBeside = 0;
+    for (std::size_t at = 0; at < checked.size(); ++at)
+        (static_cast<int>(at) % width < squareWidth ? changedInSquare : changedBeside) +=
+            checked[at] != unchecked[at];
+    EXPECT_GT(changedInSquare, 0);
+    EXPECT_EQ(changedBeside, 0);
+
     const std::filesystem::path folder(CORVANE_SCREENSHOT_DIR);
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(platform::test::ScreenCapture::SaveWindow(dialog, (folder / "dialog.png").string()));

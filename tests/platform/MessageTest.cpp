@@ -136,17 +136,34 @@ TEST_F(MessageTest, AThreadRunsAtMostTenThousandTimers) {
     DestroyWindow(window);
 }
 
+// The post comes once GetMessage sleeps. Should the post not wake it, the poster wakes the back end
+// itself after a while, so that the test fails instead of hanging.
 TEST_F(MessageTest, AnotherThreadsPostWakesAnIdleGetMessage) {
     Create(kPopup, RECT{0, 0, 100, 100});
     Pump();
     const DWORD interfaceThread = GetCurrentThreadId();
-    std::thread poster([interfaceThread] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    platform::HeadlessBackend& backend = session.Backend();
+    bool sawItIdle = false;
+    bool rescued = false;
+    std::thread poster([&, interfaceThread] {
+        const auto waitFor = [&backend](bool waiting, std::chrono::milliseconds limit) {
+            const auto deadline = std::chrono::steady_clock::now() + limit;
+            while (backend.IsWaiting() != waiting && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            return backend.IsWaiting() == waiting;
+        };
+        sawItIdle = waitFor(true, std::chrono::seconds(5));
         PostThreadMessage(interfaceThread, WM_USER + 1, 7, 8);
+        if (!waitFor(false, std::chrono::seconds(2))) {
+            rescued = true;
+            backend.Wake();
+        }
     });
     MSG message;
     EXPECT_EQ(GetMessage(&message, nullptr, 0, 0), TRUE);
     poster.join();
+    EXPECT_TRUE(sawItIdle);
+    EXPECT_FALSE(rescued) << "the post did not wake the idle GetMessage";
     EXPECT_EQ(message.message, static_cast<UINT>(1025));
     EXPECT_EQ(message.wParam, 7u);
     EXPECT_EQ(message.hwnd, nullptr);

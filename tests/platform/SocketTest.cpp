@@ -145,12 +145,29 @@ TEST(SocketTest, NotificationsArriveOnTheMakingThreadOncePerCall) {
     EXPECT_TRUE(PumpUntil([&] { return pair.served.closed; }));
 }
 
+// Whether a socket notification waits in the thread's queue, within the time.
+bool NotificationWaits(int milliseconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    MSG message;
+    while (!PeekMessage(&message, nullptr, WM_SOCKET_NOTIFY, WM_SOCKET_NOTIFY, PM_NOREMOVE)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// The data's notification is already in the queue when the socket closes: it finds nothing to tell.
 TEST(SocketTest, AClosedSocketIsToldNothingMore) {
     ConnectedPair pair;
+    // Told of the connection on both sides, and nothing more until the data comes.
+    ASSERT_TRUE(PumpUntil([&] { return pair.client.told.size() >= 2 && !pair.served.told.empty(); }));
+    const std::vector<long> told = pair.served.told;
     ASSERT_EQ(pair.client.Send("abc", 3), 3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(NotificationWaits(5000));
     pair.served.Close();
     PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(pair.served.told, told);
     EXPECT_EQ(pair.served.received, "");
 }
 

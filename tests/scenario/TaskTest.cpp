@@ -1,5 +1,7 @@
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
+#include "persistence/CKepArchive.h"
+#include "persistence/CKepDatabase.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/events/ScenReceiveOrdersEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -11,6 +13,11 @@
 #include "tests/fixtures/ScenarioFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 class TaskTest : public ::testing::Test {
@@ -317,6 +324,172 @@ TEST_F(TaskTest, CopyTakesTheOrderButKeepsItsOwnLinks) {
     EXPECT_TRUE(copy->FollowsSuperFormation());
     EXPECT_EQ(copy->GetTaskEvent(), event);
     EXPECT_EQ(copy->GetGameTaskId(), 3);
+}
+
+namespace {
+
+// Stores an object as a save would, one entry for each field its Serialize stores: the bytes of a
+// number, or all that a stored object or list writes.
+class FieldRecorder : public CKepArchive {
+public:
+    FieldRecorder() : CKepArchive(true) {}
+    int32_t GetVersion() const override { return CKepDatabase::kCurrentDataVersion; }
+    void SerializeBytes(void* data, size_t length) override {
+        if (m_depth == 0)
+            fields.emplace_back();
+        fields.back().append(static_cast<const char*>(data), length);
+    }
+    void SerializeStorable(CKepStorable& storable) override {
+        if (m_depth == 0)
+            fields.emplace_back();
+        ++m_depth;
+        CKepArchive::SerializeStorable(storable);
+        --m_depth;
+    }
+
+    std::vector<std::string> fields;
+
+private:
+    int m_depth = 0;
+};
+
+std::vector<std::string> StoredFields(ScenTask& task) {
+    FieldRecorder recorder;
+    task.Serialize(recorder);
+    return recorder.fields;
+}
+
+} // namespace
+
+// Every field a task stores, in the order it stores them, and what a copy does with it. A field added
+// to the stored ones fails this test until it is named here and the copy decides about it.
+TEST_F(TaskTest, ACopyStoresWhatItsOriginalStoresButForItsOwnPlaceAndANewOrder) {
+    enum class Fate { kCopied, kOwn, kRenewed };
+    struct Field {
+        const char* name;
+        Fate fate;
+    };
+    const Field fields[] = {
+        {"status", Fate::kCopied},
+        {"mission plan", Fate::kCopied},
+        {"start time", Fate::kCopied},
+        {"end time", Fate::kCopied},
+        {"H hour", Fate::kCopied},
+        {"previous task", Fate::kOwn},
+        {"next task", Fate::kOwn},
+        {"change level", Fate::kRenewed},
+        {"change time", Fate::kRenewed},
+        {"change revision", Fate::kRenewed},
+        {"assigner", Fate::kCopied},
+        {"force group", Fate::kOwn},
+        {"type", Fate::kCopied},
+        {"plan task type", Fate::kCopied},
+        {"type copy", Fate::kCopied},
+        {"rebuild bridge", Fate::kCopied},
+        {"points", Fate::kCopied},
+        {"form-up point", Fate::kCopied},
+        {"second point", Fate::kCopied},
+        {"third point", Fate::kCopied},
+        {"objective", Fate::kCopied},
+        {"route", Fate::kCopied},
+        {"formation", Fate::kCopied},
+        {"formation type", Fate::kCopied},
+        {"role in the superior's formation", Fate::kOwn},
+        {"follows the superior's formation", Fate::kOwn},
+        {"frontage", Fate::kCopied},
+        {"depth", Fate::kCopied},
+        {"facing", Fate::kCopied},
+        {"automatic facing", Fate::kCopied},
+        {"full depth", Fate::kCopied},
+        {"aggression", Fate::kCopied},
+        {"casualty level", Fate::kCopied},
+        {"supply level", Fate::kCopied},
+        {"move rate", Fate::kCopied},
+        {"route type", Fate::kCopied},
+        {"rate of fire", Fate::kCopied},
+        {"artillery in direct support only", Fate::kCopied},
+        {"task event", Fate::kOwn},
+        {"priority", Fate::kCopied},
+        {"start strength", Fate::kCopied},
+        {"fire mission active", Fate::kCopied},
+        {"fire mission time", Fate::kCopied},
+        {"rebuild formation", Fate::kCopied},
+        {"boss plans", Fate::kOwn},
+        {"orders on their way", Fate::kOwn},
+        {"task class", Fate::kCopied},
+        {"casualty reported", Fate::kRenewed},
+    };
+    // Neither can be set but by loading or by the route finder: both tasks keep their empty ones.
+    const std::set<std::string> sameInBoth = {"type copy", "route"};
+
+    ScenTask* original = fixture.AddTask(kTaskAttack, fixture.AddForce(nullptr));
+    original->SetStatus(kTaskCurrent);
+    original->SetMissionPlan(fixture.Add<ScenMissionPlan>());
+    original->SetStartMinutes(At(10));
+    original->SetEndMinutes(At(90));
+    original->SetHHour(At(40));
+    original->SetPreviousTask(fixture.Add<ScenTask>());
+    original->SetNextTask(fixture.Add<ScenTask>());
+    original->SetAssigner(fixture.AddForce(nullptr));
+    original->SetPlanTaskType(3);
+    original->SetRebuildBridge(true);
+    original->SetPoints({{100, 100}, {200, 200}});
+    original->SetFirstPoint({100, 100});
+    original->SetSecondPoint({150, 150});
+    original->SetThirdPoint({180, 180});
+    original->SetObjectiveObject(fixture.Add<ScenMissionPlan>());
+    original->SetFormation(fixture.Add<ScenForceFormation>());
+    original->SetFormationType(kFormationArrowhead);
+    original->SetFrontage(800);
+    original->SetDepth(600);
+    original->SetFacing(CKepFloat(1));
+    original->SetAutoFacing(false);
+    original->SetFullDepth(false);
+    original->SetAggression(CKepFloat::FromRaw(3072));
+    original->SetCasualtyLevel(CKepFloat::FromRaw(3072));
+    original->SetSupplyLevel(CKepFloat::FromRaw(3072));
+    original->SetMoveRate(kMoveRateMax);
+    original->SetRouteType(kRouteCovered);
+    original->SetRateOfFire(kRateOfFireRapid);
+    original->SetArtyDirectSupportOnly(true);
+    original->SetTaskEvent(fixture.AddEvent(ScenEvent::kTypeMove));
+    original->SetPriority(CKepFloat(5));
+    original->SetStartStrength(450);
+    original->SetFireMissionActive(true);
+    original->SetFireMissionTime(KSDuration(7));
+    original->SetRebuildFormation(true);
+    original->AddBossPlan(fixture.Add<ScenMissionPlan>());
+    original->AddReceiveOrdersEvent(fixture.Add<ScenReceiveOrdersEvent>());
+    original->SetTaskClass(5);
+    original->SetCasualtyReported(true);
+
+    ScenTask* copy = fixture.AddTask(kTaskMove, fixture.AddForce(nullptr));
+    copy->SetPreviousTask(fixture.Add<ScenTask>());
+    copy->SetRoleInSuperFormation(fixture.Add<ScenFormationSubGroup>());
+    copy->SetTaskEvent(fixture.AddEvent(ScenEvent::kTypeMove));
+    copy->AddBossPlan(fixture.Add<ScenMissionPlan>());
+    copy->AddReceiveOrdersEvent(fixture.Add<ScenReceiveOrdersEvent>());
+    fixture.SetNow(60);
+
+    const std::vector<std::string> originals = StoredFields(*original);
+    const std::vector<std::string> before = StoredFields(*copy);
+    copy->CopyFrom(*original);
+    const std::vector<std::string> after = StoredFields(*copy);
+    ASSERT_EQ(originals.size(), std::size(fields)) << "a stored field is not named here";
+    ASSERT_EQ(after.size(), originals.size());
+    for (std::size_t index = 0; index < originals.size(); ++index) {
+        const Field& field = fields[index];
+        SCOPED_TRACE(field.name);
+        // The fixture sets each field apart in the two tasks, so that a copy shows.
+        if (field.fate != Fate::kRenewed && !sameInBoth.contains(field.name)) {
+            EXPECT_NE(before[index], originals[index]);
+        }
+        if (field.fate == Fate::kCopied) {
+            EXPECT_EQ(after[index], originals[index]);
+        } else if (field.fate == Fate::kOwn) {
+            EXPECT_EQ(after[index], before[index]);
+        }
+    }
 }
 
 TEST_F(TaskTest, SettingsWithSideEffects) {

@@ -271,6 +271,15 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// A developer whose machine lacks the project's fonts may choose to skip the comparison; CI never
+// skips it.
+constexpr const char* kSkipWithOtherFonts = "CORVANE_SKIP_GOLDENS_WITH_OTHER_FONTS";
+
+bool OtherFontsMaySkip() {
+    const char* ci = std::getenv("CI");
+    return std::getenv(kSkipWithOtherFonts) != nullptr && (ci == nullptr || std::string(ci) != "true");
+}
+
 class ControlPicturesTest : public WGTest, public testing::WithParamInterface<Scene> {};
 
 TEST_P(ControlPicturesTest, LooksAsItsGolden) {
@@ -294,10 +303,12 @@ TEST_P(ControlPicturesTest, LooksAsItsGolden) {
     }
     const std::string fonts = FontManifest();
     const std::string expectedFonts = ReadFile(manifestPath);
-    if (fonts != expectedFonts)
-        GTEST_SKIP() << "the goldens were drawn with other fonts; here:\n"
-                     << fonts << "goldens:\n"
-                     << expectedFonts;
+    if (fonts != expectedFonts && OtherFontsMaySkip())
+        GTEST_SKIP() << "the goldens were drawn with other fonts (" << kSkipWithOtherFonts << " is set)";
+    ASSERT_EQ(fonts, expectedFonts) << "the goldens were drawn with other fonts: the project's fonts are "
+                                       "installed by scripts/common.sh; "
+                                    << kSkipWithOtherFonts
+                                    << "=1 skips the comparison on a machine without them";
     EXPECT_TRUE(MatchesGolden(shot, golden));
 }
 

@@ -101,7 +101,7 @@ bool IsAheadOfItsForces(const ScenRealForce& hq, const KSSize<int32_t>& front) {
 }
 } // namespace
 
-bool BattleAudit::Spell::Outlasts(int32_t now, int32_t longest) {
+bool BattleAudit::Spell::MarkToldOnceItOutlasts(int32_t now, int32_t longest) {
     if (now - since <= longest || told)
         return false;
     told = true;
@@ -147,7 +147,7 @@ void BattleAudit::ObserveRecovery(const ScenRealForce& force, int32_t now) {
     if (event != 0 && event != spell.event)
         spell = Spell{now, false, event};
     m_longestRecovery = std::max(m_longestRecovery, now - spell.since);
-    if (spell.Outlasts(now, kLongestRecoveryMinutes))
+    if (spell.MarkToldOnceItOutlasts(now, kLongestRecoveryMinutes))
         m_recovery.Add(Describe(force, KSDateTime::FromMinutes(spell.since)));
 }
 
@@ -164,7 +164,7 @@ void BattleAudit::ObserveMapEdge(const ScenScenario& scenario, const ScenRealFor
         return;
     }
     Spell& spell = m_edge.try_emplace(force.GetObjectID(), Spell{now}).first->second;
-    if (spell.Outlasts(now, kLongestOnEdgeMinutes))
+    if (spell.MarkToldOnceItOutlasts(now, kLongestOnEdgeMinutes))
         m_onEdge.Add(Describe(force, KSDateTime::FromMinutes(spell.since)));
 }
 
@@ -185,7 +185,7 @@ void BattleAudit::ObserveAhead(const ScenRealForce& force, int32_t now) {
         return;
     }
     Spell& spell = m_aheadSpells.try_emplace(force.GetObjectID(), Spell{now}).first->second;
-    if (spell.Outlasts(now, kLongestAheadMinutes))
+    if (spell.MarkToldOnceItOutlasts(now, kLongestAheadMinutes))
         m_ahead.Add(Describe(force, KSDateTime::FromMinutes(spell.since)));
 }
 

@@ -59,8 +59,9 @@ private:
         int32_t since = 0;
         bool told = false;
         int32_t event = 0;
-        // True the first time the spell has lasted longer than the minutes.
-        bool Outlasts(int32_t now, int32_t longest);
+        // Marks the spell told the first time it has lasted longer than the minutes, and answers
+        // whether it did so now: true once in a spell.
+        bool MarkToldOnceItOutlasts(int32_t now, int32_t longest);
     };
 
     void ObserveForce(const ScenScenario& scenario, const ScenRealForce& force, int32_t now);
