@@ -1,19 +1,27 @@
 #include "foundation/ScopedCurrentDirectory.h"
 #include "game/Win32GameDocument.h"
+#include "network/connections/NetMessageThreads.h"
 #include "network/messages/GNGameMessages.h"
 #include "network/multiplayer/GNClient.h"
 #include "network/multiplayer/GNClientGameSetupManager.h"
 #include "network/multiplayer/GNServer.h"
 #include "network/multiplayer/GNServerGameSetupManager.h"
+#include "network/tcpip/Win32TCPIPConnections.h"
 #include "network/tcpip/Win32TCPIPListener.h"
 #include "platform/framework/CSocket.h"
 #include "tests/fixtures/GameDataFolder.h"
+#include "tests/network/NetRawPeer.h"
 #include "tests/network/NetTestMessages.h"
 #include "tests/network/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -52,6 +60,23 @@ std::vector<std::vector<uint8_t>> PeerFrames(uint32_t serial, int32_t command, c
         Frame<GNFileAckMessage>(),
         Frame<GNStepNextMinuteMessage>(),
     };
+}
+
+std::vector<uint8_t> HelloFrame(const std::string& name, uint32_t version = GNClientHelloMessage::kVersion) {
+    return Frame<GNClientHelloMessage>([&](auto& hello) {
+        hello.playerName = name;
+        hello.version = version;
+        hello.lowestVersion = version;
+    });
+}
+
+// The threads of this process, as the system counts them.
+int CountThreads() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoi(line.substr(8));
+    return -1;
 }
 
 // Counts the machines it took in, so that a peer leaves only once the host has seen it come.
@@ -104,6 +129,22 @@ protected:
         }
     }
 
+    // A machine that joins over TCP/IP as the program does.
+    void JoinOverTcp(GNClient& joiner) {
+        auto* connection = new Win32TCPIPClientConnection;
+        connection->SetHost("127.0.0.1", static_cast<int>(port));
+        joiner.SetPlayerName("Joiner");
+        joiner.ConnectRemote(connection);
+    }
+    bool CanStart() {
+        std::vector<std::string> reasons;
+        return server.GetServerSetupManager().CanStartGame(reasons);
+    }
+    bool IsServing(const NetServerConnection* connection) const {
+        const auto& connections = server.GetConnections();
+        return std::find(connections.begin(), connections.end(), connection) != connections.end();
+    }
+
     NetEventLoop loop;
     GameDataFolder data;
     ScopedCurrentDirectory folder{data.Path().string()};
@@ -142,6 +183,127 @@ TEST_F(GNHostFuzzTest, HostilePeersNeverDisturbTheSetUpOrTheGame) {
     EXPECT_FALSE(host.GetGameDocument()->IsEnded());
     EXPECT_TRUE(host.IsConnected());
     EXPECT_TRUE(joiner.IsConnected());
+}
+
+// Anyone can open a connection and say nothing, or say his hello a byte at a time: neither holds
+// up the game of the two players, and the start lets both go.
+TEST_F(GNHostFuzzTest, SilentAndSlowPeersDoNotHoldUpTheStart) {
+    RawPeer silent(static_cast<int>(port));
+    RawPeer slow(static_cast<int>(port));
+    const std::vector<uint8_t> hello = HelloFrame("Slow");
+    size_t trickled = 0;
+    auto lastByte = std::chrono::steady_clock::now();
+    const auto trickle = [&] {
+        if (trickled >= hello.size() ||
+            std::chrono::steady_clock::now() - lastByte < std::chrono::milliseconds(100))
+            return;
+        lastByte = std::chrono::steady_clock::now();
+        slow.Send({hello[trickled]});
+        ++trickled;
+    };
+    ASSERT_TRUE(loop.PumpUntil([&] { return trickle(), server.accepted == 3; }));
+    const auto began = std::chrono::steady_clock::now();
+    GNClient joiner;
+    JoinOverTcp(joiner);
+    ASSERT_TRUE(loop.PumpUntil([&] { return trickle(), CanStart(); }));
+    server.GetServerSetupManager().SetLock(true);
+    server.GetServerSetupManager().RequestStart();
+    ASSERT_TRUE(loop.PumpUntil([&] { return host.IsGameStarted() && joiner.IsGameStarted(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, GNServer::kHelloDeadline);
+    EXPECT_LT(trickled, hello.size()) << "the slow hello was still on its way";
+    EXPECT_TRUE(silent.WaitUntilClosed(2000));
+    EXPECT_TRUE(slow.WaitUntilClosed(2000));
+}
+
+// A connection whose hello has not come by the deadline is closed and forgotten, however slowly it
+// keeps sending.
+TEST_F(GNHostFuzzTest, SilentAndSlowPeersAreLetGoAtTheirHelloDeadline) {
+    server.SetHelloDeadline(std::chrono::milliseconds(300));
+    RawPeer silent(static_cast<int>(port));
+    RawPeer slow(static_cast<int>(port));
+    ASSERT_TRUE(loop.PumpUntil([&] { return server.accepted == 3; }));
+    const std::vector<uint8_t> hello = HelloFrame("Slow");
+    size_t trickled = 0;
+    ASSERT_TRUE(loop.PumpUntil(
+        [&] {
+            if (trickled < hello.size())
+                slow.Send({hello[trickled++]});
+            loop.PumpFor(50);
+            return server.GetConnections().size() == 1;
+        },
+        3000));
+    EXPECT_LT(trickled, hello.size());
+    EXPECT_TRUE(silent.WaitUntilClosed(1000));
+    EXPECT_TRUE(slow.WaitUntilClosed(1000));
+    EXPECT_TRUE(host.IsConnected());
+    EXPECT_EQ(server.GetServerUsers().at(0)->state, GNUser::kLoggedIn);
+}
+
+// A player who never reads while chat is relayed to him: what the host holds for him stays within
+// the bound, and he is let go as a lost connection, while the host's own client stays.
+TEST_F(GNHostFuzzTest, APeerThatNeverReadsIsLetGoWithinTheBound) {
+    RawPeer deaf(static_cast<int>(port), true);
+    ASSERT_TRUE(deaf.Send(HelloFrame("Deaf")));
+    ASSERT_TRUE(loop.PumpUntil([&] { return server.CountLoggedInUsers() == 2; }));
+    const NetServerConnection* connection = server.GetConnections().back();
+    constexpr int kLines = 500;
+    constexpr size_t kLineLength = 60000;
+    std::atomic<bool> stop{false};
+    std::thread chatter([&] {
+        const std::vector<uint8_t> line =
+            Frame<GNChatMessage>([](auto& chat) { chat.text = std::string(kLineLength, 'x'); });
+        for (int sent = 0; sent < kLines && !stop && deaf.Send(line); ++sent) {
+        }
+    });
+    size_t mostQueued = 0;
+    const bool dropped = loop.PumpUntil(
+        [&] {
+            if (!IsServing(connection))
+                return true;
+            mostQueued = std::max(mostQueued, const_cast<NetServerConnection*>(connection)->GetQueuedBytes());
+            return false;
+        },
+        60000);
+    stop = true;
+    chatter.join();
+    EXPECT_TRUE(dropped);
+    EXPECT_GT(mostQueued, 0u);
+    EXPECT_LE(mostQueued, NetMessageQueue::kMaxQueuedBytes);
+    EXPECT_TRUE(host.IsConnected());
+    EXPECT_EQ(server.CountLoggedInUsers(), 1);
+}
+
+// Many machines at once, silent, sending junk or a hello the host refuses: every one is let go, and
+// with them the threads their connections took.
+TEST_F(GNHostFuzzTest, ManyPeersAtOnceAreAllLetGo) {
+    server.SetHelloDeadline(std::chrono::milliseconds(500));
+    // Beyond the listener's backlog of five the system lets each wait a second or more.
+    constexpr int kPeers = 60;
+    const int threadsBefore = CountThreads();
+    std::mt19937 random(1944);
+    // No hello among them: a damaged one may still be whole, and its sender a player.
+    const auto peerFrames = PeerFrames(1, -1, KSDateTime());
+    const std::vector<std::vector<uint8_t>> frames(peerFrames.begin() + 1, peerFrames.end());
+    std::vector<std::unique_ptr<RawPeer>> peers(kPeers);
+    // Beyond the listener's backlog a connect waits for the host to accept, which this thread does.
+    std::thread connector([&] {
+        for (int at = 0; at < kPeers; ++at) {
+            peers[at] = std::make_unique<RawPeer>(static_cast<int>(port));
+            if (at % 3 == 1)
+                peers[at]->Send(MutatedFrame(frames, random));
+            else if (at % 3 == 2)
+                peers[at]->Send(HelloFrame("Old", 0x01020028));
+        }
+    });
+    const bool allAccepted = loop.PumpUntil([&] { return server.accepted == kPeers + 1; }, 30000);
+    connector.join();
+    ASSERT_TRUE(allAccepted);
+    ASSERT_TRUE(loop.PumpUntil([&] { return server.GetConnections().size() == 1; }, 20000));
+    for (auto& peer : peers)
+        EXPECT_TRUE(peer->WaitUntilClosed(2000));
+    EXPECT_TRUE(loop.PumpUntil([&] { return CountThreads() <= threadsBefore; }, 5000))
+        << CountThreads() << " threads, " << threadsBefore << " before";
+    EXPECT_TRUE(host.IsConnected());
 }
 
 } // namespace
