@@ -1,5 +1,7 @@
+#include "foundation/KSObserver.h"
 #include "foundation/ScopedCurrentDirectory.h"
 #include "game/Win32GameDocument.h"
+#include "network/actions/GNPlayerAction.h"
 #include "network/connections/NetMessageThreads.h"
 #include "network/messages/GNGameMessages.h"
 #include "network/multiplayer/GNClient.h"
@@ -9,7 +11,9 @@
 #include "network/tcpip/Win32TCPIPConnections.h"
 #include "network/tcpip/Win32TCPIPListener.h"
 #include "platform/framework/CSocket.h"
+#include "scenario/core/ScenCommand.h"
 #include "tests/fixtures/GameDataFolder.h"
+#include "tests/fixtures/TempDir.h"
 #include "tests/network/NetRawPeer.h"
 #include "tests/network/NetTestMessages.h"
 #include "tests/network/NetTestSupport.h"
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -60,6 +65,14 @@ std::vector<std::vector<uint8_t>> PeerFrames(uint32_t serial, int32_t command, c
         Frame<GNFileAckMessage>(),
         Frame<GNStepNextMinuteMessage>(),
     };
+}
+
+// A frame as a connection writes it: the fields of actions depend on the archive's version.
+std::vector<uint8_t> ConnectionFrameOf(NetMessage& message) {
+    ByteBuffer buffer;
+    GNMemoryOutputNetWriteArchive archive(buffer, kNetConnectionDataVersion);
+    archive.WriteMessage(message);
+    return std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + buffer.GetSize());
 }
 
 std::vector<uint8_t> HelloFrame(const std::string& name, uint32_t version = GNClientHelloMessage::kVersion) {
@@ -304,6 +317,148 @@ TEST_F(GNHostFuzzTest, ManyPeersAtOnceAreAllLetGo) {
     EXPECT_TRUE(loop.PumpUntil([&] { return CountThreads() <= threadsBefore; }, 5000))
         << CountThreads() << " threads, " << threadsBefore << " before";
     EXPECT_TRUE(host.IsConnected());
+}
+
+// A player on a raw connection who, once the game runs, sends actions, damaged or whole, for
+// himself, for the other player and for no one: the host drops him or goes on, and never breaks.
+TEST_F(GNHostFuzzTest, ActionsOfAHostilePlayerNeverBreakTheHost) {
+    GNServerGameSetupManager& setup = server.GetServerSetupManager();
+    RawPeer player(static_cast<int>(port));
+    ASSERT_TRUE(player.Send(HelloFrame("Raw")));
+    ASSERT_TRUE(loop.PumpUntil([&] { return server.CountLoggedInUsers() == 2; }));
+    const int32_t serial = static_cast<int32_t>(setup.GetScenarioSerial());
+    ASSERT_TRUE(player.Send(
+        Frame<GNScenarioAckMessage>([serial](auto& ack) { ack.serial = serial, ack.hasFile = 1; })));
+    ASSERT_TRUE(loop.PumpUntil([&] { return CanStart(); }));
+    setup.SetLock(true);
+    setup.RequestStart();
+    ASSERT_TRUE(loop.PumpUntil([&] { return host.IsGameStarted(); }));
+
+    CKepDatabase& database = host.GetGameDocument()->GetScenarioDatabase();
+    std::vector<ScenHumanPlayer*> players{nullptr};
+    for (const GNServerUser* user : server.GetServerUsers()) {
+        auto* command =
+            dynamic_cast<ScenCommand*>(database.LoadByID(ScenCommand::kClassID, user->settings.command));
+        players.push_back(command ? dynamic_cast<ScenHumanPlayer*>(command->GetPlayer()) : nullptr);
+    }
+    std::vector<std::vector<uint8_t>> frames;
+    for (ScenHumanPlayer* actor : players) {
+        std::vector<CPtr<GNPlayerAction>> actions{new GNChangeStaffSupportAction(1),
+                                                  new GNRequestStrikeAction({1000, 2000}),
+                                                  new GNChangePreferencesAction, new GNOfferSurrenderAction};
+        for (const auto& action : actions) {
+            action->SetPlayer(actor);
+            frames.push_back(ConnectionFrameOf(*action));
+        }
+    }
+    std::mt19937 random(1944);
+    for (int sent = 0; sent < 200 && server.CountLoggedInUsers() == 2; ++sent) {
+        const std::vector<uint8_t>& whole = frames[random() % frames.size()];
+        player.Send(random() % 2 == 0 ? whole : MutatedFrame(frames, random));
+        loop.PumpFor(5);
+    }
+    // The host still serves its own player.
+    host.SendChat(GNChatMessage::kEveryUser, "still here");
+    EXPECT_TRUE(loop.PumpUntil([&] { return host.IsConnected() && server.CountLoggedInUsers() >= 1; }));
+    EXPECT_TRUE(host.IsConnected());
+}
+
+// Every message a host sends a joining machine, with a scenario it has and one it lacks, and the
+// frames of a file offered for the one it lacks.
+std::vector<std::vector<uint8_t>> HostFrames(const GNFileSpec& present, const GNFileSpec& missing) {
+    const auto details = [](const GNFileSpec& spec) {
+        return Frame<GNScenarioDetailsMessage>([&spec](auto& message) {
+            message.file = spec;
+            message.serial = 1;
+            message.details.sides.resize(1);
+            message.details.sides[0].schedules = {"Standard"};
+            message.options.sides.resize(1);
+        });
+    };
+    return {
+        Frame<GNClientAcceptedMessage>([](auto& accepted) { accepted.userId = 1; }),
+        Frame<GNClientRejectedMessage>([](auto& rejected) { rejected.reason = "no"; }),
+        Frame<GNUserUpdateMessage>(
+            [](auto& update) { update.userId = 0, update.state = 1, update.name = "Host"; }),
+        Frame<GNChatMessage>([](auto& chat) { chat.sender = 0, chat.text = "hello"; }),
+        details(present),
+        details(missing),
+        Frame<GNUpdatePlayerMessage>([](auto& update) { update.serial = 1, update.userId = 1; }),
+        Frame<GNGameSetupLockMessage>(),
+        Frame<GNDownloadOrDieMessage>(),
+        Frame<GNTweakScenarioMessage>([](auto& tweak) { tweak.options.sides.resize(1); }),
+        Frame<GNFileHeaderMessage>(
+            [&missing](auto& header) { header.transferId = 7, header.path = missing.name; }),
+        Frame<GNFileChunkMessage>([](auto& chunk) {
+            chunk.transferId = 7, chunk.block = {'j', 'u', 'n', 'k'};
+        }),
+        Frame<GNFileHeaderMessage>([&missing](auto& header) {
+            header.transferId = 7, header.status = GNFileHeaderMessage::kComplete, header.path = missing.name;
+        }),
+        Frame<GNStartGameMessage>(),
+        Frame<GNStepNextMinuteMessage>(),
+    };
+}
+
+std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        files.push_back(entry.path().lexically_relative(folder).string() + ":" +
+                        std::to_string(entry.is_regular_file() ? entry.file_size() : 0));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class ClosedCount : public KSObserver {
+public:
+    void ReceiveNotification(int32_t code, void* data) override {
+        closed += code == GNClient::kConnectionClosed && *static_cast<uint8_t*>(data) == 0;
+    }
+    int closed = 0;
+};
+
+// Whatever a host sends, whole or damaged, a joining machine ends its connection and says so, and
+// writes nothing: not beside its scenarios, not outside its folder.
+TEST(GNJoinerFuzzTest, WhatAHostilePeerSendsAJoiningMachineEndsOnlyItsConnection) {
+    NetEventLoop loop;
+    AfxSocketInit();
+    TempDir dir;
+    TempDir elsewhere;
+    const ScopedCurrentDirectory folder(dir.Path().string());
+    std::filesystem::create_directory("Scenarios");
+    std::ofstream("Scenarios/Sample.crs", std::ios::binary) << "the sample battle";
+    std::ofstream(elsewhere.File("Missing.crs"), std::ios::binary) << "a battle this machine lacks";
+    GNFileSpec present;
+    present.Fill("Scenarios/Sample.crs");
+    GNFileSpec missing;
+    missing.Fill(elsewhere.File("Missing.crs"));
+    const auto frames = HostFrames(present, missing);
+    const std::vector<std::string> filesBefore = FilesBelow(dir.Path());
+    RawListener hostile;
+    std::mt19937 random(1944);
+    for (int round = 0; round < 60; ++round) {
+        GNClient joiner;
+        ClosedCount log;
+        joiner.Attach(&log);
+        auto* connection = new Win32TCPIPClientConnection;
+        connection->SetHost("127.0.0.1", hostile.GetPort());
+        joiner.ConnectRemote(connection);
+        std::unique_ptr<RawPeer> host = hostile.Accept(2000);
+        ASSERT_TRUE(host) << "round " << round;
+        std::vector<uint8_t> bytes;
+        for (int frame = 0; frame < 4; ++frame) {
+            const std::vector<uint8_t> next =
+                random() % 2 == 0 ? frames[random() % frames.size()] : MutatedFrame(frames, random);
+            bytes.insert(bytes.end(), next.begin(), next.end());
+        }
+        host->Send(bytes);
+        loop.PumpFor(20);
+        host.reset();
+        EXPECT_TRUE(loop.PumpUntil([&] { return !joiner.IsConnected(); })) << "round " << round;
+        EXPECT_EQ(log.closed, 1) << "round " << round;
+        joiner.Detach(&log);
+    }
+    EXPECT_EQ(FilesBelow(dir.Path()), filesBefore);
 }
 
 } // namespace
