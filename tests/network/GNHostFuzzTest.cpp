@@ -201,14 +201,16 @@ TEST_F(GNHostFuzzTest, HostilePeersNeverDisturbTheSetUpOrTheGame) {
 // Anyone can open a connection and say nothing, or say his hello a byte at a time: neither holds
 // up the game of the two players, and the start lets both go.
 TEST_F(GNHostFuzzTest, SilentAndSlowPeersDoNotHoldUpTheStart) {
+    // Long enough that the start cannot be waiting for it, however slow the machine.
+    constexpr std::chrono::seconds kDeadline{20};
+    server.SetHelloDeadline(kDeadline);
     RawPeer silent(static_cast<int>(port));
     RawPeer slow(static_cast<int>(port));
     const std::vector<uint8_t> hello = HelloFrame("Slow");
     size_t trickled = 0;
     auto lastByte = std::chrono::steady_clock::now();
     const auto trickle = [&] {
-        if (trickled >= hello.size() ||
-            std::chrono::steady_clock::now() - lastByte < std::chrono::milliseconds(100))
+        if (trickled >= hello.size() || std::chrono::steady_clock::now() - lastByte < std::chrono::seconds(1))
             return;
         lastByte = std::chrono::steady_clock::now();
         slow.Send({hello[trickled]});
@@ -218,11 +220,11 @@ TEST_F(GNHostFuzzTest, SilentAndSlowPeersDoNotHoldUpTheStart) {
     const auto began = std::chrono::steady_clock::now();
     GNClient joiner;
     JoinOverTcp(joiner);
-    ASSERT_TRUE(loop.PumpUntil([&] { return trickle(), CanStart(); }));
+    ASSERT_TRUE(loop.PumpUntil([&] { return trickle(), CanStart(); }, 15000));
     server.GetServerSetupManager().SetLock(true);
     server.GetServerSetupManager().RequestStart();
-    ASSERT_TRUE(loop.PumpUntil([&] { return host.IsGameStarted() && joiner.IsGameStarted(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - began, GNServer::kHelloDeadline);
+    ASSERT_TRUE(loop.PumpUntil([&] { return host.IsGameStarted() && joiner.IsGameStarted(); }, 15000));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, kDeadline);
     EXPECT_LT(trickled, hello.size()) << "the slow hello was still on its way";
     EXPECT_TRUE(silent.WaitUntilClosed(2000));
     EXPECT_TRUE(slow.WaitUntilClosed(2000));
@@ -269,14 +271,19 @@ TEST_F(GNHostFuzzTest, APeerThatNeverReadsIsLetGoWithinTheBound) {
         }
     });
     size_t mostQueued = 0;
-    const bool dropped = loop.PumpUntil(
-        [&] {
-            if (!IsServing(connection))
-                return true;
-            mostQueued = std::max(mostQueued, const_cast<NetServerConnection*>(connection)->GetQueuedBytes());
-            return false;
-        },
-        60000);
+    const auto goneOrMeasured = [&] {
+        if (!IsServing(connection))
+            return true;
+        mostQueued = std::max(mostQueued, const_cast<NetServerConnection*>(connection)->GetQueuedBytes());
+        return false;
+    };
+    // Without the loop's pause between rounds: the host reads its sockets a little at a time.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool dropped = false;
+    while (!dropped && std::chrono::steady_clock::now() < giveUp) {
+        dropped = loop.PumpUntil(goneOrMeasured, 0);
+        std::this_thread::yield();
+    }
     stop = true;
     chatter.join();
     EXPECT_TRUE(dropped);
