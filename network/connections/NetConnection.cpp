@@ -14,14 +14,27 @@ NetConnection::~NetConnection() {
 
 void NetConnection::Send(const CPtr<NetMessage>& message) {
     ThreadResourceLock lock(m_sendLock);
-    if (m_closing)
+    if (m_closing || !message)
         return;
     if (m_writer == nullptr) {
         m_writer = new NetMessageWriter(*this);
         m_writer->Resume();
     }
-    m_writer->GetQueue().Put(message);
-    m_writer->Wake();
+    if (m_writer->Queue(*message)) {
+        m_writer->Wake();
+        return;
+    }
+    // A peer that has left this much unread is lost to the game: it is let go as a lost
+    // connection, and what it was owed is dropped.
+    SetClosing();
+    m_writer->GetQueue().Clear();
+    lock.Unlock();
+    PostNetEvent(new NetConnectionTimeToDieEvent(this));
+}
+
+size_t NetConnection::GetQueuedBytes() {
+    ThreadResourceLock lock(m_sendLock);
+    return m_writer != nullptr ? m_writer->GetQueue().GetQueuedBytes() : 0;
 }
 
 void NetConnection::ReceiveBytes(const void* data, uint32_t length) {
@@ -74,7 +87,7 @@ void NetConnection::Disconnect() {
         return;
     SetClosing();
     if (m_writer != nullptr) {
-        m_writer->GetQueue().Put(nullptr);
+        m_writer->GetQueue().PutEnd();
         m_writer->Wake();
         return;
     }

@@ -4,6 +4,7 @@
 #include "persistence/CKepPtr.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 class NetClient;
@@ -25,7 +26,8 @@ public:
     NetConnection(const NetConnection&) = delete;
     NetConnection& operator=(const NetConnection&) = delete;
 
-    // Queues the message for the writer; nothing once the connection is closing.
+    // Queues the message's frame for the writer; nothing once the connection is closing. A peer
+    // that has left too much unread is shut instead, through a network event.
     virtual void Send(const CPtr<NetMessage>& message);
     virtual void MessageReceived(NetMessage* message) = 0;
     // Stops both threads. The server and client sides then post their disconnect event, which owns
@@ -43,6 +45,8 @@ public:
     int32_t GetDataVersion() const { return m_dataVersion; }
     void SetDataVersion(int32_t version) { m_dataVersion = version; }
     bool IsClosing() const { return m_closing; }
+    // The bytes queued for the peer and not yet handed to the transport.
+    size_t GetQueuedBytes();
     // Whether a reader or writer thread runs for it now.
     bool HasThreads() const;
 

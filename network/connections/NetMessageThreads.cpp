@@ -16,41 +16,73 @@ constexpr auto kFinishLimit = std::chrono::seconds(1);
 
 } // namespace
 
-void NetMessageQueue::Put(const CPtr<NetMessage>& message) {
+bool NetMessageQueue::Put(const uint8_t* frame, size_t length) {
     ThreadResourceLock lock(m_lock);
-    m_messages.push_back(message);
-}
-
-bool NetMessageQueue::Take(CPtr<NetMessage>& message) {
-    ThreadResourceLock lock(m_lock);
-    if (m_messages.empty())
+    if (m_bytes.size() + length > kMaxQueuedBytes)
         return false;
-    message = m_messages.front();
-    m_messages.pop_front();
+    m_bytes.insert(m_bytes.end(), frame, frame + length);
     return true;
 }
 
+void NetMessageQueue::PutEnd() {
+    ThreadResourceLock lock(m_lock);
+    m_ended = true;
+}
+
+bool NetMessageQueue::TakeAll(std::vector<uint8_t>& bytes) {
+    ThreadResourceLock lock(m_lock);
+    if (bytes.empty())
+        bytes.swap(m_bytes);
+    else
+        bytes.insert(bytes.end(), m_bytes.begin(), m_bytes.end());
+    m_bytes.clear();
+    return m_ended;
+}
+
+size_t NetMessageQueue::GetQueuedBytes() {
+    ThreadResourceLock lock(m_lock);
+    return m_bytes.size();
+}
+
+void NetMessageQueue::Clear() {
+    ThreadResourceLock lock(m_lock);
+    std::vector<uint8_t>().swap(m_bytes);
+}
+
+NetMessageWriter::FrameArchive::FrameArchive(NetConnection& connection, std::vector<uint8_t>& frame)
+    : NetWriteArchive(&connection, connection.GetDataVersion()), m_frame(frame) {}
+
+void NetMessageWriter::FrameArchive::Deliver(const uint8_t* data, uint32_t length) {
+    m_frame.assign(data, data + length);
+}
+
 NetMessageWriter::NetMessageWriter(NetConnection& connection)
-    : m_archive(&connection, connection.GetDataVersion()), m_connection(connection) {}
+    : m_archive(connection, m_frame), m_connection(connection) {}
 
 NetMessageWriter::~NetMessageWriter() {
     Stop();
 }
 
+bool NetMessageWriter::Queue(NetMessage& message) {
+    try {
+        m_archive.WriteMessage(message);
+    } catch (const NetDataErrorException&) {
+        // Nothing of it was queued: the stream stays whole and the connection goes on.
+        std::fprintf(stderr, "A network message could not be written and was dropped\n");
+        return true;
+    }
+    return m_queue.Put(m_frame.data(), m_frame.size());
+}
+
 void NetMessageWriter::WriteQueued() {
-    CPtr<NetMessage> message;
-    while (m_queue.Take(message)) {
-        if (!message) {
-            PostNetEvent(new NetConnectionTimeToDieEvent(&m_connection));
-            continue;
-        }
-        try {
-            m_archive.WriteMessage(*message);
-        } catch (const NetDataErrorException&) {
-            // Nothing of it was sent: the stream is whole and the connection goes on.
-            std::fprintf(stderr, "A network message could not be written and was dropped\n");
-        }
-        message = nullptr;
+    const bool ended = m_queue.TakeAll(m_sending);
+    if (!m_sending.empty()) {
+        m_connection.SendBytes(m_sending.data(), static_cast<uint32_t>(m_sending.size()));
+        m_sending.clear();
+    }
+    if (ended && !m_endPosted) {
+        m_endPosted = true;
+        PostNetEvent(new NetConnectionTimeToDieEvent(&m_connection));
     }
 }
 
@@ -63,7 +95,8 @@ void NetMessageWriter::Run() {
     } catch (const ThreadTerminatedException&) {
         throw;
     } catch (...) {
-        PostNetEvent(new NetErrorEvent(&m_connection, NetEvent::kInvalidDataCode));
+        // The peer cannot be written to: the connection is lost.
+        PostNetEvent(new NetConnectionTimeToDieEvent(&m_connection));
     }
 }
 

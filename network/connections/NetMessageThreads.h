@@ -5,41 +5,71 @@
 #include "network/messages/NetArchive.h"
 #include "persistence/CKepPtr.h"
 
-#include <deque>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class NetConnection;
 class NetMessage;
 
-// The messages waiting for a writer, in the order they were sent; a null entry marks the end.
+// The frames waiting for a writer, in the order they were sent, and the mark that ends them. What
+// one peer has not yet taken is bounded: a peer that stops reading must not fill this machine's
+// memory.
 class NetMessageQueue {
 public:
-    void Put(const CPtr<NetMessage>& message);
-    // False when nothing is queued.
-    bool Take(CPtr<NetMessage>& message);
+    static constexpr size_t kMaxQueuedBytes = size_t{4} * 1024 * 1024;
+
+    // False, with nothing queued, when the frame would take the queue beyond its bound.
+    bool Put(const uint8_t* frame, size_t length);
+    void PutEnd();
+    // Moves every queued byte to the end of `bytes`; true when the end mark has been reached.
+    bool TakeAll(std::vector<uint8_t>& bytes);
+    size_t GetQueuedBytes();
+    void Clear();
 
 private:
     ThreadResource m_lock;
-    std::deque<CPtr<NetMessage>> m_messages;
+    std::vector<uint8_t> m_bytes;
+    bool m_ended = false;
 };
 
-// Writes a connection's queued messages, one frame a send. At the end mark it asks for the
-// connection to be shut; a message whose fields cannot be written is dropped unsent; any other
-// failure ends the thread with an error event.
+// Writes a connection's queued frames, everything queued at a time in one send. A message is turned
+// into its frame as it is queued, on the sending thread; one whose fields cannot be written is
+// dropped unsent. At the end mark it asks for the connection to be shut; a send that fails (the
+// peer gone, or taking nothing for longer than the socket's time-out) does the same, and ends the
+// thread.
 class NetMessageWriter : public Thread {
 public:
     explicit NetMessageWriter(NetConnection& connection);
     ~NetMessageWriter() override;
 
+    // Under the connection's send lock. False when the frame would take the queue beyond its bound.
+    bool Queue(NetMessage& message);
     NetMessageQueue& GetQueue() { return m_queue; }
 
 protected:
     void Run() override;
 
 private:
+    // A message's frame, kept for the queue rather than sent.
+    class FrameArchive : public NetWriteArchive {
+    public:
+        FrameArchive(NetConnection& connection, std::vector<uint8_t>& frame);
+
+    protected:
+        void Deliver(const uint8_t* data, uint32_t length) override;
+
+    private:
+        std::vector<uint8_t>& m_frame;
+    };
+
     void WriteQueued();
 
     NetMessageQueue m_queue;
-    NetWriteArchive m_archive;
+    std::vector<uint8_t> m_frame;
+    FrameArchive m_archive;
+    std::vector<uint8_t> m_sending;
+    bool m_endPosted = false;
     NetConnection& m_connection;
 };
 

@@ -19,7 +19,8 @@ bool IsBelow(int32_t value, int32_t limit) {
 
 } // namespace
 
-GNClientGameSetupManager::GNClientGameSetupManager(GNClient& client) : m_client(client) {
+GNClientGameSetupManager::GNClientGameSetupManager(GNClient& client)
+    : m_client(client), m_wanted(std::make_shared<GNFileWanted>()) {
     m_client.SetClientSetupManager(this);
 }
 
@@ -70,8 +71,10 @@ bool GNClientGameSetupManager::OnMessage(NetMessage* message) {
     } else if (auto* tweak = dynamic_cast<GNTweakScenarioMessage*>(message)) {
         valid = OnTweakScenario(*tweak);
     } else if (auto* header = dynamic_cast<GNFileHeaderMessage*>(message)) {
-        if (header->status == GNFileHeaderMessage::kBegin)
-            m_client.GetHooks().AddHook(new GNFileReceive(*header));
+        // The later headers of a transfer are its receiver's, a later hook.
+        if (header->status != GNFileHeaderMessage::kBegin)
+            return false;
+        valid = OnFileHeader(*header);
     } else {
         return false;
     }
@@ -90,6 +93,10 @@ bool GNClientGameSetupManager::OnScenarioDetails(GNScenarioDetailsMessage& messa
         ack->hasFile = message.file.FindFile(m_path) ? 1 : 0;
     else
         ack->hasFile = 1;
+    if (ack->hasFile != 0)
+        m_wanted->spec.reset();
+    else
+        m_wanted->spec = message.file;
     m_client.Send(ack.Get());
     m_scenarioSerial = static_cast<uint32_t>(message.serial);
     m_details = message.details;
@@ -100,6 +107,15 @@ bool GNClientGameSetupManager::OnScenarioDetails(GNScenarioDetailsMessage& messa
     GNScenarioChoice choice{&m_details, &settings.options, message.savedGame != 0};
     m_client.Notify(GNClient::kScenarioChosen, &choice);
     m_client.Notify(GNClient::kOptionsChanged, &settings.options);
+    return true;
+}
+
+// A file comes only while this machine waits for the scenario it said it lacks: anything else the
+// host offers could overwrite this machine's files or fill its disk.
+bool GNClientGameSetupManager::OnFileHeader(GNFileHeaderMessage& header) {
+    if (!m_wanted->MayBegin())
+        return false;
+    m_client.GetHooks().AddHook(new GNFileReceive(header, m_wanted));
     return true;
 }
 

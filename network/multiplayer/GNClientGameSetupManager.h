@@ -5,9 +5,12 @@
 #include "network/setup/GNScenarioDetails.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class GNClient;
+class GNFileHeaderMessage;
+class GNFileWanted;
 class GNScenarioDetailsMessage;
 class GNStartGameMessage;
 class GNTweakScenarioMessage;
@@ -46,6 +49,7 @@ public:
 
 private:
     bool OnScenarioDetails(GNScenarioDetailsMessage& message);
+    bool OnFileHeader(GNFileHeaderMessage& header);
     bool OnUpdatePlayer(GNUpdatePlayerMessage& message);
     bool OnTweakScenario(GNTweakScenarioMessage& message);
     void OnStartGame(GNStartGameMessage& message);
@@ -58,4 +62,6 @@ private:
     GNScenarioDetails m_details;
     bool m_hasDetails = false;
     bool m_locked = false;
+    // Shared with the receiver of a transfer, which may outlive this manager.
+    std::shared_ptr<GNFileWanted> m_wanted;
 };

@@ -6,6 +6,7 @@
 #include "network/game/GNNetwork.h"
 #include "network/messages/GNGameMessages.h"
 #include "network/multiplayer/GNActionManager.h"
+#include "network/multiplayer/GNHelloWatch.h"
 #include "network/multiplayer/GNServerGameSetupManager.h"
 #include "network/multiplayer/GNUser.h"
 #include "network/setup/GNGameSettings.h"
@@ -27,7 +28,10 @@ GNServer::GNServer() : m_setupManager(new GNServerGameSetupManager(*this)) {
     GetHooks().AddHook(m_setupManager);
 }
 
-GNServer::~GNServer() = default;
+// The watch goes first, and with it the events it posted: none may reach a server half gone.
+GNServer::~GNServer() {
+    m_helloWatch.reset();
+}
 
 bool GNServer::OnMessage(NetMessage* message) {
     if (dynamic_cast<GNChatMessage*>(message) != nullptr) {
@@ -44,8 +48,33 @@ bool GNServer::OnMessage(NetMessage* message) {
 bool GNServer::AcceptConnection(NetServerConnection* connection) {
     if (!NetServer::AcceptConnection(connection))
         return false;
-    SendUserUpdate(*UserOf(connection));
+    GNServerUser& user = *UserOf(connection);
+    WatchHello(user);
+    SendUserUpdate(user);
     return true;
+}
+
+// A machine that never completes its hello would keep its place among the users for ever.
+void GNServer::WatchHello(GNServerUser& user) {
+    user.helloDue = GNHelloWatch::Clock::now() + m_helloDeadline;
+    if (!m_helloWatch) {
+        m_helloWatch = std::make_unique<GNHelloWatch>(*this);
+        m_helloWatch->Resume();
+    }
+    m_helloWatch->WakeAt(user.helloDue);
+}
+
+void GNServer::CloseSilentConnections() {
+    const auto now = GNHelloWatch::Clock::now();
+    for (NetServerConnection* connection : std::vector<NetServerConnection*>(GetConnections())) {
+        GNServerUser& user = *UserOf(connection);
+        if (user.state != GNUser::kConnected || connection->IsClosing())
+            continue;
+        if (user.helloDue <= now)
+            Disconnect(connection);
+        else
+            m_helloWatch->WakeAt(user.helloDue);
+    }
 }
 
 void GNServer::RemoveConnection(NetServerConnection* connection) {

@@ -3,12 +3,15 @@
 #include "network/handlers/NetServer.h"
 #include "network/multiplayer/GNMinuteTally.h"
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+class GNHelloWatch;
 class GNServerGameSetupManager;
 class GNServerUser;
 class NetMessage;
@@ -27,6 +30,9 @@ public:
     static constexpr const char* kOpponentLostText = "Connection with your opponent machine has been lost.";
     static constexpr const char* kSyncLostText =
         "Synchronisation with your opponent has been lost, and the game cannot continue.";
+
+    // How long a machine that connects has to complete its hello.
+    static constexpr std::chrono::milliseconds kHelloDeadline{5000};
 
     GNServer();
     ~GNServer() override;
@@ -55,6 +61,10 @@ public:
     // The host starts the game: the seed goes to every player, and the first permissions.
     void StartGame();
     bool IsGameStarted() const { return m_gameStarted; }
+    // Every connection whose hello has not come by its deadline is let go.
+    void CloseSilentConnections();
+    void SetHelloDeadline(std::chrono::milliseconds deadline) { m_helloDeadline = deadline; }
+
     // Replaces the start message's seed (a repeatable run); the tick count otherwise.
     void SetSeed(std::optional<uint32_t> seed) { m_seed = seed; }
 
@@ -66,6 +76,7 @@ private:
     void OnMinuteReport(NetMessage* message);
     void HandOutPermissions();
     void DisconnectUnloggedUsers();
+    void WatchHello(GNServerUser& user);
 
     GNServerGameSetupManager* m_setupManager;
     GNMinuteTally m_tally;
@@ -73,4 +84,6 @@ private:
     bool m_gameStarted = false;
     bool m_syncLost = false;
     std::optional<uint32_t> m_seed;
+    std::chrono::milliseconds m_helloDeadline = kHelloDeadline;
+    std::unique_ptr<GNHelloWatch> m_helloWatch;
 };

@@ -301,19 +301,28 @@ bool GNServerGameSetupManager::CanStartGame(std::vector<std::string>& reasons) {
     reasons.clear();
     if (m_scenario == nullptr)
         reasons.push_back(kNoScenarioReason);
-    const std::vector<GNServerUser*> users = m_server.GetServerUsers();
-    for (const GNServerUser* user : users) {
+    // Only those who said hello count: anyone can open a connection and stay silent on it, and the
+    // game of the two players must not wait for him. The start lets such connections go.
+    size_t players = 0;
+    bool silentConnection = false;
+    for (const GNServerUser* user : m_server.GetServerUsers()) {
         if (user->state != GNUser::kLoggedIn) {
-            reasons.push_back(kNotLoggedInReason);
-        } else if (m_scenario != nullptr) {
-            if (user->scenarioStatus != GNServerUser::kHasFile || user->scenarioSerial != m_scenarioSerial)
-                reasons.push_back(user->settings.name + " doesn't have this " +
-                                  (m_savedGame != 0 ? "saved game." : "scenario."));
-            else if (user->settings.command == kNoCommand)
-                reasons.push_back(user->settings.name + " needs to choose a side.");
+            silentConnection = true;
+            continue;
         }
+        ++players;
+        if (m_scenario == nullptr)
+            continue;
+        if (user->scenarioStatus != GNServerUser::kHasFile || user->scenarioSerial != m_scenarioSerial)
+            reasons.push_back(user->settings.name + " doesn't have this " +
+                              (m_savedGame != 0 ? "saved game." : "scenario."));
+        else if (user->settings.command == kNoCommand)
+            reasons.push_back(user->settings.name + " needs to choose a side.");
     }
-    if (users.size() < 2) {
+    if (players < 2) {
+        // The opponent may be the machine whose hello is on its way.
+        if (silentConnection)
+            reasons.push_back(kNotLoggedInReason);
         reasons.push_back(kWaitingReason);
         return false;
     }

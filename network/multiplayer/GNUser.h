@@ -3,6 +3,7 @@
 #include "network/handlers/NetUser.h"
 #include "network/setup/GNGameSettings.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -29,6 +30,8 @@ public:
     uint32_t scenarioSerial = 0;
     int32_t scenarioStatus = kOtherSerial;
     int32_t unused = 1;
+    // When the connection is let go unless its hello has come.
+    std::chrono::steady_clock::time_point helloDue;
 };
 
 // A client's users by key.

@@ -20,6 +20,7 @@ void Win32TCPIPClientConnection::SetHost(const std::string& host, int port) {
 void Win32TCPIPClientConnection::Connect() {
     if (!Create() || !CSocket::Connect(m_host.c_str(), static_cast<UINT>(m_port)))
         throw Win32NetException();
+    SetSendTimeout(kSendTimeoutMilliseconds);
 }
 
 bool Win32TCPIPClientConnection::Configure() {

@@ -30,6 +30,7 @@ void Win32TCPIPListener::OnAccept(int) {
         delete connection;
         return;
     }
+    connection->SetSendTimeout(Win32TCPIPSocket::kSendTimeoutMilliseconds);
     connection->SetDataVersion(kNetConnectionDataVersion);
     // The server takes it in on the interface thread.
     PostNetEvent(new NetServerAcceptConnectionEvent(GetServer(), connection));

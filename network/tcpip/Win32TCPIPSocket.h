@@ -7,6 +7,9 @@
 // the object goes, so no thread still writing can ever reach a descriptor the system has reused.
 class Win32TCPIPSocket : public CSocket {
 public:
+    // A peer that takes nothing of what is written to it for this long is lost.
+    static constexpr DWORD kSendTimeoutMilliseconds = 15000;
+
     virtual void OnDataReceived(const void* data, int count) = 0;
     virtual void OnSocketClosed() = 0;
 

@@ -200,6 +200,12 @@ int CSocket::Receive(void* data, int length, int flags) {
     return received;
 }
 
+BOOL CSocket::SetSendTimeout(DWORD milliseconds) {
+    // The platform's form: a DWORD of milliseconds.
+    return setsockopt(m_hSocket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&milliseconds),
+                      sizeof milliseconds) == 0;
+}
+
 BOOL CSocket::ShutDown(int how) {
     if (shutdown(m_hSocket, how) != 0) {
         WSASetLastError(WSAErrorFromErrno(errno));

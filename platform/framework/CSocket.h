@@ -42,6 +42,8 @@ public:
     // Sends every byte before it returns.
     virtual int Send(const void* data, int length, int flags = 0);
     virtual int Receive(void* data, int length, int flags = 0);
+    // A Send that can hand nothing on for this long fails instead of waiting on.
+    BOOL SetSendTimeout(DWORD milliseconds);
     // Ends sending or receiving (or both); the socket stays open.
     BOOL ShutDown(int how = sends);
     // The local address and port the socket is bound to.

@@ -199,8 +199,9 @@ TEST_F(GNTwoPlayerSetupTest, AnUpdateOutsideTheOffersIsEchoedUnchanged) {
     ASSERT_TRUE(loop.PumpUntil([&] { return server.GetServerUsers().at(1)->settings.staffSupport == 1; }));
 }
 
-// A connection whose hello never came is no player: choosing a scenario does not log it in, and
-// starting the game lets it go; each player then holds exactly the four first permissions.
+// A connection whose hello never came is no player: choosing a scenario does not log it in, it does
+// not hold up the start, and starting the game lets it go; each player then holds exactly the four
+// first permissions.
 TEST_F(GNTwoPlayerSetupTest, TheStartDropsSilentConnectionsAndHandsOutFourPermissions) {
     JoinBoth();
     RecordingClient silent;
@@ -208,7 +209,7 @@ TEST_F(GNTwoPlayerSetupTest, TheStartDropsSilentConnectionsAndHandsOutFourPermis
     loop.PumpFor(20);
     ChooseTheBattle();
     EXPECT_EQ(server.GetServerUsers().at(2)->state, GNUser::kConnected);
-    EXPECT_EQ(Reasons(), std::vector<std::string>{GNServerGameSetupManager::kNotLoggedInReason});
+    EXPECT_EQ(Reasons(), std::vector<std::string>{});
     server.StartGame();
     ASSERT_TRUE(loop.PumpUntil([&] { return silent.disconnects == 1; }));
     ASSERT_TRUE(loop.PumpUntil([&] { return host.IsGameStarted() && joiner.IsGameStarted(); }));

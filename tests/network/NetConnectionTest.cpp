@@ -26,7 +26,8 @@ protected:
     PipeConnection* connection = new PipeConnection;
 };
 
-TEST(PipeConnectionTest, EveryMessageIsOneSendAndTheQueueDrainsBeforeTheShut) {
+// Whole frames only, as many as are queued in one send, in order.
+TEST(PipeConnectionTest, TheQueueDrainsInOrderBeforeTheShut) {
     NetEventLoop loop;
     RecordingClient client;
     auto* connection = new PipeConnection;
@@ -37,10 +38,15 @@ TEST(PipeConnectionTest, EveryMessageIsOneSendAndTheQueueDrainsBeforeTheShut) {
     connection->Send(Report(4));
     const std::shared_ptr<SentBlocks> blocks = connection->sent;
     ASSERT_TRUE(loop.PumpUntil([&] { return client.disconnects == 1; }));
-    const std::vector<std::vector<uint8_t>> sent = blocks->Get();
-    ASSERT_EQ(sent.size(), 3u);
-    for (size_t i = 0; i < sent.size(); ++i)
-        EXPECT_EQ(sent[i], FrameOf(*Report(static_cast<int32_t>(i + 1))));
+    std::vector<uint8_t> sent;
+    for (const std::vector<uint8_t>& block : blocks->Get())
+        sent.insert(sent.end(), block.begin(), block.end());
+    std::vector<uint8_t> frames;
+    for (const int32_t time : {1, 2, 3}) {
+        const std::vector<uint8_t> frame = FrameOf(*Report(time));
+        frames.insert(frames.end(), frame.begin(), frame.end());
+    }
+    EXPECT_EQ(sent, frames);
 }
 
 TEST_F(PipeClientTest, ADisconnectWithNothingSentShutsAtOnce) {

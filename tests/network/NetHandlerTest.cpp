@@ -130,7 +130,10 @@ TEST(NetServerTest, DestroyingAServerDisconnectsInOrderAndDropsItsPendingAccepts
         PostNetEvent(new NetServerAcceptConnectionEvent(&server, new ServerPipe(deleted)));
     }
     ASSERT_TRUE(loop.PumpUntil([&] { return deleted == 2; }));
-    EXPECT_EQ(sent->Get().size(), 3u);
+    size_t bytes = 0;
+    for (const std::vector<uint8_t>& block : sent->Get())
+        bytes += block.size();
+    EXPECT_EQ(bytes, 3 * FrameOf(NetTestBareMessage()).size());
 }
 
 } // namespace
