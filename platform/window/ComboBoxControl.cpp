@@ -257,9 +257,9 @@ void CreateList(HWND combo, const CREATESTRUCT& create) {
     const DWORD sort = (create.style & CBS_SORT) ? LBS_SORT : 0;
     const DWORD ownerDrawn = (create.style & CBS_OWNERDRAWVARIABLE) ? LBS_OWNERDRAWVARIABLE : 0;
     HWND owner = GetAncestor(combo, GA_ROOT);
-    state.list =
-        CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER | WS_VSCROLL | sort | ownerDrawn, 0,
-                       0, 0, 0, owner ? owner : combo, nullptr, nullptr, nullptr);
+    state.list = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "",
+                                WS_POPUP | WS_BORDER | WS_VSCROLL | sort | ownerDrawn, 0, 0, 0, 0,
+                                owner ? owner : combo, nullptr, nullptr, nullptr);
     SetWindowLongPtr(state.list, kComboIndex, reinterpret_cast<LONG_PTR>(combo));
     ServeComboBox(state.list, combo);
 }

@@ -85,8 +85,13 @@ RECT RowRect(HWND window, int index) {
 
 // The frame's bar shows while not every row fits.
 void ShowListViewBar(HWND window, const ListViewState& state) {
-    const SCROLLINFO bar{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, RowCount(state) - 1,
-                         static_cast<UINT>(VisibleListViewRows(window)), state.top, 0};
+    const SCROLLINFO bar{sizeof(SCROLLINFO),
+                         SIF_RANGE | SIF_PAGE | SIF_POS,
+                         0,
+                         RowCount(state) - 1,
+                         static_cast<UINT>(VisibleListViewRows(window)),
+                         state.top,
+                         0};
     SetScrollInfo(window, SB_VERT, &bar, TRUE);
 }
 

@@ -374,8 +374,8 @@ TEST_F(FileDialogTest, TheLastOfManyFilesScrollsIntoViewAndIsPickedByAClick) {
         driver.Then([&](HWND dialog) {
             HWND list = GetDlgItem(dialog, lst1);
             barShown = (GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) != 0;
-            const auto lastIndex = static_cast<int>(
-                SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(last.c_str())));
+            const auto lastIndex = static_cast<int>(SendMessage(
+                list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(last.c_str())));
             scroll(list);
             ClickRow(dialog, lastIndex - static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0)));
             picked = ModalDialogDriver::ItemText(dialog, edt1);
