@@ -105,34 +105,8 @@ void SetTop(HWND window, int top) {
 
 // WM_VSCROLL from the frame's bar.
 void ScrollListView(HWND window, WPARAM request) {
-    const int top = StateOf(window).top;
-    const int page = VisibleListViewRows(window);
-    switch (LOWORD(request)) {
-    case SB_LINEUP:
-        SetTop(window, top - 1);
-        break;
-    case SB_LINEDOWN:
-        SetTop(window, top + 1);
-        break;
-    case SB_PAGEUP:
-        SetTop(window, top - page);
-        break;
-    case SB_PAGEDOWN:
-        SetTop(window, top + page);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        SetTop(window, HIWORD(request));
-        break;
-    case SB_TOP:
-        SetTop(window, 0);
-        break;
-    case SB_BOTTOM:
-        SetTop(window, RowCount(StateOf(window)));
-        break;
-    default:
-        break;
-    }
+    const ListViewState& state = StateOf(window);
+    SetTop(window, RequestedTopRow(request, state.top, VisibleListViewRows(window), RowCount(state)));
 }
 
 void EnsureVisible(HWND window, int index) {
