@@ -121,9 +121,22 @@ void RunUntilDialog::PostNcDestroy() {
 
 void RunUntilDialog::DoDataExchange(CDataExchange* exchange) {
     const bool loading = !exchange->m_bSaveAndValidate;
-    m_writingField = loading;
+    if (!loading) {
+        ExchangeDateTimeField(exchange, kTimeField, m_target, m_valid);
+        return;
+    }
+    // The clock refreshes the field while the player may be about to type in it: the selection the
+    // player has (the whole text, as the dialog gives it, or a caret) outlives the new text, so that
+    // the first key replaces the time shown rather than landing in front of it.
+    HWND field = exchange->PrepareCtrl(kTimeField);
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessage(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const bool wholeSelected = start == 0 && end == static_cast<DWORD>(::GetWindowTextLength(field));
+    m_writingField = true;
     ExchangeDateTimeField(exchange, kTimeField, m_target, m_valid);
     m_writingField = false;
+    ::SendMessage(field, EM_SETSEL, start, wholeSelected ? -1 : static_cast<LPARAM>(end));
 }
 
 void RunUntilDialog::ShowTarget() {

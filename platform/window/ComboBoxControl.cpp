@@ -243,7 +243,8 @@ void PaintComboBox(HWND combo) {
 }
 
 // The usual resource form gives the combo box WS_VSCROLL: the bar belongs to its open list, not to
-// the field. Taken off before the frame is laid out, so the field keeps its whole width.
+// the field. Taken off before the frame is laid out, so the field keeps its whole width. The open list
+// has its bar with or without the style: a list that holds more items than it shows must scroll.
 void GiveBarToList(HWND combo) {
     const auto style = static_cast<DWORD>(GetWindowLong(combo, GWL_STYLE));
     if (style & WS_VSCROLL)
@@ -254,12 +255,11 @@ void CreateList(HWND combo, const CREATESTRUCT& create) {
     ComboState& state = StateOf(combo);
     state.dropHeight = create.cy;
     const DWORD sort = (create.style & CBS_SORT) ? LBS_SORT : 0;
-    const DWORD bar = create.style & WS_VSCROLL;
     const DWORD ownerDrawn = (create.style & CBS_OWNERDRAWVARIABLE) ? LBS_OWNERDRAWVARIABLE : 0;
     HWND owner = GetAncestor(combo, GA_ROOT);
-    state.list =
-        CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER | sort | bar | ownerDrawn, 0,
-                       0, 0, 0, owner ? owner : combo, nullptr, nullptr, nullptr);
+    state.list = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "",
+                                WS_POPUP | WS_BORDER | WS_VSCROLL | sort | ownerDrawn, 0, 0, 0, 0,
+                                owner ? owner : combo, nullptr, nullptr, nullptr);
     SetWindowLongPtr(state.list, kComboIndex, reinterpret_cast<LONG_PTR>(combo));
     ServeComboBox(state.list, combo);
 }

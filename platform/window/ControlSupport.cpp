@@ -11,6 +11,28 @@ void NotifyParent(HWND control, WORD code) {
                 reinterpret_cast<LPARAM>(control));
 }
 
+int RequestedTopRow(WPARAM request, int top, int page, int count) {
+    switch (LOWORD(request)) {
+    case SB_LINEUP:
+        return top - 1;
+    case SB_LINEDOWN:
+        return top + 1;
+    case SB_PAGEUP:
+        return top - page;
+    case SB_PAGEDOWN:
+        return top + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return HIWORD(request);
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return count;
+    default:
+        return top;
+    }
+}
+
 HFONT ControlFont(HFONT font) {
     return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }

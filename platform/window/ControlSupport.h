@@ -79,6 +79,10 @@ std::optional<LRESULT> HandleTextPaintMessage(HWND window, UINT message, WPARAM 
 // WM_COMMAND to the parent with the control's id and the code.
 void NotifyParent(HWND control, WORD code);
 
+// The first row a list's WM_VSCROLL request asks to show, from the first row shown now, the rows a
+// page holds and the row count; the caller keeps it within the list.
+int RequestedTopRow(WPARAM request, int top, int page, int count);
+
 // The font WM_SETFONT gave, else the system font.
 HFONT ControlFont(HFONT font);
 

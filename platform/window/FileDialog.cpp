@@ -59,7 +59,7 @@ platform::DialogTemplate FileDialogTemplate(const std::string& caption, bool sav
                                              .cy = 12},
                                             {.id = lst1,
                                              .className = "ListBox",
-                                             .style = kTabStop | WS_BORDER | LBS_NOTIFY,
+                                             .style = kTabStop | WS_BORDER | WS_VSCROLL | LBS_NOTIFY,
                                              .x = 7,
                                              .y = 21,
                                              .cx = 248,

@@ -213,33 +213,7 @@ void ShowSelection(HWND window, ListBoxState& state) {
 // WM_VSCROLL from the list's own bar.
 void Scroll(HWND window, WPARAM request) {
     ListBoxState& state = ControlState<ListBoxState>(window);
-    const int rows = VisibleRows(window);
-    switch (LOWORD(request)) {
-    case SB_LINEUP:
-        SetTop(window, state, state.top - 1);
-        break;
-    case SB_LINEDOWN:
-        SetTop(window, state, state.top + 1);
-        break;
-    case SB_PAGEUP:
-        SetTop(window, state, state.top - rows);
-        break;
-    case SB_PAGEDOWN:
-        SetTop(window, state, state.top + rows);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        SetTop(window, state, HIWORD(request));
-        break;
-    case SB_TOP:
-        SetTop(window, state, 0);
-        break;
-    case SB_BOTTOM:
-        SetTop(window, state, Count(state));
-        break;
-    default:
-        break;
-    }
+    SetTop(window, state, RequestedTopRow(request, state.top, VisibleRows(window), Count(state)));
 }
 
 void Select(HWND window, int index, bool notify) {

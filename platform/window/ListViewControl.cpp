@@ -36,6 +36,10 @@ struct ListViewState : ControlBase {
     int top = 0;
 };
 
+bool ListViewHasBar(HWND window) {
+    return !(GetWindowLong(window, GWL_STYLE) & LVS_NOSCROLL);
+}
+
 ListViewState& StateOf(HWND window) {
     return ControlState<ListViewState>(window);
 }
@@ -79,10 +83,30 @@ RECT RowRect(HWND window, int index) {
     return RECT{client.left, top, client.right, top + RowHeight(window)};
 }
 
+// The frame's bar shows while not every row fits.
+void ShowListViewBar(HWND window, const ListViewState& state) {
+    const SCROLLINFO bar{sizeof(SCROLLINFO),
+                         SIF_RANGE | SIF_PAGE | SIF_POS,
+                         0,
+                         RowCount(state) - 1,
+                         static_cast<UINT>(VisibleListViewRows(window)),
+                         state.top,
+                         0};
+    SetScrollInfo(window, SB_VERT, &bar, TRUE);
+}
+
 void SetTop(HWND window, int top) {
     ListViewState& state = StateOf(window);
     state.top = std::clamp(top, 0, std::max(0, RowCount(state) - VisibleListViewRows(window)));
     InvalidateRect(window, nullptr, TRUE);
+    if (ListViewHasBar(window))
+        ShowListViewBar(window, state);
+}
+
+// WM_VSCROLL from the frame's bar.
+void ScrollListView(HWND window, WPARAM request) {
+    const ListViewState& state = StateOf(window);
+    SetTop(window, RequestedTopRow(request, state.top, VisibleListViewRows(window), RowCount(state)));
 }
 
 void EnsureVisible(HWND window, int index) {
@@ -265,7 +289,7 @@ LRESULT InsertItem(HWND window, const LVITEM* item) {
     if (item->mask & LVIF_STATE)
         row.state = item->state & item->stateMask;
     state.rows.insert(state.rows.begin() + index, std::move(row));
-    InvalidateRect(window, nullptr, TRUE);
+    SetTop(window, state.top);
     return index;
 }
 
@@ -468,12 +492,19 @@ void ListViewKeyDown(HWND window, WPARAM key) {
     const ListViewState& state = StateOf(window);
     const LRESULT focused = NextItem(state, static_cast<WPARAM>(-1), LVNI_FOCUSED);
     const int current = static_cast<int>(focused);
+    const int page = VisibleListViewRows(window);
     switch (static_cast<int>(key)) {
     case VK_UP:
         SelectOnly(window, std::max(0, current - 1));
         break;
     case VK_DOWN:
         SelectOnly(window, std::min(RowCount(state) - 1, current + 1));
+        break;
+    case VK_PRIOR:
+        SelectOnly(window, RowCount(state) > 0 ? std::max(0, current - page) : -1);
+        break;
+    case VK_NEXT:
+        SelectOnly(window, std::min(RowCount(state) - 1, current + page));
         break;
     case VK_HOME:
         SelectOnly(window, RowCount(state) > 0 ? 0 : -1);
@@ -509,6 +540,9 @@ LRESULT ListViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_MOUSEWHEEL:
         SetTop(window, StateOf(window).top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelRows);
+        return 0;
+    case WM_VSCROLL:
+        ScrollListView(window, wParam);
         return 0;
     case WM_SIZE:
         SetTop(window, StateOf(window).top);

@@ -87,6 +87,8 @@ bool MessageRetrieval::Peek(MSG& message, const MessageFilter& filter, bool remo
             Screen::Instance().ComposeIfDirty();
         return false;
     }
+    if (IsInterfaceThread())
+        Screen::Instance().ComposeIfDirtyAndDue();
     Stamp(*next);
     HookChain& hooks = HookChain::Instance();
     if (hooks.HasHooks(WH_GETMESSAGE))

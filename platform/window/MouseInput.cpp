@@ -129,6 +129,17 @@ std::pair<Window*, int> MouseInput::HitTest(POINT screen) {
     return {nullptr, HTNOWHERE};
 }
 
+// The wheel turns what is under the pointer, as a player expects of a list in a dialog whose focus is
+// elsewhere, when that lies in the active window; otherwise it goes to the focus.
+Window* MouseInput::WheelTarget(POINT screen) {
+    Activation& activation = Activation::Instance();
+    const auto [under, hitTest] = HitTest(screen);
+    if (under && hitTest != HTERROR && hitTest != HTNOWHERE && !under->IsGone() &&
+        under->threadId == GetCurrentThreadId() && &under->TopLevel() == activation.Active())
+        return under;
+    return activation.Focus() ? activation.Focus() : activation.Active();
+}
+
 bool MouseInput::IsDoubleClick(const QueuedInput& input, Window& target, bool client) const {
     if (client && !(target.windowClass && (target.windowClass->Style() & CS_DBLCLKS)))
         return false;
@@ -181,8 +192,7 @@ void MouseInput::Convert(const QueuedInput& input, std::deque<PendingInput>& rea
         return;
     }
     if (event.kind == Kind::Wheel) {
-        Activation& activation = Activation::Instance();
-        Window* target = activation.Focus() ? activation.Focus() : activation.Active();
+        Window* target = WheelTarget(event.point);
         if (!target)
             return;
         MSG message = base;

@@ -29,6 +29,8 @@ public:
     // The window under a screen point and its WM_NCHITTEST answer: HTERROR for a disabled window,
     // HTNOWHERE with no window.
     std::pair<Window*, int> HitTest(POINT screen);
+    // Where a turn of the wheel at the screen point goes.
+    Window* WheelTarget(POINT screen);
     // The deepest visible window at the point, skipping the windows passed over; a disabled child
     // window gives its parent.
     Window* WindowAt(POINT screen, const std::vector<const Window*>& passed) const;

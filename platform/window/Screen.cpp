@@ -17,6 +17,9 @@ namespace user {
 
 namespace {
 
+// About one frame of a 60 Hz display: presentation time only, never a decision of the program.
+constexpr auto kFrameTime = std::chrono::milliseconds(16);
+
 std::shared_ptr<gdi::BitmapObject> MakeBitmap(int width, int height, int bitsPerPixel) {
     const auto layout = gdi::SurfaceLayout::Make(std::max(1, width), std::max(1, height), bitsPerPixel,
                                                  gdi::kDeviceRowAlignment, true);
@@ -161,15 +164,21 @@ std::optional<RECT> Screen::CopyChangedRows(const gdi::Surface& from) {
     return changed;
 }
 
+bool Screen::FrameTimePassed() const {
+    return !m_lastComposed || std::chrono::steady_clock::now() - *m_lastComposed >= kFrameTime;
+}
+
 void Screen::PresentChanges(Pace pace) {
-    // About one frame of a 60 Hz display: presentation time only, never a decision of the program.
-    constexpr auto kFrameTime = std::chrono::milliseconds(16);
     if (!IsInterfaceThread())
         return;
-    const auto now = std::chrono::steady_clock::now();
-    if (pace == Pace::Limited && m_lastComposed && now - *m_lastComposed < kFrameTime)
+    if (pace == Pace::Limited && !FrameTimePassed())
         return;
     Compose();
+}
+
+void Screen::ComposeIfDirtyAndDue() {
+    if ((m_dirty || m_openDcs > 0) && FrameTimePassed())
+        ComposeIfDirty();
 }
 
 void Screen::Compose() {

@@ -36,6 +36,10 @@ public:
     // Also gives the desktop the caption and icon of the program's main window: the active window, or
     // the last of the owners it has.
     void ComposeIfDirty();
+    // The same while the interface thread still has work, once a frame time: a thread that never
+    // runs out of work (a window that paints again and again, a stream of posted messages) still
+    // shows what it has drawn.
+    void ComposeIfDirtyAndDue();
     void Compose();
     // On the interface thread: composes now (Pace::Limited: unless the last composition was less than
     // a frame time ago); elsewhere nothing, the interface thread composes when it runs out of work.
@@ -47,6 +51,7 @@ public:
 
 private:
     Screen() = default;
+    bool FrameTimePassed() const;
     void MakeFramebuffer();
     void ComposeInto(const gdi::Surface& target);
     // The rows that differ, copied into the framebuffer; nothing when none do.

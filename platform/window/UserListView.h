@@ -8,7 +8,8 @@
 // 32-bit data and the states LVIS_SELECTED and LVIS_FOCUSED. A press on an item selects it alone
 // (LVS_SINGLESEL or not: there is no extended selection) and gives it the focus, notifying the parent
 // with WM_NOTIFY: LVN_ITEMCHANGED for each item whose state changed, then NM_CLICK. The arrow keys,
-// Home and End move the selection; the wheel scrolls three rows. Texts are clipped to their columns.
+// Page Up, Page Down, Home and End move the selection; the wheel scrolls three rows; a vertical bar in
+// the frame shows while not every row fits, unless LVS_NOSCROLL. Texts are clipped to their columns.
 
 #include "platform/window/UserMessages.h"
 #include "platform/window/UserTypes.h"
@@ -25,6 +26,7 @@ constexpr UINT NM_CLICK = static_cast<UINT>(-2);
 constexpr DWORD LVS_REPORT = 0x0001;
 constexpr DWORD LVS_SINGLESEL = 0x0004;
 constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+constexpr DWORD LVS_NOSCROLL = 0x2000;
 constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
 constexpr DWORD LVS_NOSORTHEADER = 0x8000;
 

@@ -246,6 +246,24 @@ TEST_F(RunUntilDialogTest, AProcessedMinutePullsAPastTargetUpUnlessThePlayerType
     EXPECT_EQ(FieldText(dialog), typed);
 }
 
+// The dialog opens with the field's time selected, ready to be typed over; a minute processed before
+// the first key refreshes the time but keeps it selected, so the typed time replaces it whole.
+TEST_F(RunUntilDialogTest, ATimeTypedAfterTheClockMovedReplacesTheFieldAndCanBeRun) {
+    RunUntilDialog& dialog = OpenDialog();
+    const KSDateTime start = Now();
+    ASSERT_EQ(GetFocus(), dialog.GetDlgItem(RunUntilDialog::kTimeField)->m_hWnd);
+    ScenScenario::Get()->SetCurrentTime(start + KSDuration(1));
+    Document().Notify(RunUntilDialog::kMinuteProcessed, nullptr);
+    ASSERT_EQ(FieldText(dialog), (start + KSDuration(1)).GetText());
+    const KSDateTime later = start + KSDuration(75);
+    InputInjector::TypeText(later.GetText());
+    Pump();
+    EXPECT_EQ(FieldText(dialog), later.GetText());
+    EXPECT_TRUE(dialog.IsValid());
+    EXPECT_EQ(dialog.GetTarget(), later);
+    EXPECT_TRUE(Enabled(dialog, IDOK));
+}
+
 // Run Now starts the fast run and keeps the dialog; OK closes it and runs to its time.
 TEST_F(RunUntilDialogTest, RunNowKeepsTheDialogAndOkClosesIt) {
     RunUntilDialog& dialog = OpenDialog();

@@ -193,37 +193,49 @@ TEST_F(ComboBoxTest, ShowDropDownAndLosingTheFocusClose) {
 }
 
 // The usual resource form gives the combo box WS_VSCROLL: the field keeps its whole width (its arrow
-// button opens the list) and the open list carries the bar.
-TEST_F(ComboBoxTest, AScrollBarStyleGoesToTheOpenList) {
-    HWND scrolled = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL,
-                                   200, 10, 150, 80, parent, nullptr, nullptr, nullptr);
-    for (int index = 0; index < 20; ++index)
-        SendMessage(scrolled, CB_ADDSTRING, 0,
-                    reinterpret_cast<LPARAM>(("Unit " + std::to_string(index)).c_str()));
-    Pump();
-    RECT rect{};
-    GetWindowRect(scrolled, &rect);
-    RECT client{};
-    GetClientRect(scrolled, &client);
-    EXPECT_EQ(client.right, rect.right - rect.left);
-    EXPECT_FALSE(GetWindowLong(scrolled, GWL_STYLE) & WS_VSCROLL);
-    Click(POINT{rect.right - 6, (rect.top + rect.bottom) / 2});
-    ASSERT_TRUE(SendMessage(scrolled, CB_GETDROPPEDSTATE, 0, 0)) << "the arrow button opens the list";
+// button opens the list) and the open list carries the bar. Without the style the open list scrolls
+// all the same, or its last items could never be picked with the mouse.
+TEST_F(ComboBoxTest, TheOpenListScrollsWithOrWithoutTheScrollBarStyle) {
+    for (const DWORD bar : {WS_VSCROLL, DWORD{0}}) {
+        HWND scrolled = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | bar, 200,
+                                       10, 150, 80, parent, nullptr, nullptr, nullptr);
+        for (int index = 0; index < 20; ++index)
+            SendMessage(scrolled, CB_ADDSTRING, 0,
+                        reinterpret_cast<LPARAM>(("Unit " + std::to_string(index)).c_str()));
+        Pump();
+        RECT rect{};
+        GetWindowRect(scrolled, &rect);
+        RECT client{};
+        GetClientRect(scrolled, &client);
+        EXPECT_EQ(client.right, rect.right - rect.left) << bar;
+        EXPECT_FALSE(GetWindowLong(scrolled, GWL_STYLE) & WS_VSCROLL) << bar;
+        Click(POINT{rect.right - 6, (rect.top + rect.bottom) / 2});
+        ASSERT_TRUE(SendMessage(scrolled, CB_GETDROPPEDSTATE, 0, 0)) << "the arrow button opens the list";
 
-    HWND list = GetCapture();
-    ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
-    RECT listRect{};
-    GetWindowRect(list, &listRect);
-    // The list's down arrow scrolls it and leaves it open.
-    Click(POINT{listRect.right - 8, listRect.bottom - 8});
-    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
-    EXPECT_TRUE(SendMessage(scrolled, CB_GETDROPPEDSTATE, 0, 0));
-    // So does the wheel.
-    InputInjector::TurnWheel(POINT{listRect.left + 10, listRect.top + 10}, -1);
-    Pump();
-    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 4);
-    SendMessage(scrolled, CB_SHOWDROPDOWN, FALSE, 0);
+        HWND list = GetCapture();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) << bar;
+        RECT listRect{};
+        GetWindowRect(list, &listRect);
+        // The list's down arrow scrolls it and leaves it open.
+        Click(POINT{listRect.right - 8, listRect.bottom - 8});
+        EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1) << bar;
+        EXPECT_TRUE(SendMessage(scrolled, CB_GETDROPPEDSTATE, 0, 0));
+        // So does the wheel.
+        InputInjector::TurnWheel(POINT{listRect.left + 10, listRect.top + 10}, -1);
+        Pump();
+        EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 4) << bar;
+        // The last item, scrolled into view, is picked by a click on its row.
+        InputInjector::TurnWheel(POINT{listRect.left + 10, listRect.top + 10}, -10);
+        Pump();
+        const auto row = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+        POINT last{10, static_cast<int>(19 - SendMessage(list, LB_GETTOPINDEX, 0, 0)) * row + row / 2};
+        ClientToScreen(list, &last);
+        Click(last);
+        EXPECT_EQ(SendMessage(scrolled, CB_GETCURSEL, 0, 0), 19) << bar;
+        DestroyWindow(scrolled);
+        Pump();
+    }
 }
 
 TEST_F(ComboBoxTest, TypedLettersPickAnItem) {

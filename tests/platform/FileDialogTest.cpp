@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,59 @@ TEST_F(FileDialogTest, BadRequestsFailWithTheirReason) {
     WORD needed = 0;
     std::memcpy(&needed, file, sizeof needed);
     EXPECT_EQ(needed, InFolder("beta.crm").size() + 1);
+}
+
+// More files than the list shows: its bar, the wheel or the keys bring the last into view, where a
+// click picks it.
+TEST_F(FileDialogTest, TheLastOfManyFilesScrollsIntoViewAndIsPickedByAClick) {
+    for (int folderIndex = 1; folderIndex <= 8; ++folderIndex)
+        std::filesystem::create_directory(folder.Path() / ("Folder " + std::to_string(folderIndex)));
+    for (int game = 1; game <= 12; ++game)
+        Touch(folder.Path() / ("Game " + std::string(game < 10 ? "0" : "") + std::to_string(game) + ".crs"));
+    const std::string last = "Game 12.crs";
+    const auto scrollByBar = [](HWND list) {
+        RECT frame{};
+        GetWindowRect(list, &frame);
+        for (int press = 0; press < 20; ++press)
+            InputInjector::Click(POINT{frame.right - 8, frame.bottom - 8});
+        Settle();
+    };
+    const auto scrollByWheel = [](HWND list) {
+        RECT frame{};
+        GetWindowRect(list, &frame);
+        InputInjector::TurnWheel(POINT{frame.left + 20, frame.top + 20}, -10);
+        Settle();
+    };
+    const auto scrollByKeys = [](HWND list) {
+        SetFocus(list);
+        InputInjector::PressKey(VK_NEXT);
+        InputInjector::PressKey(VK_END);
+        Settle();
+    };
+    const struct {
+        const char* way;
+        std::function<void(HWND)> scroll;
+    } ways[] = {{"bar", scrollByBar}, {"wheel", scrollByWheel}, {"keys", scrollByKeys}};
+    for (const auto& [way, scroll] : ways) {
+        OPENFILENAME ofn = Request();
+        ofn.nFilterIndex = 2;
+        file[0] = '\0';
+        bool barShown = false;
+        std::string picked;
+        driver.Then([&](HWND dialog) {
+            HWND list = GetDlgItem(dialog, lst1);
+            barShown = (GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) != 0;
+            const auto lastIndex = static_cast<int>(SendMessage(
+                list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(last.c_str())));
+            scroll(list);
+            ClickRow(dialog, lastIndex - static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0)));
+            picked = ModalDialogDriver::ItemText(dialog, edt1);
+            ModalDialogDriver::ClickItem(dialog, picked == last ? IDOK : IDCANCEL);
+        });
+        ASSERT_TRUE(GetOpenFileName(&ofn)) << way << ": picked " << picked;
+        EXPECT_TRUE(barShown) << way;
+        EXPECT_EQ(std::string(file), InFolder(last)) << way;
+    }
 }
 
 TEST_F(FileDialogTest, OpenDialogScreenshot) {

@@ -380,17 +380,28 @@ TEST_F(InputTest, TheMouseHookSeesClientAndFrameMoves) {
     EXPECT_EQ(moveHookCalls[1].second.y, 15);
 }
 
-TEST_F(InputTest, TheWheelGoesToTheFocusWindowAndUpToItsParent) {
+// The wheel turns the window under the pointer in the active window, and goes up to its parents
+// from there; away from the active window it goes to the focus.
+TEST_F(InputTest, TheWheelGoesToTheWindowUnderThePointerOrElseTheFocusAndUpToItsParent) {
     const HWND window = MakeWindow(RECT{0, 0, 200, 200});
     const HWND child = Create(kChild, RECT{10, 10, 50, 50}, window);
-    SetFocus(child);
-    InputInjector::TurnWheel(POINT{150, 160}, -1);
+    const HWND focused = Create(kChild, RECT{100, 10, 150, 50}, window);
+    SetFocus(focused);
+    InputInjector::TurnWheel(POINT{30, 30}, -1);
     Pump();
     ASSERT_EQ(Logged(child, WM_MOUSEWHEEL).size(), 1u);
     const LoggedMessage wheel = Logged(child, WM_MOUSEWHEEL).front();
     EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel.wParam), -WHEEL_DELTA);
-    EXPECT_EQ(wheel.lParam, MAKELPARAM(150, 160));
+    EXPECT_EQ(wheel.lParam, MAKELPARAM(30, 30));
     EXPECT_EQ(Logged(window, WM_MOUSEWHEEL).size(), 1u);
+    EXPECT_TRUE(Logged(focused, WM_MOUSEWHEEL).empty());
+
+    ClearLog();
+    InputInjector::TurnWheel(POINT{400, 400}, 1);
+    Pump();
+    EXPECT_EQ(Logged(focused, WM_MOUSEWHEEL).size(), 1u) << "off the window: the focus";
+    EXPECT_EQ(Logged(window, WM_MOUSEWHEEL).size(), 1u);
+    EXPECT_TRUE(Logged(child, WM_MOUSEWHEEL).empty());
 }
 
 TEST_F(InputTest, FocusAndActivationMessagesComeInThePlatformsOrder) {

@@ -157,4 +157,39 @@ TEST_F(ListViewTest, TheViewScrollsToShowTheSelection) {
     EXPECT_EQ(list.SendMessage(LVM_GETTOPINDEX), top - 3);
 }
 
+// A vertical bar shows in the frame while not every row fits; its arrows and Page Down scroll, and the
+// last row, scrolled into view, is picked by a click.
+TEST_F(ListViewTest, AScrollBarShowsWhileRowsAreHiddenAndScrollsToTheLastRow) {
+    const auto hasBar = [this] { return (list.GetStyle() & WS_VSCROLL) != 0; };
+    EXPECT_FALSE(hasBar()) << "three rows fit";
+    for (int row = 3; row < 30; ++row)
+        list.InsertItem(row, ("Line " + std::to_string(row)).c_str());
+    Pump();
+    ASSERT_TRUE(hasBar());
+    RECT frame{};
+    list.GetWindowRect(&frame);
+    // The down arrow: the bar's bottom square.
+    InputInjector::Click(POINT{frame.right - 8, frame.bottom - 8});
+    Pump();
+    EXPECT_EQ(list.SendMessage(LVM_GETTOPINDEX), 1);
+    EXPECT_EQ(GetScrollPos(list.GetSafeHwnd(), SB_VERT), 1);
+    list.SetFocus();
+    for (int press = 0; press < 10; ++press)
+        InputInjector::PressKey(VK_NEXT);
+    Pump();
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 29) << "Page Down stops at the last row";
+    InputInjector::PressKey(VK_PRIOR);
+    Pump();
+    EXPECT_LT(list.GetNextItem(-1, LVNI_FOCUSED), 29);
+    InputInjector::TurnWheel(Cell(list.GetNextItem(-1, LVNI_FOCUSED), 20), -10);
+    Pump();
+    InputInjector::Click(Cell(29, 20));
+    Pump();
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 29);
+    while (list.GetItemCount() > 3)
+        list.DeleteItem(list.GetItemCount() - 1);
+    Pump();
+    EXPECT_FALSE(hasBar()) << "all fit again";
+}
+
 } // namespace

@@ -101,6 +101,36 @@ TEST_F(PaintTest, PaintingOutsideTheMessageLoopReachesTheScreen) {
     EXPECT_EQ(WindowFromDC(dc), nullptr);
 }
 
+// A window that asks to be painted again from every paint (an animation that runs at the rate the
+// paints come) never lets the thread run out of work; what it draws shows all the same, a frame at a
+// time.
+TEST_F(PaintTest, AWindowThatPaintsWithoutEndStillReachesTheScreen) {
+    const HWND window = Coloured(kRedClass, kPopup, RECT{100, 100, 300, 250});
+    Pump();
+    int paints = 0;
+    Handle(window, WM_PAINT, [&paints](HWND painted, WPARAM, LPARAM) {
+        PAINTSTRUCT paint{};
+        const HDC dc = BeginPaint(painted, &paint);
+        FillClient(dc, painted, ++paints % 2 ? kBlue : kGreen);
+        EndPaint(painted, &paint);
+        InvalidateRect(painted, nullptr, FALSE);
+        return LRESULT{0};
+    });
+    InvalidateRect(window, nullptr, FALSE);
+    const int presented = session.Backend().PresentCount();
+    const auto start = std::chrono::steady_clock::now();
+    MSG message{};
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(100) &&
+           PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&message);
+    EXPECT_GT(paints, 2);
+    EXPECT_GT(session.Backend().PresentCount(), presented);
+    const COLORREF shown = ScreenCapture::PresentedPixel(150, 150);
+    EXPECT_TRUE(shown == kBlue || shown == kGreen) << std::hex << shown;
+    StopHandling(window, WM_PAINT);
+    Pump();
+}
+
 TEST_F(PaintTest, PaintingReachesOnlyTheUpdateRegion) {
     const HWND window = Coloured(kRedClass, kPopup, RECT{0, 0, 100, 100});
     Pump();
