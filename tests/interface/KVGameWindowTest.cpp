@@ -1,4 +1,6 @@
 #include "interface/KVGameWindow.h"
+#include "data/map/Map.h"
+#include "interface/OpeningView.h"
 
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
@@ -146,6 +148,19 @@ TEST_F(KVGameWindowTest, TheSideBarAndTheViewShareTheWindowAndThePictureShowsThe
     window->GetGameView()->SetZoomShift(3);
     Pump();
     EXPECT_TRUE(platform::test::ScreenCapture::SaveScreen((Screenshots() / "game_window.png").string()));
+}
+
+// A new game opens on the player's own forces, at the widest zoom at which the map fills the view.
+TEST_F(KVGameWindowTest, TheViewOpensOnTheOwnForcesWithTheMapFillingIt) {
+    Win32GameView& view = *window->GetGameView();
+    const KSSize<int32_t> size(1024 - 210, 768);
+    EXPECT_EQ(view.GetZoomShift(), OpeningView::FillingZoomShift(view.GetMap()->GetSize(), size));
+    EXPECT_LT(view.GetZoomShift(), 6);
+    const KSPoint<int32_t> centre = OpeningView::ForcesCentre(*Document().GetLocalSide());
+    const CPoint shown = view.MapToClient(centre);
+    EXPECT_TRUE(CRect(0, 0, size.GetCX(), size.GetCY()).PtInRect(shown)) << shown.x << "," << shown.y;
+    EXPECT_TRUE(
+        platform::test::ScreenCapture::SaveScreen((Screenshots() / "game_window_opening.png").string()));
 }
 
 TEST_F(KVGameWindowTest, OrdersGoOnce500MillisecondsAfterTheLastChangeAndATickWithoutChangeSendsNothing) {
