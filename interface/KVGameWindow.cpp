@@ -9,6 +9,7 @@
 #include "game/Win32GameDocument.h"
 #include "interface/KVEndGameConfirmationDialog.h"
 #include "interface/KVSurrenderDialog.h"
+#include "interface/OpeningView.h"
 #include "interface/RunUntilDialog.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
@@ -324,6 +325,10 @@ void KVGameWindow::OnSize(UINT, int cx, int cy) {
         if (ProfileStore* settings = ProfileStore::Current())
             ViewOptionsStore::Read(*settings, *m_gameView);
         m_gameView->ClampScroll();
+    }
+    if (!m_openingShown && m_document && cx > kSideBarWidth && cy > 0) {
+        m_openingShown = true;
+        OpeningView::Place(*m_gameView, *m_document, {cx - kSideBarWidth, cy});
     }
 }
 

@@ -113,5 +113,7 @@ private:
     KVSideBar* m_sideBar = nullptr;
     Win32GameView* m_gameView = nullptr;
     bool m_viewPlaced = false;
+    // Whether the view has been opened on the player's forces, once it had a size.
+    bool m_openingShown = false;
     bool m_ordersPending = false;
 };

@@ -209,13 +209,28 @@ void ToolSelections::SetPathDisplay(const std::vector<KSPoint<int32_t>>& points,
 }
 
 bool ToolSelections::CanCreateTask() const {
+    return TaskRefusal().empty();
+}
+
+// A headquarters moves with its units: ordered together with units that move on their own (Shift and
+// Down adds a level of them a press), the order goes to the headquarters and its whole formation.
+std::string ToolSelections::TaskRefusal() const {
     ToolModelLock model;
     GameDocument* game = ToolModelLock::GetGame();
-    if (game == nullptr || !game->CanGiveOrders() || !HasSelection(4)) {
-        return false;
+    if (game == nullptr || !game->CanGiveOrders()) {
+        return "Orders cannot be given now.";
     }
-    return std::any_of(m_forces.begin(), m_forces.end(),
-                       [](const ToolSelectedHandle& held) { return CanMoveOnItsOwn(*held); });
+    if (!HasSelection(4)) {
+        return "Select one of your own units to give it an order.";
+    }
+    if (std::any_of(m_forces.begin(), m_forces.end(),
+                    [](const ToolSelectedHandle& held) { return CanMoveOnItsOwn(*held); })) {
+        return {};
+    }
+    const auto* first = dynamic_cast<const ToolSelectedForce*>(m_forces.front().Get());
+    const std::string name = first ? first->GetForce()->GetForce().GetShortName() : "This unit";
+    return name + " moves only with its units: Shift+Down adds them, a level a press; the order goes "
+                  "to them all.";
 }
 
 KSRect<int32_t> ToolSelections::Widen(const KSRect<int32_t>& rect, int32_t zoomShift) {

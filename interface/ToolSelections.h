@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ToolPathDisplay;
@@ -79,6 +80,8 @@ public:
     // Whether a new task may be placed now: the local player may give orders and own forces are
     // selected of which at least one can move on its own.
     bool CanCreateTask() const;
+    // Why no new task may be placed now, in words for the player; empty when one may.
+    std::string TaskRefusal() const;
 
     // The rectangle widened on each side by a unit symbol's footprint at the zoom shift.
     static KSRect<int32_t> Widen(const KSRect<int32_t>& rect, int32_t zoomShift);

@@ -3,8 +3,10 @@
 #include "data/map/Map.h"
 #include "foundation/KSSubject.h"
 #include "game/GameDocument.h"
+#include "interface/ToolAirStrike.h"
 #include "interface/ToolFactory.h"
 #include "interface/ToolModelLock.h"
+#include "interface/ToolNotice.h"
 #include "interface/ToolPalette.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolView.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -94,13 +97,6 @@ ToolState* CreateToolById(int32_t id, bool temporary) {
     }
 }
 
-bool HasAirSupportToCall() {
-    ToolModelLock model;
-    GameDocument* game = ToolModelLock::GetGame();
-    ScenSide* side = game ? game->GetLocalSide() : nullptr;
-    return side != nullptr && !side->GetAvailableAirSupport().empty();
-}
-
 void ChangeSpeedBy(int32_t step) {
     GameDocument* game = ToolModelLock::GetGame();
     if (game == nullptr) {
@@ -132,13 +128,20 @@ bool HandleLetterKey(int32_t key) {
         ToolState::SetTool(kToolLOS);
     }
     if (key == ToolHotKey(kToolAirStrike)) {
-        if (HasAirSupportToCall()) {
+        if (ToolAirStrike::HasAirSupportToCall()) {
             ToolState::SetTool(kToolAirStrike);
+        } else {
+            ToolNotice::Refuse(ToolAirStrike::kNoFlightText);
         }
         return true;
     }
     const int32_t taskType = TaskTypeOfKey(key);
-    if (taskType < 0 || !ToolSelections::Instance().CanCreateTask()) {
+    if (taskType < 0) {
+        return false;
+    }
+    // A task letter that cannot be taken now says why, and still goes on to the view.
+    if (const std::string refusal = ToolSelections::Instance().TaskRefusal(); !refusal.empty()) {
+        ToolNotice::Refuse(refusal);
         return false;
     }
     ToolState::SetNewTaskTool(taskType);

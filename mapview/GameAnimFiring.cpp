@@ -42,6 +42,8 @@ GameAnimFiring::GameAnimFiring(GameAnimForce* source, const KSPoint<int32_t>& ta
 }
 
 void GameAnimFiring::Step() {
+    if (m_t.GetRaw() >= kMiddleRaw && !HasHadItsChance())
+        return;
     m_t += CKepFloat::FromRaw(kStepRaw);
     if (m_t.GetRaw() > kEndRaw)
         SetDead();

@@ -19,6 +19,8 @@ public:
     static constexpr int32_t kEndRaw = 4506;
     // The tracer's length, 0.4.
     static constexpr int32_t kLengthRaw = 1638;
+    // From here, a tail 0.2 along, the tracer waits to be drawn once before it goes on.
+    static constexpr int32_t kMiddleRaw = 819;
 
     // The source icon is not owned and may go first; the tracer then runs from where it last saw
     // it. Made under the animation manager's lock, as it reads the icon. The width kind is 0 to 2,

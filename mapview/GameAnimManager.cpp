@@ -4,6 +4,7 @@
 #include "mapview/GameAnimObject.h"
 #include "mapview/GameAnimRefreshVisitor.h"
 #include "mapview/Win32AnimationObjects.h"
+#include "platform/base/Clock.h"
 
 #include <map>
 #include <mutex>
@@ -67,6 +68,8 @@ void GameAnimManager::Register(GameAnimObject& object) {
     ThreadResourceLock lock(m_lock);
     object.m_manager = this;
     object.m_serial = ++m_nextSerial;
+    object.m_addedAtDrawing = m_drawings;
+    object.m_addedAtMilliseconds = GetTickCount64();
 }
 
 void GameAnimManager::Add(std::unique_ptr<GameAnimObject> object, int32_t layer) {
@@ -103,6 +106,8 @@ void GameAnimManager::Accept(GameAnimObjectVisitor& visitor, bool reverse) {
 void GameAnimManager::Refresh(GameAnimRefreshContext& context) {
     GameAnimRefreshVisitor visitor(context);
     Accept(visitor, false);
+    ThreadResourceLock lock(m_lock);
+    ++m_drawings;
 }
 
 void GameAnimManager::DeleteDeadObjects() {
@@ -116,6 +121,7 @@ CKepFloat GameAnimManager::GetFraction() {
 
 void GameAnimManager::OnSubStep() {
     ThreadResourceLock lock(m_lock);
+    m_stepMilliseconds = GetTickCount64();
     m_fraction += m_stepFraction;
     ForEachLiving([](GameAnimObject& object) { object.Step(); });
 }

@@ -55,6 +55,11 @@ public:
     void Accept(GameAnimObjectVisitor& visitor, bool reverse);
     // Draws every shown object the context's view lets through, in drawing order.
     void Refresh(GameAnimRefreshContext& context);
+    // How many times a view has drawn the scene, and the clock read at the last sub-step (ms).
+    uint64_t GetDrawingCount() const { return m_drawings; }
+    uint64_t GetStepMilliseconds() const { return m_stepMilliseconds; }
+    // The longest an effect waits unseen at the middle of its course.
+    static constexpr uint64_t kLongestUnseenWait = 1000;
 
     ThreadResource& GetLock() { return m_lock; }
     // Read under the lock.
@@ -78,4 +83,6 @@ private:
     int32_t m_walkDepth = 0;
     CKepFloat m_stepFraction = CKepFloat::FromRaw(410);
     CKepFloat m_fraction;
+    uint64_t m_drawings = 0;
+    uint64_t m_stepMilliseconds = 0;
 };

@@ -47,6 +47,10 @@ public:
     int32_t GetSerial() const { return m_serial; }
     // Null before the object was added.
     GameAnimManager* GetManager() const { return m_manager; }
+    // Whether the views have drawn the scene since the object was added, or it has waited for that
+    // longer than a view ever waits between two drawings. A short-lived effect holds at the middle of
+    // its course until then, so that the steps of a fast game do not carry it through unseen.
+    bool HasHadItsChance() const;
 
 private:
     friend class GameAnimManager;
@@ -55,4 +59,7 @@ private:
     bool m_shown = true;
     int32_t m_serial = 0;
     GameAnimManager* m_manager = nullptr;
+    // The manager's drawing count and step clock when the object was added.
+    uint64_t m_addedAtDrawing = 0;
+    uint64_t m_addedAtMilliseconds = 0;
 };

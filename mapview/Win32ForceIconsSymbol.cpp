@@ -41,6 +41,14 @@ constexpr int kTaskStateStyle = 1;
 
 } // namespace
 
+// A name wider than the symbol would cover the symbols beside it, those of a stack above all: it is
+// cut to the longest start that fits inside the frame, without trailing blanks.
+std::string_view Win32ForceIcons::FittedName(std::string_view name) {
+    while (!name.empty() && (GetTextWidth(name) > kSymbolWidth - 2 || name.back() == ' '))
+        name.remove_suffix(1);
+    return name;
+}
+
 void Win32ForceIcons::DrawSymbol(CDC* dc, POINT topLeft, const GameAnimForceData& data,
                                  const SymbolOptions& options) {
     const int x = topLeft.x;
@@ -52,9 +60,9 @@ void Win32ForceIcons::DrawSymbol(CDC* dc, POINT topLeft, const GameAnimForceData
     const std::array<COLORREF, 6> colours = SymbolColours(data, options.tinted);
     DrawSymbolFrame(dc, x, y, colours[kSymbolFill], colours[kSymbolLight], colours[kSymbolDark],
                     colours[kSymbolPrimary]);
-    if (!data.name.empty()) {
-        DrawOpaqueText(dc, CPoint(x + 18 - GetTextWidth(data.name) / 2, y + 15), data.name,
-                       colours[kSymbolText], colours[kSymbolFill]);
+    if (const std::string_view name = FittedName(data.name); !name.empty()) {
+        DrawOpaqueText(dc, CPoint(x + 18 - GetTextWidth(name) / 2, y + 15), name, colours[kSymbolText],
+                       colours[kSymbolFill]);
     }
     {
         GameIconsDC sheet(*this);

@@ -4,6 +4,8 @@
 #include "game/GamePlan.h"
 #include "game/GameTask.h"
 #include "interface/ToolModelLock.h"
+#include "interface/ToolNotice.h"
+#include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
 #include "interface/sidebar/KVToolButton.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -78,6 +80,8 @@ void KVOrdersTab::ReceiveNotification(int code, WGControl* sender) {
         ToolState::SetTool(static_cast<KVToolButton*>(sender)->GetToolId());
     } else if (code == kWGNotify_RadioButtonSelected && id == UINT(-1)) {
         ToolState::SetNewTaskTool(static_cast<KVTaskToolButton*>(sender)->GetToolId());
+    } else if (code == KVTaskToolButton::kNotifyRefused) {
+        ToolNotice::Refuse(ToolSelections::Instance().TaskRefusal());
     } else {
         WGContainerControl::ReceiveNotification(code, sender);
     }

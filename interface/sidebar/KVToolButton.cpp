@@ -9,6 +9,7 @@
 #include "platform/window/ResourceTable.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/TaskType.h"
+#include "wgui/controls/WGNotification.h"
 #include "wgui/image/MaskedImage.h"
 #include "wgui/image/MaskedImageDC.h"
 
@@ -111,6 +112,8 @@ void KVToolButton::DrawContent(CDC* dc) {
     dc->DrawText(m_label, &text, DT_SINGLELINE | DT_NOPREFIX);
 }
 
+const int KVTaskToolButton::kNotifyRefused = WGAllocateNotificationCode();
+
 KVTaskToolButton::KVTaskToolButton(int32_t taskType)
     : KVToolButton(taskType, ToolButtonTip(TaskHotKey(taskType), kTaskTypeNames[taskType]), "") {}
 
@@ -122,6 +125,11 @@ void KVTaskToolButton::DrawContent(CDC* dc) {
                     area.top + (area.Height() - ToolButtonArt::kTaskIconSize) / 2);
     DrawTintedIcon(dc, ToolButtonArt::kTaskIconSheet, ToolButtonArt::TaskIcon(GetToolId()), at,
                    StateColour());
+}
+
+void KVTaskToolButton::OnDisabledLButtonDown() {
+    if (GetParent())
+        Notify(kNotifyRefused);
 }
 
 KVAirStrikeButton::KVAirStrikeButton() : KVToolButton(kToolAirStrike, "Air strike", "Airstrike") {}

@@ -59,9 +59,13 @@ private:
 // icon centred.
 class KVTaskToolButton : public KVToolButton {
 public:
+    // Told the parent when the button is pressed while disabled, so that the refusal can be said.
+    static const int kNotifyRefused;
+
     explicit KVTaskToolButton(int32_t taskType);
 
     void DrawContent(CDC* dc) override;
+    void OnDisabledLButtonDown() override;
 };
 
 // The air-strike button: the aircraft, the number of strikes the side has at hand and its caption.

@@ -44,6 +44,8 @@ public:
 
     // The advance of the text in the pixel font: glyph width + 1 a character, 2 for a space.
     static int GetTextWidth(std::string_view text);
+    // The part of a unit's name that its symbol shows: the longest start that fits inside the frame.
+    static std::string_view FittedName(std::string_view name);
     // The glyph of a character on the sheet (lower case as upper case); empty for characters without
     // one, which advance 1 pixel.
     static CRect GetGlyphRect(char character);

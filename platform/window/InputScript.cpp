@@ -109,9 +109,11 @@ std::optional<InputScript::Command> ParseScriptLine(const std::string& text,
             command.point = POINT{static_cast<LONG>(numbers[0]), static_cast<LONG>(numbers[1])};
             return command;
         }
-    } else if (word == "key") {
+    } else if (word == "key" || word == "hold" || word == "release") {
         std::string name;
-        command.kind = InputScript::Kind::Key;
+        command.kind = word == "key"    ? InputScript::Kind::Key
+                       : word == "hold" ? InputScript::Kind::Hold
+                                        : InputScript::Kind::Release;
         if (line >> name && ReadScriptNumbers(line, numbers, 0) && ParseScriptKey(name, command))
             return command;
     } else if (word == "text" || word == "shot" || word == "window") {
@@ -182,6 +184,12 @@ void InputScript::Push(const Command& command) {
         break;
     case Kind::Key:
         PushKey(InputKind::KeyDown, command.virtualKey, command.character);
+        PushKey(InputKind::KeyUp, command.virtualKey);
+        break;
+    case Kind::Hold:
+        PushKey(InputKind::KeyDown, command.virtualKey, command.character);
+        break;
+    case Kind::Release:
         PushKey(InputKind::KeyUp, command.virtualKey);
         break;
     case Kind::Text:

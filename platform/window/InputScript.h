@@ -8,6 +8,8 @@
 //   move X Y     the pointer to the screen point
 //   click X Y    the pointer to the screen point, a left press and release there
 //   key NAME     a key pressed and released: a VK_ name or one character
+//   hold NAME    a key pressed and held, such as VK_SHIFT for the keys and clicks that follow
+//   release NAME a held key released
 //   text CHARS   the rest of the line typed as text
 //   shot PNG     the composed screen as a picture; the path is relative to the script's folder
 //   window TITLE until a shown window has the rest of the line as its title, the program running
@@ -30,7 +32,7 @@ namespace platform {
 
 class InputScript {
 public:
-    enum class Kind { Idle, Wait, Move, Click, Key, Text, Shot, Window };
+    enum class Kind { Idle, Wait, Move, Click, Key, Hold, Release, Text, Shot, Window };
 
     struct Command {
         Kind kind = Kind::Idle;

@@ -2,6 +2,7 @@
 
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
+#include "data/map/Map.h"
 #include "foundation/KSApplication.h"
 #include "foundation/ScopedCurrentDirectory.h"
 #include "game/DatabaseObjects.h"
@@ -10,6 +11,7 @@
 #include "game/Win32GameDocument.h"
 #include "interface/KVEndGameConfirmationDialog.h"
 #include "interface/KVSurrenderDialog.h"
+#include "interface/OpeningView.h"
 #include "interface/ToolSelections.h"
 #include "interface/ToolState.h"
 #include "interface/Win32ToolFactory.h"
@@ -159,6 +161,19 @@ TEST_F(KVGameWindowTest, ClosingTheDocumentClosesTheViewAndTheWindow) {
     EXPECT_EQ(Document().GetMapViewCount(), 0);
     ASSERT_FALSE(controller.codes.empty());
     EXPECT_EQ(controller.codes.front(), FrontEndWindow::kWindowClosed);
+}
+
+// A new game opens on the player's own forces, at the widest zoom at which the map fills the view.
+TEST_F(KVGameWindowTest, TheViewOpensOnTheOwnForcesWithTheMapFillingIt) {
+    Win32GameView& view = *window->GetGameView();
+    const KSSize<int32_t> size(1024 - 210, 768);
+    EXPECT_EQ(view.GetZoomShift(), OpeningView::FillingZoomShift(view.GetMap()->GetSize(), size));
+    EXPECT_LT(view.GetZoomShift(), 6);
+    const KSPoint<int32_t> centre = OpeningView::ForcesCentre(*Document().GetLocalSide());
+    const CPoint shown = view.MapToClient(centre);
+    EXPECT_TRUE(CRect(0, 0, size.GetCX(), size.GetCY()).PtInRect(shown)) << shown.x << "," << shown.y;
+    EXPECT_TRUE(
+        platform::test::ScreenCapture::SaveScreen((Screenshots() / "game_window_opening.png").string()));
 }
 
 TEST_F(KVGameWindowTest, OrdersGoOnce500MillisecondsAfterTheLastChangeAndATickWithoutChangeSendsNothing) {

@@ -1,10 +1,13 @@
 #include "interface/sidebar/KVOrdersTab.h"
 
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
 #include "game/GameTask.h"
 #include "interface/ToolNewTask.h"
 #include "interface/sidebar/KVToolButton.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "tests/fixtures/NotificationLog.h"
+#include "tests/interface/MapMessages.h"
 #include "tests/interface/SideBarGame.h"
 #include "wgui/controls/WGButtonControl.h"
 
@@ -18,6 +21,15 @@ namespace {
 class KVOrdersTabTest : public SideBarGame {
 protected:
     KVOrdersTab& Orders() const { return *Palette().GetOrdersTab(); }
+    // An own force on the map that moves only with others (a headquarters in its cars).
+    ScenRealForce* ForceThatMovesOnlyWithOthers() const {
+        for (const auto& icon : game.GetIcons()) {
+            const EstabForce* type = icon->GetForce().GetEstabForce();
+            if (type && type->GetFigures().movementClass == kMovementWheeled)
+                return dynamic_cast<ScenRealForce*>(&icon->GetForce());
+        }
+        return nullptr;
+    }
     // The task buttons that show pressed, by index.
     std::vector<int> SelectedTaskButtons() const {
         std::vector<int> selected;
@@ -102,6 +114,33 @@ TEST_F(KVOrdersTabTest, TheModelEnablesTheButtonGroups) {
     game.Player().SetStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
     EXPECT_FALSE(Orders().GetAirStrikeButton()->IsEnabled());
     EXPECT_TRUE(SaveSideBar("orders_tab_disabled.png"));
+}
+
+// A press on a dark task button says on the map why no order can be given, and chooses no tool.
+TEST_F(KVOrdersTabTest, ADarkTaskButtonSaysWhyItTakesNoOrder) {
+    ScenRealForce* headquarters = ForceThatMovesOnlyWithOthers();
+    ASSERT_NE(headquarters, nullptr);
+    struct Case {
+        std::vector<ScenRealForce*> selected;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{}, "Select one of your own units to give it an order."},
+        {{headquarters},
+         headquarters->GetShortName() +
+             " moves only with its units: Shift+Down adds them, a level a press; the order goes to them "
+             "all."},
+    };
+    for (const Case& test : cases) {
+        ToolViewReports::Instance().ClearAll();
+        OwnForcesGame::SelectOwn(test.selected);
+        Pump();
+        ASSERT_FALSE(Orders().GetTaskButton(2)->IsEnabled());
+        ClickOn(Orders().GetTaskButton(2));
+        EXPECT_EQ(NewestMapMessage(), test.message);
+        EXPECT_EQ(ToolState::GetActiveToolId(), kToolArrow);
+    }
+    ToolSelections::Instance().Clear(1);
 }
 
 // Reattaching gives the unit's forces back to its formation's task, removes its own task, marks the

@@ -7,6 +7,7 @@
 #include "game/GamePlan.h"
 #include "game/GameTask.h"
 #include "game/Win32GameDocument.h"
+#include "interface/ToolAirStrike.h"
 #include "interface/ToolNewTask.h"
 #include "interface/ToolSelections.h"
 #include "interface/Win32ToolFactory.h"
@@ -24,6 +25,7 @@
 #include "tests/fixtures/LockHeldElsewhere.h"
 #include "tests/fixtures/NotificationLog.h"
 #include "tests/fixtures/PlainForceIcon.h"
+#include "tests/interface/MapMessages.h"
 #include "tests/interface/OwnForcesGame.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -386,9 +389,24 @@ TEST_F(ToolStateGameTest, ToolsReadTheScenarioOnlyBetweenSteps) {
     }
 }
 
+// Without a flight at hand the key says so on the map; with one it takes the air-strike tool.
 TEST_F(ToolStateGameTest, TheAirStrikeKeyNeedsAirSupportToCall) {
     ASSERT_TRUE(Document().GetLocalSide()->GetAvailableAirSupport().empty());
+    ToolViewReports::Instance().ClearAll();
     EXPECT_TRUE(KeyDown('S'));
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
+    EXPECT_EQ(NewestMapMessage(), ToolAirStrike::kNoFlightText);
+    Document().GetLocalSide()->OnCASArrival(nullptr);
+    EXPECT_TRUE(KeyDown('S'));
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolAirStrike);
+}
+
+// A task letter that cannot be taken says why on the map and still goes on to the view.
+TEST_F(ToolStateGameTest, ARefusedTaskLetterSaysWhy) {
+    ToolSelections::Instance().Clear(1);
+    ToolViewReports::Instance().ClearAll();
+    EXPECT_FALSE(KeyDown('A'));
+    EXPECT_EQ(NewestMapMessage(), "Select one of your own units to give it an order.");
     EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
 }
 
@@ -438,14 +456,30 @@ public:
 // sanitizer build catches a tool running on after it is gone); with Shift it stays for more.
 TEST_F(ToolStateGameTest, AnAirStrikeClickQueuesAStrikeForTheLocalPlayer) {
     StrikeLog network;
+    Document().GetLocalSide()->OnCASArrival(nullptr);
+    ToolViewReports::Instance().ClearAll();
     m_view.SetZoomShift(2);
     ToolState::SetTool(kToolAirStrike);
     Click(100, 60, true);
     EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolAirStrike);
+    EXPECT_EQ(NewestMapMessage(), "Airstrike requested: it strikes in 5 minutes.");
     Click(30, 20);
     EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
     using Strike = std::pair<ScenHumanPlayer*, KSPoint<int32_t>>;
     EXPECT_EQ(network.strikes, (std::vector<Strike>{{m_player, {400, 240}}, {m_player, {120, 80}}}));
+}
+
+// A flight that ran out while the tool was current leaves nothing to send: the click says so and
+// sends no request, which the side would drop without a word.
+TEST_F(ToolStateGameTest, AnAirStrikeClickWithoutAFlightIsRefusedOnTheMap) {
+    StrikeLog network;
+    ASSERT_TRUE(Document().GetLocalSide()->GetAvailableAirSupport().empty());
+    ToolViewReports::Instance().ClearAll();
+    ToolState::SetTool(kToolAirStrike);
+    Click(100, 60);
+    EXPECT_TRUE(network.strikes.empty());
+    EXPECT_EQ(NewestMapMessage(), ToolAirStrike::kNoFlightText);
+    EXPECT_EQ(ToolState::GetCurrent()->GetToolId(), kToolArrow);
 }
 
 } // namespace

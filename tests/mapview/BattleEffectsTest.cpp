@@ -303,6 +303,36 @@ TEST_F(FiringLineTest, ATracerOutlivesTheIconItFiredFrom) {
     EXPECT_EQ(context.lines[1].first.GetY(), 400);
 }
 
+// In a fast game many sub-steps pass between two drawings of the map: a tracer and an explosion
+// then wait at the middle of their course until the scene has been drawn once, and go on after.
+TEST_F(FiringLineTest, EffectsWaitAtTheirMiddleUntilTheSceneIsDrawn) {
+    m_force->SetLocation({0, 0});
+    auto* icon = new PlainForceIcon(*m_force);
+    auto* firing = new GameAnimFiring(icon, {1000, 2000}, 1, 2);
+    auto* explosion = new GameAnimExplosion(0, 0, {500, 500});
+    GameAnimManager::AddObject(firing, 500);
+    GameAnimManager::AddObject(explosion, 0);
+    for (int step = 0; step < 40; ++step)
+        GameAnimManager::Instance().OnSubStep();
+    EXPECT_FALSE(firing->IsDead());
+    EXPECT_EQ(firing->GetT().GetRaw(), GameAnimFiring::kStartRaw + 3 * GameAnimFiring::kStepRaw);
+    EXPECT_FALSE(explosion->IsDead());
+    EXPECT_EQ(explosion->GetFrame(), 5);
+
+    m_options.SetZoomShift(3);
+    LineContext context(&m_options);
+    GameAnimManager::Instance().Refresh(context);
+    ASSERT_EQ(context.lines.size(), 1u);
+    EXPECT_NEAR(context.lines[0].first.GetX(), 200, 1);
+    EXPECT_NEAR(context.lines[0].second.GetX(), 600, 1);
+    EXPECT_EQ(g_drawn, (std::vector<DrawnFrame>{{2, 0, 5, {500, 500}}}));
+    for (int step = 0; step < 5; ++step)
+        GameAnimManager::Instance().OnSubStep();
+    EXPECT_TRUE(firing->IsDead());
+    EXPECT_TRUE(explosion->IsDead());
+    delete icon;
+}
+
 // The simulation's request reaches the manager with the icon, on its layer.
 TEST_F(FiringLineTest, TheServiceAddsTracersForTheIcon) {
     auto* icon = new PlainForceIcon(*m_force);

@@ -237,6 +237,29 @@ TEST_F(UnitIconDrawingTest, VisibilityAndTheName) {
             ASSERT_EQ(drawn->Pixel(x, y), data.icon.fillColour.GetValue()) << x << "," << y;
 }
 
+// A name wider than the symbol is cut to the start that fits inside the frame, so that it covers
+// none of the symbols beside or under it; a name that fits is shown whole.
+TEST_F(UnitIconDrawingTest, ALongNameStaysInsideItsSymbol) {
+    EXPECT_EQ(Win32ForceIcons::FittedName("A"), "A");
+    EXPECT_EQ(Win32ForceIcons::FittedName(""), "");
+    const std::string_view cut = Win32ForceIcons::FittedName("3rd Coy II/51 Rifles");
+    EXPECT_FALSE(cut.empty());
+    EXPECT_LT(cut.size(), std::string_view("3rd Coy II/51 Rifles").size());
+    EXPECT_LE(Win32ForceIcons::GetTextWidth(cut), Win32ForceIcons::kSymbolWidth - 2);
+    EXPECT_NE(cut.back(), ' ');
+
+    GameAnimForceData data = SampleData();
+    data.name = "3rd Coy II/51 Rifles";
+    const auto drawn = Symbol(data, WithBar(15));
+    for (int y = kY + 15; y < kY + 23; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            if (x < kX || x >= kX + Win32ForceIcons::kSymbolWidth) {
+                ASSERT_EQ(drawn->Pixel(x, y), kField) << x << "," << y;
+            }
+        }
+    }
+}
+
 // Facing 0 looks north: the depth runs along y and the width across x; the outline closes on its
 // first corner.
 TEST(GameAnimFootprintTest, TheFootprintTurnsWithTheFacing) {

@@ -24,8 +24,8 @@ std::vector<InputScript::Command> ParseOrFail(const std::string& text,
 TEST(InputScriptParseTest, ReadsEachCommandAndSkipsCommentsAndBlankLines) {
     const auto commands = ParseOrFail("# start\n\nidle\nwait 250\nmove 3 4  # there\nclick 690 450\n"
                                       "key VK_RETURN\nkey q\nkey ;\ntext Hello there\nshot pics/a.png\n"
-                                      "window End of Game\n");
-    ASSERT_EQ(commands.size(), 10u);
+                                      "window End of Game\nhold VK_SHIFT\nrelease VK_SHIFT\n");
+    ASSERT_EQ(commands.size(), 12u);
     EXPECT_EQ(commands[0].kind, InputScript::Kind::Idle);
     EXPECT_EQ(commands[1].milliseconds, 250u);
     EXPECT_EQ(commands[2].kind, InputScript::Kind::Move);
@@ -40,6 +40,9 @@ TEST(InputScriptParseTest, ReadsEachCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(commands[8].text, "/s/pics/a.png") << "relative to the script's folder";
     EXPECT_EQ(commands[9].kind, InputScript::Kind::Window);
     EXPECT_EQ(commands[9].text, "End of Game");
+    EXPECT_EQ(commands[10].kind, InputScript::Kind::Hold);
+    EXPECT_EQ(commands[10].virtualKey, UINT(VK_SHIFT));
+    EXPECT_EQ(commands[11].kind, InputScript::Kind::Release);
 }
 
 TEST(InputScriptParseTest, ABadLineIsNamedByItsNumber) {

@@ -652,8 +652,15 @@ void AddAirSupport(ScenScenario& root, CKepDatabase& database, ScenSide& side, i
 ScenScenario* BuildSampleScenario(CKepDatabase& scenario, CKepDatabase& establishment, Map& map) {
     auto* root = AddObject<ScenScenario>(scenario);
     root->SetName("Sample");
-    root->SetText(2, "The 9th Drovanian Division attacks across the river Lanne for Vessenford; the 3rd "
-                     "Aubrian Division holds the east bank with a covering force ahead of the river.");
+    root->SetText(2, "Three days from 15 May 1951. The 9th Drovanian Division (Axis) attacks from the west "
+                     "across the river Lanne: its covering-force attack goes in at 09:00, its attack on "
+                     "Vessenford at 17:00. The 3rd Aubrian Division (Coalition) holds the east bank and "
+                     "counter-attacks the Lanne Road Bridge at 18:00.\r\n"
+                     "You command one division. Without staff support your units wait for your orders: "
+                     "select a brigade headquarters, add its battalions and companies (Shift+Down, "
+                     "twice) and give them an Attack.\r\n"
+                     "Points come from holding Vessenford and the Lanne Road Bridge and from the losses "
+                     "each side inflicts; the victory meter shows who leads.");
     KSDateTime start;
     start.SetFromParts(kStart);
     root->SetStartTime(start);

@@ -194,8 +194,12 @@ ScenScenario* BuildFixtureScenario(CKepDatabase& scenario, CKepDatabase& establi
                                    const FixtureScenarioOptions& options) {
     auto* root = AddObject<ScenScenario>(scenario);
     root->SetName("Fixture");
-    root->SetText(2, "Two battalions meet at the river Lanne: the Drovanian Rifles attack across it, the "
-                     "Lanne Rangers hold the far bank.");
+    root->SetText(2, "Two battalions meet at the river Lanne for a day and a half. II/14 Drovanian Rifles "
+                     "(Axis) attack eastward across the river; the 1st Lanne Rangers (Coalition) hold the "
+                     "far bank.\r\n"
+                     "You command one battalion. Without staff support its companies wait for your "
+                     "orders: click a company, pick a task on the Orders tab, click its goal on the map.\r\n"
+                     "The victory meter weighs the losses each side inflicts.");
     KSDateTime start;
     start.SetFromParts(kFixtureStart);
     root->SetStartTime(start);

@@ -53,6 +53,8 @@ WGControl* WGControl::GetControl(UINT) {
 
 void WGControl::OnLButtonDown(CPoint) {}
 
+void WGControl::OnDisabledLButtonDown() {}
+
 void WGControl::OnLButtonDblClick(CPoint local) {
     OnLButtonDown(local);
 }

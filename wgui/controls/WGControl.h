@@ -53,6 +53,8 @@ public:
     virtual void DrawBackground(CDC* dc, CRect rect);
     virtual WGControl* GetControl(UINT id);
     virtual void OnLButtonDown(CPoint local);
+    // A left press on the control while it is disabled: nothing, by default.
+    virtual void OnDisabledLButtonDown();
     // A second press, by default.
     virtual void OnLButtonDblClick(CPoint local);
     virtual void OnLButtonUp(CPoint local);

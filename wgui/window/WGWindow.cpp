@@ -135,11 +135,20 @@ WGControl* WGWindow::TakeCapturedControl() {
 void WGWindow::Delegate_OnLButtonDown(CPoint point) {
     if (WGControl* control = Capture(point))
         control->OnLButtonDown(point - control->GetPositionInWindow());
+    else
+        TellDisabledPress(point);
+}
+
+void WGWindow::TellDisabledPress(CPoint point) {
+    if (WGControl* disabled = GetControlFromPoint(point))
+        disabled->OnDisabledLButtonDown();
 }
 
 void WGWindow::Delegate_OnLButtonDblClick(CPoint point) {
     if (WGControl* control = Capture(point))
         control->OnLButtonDblClick(point - control->GetPositionInWindow());
+    else
+        TellDisabledPress(point);
 }
 
 void WGWindow::Delegate_OnRButtonDown(CPoint point) {

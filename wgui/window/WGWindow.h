@@ -59,6 +59,8 @@ private:
 
     void Invalidate() override;
     void SetWindowHook(WGWindowHook* hook) { m_hook = hook; }
+    // A press on a disabled control is told to it, so that it may say why it takes none.
+    void TellDisabledPress(CPoint point);
     // The enabled control under the point, made the captured control; null when there is none.
     WGControl* Capture(CPoint point);
     // Clears the captured control and gives it back.
