@@ -211,20 +211,25 @@ TEST(PlanAttackBeyondTest, APointPastTheObjectiveSeenFromTheHqLiesBeyondIt) {
 }
 
 // An objective across the river, whose only way round is past the river's southern end: every
-// axis comes up to it from behind, and none forms up there.
-TEST_F(PlanAttackOptionsTest, NoOptionFormsUpBeyondItsObjective) {
+// axis comes up to it from behind, and each forms up on its way there before it passes the
+// objective's flank, not among the enemy's depth.
+TEST_F(PlanAttackOptionsTest, AnAxisBentRoundItsObjectiveFormsUpBeforePassingIt) {
     ScenRealForce* hq = fixture.AxisWith(1).hq;
     const KSPoint<int32_t> objective{PlanningFixture::kRiverWest + 600,
                                      PlanningFixture::kRiverSouthEnd - 2000};
     ScenMissionPlan& plan = PlanOf(hq, objective);
     std::vector<AttackOption> options;
-    EXPECT_EQ(Generate(plan, options, 1000, 1200), PlanAttack::kOptionFailure);
+    ASSERT_EQ(Generate(plan, options, 1000, 1200), 0);
     for (const AttackOption& option : options) {
-        ASSERT_GT(option.GetRoute().GetPointCount(), 0) << option.GetIndex();
-        EXPECT_TRUE(option.IsRejected()) << option.GetIndex();
-        EXPECT_EQ(option.GetRejectionReason(), PlanAttack::kOptionFailure) << option.GetIndex();
-        EXPECT_TRUE(PlanAttack::IsBeyondObjective(hq->GetLocation(), objective, option.GetFormingUpPoint()))
-            << option.GetFormingUpPoint().GetX() << "," << option.GetFormingUpPoint().GetY();
+        if (option.IsRejected())
+            continue;
+        const std::vector<KSPoint<int32_t>>& points = option.GetRoute().GetWayPoints();
+        ASSERT_TRUE(PlanAttack::IsBeyondObjective(hq->GetLocation(), objective, points[points.size() - 2]))
+            << "the axis comes up from behind";
+        EXPECT_FALSE(PlanAttack::IsBeyondObjective(hq->GetLocation(), objective, option.GetFormingUpPoint()))
+            << option.GetIndex() << ": " << option.GetFormingUpPoint().GetX() << ","
+            << option.GetFormingUpPoint().GetY();
+        EXPECT_NE(std::find(points.begin(), points.end(), option.GetFormingUpPoint()), points.end());
     }
 }
 
