@@ -189,6 +189,10 @@ int32_t PlanAttack::GenerateAttackOptions(const ScenMissionPlan& plan, std::vect
         }
         PlaceFormingUpPoint(*hq, option, *values, units, tolerance, halfFrontage, formUp, assaultDistance,
                             depthPoints, farthest);
+        if (IsBeyondObjective(from, objective, option.GetFormingUpPoint())) {
+            Reject(option, kOptionFailure);
+            continue;
+        }
         if (index >= 1 && !noDirect &&
             !HasDirectRoute(*hq, option.GetFormingUpPoint(), objective, *values, share)) {
             Reject(option, kOptionFailure);
@@ -276,10 +280,6 @@ void PlanAttack::PlaceFormingUpPoint(const ScenRealForce& hq, AttackOption& opti
                DistanceBetween(route.GetWayPoints()[static_cast<size_t>(index)], objective) > farthest)
             ++index;
     }
-    // An axis bent round the objective forms up before it passes the objective's flank.
-    while (index > 0 && IsBeyondObjective(route.GetWayPoints().front(), objective,
-                                          route.GetWayPoints()[static_cast<size_t>(index)]))
-        --index;
     const ScenSideIntel* intel = hq.GetSideIntel();
     const CKepFloat minutes(formUpDuration.GetMinutes());
     CKepFloat exposure;

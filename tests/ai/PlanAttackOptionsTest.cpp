@@ -211,25 +211,20 @@ TEST(PlanAttackBeyondTest, APointPastTheObjectiveSeenFromTheHqLiesBeyondIt) {
 }
 
 // An objective across the river, whose only way round is past the river's southern end: every
-// axis comes up to it from behind, and each forms up on its way there before it passes the
-// objective's flank, not among the enemy's depth.
-TEST_F(PlanAttackOptionsTest, AnAxisBentRoundItsObjectiveFormsUpBeforePassingIt) {
+// axis comes up to it from behind, and none forms up there.
+TEST_F(PlanAttackOptionsTest, NoOptionFormsUpBeyondItsObjective) {
     ScenRealForce* hq = fixture.AxisWith(1).hq;
     const KSPoint<int32_t> objective{PlanningFixture::kRiverWest + 600,
                                      PlanningFixture::kRiverSouthEnd - 2000};
     ScenMissionPlan& plan = PlanOf(hq, objective);
     std::vector<AttackOption> options;
-    ASSERT_EQ(Generate(plan, options, 1000, 1200), 0);
+    EXPECT_EQ(Generate(plan, options, 1000, 1200), PlanAttack::kOptionFailure);
     for (const AttackOption& option : options) {
-        if (option.IsRejected())
-            continue;
-        const std::vector<KSPoint<int32_t>>& points = option.GetRoute().GetWayPoints();
-        ASSERT_TRUE(PlanAttack::IsBeyondObjective(hq->GetLocation(), objective, points[points.size() - 2]))
-            << "the axis comes up from behind";
-        EXPECT_FALSE(PlanAttack::IsBeyondObjective(hq->GetLocation(), objective, option.GetFormingUpPoint()))
-            << option.GetIndex() << ": " << option.GetFormingUpPoint().GetX() << ","
-            << option.GetFormingUpPoint().GetY();
-        EXPECT_NE(std::find(points.begin(), points.end(), option.GetFormingUpPoint()), points.end());
+        ASSERT_GT(option.GetRoute().GetPointCount(), 0) << option.GetIndex();
+        EXPECT_TRUE(option.IsRejected()) << option.GetIndex();
+        EXPECT_EQ(option.GetRejectionReason(), PlanAttack::kOptionFailure) << option.GetIndex();
+        EXPECT_TRUE(PlanAttack::IsBeyondObjective(hq->GetLocation(), objective, option.GetFormingUpPoint()))
+            << option.GetFormingUpPoint().GetX() << "," << option.GetFormingUpPoint().GetY();
     }
 }
 
