@@ -58,12 +58,6 @@ public:
     // Where the attacking group of the mission stands: amid its manoeuvre headquarters on the map, or
     // where its HQ stands when it has none.
     static KSPoint<int32_t> GetAttackingGroupPosition(const ScenTask& mission, const ScenRealForce& hq);
-    // Whether the point lies on the objective's far side from where the HQ stands: past the line
-    // through the objective square to the HQ's approach. An axis that bends round the objective may
-    // find ground quiet enough to form up on only there, among the enemy's depth, and an attack
-    // from there would strike from the enemy's side.
-    static bool IsBeyondObjective(const KSPoint<int32_t>& from, const KSPoint<int32_t>& objective,
-                                  const KSPoint<int32_t>& point);
     // The fire base a fifth beyond the forming-up point, seen from the objective.
     static KSPoint<int32_t> GetFireBeyondFormingUp(const KSPoint<int32_t>& objective,
                                                    const KSPoint<int32_t>& formingUp);

@@ -113,13 +113,6 @@ int32_t GetDominantRejection(const std::vector<AttackOption>& options) {
 }
 } // namespace
 
-bool PlanAttack::IsBeyondObjective(const KSPoint<int32_t>& from, const KSPoint<int32_t>& objective,
-                                   const KSPoint<int32_t>& point) {
-    const int64_t along = int64_t{point.GetX() - objective.GetX()} * (from.GetX() - objective.GetX()) +
-                          int64_t{point.GetY() - objective.GetY()} * (from.GetY() - objective.GetY());
-    return along < 0;
-}
-
 KSPoint<int32_t> PlanAttack::GetAttackingGroupPosition(const ScenTask& mission, const ScenRealForce& hq) {
     std::vector<CKepPtr<ScenRealForce>> forces;
     if (const ScenForceGroup* group = mission.GetForceGroup())
@@ -189,10 +182,6 @@ int32_t PlanAttack::GenerateAttackOptions(const ScenMissionPlan& plan, std::vect
         }
         PlaceFormingUpPoint(*hq, option, *values, units, tolerance, halfFrontage, formUp, assaultDistance,
                             depthPoints, farthest);
-        if (IsBeyondObjective(from, objective, option.GetFormingUpPoint())) {
-            Reject(option, kOptionFailure);
-            continue;
-        }
         if (index >= 1 && !noDirect &&
             !HasDirectRoute(*hq, option.GetFormingUpPoint(), objective, *values, share)) {
             Reject(option, kOptionFailure);

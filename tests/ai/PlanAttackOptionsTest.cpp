@@ -192,42 +192,6 @@ TEST_F(PlanAttackOptionsTest, AnAxisShorterThanTheAssaultDistanceFormsUpWhereThe
     EXPECT_EQ(option.GetFinalRoute().GetPointCount(), option.GetRoute().GetPointCount());
 }
 
-// A point forms up beyond the objective when it lies past the line through the objective square to
-// the way the HQ comes from; on that line or short of it, it does not.
-TEST(PlanAttackBeyondTest, APointPastTheObjectiveSeenFromTheHqLiesBeyondIt) {
-    const KSPoint<int32_t> hq{0, 0};
-    const KSPoint<int32_t> objective{5000, 0};
-    struct Case {
-        KSPoint<int32_t> point;
-        bool beyond;
-    };
-    const Case cases[] = {
-        {{4000, 0}, false},   {{5000, 3000}, false}, {{5000, 0}, false},   {{4000, -2500}, false},
-        {{5001, 2500}, true}, {{7500, 0}, true},     {{6000, -900}, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(PlanAttack::IsBeyondObjective(hq, objective, c.point), c.beyond)
-            << c.point.GetX() << "," << c.point.GetY();
-}
-
-// An objective across the river, whose only way round is past the river's southern end: every
-// axis comes up to it from behind, and none forms up there.
-TEST_F(PlanAttackOptionsTest, NoOptionFormsUpBeyondItsObjective) {
-    ScenRealForce* hq = fixture.AxisWith(1).hq;
-    const KSPoint<int32_t> objective{PlanningFixture::kRiverWest + 600,
-                                     PlanningFixture::kRiverSouthEnd - 2000};
-    ScenMissionPlan& plan = PlanOf(hq, objective);
-    std::vector<AttackOption> options;
-    EXPECT_EQ(Generate(plan, options, 1000, 1200), PlanAttack::kOptionFailure);
-    for (const AttackOption& option : options) {
-        ASSERT_GT(option.GetRoute().GetPointCount(), 0) << option.GetIndex();
-        EXPECT_TRUE(option.IsRejected()) << option.GetIndex();
-        EXPECT_EQ(option.GetRejectionReason(), PlanAttack::kOptionFailure) << option.GetIndex();
-        EXPECT_TRUE(PlanAttack::IsBeyondObjective(hq->GetLocation(), objective, option.GetFormingUpPoint()))
-            << option.GetFormingUpPoint().GetX() << "," << option.GetFormingUpPoint().GetY();
-    }
-}
-
 TEST_F(PlanAttackOptionsTest, AnAxisLongerThanTheWindowMissesByItsTravelAndFifteenMinutes) {
     ScenMissionPlan& plan = SouthwardPlan(5000);
     std::vector<AttackOption> options;
