@@ -268,6 +268,7 @@ private:
     void RunPass(ScenTask& task);
     bool EndTaskOrMission(ScenTask& task);
     bool CheckCompletion(ScenTask& task);
+    bool ReleaseTakenObjective(ScenMissionPlan& plan);
     void UpdateCondition(ScenTask& task);
     bool CarryThroughRout(ScenTask& task);
     void RecoverInPlace(ScenTask& task, int32_t status, bool resetRoutStart);

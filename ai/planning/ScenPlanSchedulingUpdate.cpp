@@ -224,6 +224,8 @@ bool ScenPlanScheduling::CheckCompletion(ScenTask& task) {
         // The assault itself must be through too: its sub-units on their own places.
         if (!IsDelegatedAttack(*mission))
             return task.IsObjectiveReached() && finish(true);
+        if (ReleaseTakenObjective(*plan))
+            return true;
         if (task.GetPlanTaskType() != kPostAssaultPhase)
             TaskDoctrine::HastenReassessment(*m_force, kHastenAssault);
         return false;
@@ -232,6 +234,25 @@ bool ScenPlanScheduling::CheckCompletion(ScenTask& task) {
     return (phase == kApproachMovePhase || phase == kPursuitMovePhase) && task.GetPointCount() == 1 &&
            EnemyAround(*m_force, task.GetLocation()) == 0 &&
            IsWithinArrivalTolerance(m_force->GetLocation(), task.GetLocation(), personnel) && finish(true);
+}
+
+// An attack the force ordered itself has no superior to send its sub-units on once they took the
+// objective: while the force has other missions, the order is carried out and ends now, and its
+// sub-units are shared among those missions. True when it ended.
+bool ScenPlanScheduling::ReleaseTakenObjective(ScenMissionPlan& plan) {
+    if (!plan.IsObjectiveTaskOwn() || TakePlans(ScenMissionPlan::kCurrent).size() < 2)
+        return false;
+    const KSDateTime now = StaffNow();
+    for (ScenTask* order : {plan.GetBossTask(), plan.GetObjectiveTask()})
+        if (order) {
+            order->SetStatus(kTaskCompleted);
+            if (order->GetEndTime() > now)
+                order->SetEndMinutes(now);
+        }
+    EndMission(plan, kMissionCompleted);
+    RefreshMissions();
+    Replan(0, 1);
+    return true;
 }
 
 // The force's facing, formation, suppression, fatigue, supply and morale for this tick.

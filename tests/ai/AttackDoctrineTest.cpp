@@ -190,6 +190,32 @@ TEST_F(AttackDoctrineTest, TheObjectiveIsReachedOnAClearPlaceOrThroughEverySubUn
     EXPECT_FALSE(TaskAttack::Instance().IsObjectiveReached(*whole)) << "probes alone";
 }
 
+// A headquarters' own attack, through once its companies stand on the objective, is over for it
+// while it has another mission: the order ends now and the plan goes, so that the staff shares the
+// companies among the missions left. With no other mission the headquarters holds what it took.
+TEST_F(AttackDoctrineTest, AnOwnAttackThroughEndsWhenTheHeadquartersHasAnotherMission) {
+    ScenMissionPlan* delegated = AttackPlan(axis.hq, 30, 240);
+    HandDown(delegated, axis.companies[1], kAssaulting);
+    HandDown(delegated, axis.companies[2], kAssaulting);
+    axis.companies[1]->SetLocation(kObjective);
+    axis.companies[2]->SetLocation(kObjective);
+    ScenTask* holding =
+        MakeCurrent(Step(delegated, axis.hq, kTaskDefend, kConsolidating, -60, 240, axis.hq->GetLocation()));
+    ASSERT_TRUE(TaskAttack::Instance().IsObjectiveReached(*delegated->GetMissionTask()));
+    // The plan and its tasks are let go when the plan ends: held here to be looked at.
+    const CPtr<ScenMissionPlan> held(delegated);
+    const CPtr<ScenTask> objective(delegated->GetObjectiveTask());
+    StaffOf(axis.hq).Update(*holding);
+    EXPECT_EQ(delegated->GetStatus(), ScenMissionPlan::kCurrent) << "no other mission";
+    EXPECT_EQ(objective->GetEndTime(), Minute(240));
+
+    fixture.AddOwnPlan(axis.hq, kTaskDefend, {1500, 1500}, base - 60, base + 480, ScenMissionPlan::kCurrent);
+    StaffOf(axis.hq).Update(*holding);
+    EXPECT_FALSE(OpPlanOf(axis.hq).HasMissionPlan(delegated));
+    EXPECT_EQ(objective->GetStatus(), kTaskCompleted);
+    EXPECT_EQ(objective->GetEndTime(), Minute(0));
+}
+
 // The follow-through looks no further, and draws nothing, while the mission ends within four
 // minutes, the reorganisation is due, no own force stands around the objective, or the enemy is
 // known on it or next to it. A mission that ended ten minutes ago is looked at.
