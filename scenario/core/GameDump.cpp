@@ -167,9 +167,15 @@ void GameDumpForce(const ScenRealForce* force) {
         Out() << "Current Super Force : None" << kNewLine;
     }
     Out() << "Location: " << force->GetLocation().GetX() << "," << force->GetLocation().GetY() << kNewLine;
-    Out() << "Rout Status: " << kRoutStatusNames[force->GetRoutStatus()] << kNewLine;
-    Out() << "Reaction Status: " << kReactionStatusNames[force->GetReactionStatus()] << kNewLine;
-    WriteTaskUnder("Current Unit Task", force->GetCurrentTask());
+    // A destroyed force keeps the rout status and the task it fell with, which no longer describe it:
+    // read as they stand, they tell of a rout that never ended.
+    if (force->GetMapStatus() == kMapStatusDestroyed) {
+        Out() << "Map Status: " << kMapStatusNames[kMapStatusDestroyed] << kNewLine;
+    } else {
+        Out() << "Rout Status: " << kRoutStatusNames[force->GetRoutStatus()] << kNewLine;
+        Out() << "Reaction Status: " << kReactionStatusNames[force->GetReactionStatus()] << kNewLine;
+        WriteTaskUnder("Current Unit Task", force->GetCurrentTask());
+    }
     GameDumpOpPlan(force->GetOpPlan());
 }
 

@@ -3,9 +3,11 @@
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenWeatherRegion.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
+#include "scenario/forces/TaskType.h"
 #include "tests/fixtures/ScenarioFixture.h"
 #include "tests/fixtures/TempDir.h"
 
@@ -90,6 +92,19 @@ TEST_F(GameDumpTest, MissingPartsGiveTheirNullLines) {
     for (const char* line : {"Current Super Force : None<br/>\n", "No Task<br/>\n", "No OpPlan<br/>\n",
                              ": No Subject</h4>No Force<br/>\n"})
         EXPECT_NE(page.find(line), std::string::npos) << line;
+}
+
+// A destroyed force's page says so in place of the rout status, reaction and task it fell with.
+TEST_F(GameDumpTest, ADestroyedForceIsToldDestroyedNotInRecovery) {
+    ScenRealForce* force = fixture.AddForce(fixture.AddTemplate({}), 10);
+    force->SetName("Fallen");
+    force->SetRoutStatus(kRoutRoutRecovery);
+    force->SetCurrentTask(fixture.AddTask(kTaskDefend, force));
+    force->SetMapStatus(kMapStatusDestroyed);
+    const std::string page = DumpTo("fallen.htm", [&] { GameDumpForce(force); });
+    EXPECT_NE(page.find("<br/>\nMap Status: Destroyed<br/>\n"), std::string::npos) << page;
+    for (const char* gone : {"Rout Status", "Reaction Status", "Current Unit Task"})
+        EXPECT_EQ(page.find(gone), std::string::npos) << gone;
 }
 
 // Two days give two numbered blocks of 24 rows, each of ten tab-separated values.

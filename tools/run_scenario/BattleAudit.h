@@ -10,35 +10,52 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 class ScenMissionPlan;
 class ScenRealForce;
 class ScenScenario;
 class ScenSide;
+class ScenTask;
 
 // Looks at the battle each minute for what no wargamer would believe of it: a forming-up point
-// farther from the objective than the attacker stood when the plan was made, a force left in a
-// rout or retreat recovery past the longest time a recovery can take, a plan whose task times have
-// fallen out of order, a current task with no end time, a force that stays on a map edge it was
-// not placed on, a headquarters far ahead of all the forces it commands, and a force whose orders
-// flicker: its task undone or given again unchanged, within minutes, over and over. It changes
-// nothing the game reads, so it must look only while the game holds still.
+// farther from the objective than the attacker stood when the plan was made, or beyond the
+// objective; a force left in a rout or retreat recovery past the longest time a recovery can take; a
+// plan whose task times have fallen out of order; a current task with no end time; a force that
+// stays near its own side's map edge though nothing placed or ordered it there; a headquarters far
+// ahead of all the forces it commands, or far behind them while they fight; a force whose orders
+// flicker, its task undone or given again unchanged within minutes over and over, or whose orders
+// come faster than it could act on them; a force left idle on an objective it took while its side
+// still has an attack to deliver; enemies standing side by side for an hour that neither sees; and
+// a battalion whose companies go into their assaults alone, hours apart. It changes nothing the game
+// reads, so it must look only while the game holds still.
 class BattleAudit {
 public:
     // The longest recovery: 10 minutes and 5 for each per cent of recent losses, at most 50.
     static constexpr int32_t kLongestRecoveryMinutes = 260;
-    static constexpr int32_t kEdgeBand = 300;
+    // A force this near its own side's map edge for longer than this, though nothing placed it or
+    // ordered it there, is parked; a reinforcement may stand there its first two hours on the map.
+    static constexpr int32_t kEdgeBand = 1500;
     static constexpr int32_t kLongestOnEdgeMinutes = 6 * 60;
-    // A headquarters this far from the nearest of its forces, and farther forward than any along the
-    // way its side faced the enemy when the audit first looked, is ahead of them; for longer than
-    // this it fails.
-    static constexpr int32_t kAheadMetres = 5000;
-    static constexpr int32_t kLongestAheadMinutes = 60;
+    static constexpr int32_t kArrivalMinutes = 2 * 60;
+    // A headquarters farther than its echelon's distance from the nearest of its forces, ahead of
+    // them all along the way its side faced the enemy when the audit first looked, or behind them all
+    // while they fight, for longer than this fails.
+    static constexpr int32_t kLongestApartMinutes = 60;
     // A new task within this many minutes that brings back the one before, or gives the same again
-    // at the same place, undoes a change; more of them in an hour than one each five minutes fail.
+    // at the same place, undoes a change; one each five minutes for an hour fails. So do orders
+    // received one each five minutes for an hour.
     static constexpr int32_t kUndoMinutes = 10;
     static constexpr int32_t kSamePlaceMetres = 100;
-    static constexpr int32_t kMostUndoneInAnHour = 12;
+    static constexpr int32_t kUndoneInAnHourFail = 12;
+    static constexpr int32_t kOrdersInAnHourFail = 12;
+    // Idle on a taken objective while its side still has an attack to deliver, for longer than this.
+    static constexpr int32_t kLongestIdleMinutes = 12 * 60;
+    // Enemies this near each other, neither in contact, for longer than this.
+    static constexpr int32_t kUnseenMetres = 500;
+    static constexpr int32_t kLongestUnseenMinutes = 60;
+    // Assaults of one battalion's companies this many minutes apart or more are not made together.
+    static constexpr int32_t kApartAssaultMinutes = 60;
 
     void Observe(const ScenScenario& scenario);
     bool Passed() const;
@@ -63,33 +80,68 @@ private:
         // whether it did so now: true once in a spell.
         bool MarkToldOnceItOutlasts(int32_t now, int32_t longest);
     };
+    // Minutes of events within the last hour, and the most seen in one.
+    struct HourCount {
+        std::deque<int32_t> minutes;
+        // The number within the hour after adding the minute.
+        int32_t Add(int32_t now);
+    };
+    // A company's assault as it began: its battalion, the minute, and whether another company of the
+    // battalion stood within reach.
+    struct AssaultStart {
+        int32_t company = 0;
+        int32_t minute = 0;
+        bool alone = false;
+    };
 
     void ObserveForce(const ScenScenario& scenario, const ScenRealForce& force, int32_t now);
     void ObserveRecovery(const ScenRealForce& force, int32_t now);
     void ObserveMapEdge(const ScenScenario& scenario, const ScenRealForce& force, int32_t now);
     // Takes the way the side faces from the first look at both sides' forces.
     void ObserveFront(const ScenSide& side);
-    void ObserveAhead(const ScenRealForce& force, int32_t now);
+    void ObserveApart(const ScenRealForce& force, const KSDateTime& now);
     void ObserveTaskChange(const ScenRealForce& force, int32_t now);
-    void ObservePlan(const ScenMissionPlan& plan, const KSDateTime& now);
-    void ObserveFormingUp(const ScenMissionPlan& plan);
+    void ObserveOrders(const ScenRealForce& force, int32_t now);
+    void ObserveIdle(const ScenRealForce& force, const KSDateTime& now);
+    void ObserveAssaultStart(const ScenRealForce& force, int32_t now);
+    void ObserveUnseenEnemies(const ScenScenario& scenario, const KSDateTime& now);
+    void ObservePlan(const ScenMissionPlan& plan, const KSDateTime& now, bool judged);
+    void ObserveFormingUp(const ScenMissionPlan& plan, bool judged);
+    // Whether one of the side's forces has an attack still to deliver, by side object ID.
+    void FindOpenAttacks(const ScenScenario& scenario);
 
     Tally m_formingUp;
+    Tally m_formingUpBeyond;
     Tally m_recovery;
     Tally m_planTimes;
     Tally m_unsetEnd;
     Tally m_onEdge;
     Tally m_ahead;
+    Tally m_behind;
     Tally m_flicker;
+    Tally m_orders;
+    Tally m_idle;
+    Tally m_unseen;
+    Tally m_piecemeal;
     int32_t m_mostUndone = 0;
+    int32_t m_mostOrders = 0;
     int32_t m_longestRecovery = 0;
+    int32_t m_longestUnseen = 0;
     std::set<int32_t> m_inconsistentPlans;
+    // The minute of the first look, or none yet.
+    bool m_looked = false;
+    int32_t m_firstLook = 0;
     // By force object ID.
     std::map<int32_t, Spell> m_recovering;
     std::map<int32_t, Spell> m_edge;
     std::map<int32_t, Spell> m_aheadSpells;
+    std::map<int32_t, Spell> m_behindSpells;
+    std::map<int32_t, Spell> m_idleSpells;
+    // By the object IDs of two enemies, the lesser first.
+    std::map<std::pair<int32_t, int32_t>, Spell> m_unseenSpells;
     // By side object ID: from the mean place of its forces to the enemy's, at the first look.
     std::map<int32_t, KSSize<int32_t>> m_fronts;
+    std::set<int32_t> m_sidesAttacking;
     // A task as it was current: its object ID, type, place and the minute it became current.
     struct SeenTask {
         int32_t id = 0;
@@ -100,10 +152,19 @@ private:
     // By force object ID: its current task and the one before, and the minutes of its undone changes
     // within the last hour.
     std::map<int32_t, std::array<SeenTask, 2>> m_lastTasks;
-    std::map<int32_t, std::deque<int32_t>> m_undone;
+    std::map<int32_t, HourCount> m_undone;
     std::set<int32_t> m_flickerTold;
-    // The forces seen on the map, and those of them first seen on a map edge.
-    std::set<int32_t> m_placed;
+    // By force object ID: the receive-orders events it had pending at the last look, and the minutes
+    // of those new within the last hour.
+    std::map<int32_t, std::set<int32_t>> m_pendingOrders;
+    std::map<int32_t, HourCount> m_ordersReceived;
+    std::set<int32_t> m_ordersTold;
+    // By battalion object ID: its companies' assaults as they began, and whether it was told.
+    std::map<int32_t, std::vector<AssaultStart>> m_assaults;
+    std::set<int32_t> m_piecemealTold;
+    // By force object ID: the minute it was first seen on the map, and those first seen on their own
+    // side's map edge at the first look.
+    std::map<int32_t, int32_t> m_arrived;
     std::set<int32_t> m_placedOnEdge;
     // The forming-up tasks already judged, by task object ID.
     std::set<int32_t> m_formingUpSeen;

@@ -30,17 +30,6 @@ struct SideTally {
     int32_t destroyed = 0;
 };
 
-// How long ago, counted unsigned, so a stamp in the future counts as long ago.
-bool IsInContact(const ScenRealForce& force, const KSDateTime& now) {
-    return force.IsOnMap() && !(now - force.GetLastEngagedTime() > kContactWindow);
-}
-
-// A force destroyed while routed keeps its status, but it is out of the battle, no longer routed.
-bool IsRouted(const ScenRealForce& force) {
-    const int32_t status = force.GetRoutStatus();
-    return force.IsOnMap() && (status == kRoutRouting || status == kRoutRoutRecovery);
-}
-
 SideTally CountForces(const ScenScenario& scenario, const ScenSide& side) {
     SideTally tally;
     const KSDateTime now = scenario.GetCurrentTime();
@@ -147,6 +136,17 @@ void ForEachSide(const ScenScenario& scenario, Visit visit) {
             visit(*loaded);
 }
 } // namespace
+
+// How long ago, counted unsigned, so a stamp in the future counts as long ago.
+bool IsInContact(const ScenRealForce& force, const KSDateTime& now) {
+    return force.IsOnMap() && !(now - force.GetLastEngagedTime() > kContactWindow);
+}
+
+// A force destroyed while routed keeps its status, but it is out of the battle, no longer routed.
+bool IsRouted(const ScenRealForce& force) {
+    const int32_t status = force.GetRoutStatus();
+    return force.IsOnMap() && (status == kRoutRouting || status == kRoutRoutRecovery);
+}
 
 std::string FormatClock(const KSDateTime& time) {
     KSDateTimeParts parts;

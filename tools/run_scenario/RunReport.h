@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class ScenRealForce;
 class ScenScenario;
 
 // The lines run_scenario prints. Fields are separated by single blanks; times read
@@ -17,6 +18,10 @@ class ScenScenario;
 inline constexpr int32_t kMinutesPerHour = 60;
 
 std::string FormatClock(const KSDateTime& time);
+// In contact: on the map and engaged within the last 10 minutes.
+bool IsInContact(const ScenRealForce& force, const KSDateTime& now);
+// Routed: on the map, routing or recovering from a rout.
+bool IsRouted(const ScenRealForce& force);
 // The hour's line: the clock, then for each side in order its forces in contact (on the map and
 // engaged within the last 10 minutes), routed (rout status 3 or 5) and destroyed, then the events
 // run in the hour.
