@@ -29,7 +29,10 @@ struct KepFileHeader {
     int32_t nodeCount = 0;
 
     int32_t NodeSize() const { return nodeHeaderSize + nodeDataSize; }
-    int64_t NodePosition(int32_t node) const { return int64_t{headerSize} + int64_t{node} * NodeSize(); }
+    // In 64 bits throughout: a damaged header's sizes may be anything.
+    int64_t NodePosition(int32_t node) const {
+        return int64_t{headerSize} + int64_t{node} * (int64_t{nodeHeaderSize} + nodeDataSize);
+    }
 };
 
 // The 16-byte header of one node: which object's chain it belongs to, and where the chain goes on.
