@@ -383,12 +383,22 @@ TEST_F(CrashSafetyTest, OnlyTheJournalASaveWroteUndoesItsCommit) {
     ASSERT_NE(cutFile, originalBytes);
     ASSERT_EQ(kepbytes::WordAt(saved, 4), 2);
 
-    // A journal of the save's records under a header (without its checksum) naming the database
-    // length, summed as a save sums it.
-    const std::vector<uint8_t> records(saved.begin() + static_cast<std::ptrdiff_t>(kHeaderSize), saved.end());
-    const auto summed = [&records](std::vector<uint8_t> head, int64_t databaseSize) {
-        for (size_t b = 0; b < 8; ++b)
-            head[8 + b] = static_cast<uint8_t>(static_cast<uint64_t>(databaseSize) >> (8 * b));
+    // A journal of records under a header (without its checksum) that names the database length,
+    // the record count and the record bytes, summed as a save sums it. A forger's journal holds
+    // only the database's header, as it was, so that every record lies within any length named.
+    const std::vector<uint8_t> allRecords(saved.begin() + static_cast<std::ptrdiff_t>(kHeaderSize),
+                                          saved.end());
+    std::vector<uint8_t> headerRecord = kepbytes::Words({0, 0, 32});
+    headerRecord.insert(headerRecord.end(), originalBytes.begin(), originalBytes.begin() + 32);
+    const auto summed = [](std::vector<uint8_t> head, int64_t databaseSize,
+                           const std::vector<uint8_t>& records, int32_t recordCount) {
+        const auto put = [&head](size_t at, uint64_t value, size_t size) {
+            for (size_t b = 0; b < size; ++b)
+                head[at + b] = static_cast<uint8_t>(value >> (8 * b));
+        };
+        put(8, static_cast<uint64_t>(databaseSize), 8);
+        put(24, static_cast<uint64_t>(recordCount), 4);
+        put(28, records.size(), 8);
         KepChecksum checksum;
         checksum.Add(head.data(), head.size());
         checksum.Add(records.data(), records.size());
@@ -403,20 +413,25 @@ TEST_F(CrashSafetyTest, OnlyTheJournalASaveWroteUndoesItsCommit) {
     std::vector<uint8_t> firstVersionHead(saved.begin(),
                                           saved.begin() + static_cast<std::ptrdiff_t>(kFields));
     firstVersionHead[4] = 1;
+    const auto forged = [&](const std::vector<uint8_t>& forgedHead, int64_t databaseSize) {
+        return summed(forgedHead, databaseSize, headerRecord, 1);
+    };
     const auto originalSize = static_cast<int64_t>(originalBytes.size());
     const struct {
         const char* name;
         std::vector<uint8_t> journal;
         bool undoes;
     } cases[] = {
-        {"35 bytes", summed(head, 35), false},
-        {"a header's length", summed(head, 32), false},
-        {"half the file", summed(head, originalSize / 2), false},
-        {"one byte short", summed(head, originalSize - 1), false},
-        {"the end of its nodes", summed(head, kepbytes::MetaOffset(kepbytes::WordAt(originalBytes, 28))),
+        {"35 bytes", forged(head, 35), false},
+        {"a header's length", forged(head, 32), false},
+        {"half the file", forged(head, originalSize / 2), false},
+        {"the end of its nodes", forged(head, kepbytes::MetaOffset(kepbytes::WordAt(originalBytes, 28))),
          false},
-        {"version 1 naming 35 bytes", summed(firstVersionHead, 35), false},
-        {"version 1 as a save wrote it", summed(firstVersionHead, originalSize), true},
+        {"one byte short", forged(head, originalSize - 1), false},
+        {"the file's own length", forged(head, originalSize), false},
+        {"version 1 naming 35 bytes", forged(firstVersionHead, 35), false},
+        {"version 1 as a save wrote it",
+         summed(firstVersionHead, originalSize, allRecords, kepbytes::WordAt(saved, 24)), true},
         {"as the save wrote it", saved, true},
     };
     for (const auto& c : cases) {
