@@ -64,8 +64,9 @@ bool CKepDatabase::Open(const std::string& path, int mode) {
 // as it was before it. One cut short itself never let its commit touch the file, and one whose save
 // counters are not the file's belongs to a file since replaced (by SaveAs, or from elsewhere):
 // applying either would destroy the file, so both are only removed. A whole journal of this file
-// that records what no commit could have, a length the file never had or bytes past it, is damaged
-// or forged: the file is not opened, and both are left for a person to look at. Nothing is touched
+// that no save of it wrote, whose header fails its check or that records what no commit could have
+// (a length the file never had, bytes past it), is damaged or forged: the file is not opened, and
+// both are left for a person to look at. Nothing is touched
 // while another program holds the file's save lock.
 bool CKepDatabase::RecoverUnfinishedSave() {
     const KepJournal journal(m_path);

@@ -52,6 +52,23 @@ KepNodeHeader KepDecodeNodeHeader(const uint8_t* bytes) {
     return {words[0], words[1], words[2], words[3]};
 }
 
+bool KepDecodeFileHeader(const uint8_t* bytes, KepFileHeader& header) {
+    if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
+        return false;
+    int32_t words[kHeaderWords];
+    KepDecodeWords(bytes + sizeof kMagic, kHeaderWords, words);
+    header.headerSize = words[0];
+    header.nodeHeaderSize = words[1];
+    header.nodeDataSize = words[2];
+    header.formatVersion = words[3];
+    header.dataVersion = words[4];
+    header.saveCounter = words[5];
+    header.nodeCount = words[6];
+    return header.headerSize >= KepFileHeader::kHeaderSize &&
+           header.nodeHeaderSize >= KepFileHeader::kNodeHeaderSize && header.nodeDataSize > 0 &&
+           header.nodeDataSize <= CKepFile::kMaxNodeDataSize && header.nodeCount >= 0;
+}
+
 bool CKepFile::Create(const std::string& path, int32_t nodeDataSize) {
     m_header = KepFileHeader{};
     m_header.nodeHeaderSize = KepFileHeader::kNodeHeaderSize;
@@ -89,27 +106,11 @@ bool CKepFile::OpenWithHeader(const std::string& path, KepFileStream::Mode mode,
 }
 
 bool CKepFile::ReadHeader() {
-    // The fourth byte is preset so that a short read fails the comparison.
-    char magic[4] = {0, 0, 0, '!'};
-    if (!m_stream.Read(0, magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0)
-        return false;
-    int32_t words[kHeaderWords];
-    if (!ReadWords(sizeof magic, words, kHeaderWords))
-        return false;
+    uint8_t bytes[KepFileHeader::kHeaderSize];
     KepFileHeader header;
-    header.headerSize = words[0];
-    header.nodeHeaderSize = words[1];
-    header.nodeDataSize = words[2];
-    header.formatVersion = words[3];
-    header.dataVersion = words[4];
-    header.saveCounter = words[5];
-    header.nodeCount = words[6];
-    const KepFileHeader previous = m_header;
-    m_header = header;
-    if (!HeaderIsSound()) {
-        m_header = previous;
+    if (!m_stream.Read(0, bytes, sizeof bytes) || !KepDecodeFileHeader(bytes, header))
         return false;
-    }
+    m_header = header;
     return true;
 }
 
@@ -117,12 +118,6 @@ bool CKepFile::HeaderOnDiskMatches() {
     m_stream.DropReadBuffer();
     int32_t words[2];
     return ReadWords(24, words, 2) && words[0] == m_header.saveCounter && words[1] == m_header.nodeCount;
-}
-
-bool CKepFile::HeaderIsSound() const {
-    return m_header.headerSize >= KepFileHeader::kHeaderSize &&
-           m_header.nodeHeaderSize >= KepFileHeader::kNodeHeaderSize && m_header.nodeDataSize > 0 &&
-           m_header.nodeDataSize <= kMaxNodeDataSize && m_header.nodeCount >= 0;
 }
 
 std::vector<uint8_t> CKepFile::EncodeHeader() {
@@ -142,10 +137,6 @@ bool CKepFile::Close() {
         return false;
     }
     return true;
-}
-
-int64_t CKepFile::NodePosition(int32_t node) const {
-    return int64_t{m_header.headerSize} + int64_t{node} * NodeSize();
 }
 
 bool CKepFile::HoldsClaimedNodes() {

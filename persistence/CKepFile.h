@@ -27,6 +27,12 @@ struct KepFileHeader {
     int32_t dataVersion = 0;
     int32_t saveCounter = 0;
     int32_t nodeCount = 0;
+
+    int32_t NodeSize() const { return nodeHeaderSize + nodeDataSize; }
+    // In 64 bits throughout: a damaged header's sizes may be anything.
+    int64_t NodePosition(int32_t node) const {
+        return int64_t{headerSize} + int64_t{node} * (int64_t{nodeHeaderSize} + nodeDataSize);
+    }
 };
 
 // The 16-byte header of one node: which object's chain it belongs to, and where the chain goes on.
@@ -50,6 +56,8 @@ void KepEncodeWords(const int32_t* words, size_t count, uint8_t* bytes);
 void KepDecodeWords(const uint8_t* bytes, size_t count, int32_t* words);
 void KepEncodeNodeHeader(const KepNodeHeader& header, uint8_t* bytes);
 KepNodeHeader KepDecodeNodeHeader(const uint8_t* bytes);
+// The header that a file's first kHeaderSize bytes hold; false when they hold no sound one.
+bool KepDecodeFileHeader(const uint8_t* bytes, KepFileHeader& header);
 
 // The value after another of a counter that runs through every 32-bit value, wrapping from the
 // largest to the smallest.
@@ -112,9 +120,9 @@ public:
     // The meta-data area's bytes: the entries in ascending key order, then the end marker.
     static std::vector<uint8_t> EncodeMetaData(const std::map<int32_t, CPtr<CKepBlob>>& entries);
 
-    int64_t NodePosition(int32_t node) const;
+    int64_t NodePosition(int32_t node) const { return m_header.NodePosition(node); }
     int64_t MetaDataPosition() const { return NodePosition(m_header.nodeCount); }
-    int32_t NodeSize() const { return m_header.nodeHeaderSize + m_header.nodeDataSize; }
+    int32_t NodeSize() const { return m_header.NodeSize(); }
 
     KepFileStream& GetStream() { return m_stream; }
     KepFileHeader& GetHeader() { return m_header; }
@@ -125,7 +133,6 @@ public:
 private:
     bool OpenWithHeader(const std::string& path, KepFileStream::Mode mode, const char* modeName,
                         const char* headerFailure);
-    bool HeaderIsSound() const;
     bool ReadWords(int64_t offset, int32_t* words, size_t count);
 
     KepFileStream m_stream;

@@ -1,6 +1,7 @@
 #include "persistence/KepJournal.h"
 
 #include "persistence/CKepFile.h"
+#include "persistence/KepChecksum.h"
 #include "persistence/KepFileStream.h"
 #include "persistence/KepFileSystem.h"
 
@@ -11,14 +12,24 @@
 
 namespace {
 constexpr char kMagic[4] = {'K', 'E', 'P', 'J'};
-constexpr uint32_t kVersion = 1;
-// Magic, version, database size, the two save counters, record count, record bytes; then the
-// checksum over all of that and the records.
+// Journals of version 1 have no header check; they are still undone when what they record fits
+// the file.
+constexpr uint32_t kFirstVersion = 1;
+constexpr uint32_t kVersion = 2;
+// Magic, version, database size, the two save counters, record count, record bytes; from version
+// 2 the header check; then the checksum over all of that and the records.
 constexpr size_t kHeaderFields = 36;
-constexpr size_t kHeaderSize = kHeaderFields + 8;
+constexpr size_t kHeaderCheckSize = 8;
+constexpr size_t kChecksumSize = 8;
+constexpr size_t kLargestHeaderSize = kHeaderFields + kHeaderCheckSize + kChecksumSize;
 // A record: offset, length, then the bytes.
 constexpr size_t kRecordHeadSize = 12;
 constexpr size_t kPieceSize = size_t{64} << 10;
+constexpr size_t kFileHeaderSize = KepFileHeader::kHeaderSize;
+
+constexpr size_t HeaderSizeOf(uint32_t version) {
+    return version == kFirstVersion ? kHeaderFields + kChecksumSize : kLargestHeaderSize;
+}
 
 void PutWord(uint8_t* bytes, uint64_t value, size_t size) {
     for (size_t b = 0; b < size; ++b)
@@ -32,81 +43,63 @@ uint64_t GetWord(const uint8_t* bytes, size_t size) {
     return value;
 }
 
-// A fast checksum that a torn or partly written journal fails; it guards against crashes, not
-// against someone forging a journal.
-class Checksum {
-public:
-    void Add(const uint8_t* bytes, size_t length) {
-        m_length += length;
-        size_t i = 0;
-        while (m_filled != 0 && i < length)
-            AddByte(bytes[i++]);
-        for (; length - i >= 8; i += 8)
-            Mix(GetWord(bytes + i, 8));
-        while (i < length)
-            AddByte(bytes[i++]);
-    }
-
-    uint64_t Value() const {
-        Checksum last = *this;
-        last.Mix(last.m_word);
-        last.Mix(m_length);
-        return last.m_hash;
-    }
-
-private:
-    void AddByte(uint8_t byte) {
-        m_word |= uint64_t{byte} << (8 * m_filled);
-        if (++m_filled == 8) {
-            Mix(m_word);
-            m_word = 0;
-            m_filled = 0;
-        }
-    }
-
-    void Mix(uint64_t word) {
-        m_hash = (m_hash ^ word) * 0x9E3779B97F4A7C15u;
-        m_hash ^= m_hash >> 29;
-    }
-
-    uint64_t m_hash = 0x6A09E667F3BCC908u;
-    uint64_t m_word = 0;
-    size_t m_filled = 0;
-    uint64_t m_length = 0;
-};
-
 struct JournalHeader {
+    uint32_t version = kVersion;
     int64_t databaseSize = 0;
     int32_t saveCounterBefore = 0;
     int32_t saveCounterAfter = 0;
     uint32_t recordCount = 0;
     uint64_t recordBytes = 0;
+    uint64_t headerCheck = 0;
     uint64_t checksum = 0;
+
+    size_t GetSize() const { return HeaderSizeOf(version); }
 };
 
-std::array<uint8_t, kHeaderSize> EncodeHeader(const JournalHeader& header) {
-    std::array<uint8_t, kHeaderSize> bytes{};
+std::array<uint8_t, kLargestHeaderSize> EncodeHeader(const JournalHeader& header) {
+    std::array<uint8_t, kLargestHeaderSize> bytes{};
     std::memcpy(bytes.data(), kMagic, sizeof kMagic);
-    PutWord(bytes.data() + 4, kVersion, 4);
+    PutWord(bytes.data() + 4, header.version, 4);
     PutWord(bytes.data() + 8, static_cast<uint64_t>(header.databaseSize), 8);
     PutWord(bytes.data() + 16, static_cast<uint32_t>(header.saveCounterBefore), 4);
     PutWord(bytes.data() + 20, static_cast<uint32_t>(header.saveCounterAfter), 4);
     PutWord(bytes.data() + 24, header.recordCount, 4);
     PutWord(bytes.data() + 28, header.recordBytes, 8);
-    PutWord(bytes.data() + kHeaderFields, header.checksum, 8);
+    if (header.version != kFirstVersion)
+        PutWord(bytes.data() + kHeaderFields, header.headerCheck, 8);
+    PutWord(bytes.data() + header.GetSize() - kChecksumSize, header.checksum, 8);
     return bytes;
 }
 
-bool DecodeHeader(const uint8_t* bytes, JournalHeader& header) {
-    if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0 || GetWord(bytes + 4, 4) != kVersion)
+// Reads the header at the start of a journal file.
+bool ReadHeader(KepFileStream& journal, JournalHeader& header) {
+    uint8_t bytes[kLargestHeaderSize];
+    if (!journal.Read(0, bytes, 8) || std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
+        return false;
+    header.version = static_cast<uint32_t>(GetWord(bytes + 4, 4));
+    if ((header.version != kFirstVersion && header.version != kVersion) ||
+        !journal.Read(8, bytes + 8, header.GetSize() - 8))
         return false;
     header.databaseSize = static_cast<int64_t>(GetWord(bytes + 8, 8));
     header.saveCounterBefore = static_cast<int32_t>(GetWord(bytes + 16, 4));
     header.saveCounterAfter = static_cast<int32_t>(GetWord(bytes + 20, 4));
     header.recordCount = static_cast<uint32_t>(GetWord(bytes + 24, 4));
     header.recordBytes = GetWord(bytes + 28, 8);
-    header.checksum = GetWord(bytes + kHeaderFields, 8);
+    if (header.version != kFirstVersion)
+        header.headerCheck = GetWord(bytes + kHeaderFields, 8);
+    header.checksum = GetWord(bytes + header.GetSize() - kChecksumSize, 8);
     return true;
+}
+
+// The check that ties a journal's header to the database it was written for: a checksum of the
+// header's fields and of the database's own header as it was before the save, which the journal's
+// first record holds. A save writes it; a header whose fields were changed afterwards, the
+// database's length among them, fails it.
+uint64_t HeaderCheckOf(const JournalHeader& header, const uint8_t* databaseHeader) {
+    KepChecksum checksum;
+    checksum.Add(EncodeHeader(header).data(), kHeaderFields);
+    checksum.Add(databaseHeader, kFileHeaderSize);
+    return checksum.Value();
 }
 
 // What a commit of the file could have recorded: the file's length before it, which is at least a
@@ -120,26 +113,43 @@ bool IsWithin(int64_t offset, int64_t length, int64_t databaseSize) {
     return offset >= 0 && length <= databaseSize && offset <= databaseSize - length;
 }
 
+// Whether the header was written by a save of a database: every save records the database's own
+// header first, as it was before the save began, which is then a sound header of the save counter
+// the journal names before the save, of a file at least as long as its nodes; a journal of version
+// 2 carries the header check besides. A journal that fails was damaged or forged after it was
+// written, or belongs to no save of this database: undoing it could cut or overwrite the file.
+bool IsWrittenBySave(KepFileStream& journal, const JournalHeader& header) {
+    uint8_t recordHead[kRecordHeadSize];
+    uint8_t databaseHeader[kFileHeaderSize];
+    const auto position = static_cast<int64_t>(header.GetSize());
+    if (header.recordCount == 0 || !journal.Read(position, recordHead, kRecordHeadSize) ||
+        GetWord(recordHead, 8) != 0 || GetWord(recordHead + 8, 4) < kFileHeaderSize ||
+        !journal.Read(position + static_cast<int64_t>(kRecordHeadSize), databaseHeader, kFileHeaderSize))
+        return false;
+    KepFileHeader before;
+    return KepDecodeFileHeader(databaseHeader, before) && before.saveCounter == header.saveCounterBefore &&
+           before.NodePosition(before.nodeCount) <= header.databaseSize &&
+           (header.version == kFirstVersion || header.headerCheck == HeaderCheckOf(header, databaseHeader));
+}
+
 using PieceVisitor = std::function<bool(int64_t offset, const uint8_t* bytes, size_t length)>;
 
 // Walks a journal file's records piece by piece, checking each against the header, and visits the
 // pieces of a journal that could belong to a file of fileSize bytes. Answers kIncomplete for a
 // journal that a crash cut short or that broke off when visit answered false, and kImplausible for
-// a whole one that records what no commit of that file could have: a length no file had or bytes
-// past it.
+// a whole one that no save of that file could have written: a header that fails its check, a
+// length no file had or bytes past it.
 KepJournal::State WalkJournal(KepFileStream& journal, int64_t fileSize, JournalHeader& header,
                               const PieceVisitor& visit) {
     using State = KepJournal::State;
-    uint8_t head[kHeaderSize];
     const int64_t size = journal.GetSize();
-    if (size < static_cast<int64_t>(kHeaderSize) || !journal.Read(0, head, kHeaderSize) ||
-        !DecodeHeader(head, header) || header.recordBytes != static_cast<uint64_t>(size) - kHeaderSize)
+    if (!ReadHeader(journal, header) || header.recordBytes != static_cast<uint64_t>(size) - header.GetSize())
         return State::kIncomplete;
-    bool possible = IsPossibleLength(header.databaseSize, fileSize);
-    Checksum checksum;
-    checksum.Add(head, kHeaderFields);
+    bool possible = IsPossibleLength(header.databaseSize, fileSize) && IsWrittenBySave(journal, header);
+    KepChecksum checksum;
+    checksum.Add(EncodeHeader(header).data(), header.GetSize() - kChecksumSize);
     std::vector<uint8_t> piece(kPieceSize);
-    int64_t position = kHeaderSize;
+    auto position = static_cast<int64_t>(header.GetSize());
     for (uint32_t record = 0; record < header.recordCount; ++record) {
         uint8_t recordHead[kRecordHeadSize];
         if (position + static_cast<int64_t>(kRecordHeadSize) > size ||
@@ -194,18 +204,24 @@ bool KepJournal::Write(int64_t databaseSize, int32_t saveCounterBefore, int32_t 
         records.insert(records.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(record.position),
                        m_bytes.begin() + static_cast<std::ptrdiff_t>(record.position + record.length));
     }
-    JournalHeader header{databaseSize,     saveCounterBefore,
-                         saveCounterAfter, static_cast<uint32_t>(m_records.size()),
-                         records.size(),   0};
-    Checksum checksum;
-    checksum.Add(EncodeHeader(header).data(), kHeaderFields);
+    JournalHeader header;
+    header.databaseSize = databaseSize;
+    header.saveCounterBefore = saveCounterBefore;
+    header.saveCounterAfter = saveCounterAfter;
+    header.recordCount = static_cast<uint32_t>(m_records.size());
+    header.recordBytes = records.size();
+    // The database's header is the first record of every save.
+    if (!m_records.empty() && m_records.front().offset == 0 && m_records.front().length >= kFileHeaderSize)
+        header.headerCheck = HeaderCheckOf(header, m_bytes.data() + m_records.front().position);
+    KepChecksum checksum;
+    checksum.Add(EncodeHeader(header).data(), header.GetSize() - kChecksumSize);
     checksum.Add(records.data(), records.size());
     header.checksum = checksum.Value();
     KepFileStream journal;
     return journal.Open(m_path, KepFileStream::Mode::kCreate) &&
-           journal.Write(0, EncodeHeader(header).data(), kHeaderSize) &&
-           journal.Write(kHeaderSize, records.data(), records.size()) && journal.Sync() && journal.Close() &&
-           KepSyncFolderOf(m_path);
+           journal.Write(0, EncodeHeader(header).data(), header.GetSize()) &&
+           journal.Write(static_cast<int64_t>(header.GetSize()), records.data(), records.size()) &&
+           journal.Sync() && journal.Close() && KepSyncFolderOf(m_path);
 }
 
 bool KepJournal::RollBack(KepFileStream& database) const {

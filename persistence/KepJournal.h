@@ -12,7 +12,9 @@ class KepFileStream;
 // It is written and made durable before the database is touched and removed once the database
 // holds the new state durably, so while it exists it undoes the commit. A checksum tells a
 // complete journal from one that a crash cut short (which never undid anything: the database was
-// not touched yet).
+// not touched yet); the database's header as it was, recorded first, and a check of the journal's
+// header against it tell a journal that a save of the database wrote from one changed since or
+// written for another.
 class KepJournal {
 public:
     enum class State {
@@ -20,7 +22,8 @@ public:
         // Cut short by a crash before its commit touched the file.
         kIncomplete,
         kComplete,
-        // Whole, but recording what no commit of the file could have: damaged or forged.
+        // Whole, but not what a save of the file wrote: a header that fails its check, or a record
+        // of what no commit of the file could have done. Damaged or forged.
         kImplausible,
     };
 
@@ -29,7 +32,8 @@ public:
     static std::string PathFor(const std::string& databasePath) { return databasePath + "-journal"; }
     const std::string& GetPath() const { return m_path; }
 
-    // Records original bytes; adjacent ones make one record.
+    // Records original bytes; adjacent ones make one record. The first must be the database's
+    // header.
     void Add(int64_t offset, const uint8_t* bytes, size_t length);
     // Writes the journal and makes it and its name durable.
     bool Write(int64_t databaseSize, int32_t saveCounterBefore, int32_t saveCounterAfter);

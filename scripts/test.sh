@@ -2,9 +2,9 @@
 # Builds everything and runs every test.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
-# CI runs each suite whole, in one process, as in the sanitizer pass: starting each of some three
-# thousand test processes costs more than the tests. A developer's build keeps one test a process,
-# so that `ctest -R` reruns a single test.
+# With CI=true, which .ci/run sets, each suite runs whole, in one process, as in the sanitizer pass:
+# starting each of some three thousand test processes costs more than the tests. A developer's build
+# keeps one test a process, so that `ctest -R` reruns a single test.
 whole_suites=OFF
 if [[ "${CI:-}" == true ]]; then
     whole_suites=ON

@@ -19,7 +19,9 @@ thread_local int64_t searchesStarted = 0;
 template <class Params>
 AStarSearch<Params>::AStarSearch(const Params& params)
     : m_params(params), m_costs(m_params.GetCostGrid()), m_grid(m_params.GetSearchGrid()),
-      m_queue(m_params.GetScratch().queue) {
+      m_queue(m_params.GetScratch().queue),
+      m_readAheadFrom(m_costs.GetCellCount() > kCachedCells ? kCellsTakenBeforeReadingAhead
+                                                            : std::numeric_limits<uint32_t>::max()) {
     m_queue.Clear();
 }
 
@@ -76,6 +78,7 @@ bool AStarSearch<Params>::RunBestFirst(
     Push(start);
     while (!m_queue.IsEmpty()) {
         const int32_t cell = m_queue.Pop().cell;
+        ReadAhead(walk);
         SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(cell));
         if (record.IsSettled())
             continue;
@@ -154,6 +157,7 @@ void AStarSearch<Params>::SettleReachableCells(const SearchCostGrid::Walk& walk)
     }
     while (!m_queue.IsEmpty()) {
         const SearchBucketQueue::Entry entry = m_queue.Pop();
+        ReadAhead(walk);
         SearchCostGrid::Record& record = walk.Get(m_costs.GetPaddedIndex(entry.cell));
         if (record.IsSettled() || static_cast<uint32_t>(record.GetCost()) != entry.key)
             continue;

@@ -83,13 +83,37 @@ private:
                             : m_params.GetCellStepCost(index, movement[index], step, fresh,
                                                        SearchCostGrid::StepFrom(fromCell, step));
     }
+    // Starts reading the records and movement values around the cell the queue gives up next, so
+    // that they are at hand when the search takes it. That pays only once the cells a search has
+    // touched no longer fit the caches, on a large grid after many cells taken; before, reading
+    // ahead costs more than it saves.
+    [[gnu::always_inline]] void ReadAhead(const SearchCostGrid::Walk& walk) {
+        if (++m_cellsTaken <= m_readAheadFrom)
+            return;
+        const int32_t cell = m_queue.PeekCell();
+        if (cell == SearchBucketQueue::kNone)
+            return;
+        const int32_t index = m_costs.GetPaddedIndex(cell);
+        const uint8_t* const movement = m_grid.GetPaddedValues();
+        for (const int32_t row : {walk.GetStepOffset(1), 0, walk.GetStepOffset(6)}) {
+            __builtin_prefetch(&walk.Get(index + row - 1));
+            __builtin_prefetch(&walk.Get(index + row + 1));
+            __builtin_prefetch(movement + index + row);
+        }
+    }
     // Ends a search that cannot reach its goal, from the cells still queued.
     void SettleReachableCells(const SearchCostGrid::Walk& walk);
+
+    // Grids of more cells than this do not fit the caches.
+    static constexpr size_t kCachedCells = size_t{1} << 19;
+    static constexpr uint32_t kCellsTakenBeforeReadingAhead = 1024;
 
     Params m_params;
     SearchCostGrid& m_costs;
     const MapSearchGrid& m_grid;
     SearchBucketQueue& m_queue;
+    uint32_t m_cellsTaken = 0;
+    uint32_t m_readAheadFrom;
 };
 
 extern template class AStarSearch<MapDirectPathSearchParams>;

@@ -15,6 +15,8 @@
 // cost a few instructions. The storage is kept between uses.
 class SearchBucketQueue {
 public:
+    static constexpr int32_t kNone = -1;
+
     struct Entry {
         uint32_t key;
         int32_t cell;
@@ -53,6 +55,16 @@ public:
             return {m_lowest, TakeFromBucket(m_lowest & kWindowMask)};
         return PopBeyond();
     }
+    // The cell that Pop would take now, or kNone for an empty queue: a search reads ahead to it.
+    int32_t PeekCell() const {
+        if (m_windowCount > 0) {
+            const int32_t lowestHead = m_heads[m_lowest & kWindowMask];
+            const uint32_t key = lowestHead == kNone ? FindLowestBucketKey() : m_lowest;
+            if (m_beyond.empty() || m_beyond.front().key >= key)
+                return m_links[static_cast<size_t>(m_heads[key & kWindowMask])].cell;
+        }
+        return m_beyond.empty() ? kNone : m_beyond.front().cell;
+    }
     // Hands every entry to visit, in no particular order, and empties the queue.
     template <class Visit>
     void Drain(Visit visit) {
@@ -73,7 +85,6 @@ public:
 private:
     static constexpr uint32_t kWindow = 4096;
     static constexpr uint32_t kWindowMask = kWindow - 1;
-    static constexpr int32_t kNone = -1;
 
     // An entry beyond the window; number counts the pushes beyond it.
     struct Waiting {

@@ -48,7 +48,7 @@ private:
 };
 
 // Keys that mostly grow by less than a step, often repeat, now and then jump far beyond the window
-// or fall below the last key taken.
+// or fall below the last key taken. The cell read ahead is always the one taken next.
 TEST(SearchBucketQueueTest, EntriesComeOutInTheQueuesOrder) {
     SearchBucketQueue queue;
     ReferenceQueue reference;
@@ -59,6 +59,7 @@ TEST(SearchBucketQueueTest, EntriesComeOutInTheQueuesOrder) {
     uint32_t last = 0;
     std::vector<std::pair<uint32_t, int32_t>> taken;
     std::vector<std::pair<uint32_t, int32_t>> expected;
+    int32_t peeksAmiss = 0;
     for (int32_t step = 0; step < 30000; ++step) {
         if (queue.IsEmpty() || draw(0, 2) != 0) {
             const int32_t kind = draw(0, 19);
@@ -70,7 +71,9 @@ TEST(SearchBucketQueueTest, EntriesComeOutInTheQueuesOrder) {
             queue.Push(key, step);
             reference.Push(key, step);
         } else {
+            const int32_t peeked = queue.PeekCell();
             const SearchBucketQueue::Entry entry = queue.Pop();
+            peeksAmiss += peeked != entry.cell;
             const SearchBucketQueue::Entry model = reference.Pop();
             taken.emplace_back(entry.key, entry.cell);
             expected.emplace_back(model.key, model.cell);
@@ -79,6 +82,10 @@ TEST(SearchBucketQueueTest, EntriesComeOutInTheQueuesOrder) {
     }
     EXPECT_EQ(taken, expected);
     EXPECT_GT(taken.size(), 9000u);
+    EXPECT_EQ(peeksAmiss, 0);
+    while (!queue.IsEmpty())
+        queue.Pop();
+    EXPECT_EQ(queue.PeekCell(), SearchBucketQueue::kNone);
 }
 
 TEST(SearchBucketQueueTest, DrainingHandsOverEveryEntryAndEmptiesTheQueue) {

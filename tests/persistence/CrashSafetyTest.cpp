@@ -2,6 +2,7 @@
 // file holding one whole state: the old one, or the new one once the save has answered true or got
 // past the point where it can no longer be undone. The file passes the integrity check either way.
 #include "persistence/CKepDatabase.h"
+#include "persistence/KepChecksum.h"
 #include "tests/fixtures/DatabaseFileBytes.h"
 #include "tests/fixtures/FileHookScope.h"
 #include "tests/fixtures/TempDir.h"
@@ -353,6 +354,105 @@ TEST_F(CrashSafetyTest, SaveAsOverAFileWithAnUnfinishedCommitReplacesItWhole) {
     EXPECT_EQ(StatesInFile(work), after);
     EXPECT_TRUE(trace.Contains("which belongs to another state of the file"))
         << testing::PrintToString(trace.lines);
+}
+
+// The journal of a commit cut short after it began to write the file, and that journal with its
+// header's database length changed and its checksum made good again: only the journal the save
+// wrote undoes the commit; each changed one is refused, naming the journal, and leaves file and
+// journal as they are. A journal written before headers carried their check (version 1, whose
+// checksum follows the fields at once) is still undone when what it records fits the file.
+TEST_F(CrashSafetyTest, OnlyTheJournalASaveWroteUndoesItsCommit) {
+    constexpr size_t kFields = 36;
+    constexpr size_t kHeaderSize = 52;
+    StartFromTheOriginal();
+    {
+        CKepDatabase database;
+        ASSERT_TRUE(database.Open(work, CKepDatabase::kReadWrite));
+        ApplyChanges(database);
+        int writes = 0;
+        FileHookScope cutShort([&](const KepFileEvent& event) {
+            return event.operation == KepFileOperation::kWrite && event.path == work && ++writes > 2;
+        });
+        TraceCapture quiet;
+        EXPECT_FALSE(database.Commit());
+    }
+    const std::string journal = work + "-journal";
+    ASSERT_TRUE(fs::exists(journal));
+    const std::vector<uint8_t> cutFile = kepbytes::ReadFileBytes(work);
+    const std::vector<uint8_t> saved = kepbytes::ReadFileBytes(journal);
+    ASSERT_NE(cutFile, originalBytes);
+    ASSERT_EQ(kepbytes::WordAt(saved, 4), 2);
+
+    // A journal of records under a header (without its checksum) that names the database length,
+    // the record count and the record bytes, summed as a save sums it. A forger's journal holds
+    // only the database's header, as it was, so that every record lies within any length named.
+    const std::vector<uint8_t> allRecords(saved.begin() + static_cast<std::ptrdiff_t>(kHeaderSize),
+                                          saved.end());
+    std::vector<uint8_t> headerRecord = kepbytes::Words({0, 0, 32});
+    headerRecord.insert(headerRecord.end(), originalBytes.begin(), originalBytes.begin() + 32);
+    const auto summed = [](std::vector<uint8_t> head, int64_t databaseSize,
+                           const std::vector<uint8_t>& records, int32_t recordCount) {
+        const auto put = [&head](size_t at, uint64_t value, size_t size) {
+            for (size_t b = 0; b < size; ++b)
+                head[at + b] = static_cast<uint8_t>(value >> (8 * b));
+        };
+        put(8, static_cast<uint64_t>(databaseSize), 8);
+        put(24, static_cast<uint64_t>(recordCount), 4);
+        put(28, records.size(), 8);
+        KepChecksum checksum;
+        checksum.Add(head.data(), head.size());
+        checksum.Add(records.data(), records.size());
+        std::vector<uint8_t> bytes = head;
+        for (size_t b = 0; b < 8; ++b)
+            bytes.push_back(static_cast<uint8_t>(checksum.Value() >> (8 * b)));
+        bytes.insert(bytes.end(), records.begin(), records.end());
+        return bytes;
+    };
+    const std::vector<uint8_t> head(saved.begin(),
+                                    saved.begin() + static_cast<std::ptrdiff_t>(kHeaderSize - 8));
+    std::vector<uint8_t> firstVersionHead(saved.begin(),
+                                          saved.begin() + static_cast<std::ptrdiff_t>(kFields));
+    firstVersionHead[4] = 1;
+    const auto forged = [&](const std::vector<uint8_t>& forgedHead, int64_t databaseSize) {
+        return summed(forgedHead, databaseSize, headerRecord, 1);
+    };
+    const auto originalSize = static_cast<int64_t>(originalBytes.size());
+    const struct {
+        const char* name;
+        std::vector<uint8_t> journal;
+        bool undoes;
+    } cases[] = {
+        {"35 bytes", forged(head, 35), false},
+        {"a header's length", forged(head, 32), false},
+        {"half the file", forged(head, originalSize / 2), false},
+        {"the end of its nodes", forged(head, kepbytes::MetaOffset(kepbytes::WordAt(originalBytes, 28))),
+         false},
+        {"one byte short", forged(head, originalSize - 1), false},
+        {"the file's own length", forged(head, originalSize), false},
+        {"version 1 naming 35 bytes", forged(firstVersionHead, 35), false},
+        {"version 1 as a save wrote it",
+         summed(firstVersionHead, originalSize, allRecords, kepbytes::WordAt(saved, 24)), true},
+        {"as the save wrote it", saved, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t>& written = c.journal;
+        kepbytes::WriteFileBytes(work, cutFile);
+        kepbytes::WriteFileBytes(journal, written);
+        if (c.undoes) {
+            EXPECT_EQ(StatesInFile(work), before);
+            EXPECT_EQ(kepbytes::ReadFileBytes(work), originalBytes);
+            continue;
+        }
+        TraceCapture trace;
+        CKepDatabase database;
+        EXPECT_FALSE(database.Open(work, CKepDatabase::kReadWrite));
+        EXPECT_EQ(kepbytes::ReadFileBytes(work), cutFile);
+        EXPECT_EQ(kepbytes::ReadFileBytes(journal), written);
+        EXPECT_TRUE(
+            trace.Contains("KEP ERROR: The journal \"" + journal + "\" records a save that no commit"))
+            << testing::PrintToString(trace.lines);
+    }
 }
 
 // Where a power cut could lose what was written but not synced: the journal must be durable
