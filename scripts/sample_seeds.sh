@@ -4,7 +4,7 @@
 # side lost (the sample's only counted vehicles are its tanks), who holds each objective at the end,
 # the Axis battalions within 3 km of Vessenford three hours after the division's H-hour for it (a
 # battalion counts when two of its companies stand on the map within 3 km), and every figure of the
-# audit. Exits non-zero when the audit of any seed fails or a run goes wrong.
+# audit. Exits 1 when the audit of any seed fails, 2 when a run goes wrong.
 #
 # Usage: scripts/sample_seeds.sh [COUNT [FIRST]]   COUNT seeds from FIRST (default 10 from 1).
 # BUILD names the build tree (default build), JOBS the runs at once (default half the cores).
@@ -38,6 +38,12 @@ play_seed() {
         --seed "$seed" --staff)
     local status=0
     "$folder/run_scenario" "${data[@]}" --audit >"$folder/battle.txt" 2>"$folder/battle.err" || status=$?
+    # A battle played to its outcome whose only complaint is the audit's failed the audit; anything
+    # else went wrong.
+    if ((status != 0)) && grep -q '^Outcome: ' "$folder/battle.txt" &&
+        [[ "$(cat "$folder/battle.err")" == "run_scenario: the battle audit failed" ]]; then
+        status=audit
+    fi
     echo "$status" >"$folder/status"
     local dumps=() battalion company
     for battalion in "${AXIS_BATTALIONS[@]}"; do
@@ -128,9 +134,13 @@ echo "|---|---|---|---|---|---|---|---|---|---|"
 failed=0
 for seed in $seeds; do
     print_row "$seed"
-    if [[ "$(cat "$WORK/$seed/status")" != 0 ]]; then
-        failed=1
+    case "$(cat "$WORK/$seed/status")" in
+    0) ;;
+    audit) ((failed = failed > 1 ? failed : 1)) ;;
+    *)
+        failed=2
         sed "s/^/seed $seed: /" "$WORK/$seed/battle.err" >&2
-    fi
+        ;;
+    esac
 done
 exit "$failed"
