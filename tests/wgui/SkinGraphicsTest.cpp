@@ -109,6 +109,22 @@ TEST_F(SkinGraphicsTest, AButtonFaceIsCutFromTheCornerAndTheEndsOfItsPicture) {
                 << x << ", " << y;
 }
 
+// A face wider than its 256-pixel picture, as a long option needs: the picture's right end at the
+// right edge, then its middle repeated back towards the corner instead of the panel showing through.
+TEST_F(SkinGraphicsTest, AButtonFaceWiderThanItsPictureRepeatsItsEnd) {
+    const SkinFile face(WGSkin::kButtonFace);
+    auto* button = WGButtonControl::New(CRect(0, 0, 600, 20), &root, "", 1);
+    ControlPicture picture(600, 20);
+    picture.DrawControl(*button);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 600; ++x)
+            ASSERT_EQ(picture.Pixel(x, y), face.Pixel(x < 3     ? x
+                                                      : x < 347 ? 252 - (346 - x) % 250
+                                                                : 255 - (599 - x),
+                                                      y < 3 ? y : 81 - 20 + y))
+                << x << ", " << y;
+}
+
 TEST_F(SkinGraphicsTest, AGroupFrameLeavesAGapForItsCaption) {
     constexpr COLORREF kUntouched = RGB(255, 0, 255);
     auto* group = Make<WGGroupBoxControl>(CRect(0, 0, 200, 80), &root, "Units");
