@@ -6,7 +6,7 @@ REPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 REQUIRED_PACKAGES=(g++ cmake ninja-build ccache mold googletest libgtest-dev libgmock-dev libbenchmark-dev
     pkg-config libfreetype-dev libfontconfig1-dev libpng-dev fonts-liberation fonts-dejavu-core fonts-dejavu-extra libsdl2-dev
-    xvfb xauth)
+    xvfb xauth x11-utils)
 
 install_packages() {
     local missing=()

@@ -207,8 +207,36 @@ struct SdlBackend::Device {
 
     void SetFillsDesktop(bool fills) {
         modeSet = fills;
-        if (window)
-            SDL_SetWindowFullscreen(window, FillsDesktop() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!window)
+            return;
+        if (FillsDesktop())
+            FillDesktop();
+        else
+            LeaveDesktop();
+    }
+
+    // Filling the desktop is asked of the window manager. Where there is none the request goes
+    // unanswered, yet SDL takes the window to be desktop-sized and would lay the picture and the
+    // pointer out for a window larger than the one shown. So the window first takes the desktop's
+    // place and size itself, which needs no window manager, and both agree either way.
+    void FillDesktop() {
+        SDL_Rect desktop{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &desktop) == 0) {
+            SDL_SetWindowPosition(window, desktop.x, desktop.y);
+            SDL_SetWindowSize(window, desktop.w, desktop.h);
+        }
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    // SDL would restore the desktop's size given on the way in: the window returns to the screen's.
+    void LeaveDesktop() {
+        SDL_SetWindowFullscreen(window, 0);
+        const SIZE screen = ScreenSize();
+        if (screen.cx <= 0 || screen.cy <= 0)
+            return;
+        const SIZE size = WindowedSize(screen.cx, screen.cy);
+        SDL_SetWindowSize(window, size.cx, size.cy);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
 
     bool IsOpen() const { return texture && staging; }

@@ -76,6 +76,20 @@ TEST_F(ComboBoxTest, ClearingKeepsTheCaptionUntilTheOptionNextChanges) {
     EXPECT_TRUE(root.notifications.empty());
 }
 
+// An option longer than the face is cut short with "..." inside it rather than drawn over what lies
+// beside the cycler, such as a dialog's edge.
+TEST_F(ComboBoxTest, AnOptionLongerThanTheFaceStaysInsideIt) {
+    constexpr COLORREF kBeside = RGB(255, 0, 255);
+    auto* cycler = Cycler({"Coalition - Headquarters, 1st Battalion, the Lanne Rangers"});
+    cycler->SetCurrentOption(0);
+    ControlPicture picture(200, 20);
+    picture.Fill(kBeside);
+    picture.DrawControl(*cycler);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 80; x < 200; ++x)
+            ASSERT_EQ(picture.Pixel(x, y), kBeside) << x << ", " << y;
+}
+
 TEST_F(ComboBoxTest, IndicesOutsideTheOptionsAreRefused) {
     auto* cycler = Cycler({"A", "B"});
     cycler->SetCurrentOption(1);

@@ -9,6 +9,7 @@
 #include "wgui/skin/WGSkin.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -97,16 +98,31 @@ TEST_F(SkinGraphicsTest, APercentageBarJoinsTheColourStartToTheTracksEnd) {
     }
 }
 
+// A button of the size given, drawn alone, against the face picture's column for each of its columns
+// and, below the 3-pixel corner, the picture's bottom rows.
+void ExpectButtonFace(RecordingContainer& root, int width, int height,
+                      const std::function<int(int)>& column) {
+    const SkinFile face(WGSkin::kButtonFace);
+    auto* button = WGButtonControl::New(CRect(0, 0, width, height), &root, "", 1);
+    ControlPicture picture(width, height);
+    picture.DrawControl(*button);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(picture.Pixel(x, y), face.Pixel(column(x), y < 3 ? y : 81 - height + y))
+                << x << ", " << y;
+}
+
 // Cut, not stretched: the top-left corner, and beside and below it the picture's right and bottom ends.
 TEST_F(SkinGraphicsTest, AButtonFaceIsCutFromTheCornerAndTheEndsOfItsPicture) {
-    const SkinFile face(WGSkin::kButtonFace);
-    auto* button = WGButtonControl::New(CRect(0, 0, 100, 30), &root, "", 1);
-    ControlPicture picture(100, 30);
-    picture.DrawControl(*button);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 100; ++x)
-            ASSERT_EQ(picture.Pixel(x, y), face.Pixel(x < 3 ? x : 256 - 100 + x, y < 3 ? y : 81 - 30 + y))
-                << x << ", " << y;
+    ExpectButtonFace(root, 100, 30, [](int x) { return x < 3 ? x : 256 - 100 + x; });
+}
+
+// A face wider than its 256-pixel picture, as a long option needs: the picture's right end at the
+// right edge, then its middle repeated back towards the corner instead of the panel showing through.
+TEST_F(SkinGraphicsTest, AButtonFaceWiderThanItsPictureRepeatsItsMiddle) {
+    ExpectButtonFace(root, 600, 20, [](int x) {
+        return x < 3 ? x : x < 347 ? 252 - (346 - x) % 250 : 255 - (599 - x);
+    });
 }
 
 TEST_F(SkinGraphicsTest, AGroupFrameLeavesAGapForItsCaption) {

@@ -13,6 +13,7 @@ constexpr COLORREF kFlatDisabledCaptionColor = RGB(255, 255, 192);
 constexpr COLORREF kDisabledCaptionColor = RGB(120, 117, 97);
 constexpr COLORREF kFlatFrameColor = RGB(32, 32, 16);
 constexpr int kPressedShift = 4;
+constexpr int kCaptionMargin = 3;
 
 } // namespace
 
@@ -59,10 +60,14 @@ void WGButtonControl::DrawContent(CDC* dc) {
     else
         dc->SetTextColor((m_style & kWGButtonFlatWhenDisabled) ? kFlatDisabledCaptionColor
                                                                : kDisabledCaptionColor);
+    // A caption longer than the face, such as a long option, ends in "..." inside the face's border
+    // rather than running over what lies beside the button.
+    area.DeflateRect(kCaptionMargin, 0);
     CRect measured = area;
-    const int textHeight = dc->DrawText(m_text, &measured, DT_CALCRECT | DT_NOCLIP | DT_CENTER);
+    const int textHeight =
+        dc->DrawText(m_text, &measured, DT_CALCRECT | DT_NOCLIP | DT_CENTER | DT_END_ELLIPSIS);
     area.top += (area.Height() - textHeight) / 2;
-    dc->DrawText(m_text, &area, DT_CENTER | DT_NOCLIP);
+    dc->DrawText(m_text, &area, DT_CENTER | DT_NOCLIP | DT_END_ELLIPSIS);
 }
 
 void WGButtonControl::OnLButtonDown(CPoint) {

@@ -1,5 +1,34 @@
 #include "wgui/skin/WGSizableBitmap.h"
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A piece of the bitmap along one axis and where it lands.
+struct Span {
+    int source;
+    int destination;
+    int length;
+};
+
+// Along one axis: the corner, then the bitmap's end at the far edge and, where the destination is
+// longer than the bitmap, its middle repeated back towards the corner, so that the bitmap's far
+// border shows only at the far edge.
+std::vector<Span> Spans(int bitmapLength, int corner, int length) {
+    std::vector<Span> spans{{0, 0, std::min(corner, length)}};
+    int sourceEnd = bitmapLength;
+    for (int end = length; end > corner && sourceEnd > corner;) {
+        const int part = std::min(sourceEnd, end) - corner;
+        spans.push_back({sourceEnd - part, end - part, part});
+        end -= part;
+        sourceEnd = bitmapLength - corner;
+    }
+    return spans;
+}
+
+} // namespace
+
 WGSizableBitmap::WGSizableBitmap(UINT resourceId, int cornerWidth, int cornerHeight, bool opaque)
     : m_holder(resourceId, opaque), m_cornerWidth(cornerWidth), m_cornerHeight(cornerHeight) {}
 
@@ -8,13 +37,8 @@ WGSizableBitmap::~WGSizableBitmap() = default;
 void WGSizableBitmap::Draw(CDC* dc, CRect rect) {
     const CSize bitmap = m_holder.GetSize();
     WGBitmapHolderDC source(&m_holder);
-    const int cw = m_cornerWidth;
-    const int ch = m_cornerHeight;
-    // Where the right and bottom ends start in the bitmap.
-    const int endX = bitmap.cx - rect.Width() + cw;
-    const int endY = bitmap.cy - rect.Height() + ch;
-    source.Blit(0, 0, cw, ch, dc, rect.left, rect.top);
-    source.Blit(0, endY, cw, bitmap.cy, dc, rect.left, rect.top + ch);
-    source.Blit(endX, 0, bitmap.cx, ch, dc, rect.left + cw, rect.top);
-    source.Blit(endX, endY, bitmap.cx, bitmap.cy, dc, rect.left + cw, rect.top + ch);
+    for (const Span& row : Spans(bitmap.cy, m_cornerHeight, rect.Height()))
+        for (const Span& column : Spans(bitmap.cx, m_cornerWidth, rect.Width()))
+            source.Blit(column.source, row.source, column.source + column.length, row.source + row.length, dc,
+                        rect.left + column.destination, rect.top + row.destination);
 }

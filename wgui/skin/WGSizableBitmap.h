@@ -1,7 +1,8 @@
 #pragma once
 
-// A skin bitmap drawn at any size up to its own by cutting, never stretching: the destination shows
-// the bitmap's top-left corner and, beside and below it, the bitmap's right and bottom ends.
+// A skin bitmap drawn at any size by cutting, never stretching: the destination shows the bitmap's
+// top-left corner and, beside and below it, the bitmap's right and bottom ends, repeated towards the
+// corner where the destination is larger than the bitmap.
 
 #include "wgui/skin/WGBitmapHolder.h"
 
