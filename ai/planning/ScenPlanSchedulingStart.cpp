@@ -30,6 +30,24 @@ constexpr int64_t kSpreadRadiusFactor = 3277;
 // The head force offers to surrender with less than a fifth of the enemy's strength left.
 constexpr CKepFloat kSurrenderStrengthShare = CKepFloat::FromRaw(819);
 
+// An order set beside the plan for a force that the plan's share of the force no longer holds, as an
+// arrival's holding order once its superior's missions are shared out anew, is withdrawn before the
+// plan starts again: once the list beside the plan is emptied nothing tells that order from the
+// plan's own tasks, and kept it would hold the force to this plan beside the mission it now has.
+void WithdrawOrdersBesideThePlan(const ScenMissionPlan& plan, const ScenRealForce& force) {
+    const ScenForceGroup* share = plan.GetTotalForceGroup();
+    if (!share)
+        return;
+    ScenMissionPlan::TaskHandles beside;
+    for (const CKepIDPtr<ScenTask>& entry : plan.GetSecondaryTasks())
+        if (ScenTask* task = entry.Get())
+            beside.emplace_back(task);
+    for (const CPtr<ScenTask>& task : beside)
+        if (const ScenRealForce* subject = task->GetSubjectForce();
+            subject && subject != &force && !share->Contains(subject) && task->GetDatabase())
+            task->Delete();
+}
+
 // Tasks of these types start where the objective is, not at a position chosen near it.
 bool KeepsObjectiveLocation(int32_t type) {
     return IsAttackOrProbe(type) || type == kTaskMove || type == kTaskAssault || type == kTaskReorg;
@@ -196,6 +214,7 @@ void ScenPlanScheduling::StartCurrentPlans() {
             RestartPlanForOtherForce(*plan);
             continue;
         }
+        WithdrawOrdersBesideThePlan(*plan, *m_force);
         plan->ClearSecondaryTasks();
         const int32_t reason = StartTask(plan, nullptr, 0);
         if (reason == 0)

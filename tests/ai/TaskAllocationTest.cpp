@@ -402,3 +402,29 @@ TEST_F(TaskAllocationTest, TwoMissionsShareTheForceOut) {
     EXPECT_TRUE(second.Contains(axis.companies[2]));
     EXPECT_EQ(*north->GetCoreForceGroup(), first);
 }
+
+// A company that arrived while the north mission ran was told to hold beside it; the missions are
+// then shared out again and the company goes to the south one. The holding order goes, so the
+// headquarters orders the company only from the mission that has it, and the company does not
+// split between the two.
+TEST_F(TaskAllocationTest, AnOrderBesideAMissionGoesWithTheCompanyItNoLongerHas) {
+    ScenMissionPlan* north = AddOwnPlan(axis.hq, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+    ScenMissionPlan* south = AddOwnPlan(axis.hq, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+    north->GetObjectiveTask()->SetLocation({400, 500});
+    south->GetObjectiveTask()->SetLocation({400, 1500});
+    whole.group->CopyTo(*OpPlanOf(axis.hq).GetForceGroup());
+    ScenRealForce* arrival = axis.companies[2];
+    const CPtr<ScenTask> holding =
+        StaffFixture::AddPlanTask(north, arrival, kTaskMove, arrival->GetLocation(), 1, 600);
+    north->AddSecondaryTask(holding);
+
+    StaffOf(axis.hq).StartMissions(true);
+
+    ASSERT_TRUE(south->GetTotalForceGroup()->Contains(arrival));
+    ASSERT_FALSE(north->GetTotalForceGroup()->Contains(arrival));
+    EXPECT_EQ(holding->GetDatabase(), nullptr);
+    ScenPlanScheduling::TaskHandles orders;
+    ASSERT_TRUE(StaffOf(axis.hq).CollectOrdersFromSuperior(*arrival, {}, orders));
+    for (const CPtr<ScenTask>& order : orders)
+        EXPECT_EQ(order->GetMissionPlan(), south) << order->GetTaskType();
+}
