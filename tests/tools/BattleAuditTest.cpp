@@ -443,18 +443,24 @@ TEST_F(BattleAuditTest, EnemiesSideBySideUnseenForOverAnHourFail) {
 
 // A company goes into an assault alone, its battalion's other company 1.8 km away: when that one
 // assaults an hour later, the battalion commits its companies piecemeal. Within the hour they attack
-// together; with the other within 1 km, a company's distance, neither is alone.
+// together; with the other within 1 km, a company's distance, neither is alone. Companies that a
+// division holds by itself are no battalion's: each goes where it is sent.
 TEST_F(BattleAuditTest, CompaniesSentIntoAssaultsAloneHoursApartFail) {
     struct Case {
         KSPoint<int32_t> other;
         int32_t otherAssaultsAt;
         bool passes;
+        int32_t parent = kEchelonBattalion;
     };
-    const Case cases[] = {{{100, 1900}, 60, false}, {{100, 1900}, 59, true}, {{100, 1100}, 120, true}};
+    const Case cases[] = {{{100, 1900}, 60, false},
+                          {{100, 1900}, 59, true},
+                          {{100, 1100}, 120, true},
+                          {{100, 1900}, 60, true, kEchelonDivision}};
     for (const Case& c : cases) {
         StaffFixture battle;
         BattleAudit piecemealAudit;
         const StaffFixture::Formation& axis = battle.GetAxis();
+        axis.hq->SetEstabForce(battle.AddTemplate({.echelon = c.parent}));
         EstabForce* companyTemplate = battle.AddTemplate({.echelon = kEchelonCompany});
         for (ScenRealForce* each : axis.companies)
             each->SetEstabForce(companyTemplate);
@@ -471,7 +477,7 @@ TEST_F(BattleAuditTest, CompaniesSentIntoAssaultsAloneHoursApartFail) {
         };
         assault(axis.companies[0], 0);
         assault(axis.companies[1], c.otherAssaultsAt);
-        EXPECT_EQ(piecemealAudit.Passed(), c.passes) << c.otherAssaultsAt;
+        EXPECT_EQ(piecemealAudit.Passed(), c.passes) << c.otherAssaultsAt << " " << c.parent;
     }
 }
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "ai/planning/EchelonMeasures.h"
 #include "ai/tasks/AttackPlanSteps.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
 #include "data/estab/EstabLoops.h"
 #include "data/map/Map.h"
 #include "scenario/core/ScenOpPlan.h"
@@ -34,6 +36,13 @@ int32_t FromOwnEdge(const KSPoint<int32_t>& point, const KSSize<int32_t>& map, c
     if (std::abs(front.GetCX()) >= std::abs(front.GetCY()))
         return front.GetCX() > 0 ? point.GetX() : map.GetCX() - point.GetX();
     return front.GetCY() > 0 ? point.GetY() : map.GetCY() - point.GetY();
+}
+
+// The companies a division or a brigade holds by itself are no battalion's: each goes where it is
+// sent on its own.
+bool IsBattalion(const ScenRealForce& force) {
+    const EstabForce* estab = force.GetEstabForce();
+    return estab && estab->GetFigures().echelon == kEchelonBattalion;
 }
 
 // The object ID of the event that will end the force's recovery, or 0 when none is pending.
@@ -421,7 +430,8 @@ void BattleAudit::ObserveIdle(const ScenRealForce& force, const KSDateTime& now)
 void BattleAudit::ObserveAssaultStart(const ScenRealForce& force, int32_t now) {
     const ScenRealForce* battalion = force.GetParentForce();
     const ScenTask* task = force.GetCurrentTask();
-    if (!battalion || !force.GetSubUnits().empty() || !force.IsOnMap() || !IsAssaulting(force))
+    if (!battalion || !IsBattalion(*battalion) || !force.GetSubUnits().empty() || !force.IsOnMap() ||
+        !IsAssaulting(force))
         return;
     const SeenTask& before = m_lastTasks[force.GetObjectID()][0];
     if (task->GetObjectID() == before.id || before.type == kTaskAssault)
