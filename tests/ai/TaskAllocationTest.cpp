@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,6 +61,24 @@ protected:
         record.weight = weight;
         records.push_back(&record);
         return record;
+    }
+
+    // Two Hold missions of the headquarters, of equal worth, at either end of its line.
+    std::pair<ScenMissionPlan*, ScenMissionPlan*> AddNorthAndSouthMissions() {
+        ScenMissionPlan* north = AddOwnPlan(axis.hq, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+        ScenMissionPlan* south = AddOwnPlan(axis.hq, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
+        north->GetObjectiveTask()->SetLocation({400, 500});
+        south->GetObjectiveTask()->SetLocation({400, 1500});
+        whole.group->CopyTo(*OpPlanOf(axis.hq).GetForceGroup());
+        return {north, south};
+    }
+
+    // The order to gather where it stands that an arrival is given beside its superior's mission.
+    static CPtr<ScenTask> HoldBeside(ScenMissionPlan* mission, ScenRealForce* arrival) {
+        const CPtr<ScenTask> holding =
+            StaffFixture::AddPlanTask(mission, arrival, kTaskMove, arrival->GetLocation(), 0, 600);
+        mission->AddSecondaryTask(holding);
+        return holding;
     }
 
     // Shares by weight, the whole group's strength allotted by share, and every sub-force group
@@ -385,11 +404,7 @@ TEST(MissionWeightTest, AWeightFollowsTheGroundAndTheStrengthWithinItsBounds) {
 // Two Hold missions of equal worth at either end of the headquarters' line share its companies:
 // each plan's group has a head, and every sub-unit and the headquarters serve one of them.
 TEST_F(TaskAllocationTest, TwoMissionsShareTheForceOut) {
-    ScenMissionPlan* north = AddOwnPlan(axis.hq, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
-    ScenMissionPlan* south = AddOwnPlan(axis.hq, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
-    north->GetObjectiveTask()->SetLocation({400, 500});
-    south->GetObjectiveTask()->SetLocation({400, 1500});
-    whole.group->CopyTo(*OpPlanOf(axis.hq).GetForceGroup());
+    const auto [north, south] = AddNorthAndSouthMissions();
     StaffOf(axis.hq).StartMissions(true);
     const ScenForceGroup& first = *north->GetTotalForceGroup();
     const ScenForceGroup& second = *south->GetTotalForceGroup();
@@ -408,15 +423,9 @@ TEST_F(TaskAllocationTest, TwoMissionsShareTheForceOut) {
 // headquarters orders the company only from the mission that has it, and the company does not
 // split between the two.
 TEST_F(TaskAllocationTest, AnOrderBesideAMissionGoesWithTheCompanyItNoLongerHas) {
-    ScenMissionPlan* north = AddOwnPlan(axis.hq, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
-    ScenMissionPlan* south = AddOwnPlan(axis.hq, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
-    north->GetObjectiveTask()->SetLocation({400, 500});
-    south->GetObjectiveTask()->SetLocation({400, 1500});
-    whole.group->CopyTo(*OpPlanOf(axis.hq).GetForceGroup());
+    const auto [north, south] = AddNorthAndSouthMissions();
     ScenRealForce* arrival = axis.companies[2];
-    const CPtr<ScenTask> holding =
-        StaffFixture::AddPlanTask(north, arrival, kTaskMove, arrival->GetLocation(), 1, 600);
-    north->AddSecondaryTask(holding);
+    const CPtr<ScenTask> holding = HoldBeside(north, arrival);
 
     StaffOf(axis.hq).StartMissions(true);
 
@@ -433,16 +442,10 @@ TEST_F(TaskAllocationTest, AnOrderBesideAMissionGoesWithTheCompanyItNoLongerHas)
 // Standing there, it has its superior share the missions out again with it among the companies:
 // it goes to the south mission, and its holding order with the north one.
 TEST_F(TaskAllocationTest, AnArrivalGatheredBesideAMissionIsSharedOutWithTheRest) {
-    ScenMissionPlan* north = AddOwnPlan(axis.hq, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
-    ScenMissionPlan* south = AddOwnPlan(axis.hq, kTaskHold, 0, 600, ScenMissionPlan::kCurrent);
-    north->GetObjectiveTask()->SetLocation({400, 500});
-    south->GetObjectiveTask()->SetLocation({400, 1500});
-    whole.group->CopyTo(*OpPlanOf(axis.hq).GetForceGroup());
+    const auto [north, south] = AddNorthAndSouthMissions();
     ScenRealForce* arrival = axis.companies[2];
     arrival->SetSuperior(axis.hq);
-    const CPtr<ScenTask> holding =
-        StaffFixture::AddPlanTask(north, arrival, kTaskMove, arrival->GetLocation(), 0, 600);
-    north->AddSecondaryTask(holding);
+    const CPtr<ScenTask> holding = HoldBeside(north, arrival);
 
     StaffOf(arrival).ApplyOrders(ScenPlanScheduling::kSuperior, nullptr, axis.hq, nullptr, 0, 1);
 
