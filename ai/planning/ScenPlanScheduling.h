@@ -269,7 +269,6 @@ private:
     bool EndTaskOrMission(ScenTask& task);
     bool CheckCompletion(ScenTask& task);
     bool ReleaseTakenObjective(ScenMissionPlan& plan);
-    void ReportInPlaceToSuperior(const ScenMissionPlan& plan);
     void UpdateCondition(ScenTask& task);
     bool CarryThroughRout(ScenTask& task);
     void RecoverInPlace(ScenTask& task, int32_t status, bool resetRoutStart);

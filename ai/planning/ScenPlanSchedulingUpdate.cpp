@@ -206,8 +206,6 @@ bool ScenPlanScheduling::CheckCompletion(ScenTask& task) {
         return true;
     };
     const int32_t personnel = GetTaskPersonnel(task);
-    if (IsWithinArrivalTolerance(m_force->GetLocation(), mission->GetLocation(), personnel))
-        ReportInPlaceToSuperior(*plan);
     const bool missionDone = mission->IsObjectiveReached();
     if (mission->GetTaskClass() == ScenTask::kClassStanding) {
         if (mission->GetEndTime() <= StaffNow())
@@ -236,26 +234,6 @@ bool ScenPlanScheduling::CheckCompletion(ScenTask& task) {
     return (phase == kApproachMovePhase || phase == kPursuitMovePhase) && task.GetPointCount() == 1 &&
            EnemyAround(*m_force, task.GetLocation()) == 0 &&
            IsWithinArrivalTolerance(m_force->GetLocation(), task.GetLocation(), personnel) && finish(true);
-}
-
-// An arrival whose superior set it a place to gather beside its mission stands there: the superior
-// shares its missions out again with the arrival among its forces, whether the arrival moves, rests
-// or reorganises there. Left to the end of the superior's mission, the arrival would stand by the
-// map edge it came by for as long as that mission lasts, which for a defence, or an attack that
-// never falls, is the whole battle. The superior's restart withdraws the order where the arrival
-// went to another of its missions; what is left of it leaves the list beside the plan, so the
-// superior is told once.
-void ScenPlanScheduling::ReportInPlaceToSuperior(const ScenMissionPlan& plan) {
-    const CPtr<ScenTask> order(plan.GetBossTask());
-    const CPtr<ScenMissionPlan> beside(order ? order->GetMissionPlan() : nullptr);
-    ScenRealForce* superior = m_force->GetCurrentSuperior();
-    if (!beside || !superior || order->GetAssigner() != superior || !beside->HasSecondaryTask(order))
-        return;
-    ScenPlanScheduling& staff = superior->GetPlanScheduling();
-    staff.RefreshMissions();
-    staff.Replan(0, 1);
-    if (beside->GetDatabase() && order->GetDatabase())
-        beside->RemoveSecondaryTask(order);
 }
 
 // An attack the force ordered itself has no superior to send its sub-units on once they took the

@@ -437,18 +437,3 @@ TEST_F(TaskAllocationTest, AnOrderBesideAMissionGoesWithTheCompanyItNoLongerHas)
     for (const CPtr<ScenTask>& order : orders)
         EXPECT_EQ(order->GetMissionPlan(), south) << order->GetTaskType();
 }
-
-// The company arrived while the north mission ran and was told to gather beside it where it stands.
-// Standing there, it has its superior share the missions out again with it among the companies:
-// it goes to the south mission, and its holding order with the north one.
-TEST_F(TaskAllocationTest, AnArrivalGatheredBesideAMissionIsSharedOutWithTheRest) {
-    const auto [north, south] = AddNorthAndSouthMissions();
-    ScenRealForce* arrival = axis.companies[2];
-    arrival->SetSuperior(axis.hq);
-    const CPtr<ScenTask> holding = HoldBeside(north, arrival);
-
-    StaffOf(arrival).ApplyOrders(ScenPlanScheduling::kSuperior, nullptr, axis.hq, nullptr, 0, 1);
-
-    EXPECT_TRUE(south->GetTotalForceGroup()->Contains(arrival));
-    EXPECT_EQ(holding->GetDatabase(), nullptr);
-}
