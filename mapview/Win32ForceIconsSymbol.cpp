@@ -41,14 +41,6 @@ constexpr int kTaskStateStyle = 1;
 
 } // namespace
 
-// A name wider than the symbol would cover the symbols beside it, those of a stack above all: it is
-// cut to the longest start that fits inside the frame, without trailing blanks.
-std::string_view Win32ForceIcons::FittedName(std::string_view name) {
-    while (!name.empty() && (GetTextWidth(name) > kSymbolWidth - 2 || name.back() == ' '))
-        name.remove_suffix(1);
-    return name;
-}
-
 void Win32ForceIcons::DrawSymbol(CDC* dc, POINT topLeft, const GameAnimForceData& data,
                                  const SymbolOptions& options) {
     const int x = topLeft.x;

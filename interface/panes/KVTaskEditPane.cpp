@@ -8,7 +8,9 @@
 #include "interface/panes/KVSelectedTask.h"
 #include "interface/panes/KVTaskDurationControl.h"
 #include "interface/panes/KVTaskPaneTemplates.h"
+#include "interface/sidebar/KVSideBar.h"
 #include "mapview/GameAnimTask.h"
+#include "platform/framework/CDC.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ScenBandTables.h"
 #include "scenario/forces/TaskType.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -89,9 +92,9 @@ std::vector<platform::DialogItemTemplate> TaskEditItems() {
     };
     AddEditRadioRow(items, "Move", kEditMoveRowTop, {{1045, "M:Normal"}, {1046, "M:Fastest"}});
     AddEditRadioRow(items, "Route", kEditMoveRowTop + kEditRowStep,
-                    {{1050, "R:Unspecified"}, {1051, "R:Quickest"}, {1052, "R:Avoidance"}});
+                    {{1050, "R:Unspecified"}, {1051, "R:Quickest"}, {1053, "R:Covered"}});
     AddEditRadioRow(items, nullptr, kEditMoveRowTop + 2 * kEditRowStep,
-                    {{1053, "R:Covered"}, {1054, "R:Shortest"}, {1055, "R:Safest"}});
+                    {{1052, "R:Avoidance"}, {1054, "R:Shortest"}, {1055, "R:Safest"}});
     AddEditRadioRow(items, "ROF", kEditMoveRowTop + 3 * kEditRowStep,
                     {{1061, "F:Slow"}, {1062, "F:Normal"}, {1063, "F:Rapid"}});
     // Weakest to strongest from the left.
@@ -101,6 +104,12 @@ std::vector<platform::DialogItemTemplate> TaskEditItems() {
                     {{1079, "A:Min"}, {1080, "A:Low"}, {1083, "A:Med"}, {1081, "A:High"}, {1082, "A:Max"}});
     return items;
 }
+
+// The two rows of route buttons, left to right, sharing their columns: the two longest captions
+// share the first, so that the row's width holds all three columns.
+constexpr std::array<std::array<UINT, 3>, 2> kRouteRows = {{{1050, 1051, 1053}, {1052, 1054, 1055}}};
+// Pixels either side of a caption inside its button: the frame's and a blank one.
+constexpr int kRouteCaptionMargin = 2;
 
 bool IsTimedEditTask(int32_t taskType) {
     return taskType == kTaskBombard || taskType == kTaskFire;
@@ -124,8 +133,52 @@ void KVTaskEditPane::Create(KVDataSummaryControl* control) {
         m_formationButtons = KVFormationButtonControl::CreateRow(placeholder->GetControlPosition(), this);
         placeholder->Destroy();
     }
+    FitRouteColumns();
     RecordLayout();
     ResizeToFit();
+}
+
+// Equal thirds of the row would cut "Unspecified" and "Avoidance" at both ends: each column is as
+// wide as its longer caption needs in the side bar's font, and what the row has to spare is shared
+// out evenly. Where the captions cannot fit at all the equal thirds stay.
+void KVTaskEditPane::FitRouteColumns() {
+    std::array<std::array<WGControl*, 3>, 2> buttons{};
+    for (size_t row = 0; row < kRouteRows.size(); ++row)
+        for (size_t column = 0; column < 3; ++column)
+            if (!(buttons[row][column] = GetControl(kRouteRows[row][column])))
+                return;
+    CFont font;
+    KVSideBar::CreateSideBarFont(font);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* previous = dc.SelectObject(&font);
+    std::array<int, 3> widths{};
+    for (const auto& row : buttons)
+        for (size_t column = 0; column < 3; ++column) {
+            const CString& caption = row[column]->GetControlText();
+            widths[column] = std::max(widths[column], int(dc.GetTextExtent(caption, caption.GetLength()).cx) +
+                                                          2 * kRouteCaptionMargin);
+        }
+    dc.SelectObject(previous);
+    const CRect first = buttons[0][0]->GetControlRect();
+    const int gap = buttons[0][1]->GetControlRect().left - first.right;
+    const int spare = buttons[0][2]->GetControlRect().right - first.left - 2 * gap -
+                      std::accumulate(widths.begin(), widths.end(), 0);
+    if (spare < 0)
+        return;
+    for (int& width : widths)
+        width += spare / 3;
+    widths[2] += spare % 3;
+    for (const auto& row : buttons) {
+        int left = first.left;
+        for (size_t column = 0; column < 3; ++column) {
+            CRect place = row[column]->GetControlRect();
+            place.left = left;
+            place.right = left + widths[column];
+            row[column]->SetControlRect(place);
+            left = place.right + gap;
+        }
+    }
 }
 
 bool KVTaskEditPane::CreateReplacementControl(UINT controlId, WGControl** result) {

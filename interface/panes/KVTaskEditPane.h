@@ -63,6 +63,7 @@ public:
     const std::vector<KVFormationButtonControl*>& GetFormationButtons() const { return m_formationButtons; }
 
 private:
+    void FitRouteColumns();
     void RecordLayout();
     void Fill(GameAnimTaskData& data);
     void FillLayout(GameAnimTaskData& data);

@@ -6,6 +6,7 @@
 #include "mapview/icons/Win32ForceIcons.h"
 #include "persistence/KepTrace.h"
 #include "platform/framework/CDC.h"
+#include "platform/framework/CFont.h"
 #include "platform/window/ResourceTable.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/TaskType.h"
@@ -13,6 +14,11 @@
 #include "wgui/image/MaskedImage.h"
 #include "wgui/image/MaskedImageDC.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -59,6 +65,44 @@ void DrawToolIcon(CDC* dc, IconRect icon, CPoint at) {
 
 IconRect ToolIconOf(int32_t toolId) {
     return toolId == kToolUnitToUnitLOS ? ToolButtonArt::kThreatsIcon : ToolButtonArt::kLineOfSightIcon;
+}
+
+// Below this height in pixels a label no longer reads.
+constexpr int kSmallestLabelHeight = 8;
+
+// The face of the given font at another height, made at first use and kept for the program's life.
+CFont* LabelFont(const LOGFONT& face, int height) {
+    static std::map<std::pair<std::string, int>, std::unique_ptr<CFont>> fonts;
+    std::unique_ptr<CFont>& font = fonts[{std::string(face.lfFaceName), height}];
+    if (!font) {
+        LOGFONT smaller = face;
+        smaller.lfHeight = face.lfHeight < 0 ? -height : height;
+        smaller.lfWidth = 0;
+        font = std::make_unique<CFont>();
+        font->CreateFontIndirect(&smaller);
+    }
+    return font.get();
+}
+
+// A label as wide as its box or wider ("Airstrike" and "Threats" in the side bar's face) is drawn in
+// the same face a pixel lower at a time until a blank column is left before the box's edge, so that
+// no letter is cut by it or runs into the button's border.
+void DrawFittedLabel(CDC* dc, const char* label, CRect box) {
+    CFont* chosen = dc->GetCurrentFont();
+    LOGFONT face{};
+    CFont* original = nullptr;
+    if (chosen && chosen->GetLogFont(&face)) {
+        const int length = int(std::strlen(label));
+        for (int height = std::abs(face.lfHeight) - 1;
+             height >= kSmallestLabelHeight && dc->GetTextExtent(label, length).cx >= box.Width(); --height) {
+            CFont* previous = dc->SelectObject(LabelFont(face, height));
+            if (!original)
+                original = previous;
+        }
+    }
+    dc->DrawText(label, &box, DT_SINGLELINE | DT_NOPREFIX);
+    if (original)
+        dc->SelectObject(original);
 }
 
 } // namespace
@@ -109,7 +153,7 @@ void KVToolButton::DrawContent(CDC* dc) {
     CRect text(client.left + (icon.right - icon.left) + 2, client.top + 4, client.right - 2, client.bottom);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(StateColour());
-    dc->DrawText(m_label, &text, DT_SINGLELINE | DT_NOPREFIX);
+    DrawFittedLabel(dc, m_label, text);
 }
 
 const int KVTaskToolButton::kNotifyRefused = WGAllocateNotificationCode();
@@ -157,7 +201,7 @@ void KVAirStrikeButton::DrawContent(CDC* dc) {
     CRect text(client.left + 18, client.top + 4, client.right - 3, client.bottom);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(colour);
-    dc->DrawText(GetLabel(), &text, DT_SINGLELINE | DT_NOPREFIX);
+    DrawFittedLabel(dc, GetLabel(), text);
 }
 
 void KVAirStrikeButton::ReceiveNotification(int32_t code, void* data) {

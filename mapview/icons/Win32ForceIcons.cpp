@@ -152,16 +152,24 @@ void Win32ForceIcons::DrawSymbolFrame(CDC* dc, int x, int y, COLORREF fill, COLO
     FillRect(dc, x + 2, y + 24, x + w - 2, y + h - 2, strip);
 }
 
+// A name wider than the symbol would cover the symbols beside it, those of a stack above all, and a
+// dialog's symbol picture would cut it at both ends: it is cut to the longest start that fits inside
+// the frame, without trailing blanks.
+std::string_view Win32ForceIcons::FittedName(std::string_view name) {
+    while (!name.empty() && (GetTextWidth(name) > kSymbolWidth - 2 || name.back() == ' '))
+        name.remove_suffix(1);
+    return name;
+}
+
 void Win32ForceIcons::DrawSymbolBody(CDC* dc, CPoint point, const EstabForceIcon& icon,
                                      const char* designation) {
     const COLORREF fill = icon.fillColour.GetValue();
     DrawSymbolFrame(dc, point.x, point.y, fill, icon.lightEdgeColour.GetValue(),
                     icon.darkEdgeColour.GetValue(), kIconSilver);
-    if (designation) {
-        const int width = GetTextWidth(designation);
-        DrawOpaqueText(dc, CPoint(point.x - width / 2 + 17, point.y + 14), designation,
+    if (const std::string_view name = designation ? FittedName(designation) : std::string_view();
+        !name.empty())
+        DrawOpaqueText(dc, CPoint(point.x - GetTextWidth(name) / 2 + 17, point.y + 14), name,
                        icon.labelColour.GetValue(), fill);
-    }
     GameIconsDC sheet(*this);
     sheet.SetDestinationColours(dc, kIconBlack, kIconSilver);
     sheet.DrawMask(GetSizeMarkRect(icon.markingGlyph), dc, point.x + 9, point.y + 24);

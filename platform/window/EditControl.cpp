@@ -489,6 +489,18 @@ std::vector<EditRow> RowsOf(HWND window, const std::string& text, const RECT& cl
     return rows;
 }
 
+// A line that cannot be changed and is too long for its field, a force's name say, while the field
+// has not the focus: cut at a whole letter with "..." at its end, so the reader sees that more
+// follows, where the plain line would stop in the middle of a letter. With the focus the caret
+// scrolls through the whole text as ever.
+bool EndsInEllipsis(HWND window, HDC dc, const std::string& text, const RECT& client) {
+    if (IsMultiLine(window) || !(StyleOf(window) & ES_READONLY) || GetFocus() == window)
+        return false;
+    SIZE extent{};
+    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    return extent.cx > client.right - 2 * kMargin;
+}
+
 void PaintEdit(HWND window) {
     const EditState& state = ControlState<EditState>(window);
     PaintControl(window, ColourMessage(window), state.font, [&](HDC dc, const RECT& client) {
@@ -497,7 +509,14 @@ void PaintEdit(HWND window) {
             SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
         TEXTMETRIC metrics{};
         GetTextMetrics(dc, &metrics);
-        for (const EditRow& row : RowsOf(window, text, client, metrics.tmHeight))
+        const std::vector<EditRow> rows = RowsOf(window, text, client, metrics.tmHeight);
+        if (EndsInEllipsis(window, dc, text, client)) {
+            RECT line{kMargin, rows.front().top, client.right - kMargin, rows.front().top + metrics.tmHeight};
+            DrawText(dc, text.c_str(), static_cast<int>(text.size()), &line,
+                     DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            return;
+        }
+        for (const EditRow& row : rows)
             PaintRow(dc, window, text, row, metrics.tmHeight);
     });
 }

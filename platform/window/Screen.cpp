@@ -57,6 +57,10 @@ void Screen::MakeFramebuffer() {
     Window& desktop = WindowTable::Instance().Desktop();
     desktop.rect = desktop.client = RECT{0, 0, m_format.width, m_format.height};
     m_dirty = true;
+    // The new framebuffer's zeros were never shown: compared with them, a first picture that is black
+    // all over (the intro's first seconds) would seem unchanged and never be sent, and the back end
+    // would go on showing the old screen. Its first picture goes out whole.
+    m_presentedTo = nullptr;
 }
 
 void Screen::SyncFormat() {

@@ -143,6 +143,46 @@ TEST_F(KVOrdersTabTest, ADarkTaskButtonSaysWhyItTakesNoOrder) {
     ToolSelections::Instance().Clear(1);
 }
 
+// The rightmost screen column inside the box with a pixel in the dark olive of an enabled label: the
+// button's face and the light side of its border are far lighter, so only the label's strokes
+// qualify.
+int RightmostInk(CRect box) {
+    int rightmost = -1;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const COLORREF pixel = platform::test::ScreenCapture::ScreenPixel(x, y);
+            if (GetRValue(pixel) < 90 && GetGValue(pixel) < 90 && GetBValue(pixel) < 30)
+                rightmost = std::max(rightmost, x);
+        }
+    return rightmost;
+}
+
+// "Airstrike" and "Threats" show whole: each label ends at least a column short of the right edge
+// of its box, where a cut letter would touch it. The box's rows stop above the button's dark lower
+// border.
+TEST_F(KVOrdersTabTest, TheToolLabelsShowWholeInsideTheirBoxes) {
+    ToolSelections::Instance().Clear(1);
+    ToolSelections::NotifyChanged();
+    Pump();
+    struct Case {
+        WGControl* button;
+        int labelLeft;
+        int rightMargin;
+    };
+    for (const Case& test :
+         {Case{Orders().GetAirStrikeButton(), 19, 3}, Case{Orders().GetThreatsButton(), 20, 2}}) {
+        ASSERT_TRUE(test.button->IsEnabled());
+        const CPoint at = test.button->GetPositionInWindow();
+        const CSize size = test.button->GetControlSize();
+        const CRect box(at.x + test.labelLeft, at.y + 4, at.x + size.cx - test.rightMargin,
+                        at.y + size.cy - 3);
+        const int rightmost = RightmostInk(box);
+        EXPECT_GT(rightmost, box.left + 20) << test.button->GetToolTipText();
+        EXPECT_LT(rightmost, box.right - 1) << test.button->GetToolTipText();
+    }
+    EXPECT_TRUE(SaveSideBar("orders_tab_labels.png"));
+}
+
 // Reattaching gives the unit's forces back to its formation's task, removes its own task, marks the
 // formation's task changed, announces changed orders and goes dark.
 TEST_F(KVOrdersTabTest, ReattachReturnsTheUnitToItsFormationsTask) {

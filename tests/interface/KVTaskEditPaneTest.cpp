@@ -6,6 +6,7 @@
 #include "interface/panes/KVFrontageDepthControl.h"
 #include "interface/panes/KVTaskDurationControl.h"
 #include "interface/panes/KVTaskEditPane.h"
+#include "platform/testing/ScreenCapture.h"
 #include "scenario/forces/ScenBandTables.h"
 #include "scenario/forces/TaskType.h"
 #include "wgui/controls/WGCheckBoxControl.h"
@@ -218,6 +219,33 @@ TEST_F(KVTaskEditPaneTest, TheButtonTablesWorkBothWays) {
         pane->ShowIfApplicable();
         EXPECT_TRUE(Selected(aggression[size_t(band)])) << band;
         EXPECT_TRUE(Selected(losses[size_t(band)])) << band;
+    }
+}
+
+// Inside a route button's frame, the columns just within it show the box and none of the caption's
+// dark strokes: a caption wider than its button, "Unspecified" once, was cut at both of them.
+TEST_F(KVTaskEditPaneTest, EveryRouteCaptionShowsWholeInsideItsButton) {
+    SelectTask(kTaskMove, 60);
+    ASSERT_TRUE(pane->ShowIfApplicable());
+    SavePicture("task_edit_routes.png");
+    const auto darkPixels = [](WGControl* button, int x) {
+        int count = 0;
+        for (int y = 1; y + 1 < button->GetControlSize().cy; ++y) {
+            const POINT at = ScreenPoint(button, x, y);
+            const COLORREF pixel = platform::test::ScreenCapture::ScreenPixel(at.x, at.y);
+            count += GetRValue(pixel) < 100 && GetGValue(pixel) < 100;
+        }
+        return count;
+    };
+    for (UINT id : KVTaskEditPane::kRouteTypeButtons) {
+        WGControl* button = Control(id);
+        const int width = button->GetControlSize().cx;
+        EXPECT_EQ(darkPixels(button, 1), 0) << button->GetControlText();
+        EXPECT_EQ(darkPixels(button, width - 2), 0) << button->GetControlText();
+        int caption = 0;
+        for (int x = 2; x < width - 2; ++x)
+            caption += darkPixels(button, x);
+        EXPECT_GT(caption, 20) << button->GetControlText();
     }
 }
 

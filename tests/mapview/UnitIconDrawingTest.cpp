@@ -238,7 +238,8 @@ TEST_F(UnitIconDrawingTest, VisibilityAndTheName) {
 }
 
 // A name wider than the symbol is cut to the start that fits inside the frame, so that it covers
-// none of the symbols beside or under it; a name that fits is shown whole.
+// none of the symbols beside or under it (nor is cut at both ends by a dialog's symbol picture); a
+// name that fits is shown whole.
 TEST_F(UnitIconDrawingTest, ALongNameStaysInsideItsSymbol) {
     EXPECT_EQ(Win32ForceIcons::FittedName("A"), "A");
     EXPECT_EQ(Win32ForceIcons::FittedName(""), "");
@@ -255,6 +256,17 @@ TEST_F(UnitIconDrawingTest, ALongNameStaysInsideItsSymbol) {
         for (int x = 0; x < 60; ++x) {
             if (x < kX || x >= kX + Win32ForceIcons::kSymbolWidth) {
                 ASSERT_EQ(drawn->Pixel(x, y), kField) << x << "," << y;
+            }
+        }
+    }
+
+    // The symbol of the dialogs (the force data window's own and its superior's) as well.
+    MemoryCanvas body(60, 50, kField);
+    Win32ForceIcons::Instance().DrawSymbolBody(&body.dc, CPoint(kX, kY), data.icon, data.name.c_str());
+    for (int y = kY + 14; y < kY + 23; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            if (x < kX || x >= kX + Win32ForceIcons::kSymbolWidth) {
+                ASSERT_EQ(body.Pixel(x, y), kField) << x << "," << y;
             }
         }
     }

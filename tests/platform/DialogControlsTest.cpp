@@ -263,6 +263,36 @@ TEST_F(DialogControlsTest, DisabledAndReadOnlyControlsLookSo) {
     EXPECT_EQ(ScreenCapture::WindowPixel(Item(kNameEditItem), 2, 2), GetSysColor(COLOR_BTNFACE));
 }
 
+// A field that cannot be changed shows a name too long for it cut at a whole letter and ending in
+// "...", its last dark stroke short of the field's edge, where the plain line would stop in the middle of
+// a letter. Given the focus, the field shows the line itself again, for the caret to scroll through.
+TEST_F(DialogControlsTest, AReadOnlyFieldEndsATooLongTextInAnEllipsisUntilItHasTheFocus) {
+    const HWND field = Item(kNameEditItem);
+    SetWindowText(field, "5th Company, 14th Drovanian Rifles of the Lanne Valley");
+    SendMessage(field, EM_SETREADONLY, TRUE, 0);
+    SetFocus(Item(kHelpButtonItem));
+    Pump();
+    RECT client{};
+    GetClientRect(field, &client);
+    const auto rightmostInk = [&] {
+        int rightmost = -1;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) {
+                const COLORREF pixel = ScreenCapture::WindowPixel(field, x, y);
+                if (GetRValue(pixel) < 100 && GetGValue(pixel) < 100 && GetBValue(pixel) < 100)
+                    rightmost = std::max(rightmost, x);
+            }
+        return rightmost;
+    };
+    EXPECT_LT(rightmostInk(), client.right - 1);
+    EXPECT_GT(rightmostInk(), client.right / 2);
+    EXPECT_TRUE(
+        ScreenCapture::SaveWindow(dialog, std::string(CORVANE_SCREENSHOT_DIR) + "/read_only_field.png"));
+    SetFocus(field);
+    Pump();
+    EXPECT_EQ(rightmostInk(), client.right - 1);
+}
+
 // Sunken three-dimensional marks and the dotted focus rectangle of the classic look.
 TEST_F(DialogControlsTest, MarksAreSunkenAndTheFocusIsDotted) {
     RECT client{};

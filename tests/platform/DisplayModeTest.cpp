@@ -1,10 +1,12 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/media/DDraw.h"
 #include "platform/testing/HeadlessSession.h"
+#include "platform/testing/MessagePump.h"
 #include "platform/window/User.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +64,41 @@ TEST_F(DisplayModeTest, AModeSetsTheScreensFormatAndRestoringPutsTheDesktopBack)
     EXPECT_EQ(gdi::GetScreenFormat().width, 1024);
     EXPECT_EQ(gdi::GetScreenFormat().bitsPerPixel, 32);
     EXPECT_FALSE(session.Backend().IsFullScreen());
+}
+
+// A new mode's screen starts out black: a first picture that is black all over, as the intro's first
+// two seconds are, still goes out whole, where the back end would otherwise go on showing the old
+// screen (here a white window) until something not black is drawn.
+TEST_F(DisplayModeTest, TheFirstPictureOfANewModeGoesOutWholeEvenWhenItIsBlack) {
+    for (const auto& [name, brush] :
+         {std::pair{"WhiteCover", WHITE_BRUSH}, std::pair{"BlackCover", BLACK_BRUSH}}) {
+        WNDCLASS coverClass{};
+        coverClass.lpfnWndProc = &DefWindowProc;
+        coverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(brush));
+        coverClass.lpszClassName = name;
+        ASSERT_NE(RegisterClass(&coverClass), 0);
+    }
+    const auto cover = [](const char* name) {
+        return CreateWindowEx(0, name, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr, nullptr,
+                              nullptr);
+    };
+    const HWND white = cover("WhiteCover");
+    platform::test::MessagePump::UntilIdle();
+    ASSERT_GT(session.Backend().PresentCount(), 0);
+    DestroyWindow(white);
+    ASSERT_EQ(first->SetDisplayMode(640, 480, 24), DD_OK);
+    const HWND black = cover("BlackCover");
+    const int presented = session.Backend().PresentCount();
+    platform::test::MessagePump::UntilIdle();
+    EXPECT_GT(session.Backend().PresentCount(), presented);
+    const RECT change = session.Backend().LastPresentedChange();
+    EXPECT_EQ(change.left, 0);
+    EXPECT_EQ(change.top, 0);
+    EXPECT_EQ(change.right, 640);
+    EXPECT_EQ(change.bottom, 480);
+    DestroyWindow(black);
+    UnregisterClass("WhiteCover", nullptr);
+    UnregisterClass("BlackCover", nullptr);
 }
 
 TEST_F(DisplayModeTest, AModeOutsideTheListIsAnInvalidMode) {
