@@ -185,11 +185,11 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample, seed 8, I/51 Rifles and its companies take their objective at 08:04 and 08:05 on
-// the first day; a run stopped at 08:05 tells them after its last hour, before the outcome, and
+// In the sample, seed 8, II/51 Rifles and its companies take their objective at 07:09 and 07:10 on
+// the first day; a run stopped at 07:10 tells them after its last hour, before the outcome, and
 // changes nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
-    const std::vector<std::string> arguments{"--seed", "8", "--minutes", "185"};
+    const std::vector<std::string> arguments{"--seed", "8", "--minutes", "130"};
     std::vector<std::string> withStaff = arguments;
     withStaff.push_back("--staff");
     const Outcome plain = RunProgram(arguments);
@@ -197,12 +197,12 @@ TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
     ASSERT_EQ(staffed.exitCode, 0);
     const std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
     ASSERT_EQ(taken.size(), 4u);
-    EXPECT_TRUE(taken.front().starts_with("assault Axis I/51 Rifles: from ")) << taken.front();
+    EXPECT_TRUE(taken.front().starts_with("assault Axis II/51 Rifles: from ")) << taken.front();
     for (size_t index = 1; index < taken.size(); ++index)
         EXPECT_TRUE(taken[index].starts_with("assault Axis ") &&
                     taken[index].find("/51 Rifles: from ") != std::string::npos)
             << taken[index];
-    EXPECT_NE(taken.back().find("ended 1951-05-15 08:05"), std::string::npos) << taken.back();
+    EXPECT_NE(taken.back().find("ended 1951-05-15 07:10"), std::string::npos) << taken.back();
     const auto outcome = std::ranges::find_if(
         staffed.lines, [](const std::string& line) { return line.starts_with("Outcome: "); });
     ASSERT_NE(outcome, staffed.lines.end());

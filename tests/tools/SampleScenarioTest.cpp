@@ -1,6 +1,9 @@
 #include "ai/planning/DeploymentState.h"
+#include "ai/planning/EchelonMeasures.h"
 #include "ai/tasks/TaskDoctrine.h"
+#include "data/estab/EstabCodes.h"
 #include "data/estab/EstabEquipment.h"
+#include "data/estab/EstabForce.h"
 #include "data/estab/EstabLoops.h"
 #include "foundation/KSDateTime.h"
 #include "foundation/KSSystem.h"
@@ -21,6 +24,7 @@
 #include "scenario/events/ScenEvent.h"
 #include "scenario/events/ScenMoveEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
@@ -604,4 +608,43 @@ TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
         return assault.side == "Axis" && assault.force.find("Coy") != std::string::npos &&
                assault.closedFrom > 1000 && assault.fightingMinutes > 0;
     }));
+}
+
+// An artillery battalion's headquarters directs its batteries' fire from among them: whatever its
+// division orders, it never stands beyond its echelon distance from every battery for over an hour.
+// Seed 2's first night has the defender's division move its guns and give them a defence of
+// Vessenford.
+TEST(SampleScenario, AnArtilleryHeadquartersStaysWithItsBatteries) {
+    StartedSample sample(2);
+    ASSERT_NE(sample.run, nullptr);
+    ScenScenario& root = sample.run->GetScenario();
+    std::vector<const ScenRealForce*> headquarters;
+    for (const CKepIDPtr<ScenSide>& side : root.GetSides())
+        for (const CKepIDPtr<ScenRealForce>& force : side->GetForces()) {
+            const EstabForce* estab = force->GetEstabForce();
+            if (estab && estab->GetFigures().branch == kBranchArtillery && !force->GetSubUnits().empty())
+                headquarters.push_back(force.Get());
+        }
+    ASSERT_EQ(headquarters.size(), 2u);
+    // Minutes each headquarters has stood apart from all its batteries, and the longest such spell.
+    std::map<const ScenRealForce*, int32_t> apart;
+    std::map<const ScenRealForce*, int32_t> longest;
+    while (!root.IsEnded() && root.GetCurrentTime() < root.GetStartTime() + KSDuration(1500)) {
+        sample.loop->PlayMinute();
+        for (const ScenRealForce* hq : headquarters) {
+            const int32_t reach = GetEchelonDistance(*hq, nullptr);
+            bool batteryOnMap = false;
+            bool near = false;
+            for (const CKepIDPtr<ScenRealForce>& battery : hq->GetSubUnits())
+                if (battery.Get() && battery->IsOnMap()) {
+                    batteryOnMap = true;
+                    near = near || (battery->GetLocation() - hq->GetLocation()).IsShorterThan(reach + 1);
+                }
+            const bool away = hq->IsOnMap() && IsInGoodOrder(hq->GetRoutStatus()) && batteryOnMap && !near;
+            apart[hq] = away ? apart[hq] + 1 : 0;
+            longest[hq] = std::max(longest[hq], apart[hq]);
+        }
+    }
+    for (const ScenRealForce* hq : headquarters)
+        EXPECT_LE(longest[hq], 60) << hq->GetName();
 }

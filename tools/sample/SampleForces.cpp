@@ -31,7 +31,9 @@ enum class Role {
     kGuns,
     kEngineers,
     kHeadquarters,
-    // The headquarters of guns: it directs their fire and has none of its own.
+    // The headquarters of guns: it directs their fire and has none of its own. It is of the guns'
+    // class, not a line headquarters: the staff lays out and shares out a battalion by its
+    // headquarters' class, and an artillery battalion fights from behind the line, not in it.
     kArtilleryHeadquarters,
     kSupply
 };
@@ -88,7 +90,7 @@ RoleProfile ProfileOf(Role role) {
                 {kTaskMove, kTaskHold, kTaskDefend, kTaskWithdraw, kTaskRest, kTaskReorg}};
     case Role::kArtilleryHeadquarters:
         return {kBranchArtillery,
-                kCombatHQ,
+                kCombatSupport,
                 kUnitHQ,
                 20,
                 {kTaskMove, kTaskHold, kTaskDefend, kTaskWithdraw, kTaskRest, kTaskReorg, kTaskBombard,
@@ -159,7 +161,9 @@ void SetDoctrines(EstabCapability& capability, int32_t taskType, Role role) {
     capability.taskDoctrineType = taskType;
     if (taskType == kTaskDestroy)
         capability.planDoctrineType = kTaskAttack;
-    if (taskType == kTaskDefend && IsHeadquarters(role))
+    // A headquarters holds the place it is told to defend; an artillery headquarters defends as
+    // guns do, standing by on call where it is sent.
+    if (taskType == kTaskDefend && role == Role::kHeadquarters)
         capability.planDoctrineType = kTaskHold;
     if (taskType == kTaskSecureBridge && role == Role::kArmour)
         capability.taskDoctrineType = kTaskSecure;
