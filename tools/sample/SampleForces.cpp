@@ -300,17 +300,23 @@ public:
     }
 
 private:
-    void BuildHeadquarters() {
+    // A battalion's staff with their cars, trucks and radios.
+    EstabForce* MakeBattalionHeadquarters(const char* name, Role role) {
         const SampleKit& kit = m_kit;
-        const auto& names = m_army.headquarters;
-        m_battalionHeadquarters = Make(
-            {.name = names[0],
-             .role = Role::kHeadquarters,
+        return Make(
+            {.name = name,
+             .role = role,
              .echelon = kEchelonBattalion,
              .movementClass = kMovementWheeled,
              .personnel = 40,
              .equipment = {
                  {kit.rifle, 30}, {kit.car, 2}, {kit.truck, 2}, {kit.commandRadio, 1}, {kit.fieldRadio, 2}}});
+    }
+
+    void BuildHeadquarters() {
+        const SampleKit& kit = m_kit;
+        const auto& names = m_army.headquarters;
+        m_battalionHeadquarters = MakeBattalionHeadquarters(names[0], Role::kHeadquarters);
         m_brigadeHeadquarters = Make({.name = names[1],
                                       .role = Role::kHeadquarters,
                                       .echelon = kEchelonBrigade,
@@ -425,14 +431,7 @@ private:
                   .subForces = {{platoon, 2}}});
         // The batteries' headquarters is of the artillery, so that the staff takes the battalion for
         // guns; like every battalion headquarters it has no guns of its own.
-        EstabForce* headquarters = Make(
-            {.name = names[5],
-             .role = Role::kArtilleryHeadquarters,
-             .echelon = kEchelonBattalion,
-             .movementClass = kMovementWheeled,
-             .personnel = 40,
-             .equipment = {
-                 {kit.rifle, 30}, {kit.car, 2}, {kit.truck, 2}, {kit.commandRadio, 1}, {kit.fieldRadio, 2}}});
+        EstabForce* headquarters = MakeBattalionHeadquarters(names[5], Role::kArtilleryHeadquarters);
         EstabForce* battalion = Make({.name = names[3],
                                       .role = Role::kGuns,
                                       .echelon = kEchelonBattalion,
