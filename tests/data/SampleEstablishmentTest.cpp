@@ -111,7 +111,8 @@ TEST_F(SampleEstablishment, TemplatesAddUpFromTheirSubForces) {
         for (const EstabAssForce& line : force->GetSubForces()) {
             const EstabForce* sub = line.item.Get();
             ASSERT_NE(sub, nullptr);
-            const bool headquarters = sub->GetFigures().combatClass == kCombatHQ;
+            // Known by its symbol: an artillery headquarters is of its guns' class.
+            const bool headquarters = sub->GetIcon().unitType == kUnitHQ;
             EXPECT_GE(sub->GetFigures().echelon, force->GetFigures().echelon + (headquarters ? 0 : 1));
             personnel += sub->GetFigures().personnel * line.quantity;
             for (const EstabUnitEquipment& item : sub->GetEquipment())

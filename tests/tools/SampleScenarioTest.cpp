@@ -1,6 +1,9 @@
 #include "ai/planning/DeploymentState.h"
+#include "ai/planning/EchelonMeasures.h"
 #include "ai/tasks/TaskDoctrine.h"
+#include "data/estab/EstabCodes.h"
 #include "data/estab/EstabEquipment.h"
+#include "data/estab/EstabForce.h"
 #include "data/estab/EstabLoops.h"
 #include "foundation/KSDateTime.h"
 #include "foundation/KSSystem.h"
@@ -21,6 +24,7 @@
 #include "scenario/events/ScenEvent.h"
 #include "scenario/events/ScenMoveEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenSideIntel.h"
@@ -559,10 +563,10 @@ TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) 
 // counter-attacks the road bridge an hour later. Within that day each side's staff sends forces into
 // the assault, and the attacker's assaults close with their objectives. Companies take a contested objective:
 // they close with it while their side sees the enemy there and fight, come to stand on it once the
-// cell is clear, and their tasks end completed. Seed 1's day has Axis companies take their
+// cell is clear, and their tasks end completed. Seed 2's day has Axis companies take their
 // objective so.
 TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
-    StartedSample sample(1);
+    StartedSample sample(2);
     ASSERT_NE(sample.run, nullptr);
     ScenScenario& root = sample.run->GetScenario();
     HeadlessGameLoop& loop = *sample.loop;
@@ -604,4 +608,43 @@ TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
         return assault.side == "Axis" && assault.force.find("Coy") != std::string::npos &&
                assault.closedFrom > 1000 && assault.fightingMinutes > 0;
     }));
+}
+
+// An artillery battalion's headquarters directs its batteries' fire from among them: whatever its
+// division orders, it never stands beyond its echelon distance from every battery for over an hour.
+// Seed 2's first night has the defender's division move its guns and give them a defence of
+// Vessenford.
+TEST(SampleScenario, AnArtilleryHeadquartersStaysWithItsBatteries) {
+    StartedSample sample(2);
+    ASSERT_NE(sample.run, nullptr);
+    ScenScenario& root = sample.run->GetScenario();
+    std::vector<const ScenRealForce*> headquarters;
+    for (const CKepIDPtr<ScenSide>& side : root.GetSides())
+        for (const CKepIDPtr<ScenRealForce>& force : side->GetForces()) {
+            const EstabForce* estab = force->GetEstabForce();
+            if (estab && estab->GetFigures().branch == kBranchArtillery && !force->GetSubUnits().empty())
+                headquarters.push_back(force.Get());
+        }
+    ASSERT_EQ(headquarters.size(), 2u);
+    // Minutes each headquarters has stood apart from all its batteries, and the longest such spell.
+    std::map<const ScenRealForce*, int32_t> apart;
+    std::map<const ScenRealForce*, int32_t> longest;
+    while (!root.IsEnded() && root.GetCurrentTime() < root.GetStartTime() + KSDuration(1500)) {
+        sample.loop->PlayMinute();
+        for (const ScenRealForce* hq : headquarters) {
+            const int32_t reach = GetEchelonDistance(*hq, nullptr);
+            bool batteryOnMap = false;
+            bool near = false;
+            for (const CKepIDPtr<ScenRealForce>& battery : hq->GetSubUnits())
+                if (battery.Get() && battery->IsOnMap()) {
+                    batteryOnMap = true;
+                    near = near || (battery->GetLocation() - hq->GetLocation()).IsShorterThan(reach + 1);
+                }
+            const bool away = hq->IsOnMap() && IsInGoodOrder(hq->GetRoutStatus()) && batteryOnMap && !near;
+            apart[hq] = away ? apart[hq] + 1 : 0;
+            longest[hq] = std::max(longest[hq], apart[hq]);
+        }
+    }
+    for (const ScenRealForce* hq : headquarters)
+        EXPECT_LE(longest[hq], 60) << hq->GetName();
 }

@@ -171,7 +171,7 @@ SideSpec MakeAttacker() {
         "Axis",
         "Drovanian Army",
         {"Division Headquarters", "Brigade Headquarters", "Battalion Headquarters", "Rifle Company",
-         "Artillery Battalion", "Field Battery", "Pioneer Company", "Supply Company"},
+         "Artillery Headquarters", "Field Battery", "Pioneer Company", "Supply Company"},
         KSColor(0x90, 0xA8, 0xC0),
         KSColor(0x30, 0x40, 0x58),
         kFacingEast,
@@ -261,7 +261,7 @@ SideSpec MakeAttacker() {
         {"1st Coy", "2nd Coy", "3rd Coy"},
         {{{"Vessenford", kVessenford, kTaskSecure, 300, 1},
           {"Lanne Road Bridge", kLanneRoadBridge, kTaskSecureBridge, 150, 1}}},
-        {1500, 17, 12},
+        {1500, 17, 6},
     };
 }
 
@@ -276,7 +276,7 @@ SideSpec MakeDefender() {
         "Coalition",
         "Aubrian Army",
         {"Division Headquarters", "Brigade Headquarters", "Battalion Headquarters", "Infantry Company",
-         "Field Regiment", "Field Battery", "Field Company", "Transport Company"},
+         "Regimental Headquarters", "Field Battery", "Field Company", "Transport Company"},
         KSColor(0xD8, 0xB0, 0x80),
         KSColor(0x70, 0x48, 0x20),
         kFacingWest,
@@ -348,7 +348,7 @@ SideSpec MakeDefender() {
         // Defended, both count as held while the division's forces stand at them; a Hold never does.
         {{{"Vessenford", kVessenford, kTaskDefend, 300, 1},
           {"Lanne Road Bridge", kLanneRoadBridge, kTaskDefend, 150, 1}}},
-        {2000, 17, 12},
+        {2000, 17, 6},
     };
 }
 
@@ -367,6 +367,9 @@ public:
                                            nullptr, m_spec.divisionPlace, m_spec.divisionOrder);
         for (const BrigadeSpec& brigade : m_spec.brigades)
             AddBrigade(*division, brigade);
+        // The artillery's headquarters is the artillery battalion's headquarters, not the whole
+        // battalion: the battalion's template carries its batteries' guns as well, which would stand
+        // on the map twice.
         ScenRealForce* artillery =
             AddForce(templates.artillery, m_spec.artillery, std::string(m_spec.artillery) + " artillery",
                      division, m_spec.artilleryPlace, m_spec.artilleryOrder);

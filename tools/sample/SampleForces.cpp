@@ -31,8 +31,16 @@ enum class Role {
     kGuns,
     kEngineers,
     kHeadquarters,
+    // The headquarters of guns: it directs their fire and has none of its own. It is of the guns'
+    // class, not a line headquarters: the staff lays out and shares out a battalion by its
+    // headquarters' class, and an artillery battalion fights from behind the line, not in it.
+    kArtilleryHeadquarters,
     kSupply
 };
+
+bool IsHeadquarters(Role role) {
+    return role == Role::kHeadquarters || role == Role::kArtilleryHeadquarters;
+}
 
 struct RoleProfile {
     int32_t branch;
@@ -80,6 +88,13 @@ RoleProfile ProfileOf(Role role) {
                 kUnitHQ,
                 20,
                 {kTaskMove, kTaskHold, kTaskDefend, kTaskWithdraw, kTaskRest, kTaskReorg}};
+    case Role::kArtilleryHeadquarters:
+        return {kBranchArtillery,
+                kCombatSupport,
+                kUnitHQ,
+                20,
+                {kTaskMove, kTaskHold, kTaskDefend, kTaskWithdraw, kTaskRest, kTaskReorg, kTaskBombard,
+                 kTaskOnCallSupport}};
     case Role::kSupply:
         return {kBranchLogistics,
                 kCombatBase,
@@ -146,6 +161,8 @@ void SetDoctrines(EstabCapability& capability, int32_t taskType, Role role) {
     capability.taskDoctrineType = taskType;
     if (taskType == kTaskDestroy)
         capability.planDoctrineType = kTaskAttack;
+    // A headquarters holds the place it is told to defend; an artillery headquarters defends as
+    // guns do, standing by on call where it is sent.
     if (taskType == kTaskDefend && role == Role::kHeadquarters)
         capability.planDoctrineType = kTaskHold;
     if (taskType == kTaskSecureBridge && role == Role::kArmour)
@@ -283,17 +300,23 @@ public:
     }
 
 private:
-    void BuildHeadquarters() {
+    // A battalion's staff with their cars, trucks and radios.
+    EstabForce* MakeBattalionHeadquarters(const char* name, Role role) {
         const SampleKit& kit = m_kit;
-        const auto& names = m_army.headquarters;
-        m_battalionHeadquarters = Make(
-            {.name = names[0],
-             .role = Role::kHeadquarters,
+        return Make(
+            {.name = name,
+             .role = role,
              .echelon = kEchelonBattalion,
              .movementClass = kMovementWheeled,
              .personnel = 40,
              .equipment = {
                  {kit.rifle, 30}, {kit.car, 2}, {kit.truck, 2}, {kit.commandRadio, 1}, {kit.fieldRadio, 2}}});
+    }
+
+    void BuildHeadquarters() {
+        const SampleKit& kit = m_kit;
+        const auto& names = m_army.headquarters;
+        m_battalionHeadquarters = MakeBattalionHeadquarters(names[0], Role::kHeadquarters);
         m_brigadeHeadquarters = Make({.name = names[1],
                                       .role = Role::kHeadquarters,
                                       .echelon = kEchelonBrigade,
@@ -406,11 +429,14 @@ private:
                   .personnel = 24,
                   .equipment = WithoutNone({{kit.rifle, 16}, {kit.truck, 2 * tractors}, {kit.fieldRadio, 2}}),
                   .subForces = {{platoon, 2}}});
+        // The batteries' headquarters is of the artillery, so that the staff takes the battalion for
+        // guns; like every battalion headquarters it has no guns of its own.
+        EstabForce* headquarters = MakeBattalionHeadquarters(names[5], Role::kArtilleryHeadquarters);
         EstabForce* battalion = Make({.name = names[3],
                                       .role = Role::kGuns,
                                       .echelon = kEchelonBattalion,
                                       .movementClass = movement,
-                                      .subForces = {{battery, 3}, {m_battalionHeadquarters, 1}}});
+                                      .subForces = {{battery, 3}, {headquarters, 1}}});
         m_artilleryBrigade = Make({.name = names[4],
                                    .role = Role::kGuns,
                                    .echelon = kEchelonBrigade,
@@ -580,7 +606,7 @@ private:
         const int32_t deployment = profile.deploymentMinutes;
         figures.deploymentTimes = {KSDuration(deployment), KSDuration(2 * deployment), KSDuration(15),
                                    KSDuration(60)};
-        if (element.role == Role::kHeadquarters)
+        if (IsHeadquarters(element.role))
             figures.staffCapacity = 100 * (kEchelonSection + 1 - element.echelon);
         CountMen(figures, element);
         CountHoldings(figures, force, equipment);
@@ -642,7 +668,7 @@ private:
         icon.markingGlyph = element.echelon;
         icon.unitType = ProfileOf(element.role).unitType;
         icon.symbolGlyph = icon.unitType + 8;
-        icon.flag = element.role == Role::kHeadquarters ? 1 : 0;
+        icon.flag = IsHeadquarters(element.role) ? 1 : 0;
         return icon;
     }
 
@@ -659,7 +685,7 @@ private:
             force.SetRadio1(m_kit.fieldRadio);
         if (element.echelon <= kEchelonBattalion)
             force.SetRadio2(m_kit.commandRadio);
-        if (element.role == Role::kHeadquarters && element.echelon <= kEchelonBrigade)
+        if (IsHeadquarters(element.role) && element.echelon <= kEchelonBrigade)
             force.SetRadio3(m_kit.commandRadio);
     }
 

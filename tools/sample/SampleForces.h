@@ -24,8 +24,8 @@ struct SampleArmy {
     std::array<const char*, 3> support;
     // Section, platoon, company, battalion, brigade, division.
     std::array<const char*, 6> armour;
-    // Section, platoon, battery, battalion, brigade.
-    std::array<const char*, 5> artillery;
+    // Section, platoon, battery, battalion, brigade, and the battalion's headquarters.
+    std::array<const char*, 6> artillery;
     // Section, platoon, company, battalion.
     std::array<const char*, 4> engineers;
     // Battalion, brigade, division.
