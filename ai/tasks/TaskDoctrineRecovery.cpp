@@ -1,6 +1,8 @@
 #include "ai/planning/DeploymentState.h"
 #include "ai/planning/ForceRating.h"
 #include "ai/planning/FormationType.h"
+#include "ai/planning/ScenForceFormation.h"
+#include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/StaffBasics.h"
 #include "ai/tasks/ReassessVerdict.h"
@@ -38,6 +40,37 @@ bool ArePartlyRecovering(const ScenForceSituation& situation, int32_t recovering
            situation.guardCount > situation.reorgingCount + situation.restingCount;
 }
 
+bool IsRecovering(const ScenRealForce& force) {
+    const int32_t reaction = force.GetReactionStatus();
+    return reaction == kReactionReorging || reaction == kReactionResting;
+}
+
+// The guard recovers under the task's present orders: its plan was made from the task as it
+// stands. Laid out again, the formation would only send it those orders afresh; a recovering
+// force takes a changed order as a new plan, which ends its recovery, so at its next look it
+// begins again, and the task's force, seeing it recover, would lay out its formation again, every
+// few minutes, with a round of orders for every sub-unit each time.
+bool RecoversUnderPresentOrders(const ScenRealForce& guard, const ScenTask& task) {
+    const ScenTask* current = guard.GetCurrentTask();
+    const ScenMissionPlan* plan = current ? current->GetMissionPlan() : nullptr;
+    return plan && plan->GetBossTask() == &task && plan->GetSchedulingState() >= task.GetChangeRevision();
+}
+
+// Whether a guard of the task's formation recovers without the task's present orders.
+bool HasGuardRecoveringWithoutPresentOrders(const ScenTask& task) {
+    const ScenForceFormation* formation = task.GetFormation();
+    if (!formation)
+        return true;
+    for (const CKepIDPtr<ScenFormationSubGroup>& entry : formation->GetSubGroups()) {
+        const ScenFormationSubGroup* guard = entry.Get();
+        const ScenRealForce* subject = guard ? guard->GetSubject() : nullptr;
+        if (subject && guard->GetRole() < kRoleLineFiller && IsRecovering(*subject) &&
+            !RecoversUnderPresentOrders(*subject, task))
+            return true;
+    }
+    return false;
+}
+
 // A moving or assaulting force, or one not yet deployed, rebuilds its formation around the
 // guards that recover.
 int32_t RebuildAroundRecovering(ScenTask& task) {
@@ -45,6 +78,8 @@ int32_t RebuildAroundRecovering(ScenTask& task) {
     const int32_t type = task.GetTaskType();
     if (type != kTaskMove && type != kTaskAssault &&
         !(values && values->meanDeployment < kDeploymentDeployed))
+        return kReassessContinue;
+    if (!HasGuardRecoveringWithoutPresentOrders(task))
         return kReassessContinue;
     task.SetRebuildFormation(true);
     return kReassessOrdersChanged;

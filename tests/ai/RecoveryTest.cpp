@@ -1,4 +1,6 @@
 #include "ai/planning/DeploymentState.h"
+#include "ai/planning/ScenForceFormation.h"
+#include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/tasks/ReassessVerdict.h"
 #include "ai/tasks/TaskDoctrine.h"
@@ -176,6 +178,37 @@ TEST_F(RecoveryTest, RecoveringGuardsRestTheForceOrReshapeItsFormation) {
     EXPECT_TRUE(task->GetRebuildFormation());
     situation.guardCount = 2;
     EXPECT_EQ(TaskDoctrine::CheckRest(*task), kReassessReplan);
+}
+
+// A guard that recovers under the task's present orders is not sent them again: a recovering
+// force takes a changed order as a new plan, which ends its recovery, and the next look would
+// find it recovering again and rebuild again. One recovering under older orders is.
+TEST_F(RecoveryTest, AFormationIsNotRebuiltAroundAGuardRecoveringUnderItsPresentOrders) {
+    ScenRealForce* guard = fixture.GetAxis().companies[1];
+    auto* formation = fixture.Add<ScenForceFormation>();
+    for (ScenRealForce* member : {guard, fixture.GetAxis().companies[2]}) {
+        auto* place = fixture.Add<ScenFormationSubGroup>();
+        place->SetForceAlone(member);
+        place->SetRole(kRoleLeftGuard);
+        formation->AddSubGroup(place);
+    }
+    task->SetFormation(formation);
+    task->SetChangeTime(StaffFixture::AtMinute(1));
+    ScenMissionPlan* orders = fixture.AddOwnPlan(guard, kTaskDefend, 1000);
+    orders->SetBossTask(task);
+    orders->SetSchedulingState(task->GetChangeRevision() - 1);
+    fixture.AddCurrentTask(guard, kTaskReorg, orders, 1000);
+    guard->SetReactionStatus(kReactionReorging);
+    company->SetCohesion(CKepFloat(1));
+    ScenForceSituation& situation = task->GetSituation(false);
+    situation.guardCount = 2;
+    situation.reorgingCount = 1;
+    task->GetForceGroupValues(false)->meanDeployment = kDeploymentTakingCover;
+    EXPECT_EQ(TaskDoctrine::CheckReorg(*task), kReassessOrdersChanged);
+    task->SetRebuildFormation(false);
+    orders->SetSchedulingState(task->GetChangeRevision());
+    EXPECT_EQ(TaskDoctrine::CheckReorg(*task), kReassessContinue);
+    EXPECT_FALSE(task->GetRebuildFormation());
 }
 } // namespace
 
