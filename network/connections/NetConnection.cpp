@@ -20,10 +20,8 @@ void NetConnection::Send(const CPtr<NetMessage>& message) {
         m_writer = new NetMessageWriter(*this);
         m_writer->Resume();
     }
-    if (m_writer->Queue(*message)) {
-        m_writer->Wake();
+    if (m_writer->Queue(*message))
         return;
-    }
     // A peer that has left this much unread is lost to the game: it is let go as a lost
     // connection, and what it was owed is dropped.
     SetClosing();

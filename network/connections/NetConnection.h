@@ -26,8 +26,9 @@ public:
     NetConnection(const NetConnection&) = delete;
     NetConnection& operator=(const NetConnection&) = delete;
 
-    // Queues the message's frame for the writer; nothing once the connection is closing. A peer
-    // that has left too much unread is shut instead, through a network event.
+    // Hands the message's frame to the transport, or queues it for the writer; nothing once the
+    // connection is closing. A peer that has left too much unread is shut instead, through a
+    // network event.
     virtual void Send(const CPtr<NetMessage>& message);
     virtual void MessageReceived(NetMessage* message) = 0;
     // Stops both threads. The server and client sides then post their disconnect event, which owns
@@ -37,6 +38,9 @@ public:
     // The orderly end: what is queued is still sent, then the connection is shut.
     virtual void Disconnect();
     virtual void SendBytes(const void* data, uint32_t length) = 0;
+    // As much of the bytes as the transport takes without waiting, on the calling thread: how many
+    // it took. The writer sends the rest; a transport that cannot tell takes nothing here.
+    virtual uint32_t SendBytesWithoutWaiting(const void*, uint32_t) { return 0; }
 
     // The transport's bytes, on the thread that owns its socket.
     void ReceiveBytes(const void* data, uint32_t length);

@@ -31,12 +31,36 @@ void NetMessageQueue::PutEnd() {
 
 bool NetMessageQueue::TakeAll(std::vector<uint8_t>& bytes) {
     ThreadResourceLock lock(m_lock);
+    if (m_writing)
+        return false;
+    m_writing = !m_bytes.empty();
     if (bytes.empty())
         bytes.swap(m_bytes);
     else
         bytes.insert(bytes.end(), m_bytes.begin(), m_bytes.end());
     m_bytes.clear();
     return m_ended;
+}
+
+void NetMessageQueue::DoneWriting() {
+    ThreadResourceLock lock(m_lock);
+    m_writing = false;
+}
+
+bool NetMessageQueue::BeginWritingAtOnce() {
+    ThreadResourceLock lock(m_lock);
+    if (m_writing || m_ended || !m_bytes.empty())
+        return false;
+    m_writing = true;
+    return true;
+}
+
+bool NetMessageQueue::QueueUnwritten(const uint8_t* rest, size_t length) {
+    {
+        ThreadResourceLock lock(m_lock);
+        m_writing = false;
+    }
+    return length == 0 || Put(rest, length);
 }
 
 size_t NetMessageQueue::GetQueuedBytes() {
@@ -71,7 +95,22 @@ bool NetMessageWriter::Queue(NetMessage& message) {
         std::fprintf(stderr, "A network message could not be written and was dropped\n");
         return true;
     }
-    return m_queue.Put(m_frame.data(), m_frame.size());
+    return SendOrQueueFrame();
+}
+
+bool NetMessageWriter::SendOrQueueFrame() {
+    const auto length = static_cast<uint32_t>(m_frame.size());
+    uint32_t sent = 0;
+    if (m_queue.BeginWritingAtOnce()) {
+        sent = m_connection.SendBytesWithoutWaiting(m_frame.data(), length);
+        if (!m_queue.QueueUnwritten(m_frame.data() + sent, length - sent))
+            return false;
+    } else if (!m_queue.Put(m_frame.data(), length)) {
+        return false;
+    }
+    if (sent < length)
+        Wake();
+    return true;
 }
 
 void NetMessageWriter::WriteQueued() {
@@ -79,6 +118,7 @@ void NetMessageWriter::WriteQueued() {
     if (!m_sending.empty()) {
         m_connection.SendBytes(m_sending.data(), static_cast<uint32_t>(m_sending.size()));
         m_sending.clear();
+        m_queue.DoneWriting();
     }
     if (ended && !m_endPosted) {
         m_endPosted = true;

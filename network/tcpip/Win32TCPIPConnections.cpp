@@ -9,6 +9,12 @@ void Win32TCPIPConnection<Connection>::SendBytes(const void* data, uint32_t leng
         throw Win32NetException();
 }
 
+template <class Connection>
+uint32_t Win32TCPIPConnection<Connection>::SendBytesWithoutWaiting(const void* data, uint32_t length) {
+    const int sent = SendWithoutWaiting(data, static_cast<int>(length));
+    return sent > 0 ? static_cast<uint32_t>(sent) : 0;
+}
+
 template class Win32TCPIPConnection<NetServerConnection>;
 template class Win32TCPIPConnection<NetClientRemoteConnection>;
 

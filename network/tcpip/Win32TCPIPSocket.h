@@ -25,6 +25,8 @@ class Win32TCPIPConnection : public Connection, public Win32TCPIPSocket {
 public:
     // Throws Win32NetException when the socket reports an error.
     void SendBytes(const void* data, uint32_t length) override;
+    // A socket that fails takes nothing here: the writer meets the failure and reports it.
+    uint32_t SendBytesWithoutWaiting(const void* data, uint32_t length) override;
     void Shut() override {
         ShutSocket();
         OnSocketClosed();

@@ -192,6 +192,11 @@ int CSocket::Send(const void* data, int length, int flags) {
     return length;
 }
 
+int CSocket::SendWithoutWaiting(const void* data, int length) {
+    const int sent = send(m_hSocket, static_cast<const char*>(data), length, MSG_DONTWAIT);
+    return sent == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK ? 0 : sent;
+}
+
 int CSocket::Receive(void* data, int length, int flags) {
     const int received = recv(m_hSocket, static_cast<char*>(data), length, flags);
     // After the end of the stream or an error there is nothing more to tell.

@@ -41,6 +41,9 @@ public:
     BOOL Connect(LPCTSTR host, UINT port);
     // Sends every byte before it returns.
     virtual int Send(const void* data, int length, int flags = 0);
+    // Sends what the system takes at once, without waiting for room: how many bytes, 0 when there
+    // was no room, SOCKET_ERROR when the socket failed.
+    int SendWithoutWaiting(const void* data, int length);
     virtual int Receive(void* data, int length, int flags = 0);
     // A Send that can hand nothing on for this long fails instead of waiting on.
     BOOL SetSendTimeout(DWORD milliseconds);

@@ -5,29 +5,34 @@
 #include "platform/window/ThreadQueue.h"
 #include "platform/window/User.h"
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 constexpr int kEventBits = 8;
-// The socket is done with, whatever was asked for: poll reports these at once, on every call.
-constexpr short kHungUp = POLLHUP | POLLERR | POLLNVAL;
+// The socket is done with, whatever was asked for: the system reports these while anything is
+// watched.
+constexpr std::uint32_t kHungUp = EPOLLHUP | EPOLLERR;
+// The wake of the destructor; sockets have ids from 1.
+constexpr std::uint64_t kWakeId = 0;
+constexpr int kReadyAtOnce = 16;
 
 std::uintptr_t PackNotification(std::uint64_t id, long event) {
     return static_cast<std::uintptr_t>(id << kEventBits | static_cast<std::uint64_t>(event));
 }
 
-short PollEventsFor(long armed) {
-    short events = 0;
+// Each watch ends with the first readiness it reports, as each notification is told once; the
+// system watches for a hang-up whatever is asked, so a socket with nothing armed is left unwatched.
+std::uint32_t WatchedEventsFor(long armed) {
+    std::uint32_t events = 0;
     if (armed & (FD_READ | FD_ACCEPT))
-        events |= POLLIN;
+        events |= EPOLLIN;
     if (armed & FD_CLOSE)
-        events |= POLLRDHUP;
+        events |= EPOLLRDHUP;
     if (armed & FD_OOB)
-        events |= POLLPRI;
+        events |= EPOLLPRI;
     return events;
 }
 
@@ -39,16 +44,22 @@ SocketPoller& SocketPoller::Instance() {
 }
 
 SocketPoller::SocketPoller()
-    : m_wakeHandle(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m_thread(&SocketPoller::Run, this) {}
+    : m_watchHandle(epoll_create1(EPOLL_CLOEXEC)), m_wakeHandle(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    epoll_event wake{EPOLLIN, {.u64 = kWakeId}};
+    epoll_ctl(m_watchHandle, EPOLL_CTL_ADD, m_wakeHandle, &wake);
+    m_thread = std::thread(&SocketPoller::Run, this);
+}
 
 SocketPoller::~SocketPoller() {
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
-        WakeLocked();
     }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(m_wakeHandle, &one, sizeof one);
     m_thread.join();
     close(m_wakeHandle);
+    close(m_watchHandle);
 }
 
 std::uint64_t SocketPoller::Add(CSocket* socket, int handle) {
@@ -60,8 +71,12 @@ std::uint64_t SocketPoller::Add(CSocket* socket, int handle) {
 
 void SocketPoller::Remove(std::uint64_t id) {
     std::lock_guard lock(m_mutex);
-    m_entries.erase(id);
-    WakeLocked();
+    const auto found = m_entries.find(id);
+    if (found == m_entries.end())
+        return;
+    if (found->second.known)
+        epoll_ctl(m_watchHandle, EPOLL_CTL_DEL, found->second.handle, nullptr);
+    m_entries.erase(found);
 }
 
 void SocketPoller::Arm(std::uint64_t id, long events) {
@@ -70,34 +85,48 @@ void SocketPoller::Arm(std::uint64_t id, long events) {
     if (found == m_entries.end())
         return;
     found->second.armed |= events;
-    WakeLocked();
+    WatchLocked(id, found->second);
 }
 
 void SocketPoller::Post(std::uint64_t id, long event) {
-    std::lock_guard lock(m_mutex);
-    const auto found = m_entries.find(id);
-    if (found != m_entries.end())
-        PostLocked(id, found->second, event);
+    std::shared_ptr<user::ThreadQueue> queue;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_entries.find(id);
+        if (found == m_entries.end())
+            return;
+        queue = found->second.queue;
+    }
+    PostNotification(Notification{queue, id, event});
 }
 
-void SocketPoller::WakeLocked() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(m_wakeHandle, &one, sizeof one);
+// The system learns of a socket only when it is first armed: a socket not yet connected reports a
+// hang-up, which, read after the socket has connected and armed, would tell of data that is not
+// there.
+void SocketPoller::WatchLocked(std::uint64_t id, Entry& entry) {
+    const std::uint32_t events = WatchedEventsFor(entry.armed);
+    if (events == 0)
+        return;
+    epoll_event watch{events | EPOLLONESHOT, {.u64 = id}};
+    epoll_ctl(m_watchHandle, entry.known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, entry.handle, &watch);
+    entry.known = true;
 }
 
-void SocketPoller::PostLocked(std::uint64_t id, const Entry& entry, long event) {
-    entry.queue->Post(MSG{nullptr, WM_SOCKET_NOTIFY, PackNotification(id, event),
-                          reinterpret_cast<LPARAM>(&SocketPoller::Deliver), GetTickCount(), POINT{}});
+void SocketPoller::PostNotification(const Notification& notification) {
+    notification.queue->Post(MSG{nullptr, WM_SOCKET_NOTIFY,
+                                 PackNotification(notification.id, notification.event),
+                                 reinterpret_cast<LPARAM>(&SocketPoller::Deliver), GetTickCount(), POINT{}});
 }
 
-void SocketPoller::NoteReady(std::uint64_t id, short ready) {
+void SocketPoller::NoteReady(std::uint64_t id, std::uint32_t ready, std::vector<Notification>& told) {
     const auto found = m_entries.find(id);
     if (found == m_entries.end())
         return;
     Entry& entry = found->second;
-    if ((ready & POLLPRI) && (entry.armed & FD_OOB)) {
+    const auto tell = [&](long event) { told.push_back(Notification{entry.queue, id, event}); };
+    if ((ready & EPOLLPRI) && (entry.armed & FD_OOB)) {
         entry.armed &= ~FD_OOB;
-        PostLocked(id, entry, FD_OOB);
+        tell(FD_OOB);
     }
     // No out-of-band data follows a hang-up; still watched for it, the socket would wake this
     // thread again at once, for as long as it stays open.
@@ -105,47 +134,39 @@ void SocketPoller::NoteReady(std::uint64_t id, short ready) {
         entry.armed &= ~FD_OOB;
     // Data or a pending connection (or the end of the stream, which a read finds): told once,
     // until re-armed.
+    bool toldData = false;
     for (const long event : {FD_ACCEPT, FD_READ}) {
-        if ((ready & (POLLIN | kHungUp)) && (entry.armed & event)) {
+        if (!toldData && (ready & (EPOLLIN | kHungUp)) && (entry.armed & event)) {
             entry.armed &= ~event;
-            PostLocked(id, entry, event);
-            return;
+            tell(event);
+            toldData = true;
         }
     }
-    if ((ready & (POLLRDHUP | kHungUp)) && (entry.armed & FD_CLOSE)) {
+    if (!toldData && (ready & (EPOLLRDHUP | kHungUp)) && (entry.armed & FD_CLOSE)) {
         entry.armed = 0;
-        PostLocked(id, entry, FD_CLOSE);
+        tell(FD_CLOSE);
     }
+    // The watch ended with this report: what is still armed is watched again.
+    WatchLocked(id, entry);
 }
 
 void SocketPoller::Run() {
-    std::vector<pollfd> watched;
-    std::vector<std::uint64_t> ids;
+    std::vector<Notification> told;
     for (;;) {
+        epoll_event ready[kReadyAtOnce];
+        const int count = epoll_wait(m_watchHandle, ready, kReadyAtOnce, -1);
+        ++m_wakes;
         {
             std::lock_guard lock(m_mutex);
             if (m_stopping)
                 return;
-            watched.assign(1, pollfd{m_wakeHandle, POLLIN, 0});
-            ids.assign(1, 0);
-            for (const auto& [id, entry] : m_entries) {
-                if (const short events = PollEventsFor(entry.armed)) {
-                    watched.push_back(pollfd{entry.handle, events, 0});
-                    ids.push_back(id);
-                }
-            }
+            for (int i = 0; i < count; ++i)
+                if (ready[i].data.u64 != kWakeId)
+                    NoteReady(ready[i].data.u64, ready[i].events, told);
         }
-        const int polled = poll(watched.data(), watched.size(), -1);
-        ++m_wakes;
-        if (polled < 0)
-            continue;
-        std::uint64_t drained = 0;
-        [[maybe_unused]] const ssize_t read = ::read(m_wakeHandle, &drained, sizeof drained);
-        std::lock_guard lock(m_mutex);
-        for (size_t i = 1; i < watched.size(); ++i) {
-            if (watched[i].revents)
-                NoteReady(ids[i], watched[i].revents);
-        }
+        for (const Notification& notification : told)
+            PostNotification(notification);
+        told.clear();
     }
 }
 

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 CPtr<NetMessage> Report(int32_t gameTime) {
@@ -47,6 +52,60 @@ TEST(PipeConnectionTest, TheQueueDrainsInOrderBeforeTheShut) {
         frames.insert(frames.end(), frame.begin(), frame.end());
     }
     EXPECT_EQ(sent, frames);
+}
+
+// A pipe with room for so many bytes at once: what it takes without waiting goes out on the sending
+// thread, the rest through the writer.
+class RoomyPipeConnection : public PipeConnection {
+public:
+    uint32_t SendBytesWithoutWaiting(const void* data, uint32_t length) override {
+        const uint32_t taken = std::min(room.exchange(0), length);
+        if (taken != 0) {
+            sent->Add(data, taken);
+            sentAtOnce.push_back(std::this_thread::get_id());
+        }
+        return taken;
+    }
+
+    std::atomic<uint32_t> room{0};
+    std::vector<std::thread::id> sentAtOnce;
+};
+
+// A report with nothing before it reaches the transport without waking the writer; a frame the
+// transport takes only in part has its rest sent before any later frame.
+TEST(PipeConnectionTest, AFrameGoesOutOnTheSendingThreadAndWhatIsLeftBeforeLaterFrames) {
+    NetEventLoop loop;
+    RecordingClient client;
+    auto* connection = new RoomyPipeConnection;
+    client.ConnectRemote(connection);
+    const size_t frameLength = FrameOf(*Report(1)).size();
+    connection->room = 1000;
+    connection->Send(Report(1));
+    connection->room = 5;
+    connection->Send(Report(2));
+    connection->room = 1000;
+    connection->Send(Report(3));
+    connection->Disconnect();
+    const std::shared_ptr<SentBlocks> blocks = connection->sent;
+    const std::vector<std::thread::id> sentAtOnce = connection->sentAtOnce;
+    ASSERT_TRUE(loop.PumpUntil([&] { return client.disconnects == 1; }));
+    const std::vector<std::vector<uint8_t>> sent = blocks->Get();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].size(), frameLength);
+    EXPECT_EQ(sent[1].size(), 5u);
+    // The third frame too, once the writer has sent what was left of the second.
+    ASSERT_GE(sentAtOnce.size(), 2u);
+    EXPECT_EQ(std::count(sentAtOnce.begin(), sentAtOnce.end(), std::this_thread::get_id()),
+              static_cast<std::ptrdiff_t>(sentAtOnce.size()));
+    std::vector<uint8_t> stream;
+    for (const std::vector<uint8_t>& block : sent)
+        stream.insert(stream.end(), block.begin(), block.end());
+    std::vector<uint8_t> frames;
+    for (const int32_t time : {1, 2, 3}) {
+        const std::vector<uint8_t> frame = FrameOf(*Report(time));
+        frames.insert(frames.end(), frame.begin(), frame.end());
+    }
+    EXPECT_EQ(stream, frames);
 }
 
 TEST_F(PipeClientTest, ADisconnectWithNothingSentShutsAtOnce) {

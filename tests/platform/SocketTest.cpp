@@ -145,6 +145,20 @@ TEST(SocketTest, NotificationsArriveOnTheMakingThreadOncePerCall) {
     EXPECT_TRUE(PumpUntil([&] { return pair.served.closed; }));
 }
 
+// Each message of a game arrives alone and is read at once: the watching thread wakes for its
+// arrival, not once more for the socket to be watched again after the read.
+TEST(SocketTest, ReadingWhatArrivedDoesNotWakeTheWatchingThread) {
+    constexpr int kMessages = 20;
+    ConnectedPair pair;
+    ASSERT_TRUE(PumpUntil([&] { return pair.client.told.size() >= 2 && !pair.served.told.empty(); }));
+    const std::uint64_t before = SocketPoller::Instance().GetWakeCount();
+    for (int sent = 1; sent <= kMessages; ++sent) {
+        ASSERT_EQ(pair.client.Send("m", 1), 1);
+        ASSERT_TRUE(PumpUntil([&] { return pair.served.received.size() == static_cast<size_t>(sent); }));
+    }
+    EXPECT_LT(SocketPoller::Instance().GetWakeCount() - before, kMessages + kMessages / 2);
+}
+
 // Whether a socket notification waits in the thread's queue, within the time.
 bool NotificationWaits(int milliseconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
