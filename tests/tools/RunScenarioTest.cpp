@@ -185,24 +185,41 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample, seed 8, II/51 Rifles and its companies take their objective at 07:09 and 07:10 on
-// the first day; a run stopped at 07:10 tells them after its last hour, before the outcome, and
-// changes nothing else.
+namespace {
+
+// The minute after the sample's start (15 May 05:00) at which an assault line says it ended.
+int MinuteTheAssaultEnded(const std::string& line) {
+    std::smatch when;
+    if (!std::regex_search(line, when, std::regex(R"(ended 1951-05-(\d\d) (\d\d):(\d\d))")))
+        return -1;
+    return (std::stoi(when[1]) - 15) * 1440 + std::stoi(when[2]) * 60 + std::stoi(when[3]) - 300;
+}
+
+} // namespace
+
+// An assault is told after the hour in which it ended. A run stopped between two hours, just after
+// the sample's first assault ends, tells the assaults taken since the last hour before its outcome,
+// and changes nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
-    const std::vector<std::string> arguments{"--seed", "8", "--minutes", "130"};
+    const Outcome longer = RunProgram({"--seed", "8", "--minutes", "240", "--staff"});
+    const std::vector<std::string> toldLonger = LinesStartingWith(longer.lines, "assault ");
+    const auto firstBetweenHours = std::ranges::find_if(
+        toldLonger, [](const std::string& line) { return MinuteTheAssaultEnded(line) % 60 > 0; });
+    ASSERT_NE(firstBetweenHours, toldLonger.end()) << "no assault ends in the first four hours";
+    const int stop = MinuteTheAssaultEnded(*firstBetweenHours);
+    std::vector<std::string> endedByTheStop;
+    std::ranges::copy_if(toldLonger, std::back_inserter(endedByTheStop),
+                         [stop](const std::string& line) { return MinuteTheAssaultEnded(line) <= stop; });
+
+    const std::vector<std::string> arguments{"--seed", "8", "--minutes", std::to_string(stop)};
     std::vector<std::string> withStaff = arguments;
     withStaff.push_back("--staff");
     const Outcome plain = RunProgram(arguments);
     const Outcome staffed = RunProgram(withStaff);
     ASSERT_EQ(staffed.exitCode, 0);
     const std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
-    ASSERT_EQ(taken.size(), 4u);
-    EXPECT_TRUE(taken.front().starts_with("assault Axis II/51 Rifles: from ")) << taken.front();
-    for (size_t index = 1; index < taken.size(); ++index)
-        EXPECT_TRUE(taken[index].starts_with("assault Axis ") &&
-                    taken[index].find("/51 Rifles: from ") != std::string::npos)
-            << taken[index];
-    EXPECT_NE(taken.back().find("ended 1951-05-15 07:10"), std::string::npos) << taken.back();
+    EXPECT_EQ(taken, endedByTheStop);
+    ASSERT_FALSE(taken.empty());
     const auto outcome = std::ranges::find_if(
         staffed.lines, [](const std::string& line) { return line.starts_with("Outcome: "); });
     ASSERT_NE(outcome, staffed.lines.end());
