@@ -185,8 +185,8 @@ TEST(RunScenario, StaffLinesFollowEachHourAndChangeNothingElse) {
     EXPECT_EQ(LinesStartingWith(staffed.lines, "staff ").size(), 4u);
 }
 
-// In the sample, seed 22, I/51 Rifles and its companies and II/51 Rifles take their objectives
-// between 07:45 and 07:49 on the first day; a run stopped at 07:49 tells them after its last hour,
+// In the sample, seed 22, II/51 Rifles and I/51 Rifles and their companies take their objectives
+// between 07:31 and 07:43 on the first day; a run stopped at 07:49 tells them after its last hour,
 // before the outcome, and changes nothing else.
 TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
     const std::vector<std::string> arguments{"--seed", "22", "--minutes", "169"};
@@ -196,13 +196,13 @@ TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
     const Outcome staffed = RunProgram(withStaff);
     ASSERT_EQ(staffed.exitCode, 0);
     const std::vector<std::string> taken = LinesStartingWith(staffed.lines, "assault ");
-    ASSERT_EQ(taken.size(), 5u);
-    EXPECT_TRUE(taken.front().starts_with("assault Axis I/51 Rifles: from ")) << taken.front();
+    ASSERT_EQ(taken.size(), 8u);
+    EXPECT_TRUE(taken.front().starts_with("assault Axis II/51 Rifles: from ")) << taken.front();
     for (size_t index = 1; index < taken.size(); ++index)
         EXPECT_TRUE(taken[index].starts_with("assault Axis ") &&
                     taken[index].find("/51 Rifles: from ") != std::string::npos)
             << taken[index];
-    EXPECT_NE(taken.back().find("ended 1951-05-15 07:49"), std::string::npos) << taken.back();
+    EXPECT_NE(taken.back().find("ended 1951-05-15 07:43"), std::string::npos) << taken.back();
     const auto outcome = std::ranges::find_if(
         staffed.lines, [](const std::string& line) { return line.starts_with("Outcome: "); });
     ASSERT_NE(outcome, staffed.lines.end());
