@@ -14,6 +14,7 @@
 #include "scenario/forces/TaskType.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 // A body of men without a formation is sized by the first record of the scenario's table.
@@ -35,6 +36,15 @@ int32_t GetBodyFrontage(int32_t men) {
 int32_t GetBodyDepth(int32_t men) {
     const EstabFormationEffects* effects = GetGeneralFormationEffects();
     return effects ? ToInt(effects->GetTotalDepth(men, false)) : 0;
+}
+
+bool IsBeyondObjective(const KSPoint<int32_t>& point, const KSPoint<int32_t>& objective,
+                       const KSPoint<int32_t>& from) {
+    const KSSize<int32_t> way = objective - from;
+    const KSSize<int32_t> past = point - objective;
+    const int64_t along = int64_t{past.GetCX()} * way.GetCX() + int64_t{past.GetCY()} * way.GetCY();
+    const int64_t aside = int64_t{past.GetCX()} * way.GetCY() - int64_t{past.GetCY()} * way.GetCX();
+    return along > 0 && along > std::abs(aside);
 }
 
 CKepFloat GetSlowestSpeed(const ForceGroupValues& values, int32_t moveRate) {

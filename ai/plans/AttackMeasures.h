@@ -36,5 +36,10 @@ int32_t SumEnemyReachAround(const ScenSideIntel* intel, const ForceGroupValues& 
 // template names times it at the mission's move rate.
 KSDuration GetFormUpDuration(const ScenMissionPlan& plan, ScenTask& mission, ForceGroupValues* values,
                              CKepFloat share);
+// Whether the point lies past the objective as seen from where the attack starts: farther past it
+// along the way from the start than to either side of that way. A point level with the objective,
+// on its flank, is not past it.
+bool IsBeyondObjective(const KSPoint<int32_t>& point, const KSPoint<int32_t>& objective,
+                       const KSPoint<int32_t>& from);
 // Sets a planned task's start and end; its H-hour is its start.
 void SetAttackTaskTimes(ScenTask& task, const KSDateTime& start, const KSDateTime& end);

@@ -58,6 +58,12 @@ public:
     // Where the attacking group of the mission stands: amid its manoeuvre headquarters on the map, or
     // where its HQ stands when it has none.
     static KSPoint<int32_t> GetAttackingGroupPosition(const ScenTask& mission, const ScenRealForce& hq);
+    // An axis bent round the objective may find ground quiet enough to form up on only past it,
+    // among the enemy's depth, and an assault from there strikes from the enemy's side: such an
+    // option is rejected when another that forms up short of the objective survives, and stands
+    // only where none does.
+    static void SetAsideOptionsBeyond(std::vector<AttackOption>& options, const KSPoint<int32_t>& from,
+                                      const KSPoint<int32_t>& objective);
     // The fire base a fifth beyond the forming-up point, seen from the objective.
     static KSPoint<int32_t> GetFireBeyondFormingUp(const KSPoint<int32_t>& objective,
                                                    const KSPoint<int32_t>& formingUp);

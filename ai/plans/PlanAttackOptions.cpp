@@ -113,6 +113,19 @@ int32_t GetDominantRejection(const std::vector<AttackOption>& options) {
 }
 } // namespace
 
+void PlanAttack::SetAsideOptionsBeyond(std::vector<AttackOption>& options, const KSPoint<int32_t>& from,
+                                       const KSPoint<int32_t>& objective) {
+    const auto isBeyond = [&](const AttackOption& option) {
+        return IsBeyondObjective(option.GetFormingUpPoint(), objective, from);
+    };
+    if (std::none_of(options.begin(), options.end(),
+                     [&](const AttackOption& option) { return !option.IsRejected() && !isBeyond(option); }))
+        return;
+    for (AttackOption& option : options)
+        if (!option.IsRejected() && isBeyond(option))
+            Reject(option, kOptionFailure);
+}
+
 KSPoint<int32_t> PlanAttack::GetAttackingGroupPosition(const ScenTask& mission, const ScenRealForce& hq) {
     std::vector<CKepPtr<ScenRealForce>> forces;
     if (const ScenForceGroup* group = mission.GetForceGroup())
@@ -219,6 +232,7 @@ int32_t PlanAttack::GenerateAttackOptions(const ScenMissionPlan& plan, std::vect
         option.SetTotalDuration(option.GetApproachDuration() + option.GetAssaultDuration() +
                                 option.GetFormUpDuration());
     }
+    SetAsideOptionsBeyond(options, from, objective);
     if (!std::all_of(options.begin(), options.end(), IsRejected))
         return 0;
     return GetDominantRejection(options);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -542,5 +543,43 @@ TEST_F(GivenFormingUpPointTest, APointOffTheMapIsPlannedWithoutAnApproachMarch) 
         ASSERT_FALSE(result.option.GetFinalRoute().GetWayPoints().empty());
         EXPECT_EQ(result.option.GetFinalRoute().GetWayPoints().back(), mission.GetLocation());
     }
+}
+// Seen from an attack starting at the origin on an objective 1000 m north: a point past the objective
+// by more than it lies to either side of the way is beyond it; one on its flank, or short of it, is not.
+TEST(AttackOptionChoice, APointIsBeyondTheObjectiveOnlyPastItsFarSide) {
+    const KSPoint<int32_t> from{0, 0};
+    const KSPoint<int32_t> objective{0, 1000};
+    const std::vector<std::pair<KSPoint<int32_t>, bool>> cases{{{0, 2000}, true},  {{300, 1600}, true},
+                                                               {{0, 500}, false},  {{600, 1400}, false},
+                                                               {{0, 1000}, false}, {{-1500, 1000}, false}};
+    for (const auto& [point, beyond] : cases)
+        EXPECT_EQ(IsBeyondObjective(point, objective, from), beyond) << point.GetX() << "," << point.GetY();
+}
+
+// An axis that forms up past the objective gives way to one that forms up short of it; where every
+// surviving axis forms up past it, they all stand. Options already rejected keep their reasons.
+TEST(AttackOptionChoice, AnOptionFormingUpBeyondTheObjectiveGivesWayToOneShortOfIt) {
+    const KSPoint<int32_t> from{0, 0};
+    const KSPoint<int32_t> objective{0, 1000};
+    const auto option = [](const KSPoint<int32_t>& formingUp, int32_t rejectedFor = 0) {
+        AttackOption made;
+        made.SetFormingUpPoint(formingUp);
+        made.SetRejected(rejectedFor != 0);
+        made.SetRejectionReason(rejectedFor);
+        return made;
+    };
+    std::vector<AttackOption> mixed{option({200, 2400}), option({-100, 300}),
+                                    option({0, 2000}, kAbandonLackOfTime)};
+    PlanAttack::SetAsideOptionsBeyond(mixed, from, objective);
+    EXPECT_TRUE(mixed[0].IsRejected());
+    EXPECT_EQ(mixed[0].GetRejectionReason(), PlanAttack::kOptionFailure);
+    EXPECT_FALSE(mixed[1].IsRejected());
+    EXPECT_EQ(mixed[2].GetRejectionReason(), kAbandonLackOfTime);
+
+    std::vector<AttackOption> allBeyond{option({200, 2400}), option({0, 2000}),
+                                        option({0, 300}, kAbandonLackOfTime)};
+    PlanAttack::SetAsideOptionsBeyond(allBeyond, from, objective);
+    EXPECT_FALSE(allBeyond[0].IsRejected());
+    EXPECT_FALSE(allBeyond[1].IsRejected());
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/run_scenario/BattleAudit.h"
 
 #include "ai/planning/EchelonMeasures.h"
+#include "ai/plans/AttackMeasures.h"
 #include "ai/tasks/AttackPlanSteps.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
@@ -149,18 +150,6 @@ Standing StandingOf(const ScenRealForce& hq, const KSSize<int32_t>& front) {
     if (!any || distance <= 0)
         return Standing::kAmong;
     return ahead ? Standing::kAhead : behind ? Standing::kBehind : Standing::kAmong;
-}
-
-// Beyond the objective as seen from where the force stood: farther past it along the way from the
-// force than to either side of that way. A point to the side of the objective, level with it, is a
-// flank's, not the far side's.
-bool IsBeyond(const KSPoint<int32_t>& point, const KSPoint<int32_t>& objective,
-              const KSPoint<int32_t>& from) {
-    const KSSize<int32_t> way = objective - from;
-    const KSSize<int32_t> past = point - objective;
-    const int64_t along = int64_t{past.GetCX()} * way.GetCX() + int64_t{past.GetCY()} * way.GetCY();
-    const int64_t aside = int64_t{past.GetCX()} * way.GetCY() - int64_t{past.GetCY()} * way.GetCX();
-    return along > 0 && along > std::abs(aside);
 }
 
 bool IsHoldOrDefend(const ScenTask* task) {
@@ -515,7 +504,7 @@ void BattleAudit::ObserveFormingUp(const ScenMissionPlan& plan, bool judged) {
                                  PlaceText(force->GetLocation());
         if (DistanceBetween(point, objective) > DistanceBetween(force->GetLocation(), objective))
             m_formingUp.Add(what);
-        if (IsBeyond(point, objective, force->GetLocation()))
+        if (IsBeyondObjective(point, objective, force->GetLocation()))
             m_formingUpBeyond.Add(what + " for " + PlaceText(objective));
     }
 }
