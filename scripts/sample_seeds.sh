@@ -39,9 +39,10 @@ play_seed() {
     local status=0
     "$folder/run_scenario" "${data[@]}" --audit >"$folder/battle.txt" 2>"$folder/battle.err" || status=$?
     # A battle played to its outcome whose only complaint is the audit's failed the audit; anything
-    # else went wrong.
+    # else went wrong. A slow event's warning tells of a busy machine, not of the battle.
     if ((status != 0)) && grep -q '^Outcome: ' "$folder/battle.txt" &&
-        [[ "$(cat "$folder/battle.err")" == "run_scenario: the battle audit failed" ]]; then
+        [[ "$(grep -vE '^WARNING: .* took [0-9]+ milliseconds to process\.$' "$folder/battle.err")" == \
+            "run_scenario: the battle audit failed" ]]; then
         status=audit
     fi
     echo "$status" >"$folder/status"
