@@ -21,6 +21,7 @@
 #include "mapview/Win32WindowFactory.h"
 #include "mapview/icons/GameArtFiles.h"
 #include "mapview/media/DirectDraw.h"
+#include "mapview/media/Win32GameAnimSequenceFactory.h"
 #include "network/dialogs/GNScenarioSelectionDialog.h"
 #include "network/dialogs/MultiplayerGameSetupDialog.h"
 #include "network/dialogs/PlayerConfigDialog.h"
@@ -126,6 +127,8 @@ BOOL GameApplication::InitInstance() {
     CreateAnimationFactory();
     if (!m_windowFactory)
         m_windowFactory = std::make_unique<Win32WindowFactory>();
+    if (!m_sequenceFactory)
+        m_sequenceFactory = std::make_unique<Win32GameAnimSequenceFactory>();
     // A second copy of the program is not refused; the mutex only marks that one runs.
     m_mutex = CreateMutex(nullptr, TRUE, kMutexName);
     if (!KSApplication::InitInstance())

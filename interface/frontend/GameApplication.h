@@ -12,6 +12,7 @@
 #include <string>
 
 class CGameControl;
+class GameAnimSequenceFactory;
 class ToolFactory;
 class WindowFactory;
 
@@ -51,6 +52,8 @@ private:
     std::unique_ptr<ToolFactory> m_toolFactory;
     // Made at start, before any window can ask for one, and kept to the end of the program.
     std::unique_ptr<WindowFactory> m_windowFactory;
+    // The same for the battle effects' pictures: without it no explosion has a frame to show.
+    std::unique_ptr<GameAnimSequenceFactory> m_sequenceFactory;
 };
 
 // The event id the profile of the game event thread names; -1 for none.

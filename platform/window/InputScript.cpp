@@ -3,6 +3,7 @@
 #include "platform/backend/InputSink.h"
 #include "platform/base/Clock.h"
 #include "platform/base/VirtualKeys.h"
+#include "platform/window/Screen.h"
 #include "platform/window/ScreenPicture.h"
 #include "platform/window/WindowTable.h"
 
@@ -87,6 +88,29 @@ bool ReadScriptNumbers(std::istringstream& line, std::vector<long long>& numbers
     return !(line >> rest);
 }
 
+// "X Y W H RRGGBB NEAR MS": a rectangle of at least one pixel, a distance from 0 to 255 and a time.
+bool ParseUntil(std::istringstream& line, InputScript::Command& command) {
+    long long x = 0;
+    long long y = 0;
+    long long width = 0;
+    long long height = 0;
+    std::string colour;
+    std::vector<long long> numbers;
+    if (!(line >> x >> y >> width >> height >> colour) || !ReadScriptNumbers(line, numbers, 2))
+        return false;
+    if (width < 1 || height < 1 || numbers[0] < 0 || numbers[0] > 255 || numbers[1] < 0 ||
+        colour.size() != 6 || colour.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    const unsigned long rgb = std::stoul(colour, nullptr, 16);
+    command.kind = InputScript::Kind::Until;
+    command.area = RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + width),
+                        static_cast<LONG>(y + height)};
+    command.colour = RGB(BYTE(rgb >> 16), BYTE(rgb >> 8), BYTE(rgb));
+    command.tolerance = static_cast<int>(numbers[0]);
+    command.milliseconds = static_cast<std::uint64_t>(numbers[1]);
+    return true;
+}
+
 std::optional<InputScript::Command> ParseScriptLine(const std::string& text,
                                                     const std::filesystem::path& folder, std::string& error) {
     std::istringstream line(text);
@@ -116,6 +140,11 @@ std::optional<InputScript::Command> ParseScriptLine(const std::string& text,
                                         : InputScript::Kind::Release;
         if (line >> name && ReadScriptNumbers(line, numbers, 0) && ParseScriptKey(name, command))
             return command;
+    } else if (word == "until") {
+        if (ParseUntil(line, command)) {
+            command.text = text;
+            return command;
+        }
     } else if (word == "text" || word == "shot" || word == "window") {
         std::string rest;
         std::getline(line >> std::ws, rest);
@@ -141,6 +170,29 @@ bool ShowsWindowTitled(const user::Window& window, const std::string& title) {
     }
     return std::any_of(window.children.begin(), window.children.end(),
                        [&](const user::Window* child) { return ShowsWindowTitled(*child, title); });
+}
+
+bool IsNear(COLORREF shown, COLORREF wanted, int tolerance) {
+    const auto within = [tolerance](BYTE a, BYTE b) { return std::abs(int(a) - int(b)) <= tolerance; };
+    return within(GetRValue(shown), GetRValue(wanted)) && within(GetGValue(shown), GetGValue(wanted)) &&
+           within(GetBValue(shown), GetBValue(wanted));
+}
+
+// The screen as the player would see it now.
+bool ScreenShows(const InputScript::Command& command) {
+    user::Screen& screen = user::Screen::Instance();
+    screen.ComposeIfDirty();
+    const auto& framebuffer = screen.Framebuffer();
+    if (!framebuffer)
+        return false;
+    const gdi::Surface& surface = framebuffer->GetSurface();
+    const LONG right = std::min<LONG>(command.area.right, surface.Width());
+    const LONG bottom = std::min<LONG>(command.area.bottom, surface.Height());
+    for (LONG y = std::max<LONG>(command.area.top, 0); y < bottom; ++y)
+        for (LONG x = std::max<LONG>(command.area.left, 0); x < right; ++x)
+            if (IsNear(surface.GetColor(x, y), command.colour, command.tolerance))
+                return true;
+    return false;
 }
 
 [[noreturn]] void EndScriptedProgram(const std::string& message) {
@@ -213,6 +265,12 @@ bool InputScript::MoveClockTowards(std::uint64_t waitEnd, std::optional<std::uin
     return true;
 }
 
+// Nothing may wake the thread when what a command waits for comes, so it looks again now and then.
+void InputScript::LookAgainWithin(std::optional<std::chrono::milliseconds>& timeout,
+                                  std::chrono::milliseconds interval) {
+    timeout = timeout ? std::min(*timeout, interval) : interval;
+}
+
 // A wait with a timer due at once is no idle wait: the timer runs first.
 bool InputScript::RunWhileIdle(std::optional<std::chrono::milliseconds>& timeout,
                                std::optional<std::uint64_t> dueTick) {
@@ -236,7 +294,7 @@ bool InputScript::PlayDue(std::optional<std::chrono::milliseconds>& timeout,
     while (!Finished()) {
         const Command& command = m_commands[m_next];
         if (command.kind == Kind::Idle || command.kind == Kind::Shot || command.kind == Kind::Wait ||
-            command.kind == Kind::Window) {
+            command.kind == Kind::Window || command.kind == Kind::Until) {
             // What was pushed is handled before anything waits for it or pictures it.
             if (pushed)
                 return true;
@@ -254,12 +312,22 @@ bool InputScript::PlayDue(std::optional<std::chrono::milliseconds>& timeout,
             }
             m_waitEnd.reset();
         } else if (command.kind == Kind::Window) {
-            // Nothing may wake the thread when the window comes, so it looks again now and then.
-            constexpr std::chrono::milliseconds kWindowLookInterval(100);
             if (!ShowsWindowTitled(user::WindowTable::Instance().Desktop(), command.text)) {
-                timeout = timeout ? std::min(*timeout, kWindowLookInterval) : kWindowLookInterval;
+                LookAgainWithin(timeout, std::chrono::milliseconds(100));
                 return false;
             }
+        } else if (command.kind == Kind::Until) {
+            if (!ScreenShows(command)) {
+                const std::uint64_t now = ClockMilliseconds();
+                if (!m_waitEnd)
+                    m_waitEnd = now + command.milliseconds;
+                if (now >= *m_waitEnd)
+                    EndScriptedProgram("not shown in time: " + command.text);
+                // What shows the colour may not stay long.
+                LookAgainWithin(timeout, std::chrono::milliseconds(20));
+                return false;
+            }
+            m_waitEnd.reset();
         } else if (command.kind == Kind::Shot) {
             if (!SaveScreenPicture(command.text))
                 EndScriptedProgram("cannot write the picture " + command.text);

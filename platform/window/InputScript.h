@@ -14,6 +14,11 @@
 //   shot PNG     the composed screen as a picture; the path is relative to the script's folder
 //   window TITLE until a shown window has the rest of the line as its title, the program running
 //                meanwhile: for a step whose length depends on the machine, such as a battle run
+//   until X Y W H RRGGBB NEAR MS
+//                until a pixel of the W x H rectangle at X Y of the composed screen is within NEAR of
+//                the colour (hexadecimal) in each channel, the program running meanwhile: for a step
+//                that ends when the screen shows it, such as a counter's digit or a burst of fire. Not
+//                shown within MS milliseconds, it ends the program with code 3, naming the line
 // A line that cannot be read is reported on standard error, naming the file and line, and ends the
 // program with code 3, before anything of the script runs; so does a picture that cannot be written.
 // A program run inside a test plays a script of the test's own instead, fed step by step.
@@ -32,7 +37,7 @@ namespace platform {
 
 class InputScript {
 public:
-    enum class Kind { Idle, Wait, Move, Click, Key, Hold, Release, Text, Shot, Window };
+    enum class Kind { Idle, Wait, Move, Click, Key, Hold, Release, Text, Shot, Window, Until };
 
     struct Command {
         Kind kind = Kind::Idle;
@@ -41,6 +46,10 @@ public:
         UINT virtualKey = 0;
         char character = 0;
         std::string text;
+        // What an until command looks for.
+        RECT area{0, 0, 0, 0};
+        COLORREF colour = 0;
+        int tolerance = 0;
     };
 
     // The commands of a script's text; paths are made relative to the folder. A bad line gives
@@ -87,6 +96,8 @@ private:
     void Push(const Command& command);
     // The commands due; true when input was pushed or the clock moved.
     bool PlayDue(std::optional<std::chrono::milliseconds>& timeout, std::optional<std::uint64_t> dueTick);
+    static void LookAgainWithin(std::optional<std::chrono::milliseconds>& timeout,
+                                std::chrono::milliseconds interval);
     // The clock moved on towards the wait's end; true when it was moved.
     bool MoveClockTowards(std::uint64_t waitEnd, std::optional<std::uint64_t> dueTick) const;
 

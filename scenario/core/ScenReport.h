@@ -14,6 +14,8 @@ class ScenHumanPlayer;
 // What a report tells the player about.
 enum ReportType : int32_t {
     kReportAirstrikeAvailable = 1,
+    // A player's airstrike found no flight left when it came to be flown.
+    kReportAirstrikeCalledOff = 2,
     // A force of the player's lost (destroyed, surrendered, reformed), or an enemy force destroyed
     // or surrendered.
     kReportForceLost = 3,

@@ -415,7 +415,8 @@ public:
     void ScheduleCASArrival(const KSDateTime& first, const KSDateTime& last);
     void OnCASArrival(ScenCASArrivalEvent* event);
     // A due strike request becomes a strike event of as many aircraft as the side can spare, or
-    // of none (null): flights of the player's or the staff's list, or sorties of the day.
+    // of none (null): flights of the player's or the staff's list, or sorties of the day. A
+    // player's request that gets none is reported to him as called off.
     ScenStrikeEvent* ExecuteStrikeRequest(ScenStrikeRequest* request);
     ScenStrikeEvent* CreateStrikeEvent(ScenStrikeRequest* request, const KSDateTime& time,
                                        const KSPoint<int32_t>& target, int32_t size, int32_t type,

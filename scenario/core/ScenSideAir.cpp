@@ -127,8 +127,12 @@ ScenStrikeEvent* ScenSide::ExecuteStrikeRequest(ScenStrikeRequest* request) {
                                   ? static_cast<int32_t>(flights.size())
                                   : GetSortiesLeft(size, staff);
     const int32_t count = std::min(request->GetCount(), available);
-    if (count <= 0)
+    if (count <= 0) {
+        // The player's flight may have run out between his click and the minute that carries it out.
+        if (!staff)
+            ReportAirstrikeCalledOff(this, request->GetTargetPoint());
         return nullptr;
+    }
     ScenStrikeEvent* strike = CreateStrikeEvent(request, request->GetTime(), request->GetTargetPoint(), size,
                                                 kind, count, KSDuration(0));
     if (kind == ScenStrikeRequest::kCloseAirSupport) {

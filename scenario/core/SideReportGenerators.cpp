@@ -64,6 +64,13 @@ void ReportAirstrikeAvailable(const ScenSide* side) {
                    "Sir, We have an airstrike available.");
 }
 
+void ReportAirstrikeCalledOff(const ScenSide* side, const KSPoint<int32_t>& target) {
+    const ScenRealForce* top = side ? side->GetTopForce() : nullptr;
+    if (top)
+        PostReport(top->GetHumanPlayer(), nullptr, kReportAirstrikeCalledOff, kValueBad, target,
+                   "Sir, the airstrike we requested has been called off: no aircraft were left to fly it.");
+}
+
 void ReportObjective(ScenRealForce* command, const ScenVictoryCondition& condition, bool achieved) {
     if (!command || !command->ReportsToPlayer())
         return;

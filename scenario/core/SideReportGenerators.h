@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KSGeometry.h"
+
 #include <cstdint>
 
 class ScenRealForce;
@@ -16,5 +18,7 @@ void ReportSurrenderOffered(const ScenRealForce* top);
 void ReportSurrenderExpired(const ScenRealForce* top);
 // Told to the player of the side's top force when a flight of close air support reaches him.
 void ReportAirstrikeAvailable(const ScenSide* side);
+// Told to the same player when his request for an airstrike on the target finds no flight left.
+void ReportAirstrikeCalledOff(const ScenSide* side, const KSPoint<int32_t>& target);
 // Told to the player of the side's command force when that force reports to its player.
 void ReportObjective(ScenRealForce* command, const ScenVictoryCondition& condition, bool achieved);

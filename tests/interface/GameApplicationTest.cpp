@@ -1,6 +1,8 @@
 #include "interface/ToolFactory.h"
 #include "interface/frontend/CGameControl.h"
 #include "interface/frontend/StartupWindow.h"
+#include "mapview/media/GameAnimSequence.h"
+#include "mapview/media/GameAnimSequenceRepository.h"
 #include "platform/base/NamedMutex.h"
 #include "platform/testing/InputInjector.h"
 #include "tests/fixtures/ModalDialogDriver.h"
@@ -202,6 +204,10 @@ TEST_F(GameApplicationTest, TheProgramStartsAtItsStartWindowAndQuitEndsItsLoop) 
     EXPECT_TRUE(application.HasKeyboardHook());
     ASSERT_NE(application.GetToolFactory(), nullptr);
     EXPECT_EQ(ToolFactory::GetCurrent(), application.GetToolFactory());
+    // The air strike's explosion, from the pictures beside the program.
+    GameAnimSequence* strike = GameAnimSequenceRepository::Instance().GetExplosion(0, 0);
+    ASSERT_NE(strike, nullptr);
+    EXPECT_EQ(strike->GetFrameCount(), 12);
     InputInjector::MoveMouse({690, 450});
     InputInjector::Click({690, 450});
     const platform::test::PumpResult pumped = Pump();

@@ -60,6 +60,12 @@ TEST(InputScriptParseTest, ABadLineIsNamedByItsNumber) {
         {"shot\n", "line 1: cannot read \"shot\""},
         {"idle now\n", "line 1: cannot read \"idle now\""},
         {"window\n", "line 1: cannot read \"window\""},
+        {"until 1 2 3 4 FF8000 5\n", "line 1: cannot read \"until 1 2 3 4 FF8000 5\""},
+        {"until 1 2 0 4 FF8000 5 100\n", "line 1: cannot read \"until 1 2 0 4 FF8000 5 100\""},
+        {"until 1 2 3 4 FF80 5 100\n", "line 1: cannot read \"until 1 2 3 4 FF80 5 100\""},
+        {"until 1 2 3 4 FF80GG 5 100\n", "line 1: cannot read \"until 1 2 3 4 FF80GG 5 100\""},
+        {"until 1 2 3 4 FF8000 256 100\n", "line 1: cannot read \"until 1 2 3 4 FF8000 256 100\""},
+        {"until 1 2 3 4 FF8000 5 -1\n", "line 1: cannot read \"until 1 2 3 4 FF8000 5 -1\""},
     };
     for (const auto& test : cases) {
         std::string error;
@@ -120,6 +126,35 @@ TEST_F(InputScriptTest, AWindowCommandWaitsUntilAWindowOfThatTitleIsShown) {
     EXPECT_TRUE(script.RunWhileIdle(timeout));
     Pump();
     EXPECT_EQ(Logged(child, WM_LBUTTONUP).size(), 1u);
+    EXPECT_TRUE(script.Finished());
+}
+
+// A step that ends when the screen shows it: the script looks at the composed screen now and then
+// until a pixel of the rectangle comes within the distance of the colour in every channel.
+TEST_F(InputScriptTest, AnUntilCommandWaitsUntilTheScreenShowsTheColour) {
+    const HWND window = Create(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+    Pump();
+    const auto paint = [window](RECT area, COLORREF colour) {
+        const HDC dc = GetDC(window);
+        const HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &area, brush);
+        DeleteObject(brush);
+        ReleaseDC(window, dc);
+    };
+    InputScript script(ParseOrFail("until 40 20 10 10 f88000 8 5000\nclick 7 8\n"));
+    std::optional<milliseconds> timeout;
+    EXPECT_FALSE(script.RunWhileIdle(timeout));
+    EXPECT_EQ(timeout, milliseconds(20));
+    // Multiples of 8 read back the same from a screen of 5-bit channels.
+    paint({50, 20, 60, 30}, RGB(248, 128, 0));
+    paint({40, 30, 50, 40}, RGB(248, 128, 0));
+    paint({40, 20, 50, 30}, RGB(248, 144, 0));
+    timeout.reset();
+    EXPECT_FALSE(script.RunWhileIdle(timeout)) << "beside the rectangle, or a channel too far off";
+    paint({49, 29, 50, 30}, RGB(240, 136, 8));
+    EXPECT_TRUE(script.RunWhileIdle(timeout));
+    Pump();
+    EXPECT_EQ(Logged(window, WM_LBUTTONUP).size(), 1u);
     EXPECT_TRUE(script.Finished());
 }
 

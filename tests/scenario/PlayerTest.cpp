@@ -191,7 +191,8 @@ TEST_F(PlayerTest, AStrikeRequestIsHandedToTheSideAtOnce) {
     const int32_t requestID = fixture.Add<ScenReport>()->GetObjectID() + 1;
     player->AddStrikeRequest({9500, -40});
     EXPECT_TRUE(player->GetStrikeRequests().empty());
-    EXPECT_EQ(player->GetChangeCounter(), counter + 2);
+    // No flight is at hand: the side calls the strike off and tells the player, one change more.
+    EXPECT_EQ(player->GetChangeCounter(), counter + 3);
     ASSERT_EQ(Database().GetObjectCount(ScenStrikeRequest::kClassID), 1);
     const auto* request =
         dynamic_cast<ScenStrikeRequest*>(Database().LoadByID(ScenStrikeRequest::kClassID, requestID));

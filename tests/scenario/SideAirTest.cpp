@@ -175,6 +175,27 @@ TEST_F(SideAirTest, StrikeIsTimedAfterTheSidesDelay) {
     EXPECT_EQ(fixture.GetDocument().GetEventCount(kFlightSpent), 1);
 }
 
+// A player's flight that ran out between his request and the minute that carries it out leaves the
+// request without aircraft: he is told, at the target; the staff's requests go unreported.
+TEST_F(SideAirTest, APlayersStrikeWithoutAFlightIsReportedCalledOff) {
+    ScenHumanPlayer* player = fixture.GiveHumanPlayer(*top, "Rommel");
+    player->SetStaffSupport(0);
+    fixture.GetRoot().SetCurrentTime(AtClock(9, 10));
+    axis.OnCASArrival(nullptr);
+    fixture.GetRoot().SetCurrentTime(AtClock(9, 41));
+    axis.MinuteUpdate();
+    ReportLog told(*player);
+    EXPECT_EQ(Request(ScenStrikeRequest::kCloseAirSupport, 1, true)->CheckDue(), nullptr);
+    EXPECT_TRUE(told.reports.empty());
+    EXPECT_EQ(Request(ScenStrikeRequest::kCloseAirSupport, 1, false)->CheckDue(), nullptr);
+    ASSERT_EQ(told.reports.size(), 1U);
+    EXPECT_EQ(told.reports[0].text,
+              "Sir, the airstrike we requested has been called off: no aircraft were left to fly it.");
+    EXPECT_EQ(told.reports[0].type, kReportAirstrikeCalledOff);
+    EXPECT_EQ(told.reports[0].value, 0);
+    EXPECT_EQ(told.reports[0].location, KSPoint<int32_t>(5200, 3100));
+}
+
 // Sorties of the day: half the entry's sorties less those used for the player, the other half for
 // the staff; the record keeps its counts. A damaged request strikes nothing.
 TEST_F(SideAirTest, SortiesOfTheDayAreSharedBetweenPlayerAndStaff) {
