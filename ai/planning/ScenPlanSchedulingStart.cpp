@@ -30,10 +30,11 @@ constexpr int64_t kSpreadRadiusFactor = 3277;
 // The head force offers to surrender with less than a fifth of the enemy's strength left.
 constexpr CKepFloat kSurrenderStrengthShare = CKepFloat::FromRaw(819);
 
-// An order set beside the plan for a force that the plan's share of the force no longer holds, as an
+// A move set beside the plan for a force that the plan's share of the force no longer holds, as an
 // arrival's holding order once its superior's missions are shared out anew, is withdrawn before the
 // plan starts again: once the list beside the plan is emptied nothing tells that order from the
 // plan's own tasks, and kept it would hold the force to this plan beside the mission it now has.
+// Other orders beside the plan, as a bridge to deny, are work the force still owes its superior.
 void WithdrawOrdersBesideThePlan(const ScenMissionPlan& plan, const ScenRealForce& force) {
     const ScenForceGroup* share = plan.GetTotalForceGroup();
     if (!share)
@@ -44,7 +45,8 @@ void WithdrawOrdersBesideThePlan(const ScenMissionPlan& plan, const ScenRealForc
             beside.emplace_back(task);
     for (const CPtr<ScenTask>& task : beside)
         if (const ScenRealForce* subject = task->GetSubjectForce();
-            subject && subject != &force && !share->Contains(subject) && task->GetDatabase())
+            task->GetTaskType() == kTaskMove && subject && subject != &force && !share->Contains(subject) &&
+            task->GetDatabase())
             task->Delete();
 }
 
