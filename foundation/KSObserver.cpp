@@ -12,6 +12,7 @@
 namespace {
 
 struct QueuedNotification {
+    const KSSubject* subject;
     KSObserver* observer;
     Thread* owningThread;
     std::int32_t code;
@@ -104,12 +105,12 @@ void KSObserver::Deliver(std::int32_t code, void* data) {
         ReceiveNotification(code, data);
 }
 
-void KSObserver::Queue(std::int32_t code, void* data) {
+void KSObserver::Queue(const KSSubject& subject, std::int32_t code, void* data) {
     Notifications& notifications = Notifications::Instance();
     ThreadResourceLock lock(notifications.notificationLock);
     {
         ThreadResourceLock queueLock(notifications.queueLock);
-        notifications.queue.push_back({this, m_owningThread, code, data});
+        notifications.queue.push_back({&subject, this, m_owningThread, code, data});
     }
     KSSystem::WakeInterfaceThread();
 }
@@ -131,6 +132,15 @@ bool KSObserver::WaitUntilQueueEmpty(std::uint32_t milliseconds) {
     // Lets another waiter pass as well.
     notifications.drainedEvent.Set();
     return true;
+}
+
+void KSObserver::ForgetQueuedFrom(const KSSubject* subject) {
+    Notifications& notifications = Notifications::Instance();
+    ThreadResourceLock lock(notifications.notificationLock);
+    ThreadResourceLock queueLock(notifications.queueLock);
+    std::erase_if(notifications.queue,
+                  [subject](const QueuedNotification& entry) { return entry.subject == subject; });
+    notifications.drainedEvent.Set();
 }
 
 KSSubject* KSObserver::FirstSubject() {

@@ -34,10 +34,12 @@ public:
     void RemoveSubject(KSSubject* subject);
 
     void Deliver(std::int32_t code, void* data);
-    void Queue(std::int32_t code, void* data);
+    void Queue(const KSSubject& subject, std::int32_t code, void* data);
 
     // Delivers, on the calling thread, the queued notifications of the observers it owns.
     static void DrainQueue();
+    // Drops the queued notifications the subject sent: it is going away.
+    static void ForgetQueuedFrom(const KSSubject* subject);
     // True once the queue is empty and no notification taken from it is still being handled; waits
     // for a drain up to the time-out.
     static bool WaitUntilQueueEmpty(std::uint32_t milliseconds);

@@ -73,7 +73,9 @@ void KSSystem::WakeInterfaceThread() {
     // Raised before the message goes out: the interface thread may handle the message at once, and
     // must then see the flag.
     g_notificationsPending = true;
-    PostThreadMessage(g_interfaceThreadId, kWakeMessage, 0, 0);
+    // A worker queues notifications in bursts (every sub-step of a minute at once): one wake-up
+    // message waiting is enough, as the drain it leads to takes the whole queue.
+    PostThreadMessageOnce(g_interfaceThreadId, kWakeMessage, 0, 0);
 }
 
 void KSSystem::OnIdle() {
