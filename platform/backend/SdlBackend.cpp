@@ -446,6 +446,10 @@ void SdlBackend::Present(const gdi::Surface& screen, const RECT& changed) {
     m_device->ShowWhenDue();
 }
 
+std::chrono::milliseconds SdlBackend::PresentInterval() const {
+    return kShowInterval;
+}
+
 std::vector<DisplayMode> SdlBackend::DisplayModes() const {
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)

@@ -1,6 +1,7 @@
 #include "platform/window/Screen.h"
 
 #include "platform/backend/Backend.h"
+#include "platform/base/Clock.h"
 #include "platform/window/Activation.h"
 #include "platform/window/Cursors.h"
 #include "platform/window/SystemMetrics.h"
@@ -164,8 +165,13 @@ std::optional<RECT> Screen::CopyChangedRows(const gdi::Surface& from) {
     return changed;
 }
 
+std::chrono::steady_clock::duration Screen::ComposeInterval() const {
+    return std::max<std::chrono::steady_clock::duration>(kFrameTime,
+                                                         platform::CurrentBackend()->PresentInterval());
+}
+
 bool Screen::FrameTimePassed() const {
-    return !m_lastComposed || std::chrono::steady_clock::now() - *m_lastComposed >= kFrameTime;
+    return !m_lastComposed || std::chrono::steady_clock::now() - *m_lastComposed >= ComposeInterval();
 }
 
 void Screen::PresentChanges(Pace pace) {
@@ -177,8 +183,21 @@ void Screen::PresentChanges(Pace pace) {
 }
 
 void Screen::ComposeIfDirtyAndDue() {
-    if ((m_dirty || m_openDcs > 0) && FrameTimePassed())
+    if (IsDirty() && FrameTimePassed())
         ComposeIfDirty();
+}
+
+void Screen::ComposeIfDirtyWhenIdle() {
+    if (!PendingCompositionTick() || FrameTimePassed())
+        ComposeIfDirty();
+}
+
+std::optional<std::uint64_t> Screen::PendingCompositionTick() const {
+    if (!IsDirty() || !m_lastComposed || platform::CurrentBackend()->PresentInterval().count() == 0)
+        return std::nullopt;
+    const auto left = *m_lastComposed + ComposeInterval() - std::chrono::steady_clock::now();
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(left, decltype(left)::zero()));
+    return platform::ClockMilliseconds() + static_cast<std::uint64_t>(wait.count());
 }
 
 void Screen::Compose() {
