@@ -115,12 +115,17 @@ void KSObserver::Queue(const KSSubject& subject, std::int32_t code, void* data) 
     KSSystem::WakeInterfaceThread();
 }
 
-void KSObserver::DrainQueue() {
+bool KSObserver::DrainQueue(std::optional<std::chrono::steady_clock::time_point> deadline) {
     Thread* const caller = ThreadLocalGetCurrentThread();
     while (const std::optional<QueuedNotification> entry = TakeFirstQueuedFor(caller)) {
-        const DeliveryDone done;
-        entry->observer->Deliver(entry->code, entry->data);
+        {
+            const DeliveryDone done;
+            entry->observer->Deliver(entry->code, entry->data);
+        }
+        if (deadline && std::chrono::steady_clock::now() >= *deadline)
+            return false;
     }
+    return true;
 }
 
 bool KSObserver::WaitUntilQueueEmpty(std::uint32_t milliseconds) {

@@ -9,6 +9,7 @@
 #include "platform/window/User.h"
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,12 @@ void KSSystem::WakeInterfaceThread() {
 }
 
 void KSSystem::OnIdle() {
-    if (g_notificationsPending.exchange(false))
-        KSObserver::DrainQueue();
+    // A minute of the fastest speed is told in one burst: the input that comes meanwhile is handled
+    // between slices of its drain, and the rest follows at the next idle time.
+    constexpr auto kDrainSlice = std::chrono::milliseconds(10);
+    if (g_notificationsPending.exchange(false) &&
+        !KSObserver::DrainQueue(std::chrono::steady_clock::now() + kDrainSlice))
+        WakeInterfaceThread();
 }
 
 std::filesystem::path KSSystem::GetProgramFolder() {
