@@ -187,9 +187,12 @@ void Screen::ComposeIfDirtyAndDue() {
         ComposeIfDirty();
 }
 
+// The caption is not put off: it costs the back end nothing like a picture.
 void Screen::ComposeIfDirtyWhenIdle() {
-    if (!PendingCompositionTick() || FrameTimePassed())
-        ComposeIfDirty();
+    SyncFormat();
+    ShowMainWindowCaption();
+    if (IsDirty() && (!PendingCompositionTick() || FrameTimePassed()))
+        Compose();
 }
 
 std::optional<std::uint64_t> Screen::PendingCompositionTick() const {
