@@ -65,6 +65,16 @@ public:
     }
 };
 
+// Takes out the entries that are to be delivered no more; a waiting thread looks at the queue again.
+template <class Predicate>
+void EraseQueued(Predicate erased) {
+    Notifications& notifications = Notifications::Instance();
+    ThreadResourceLock lock(notifications.notificationLock);
+    ThreadResourceLock queueLock(notifications.queueLock);
+    std::erase_if(notifications.queue, erased);
+    notifications.drainedEvent.Set();
+}
+
 bool IsQueueEmpty() {
     Notifications& notifications = Notifications::Instance();
     ThreadResourceLock lock(notifications.queueLock);
@@ -80,12 +90,7 @@ KSObserver::~KSObserver() {
     // is detached without holding the notification lock.
     while (KSSubject* subject = FirstSubject())
         subject->Detach(this);
-    Notifications& notifications = Notifications::Instance();
-    ThreadResourceLock lock(notifications.notificationLock);
-    ThreadResourceLock queueLock(notifications.queueLock);
-    std::erase_if(notifications.queue,
-                  [this](const QueuedNotification& entry) { return entry.observer == this; });
-    notifications.drainedEvent.Set();
+    EraseQueued([this](const QueuedNotification& entry) { return entry.observer == this; });
 }
 
 void KSObserver::AddSubject(KSSubject* subject) {
@@ -140,12 +145,7 @@ bool KSObserver::WaitUntilQueueEmpty(std::uint32_t milliseconds) {
 }
 
 void KSObserver::ForgetQueuedFrom(const KSSubject* subject) {
-    Notifications& notifications = Notifications::Instance();
-    ThreadResourceLock lock(notifications.notificationLock);
-    ThreadResourceLock queueLock(notifications.queueLock);
-    std::erase_if(notifications.queue,
-                  [subject](const QueuedNotification& entry) { return entry.subject == subject; });
-    notifications.drainedEvent.Set();
+    EraseQueued([subject](const QueuedNotification& entry) { return entry.subject == subject; });
 }
 
 KSSubject* KSObserver::FirstSubject() {

@@ -46,12 +46,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# F12 on the map opens the developer menu at the pointer; its first item opens the dialog.
+open_run_until() {
+    printf '%s\n' idle "move 600 300" idle "key VK_F12" idle "wait 300" idle "click 660 312"
+}
+
+# The dialog's time field, its whole text selected and replaced.
+type_time() {
+    printf '%s\n' idle "click 464 354" idle "key VK_HOME" "hold VK_SHIFT" "key VK_END" "release VK_SHIFT" idle \
+        "text $1" idle
+}
+
 # The sample from the start window (the intro ended by a click, "new", the sample, OK, "Begin
 # Game"), then Run Fast Until (F12 on the map, the developer menu's first item) to 09:00, then on to
 # Day 4, 04:00. The end of a run is seen in the dialog opened again at once: its time field follows
 # the clock, and the dialog is a window of its own, as the side bar's clock is not.
 write_input_script() {
-    cat >"$1" <<'SCRIPT'
+    {
+        cat <<'SCRIPT'
 idle
 wait 12000
 idle
@@ -81,59 +93,22 @@ idle
 shot game_opened.png
 click 700 650
 idle
-move 600 300
-idle
-key VK_F12
-idle
-wait 300
-idle
-click 660 312
-window Run Until...
-idle
-click 464 354
-idle
-key VK_HOME
-hold VK_SHIFT
-key VK_END
-release VK_SHIFT
-idle
-text 15 May 1951 09:00
-idle
-shot first_run_begins.png
-click 512 453
-idle
-move 600 300
-idle
-key VK_F12
-idle
-wait 300
-idle
-click 660 312
-window 15 May 1951 09:00
-shot first_run_ends.png
-idle
-click 464 354
-idle
-key VK_HOME
-hold VK_SHIFT
-key VK_END
-release VK_SHIFT
-idle
-text 18 May 1951 04:00
-idle
-click 512 453
-shot second_run_begins.png
-idle
-move 600 300
-idle
-key VK_F12
-idle
-wait 300
-idle
-click 660 312
-window 18 May 1951 04:00
-shot second_run_ends.png
 SCRIPT
+    open_run_until
+    echo "window Run Until..."
+    type_time "15 May 1951 09:00"
+    echo "shot first_run_begins.png"
+    echo "click 512 453"
+    open_run_until
+    echo "window 15 May 1951 09:00"
+    echo "shot first_run_ends.png"
+    type_time "18 May 1951 04:00"
+    echo "click 512 453"
+    echo "shot second_run_begins.png"
+    open_run_until
+    echo "window 18 May 1951 04:00"
+    echo "shot second_run_ends.png"
+    } >"$1"
 }
 
 # A picture's file is made when its writing begins and last changed when it ends: the run begins
