@@ -196,7 +196,10 @@ void Screen::ComposeIfDirtyWhenIdle() {
 }
 
 std::optional<std::uint64_t> Screen::PendingCompositionTick() const {
-    if (!IsDirty() || !m_lastComposed || platform::CurrentBackend()->PresentInterval().count() == 0)
+    // A back end put in place since the last presentation has nothing to show yet: it waits for none.
+    const std::shared_ptr<platform::Backend> backend = platform::CurrentBackend();
+    if (!IsDirty() || !m_lastComposed || backend.get() != m_presentedTo ||
+        backend->PresentInterval().count() == 0)
         return std::nullopt;
     const auto left = *m_lastComposed + ComposeInterval() - std::chrono::steady_clock::now();
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(left, decltype(left)::zero()));
