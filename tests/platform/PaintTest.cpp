@@ -34,6 +34,15 @@ void FillClient(HDC dc, HWND window, COLORREF colour) {
     DeleteObject(brush);
 }
 
+// A paint handler that fills the window blue.
+LRESULT PaintsBlue(HWND painted, WPARAM, LPARAM) {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(painted, &paint);
+    FillClient(dc, painted, kBlue);
+    EndPaint(painted, &paint);
+    return 0;
+}
+
 // Each window class erases its background in its own colour.
 class PaintTest : public WindowFixture {
 protected:
@@ -76,13 +85,7 @@ TEST_F(PaintTest, PaintingOutsideTheMessageLoopReachesTheScreen) {
     const HWND window = Coloured(kRedClass, kPopup, RECT{100, 100, 300, 250});
     Pump();
     const int presented = session.Backend().PresentCount();
-    Handle(window, WM_PAINT, [](HWND painted, WPARAM, LPARAM) {
-        PAINTSTRUCT paint{};
-        const HDC dc = BeginPaint(painted, &paint);
-        FillClient(dc, painted, kBlue);
-        EndPaint(painted, &paint);
-        return LRESULT{0};
-    });
+    Handle(window, WM_PAINT, PaintsBlue);
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
     EXPECT_EQ(ScreenCapture::PresentedPixel(150, 150), kBlue);
@@ -108,13 +111,7 @@ TEST_F(PaintTest, AnIdleChangeWaitsForTheBackEndsPresentInterval) {
     const HWND window = Coloured(kRedClass, kPopup, RECT{100, 100, 300, 250});
     Pump();
     session.Backend().SetPresentInterval(std::chrono::milliseconds(300));
-    Handle(window, WM_PAINT, [](HWND painted, WPARAM, LPARAM) {
-        PAINTSTRUCT paint{};
-        const HDC dc = BeginPaint(painted, &paint);
-        FillClient(dc, painted, kBlue);
-        EndPaint(painted, &paint);
-        return LRESULT{0};
-    });
+    Handle(window, WM_PAINT, PaintsBlue);
     InvalidateRect(window, nullptr, FALSE);
     Pump();
     EXPECT_EQ(ScreenCapture::PresentedPixel(150, 150), kRed);
