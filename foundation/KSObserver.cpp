@@ -12,6 +12,7 @@
 namespace {
 
 struct QueuedNotification {
+    const KSSubject* subject;
     KSObserver* observer;
     Thread* owningThread;
     std::int32_t code;
@@ -64,6 +65,16 @@ public:
     }
 };
 
+// Takes out the entries that are to be delivered no more; a waiting thread looks at the queue again.
+template <class Predicate>
+void EraseQueued(Predicate erased) {
+    Notifications& notifications = Notifications::Instance();
+    ThreadResourceLock lock(notifications.notificationLock);
+    ThreadResourceLock queueLock(notifications.queueLock);
+    std::erase_if(notifications.queue, erased);
+    notifications.drainedEvent.Set();
+}
+
 bool IsQueueEmpty() {
     Notifications& notifications = Notifications::Instance();
     ThreadResourceLock lock(notifications.queueLock);
@@ -79,12 +90,7 @@ KSObserver::~KSObserver() {
     // is detached without holding the notification lock.
     while (KSSubject* subject = FirstSubject())
         subject->Detach(this);
-    Notifications& notifications = Notifications::Instance();
-    ThreadResourceLock lock(notifications.notificationLock);
-    ThreadResourceLock queueLock(notifications.queueLock);
-    std::erase_if(notifications.queue,
-                  [this](const QueuedNotification& entry) { return entry.observer == this; });
-    notifications.drainedEvent.Set();
+    EraseQueued([this](const QueuedNotification& entry) { return entry.observer == this; });
 }
 
 void KSObserver::AddSubject(KSSubject* subject) {
@@ -104,22 +110,27 @@ void KSObserver::Deliver(std::int32_t code, void* data) {
         ReceiveNotification(code, data);
 }
 
-void KSObserver::Queue(std::int32_t code, void* data) {
+void KSObserver::Queue(const KSSubject& subject, std::int32_t code, void* data) {
     Notifications& notifications = Notifications::Instance();
     ThreadResourceLock lock(notifications.notificationLock);
     {
         ThreadResourceLock queueLock(notifications.queueLock);
-        notifications.queue.push_back({this, m_owningThread, code, data});
+        notifications.queue.push_back({&subject, this, m_owningThread, code, data});
     }
     KSSystem::WakeInterfaceThread();
 }
 
-void KSObserver::DrainQueue() {
+bool KSObserver::DrainQueue(std::optional<std::chrono::steady_clock::time_point> deadline) {
     Thread* const caller = ThreadLocalGetCurrentThread();
     while (const std::optional<QueuedNotification> entry = TakeFirstQueuedFor(caller)) {
-        const DeliveryDone done;
-        entry->observer->Deliver(entry->code, entry->data);
+        {
+            const DeliveryDone done;
+            entry->observer->Deliver(entry->code, entry->data);
+        }
+        if (deadline && std::chrono::steady_clock::now() >= *deadline)
+            return false;
     }
+    return true;
 }
 
 bool KSObserver::WaitUntilQueueEmpty(std::uint32_t milliseconds) {
@@ -131,6 +142,10 @@ bool KSObserver::WaitUntilQueueEmpty(std::uint32_t milliseconds) {
     // Lets another waiter pass as well.
     notifications.drainedEvent.Set();
     return true;
+}
+
+void KSObserver::ForgetQueuedFrom(const KSSubject* subject) {
+    EraseQueued([subject](const QueuedNotification& entry) { return entry.subject == subject; });
 }
 
 KSSubject* KSObserver::FirstSubject() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <list>
+#include <optional>
 
 class KSSubject;
 class Thread;
@@ -34,10 +36,13 @@ public:
     void RemoveSubject(KSSubject* subject);
 
     void Deliver(std::int32_t code, void* data);
-    void Queue(std::int32_t code, void* data);
+    void Queue(const KSSubject& subject, std::int32_t code, void* data);
 
-    // Delivers, on the calling thread, the queued notifications of the observers it owns.
-    static void DrainQueue();
+    // Delivers, on the calling thread, the queued notifications of the observers it owns; with a
+    // deadline, no more once it has passed. False when some are left.
+    static bool DrainQueue(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+    // Drops the queued notifications the subject sent: it is going away.
+    static void ForgetQueuedFrom(const KSSubject* subject);
     // True once the queue is empty and no notification taken from it is still being handled; waits
     // for a drain up to the time-out.
     static bool WaitUntilQueueEmpty(std::uint32_t milliseconds);

@@ -6,6 +6,9 @@
 #include <algorithm>
 
 KSSubject::~KSSubject() {
+    // What a worker told and no one has handled yet would be about a subject that no longer exists:
+    // it goes first, the going-away notice after it still reaches every observer.
+    KSObserver::ForgetQueuedFrom(this);
     Notify(KSObserver::kSubjectGoingAway, this);
     while (KSObserver* observer = FirstObserver())
         Detach(observer);
@@ -45,7 +48,7 @@ bool KSSubject::QueueOrClearForDelivery(KSObserver* observer, Thread* caller, st
     if (observer->OwningThread() == caller)
         return true;
     if (observer->TakesQueued(code))
-        observer->Queue(code, data);
+        observer->Queue(*this, code, data);
     return false;
 }
 

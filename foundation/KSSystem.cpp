@@ -9,6 +9,7 @@
 #include "platform/window/User.h"
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -73,12 +74,18 @@ void KSSystem::WakeInterfaceThread() {
     // Raised before the message goes out: the interface thread may handle the message at once, and
     // must then see the flag.
     g_notificationsPending = true;
-    PostThreadMessage(g_interfaceThreadId, kWakeMessage, 0, 0);
+    // A worker queues notifications in bursts (every sub-step of a minute at once): one wake-up
+    // message waiting is enough, as the drain it leads to takes the whole queue.
+    PostThreadMessageOnce(g_interfaceThreadId, kWakeMessage, 0, 0);
 }
 
 void KSSystem::OnIdle() {
-    if (g_notificationsPending.exchange(false))
-        KSObserver::DrainQueue();
+    // A minute of the fastest speed is told in one burst: the input that comes meanwhile is handled
+    // between slices of its drain, and the rest follows at the next idle time.
+    constexpr auto kDrainSlice = std::chrono::milliseconds(10);
+    if (g_notificationsPending.exchange(false) &&
+        !KSObserver::DrainQueue(std::chrono::steady_clock::now() + kDrainSlice))
+        WakeInterfaceThread();
 }
 
 std::filesystem::path KSSystem::GetProgramFolder() {

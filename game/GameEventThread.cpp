@@ -112,11 +112,12 @@ void GameEventThread::Loop() {
         RunLocked([this] { RunInboundActions(); });
         const int32_t speed = m_speed.GetAndApplyEffectiveSpeed();
         if (speed == 0) {
+            TellHeldSubSteps();
             Thread::Sleep(kPausedSleep);
             continue;
         }
         WaitForNextMinute();
-        RunLocked([this] { Step(); });
+        RunLocked([this, speed] { Step(speed == GameSpeedManager::kFastest); });
         Pace(speed, lastTick);
         if (!HandOver()) {
             return;
@@ -154,7 +155,7 @@ void GameEventThread::WaitForNextMinute() {
         network->WaitUntilReadyForNextMinute(kPermissionWait);
 }
 
-void GameEventThread::Step() {
+void GameEventThread::Step(bool holdSubStep) {
     GNNetwork* network = GNNetwork::GetCurrent();
     if (m_stepper->GetSubStep() == 0 && network != nullptr && !network->IsReadyForNextMinute()) {
         return;
@@ -169,7 +170,9 @@ void GameEventThread::Step() {
     NoticeEnd();
     // The interface handles the notifications while this thread goes on to the hand-over, so the
     // scenario must be left as it stands before they are sent.
-    m_document.Notify(kSubStepDone, nullptr);
+    ++m_heldSubSteps;
+    if (!holdSubStep || minuteDone)
+        TellHeldSubSteps();
     if (minuteDone) {
         m_document.Notify(kMinuteDone, nullptr);
         m_document.Notify(kAfterMinute, nullptr);
@@ -213,8 +216,14 @@ void GameEventThread::Pace(int32_t speed, uint32_t& lastTick) {
         }
     }
     lastTick = Milliseconds();
+    TellHeldSubSteps();
     m_document.Notify(kRefreshTick, nullptr);
     m_ticksLeft = stepsPerTick;
+}
+
+void GameEventThread::TellHeldSubSteps() {
+    for (; m_heldSubSteps > 0; --m_heldSubSteps)
+        m_document.Notify(kSubStepDone, nullptr);
 }
 
 bool GameEventThread::HandOver() {

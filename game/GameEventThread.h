@@ -19,9 +19,12 @@ class ScenScenario;
 // network queued, runs the due events sub-step by sub-step, moves the clock a minute at a time and
 // paces itself against the wall clock at the players' speed. After every step it waits until the
 // interface has handled the notifications sent to it, so that the interface may read the scenario
-// while it handles them. It holds the step lock while it runs actions and events and lets it go
-// before it paces and waits: interface code that reads or changes the scenario at any other time
-// takes the step lock for that work, and never waits for this thread while it holds it.
+// while it handles them. At the fastest speed a sub-step is told only at the next refresh tick or
+// minute's end, with the sub-steps held before it, in order: the hand-over, a round trip to the
+// interface thread, then comes once a refresh rather than once a sub-step, and the interface, which
+// draws on refresh ticks alone, shows nothing less. It holds the step lock while it runs actions and events
+// and lets it go before it paces and waits: interface code that reads or changes the scenario at any other
+// time takes the step lock for that work, and never waits for this thread while it holds it.
 class GameEventThread : public Thread, public KSSubject {
 public:
     static constexpr int32_t kMinuteDone = 9001;
@@ -69,7 +72,9 @@ private:
     // Between the minutes of a game for two: waits, outside the step lock, for the host's
     // permission to begin the next.
     void WaitForNextMinute();
-    void Step();
+    // A held sub-step is told at the next refresh tick or minute's end, or when the game pauses.
+    void Step(bool holdSubStep);
+    void TellHeldSubSteps();
     void Pace(int32_t speed, uint32_t& lastTick);
     // False when the thread is to stop at once.
     bool HandOver();
@@ -86,6 +91,7 @@ private:
     std::optional<GameStepper> m_stepper;
     std::atomic<bool> m_stop{false};
     int32_t m_ticksLeft = 0;
+    int32_t m_heldSubSteps = 0;
     bool m_endNoticed = false;
     std::string m_failure;
 };

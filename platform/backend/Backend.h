@@ -8,7 +8,8 @@
 // - WaitEvents blocks the idle interface thread until Wake, a device event or the timeout (none: no
 //   limit); a Wake that comes before the wait ends the next wait at once.
 // - Present shows the composed screen, of which `changed` (screen coordinates) differs from the last
-//   presentation.
+//   presentation. PresentInterval is the shortest time between two presentations that is worth
+//   their cost on the device (0: none); the window system composes no more often.
 // - ShowPointer sets the pointer's look (null hides it); WarpCursor moves the device's pointer.
 // - OpenAudio starts a sound output that pulls from `source` (AudioOutput.h); null without a sound
 //   device. Any thread may call it.
@@ -55,6 +56,7 @@ public:
     virtual void WaitEvents(std::optional<std::chrono::milliseconds> timeout) = 0;
     virtual void Wake() = 0;
     virtual void Present(const gdi::Surface& screen, const RECT& changed) = 0;
+    virtual std::chrono::milliseconds PresentInterval() const { return std::chrono::milliseconds(0); }
     virtual void ShowPointer(const PointerShape* shape) = 0;
     virtual void WarpCursor(POINT screen) = 0;
     virtual std::unique_ptr<AudioOutput> OpenAudio(AudioSource& source) = 0;

@@ -42,6 +42,16 @@ void HeadlessBackend::ShowPointer(const PointerShape* shape) {
     m_pointer = shape;
 }
 
+std::chrono::milliseconds HeadlessBackend::PresentInterval() const {
+    std::lock_guard lock(m_mutex);
+    return m_presentInterval;
+}
+
+void HeadlessBackend::SetPresentInterval(std::chrono::milliseconds interval) {
+    std::lock_guard lock(m_mutex);
+    m_presentInterval = interval;
+}
+
 int HeadlessBackend::PresentCount() const {
     std::lock_guard lock(m_mutex);
     return m_presentCount;

@@ -39,6 +39,9 @@ public:
 
     int PresentCount() const;
     RECT LastPresentedChange() const;
+    // 0 until a test makes presentations as dear as a display's.
+    std::chrono::milliseconds PresentInterval() const override;
+    void SetPresentInterval(std::chrono::milliseconds interval);
     // Null while the pointer is hidden.
     const PointerShape* ShownPointer() const;
 
@@ -48,6 +51,7 @@ private:
     bool m_woken = false;
     bool m_waiting = false;
     int m_presentCount = 0;
+    std::chrono::milliseconds m_presentInterval{0};
     RECT m_lastChange{0, 0, 0, 0};
     const PointerShape* m_pointer = nullptr;
     std::string m_clipboardText;

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -103,6 +104,11 @@ SDL_Cursor* PictureCursor(const PointerShape& shape) {
     return cursor;
 }
 
+// Showing the picture costs a whole frame of the display's renderer, a software one on a desktop
+// without a graphics card: however often the screen changes, the window shows it at most 25 times a
+// second, the last change always within this time.
+constexpr std::chrono::milliseconds kShowInterval(40);
+
 bool RepaintsOn(Uint8 windowEvent) {
     return windowEvent == SDL_WINDOWEVENT_EXPOSED || windowEvent == SDL_WINDOWEVENT_SHOWN ||
            windowEvent == SDL_WINDOWEVENT_RESTORED || windowEvent == SDL_WINDOWEVENT_MAXIMIZED ||
@@ -127,6 +133,9 @@ struct SdlBackend::Device {
     // The pointer shapes made so far, by the shape they show.
     std::map<const PointerShape*, SDL_Cursor*> cursors;
     int presentCount = 0;
+    std::optional<std::chrono::steady_clock::time_point> lastShown;
+    // The texture holds a change the window has not shown yet.
+    bool showPending = false;
     // What the window is to show as its title and icon, kept for a window not made yet.
     std::string caption = "Corvane";
     const gdi::Surface* icon = nullptr;
@@ -266,6 +275,23 @@ struct SdlBackend::Device {
         Render();
         SDL_RenderPresent(renderer);
         ++presentCount;
+        lastShown = std::chrono::steady_clock::now();
+        showPending = false;
+    }
+
+    std::chrono::milliseconds UntilShowDue() const {
+        if (!lastShown)
+            return std::chrono::milliseconds(0);
+        const auto since = std::chrono::steady_clock::now() - *lastShown;
+        return std::max(std::chrono::milliseconds(0),
+                        kShowInterval - std::chrono::duration_cast<std::chrono::milliseconds>(since));
+    }
+
+    void ShowWhenDue() {
+        if (UntilShowDue().count() == 0)
+            Show();
+        else
+            showPending = true;
     }
 
     // The picture drawn into the renderer's back buffer: black borders round the placed screen.
@@ -380,10 +406,15 @@ void SdlBackend::PollEvents() {
         else if (std::optional<InputEvent> input = m_device->Translate(event))
             PushInput(*input);
     }
+    if (m_device->showPending)
+        m_device->ShowWhenDue();
 }
 
 void SdlBackend::WaitEvents(std::optional<std::chrono::milliseconds> timeout) {
-    // Waits without taking the event, which PollEvents then reads.
+    // Waits without taking the event, which PollEvents then reads; a change not shown yet ends the
+    // wait when it is due.
+    if (m_device->showPending)
+        timeout = std::min(timeout.value_or(kShowInterval), m_device->UntilShowDue());
     if (timeout)
         SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout->count()));
     else
@@ -412,7 +443,11 @@ void SdlBackend::Present(const gdi::Surface& screen, const RECT& changed) {
     const SDL_Rect area{changed.left, changed.top, width, height};
     SDL_UpdateTexture(m_device->texture, &area, staging.Row(changed.top) + changed.left * 4,
                       staging.Layout().stride);
-    m_device->Show();
+    m_device->ShowWhenDue();
+}
+
+std::chrono::milliseconds SdlBackend::PresentInterval() const {
+    return kShowInterval;
 }
 
 std::vector<DisplayMode> SdlBackend::DisplayModes() const {

@@ -28,6 +28,7 @@ public:
     void WaitEvents(std::optional<std::chrono::milliseconds> timeout) override;
     void Wake() override;
     void Present(const gdi::Surface& screen, const RECT& changed) override;
+    std::chrono::milliseconds PresentInterval() const override;
     void ShowPointer(const PointerShape* shape) override;
     void WarpCursor(POINT screen) override;
     // Null when SDL finds no sound device.

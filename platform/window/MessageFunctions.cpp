@@ -26,6 +26,16 @@ MSG Made(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return MSG{window, message, wParam, lParam, GetTickCount(), InputQueue::Instance().Cursor()};
 }
 
+BOOL PostToThread(DWORD threadId, const MSG& message, void (ThreadQueue::*post)(const MSG&)) {
+    const std::shared_ptr<ThreadQueue> queue = QueueOf(threadId);
+    if (!queue) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    ((*queue).*post)(message);
+    return TRUE;
+}
+
 bool IsValidFilterWindow(HWND window) {
     return !window || window == reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)) ||
            WindowTable::Instance().Find(window);
@@ -57,13 +67,11 @@ BOOL PostMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-    const std::shared_ptr<ThreadQueue> queue = QueueOf(threadId);
-    if (!queue) {
-        SetLastError(ERROR_INVALID_THREAD_ID);
-        return FALSE;
-    }
-    queue->Post(Made(nullptr, message, wParam, lParam));
-    return TRUE;
+    return PostToThread(threadId, Made(nullptr, message, wParam, lParam), &ThreadQueue::Post);
+}
+
+BOOL PostThreadMessageOnce(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+    return PostToThread(threadId, Made(nullptr, message, wParam, lParam), &ThreadQueue::PostUnlessWaiting);
 }
 
 void PostQuitMessage(int exitCode) {

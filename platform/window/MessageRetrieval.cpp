@@ -66,6 +66,16 @@ std::optional<MSG> Next(ThreadQueue& queue, const MessageFilter& filter, bool re
     return queue.Timers().TakeDue(filter, remove, platform::ClockMilliseconds());
 }
 
+// The next timer, or the composition the interface thread put off, whichever is first.
+std::optional<std::uint64_t> NextDue(ThreadQueue& queue) {
+    std::optional<std::uint64_t> due = queue.Timers().NextDue();
+    if (!IsInterfaceThread())
+        return due;
+    if (const std::optional<std::uint64_t> composition = Screen::Instance().PendingCompositionTick())
+        due = due ? std::min(*due, *composition) : *composition;
+    return due;
+}
+
 void Stamp(MSG& message) {
     if (message.time == 0)
         message.time = GetTickCount();
@@ -84,7 +94,7 @@ bool MessageRetrieval::Peek(MSG& message, const MessageFilter& filter, bool remo
     std::optional<MSG> next = Next(*queue, filter, remove);
     if (!next) {
         if (IsInterfaceThread())
-            Screen::Instance().ComposeIfDirty();
+            Screen::Instance().ComposeIfDirtyWhenIdle();
         return false;
     }
     if (IsInterfaceThread())
@@ -103,7 +113,7 @@ bool MessageRetrieval::Peek(MSG& message, const MessageFilter& filter, bool remo
 bool MessageRetrieval::Get(MSG& message, const MessageFilter& filter) {
     const std::shared_ptr<ThreadQueue> queue = QueueRegistry::Instance().Current();
     while (!Peek(message, filter, true))
-        queue->Wait(queue->Timers().NextDue());
+        queue->Wait(NextDue(*queue));
     return message.message != WM_QUIT;
 }
 
@@ -111,7 +121,7 @@ void MessageRetrieval::WaitForMessage() {
     const std::shared_ptr<ThreadQueue> queue = QueueRegistry::Instance().Current();
     MSG message;
     while (!Peek(message, MessageFilter{}, false))
-        queue->Wait(queue->Timers().NextDue());
+        queue->Wait(NextDue(*queue));
 }
 
 } // namespace user

@@ -1,6 +1,7 @@
 #include "platform/window/Screen.h"
 
 #include "platform/backend/Backend.h"
+#include "platform/base/Clock.h"
 #include "platform/window/Activation.h"
 #include "platform/window/Cursors.h"
 #include "platform/window/SystemMetrics.h"
@@ -168,8 +169,13 @@ std::optional<RECT> Screen::CopyChangedRows(const gdi::Surface& from) {
     return changed;
 }
 
+std::chrono::steady_clock::duration Screen::ComposeInterval() const {
+    return std::max<std::chrono::steady_clock::duration>(kFrameTime,
+                                                         platform::CurrentBackend()->PresentInterval());
+}
+
 bool Screen::FrameTimePassed() const {
-    return !m_lastComposed || std::chrono::steady_clock::now() - *m_lastComposed >= kFrameTime;
+    return !m_lastComposed || std::chrono::steady_clock::now() - *m_lastComposed >= ComposeInterval();
 }
 
 void Screen::PresentChanges(Pace pace) {
@@ -181,8 +187,27 @@ void Screen::PresentChanges(Pace pace) {
 }
 
 void Screen::ComposeIfDirtyAndDue() {
-    if ((m_dirty || m_openDcs > 0) && FrameTimePassed())
+    if (IsDirty() && FrameTimePassed())
         ComposeIfDirty();
+}
+
+// The caption is not put off: it costs the back end nothing like a picture.
+void Screen::ComposeIfDirtyWhenIdle() {
+    SyncFormat();
+    ShowMainWindowCaption();
+    if (IsDirty() && (!PendingCompositionTick() || FrameTimePassed()))
+        Compose();
+}
+
+std::optional<std::uint64_t> Screen::PendingCompositionTick() const {
+    // A back end put in place since the last presentation has nothing to show yet: it waits for none.
+    const std::shared_ptr<platform::Backend> backend = platform::CurrentBackend();
+    if (!IsDirty() || !m_lastComposed || backend.get() != m_presentedTo ||
+        backend->PresentInterval().count() == 0)
+        return std::nullopt;
+    const auto left = *m_lastComposed + ComposeInterval() - std::chrono::steady_clock::now();
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(left, decltype(left)::zero()));
+    return platform::ClockMilliseconds() + static_cast<std::uint64_t>(wait.count());
 }
 
 void Screen::Compose() {

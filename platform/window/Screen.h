@@ -15,6 +15,7 @@
 #include "platform/window/Window.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,12 @@ public:
     // runs out of work (a window that paints again and again, a stream of posted messages) still
     // shows what it has drawn.
     void ComposeIfDirtyAndDue();
+    // When the interface thread runs out of work: at once, or, on a back end whose presentations
+    // cost more than a frame, once its present interval has passed since the last composition.
+    void ComposeIfDirtyWhenIdle();
+    // The clock tick (platform::ClockMilliseconds) at which a composition put off by
+    // ComposeIfDirtyWhenIdle is due; none when none is waiting.
+    std::optional<std::uint64_t> PendingCompositionTick() const;
     void Compose();
     // On the interface thread: composes now (Pace::Limited: unless the last composition was less than
     // a frame time ago); elsewhere nothing, the interface thread composes when it runs out of work.
@@ -52,6 +59,9 @@ public:
 private:
     Screen() = default;
     bool FrameTimePassed() const;
+    // A frame time, or the back end's present interval when that is longer.
+    std::chrono::steady_clock::duration ComposeInterval() const;
+    bool IsDirty() const { return m_dirty || m_openDcs > 0; }
     void MakeFramebuffer();
     void ComposeInto(const gdi::Surface& target);
     // The rows that differ, copied into the framebuffer; nothing when none do.

@@ -21,6 +21,20 @@ void ThreadQueue::Post(const MSG& message) {
     Wake();
 }
 
+void ThreadQueue::PostUnlessWaiting(const MSG& message) {
+    {
+        std::lock_guard lock(m_mutex);
+        const auto same = [&](const MSG& waiting) {
+            return waiting.hwnd == message.hwnd && waiting.message == message.message &&
+                   waiting.wParam == message.wParam && waiting.lParam == message.lParam;
+        };
+        if (std::any_of(m_posted.begin(), m_posted.end(), same))
+            return;
+        m_posted.push_back(message);
+    }
+    Wake();
+}
+
 void ThreadQueue::PostQuit(int exitCode) {
     {
         std::lock_guard lock(m_mutex);

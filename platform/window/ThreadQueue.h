@@ -42,6 +42,8 @@ public:
     DWORD ThreadId() const { return m_threadId; }
 
     void Post(const MSG& message);
+    // Posts unless the same message still waits in the queue, which needs no second wake-up.
+    void PostUnlessWaiting(const MSG& message);
     void PostQuit(int exitCode);
     void Deliver(const std::shared_ptr<SentMessage>& message);
     // Called by the receiving thread on the sender's queue.

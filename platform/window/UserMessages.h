@@ -209,6 +209,9 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Fails for a thread that has never used its queue.
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+// The same, except that nothing is posted while the same message still waits in the thread's queue:
+// a wake-up sent from a busy worker once, however often it is asked for before the thread looks.
+BOOL PostThreadMessageOnce(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 
 // --- Retrieving. A window filter takes that window's messages only; (HWND)-1 takes thread messages

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -271,6 +272,45 @@ TEST_F(NotificationTest, SubjectGoingAwaySends1000AndDetachesEveryone) {
     EXPECT_TRUE(deleted);
     EXPECT_EQ(m_log.Entries(), (std::vector<Received>{{"kept", 1000, address, m_interfaceThread},
                                                       {"self", 1000, address, m_interfaceThread}}));
+}
+
+// What a worker told and the interface thread has not handled yet is about a subject that is gone
+// once it goes away: only its going-away notice is heard.
+TEST_F(NotificationTest, ASubjectGoingAwayDropsWhatItsWorkerQueued) {
+    RecordingObserver observer("a", m_log);
+    auto subject = std::make_unique<KSSubject>();
+    void* const address = subject.get();
+    subject->Attach(&observer);
+    FunctionThread worker([&] { subject->Notify(5, nullptr); });
+    worker.Resume();
+    worker.Stop();
+    subject.reset();
+    EXPECT_TRUE(KSObserver::WaitUntilQueueEmpty(0));
+    AwaitWakeAndIdle();
+    EXPECT_EQ(m_log.Entries(), (std::vector<Received>{{"a", 1000, address, m_interfaceThread}}));
+}
+
+// A burst of notifications from a worker wakes the interface thread once, and that one drain
+// delivers them all.
+TEST_F(NotificationTest, ABurstOfWorkerNotificationsWakesTheInterfaceThreadOnce) {
+    KSSubject subject;
+    RecordingObserver observer("a", m_log);
+    subject.Attach(&observer);
+    constexpr int kBurst = 50;
+    FunctionThread worker([&] {
+        for (int code = 0; code < kBurst; ++code)
+            subject.Notify(code, nullptr);
+    });
+    worker.Resume();
+    worker.Stop();
+    int wakes = 0;
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+        wakes += message.message == kWakeMessage ? 1 : 0;
+    EXPECT_EQ(wakes, 1);
+    KSSystem::OnIdle();
+    EXPECT_EQ(m_log.Entries().size(), static_cast<std::size_t>(kBurst));
+    EXPECT_TRUE(KSObserver::WaitUntilQueueEmpty(0));
 }
 
 TEST_F(NotificationTest, SubjectGoingAwayOnAWorkerIsHeardThroughTheQueue) {

@@ -3,6 +3,7 @@
 #include "game/DatabaseObjects.h"
 #include "game/GameEventThread.h"
 #include "game/GamePlan.h"
+#include "game/GameSpeedManager.h"
 #include "game/GameStartupException.h"
 #include "game/GameTask.h"
 #include "game/ScenarioDocument.h"
@@ -134,17 +135,17 @@ TEST_F(GameDocumentPlayTest, TheGameRunsMinuteByMinuteAndGathersItsStatistics) {
     EXPECT_FALSE(document.IsRunning());
 }
 
-// Plays the game at full speed for the game minutes (or ten seconds), handling the notifications as
+// Plays the game at the speed for the game minutes (or ten seconds), handling the notifications as
 // the interface thread's idle processing does; the messages that woke this thread per minute
 // played. Each wake is a hand-over: the game thread waits until the queue it filled is drained.
-double WakesPerGameMinute(Win32GameDocument& document, int32_t minutes) {
+double WakesPerGameMinute(Win32GameDocument& document, int32_t speed, int32_t minutes) {
     const auto now = [&document] {
         ThreadResourceLock lock(document.GetStepLock());
         return document.GetScenario()->GetCurrentTime();
     };
     const KSDateTime start = now();
     int32_t wakes = 0;
-    document.SetGameSpeed(4);
+    document.SetGameSpeed(speed);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (now() - start < KSDuration(minutes) && std::chrono::steady_clock::now() < deadline) {
         MSG message;
@@ -159,18 +160,23 @@ double WakesPerGameMinute(Win32GameDocument& document, int32_t minutes) {
 }
 
 // The animations follow every sub-step, so while they listen the game thread hands over after each
-// one; without them (a run with nothing to show) only the minute's end and the refresh ticks are
-// waited for, although the local side's icons still listen to the document. A refresh tick also
-// comes after half a second whatever the steps, so a slow build or a loaded machine sees a few more
-// of them in a game minute: the bound leaves room for them, far below a hand-over each sub-step.
-TEST_F(GameDocumentPlayTest, TheClockHandsOverEverySubStepOnlyWhileTheAnimationsListen) {
+// one, except at the fastest speed, where the sub-steps are told together at the minute's end or the
+// refresh tick; without the animations (a run with nothing to show) only the minute's end and the
+// refresh ticks are waited for at any speed, although the local side's icons still listen to the
+// document. A refresh tick also comes after half a second whatever the steps, so a slow build or a
+// loaded machine sees a few more of them in a game minute: the bound leaves room for them, far below
+// a hand-over each sub-step. A wake-up message waiting is not posted again, so a drain that comes
+// before this thread has looked at its messages may take a hand-over's notifications without a wake
+// of its own: the bound of a hand-over each sub-step leaves room for that too.
+TEST_F(GameDocumentPlayTest, TheClockHandsOverEverySubStepOnlyBelowTheFastestSpeedWhileTheAnimationsListen) {
     m_game.Start();
     Win32GameDocument& document = Document();
     ASSERT_NE(document.GetLocalSide()->GetForceAnimHandler(), nullptr);
     const int32_t stepsPerMinute = document.GetEventThread()->GetStepsPerMinute();
-    EXPECT_GE(WakesPerGameMinute(document, 3), stepsPerMinute);
+    EXPECT_GE(WakesPerGameMinute(document, 3, 3), stepsPerMinute / 2.0);
+    EXPECT_LT(WakesPerGameMinute(document, GameSpeedManager::kFastest, 3), stepsPerMinute / 4.0);
     document.Detach(&GameAnimManager::Instance());
-    EXPECT_LT(WakesPerGameMinute(document, 3), stepsPerMinute / 4.0);
+    EXPECT_LT(WakesPerGameMinute(document, 3, 3), stepsPerMinute / 4.0);
 }
 
 TEST_F(GameDocumentPlayTest, ANetworkErrorEndsTheGameOnce) {

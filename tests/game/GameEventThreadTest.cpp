@@ -13,6 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,88 @@ TEST_F(GameEventThreadTest, EachMinuteIsItsSubStepsThenMinuteDoneAndAfterMinute)
     EXPECT_EQ(m_network->subSteps, Count(9004));
     EXPECT_EQ(m_network->minutes, Count(9001));
     EXPECT_EQ(GameAnimManager::Instance().GetStepFraction().GetRaw(), 97);
+}
+
+// What the document told, in order, with the clock as the notification was handled: the game
+// thread waits for the hand-over after it has sent them, so that is the time the interface reads.
+class ToldWithClock : public KSObserver {
+public:
+    ToldWithClock(KSSubject& document, const ScenScenario& scenario) : m_scenario(scenario) {
+        document.Attach(this);
+    }
+
+    void ReceiveNotification(int32_t code, void*) override {
+        told.push_back({code, m_scenario.GetCurrentTime()});
+    }
+
+    struct Minute {
+        int32_t subSteps = 0;
+        // Told when the clock had already moved on to the minute's end.
+        int32_t toldAtItsEnd = 0;
+        // Told earlier, with the sub-steps that followed it up to a refresh tick.
+        int32_t toldAtATick = 0;
+    };
+    // The index-th minute told (from 0) of a game that began at start.
+    Minute Summarise(int32_t index, const KSDateTime& start) const {
+        Minute minute;
+        const KSDateTime end = start + KSDuration(index + 1);
+        int32_t minutesBefore = 0;
+        int32_t earlyRun = 0;
+        for (const auto& [code, time] : told) {
+            if (code == GameEventThread::kMinuteDone && minutesBefore++ == index)
+                break;
+            if (minutesBefore != index)
+                continue;
+            if (code == GameEventThread::kSubStepDone) {
+                ++minute.subSteps;
+                time == end ? ++minute.toldAtItsEnd : ++earlyRun;
+            } else if (code == GameEventThread::kRefreshTick) {
+                minute.toldAtATick += std::exchange(earlyRun, 0);
+            }
+        }
+        return minute;
+    }
+
+    std::vector<std::pair<int32_t, KSDateTime>> told;
+
+private:
+    const ScenScenario& m_scenario;
+};
+
+// Below the fastest speed each sub-step is handed over as it ends, so that all but a minute's last
+// are seen before the clock moves; at the fastest they are told together at the minute's end, or,
+// when one comes first, at a refresh tick.
+TEST_F(GameEventThreadTest, AtTheFastestSpeedAMinutesSubStepsAreToldTogetherAtItsEnd) {
+    ToldWithClock log(m_document, m_battle.GetRoot());
+    const KSDateTime start = m_battle.GetRoot().GetCurrentTime();
+    m_speed.SetRequestedSpeed(0, 2);
+    m_thread.Start();
+    ASSERT_TRUE(DrainUntil([&] { return Count(9003) >= 1; }));
+    m_speed.SetRequestedSpeed(0, 4);
+    ASSERT_TRUE(DrainUntil([&] { return Count(9003) >= 4; }));
+    const int32_t steps = m_thread.GetStepsPerMinute();
+
+    const ToldWithClock::Minute normal = log.Summarise(0, start);
+    EXPECT_EQ(normal.subSteps, steps);
+    EXPECT_EQ(normal.toldAtItsEnd, 1);
+    // The second minute may have changed speed in its middle.
+    for (const int32_t index : {2, 3}) {
+        SCOPED_TRACE(index);
+        const ToldWithClock::Minute fastest = log.Summarise(index, start);
+        EXPECT_EQ(fastest.subSteps, steps);
+        EXPECT_EQ(fastest.toldAtItsEnd + fastest.toldAtATick, steps);
+    }
+}
+
+// A sub-step held at the fastest speed is told when the game pauses in the middle of a minute.
+TEST_F(GameEventThreadTest, APauseTellsTheSubStepsHeldAtTheFastestSpeed) {
+    m_speed.SetRequestedSpeed(0, 4);
+    m_thread.Start();
+    ASSERT_TRUE(DrainUntil([&] { return Count(9003) >= 1; }));
+    m_speed.SetRequestedSpeed(0, 0);
+    EXPECT_TRUE(
+        DrainUntil([&] { return m_speed.GetAppliedSpeed() == 0 && Count(9004) == m_network->subSteps; }));
+    EXPECT_EQ(Count(9004), m_network->subSteps);
 }
 
 TEST_F(GameEventThreadTest, RefreshTicksFollowTheSpeed) {

@@ -64,6 +64,27 @@ TEST_F(MessageTest, PeekingFiltersByWindowAndRangeAndCanLeaveMessagesQueued) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
 }
 
+// A wake-up asked for again and again while one still waits comes once; once taken, it comes again.
+TEST_F(MessageTest, AThreadMessagePostedOnceWaitsOnlyOnce) {
+    const auto takeAll = [] {
+        std::vector<std::pair<UINT, WPARAM>> taken;
+        MSG message;
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+            taken.emplace_back(message.message, message.wParam);
+        return taken;
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(PostThreadMessageOnce(GetCurrentThreadId(), WM_USER + 1, 0, 0));
+        PostThreadMessage(GetCurrentThreadId(), WM_USER + 2, 0, 0);
+        EXPECT_TRUE(PostThreadMessageOnce(GetCurrentThreadId(), WM_USER + 1, 0, 0));
+        EXPECT_TRUE(PostThreadMessageOnce(GetCurrentThreadId(), WM_USER + 1, 5, 0));
+        EXPECT_EQ(takeAll(), (std::vector<std::pair<UINT, WPARAM>>{
+                                 {WM_USER + 1, 0}, {WM_USER + 2, 0}, {WM_USER + 1, 5}}));
+    }
+    EXPECT_FALSE(PostThreadMessageOnce(0x7FFFFFFF, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+}
+
 TEST_F(MessageTest, TimersFireInTheOrderOfTheirDueTimes) {
     const HWND window = Create(kPopup, RECT{0, 0, 100, 100});
     Pump();

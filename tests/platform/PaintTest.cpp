@@ -5,6 +5,7 @@
 #include "platform/graphics/GdiShapes.h"
 #include "platform/graphics/ScreenFormat.h"
 #include "platform/testing/ScreenCapture.h"
+#include "platform/window/Screen.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,15 @@ void FillClient(HDC dc, HWND window, COLORREF colour) {
     const HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &client, brush);
     DeleteObject(brush);
+}
+
+// A paint handler that fills the window blue.
+LRESULT PaintsBlue(HWND painted, WPARAM, LPARAM) {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(painted, &paint);
+    FillClient(dc, painted, kBlue);
+    EndPaint(painted, &paint);
+    return 0;
 }
 
 // Each window class erases its background in its own colour.
@@ -75,13 +85,7 @@ TEST_F(PaintTest, PaintingOutsideTheMessageLoopReachesTheScreen) {
     const HWND window = Coloured(kRedClass, kPopup, RECT{100, 100, 300, 250});
     Pump();
     const int presented = session.Backend().PresentCount();
-    Handle(window, WM_PAINT, [](HWND painted, WPARAM, LPARAM) {
-        PAINTSTRUCT paint{};
-        const HDC dc = BeginPaint(painted, &paint);
-        FillClient(dc, painted, kBlue);
-        EndPaint(painted, &paint);
-        return LRESULT{0};
-    });
+    Handle(window, WM_PAINT, PaintsBlue);
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
     EXPECT_EQ(ScreenCapture::PresentedPixel(150, 150), kBlue);
@@ -99,6 +103,25 @@ TEST_F(PaintTest, PaintingOutsideTheMessageLoopReachesTheScreen) {
     ReleaseDC(window, dc);
     EXPECT_EQ(ScreenCapture::PresentedPixel(150, 150), kGreen);
     EXPECT_EQ(WindowFromDC(dc), nullptr);
+}
+
+// On a back end whose presentations are dear, a change the idle thread finds within the present
+// interval of the last composition waits until the interval has passed, and still shows then.
+TEST_F(PaintTest, AnIdleChangeWaitsForTheBackEndsPresentInterval) {
+    const HWND window = Coloured(kRedClass, kPopup, RECT{100, 100, 300, 250});
+    Pump();
+    session.Backend().SetPresentInterval(std::chrono::milliseconds(300));
+    Handle(window, WM_PAINT, PaintsBlue);
+    InvalidateRect(window, nullptr, FALSE);
+    Pump();
+    EXPECT_EQ(ScreenCapture::PresentedPixel(150, 150), kRed);
+    EXPECT_TRUE(user::Screen::Instance().PendingCompositionTick().has_value());
+    std::this_thread::sleep_for(std::chrono::milliseconds(320));
+    Pump();
+    EXPECT_EQ(ScreenCapture::PresentedPixel(150, 150), kBlue);
+    EXPECT_FALSE(user::Screen::Instance().PendingCompositionTick().has_value());
+    session.Backend().SetPresentInterval(std::chrono::milliseconds(0));
+    StopHandling(window, WM_PAINT);
 }
 
 // A window that asks to be painted again from every paint (an animation that runs at the rate the
