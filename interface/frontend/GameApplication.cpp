@@ -21,6 +21,7 @@
 #include "mapview/Win32WindowFactory.h"
 #include "mapview/icons/GameArtFiles.h"
 #include "mapview/media/DirectDraw.h"
+#include "mapview/media/GameAnimSequenceRepository.h"
 #include "mapview/media/Win32GameAnimSequenceFactory.h"
 #include "network/dialogs/GNScenarioSelectionDialog.h"
 #include "network/dialogs/MultiplayerGameSetupDialog.h"
@@ -197,6 +198,8 @@ int GameApplication::ExitInstance() {
         m_pMainWnd = nullptr;
     delete controller;
     m_toolFactory.reset();
+    // The effects' pictures hold drawing surfaces, which must go before the window system does.
+    GameAnimSequenceRepository::Instance().Clear();
     GetAnimation().ReleaseAllSounds();
     RunMainThreadCalls();
     const int exitCode = KSApplication::ExitInstance();

@@ -29,7 +29,7 @@ void Win32GameAnimAlphaSequence::Load() {
     }
     if (m_work.Create(m_width, m_height)) {
         m_workDC.CreateCompatibleDC(nullptr);
-        m_workBefore = m_workDC.SelectObject(&m_work.GetBitmap());
+        m_workBefore = m_workDC.SelectObject(m_work.GetBitmap().GetSafeHandle());
     }
     m_loaded = true;
 }

@@ -42,6 +42,7 @@ private:
     std::vector<AlphaBitmap> m_frames;
     DIBSection m_work;
     CDC m_workDC;
-    CBitmap* m_workBefore = nullptr;
+    // By its handle: the wrapper the selection answers is a temporary one, gone after the message.
+    HGDIOBJ m_workBefore = nullptr;
     bool m_loaded = false;
 };
