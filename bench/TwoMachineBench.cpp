@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -32,6 +33,60 @@ RunScenarioOptions OptionsOf(const std::vector<std::string>& arguments) {
     ParseRunScenarioOptions(arguments, KSSystem::GetProgramFolder(), options, error);
     return options;
 }
+
+// The cores this process may use, split as two machines would have them: the joining machine on the
+// last, the host on the others. A thread's cores are its own: the split is given to every thread of
+// this process, those made before it as well (the host's socket watcher, made as the host starts
+// listening, would otherwise run on either core), and threads made later take their maker's.
+class SeparateCores {
+public:
+    SeparateCores() {
+        if (sched_getaffinity(0, sizeof m_original, &m_original) != 0 || CPU_COUNT(&m_original) < 2)
+            return;
+        int last = CPU_SETSIZE - 1;
+        while (!CPU_ISSET(last, &m_original))
+            --last;
+        CPU_ZERO(&m_joiner);
+        CPU_SET(last, &m_joiner);
+        m_host = m_original;
+        CPU_CLR(last, &m_host);
+        m_separated = PinEveryThread(m_host);
+    }
+    ~SeparateCores() {
+        if (m_separated)
+            PinEveryThread(m_original);
+    }
+    SeparateCores(const SeparateCores&) = delete;
+    SeparateCores& operator=(const SeparateCores&) = delete;
+
+    bool IsSeparated() const { return m_separated; }
+    // The joining machine's cores, for a process started from this thread while the function runs:
+    // it is born on them, before it makes a thread of its own.
+    template <class Start>
+    auto OnJoinerCores(Start start) const {
+        if (m_separated)
+            sched_setaffinity(0, sizeof m_joiner, &m_joiner);
+        auto result = start();
+        if (m_separated)
+            sched_setaffinity(0, sizeof m_host, &m_host);
+        return result;
+    }
+
+private:
+    static bool PinEveryThread(const cpu_set_t& cores) {
+        bool pinned = true;
+        for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task"))
+            pinned =
+                sched_setaffinity(std::stoi(thread.path().filename().string()), sizeof cores, &cores) == 0 &&
+                pinned;
+        return pinned;
+    }
+
+    cpu_set_t m_original{};
+    cpu_set_t m_host{};
+    cpu_set_t m_joiner{};
+    bool m_separated = false;
+};
 
 // run_scenario beside this program, joining the host on the port; its process id.
 pid_t SpawnJoiner(int port) {
@@ -50,39 +105,6 @@ pid_t SpawnJoiner(int port) {
     posix_spawn_file_actions_destroy(&quiet);
     return failed == 0 ? child : -1;
 }
-
-// While it lives, the joiner plays on the last core this thread may use and this thread, with the
-// game clock's thread it starts, on the others: a lock-step minute then waits for the slower
-// machine, not for the sum of both.
-class SeparateCores {
-public:
-    explicit SeparateCores(pid_t joiner) {
-        if (sched_getaffinity(0, sizeof m_original, &m_original) != 0 || CPU_COUNT(&m_original) < 2)
-            return;
-        int last = CPU_SETSIZE - 1;
-        while (!CPU_ISSET(last, &m_original))
-            --last;
-        cpu_set_t joinerCores;
-        CPU_ZERO(&joinerCores);
-        CPU_SET(last, &joinerCores);
-        cpu_set_t hostCores = m_original;
-        CPU_CLR(last, &hostCores);
-        m_separated = sched_setaffinity(joiner, sizeof joinerCores, &joinerCores) == 0 &&
-                      sched_setaffinity(0, sizeof hostCores, &hostCores) == 0;
-    }
-    ~SeparateCores() {
-        if (m_separated)
-            sched_setaffinity(0, sizeof m_original, &m_original);
-    }
-    SeparateCores(const SeparateCores&) = delete;
-    SeparateCores& operator=(const SeparateCores&) = delete;
-
-    bool IsSeparated() const { return m_separated; }
-
-private:
-    cpu_set_t m_original{};
-    bool m_separated = false;
-};
 
 int PortOf(const std::string& output) {
     const std::string prefix = "Listening on port ";
@@ -125,14 +147,14 @@ void BM_SampleBattleTwoMachines(benchmark::State& state) {
         const RunScenarioOptions options = OptionsOf({"--host", "0"});
         std::ostringstream out;
         std::ostringstream err;
+        const SeparateCores cores;
+        state.counters["separate_cores"] = cores.IsSeparated() ? 1 : 0;
         auto run = std::make_unique<GameRun>(options, out, err);
         if (!run->Open()) {
             state.SkipWithError(err.str().c_str());
             return;
         }
-        const pid_t joiner = SpawnJoiner(PortOf(out.str()));
-        const SeparateCores cores(joiner);
-        state.counters["separate_cores"] = cores.IsSeparated() ? 1 : 0;
+        const pid_t joiner = cores.OnJoinerCores([&] { return SpawnJoiner(PortOf(out.str())); });
         if (joiner < 0 || !run->Start()) {
             state.SkipWithError(("the joiner could not start: " + err.str()).c_str());
             return;

@@ -1,5 +1,6 @@
 #include "foundation/KSSystem.h"
 
+#include "foundation/InterfaceWakeHold.h"
 #include "foundation/KSDataFolders.h"
 #include "foundation/KSObserver.h"
 #include "platform/base/Clock.h"
@@ -42,6 +43,14 @@ bool PumpOneMessage(WPARAM& quitCode) {
     return true;
 }
 
+// A worker queues notifications in bursts (every sub-step of a minute at once): one wake-up message
+// waiting is enough, as the drain it leads to takes the whole queue. A wake that was held may find
+// the queue drained already.
+void PostWakeMessage() {
+    if (!KSObserver::IsQueueEmpty())
+        PostThreadMessageOnce(g_interfaceThreadId, kWakeMessage, 0, 0);
+}
+
 std::filesystem::path GetProgramFile() {
     std::vector<char> buffer(MAX_PATH + 1);
     for (;;) {
@@ -74,9 +83,7 @@ void KSSystem::WakeInterfaceThread() {
     // Raised before the message goes out: the interface thread may handle the message at once, and
     // must then see the flag.
     g_notificationsPending = true;
-    // A worker queues notifications in bursts (every sub-step of a minute at once): one wake-up
-    // message waiting is enough, as the drain it leads to takes the whole queue.
-    PostThreadMessageOnce(g_interfaceThreadId, kWakeMessage, 0, 0);
+    InterfaceWakeHold::WakeOrHold(&PostWakeMessage);
 }
 
 void KSSystem::OnIdle() {

@@ -1,5 +1,6 @@
 #include "game/GameEventThread.h"
 
+#include "foundation/InterfaceWakeHold.h"
 #include "foundation/KSObserver.h"
 #include "foundation/KSRandom.h"
 #include "game/DatabaseObjects.h"
@@ -117,7 +118,12 @@ void GameEventThread::Loop() {
             continue;
         }
         WaitForNextMinute();
-        RunLocked([this, speed] { Step(speed == GameSpeedManager::kFastest); });
+        {
+            // What a step tells the interface thread (a minute's notifications, and a host's report
+            // through its own connection) wakes it once, as the step ends.
+            const InterfaceWakeHold hold;
+            RunLocked([this, speed] { Step(speed == GameSpeedManager::kFastest); });
+        }
         Pace(speed, lastTick);
         if (!HandOver()) {
             return;

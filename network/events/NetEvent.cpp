@@ -1,5 +1,6 @@
 #include "network/events/NetEvent.h"
 
+#include "foundation/InterfaceWakeHold.h"
 #include "foundation/ThreadResource.h"
 #include "network/connections/NetConnection.h"
 #include "network/handlers/NetClient.h"
@@ -53,6 +54,19 @@ void RunGuarded(NetEvent* event) {
     } catch (...) {
         std::fprintf(stderr, "A network event failed\n");
     }
+}
+
+// A wake that was held may find the events run already.
+void WakeTargetForWaitingEvents() {
+    NetEventQueue& queue = Queue();
+    {
+        ThreadResourceLock lock(queue.lock);
+        if (queue.events.empty())
+            return;
+    }
+    const NetEventTarget target = GetNetEventTarget();
+    if (target.valid)
+        PostMessage(target.window, target.message, 0, 0);
 }
 
 } // namespace
@@ -173,9 +187,8 @@ void PostNetEvent(NetEvent* event) {
         queue.events.push_back(event);
         queue.posted = true;
     }
-    const NetEventTarget target = GetNetEventTarget();
-    if (target.valid)
-        PostMessage(target.window, target.message, 0, 0);
+    if (GetNetEventTarget().valid)
+        InterfaceWakeHold::WakeOrHold(&WakeTargetForWaitingEvents);
     else
         RunMainThreadCalls();
 }

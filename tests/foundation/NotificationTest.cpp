@@ -1,7 +1,9 @@
+#include "foundation/InterfaceWakeHold.h"
 #include "foundation/KSObserver.h"
 #include "foundation/KSSubject.h"
 #include "foundation/KSSystem.h"
 #include "foundation/Thread.h"
+#include "foundation/ThreadEvent.h"
 #include "platform/window/User.h"
 #include "tests/fixtures/FunctionThread.h"
 
@@ -311,6 +313,57 @@ TEST_F(NotificationTest, ABurstOfWorkerNotificationsWakesTheInterfaceThreadOnce)
     KSSystem::OnIdle();
     EXPECT_EQ(m_log.Entries().size(), static_cast<std::size_t>(kBurst));
     EXPECT_TRUE(KSObserver::WaitUntilQueueEmpty(0));
+}
+
+// A worker's piece of work under a hold (nested or not) wakes the interface thread once, as the
+// outermost hold ends, and not at all when the interface thread has drained the queue meanwhile.
+TEST_F(NotificationTest, NotificationsToldUnderAWakeHoldWakeTheInterfaceThreadOnceAsItEnds) {
+    KSSubject subject;
+    RecordingObserver observer("a", m_log);
+    subject.Attach(&observer);
+    const auto countWakes = [] {
+        int wakes = 0;
+        MSG message;
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+            wakes += message.message == kWakeMessage ? 1 : 0;
+        return wakes;
+    };
+    ThreadEvent told;
+    ThreadEvent goOn;
+    FunctionThread worker([&] {
+        const InterfaceWakeHold hold;
+        {
+            const InterfaceWakeHold inner;
+            subject.Notify(1, nullptr);
+        }
+        told.Set();
+        goOn.Wait(5000);
+        subject.Notify(2, nullptr);
+    });
+    worker.Resume();
+    ASSERT_TRUE(told.Wait(5000));
+    // Drained between the two notifications, as the interface thread would be if woken at once.
+    EXPECT_EQ(countWakes(), 0);
+    KSObserver::DrainQueue();
+    goOn.Set();
+    worker.Stop();
+    EXPECT_EQ(countWakes(), 1);
+    KSObserver::DrainQueue();
+    EXPECT_EQ(m_log.Entries().size(), 2u);
+
+    FunctionThread drained([&] {
+        const InterfaceWakeHold hold;
+        subject.Notify(3, nullptr);
+        told.Set();
+        goOn.Wait(5000);
+    });
+    drained.Resume();
+    ASSERT_TRUE(told.Wait(5000));
+    KSObserver::DrainQueue();
+    goOn.Set();
+    drained.Stop();
+    EXPECT_EQ(countWakes(), 0);
+    EXPECT_EQ(m_log.Entries().size(), 3u);
 }
 
 TEST_F(NotificationTest, SubjectGoingAwayOnAWorkerIsHeardThroughTheQueue) {

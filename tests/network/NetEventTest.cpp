@@ -1,4 +1,6 @@
+#include "foundation/InterfaceWakeHold.h"
 #include "network/messages/NetException.h"
+#include "platform/window/User.h"
 #include "tests/network/NetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,34 @@ TEST_F(NetEventTest, AFailingHandlerNeitherEscapesNorStopsLaterDispatches) {
     PostNetEvent(Logging("next dispatch"));
     RunMainThreadCalls();
     EXPECT_EQ(log, (std::vector<std::string>{"after", "next dispatch"}));
+}
+
+// What a piece of work posts under a hold wakes the interface thread once as the hold ends, and not
+// at all when its events have been run meanwhile.
+TEST_F(NetEventTest, EventsPostedUnderAWakeHoldWakeTheTargetOnceAsItEnds) {
+    const auto countWakes = [] {
+        int wakes = 0;
+        MSG message;
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+            wakes += message.message == GetNetEventTarget().message ? 1 : 0;
+        return wakes;
+    };
+    countWakes();
+    {
+        const InterfaceWakeHold hold;
+        PostNetEvent(Logging("a"));
+        PostNetEvent(Logging("b"));
+        EXPECT_EQ(countWakes(), 0);
+    }
+    EXPECT_EQ(countWakes(), 1);
+    RunMainThreadCalls();
+    {
+        const InterfaceWakeHold hold;
+        PostNetEvent(Logging("c"));
+        RunMainThreadCalls();
+    }
+    EXPECT_EQ(countWakes(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST(NetEventTargetTest, SetOverwritesTheTopAndPushThenPopRestoresIt) {
