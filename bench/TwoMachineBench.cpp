@@ -2,7 +2,7 @@
 // game for two over 127.0.0.1 with this process hosting and run_scenario beside it joining. Each
 // reports game minutes per second; the game for two should keep at least 80% of the rate alone.
 // Two machines have a processor each: pinned to two cores (taskset -c N,M), the game for two plays
-// each machine on a core of its own, to be compared with the game alone pinned to one of them.
+// each machine on a core of its own, to be compared with the game alone, which may use both.
 #include "foundation/KSSystem.h"
 #include "foundation/ScopedCurrentDirectory.h"
 #include "game/TestFile.h"

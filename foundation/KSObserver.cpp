@@ -75,6 +75,12 @@ void EraseQueued(Predicate erased) {
     notifications.drainedEvent.Set();
 }
 
+bool IsQueueEmpty() {
+    Notifications& notifications = Notifications::Instance();
+    ThreadResourceLock lock(notifications.queueLock);
+    return notifications.queue.empty() && notifications.delivering == 0;
+}
+
 } // namespace
 
 KSObserver::KSObserver() : m_owningThread(ThreadLocalGetCurrentThread()) {}
@@ -125,12 +131,6 @@ bool KSObserver::DrainQueue(std::optional<std::chrono::steady_clock::time_point>
             return false;
     }
     return true;
-}
-
-bool KSObserver::IsQueueEmpty() {
-    Notifications& notifications = Notifications::Instance();
-    ThreadResourceLock lock(notifications.queueLock);
-    return notifications.queue.empty() && notifications.delivering == 0;
 }
 
 bool KSObserver::WaitUntilQueueEmpty(std::uint32_t milliseconds) {

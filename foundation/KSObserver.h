@@ -43,8 +43,6 @@ public:
     static bool DrainQueue(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
     // Drops the queued notifications the subject sent: it is going away.
     static void ForgetQueuedFrom(const KSSubject* subject);
-    // Whether the queue is empty and no notification taken from it is still being handled.
-    static bool IsQueueEmpty();
     // True once the queue is empty and no notification taken from it is still being handled; waits
     // for a drain up to the time-out.
     static bool WaitUntilQueueEmpty(std::uint32_t milliseconds);

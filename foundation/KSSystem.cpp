@@ -44,11 +44,9 @@ bool PumpOneMessage(WPARAM& quitCode) {
 }
 
 // A worker queues notifications in bursts (every sub-step of a minute at once): one wake-up message
-// waiting is enough, as the drain it leads to takes the whole queue. A wake that was held may find
-// the queue drained already.
+// waiting is enough, as the drain it leads to takes the whole queue.
 void PostWakeMessage() {
-    if (!KSObserver::IsQueueEmpty())
-        PostThreadMessageOnce(g_interfaceThreadId, kWakeMessage, 0, 0);
+    PostThreadMessageOnce(g_interfaceThreadId, kWakeMessage, 0, 0);
 }
 
 std::filesystem::path GetProgramFile() {

@@ -316,7 +316,7 @@ TEST_F(NotificationTest, ABurstOfWorkerNotificationsWakesTheInterfaceThreadOnce)
 }
 
 // A worker's piece of work under a hold (nested or not) wakes the interface thread once, as the
-// outermost hold ends, and not at all when the interface thread has drained the queue meanwhile.
+// outermost hold ends.
 TEST_F(NotificationTest, NotificationsToldUnderAWakeHoldWakeTheInterfaceThreadOnceAsItEnds) {
     KSSubject subject;
     RecordingObserver observer("a", m_log);
@@ -350,20 +350,6 @@ TEST_F(NotificationTest, NotificationsToldUnderAWakeHoldWakeTheInterfaceThreadOn
     EXPECT_EQ(countWakes(), 1);
     KSObserver::DrainQueue();
     EXPECT_EQ(m_log.Entries().size(), 2u);
-
-    FunctionThread drained([&] {
-        const InterfaceWakeHold hold;
-        subject.Notify(3, nullptr);
-        told.Set();
-        goOn.Wait(5000);
-    });
-    drained.Resume();
-    ASSERT_TRUE(told.Wait(5000));
-    KSObserver::DrainQueue();
-    goOn.Set();
-    drained.Stop();
-    EXPECT_EQ(countWakes(), 0);
-    EXPECT_EQ(m_log.Entries().size(), 3u);
 }
 
 TEST_F(NotificationTest, SubjectGoingAwayOnAWorkerIsHeardThroughTheQueue) {
