@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The fire of a fight reaches the screen at normal speed, in the game program as a person plays it
+# (run it under with_xvfb.sh). A new game draws its chances afresh, so where and when its first shots
+# fall differs from game to game; this game is saved by run_scenario from the sample with a fixed seed
+# two minutes in, just before the Axis' leading companies and the enemy's covering force exchange
+# fire on the opening view, and loaded by typing its name into the load dialog. A saved game goes on
+# as it would have, drawing on from its saved chances, so the same shots come at the same game minute
+# in every run, whatever the machine's speed. The game plays at normal speed until a tracer's yellow
+# shows on the map, then "Leave Game" and "Quit Corvane Ridge" end the program.
+#
+#   corvane_normal_speed_fire.sh <corvane> <picture folder>
+set -euo pipefail
+
+source "$(dirname "$0")/corvane_smoke_setup.sh" "$@"
+runner="$(dirname "$program")/run_scenario"
+sample="$(dirname "$program")/Scenarios/Sample.crs"
+game="$work/Contact.crg"
+"$runner" "$sample" --seed 1 --minutes 3 --save-at 2 "$game" >/dev/null
+
+cat >"$work/script.txt" <<SCRIPT
+# The intro ends with a click; "load", the saved game's name typed and entered.
+idle
+wait 3000
+idle
+click 512 384
+idle
+wait 500
+idle
+click 377 396
+idle
+wait 500
+idle
+text $game
+key VK_RETURN
+idle
+wait 3000
+idle
+shot loaded.png
+# Normal speed until a tracer (small arms' yellow) shows on the map, at most a minute.
+click 158 141
+idle
+until 228 0 796 768 EECE17 4 60000
+shot normal_speed_tracer.png
+# A moment on, the tracer has grown along its line of fire.
+wait 150
+shot normal_speed_tracer_grown.png
+click 143 141
+idle
+# The Game tab, "Leave Game", "Quit Corvane Ridge".
+click 181 165
+idle
+wait 300
+idle
+click 55 259
+idle
+wait 500
+idle
+click 628 409
+SCRIPT
+
+play_script "$work/script.txt" debug 120
+keep_pictures normal_speed_fire_ loaded normal_speed_tracer normal_speed_tracer_grown
