@@ -18,14 +18,22 @@ game="$work/Contact.crg"
 "$runner" "$sample" --seed 1 --minutes 3 --save-at 2 "$game" >/dev/null
 
 cat >"$work/script.txt" <<SCRIPT
-# The intro ends with a click; "load", the saved game's name typed and entered.
+# The intro ends with a click. On a busy machine the intro may not be up yet for that click and then
+# plays to its end: the start window's title shows in either case, and a second click, on empty
+# space there, ends an intro still showing.
 idle
 wait 3000
 idle
 click 512 384
 idle
+until 270 125 480 50 D6CCA4 2 40000
 wait 500
 idle
+click 512 384
+idle
+until 270 125 480 50 D6CCA4 2 40000
+idle
+# "load", the saved game's name typed and entered; the map's open ground shows once it has loaded.
 click 377 396
 idle
 wait 500
@@ -33,7 +41,8 @@ idle
 text $game
 key VK_RETURN
 idle
-wait 3000
+until 480 600 60 50 E5D4A2 2 60000
+wait 500
 idle
 shot loaded.png
 # Normal speed until a tracer (small arms' yellow) shows on the map, at most a minute.
@@ -58,5 +67,5 @@ idle
 click 628 409
 SCRIPT
 
-play_script "$work/script.txt" debug 120
+play_script "$work/script.txt" debug 200
 keep_pictures normal_speed_fire_ loaded normal_speed_tracer normal_speed_tracer_grown
