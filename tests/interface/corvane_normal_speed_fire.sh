@@ -17,22 +17,9 @@ sample="$(dirname "$program")/Scenarios/Sample.crs"
 game="$work/Contact.crg"
 "$runner" "$sample" --seed 1 --minutes 3 --save-at 2 "$game" >/dev/null
 
-cat >"$work/script.txt" <<SCRIPT
-# The intro ends with a click. On a busy machine the intro may not be up yet for that click and then
-# plays to its end: the start window's title shows in either case, and a second click, on empty
-# space there, ends an intro still showing.
-idle
-wait 3000
-idle
-click 512 384
-idle
-until 270 125 480 50 D6CCA4 2 40000
-wait 500
-idle
-click 512 384
-idle
-until 270 125 480 50 D6CCA4 2 40000
-idle
+{
+    start_window_lines
+    cat <<SCRIPT
 # "load", the saved game's name typed and entered; the map's open ground shows once it has loaded.
 click 377 396
 idle
@@ -66,6 +53,7 @@ wait 500
 idle
 click 628 409
 SCRIPT
+} >"$work/script.txt"
 
 play_script "$work/script.txt" debug 200
-keep_pictures normal_speed_fire_ loaded normal_speed_tracer normal_speed_tracer_grown
+keep_pictures "" loaded normal_speed_tracer normal_speed_tracer_grown

@@ -23,15 +23,9 @@ for folder in 1 2 3 4 5 6 7 8; do
 done
 
 {
+    start_window_lines
     cat <<SCRIPT
-# The intro ends with a click; "load", and the folder of the saved games typed and entered.
-idle
-wait 3000
-idle
-click 512 384
-idle
-wait 500
-idle
+# "load", and the folder of the saved games typed and entered.
 click 377 396
 idle
 wait 500
@@ -71,5 +65,5 @@ click 628 409
 SCRIPT
 } >"$work/script.txt"
 
-play_script "$work/script.txt" debug 90
+play_script "$work/script.txt" debug 180
 keep_pictures twelve_saves_ folder twelfth_picked twelfth_loaded
