@@ -42,17 +42,8 @@ wait 150
 shot normal_speed_tracer_grown.png
 click 143 141
 idle
-# The Game tab, "Leave Game", "Quit Corvane Ridge".
-click 181 165
-idle
-wait 300
-idle
-click 55 259
-idle
-wait 500
-idle
-click 628 409
 SCRIPT
+    leave_and_quit_lines
 } >"$work/script.txt"
 
 play_script "$work/script.txt" debug 200

@@ -19,6 +19,12 @@ start_window_lines() {
         idle "click 512 384" idle "until 270 125 480 50 D6CCA4 2 40000" idle
 }
 
+# The script lines that leave a game in a 1024 x 768 window and end the program: the Game tab,
+# "Leave Game", "Quit Corvane Ridge".
+leave_and_quit_lines() {
+    printf '%s\n' "click 181 165" idle "wait 300" idle "click 55 259" idle "wait 500" idle "click 628 409"
+}
+
 # Plays the script file $1 on the program with its resolution $2, killed after $3 seconds at the
 # latest; the program's standard error is shown and kept in "$work/errors.txt". Fails unless the
 # program ends by itself with code 0.

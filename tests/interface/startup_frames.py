@@ -27,8 +27,8 @@ import sys
 import time
 import zlib
 
-ALL_PLANES = 0xFFFFFFFF
-Z_PIXMAP = 2
+from click_to_drawing import Screen
+
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 # The working window's text: light grey, little tinted; a picture shows it with this many such pixels.
 TEXT_LIGHTNESS = 150
@@ -41,51 +41,10 @@ WATCHED_HEIGHT = 320
 MAX_FRAMES = 200
 
 
-class XImage(ctypes.Structure):
-    # The leading fields of Xlib's XImage, up to the ones read here.
-    _fields_ = [
-        ("width", ctypes.c_int),
-        ("height", ctypes.c_int),
-        ("xoffset", ctypes.c_int),
-        ("format", ctypes.c_int),
-        ("data", ctypes.c_void_p),
-        ("byte_order", ctypes.c_int),
-        ("bitmap_unit", ctypes.c_int),
-        ("bitmap_bit_order", ctypes.c_int),
-        ("bitmap_pad", ctypes.c_int),
-        ("depth", ctypes.c_int),
-        ("bytes_per_line", ctypes.c_int),
-    ]
-
-
-class Screen:
-    def __init__(self):
-        self.x11 = ctypes.CDLL("libX11.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x11.XGetImage.restype = ctypes.POINTER(XImage)
-        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.x11.XFree.argtypes = [ctypes.c_void_p]
-        self.x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.display = self.x11.XOpenDisplay(None)
-        if not self.display:
-            sys.exit("startup_frames: no X display")
-        self.root = self.x11.XDefaultRootWindow(self.display)
-        self.width = self.x11.XDisplayWidth(self.display, 0)
-        self.height = self.x11.XDisplayHeight(self.display, 0)
-
-    def picture(self, left, top, width, height):
-        """The rectangle as rows of 32-bit pixels (blue, green, red, unused)."""
-        image = self.x11.XGetImage(self.display, self.root, left, top, width, height, ALL_PLANES, Z_PIXMAP)
-        stride = image.contents.bytes_per_line
-        contents = ctypes.string_at(image.contents.data, stride * image.contents.height)
-        self.x11.XFree(image.contents.data)
-        self.x11.XFree(image)
-        return contents, stride
+def screen_size(screen):
+    screen.x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    screen.x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    return screen.x11.XDisplayWidth(screen.display, 0), screen.x11.XDisplayHeight(screen.display, 0)
 
 
 def processor_seconds(pid):
@@ -140,16 +99,18 @@ def main(arguments):
     folder, limit = arguments[0], float(arguments[1])
     os.makedirs(folder, exist_ok=True)
     screen = Screen()
+    screen_width, screen_height = screen_size(screen)
     # The middle of the screen, where the working window shows: read alone, it is read back within a
     # millisecond or two, so that even a short-lived picture is caught.
-    width, height = min(screen.width, WATCHED_WIDTH), min(screen.height, WATCHED_HEIGHT)
-    left, top = (screen.width - width) // 2, (screen.height - height) // 2
+    width, height = min(screen_width, WATCHED_WIDTH), min(screen_height, WATCHED_HEIGHT)
+    left, top = (screen_width - width) // 2, (screen_height - height) // 2
     started = time.monotonic()
     program = subprocess.Popen(arguments[2:])
     frames, previous = [], None
     try:
         while time.monotonic() - started < limit and program.poll() is None and len(frames) < MAX_FRAMES:
-            contents, stride = screen.picture(left, top, width, height)
+            contents = screen.picture(left, top, left + width, top + height)
+            stride = width * 4  # 32-bit pixels, rows needing no padding
             wall = time.monotonic() - started
             if contents != previous:
                 previous = contents
