@@ -18,16 +18,9 @@ game="$work/Contact.crg"
 "$runner" "$sample" --seed 1 --minutes 3 --save-at 2 "$game" >/dev/null
 
 {
-    start_window_lines
+    typed_load_lines "$game"
     cat <<SCRIPT
-# "load", the saved game's name typed and entered; the map's open ground shows once it has loaded.
-click 377 396
-idle
-wait 500
-idle
-text $game
-key VK_RETURN
-idle
+# The map's open ground shows once the game has loaded.
 until 480 600 60 50 E5D4A2 2 60000
 wait 500
 idle

@@ -19,6 +19,13 @@ start_window_lines() {
         idle "click 512 384" idle "until 270 125 480 50 D6CCA4 2 40000" idle
 }
 
+# The script lines from the program's start to the load dialog's name field, where the file or folder
+# $1 is typed and entered.
+typed_load_lines() {
+    start_window_lines
+    printf '%s\n' "click 377 396" idle "wait 500" idle "text $1" "key VK_RETURN" idle
+}
+
 # The script lines that leave a game in a 1024 x 768 window and end the program: the Game tab,
 # "Leave Game", "Quit Corvane Ridge".
 leave_and_quit_lines() {

@@ -23,16 +23,8 @@ for folder in 1 2 3 4 5 6 7 8; do
 done
 
 {
-    start_window_lines
+    typed_load_lines "$saves"
     cat <<SCRIPT
-# "load", and the folder of the saved games typed and entered.
-click 377 396
-idle
-wait 500
-idle
-text $saves
-key VK_RETURN
-idle
 wait 300
 idle
 shot folder.png
