@@ -27,7 +27,9 @@ import sys
 import time
 import zlib
 
-from click_to_drawing import Screen
+# The source tree is read, never written, by the tools that measure the program.
+sys.dont_write_bytecode = True
+from click_to_drawing import Screen  # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 # The working window's text: light grey, little tinted; a picture shows it with this many such pixels.
