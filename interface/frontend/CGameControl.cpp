@@ -9,6 +9,7 @@
 #include "interface/frontend/IntroWindow.h"
 #include "interface/frontend/KVAboutBox.h"
 #include "interface/frontend/StartupWindow.h"
+#include "mapview/DirectSound.h"
 #include "mapview/media/DirectDraw.h"
 #include "mapview/media/GameAnimSequenceRepository.h"
 #include "network/dialogs/GNMultiPlayerDialogs.h"
@@ -76,6 +77,10 @@ bool CGameControl::Create() {
         return false;
     {
         KSWorkingWindowDisplay loading("Loading", "Loading Corvane Ridge...");
+        // Looking for a sound device can take a good part of a second (a sound server asked, then
+        // the system's sound cards one by one): the player sees the game loading meanwhile. The
+        // start window is the first to play a sound.
+        DirectSound::Instance().Create();
         PreloadIntroPictures();
         PreloadAnimSequences();
     }

@@ -17,7 +17,6 @@
 #include "interface/frontend/KVAboutBox.h"
 #include "interface/frontend/KVWorkingWindow.h"
 #include "mapview/CreateAnimationFactory.h"
-#include "mapview/DirectSound.h"
 #include "mapview/Win32WindowFactory.h"
 #include "mapview/icons/GameArtFiles.h"
 #include "mapview/media/DirectDraw.h"
@@ -174,7 +173,6 @@ bool GameApplication::StartSocketsAndDisplay() {
         ::MessageBox(nullptr, text, GetTitle(), MB_OK);
         return false;
     }
-    DirectSound::Instance().Create();
     return true;
 }
 

@@ -378,6 +378,13 @@ std::shared_ptr<SdlBackend> SdlBackend::Create() {
     // A terminal's interrupt or a supervisor's termination signal must end the process as it ends any
     // other: SDL would turn them into the desktop's close, which a game window may rightly ignore.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The screen is drawn in memory and handed over whole: SDL's own software drawing shows it
+    // without loading an OpenGL library, which without a graphics card is a software renderer whose
+    // start-up (its compiler included) outweighs the rest of the program's before the first picture.
+    // SDL would load it even so, only to ask whether it is accelerated, unless told not to. Defaults
+    // only: the environment's SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return nullptr;
     if (!ReachesADisplay(SDL_GetCurrentVideoDriver())) {

@@ -10,6 +10,28 @@ settings="$work/config/Quillon Works"
 mkdir -p "$settings" "$pictures"
 printf '[Feedback]\nSent=1\n' >"$settings/Corvane Ridge.ini"
 
+# The script lines that end the intro with a click and wait for the start window, in a 1024 x 768
+# window. On a busy machine the intro may not be up yet for the first click and then plays to its
+# end: the start window's title shows in either case, and a second click, on empty space there, ends
+# an intro still showing.
+start_window_lines() {
+    printf '%s\n' idle "wait 3000" idle "click 512 384" idle "until 270 125 480 50 D6CCA4 2 40000" "wait 500" \
+        idle "click 512 384" idle "until 270 125 480 50 D6CCA4 2 40000" idle
+}
+
+# The script lines from the program's start to the load dialog's name field, where the file or folder
+# $1 is typed and entered.
+typed_load_lines() {
+    start_window_lines
+    printf '%s\n' "click 377 396" idle "wait 500" idle "text $1" "key VK_RETURN" idle
+}
+
+# The script lines that leave a game in a 1024 x 768 window and end the program: the Game tab,
+# "Leave Game", "Quit Corvane Ridge".
+leave_and_quit_lines() {
+    printf '%s\n' "click 181 165" idle "wait 300" idle "click 55 259" idle "wait 500" idle "click 628 409"
+}
+
 # Plays the script file $1 on the program with its resolution $2, killed after $3 seconds at the
 # latest; the program's standard error is shown and kept in "$work/errors.txt". Fails unless the
 # program ends by itself with code 0.

@@ -23,22 +23,8 @@ for folder in 1 2 3 4 5 6 7 8; do
 done
 
 {
+    typed_load_lines "$saves"
     cat <<SCRIPT
-# The intro ends with a click; "load", and the folder of the saved games typed and entered.
-idle
-wait 3000
-idle
-click 512 384
-idle
-wait 500
-idle
-click 377 396
-idle
-wait 500
-idle
-text $saves
-key VK_RETURN
-idle
 wait 300
 idle
 shot folder.png
@@ -58,18 +44,9 @@ idle
 wait 3000
 idle
 shot twelfth_loaded.png
-# The Game tab, "Leave Game", "Quit Corvane Ridge".
-click 181 165
-idle
-wait 300
-idle
-click 55 259
-idle
-wait 500
-idle
-click 628 409
 SCRIPT
+    leave_and_quit_lines
 } >"$work/script.txt"
 
-play_script "$work/script.txt" debug 90
+play_script "$work/script.txt" debug 180
 keep_pictures twelve_saves_ folder twelfth_picked twelfth_loaded
