@@ -49,13 +49,28 @@ bool HasAttackerFinished(const ScenRealForce& force) {
            force.IsTaskTypeInMission();
 }
 
+// A reinforcement's order to gather where it came on the map: a move set beside the plan for
+// another force.
+bool IsArrivalHoldingOrder(const ScenTask& part, const ScenMissionPlan& plan) {
+    const ScenRealForce* subject = part.GetSubjectForce();
+    return part.GetTaskType() == kTaskMove && subject && subject != plan.GetForce() &&
+           plan.HasSecondaryTask(&part);
+}
+
 // Whether the sub-unit's part of the plan is over, judged from where the force's own task stands.
-bool IsSubUnitFinished(const ScenTask& part, const ScenTask& own, const ScenTask& objective,
+// An arrival's part is over once it stands where it was told to gather: it was set there because
+// it came on the map far from the force, and only the plan's next start gives it work, so were it
+// judged by the force's place it would wait there, by its map edge, until the mission ends.
+bool IsSubUnitFinished(const ScenTask& part, const ScenTask& own, const ScenMissionPlan& plan,
                        int32_t headCount) {
     const ScenRealForce* subUnit = part.GetSubjectForce();
     if (!subUnit || !part.IsSupportTaskDone() || subUnit->IsMissionTaskType(kTaskRest) ||
         subUnit->IsMissionTaskType(kTaskConstructBridge))
         return false;
+    if (IsArrivalHoldingOrder(part, plan))
+        return IsWithinArrivalTolerance(subUnit->GetLocation(), part.GetLocation(),
+                                        HeadCountOf(part.GetForceGroup()));
+    const ScenTask& objective = *plan.GetObjectiveTask();
     if (objective.GetTaskType() == kTaskSecure) {
         const int32_t type = part.GetTaskType();
         if (type == kTaskAttack || type == kTaskProbe)
@@ -80,19 +95,24 @@ int32_t TaskDoctrine::CheckArrival(ScenTask& task) {
         return kReassessContinue;
     TaskHandles finished;
     for (const CPtr<ScenTask>& part : SnapshotPlanTasks(*plan))
-        if (IsSubUnitFinished(*part, task, *objective, headCount))
+        if (IsSubUnitFinished(*part, task, *plan, headCount))
             finished.push_back(part);
     if (finished.empty())
         return kReassessContinue;
-    if (objective->GetTaskType() == kTaskSecure) {
-        const ScenTask* mission = plan->GetMissionTask();
-        ScenForceGroup* gathering = mission ? mission->GetForceGroup() : nullptr;
-        for (const CPtr<ScenTask>& part : finished)
-            if (gathering && part->GetForceGroup())
-                gathering->Merge(*part->GetForceGroup());
-        for (const CPtr<ScenTask>& part : finished)
-            TakeOutAndDelete(*plan, *part);
-    }
+    // A secured objective gathers every finished part into the force. An arrival's holding order
+    // leaves any plan: while it stands beside the plan, the plan's start leaves the arrival out.
+    const bool secure = objective->GetTaskType() == kTaskSecure;
+    TaskHandles gathered;
+    for (const CPtr<ScenTask>& part : finished)
+        if (secure || IsArrivalHoldingOrder(*part, *plan))
+            gathered.push_back(part);
+    const ScenTask* mission = plan->GetMissionTask();
+    ScenForceGroup* gathering = mission ? mission->GetForceGroup() : nullptr;
+    for (const CPtr<ScenTask>& part : gathered)
+        if (gathering && part->GetForceGroup())
+            gathering->Merge(*part->GetForceGroup());
+    for (const CPtr<ScenTask>& part : gathered)
+        TakeOutAndDelete(*plan, *part);
     return force->GetPlanScheduling().StartTask(plan, nullptr, 1) == 0 ? kReassessReplan : kReassessContinue;
 }
 

@@ -100,6 +100,31 @@ TEST_F(MissionChecksTest, ADelayPartIsDoneForASecuredObjectiveOnlyWhenItStartsNe
     }
 }
 
+// A company came on the map far from the headquarters and was told to gather where it stands,
+// beside the plan. Once it stands there, whatever the objective, the headquarters' next look takes
+// it into the plan it starts afresh; on its way there it is left to its order.
+TEST_F(MissionChecksTest, AnArrivalGatheredWhereItCameIsTakenIntoThePlan) {
+    struct Case {
+        int32_t objectiveType;
+        int32_t offset;
+        bool taken;
+    };
+    for (const Case& c :
+         {Case{kTaskDefend, 0, true}, Case{kTaskSecure, 0, true}, Case{kTaskDefend, 1500, false}}) {
+        MakePlan();
+        plan->GetObjectiveTask()->SetTaskType(c.objectiveType);
+        ScenRealForce* arrival = axis.companies[2];
+        arrival->SetLocation({3400, 1000});
+        ScenTask* holding = AddPart(arrival, kTaskMove, {3400, 1000 + c.offset});
+        plan->AddSecondaryTask(holding);
+        plan->GetTotalForceGroup()->Merge(*holding->GetForceGroup());
+        EXPECT_EQ(TaskDoctrine::CheckArrival(*task), c.taken ? kReassessReplan : kReassessContinue)
+            << c.offset;
+        EXPECT_EQ(plan->ContainsTask(holding), !c.taken) << c.objectiveType;
+        EXPECT_EQ(plan->GetMissionTask()->GetForceGroup()->Contains(arrival), c.taken) << c.objectiveType;
+    }
+}
+
 TEST_F(MissionChecksTest, AHoldingSubUnitRejoinsOnlyWhenItStandsExactlyAtItsTaskPlace) {
     ScenRealForce* company = axis.companies[0];
     const KSPoint<int32_t> at = company->GetLocation();
