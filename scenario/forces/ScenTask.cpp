@@ -273,7 +273,10 @@ ScenForceFormation* ScenTask::GetFormation() const {
 }
 
 // The subordinate tasks that hold a place in the old formation let go of it first: those of the
-// mission plans this task leads, and the current tasks of the forces that head its sub-groups.
+// mission plans this task leads, and the current tasks of those plans' forces. Only the plans this
+// task leads: a copy of a superior's order in a subordinate's plan shares the superior's formation
+// but leads nobody, and when that plan is given up the units still marching in the formation keep
+// their places (without them their leader would wait for them for ever).
 void ScenTask::SetFormation(ScenForceFormation* formation) {
     const ScenForceFormation* present = GetFormation();
     if (present && present != formation) {
@@ -283,12 +286,13 @@ void ScenTask::SetFormation(ScenForceFormation* formation) {
                 task->SetRoleInSuperFormation(nullptr);
         };
         for (const auto& planEntry : m_bossPlans)
-            if (const ScenMissionPlan* plan = planEntry.Get())
+            if (const ScenMissionPlan* plan = planEntry.Get()) {
                 for (const auto& taskEntry : plan->GetPlanTasks())
                     release(taskEntry.Get());
-        for (const auto& entry : present->GetSubGroups())
-            if (const ScenRealForce* head = entry.Get() ? entry.Get()->GetSubject() : nullptr)
-                release(head->GetCurrentTask());
+                if (const ScenRealForce* force = plan->GetForce();
+                    force && plan->GetStatus() != ScenMissionPlan::kAbandoned)
+                    release(force->GetCurrentTask());
+            }
     }
     StoreField(m_formation, formation);
 }

@@ -3,11 +3,13 @@
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
+#include "ai/planning/ScenPlanScheduling.h"
 #include "data/estab/EstabCodes.h"
 #include "data/route/KSRouteOutput.h"
 #include "persistence/CKepDatabase.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceStatus.h"
+#include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenTask.h"
@@ -405,15 +407,26 @@ TEST_F(FormationBuildTest, ThePlanPassMakesBuildsAndRemovesATasksFormation) {
     EXPECT_EQ(formation->GetDatabase(), nullptr);
 }
 
-// A task that gives up its formation frees the places its sub-units' tasks held in it.
-TEST_F(FormationBuildTest, ATaskLeavingItsFormationFreesTheSubUnitsPlaces) {
+// A task that gives up its formation frees the places held in it by the tasks of the plans it
+// leads, the current task of each plan's force among them. A copy of the task in a subordinate's
+// plan shares the formation but leads nobody: letting go of it frees nothing.
+TEST_F(FormationBuildTest, ATaskLeavingItsFormationFreesThePlacesOfThePlansItLeads) {
     ScenRealForce* head = battalion.AddBattalion(2);
     ScenTask& task = Build(head, kFormationLine);
-    ScenFormationSubGroup* subGroup = task.GetFormation()->FindSubGroup(battalion.companies[0]);
+    ScenRealForce* company = battalion.companies[0];
+    ScenFormationSubGroup* subGroup = task.GetFormation()->FindSubGroup(company);
     ASSERT_NE(subGroup, nullptr);
-    ScenTask* own = battalion.route.scenario.AddTask(kTaskMove, battalion.companies[0]);
-    battalion.companies[0]->SetCurrentTask(own);
+    ScenMissionPlan* orders = company->GetPlanScheduling().CreateMissionPlan();
+    orders->GetCoreForceGroup()->SetForceAlone(company);
+    orders->SetBossTask(&task);
+    ScenTask* own = battalion.route.scenario.AddTask(kTaskMove, company);
+    company->SetCurrentTask(own);
     own->SetRoleInSuperFormation(subGroup);
+    ScenTask* copy = battalion.route.scenario.AddTask(kTaskDefend, head);
+    copy->CopyFrom(task);
+    ASSERT_EQ(copy->GetFormation(), task.GetFormation());
+    copy->SetFormation(nullptr);
+    EXPECT_EQ(own->GetRoleInSuperFormation(), subGroup) << "a copy leads nobody";
     task.SetFormation(task.GetFormation());
     EXPECT_EQ(own->GetRoleInSuperFormation(), subGroup) << "the same formation again changes nothing";
     task.SetFormation(nullptr);

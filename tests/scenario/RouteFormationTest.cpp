@@ -147,6 +147,23 @@ TEST_F(RouteFormationTest, ALeaderWaitsForTheSubUnitsItMustBringAlong) {
     }
 }
 
+// A subordinate's plan given up takes with it its copy of the leader's orders, which shares the
+// leader's formation; the units still marching in that formation keep their places, and the leader
+// does not wait for ever for a unit it no longer knows as its own.
+TEST_F(RouteFormationTest, AGivenUpPlanLeavesTheLeadersFormationWhole) {
+    ScenTask* ready = AddFollower({150, 150}, {{150, 150}}, kRoleAdvanceGuard);
+    const ScenFormationSubGroup* place = ready->GetRoleInSuperFormation();
+    ASSERT_EQ(NextMoveCode(*leader), ScenRoute::kStepReady);
+    auto* givenUp = fixture.scenario.Add<ScenMissionPlan>();
+    ScenTask* copy = fixture.scenario.AddTask(kTaskMove, leader->GetSubjectForce());
+    copy->CopyFrom(*leader);
+    givenUp->SetObjectiveTask(copy);
+    givenUp->SetBossTask(leader);
+    givenUp->Delete();
+    EXPECT_EQ(ready->GetRoleInSuperFormation(), place);
+    EXPECT_EQ(NextMoveCode(*leader), ScenRoute::kStepReady);
+}
+
 // Passing the task's first point takes it off the task, and off the plan's objective and boss
 // tasks that share it while they keep their last point, or their last two for an attack or probe.
 TEST_F(RouteFormationTest, CommittingAStepConsumesThePassedFirstPoint) {

@@ -132,14 +132,16 @@ std::vector<ScenCrossingPoint*> ListCrossingPoints(ScenarioRun& run) {
     return crossings;
 }
 
-// The object ids of the Current plans on the crossing's deny list whose objective is Deny Bridge.
-std::set<int32_t> CurrentDenyPlans(const ScenCrossingPoint& crossing) {
-    std::set<int32_t> plans;
+// The object ids of the forces whose Current plans on the crossing's deny list have Deny Bridge as
+// their objective.
+std::set<int32_t> CurrentDenyForces(const ScenCrossingPoint& crossing) {
+    std::set<int32_t> forces;
     for (const CKepIDPtr<ScenMissionPlan>& plan : crossing.GetMissionPlans(ScenCrossingPoint::kDenyPlans))
         if (plan.Get() && plan->GetStatus() == ScenMissionPlan::kCurrent && plan->GetObjectiveTask() &&
-            plan->GetObjectiveTask()->GetTaskType() == kTaskDenyBridge)
-            plans.insert(plan->GetObjectID());
-    return plans;
+            plan->GetObjectiveTask()->GetTaskType() == kTaskDenyBridge && plan->GetOpPlan() &&
+            plan->GetOpPlan()->GetForce())
+            forces.insert(plan->GetOpPlan()->GetForce()->GetObjectID());
+    return forces;
 }
 
 // Whether one of the Current deny plans carries out an order its force's superior gave it.
@@ -504,12 +506,13 @@ TEST(SampleScenario, AFightingBattleReplaysBitForBit) {
 }
 
 // The defender's division has a Deny Bridge order at the rail bridge from its side. Its staff gives
-// the bridge to a formation of its own, whose plan answers that order from its superior: the plans
-// on the bridge's deny list made in the first minutes are still there and Current hours later,
-// their forces march to the bridge and prepare it minute by minute, and within the first day the
-// preparation is complete, or the bridge is blown if the enemy came near. Seed 5: under seeds 1 to 4
-// the preparation stops short of complete in the first day (under seed 1 the attacker comes near, a
-// demolition fails and the work starts afresh).
+// the bridge to a formation of its own, whose plan answers that order from its superior: the forces
+// given the bridge in the first minutes still hold Current plans on its deny list hours later (a
+// plan may be made afresh when the superior shares its missions out again), their forces march to
+// the bridge and prepare it minute by minute, and within the first day the preparation is complete,
+// or the bridge is blown if the enemy came near. Seed 5: under seeds 1 to 4 the preparation stops
+// short of complete in the first day (under seed 1 the attacker comes near, a demolition fails and
+// the work starts afresh).
 TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) {
     const std::unique_ptr<ScenarioRun> run = OpenSample();
     ASSERT_NE(run, nullptr);
@@ -528,14 +531,14 @@ TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) 
             loop.PlayMinute();
     };
     playUntil(5);
-    const std::set<int32_t> firstPlans = CurrentDenyPlans(*bridge);
-    ASSERT_FALSE(firstPlans.empty());
+    const std::set<int32_t> firstForces = CurrentDenyForces(*bridge);
+    ASSERT_FALSE(firstForces.empty());
     EXPECT_TRUE(DeniesOnItsSuperiorsOrder(*bridge));
     const int32_t firstPreparation = bridge->GetPreparation();
 
     playUntil(240);
     if (bridge->GetKind() != ScenCrossingPoint::kKindCrossingPoint) {
-        EXPECT_EQ(CurrentDenyPlans(*bridge), firstPlans);
+        EXPECT_EQ(CurrentDenyForces(*bridge), firstForces);
         EXPECT_TRUE(DeniesOnItsSuperiorsOrder(*bridge));
         EXPECT_GT(bridge->GetPreparation(), firstPreparation);
         // The defender's staff line tells the preparation; the attacker denies nothing.
