@@ -164,10 +164,16 @@ void PlanAttack::FinishFireBase(ScenMissionPlan& plan, ScenTask* fireBase, ScenT
     if (fire.GetSubject())
         fireBase->GetForceGroup()->Merge(fire);
     // Without a fire group the fire base is the headquarters alone, which has no fire to give
-    // there: while its sub-units make their own way to the assault it would drive ahead of them,
-    // alone, to wait near the enemy for hours. It holds where it stands.
-    const bool aloneAheadOfItsForces = haveForces && !fire.GetSubject();
-    ScheduleFireBase(plan, *fireBase, reorg, holdInPlace || aloneAheadOfItsForces);
+    // there. Leaving at once, it would drive ahead of its sub-units to wait alone near the enemy;
+    // holding where it stands for the whole attack, it is left kilometres behind them once they
+    // assault. When they wait for a set H-hour it leaves so late that it reaches its fire base as
+    // they go in; when they go in as soon as they can, it holds where it stands.
+    const bool headquartersAlone = haveForces && !fire.GetSubject();
+    const ScenTask* mission = plan.GetMissionTask();
+    const bool followsToHHour = headquartersAlone && !holdInPlace && mission && mission->IsHHourAfterStart();
+    ScheduleFireBase(plan, *fireBase, reorg, holdInPlace || (headquartersAlone && !followsToHHour));
+    if (followsToHHour)
+        FollowForcesToFireBase(plan, *fireBase);
     if (!reorg || !haveForces)
         return;
     ScenForceGroup* group = reorg->GetForceGroup();
@@ -176,6 +182,20 @@ void PlanAttack::FinishFireBase(ScenMissionPlan& plan, ScenTask* fireBase, ScenT
     reorg->SetLocation(fireBase->GetLocation());
     reorg->SetFormationType(kFormationInSitu);
     reorg->SetTaskType(kTaskDefend);
+}
+
+void PlanAttack::FollowForcesToFireBase(ScenMissionPlan& plan, ScenTask& fireBase) const {
+    ScenTask* move = plan.GetTaskByPlanType(kMoveToFireBaseTask);
+    const ScenTask* mission = plan.GetMissionTask();
+    if (!move || !mission || move->GetSubjectForce() != fireBase.GetSubjectForce())
+        return;
+    const KSDuration travel = move->GetDuration();
+    const KSDateTime start = KSDateTime::Later(move->GetStartTime(), mission->GetObjectiveTime() - travel);
+    if (start == move->GetStartTime() || start + travel >= fireBase.GetEndTime())
+        return;
+    SetAttackTaskTimes(*move, start, start + travel - kOneMinute);
+    fireBase.SetStartTime(start + travel);
+    fireBase.SetHHour(fireBase.GetStartTime());
 }
 
 void PlanAttack::ChooseAssaultFormation(ScenMissionPlan& plan) const {

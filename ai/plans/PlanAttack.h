@@ -255,9 +255,12 @@ private:
     static int32_t GetUnits(const ScenTask& task);
     KSPoint<int32_t> ChooseFireBasePoint(const ScenMissionPlan& plan, ScenForceGroup& fire, bool held) const;
     // Mans, times and places the fire base; with sub-units assaulting, the reorganisation becomes
-    // the fire base's defence in place, and a fire base of the headquarters alone is where it stands.
+    // the fire base's defence in place; the headquarters alone follows its sub-units to a fire base
+    // when they wait for an H-hour, and otherwise holds it where it stands.
     void FinishFireBase(ScenMissionPlan& plan, ScenTask* fireBase, ScenTask* reorg,
                         const ScenForceGroup& fire, bool holdInPlace, bool haveForces) const;
+    // Starts the headquarters' move to its fire base so late that it arrives at the H-hour.
+    void FollowForcesToFireBase(ScenMissionPlan& plan, ScenTask& fireBase) const;
     void ChooseAssaultFormation(ScenMissionPlan& plan) const;
     ScenTask* AddFinalTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType,
                            const ScenForceGroup& group, const KSPoint<int32_t>& location,

@@ -128,15 +128,18 @@ INSTANTIATE_TEST_SUITE_P(SubUnits, PlanAttackGoldenList, ::testing::Range(size_t
 
 // With an H-hour window the staff always compares options: the four assault tasks share the best
 // option, laid out line abreast in two pairs, all at the H-hour, the reorganisation after the
-// assault; the HQ without guns holds its fire base where it stands.
+// assault. The HQ without guns does not wait out the attack where it stands, 5 km back, nor drive
+// ahead at once: it sets off for its fire base, 2.8 km short of the assaults' objectives, so late
+// that it stands there at the H-hour.
 TEST_F(PlanAttackGoldenTest, AnHHourWindowComparesOptionsAndLaysTheAssaultsOut) {
     const PlannedTasks expected = {
-        {kTaskDefend, PlanAttack::kFireBaseTask, 3225, 1, 419, 1, {2000, 6900}},
-        {kTaskDefend, PlanAttack::kReorgTask, 4096, 420, 458, 420, {2000, 6900}},
+        {kTaskDefend, PlanAttack::kFireBaseTask, 3225, 300, 419, 300, {3150, 4950}},
+        {kTaskDefend, PlanAttack::kReorgTask, 4096, 420, 458, 420, {3150, 4950}},
         {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 458, 300, {5423, 3157}},
         {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 458, 300, {4577, 2642}},
         {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 458, 300, {4961, 2008}},
         {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 458, 300, {5807, 2523}},
+        {kTaskMove, PlanAttack::kMoveToFireBaseTask, 4096, 197, 299, 197, {3150, 4950}},
     };
     EXPECT_EQ(Plan(4, kTaskAttack, 7, 300), expected);
     EXPECT_EQ(result, 0);

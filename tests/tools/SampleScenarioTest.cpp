@@ -356,6 +356,7 @@ TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
     bool arrivedInTime = true;
     bool cameUnderCommand = true;
     std::set<const ScenRealForce*> arrivedByKindOne;
+    std::set<const ScenRealForce*> dugIn;
     while (!root.IsEnded()) {
         for (const ScenQueuedEvent& queued : root.GetEventQueue())
             if (const ScenEvent* event = queued.Get())
@@ -364,6 +365,9 @@ TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
         for (const CKepIDPtr<ScenSide>& side : root.GetSides()) {
             arrivedInTime = arrivedInTime && ArrivedAfterTheirWindows(*side.Get(), root.GetCurrentTime());
             cameUnderCommand = CameUnderCommandOnArrival(*side.Get(), arrivedByKindOne) && cameUnderCommand;
+            for (const CKepIDPtr<ScenRealForce>& force : side->GetForces())
+                if (force->GetDeployment() >= kDeploymentDugIn)
+                    dugIn.insert(force.Get());
         }
     }
     for (const int32_t kind :
@@ -375,16 +379,17 @@ TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
     // Each side's battalion arriving by kind 1 came under its division's command on arrival.
     EXPECT_EQ(arrivedByKindOne.size(), 2u);
     EXPECT_TRUE(cameUnderCommand);
-    int32_t dugIn = 0;
     int32_t waiting = 0;
+    int32_t cameOnMap = 0;
     for (const CKepIDPtr<ScenSide>& side : root.GetSides())
         for (const CKepIDPtr<ScenRealForce>& force : side->GetForces()) {
-            dugIn += force->GetDeployment() >= kDeploymentDugIn ? 1 : 0;
             waiting += force->GetMapStatus() == kMapStatusReinforcement ? 1 : 0;
+            cameOnMap += force->GetMapStatus() == kMapStatusReinforcement ? 0 : 1;
         }
-    // At the end of seed 11 some two dozen forces stand dug in; the rest march or assault, as the
-    // attacks' assaults now wait for their companies and keep their missions' time.
-    EXPECT_GT(dugIn, 20);
+    // Most forces that came onto the map dug in at some time. The count at the end alone measured
+    // which attacks the last minutes of one seed happen to hold: a battle still on at its end
+    // leaves many marching, assaulting or reorganising.
+    EXPECT_GT(static_cast<int32_t>(dugIn.size()), cameOnMap / 2);
     // Only the company that never arrives is still waiting on each side.
     EXPECT_EQ(waiting, 2);
     // The sides' minute passes mark the ground each side holds, and no longer count as its own the
