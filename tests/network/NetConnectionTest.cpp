@@ -20,6 +20,24 @@ int32_t GameTimeOf(const CPtr<NetMessage>& message) {
     return dynamic_cast<NetTestMinuteReport&>(*message).gameTime;
 }
 
+// The bytes of the blocks in the order they were sent.
+std::vector<uint8_t> Joined(const std::vector<std::vector<uint8_t>>& blocks) {
+    std::vector<uint8_t> stream;
+    for (const std::vector<uint8_t>& block : blocks)
+        stream.insert(stream.end(), block.begin(), block.end());
+    return stream;
+}
+
+// The frames of the reports of game times 1, 2 and 3, one after another.
+std::vector<uint8_t> FramesOfFirstThreeReports() {
+    std::vector<uint8_t> frames;
+    for (const int32_t time : {1, 2, 3}) {
+        const std::vector<uint8_t> frame = FrameOf(*Report(time));
+        frames.insert(frames.end(), frame.begin(), frame.end());
+    }
+    return frames;
+}
+
 // A client on a connection whose bytes are recorded.
 class PipeClientTest : public ::testing::Test {
 protected:
@@ -43,15 +61,7 @@ TEST(PipeConnectionTest, TheQueueDrainsInOrderBeforeTheShut) {
     connection->Send(Report(4));
     const std::shared_ptr<SentBlocks> blocks = connection->sent;
     ASSERT_TRUE(loop.PumpUntil([&] { return client.disconnects == 1; }));
-    std::vector<uint8_t> sent;
-    for (const std::vector<uint8_t>& block : blocks->Get())
-        sent.insert(sent.end(), block.begin(), block.end());
-    std::vector<uint8_t> frames;
-    for (const int32_t time : {1, 2, 3}) {
-        const std::vector<uint8_t> frame = FrameOf(*Report(time));
-        frames.insert(frames.end(), frame.begin(), frame.end());
-    }
-    EXPECT_EQ(sent, frames);
+    EXPECT_EQ(Joined(blocks->Get()), FramesOfFirstThreeReports());
 }
 
 // A pipe with room for so many bytes at once: what it takes without waiting goes out on the sending
@@ -97,15 +107,7 @@ TEST(PipeConnectionTest, AFrameGoesOutOnTheSendingThreadAndWhatIsLeftBeforeLater
     ASSERT_GE(sentAtOnce.size(), 2u);
     EXPECT_EQ(std::count(sentAtOnce.begin(), sentAtOnce.end(), std::this_thread::get_id()),
               static_cast<std::ptrdiff_t>(sentAtOnce.size()));
-    std::vector<uint8_t> stream;
-    for (const std::vector<uint8_t>& block : sent)
-        stream.insert(stream.end(), block.begin(), block.end());
-    std::vector<uint8_t> frames;
-    for (const int32_t time : {1, 2, 3}) {
-        const std::vector<uint8_t> frame = FrameOf(*Report(time));
-        frames.insert(frames.end(), frame.begin(), frame.end());
-    }
-    EXPECT_EQ(stream, frames);
+    EXPECT_EQ(Joined(sent), FramesOfFirstThreeReports());
 }
 
 TEST_F(PipeClientTest, ADisconnectWithNothingSentShutsAtOnce) {
