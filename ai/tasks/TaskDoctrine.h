@@ -273,6 +273,9 @@ public:
     // Secure objective they rejoin its mission group and their tasks go) and restarts its plan:
     // Replan when the plan started again.
     static int32_t CheckArrival(ScenTask& task);
+    // Arrivals told to gather beside the task's plan that have gathered join its mission group and
+    // the plan starts afresh with them: Replan when it started.
+    static int32_t HandOverArrivals(ScenTask& task);
     // Sub-units holding exactly where their plan tasks sent them rejoin the task's group:
     // OrdersChanged when any did.
     static int32_t RejoinHoldingSubUnits(ScenTask& task);

@@ -57,19 +57,27 @@ bool IsArrivalHoldingOrder(const ScenTask& part, const ScenMissionPlan& plan) {
            plan.HasSecondaryTask(&part);
 }
 
+// An arrival has gathered once it stands where it was told to, or once it rests: it rests where it
+// stands, and the rest would last as long as the order.
+bool HasArrivalGathered(const ScenTask& holding) {
+    const ScenRealForce* arrival = holding.GetSubjectForce();
+    return arrival && holding.IsSupportTaskDone() && !arrival->IsMissionTaskType(kTaskConstructBridge) &&
+           (arrival->IsResting() || IsWithinArrivalTolerance(arrival->GetLocation(), holding.GetLocation(),
+                                                             HeadCountOf(holding.GetForceGroup())));
+}
+
 // Whether the sub-unit's part of the plan is over, judged from where the force's own task stands.
-// An arrival's part is over once it stands where it was told to gather: it was set there because
-// it came on the map far from the force, and only the plan's next start gives it work, so were it
-// judged by the force's place it would wait there, by its map edge, until the mission ends.
+// An arrival's part is over once it has gathered: it was told to gather because it came on the map
+// far from the force, and only the plan's next start gives it work, so were it judged by the
+// force's place it would wait there, by its map edge, until the mission ends.
 bool IsSubUnitFinished(const ScenTask& part, const ScenTask& own, const ScenMissionPlan& plan,
                        int32_t headCount) {
+    if (IsArrivalHoldingOrder(part, plan))
+        return HasArrivalGathered(part);
     const ScenRealForce* subUnit = part.GetSubjectForce();
     if (!subUnit || !part.IsSupportTaskDone() || subUnit->IsMissionTaskType(kTaskRest) ||
         subUnit->IsMissionTaskType(kTaskConstructBridge))
         return false;
-    if (IsArrivalHoldingOrder(part, plan))
-        return IsWithinArrivalTolerance(subUnit->GetLocation(), part.GetLocation(),
-                                        HeadCountOf(part.GetForceGroup()));
     const ScenTask& objective = *plan.GetObjectiveTask();
     if (objective.GetTaskType() == kTaskSecure) {
         const int32_t type = part.GetTaskType();
@@ -81,6 +89,21 @@ bool IsSubUnitFinished(const ScenTask& part, const ScenTask& own, const ScenMiss
         }
     }
     return IsWithinArrivalTolerance(subUnit->GetLocation(), own.GetLocation(), headCount);
+}
+
+// The parts' forces join the mission group, their tasks leave the plan, and the plan starts afresh
+// with them: Replan when it started.
+int32_t GatherIntoMission(ScenMissionPlan& plan, const TaskHandles& gathered) {
+    const ScenTask* mission = plan.GetMissionTask();
+    ScenForceGroup* gathering = mission ? mission->GetForceGroup() : nullptr;
+    for (const CPtr<ScenTask>& part : gathered)
+        if (gathering && part->GetForceGroup())
+            gathering->Merge(*part->GetForceGroup());
+    for (const CPtr<ScenTask>& part : gathered)
+        TakeOutAndDelete(plan, *part);
+    ScenRealForce* force = plan.GetForce();
+    return force && force->GetPlanScheduling().StartTask(&plan, nullptr, 1) == 0 ? kReassessReplan
+                                                                                 : kReassessContinue;
 }
 } // namespace
 
@@ -106,14 +129,18 @@ int32_t TaskDoctrine::CheckArrival(ScenTask& task) {
     for (const CPtr<ScenTask>& part : finished)
         if (secure || IsArrivalHoldingOrder(*part, *plan))
             gathered.push_back(part);
-    const ScenTask* mission = plan->GetMissionTask();
-    ScenForceGroup* gathering = mission ? mission->GetForceGroup() : nullptr;
-    for (const CPtr<ScenTask>& part : gathered)
-        if (gathering && part->GetForceGroup())
-            gathering->Merge(*part->GetForceGroup());
-    for (const CPtr<ScenTask>& part : gathered)
-        TakeOutAndDelete(*plan, *part);
-    return force->GetPlanScheduling().StartTask(plan, nullptr, 1) == 0 ? kReassessReplan : kReassessContinue;
+    return GatherIntoMission(*plan, gathered);
+}
+
+int32_t TaskDoctrine::HandOverArrivals(ScenTask& task) {
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    if (!plan || !plan->GetMissionTask())
+        return kReassessContinue;
+    TaskHandles gathered;
+    for (const CPtr<ScenTask>& part : SnapshotPlanTasks(*plan))
+        if (IsArrivalHoldingOrder(*part, *plan) && HasArrivalGathered(*part))
+            gathered.push_back(part);
+    return gathered.empty() ? kReassessContinue : GatherIntoMission(*plan, gathered);
 }
 
 int32_t TaskDoctrine::RejoinHoldingSubUnits(ScenTask& task) {

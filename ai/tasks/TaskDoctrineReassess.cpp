@@ -46,6 +46,15 @@ bool IsOnMissionOfAttackOrProbe(const ScenRealForce& force) {
     return force.IsMissionTaskType(kTaskAttack) || force.IsMissionTaskType(kTaskProbe);
 }
 
+// Whether the plan's attack has yet to go in: its mission's H-hour, or else its order's, lies ahead.
+bool IsBeforeHHour(const ScenMissionPlan& plan) {
+    const KSDateTime now = ScenScenario::Get()->GetCurrentTime();
+    for (const ScenTask* task : {plan.GetMissionTask(), plan.GetObjectiveTask()})
+        if (task && task->IsHHourAfterStart())
+            return task->GetObjectiveTime() > now;
+    return false;
+}
+
 // Whether the force's staff looks into its task at all: a routing force, a task outside a whole
 // plan and a plan whose objective has ended are left as they are.
 bool NeedsLookAtTask(const ScenRealForce& force, const ScenTask& task, const KSDateTime& now) {
@@ -104,6 +113,11 @@ int32_t TaskDoctrine::JudgeTask(ScenRealForce& force, ScenTask& task) const {
         if (const int32_t verdict = CheckResume(plan); verdict != kReassessContinue)
             return verdict;
     if (IsOnMissionOfAttackOrProbe(force)) {
+        // An arrival held beside an attack joins it while the attack still forms up; the attack's
+        // own looks never reach the arrival check, so it would otherwise wait out the mission.
+        if (IsBeforeHHour(plan))
+            if (const int32_t verdict = HandOverArrivals(task); verdict != kReassessContinue)
+                return verdict;
         const int32_t verdict = TaskAttack::Instance().ReassessAttack(task);
         if (verdict != kReassessContinue || force.IsDoingTaskType(kTaskHold))
             return verdict;

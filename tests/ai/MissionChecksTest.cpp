@@ -3,6 +3,7 @@
 #include "ai/tasks/ReassessVerdict.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "scenario/core/ScenCommander.h"
+#include "scenario/events/ScenReassessTaskEvent.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceSituation.h"
 #include "scenario/forces/ScenForceStatus.h"
@@ -35,6 +36,16 @@ protected:
         ScenTask* part = StaffFixture::AddPlanTask(plan, company, type, at, 0, 1000);
         part->GetForceGroup()->SetForceAlone(company);
         return part;
+    }
+
+    // A company come on the map at (3400, 1000), told to gather at the point beside the plan.
+    ScenTask* AddArrival(const KSPoint<int32_t>& gatherAt) {
+        ScenRealForce* arrival = axis.companies[2];
+        arrival->SetLocation({3400, 1000});
+        ScenTask* holding = AddPart(arrival, kTaskMove, gatherAt);
+        plan->AddSecondaryTask(holding);
+        plan->GetTotalForceGroup()->Merge(*holding->GetForceGroup());
+        return holding;
     }
 
     // Whether a company's part, done at the place, is still in the plan after the arrival check
@@ -113,15 +124,55 @@ TEST_F(MissionChecksTest, AnArrivalGatheredWhereItCameIsTakenIntoThePlan) {
          {Case{kTaskDefend, 0, true}, Case{kTaskSecure, 0, true}, Case{kTaskDefend, 1500, false}}) {
         MakePlan();
         plan->GetObjectiveTask()->SetTaskType(c.objectiveType);
-        ScenRealForce* arrival = axis.companies[2];
-        arrival->SetLocation({3400, 1000});
-        ScenTask* holding = AddPart(arrival, kTaskMove, {3400, 1000 + c.offset});
-        plan->AddSecondaryTask(holding);
-        plan->GetTotalForceGroup()->Merge(*holding->GetForceGroup());
+        ScenTask* holding = AddArrival({3400, 1000 + c.offset});
+        ScenRealForce* arrival = holding->GetSubjectForce();
         EXPECT_EQ(TaskDoctrine::CheckArrival(*task), c.taken ? kReassessReplan : kReassessContinue)
             << c.offset;
         EXPECT_EQ(plan->ContainsTask(holding), !c.taken) << c.objectiveType;
         EXPECT_EQ(plan->GetMissionTask()->GetForceGroup()->Contains(arrival), c.taken) << c.objectiveType;
+    }
+}
+
+// An arrival that rests has stopped where it stands, short of its gathering place or not, and
+// would rest as long as its order runs: it is handed over like one standing at its place. One
+// still on its way is left to its order.
+TEST_F(MissionChecksTest, AnArrivalIsHandedOverOnceItStandsAtItsPlaceOrRests) {
+    struct Case {
+        int32_t offset;
+        int32_t reaction;
+        bool taken;
+    };
+    for (const Case& c : {Case{0, kReactionNone, true}, Case{1500, kReactionResting, true},
+                          Case{1500, kReactionNone, false}}) {
+        MakePlan();
+        ScenTask* holding = AddArrival({3400, 1000 + c.offset});
+        ScenRealForce* arrival = holding->GetSubjectForce();
+        arrival->SetReactionStatus(c.reaction);
+        EXPECT_EQ(TaskDoctrine::HandOverArrivals(*task), c.taken ? kReassessReplan : kReassessContinue)
+            << c.offset;
+        EXPECT_EQ(plan->ContainsTask(holding), !c.taken) << c.offset;
+        EXPECT_EQ(plan->GetMissionTask()->GetForceGroup()->Contains(arrival), c.taken) << c.offset;
+    }
+}
+
+// A headquarters whose mission is an attack never reaches the quiet look that gathers arrivals:
+// its own look takes a gathered arrival into the attack while the attack's H-hour lies ahead, so
+// that the arrival does not wait by its map edge for the mission's end; once the attack has gone
+// in, the arrival is left where it stands.
+TEST_F(MissionChecksTest, AnAttackTakesInAGatheredArrivalUntilItsHHour) {
+    for (const int32_t hHourMinute : {600, 50}) {
+        MakePlan();
+        fixture.SetNow(100);
+        ScenTask* mission = plan->GetMissionTask();
+        mission->SetTaskType(kTaskAttack);
+        mission->SetHHour(StaffFixture::AtMinute(hHourMinute));
+        ScenTask* holding = AddArrival({3400, 1000});
+        auto* event = fixture.Add<ScenReassessTaskEvent>();
+        event->SetForce(axis.hq);
+        event->SetTime(fixture.GetRoot().GetCurrentTime());
+        TaskDoctrine::ForTaskType(kTaskMove)->ReassessTask(*event);
+        event->Remove();
+        EXPECT_EQ(plan->ContainsTask(holding), hHourMinute < 100) << hHourMinute;
     }
 }
 
