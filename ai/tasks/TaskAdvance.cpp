@@ -27,6 +27,17 @@ constexpr CKepFloat kQuickerWayRatio = CKepFloat(5);
 constexpr CKepFloat kGoOnRatio = CKepFloat(7);
 // A support force that reaches this far, in metres, is a large one.
 constexpr int32_t kLargeSupportRange = 5000;
+
+bool IsSupportClass(const ScenRealForce& force) {
+    const EstabForce* estab = force.GetEstabForce();
+    return estab && estab->GetFigures().combatClass == kCombatSupport;
+}
+
+int32_t GetOwnReach(const ScenRealForce& force) {
+    const EstabForce* estab = force.GetEstabForce();
+    return estab ? estab->GetFireValues(1).bombardRange : 0;
+}
+
 // The plan doctrine's estimate of the march is asked for in this mode, or in the task's route type.
 constexpr int32_t kEstimateMode = 2;
 
@@ -229,9 +240,18 @@ int32_t TaskAdvance::Reassess(ScenTask* task) const {
 }
 
 bool TaskAdvance::IsLargeSupportForce(const ScenRealForce& force) {
-    const EstabForce* estab = force.GetEstabForce();
-    return estab && estab->GetFigures().combatClass == kCombatSupport &&
-           estab->GetFireValues(1).bombardRange >= kLargeSupportRange;
+    return IsSupportClass(force) && GetSupportReach(force) >= kLargeSupportRange;
+}
+
+int32_t TaskAdvance::GetSupportReach(const ScenRealForce& force) {
+    const int32_t own = GetOwnReach(force);
+    if (own > 0 || !IsSupportClass(force))
+        return own;
+    int32_t reach = 0;
+    for (const CKepIDPtr<ScenRealForce>& entry : force.GetSubUnits())
+        if (const ScenRealForce* guns = entry.Get(); guns && guns->IsOnMap() && IsSupportClass(*guns))
+            reach = std::max(reach, GetOwnReach(*guns));
+    return reach;
 }
 
 bool TaskAdvance::DrawMaximumMoveRate(const ScenTask& task) {

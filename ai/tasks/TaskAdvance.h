@@ -40,8 +40,12 @@ public:
     // group may not.
     static bool DrawMaximumMoveRate(const ScenTask& task);
 
-    // A support force whose guns reach 5 km or more, which stops short of its objective.
+    // A support force whose guns reach 5 km or more, which stops short of its objective. The
+    // headquarters of such guns, which has none of its own, stops short with them.
     static bool IsLargeSupportForce(const ScenRealForce& force);
+    // How far the force's guns reach, in metres: its own, or for a support headquarters without
+    // guns of its own those of the farthest-reaching guns it commands on the map.
+    static int32_t GetSupportReach(const ScenRealForce& force);
 
     // What an advancing force in contact, waiting on engaged units or stopped does: wait for the
     // engaged units, attack off the march, take another way, halt facing the threat or carry on.

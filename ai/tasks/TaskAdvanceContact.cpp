@@ -144,8 +144,7 @@ int32_t TaskAdvance::HaltSupportForceShort(ScenTask& task, const KSRouteOutput& 
         WithdrawFromContact(task);
         return kReassessReplan;
     }
-    const EstabForce* estab = force->GetEstabForce();
-    const CKepFloat range(estab ? estab->GetFireValues(1).bombardRange : 0);
+    const CKepFloat range(GetSupportReach(*force));
     const int32_t half = ToInt(range * kFixedHalf);
     const int32_t threeQuarters = ToInt(range * kFixedThreeQuarters);
     const KSPoint<int32_t> target = task.GetLocation();

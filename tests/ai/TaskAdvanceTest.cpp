@@ -515,6 +515,45 @@ TEST_F(TaskAdvanceTest, ASupportForceHaltsWhereTheObjectiveLiesWithinItsReach) {
     }
 }
 
+// A support headquarters has no guns of its own: it reaches as far as the farthest of the guns it
+// commands on the map, and stops short with them when they reach 5 km. Any other headquarters
+// reaches nothing, whatever it commands.
+TEST_F(TaskAdvanceTest, AGunsHeadquartersReachesAsFarAsItsGuns) {
+    const auto withClass = [this](ScenRealForce& force, int32_t combatClass, int32_t reach) {
+        EstabForce::Figures figures;
+        figures.combatClass = combatClass;
+        EstabForce* estab = fixture.AddTemplate(figures);
+        EstabFireValueRow row;
+        row.bombardRange = reach;
+        estab->SetFireValues(1, row);
+        force.SetEstabForce(estab);
+    };
+    struct Case {
+        const char* what;
+        int32_t hqClass;
+        int32_t hqReach;
+        int32_t gunReach;
+        int32_t reach;
+        bool large;
+    };
+    const Case cases[] = {
+        {"guns of 6 km", kCombatSupport, 0, 6000, 6000, true},
+        {"guns of 3 km", kCombatSupport, 0, 3000, 3000, false},
+        {"its own reach counts first", kCombatSupport, 4000, 6000, 4000, false},
+        {"a line headquarters", kCombatHQ, 0, 6000, 0, false},
+    };
+    ScenRealForce& hq = *fixture.GetAxis().hq;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        withClass(hq, c.hqClass, c.hqReach);
+        for (const CKepIDPtr<ScenRealForce>& guns : hq.GetSubUnits())
+            withClass(*guns.Get(), kCombatSupport, c.gunReach / 2);
+        withClass(*fixture.GetAxis().companies[1], kCombatSupport, c.gunReach);
+        EXPECT_EQ(TaskAdvance::GetSupportReach(hq), c.reach);
+        EXPECT_EQ(TaskAdvance::IsLargeSupportForce(hq), c.large);
+    }
+}
+
 // The company's way east runs across a wood two cells deep (x 700..1099, y 900..1099). Without
 // cover the search skirts it south along y 1150; counting cover it goes through the wood along
 // y 1050.
