@@ -108,7 +108,7 @@ TEST_F(SampleFormationEffects, ATaskInFormationNoneTakesTheRoadColumnFootprint) 
     const EstabFormationEffects* none = Lookup(kFormationNone);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->GetFormationType(), kFormationRoadColumn);
-    EXPECT_EQ(none->GetTotalDepth(120, true).ToDouble(), 2375.859375);
+    EXPECT_EQ(none->GetTotalDepth(120, true).ToDouble(), 395.9765625);
 }
 
 // Total frontage and depth at full width, and total frontage at half width, of each formation of
@@ -126,10 +126,10 @@ TEST_F(SampleFormationEffects, FootprintOfEveryFormationType) {
         {kFormationMob, 120, 791.953125, 791.953125, 395.9765625},
         {kFormationMob, 600, 1938.28125, 1938.28125, 969.140625},
         {kFormationMob, 10000, 15996.09375, 15996.09375, 7998.046875},
-        {kFormationRoadColumn, 1, 18.0, 216.0, 9.0},
-        {kFormationRoadColumn, 120, 197.98828125, 2375.859375, 98.994140625},
-        {kFormationRoadColumn, 600, 484.5703125, 5814.84375, 242.28515625},
-        {kFormationRoadColumn, 10000, 3999.0234375, 47988.28125, 1999.51171875},
+        {kFormationRoadColumn, 1, 18.0, 36.0, 9.0},
+        {kFormationRoadColumn, 120, 197.98828125, 395.9765625, 98.994140625},
+        {kFormationRoadColumn, 600, 484.5703125, 969.140625, 242.28515625},
+        {kFormationRoadColumn, 10000, 3999.0234375, 7998.046875, 1999.51171875},
         {kFormationLine, 1, 144.0, 27.0, 72.0},
         {kFormationLine, 120, 1583.90625, 296.953125, 791.953125},
         {kFormationLine, 600, 3876.5625, 726.85546875, 1938.28125},
