@@ -1,6 +1,7 @@
 #include "ai/tasks/TaskAdvance.h"
 
 #include "ai/planning/FormationType.h"
+#include "ai/planning/ScenSubForceGroup.h"
 #include "ai/plans/PlanDoctrine.h"
 #include "ai/tasks/ReassessVerdict.h"
 #include "data/estab/EstabCodes.h"
@@ -29,8 +30,7 @@ constexpr CKepFloat kGoOnRatio = CKepFloat(7);
 constexpr int32_t kLargeSupportRange = 5000;
 
 bool IsSupportClass(const ScenRealForce& force) {
-    const EstabForce* estab = force.GetEstabForce();
-    return estab && estab->GetFigures().combatClass == kCombatSupport;
+    return GetCombatClassOf(&force) == kCombatSupport;
 }
 
 int32_t GetOwnReach(const ScenRealForce& force) {
