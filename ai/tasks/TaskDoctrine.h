@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class EstabForce;
@@ -290,6 +291,9 @@ public:
     // The night's share of the rest chance, 0.01 to 0.9: highest early in a long night. The day's
     // record gives the night's length (none: ten hours); the minutes run to the next daybreak.
     static CKepFloat GetNightRestFactor(const ScenDailyWeather* day, int32_t minutesToDaybreak);
+    // The first of the tasks, in the order given, whose H-hour lies after its own start; none when
+    // no task is timed. A missing task is passed over.
+    static const ScenTask* FindFirstTimed(std::initializer_list<const ScenTask*> tasks);
 
     // Whether the force of the task, worn down to a remnant, has been merged into a friendly force
     // nearby, has surrendered or has been disbanded.

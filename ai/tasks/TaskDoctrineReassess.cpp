@@ -48,11 +48,8 @@ bool IsOnMissionOfAttackOrProbe(const ScenRealForce& force) {
 
 // Whether the plan's attack has yet to go in: its mission's H-hour, or else its order's, lies ahead.
 bool IsBeforeHHour(const ScenMissionPlan& plan) {
-    const KSDateTime now = ScenScenario::Get()->GetCurrentTime();
-    for (const ScenTask* task : {plan.GetMissionTask(), plan.GetObjectiveTask()})
-        if (task && task->IsHHourAfterStart())
-            return task->GetObjectiveTime() > now;
-    return false;
+    const ScenTask* timed = TaskDoctrine::FindFirstTimed({plan.GetMissionTask(), plan.GetObjectiveTask()});
+    return timed && timed->GetObjectiveTime() > ScenScenario::Get()->GetCurrentTime();
 }
 
 // Whether the force's staff looks into its task at all: a routing force, a task outside a whole

@@ -93,19 +93,13 @@ CKepFloat GetDayRestFactor(int32_t minutesLeft) {
     return std::clamp(share, kLeastDayShare, kMostDayShare);
 }
 
-const ScenTask* FirstWithHHour(std::initializer_list<const ScenTask*> tasks) {
-    for (const ScenTask* task : tasks)
-        if (task && task->IsHHourAfterStart())
-            return task;
-    return nullptr;
-}
-
 // How the time before the H-hour bears on resting: 1.0 without an H-hour or preparation, 0 when
 // the H-hour falls before the weather changes or before the force could be ready, else 0.75 to 1.0
 // by the slack in minutes left after getting ready, which it also gives.
 CKepFloat GetHHourFactor(const ScenTask& task, ScenMissionPlan& plan, ForceGroupValues& values,
                          const ScenRealForce& force, const KSDateTime& horizon, int32_t& slack) {
-    const ScenTask* timed = FirstWithHHour({&task, plan.GetMissionTask(), plan.GetObjectiveTask()});
+    const ScenTask* timed =
+        TaskDoctrine::FindFirstTimed({&task, plan.GetMissionTask(), plan.GetObjectiveTask()});
     if (!timed)
         return kFixedOne;
     const KSDateTime hHour = timed->GetObjectiveTime();
@@ -178,6 +172,13 @@ void AbandonOverlappedPlans(ScenRealForce& force, const ScenMissionPlan& kept, c
     }
 }
 } // namespace
+
+const ScenTask* TaskDoctrine::FindFirstTimed(std::initializer_list<const ScenTask*> tasks) {
+    for (const ScenTask* task : tasks)
+        if (task && task->IsHHourAfterStart())
+            return task;
+    return nullptr;
+}
 
 CKepFloat TaskDoctrine::GetNightRestFactor(const ScenDailyWeather* day, int32_t minutesToDaybreak) {
     const int32_t nightfall = day ? day->GetDarknessHour() : 0;
