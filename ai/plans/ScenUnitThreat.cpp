@@ -57,9 +57,11 @@ bool ScenUnitThreat::HasEnemyMoved() {
     return true;
 }
 
+// Contact is judged afresh each time: a force that deploys or digs in where it stands widens its
+// footprint without changing cell. Only the line of sight, a walk over the ground, is kept while
+// the enemy stays in its cell.
 void ScenUnitThreat::UpdateLevel() {
-    if (!HasEnemyMoved())
-        return;
+    const bool moved = HasEnemyMoved();
     const ScenIntelEnemyForce* enemy = GetForce();
     const ScenRealForce* force = GetThreatenedForce();
     const ScenRealForce* real = enemy ? enemy->GetRealForce() : nullptr;
@@ -70,7 +72,10 @@ void ScenUnitThreat::UpdateLevel() {
     const int32_t distance =
         ToInt(FixedHypot(CKepFloat(real->GetLocation().GetX() - force->GetLocation().GetX()),
                          CKepFloat(real->GetLocation().GetY() - force->GetLocation().GetY())));
-    if (distance <= forceRadius + enemyRadius + kContactMargin)
+    const bool contact = distance <= forceRadius + enemyRadius + kContactMargin;
+    if (!moved && contact == (m_level == CKepFloat(1)))
+        return;
+    if (contact)
         m_level = CKepFloat(1);
     else if (distance > real->GetWeatherVisibilityFactor())
         m_level = CKepFloat();

@@ -1,3 +1,4 @@
+#include "ai/planning/DeploymentState.h"
 #include "ai/planning/ForceRating.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/ScenUnitThreat.h"
@@ -55,21 +56,23 @@ TEST_F(VisibleThreatsTest, TheLevelTellsContactSightAndNothing) {
     EXPECT_EQ(KSRandom::GetState(), state);
 }
 
-// The level is recomputed only when the enemy's record changes terrain cell; a reset record always
-// recomputes, also for an enemy in the map's first cell.
-TEST_F(VisibleThreatsTest, TheLevelKeepsUntilTheEnemyChangesCell) {
-    ScenIntelEnemyForce* record = KnownEnemyAt({3300, 3000});
+// The line of sight is walked again only when the enemy's record changes terrain cell; a reset
+// record always recomputes, also for an enemy in the map's first cell.
+TEST_F(VisibleThreatsTest, TheSightKeepsUntilTheEnemyChangesCell) {
+    ScenIntelEnemyForce* record = KnownEnemyAt({3600, 3000});
     ScenUnitThreat threat(m_force, record);
     threat.UpdateLevel();
-    ASSERT_EQ(threat.GetLevel(), CKepFloat(1));
-    // The real force goes far away; the record only moves within its cell.
-    record->GetRealForce()->SetLocation({9000, 3000});
-    record->SetLocation({3340, 3060});
+    const CKepFloat sight = threat.GetLevel();
+    ASSERT_GT(sight, CKepFloat());
+    ASSERT_LT(sight, CKepFloat(1));
+    // Mist would shorten the sight; the record only moves within its cell.
+    GetGround().GetMap().SetVisibilityFactor(0, kFixedHalf);
+    record->SetLocation({3640, 3060});
     threat.UpdateLevel();
-    EXPECT_EQ(threat.GetLevel(), CKepFloat(1));
-    record->SetLocation({3420, 3060});
+    EXPECT_EQ(threat.GetLevel(), sight);
+    record->SetLocation({3720, 3060});
     threat.UpdateLevel();
-    EXPECT_LT(threat.GetLevel(), CKepFloat(1));
+    EXPECT_LT(threat.GetLevel(), sight);
 
     m_force->SetLocation({60, 60});
     ScenIntelEnemyForce* corner = KnownEnemyAt({50, 50});
@@ -78,6 +81,21 @@ TEST_F(VisibleThreatsTest, TheLevelKeepsUntilTheEnemyChangesCell) {
     first.UpdateLevel();
     EXPECT_EQ(first.GetLevel(), CKepFloat(1));
     EXPECT_EQ(first.GetLastPosition(), (KSPoint<int32_t>{50, 50}));
+}
+
+// Contact follows the footprints where the forces stand: digging in brings an enemy just beyond
+// reach into contact, and leaving the works takes it out again, though neither changes cell.
+TEST_F(VisibleThreatsTest, ContactFollowsTheFootprintsWithoutAMove) {
+    ScenUnitThreat threat(m_force, KnownEnemyAt({3000 + 380, 3000}));
+    threat.UpdateLevel();
+    const CKepFloat sight = threat.GetLevel();
+    ASSERT_LT(sight, CKepFloat(1));
+    m_force->SetDeployment(kDeploymentDugIn);
+    threat.UpdateLevel();
+    EXPECT_EQ(threat.GetLevel(), CKepFloat(1));
+    m_force->SetDeployment(kDeploymentDeployed);
+    threat.UpdateLevel();
+    EXPECT_EQ(threat.GetLevel(), sight);
 }
 
 TEST_F(VisibleThreatsTest, ThreatsWithALevelComeFirstAndNearestFirst) {
