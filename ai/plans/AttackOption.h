@@ -16,6 +16,8 @@
 class AttackOption {
 public:
     static constexpr int32_t kDefaultRouteKind = 2;
+    // A straight line, or a plain grid route where the line is not passable, without circles.
+    static constexpr int32_t kDirectRouteKind = 4;
 
     AttackOption() = default;
 

@@ -151,7 +151,7 @@ KSPoint<int32_t> PlanAttack::ChooseFireBasePoint(const ScenMissionPlan& plan, Sc
     const ScenRealForce& hq = *plan.GetForce();
     if (held)
         return hq.GetLocation();
-    if (plan.GetMissionTask()->GetFirstPoint() == kNullLocation)
+    if (GetGivenFormingUpPoint(*plan.GetMissionTask(), hq) == kNullLocation)
         return PlaceFireBase(plan, fire);
     const ScenTask& objective = *plan.GetObjectiveTask();
     return GetFireBeyondFormingUp(objective.GetLocation(), objective.GetFirstPoint());

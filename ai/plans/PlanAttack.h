@@ -58,6 +58,10 @@ public:
     // Where the attacking group of the mission stands: amid its manoeuvre headquarters on the map, or
     // where its HQ stands when it has none.
     static KSPoint<int32_t> GetAttackingGroupPosition(const ScenTask& mission, const ScenRealForce& hq);
+    // The forming-up point the mission names, or none when it lies beyond the objective as seen from
+    // where the attacking group stands: a superior chose it from where it stood, and a group that
+    // stands elsewhere would be sent past the objective, into the enemy's depth, to form up there.
+    static KSPoint<int32_t> GetGivenFormingUpPoint(const ScenTask& mission, const ScenRealForce& hq);
     // An axis bent round the objective may find ground quiet enough to form up on only past it,
     // among the enemy's depth, and an assault from there strikes from the enemy's side: such an
     // option is rejected when another that forms up short of the objective survives, and stands
@@ -119,6 +123,19 @@ public:
     int32_t GenerateAttackOptions(const ScenMissionPlan& plan, std::vector<AttackOption>& options,
                                   int32_t assaultDistance, const KSDateTime& earliestStart,
                                   const KSDateTime& latestEnd, CKepFloat share) const;
+    // What every option of one call shares: the HQ, the objective, the group's measures, the times.
+    struct OptionSetting;
+    // One option along its axis, leaving circles for the next when it is not the last.
+    void GenerateOption(const OptionSetting& setting, AttackOption& option,
+                        std::vector<KSRouteCircle>& circles, bool leavesCircles) const;
+    // Where every surviving option forms up beyond the objective, adds the direct axis when it forms
+    // up short of it.
+    void AddDirectOptionWhereAllFormUpBeyond(const OptionSetting& setting,
+                                             std::vector<AttackOption>& options) const;
+    // The circles an option leaves for the next: around its forming-up point and part-way along its
+    // axis.
+    static void LeaveOptionCircles(const OptionSetting& setting, const AttackOption& option,
+                                   std::vector<KSRouteCircle>& circles);
     // The option's axis route from the HQ to the objective by the option's route kind.
     void RequestOptionRoute(const ScenRealForce& hq, const KSPoint<int32_t>& objective, AttackOption& option,
                             const ForceGroupValues& values, CKepFloat share,

@@ -217,6 +217,14 @@ int32_t PlanGeneratedAssault(const PlanAttack& planner, const ScenMissionPlan& p
 
 } // namespace
 
+KSPoint<int32_t> PlanAttack::GetGivenFormingUpPoint(const ScenTask& mission, const ScenRealForce& hq) {
+    const KSPoint<int32_t> formingUp = mission.GetFirstPoint();
+    if (formingUp == kNullLocation ||
+        !IsBeyondObjective(formingUp, mission.GetLocation(), GetAttackingGroupPosition(mission, hq)))
+        return formingUp;
+    return kNullLocation;
+}
+
 int32_t PlanAttack::PlanAssault(ScenMissionPlan& plan, CKepPtr<ScenTask>& assaultTask, ScenTask* reorgTask,
                                 AttackOption& option, bool& inPlace, bool& dropReorg) const {
     const AssaultSetting setting = ResolveSetting(plan);
@@ -247,7 +255,7 @@ int32_t PlanAttack::PlanAssault(ScenMissionPlan& plan, CKepPtr<ScenTask>& assaul
     }
     assault.SetEndMinutes(latest);
 
-    if (mission.GetFirstPoint() != kNullLocation) {
+    if (GetGivenFormingUpPoint(mission, *setting.hq) != kNullLocation) {
         const int32_t result = PlanAssaultFromGivenPoint(plan, option, earliest, latest, kCommittedShare);
         if (result != 0)
             return result;

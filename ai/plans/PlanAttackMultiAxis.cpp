@@ -51,7 +51,7 @@ int32_t PlanAttack::PlanMultiAxisAttack(ScenMissionPlan& plan, TaskVector& tasks
     ScenTask& mission = *plan.GetMissionTask();
     ScenRealForce& hq = *plan.GetForce();
     const int32_t missionType = mission.GetTaskType();
-    const KSPoint<int32_t> formingUp = mission.GetFirstPoint();
+    const KSPoint<int32_t> formingUp = GetGivenFormingUpPoint(mission, hq);
     const bool reports = hq.ReportsToPlayer();
     const bool given = formingUp != kNullLocation && !reports;
     const int32_t n = static_cast<int32_t>(forces.size());

@@ -94,7 +94,8 @@ void CopyEvaluatedSection(const ScenRealForce& hq, const ForceGroupValues& value
 
 int32_t GetAxisRouteKind(int32_t index, const ForceGroupValues& values, CKepFloat share, int32_t distance) {
     if (index == 0)
-        return distance < kStraightAxisDistance ? 4 : AttackOption::kDefaultRouteKind;
+        return distance < kStraightAxisDistance ? AttackOption::kDirectRouteKind
+                                                : AttackOption::kDefaultRouteKind;
     const bool slowWithoutArmour = GetSlowestSpeed(values, kMoveRateMax) <= kCoveredAxisSpeed &&
                                    (CKepFloat(values.afvHeld) * share).GetRaw() == 0;
     return slowWithoutArmour && distance < kCoveredAxisDistance ? 3 : AttackOption::kDefaultRouteKind;
@@ -142,41 +143,73 @@ KSPoint<int32_t> PlanAttack::GetAttackingGroupPosition(const ScenTask& mission, 
     return {static_cast<int32_t>(x / count), static_cast<int32_t>(y / count)};
 }
 
+struct PlanAttack::OptionSetting {
+    const ScenMissionPlan* plan = nullptr;
+    const ScenRealForce* hq = nullptr;
+    ForceGroupValues* values = nullptr;
+    const ScenSide* side = nullptr;
+    KSPoint<int32_t> from;
+    KSPoint<int32_t> objective;
+    KSDuration formUp;
+    KSDuration window;
+    CKepFloat tolerance;
+    int32_t units = 0;
+    int32_t halfFrontage = 0;
+    int32_t spacing = 0;
+    int32_t depthPoints = 0;
+    CKepFloat axisSpeed;
+    int32_t bound = 0;
+    int32_t distance = 0;
+    bool noDirect = false;
+    int32_t farthest = 0;
+    int32_t assaultDistance = 0;
+    KSDateTime earliestStart;
+    KSDateTime latestEnd;
+    CKepFloat share;
+};
+
 int32_t PlanAttack::GenerateAttackOptions(const ScenMissionPlan& plan, std::vector<AttackOption>& options,
                                           int32_t assaultDistance, const KSDateTime& earliestStart,
                                           const KSDateTime& latestEnd, CKepFloat share) const {
+    OptionSetting setting;
     ScenTask* mission = plan.GetMissionTask();
-    const ScenRealForce* hq = mission ? mission->GetSubjectForce() : nullptr;
-    ForceGroupValues* values = mission ? mission->GetForceGroupValues(false) : nullptr;
-    const ScenSide* side = hq ? hq->GetSide() : nullptr;
-    if (!plan.GetObjectiveTask() || !hq || !values || !side)
+    setting.plan = &plan;
+    setting.hq = mission ? mission->GetSubjectForce() : nullptr;
+    setting.values = mission ? mission->GetForceGroupValues(false) : nullptr;
+    setting.side = setting.hq ? setting.hq->GetSide() : nullptr;
+    if (!plan.GetObjectiveTask() || !setting.hq || !setting.values || !setting.side)
         return kOptionFailure;
-    const KSPoint<int32_t> from = hq->GetLocation();
-    const KSPoint<int32_t> objective = mission->GetLocation();
-    const KSDuration formUp = GetFormUpDuration(plan, *mission, values, share);
-    const KSDuration window = (latestEnd + KSDuration(1)) - earliestStart;
-    const CKepFloat tolerance =
+    const ForceGroupValues& values = *setting.values;
+    setting.from = setting.hq->GetLocation();
+    setting.objective = mission->GetLocation();
+    setting.formUp = GetFormUpDuration(plan, *mission, setting.values, share);
+    setting.window = (latestEnd + KSDuration(1)) - earliestStart;
+    setting.tolerance =
         FixedInterpolate(mission->GetSituation(false).forceRating, FixedRaw(2048), FixedRaw(6144), 0) *
         FixedRaw(41);
-    const int32_t counted = std::max(values->GetRatioClass() == 1 ? values->afvHeld : values->personnel, 1);
-    const int32_t units = std::max(ToInt(CKepFloat(counted) * share), 1);
-    const int32_t committed = GetCommittedMen(*values, share);
+    const int32_t counted = std::max(values.GetRatioClass() == 1 ? values.afvHeld : values.personnel, 1);
+    setting.units = std::max(ToInt(CKepFloat(counted) * share), 1);
+    const int32_t committed = GetCommittedMen(values, share);
     const int32_t depth = GetBodyDepth(committed);
-    const int32_t halfFrontage = GetBodyFrontage(committed) / 2;
-    const int32_t spacing = std::max(GetRouteStep(), 1);
-    const int32_t depthPoints = std::max((depth / 2 + spacing - 1) / spacing, 1);
-    const CKepFloat axisSpeed = GetEchelonScaledValue(committed, 1) * GetSlowestSpeed(*values, kMoveRateMax);
-
-    const int32_t bound = std::max(halfFrontage, kLeastCircleBound);
-    const int32_t distance = DistanceBetween(from, objective);
+    setting.halfFrontage = GetBodyFrontage(committed) / 2;
+    setting.spacing = std::max(GetRouteStep(), 1);
+    setting.depthPoints = std::max((depth / 2 + setting.spacing - 1) / setting.spacing, 1);
+    setting.axisSpeed = GetEchelonScaledValue(committed, 1) * GetSlowestSpeed(values, kMoveRateMax);
+    setting.bound = std::max(setting.halfFrontage, kLeastCircleBound);
+    setting.distance = DistanceBetween(setting.from, setting.objective);
     std::vector<KSRouteCircle> circles;
-    if (bound < distance) {
-        side->FindMarkedTaskNear(objective, bound, distance, circles, from);
+    if (setting.bound < setting.distance) {
+        setting.side->FindMarkedTaskNear(setting.objective, setting.bound, setting.distance, circles,
+                                         setting.from);
         for (KSRouteCircle& circle : circles)
-            circle.radius += halfFrontage;
+            circle.radius += setting.halfFrontage;
     }
-    const bool noDirect = !HasDirectRoute(*hq, from, objective, *values, share);
-    const int32_t farthest = DistanceBetween(GetAttackingGroupPosition(*mission, *hq), objective);
+    setting.noDirect = !HasDirectRoute(*setting.hq, setting.from, setting.objective, values, share);
+    setting.farthest = DistanceBetween(GetAttackingGroupPosition(*mission, *setting.hq), setting.objective);
+    setting.assaultDistance = assaultDistance;
+    setting.earliestStart = earliestStart;
+    setting.latestEnd = latestEnd;
+    setting.share = share;
 
     const int32_t count = static_cast<int32_t>(options.size());
     for (int32_t index = 0; index < count; ++index) {
@@ -184,58 +217,99 @@ int32_t PlanAttack::GenerateAttackOptions(const ScenMissionPlan& plan, std::vect
         if (option.GetStartTime() != KSDateTime())
             option.Reset();
         option.SetIndex(index);
-        option.SetRouteKind(GetAxisRouteKind(index, *values, share, distance));
-        option.SetEarliestStart(earliestStart);
-        option.SetFormUpDuration(formUp);
-        RequestOptionRoute(*hq, objective, option, *values, share, circles);
-        const KSRouteOutput& axis = option.GetRoute();
-        if (axis.GetPointCount() == 0) {
-            Reject(option, kAbandonNoValidRoute);
-            continue;
-        }
-        PlaceFormingUpPoint(*hq, option, *values, units, tolerance, halfFrontage, formUp, assaultDistance,
-                            depthPoints, farthest);
-        if (index >= 1 && !noDirect &&
-            !HasDirectRoute(*hq, option.GetFormingUpPoint(), objective, *values, share)) {
-            Reject(option, kOptionFailure);
-            continue;
-        }
-        const KSDuration travel = axis.GetDuration(axisSpeed);
-        if (travel > window) {
-            RejectForTime(option, travel - window);
-            continue;
-        }
-        if (index == 0 && side->IsRouteNearOtherTask(hq, axis, halfFrontage, objective, bound)) {
-            Reject(option, kCrossesFriendlyAttack);
-            continue;
-        }
-        if (index != count - 1) {
-            const int32_t clearance = bound + 2 * halfFrontage;
-            if (DistanceBetween(option.GetFormingUpPoint(), objective) >= clearance)
-                circles.push_back({option.GetFormingUpPoint(), 2 * halfFrontage});
-            const int32_t points = axis.GetPointCount();
-            const int32_t back = std::min(
-                std::max({points - (clearance + kAxisCircleSetBack) / spacing, 0, points / 2}), points - 1);
-            const KSPoint<int32_t> point = axis.GetWayPoints()[static_cast<size_t>(back)];
-            const int32_t away = DistanceBetween(objective, point);
-            if (away >= clearance + kAxisCircleClearance)
-                circles.push_back(
-                    {point, std::clamp(away / 2 - clearance, kLeastAxisCircle, kMostAxisCircle)});
-        }
-        TimeOptionPhases(plan, *hq, option, latestEnd, *values, kFixedOne);
-        if (option.GetApproachStart() < earliestStart) {
-            RejectForTime(option, earliestStart - option.GetApproachStart());
-            continue;
-        }
-        option.SetReferencedInt(option.GetApproachThreat() + option.GetFormingUpThreat() +
-                                option.GetAssaultThreat());
-        option.SetTotalDuration(option.GetApproachDuration() + option.GetAssaultDuration() +
-                                option.GetFormUpDuration());
+        option.SetRouteKind(GetAxisRouteKind(index, values, share, setting.distance));
+        GenerateOption(setting, option, circles, index != count - 1);
     }
-    SetAsideOptionsBeyond(options, from, objective);
+    AddDirectOptionWhereAllFormUpBeyond(setting, options);
+    SetAsideOptionsBeyond(options, setting.from, setting.objective);
     if (!std::all_of(options.begin(), options.end(), IsRejected))
         return 0;
     return GetDominantRejection(options);
+}
+
+// Axes bent round the objective by the circles of other attacks may all form up past it, among the
+// enemy's depth. The direct axis, searched without the circles, is then tried as well, and where it
+// forms up short of the objective the bent axes give way to it, even when it passes another
+// attack: crossing friendly ground is the lesser fault.
+void PlanAttack::AddDirectOptionWhereAllFormUpBeyond(const OptionSetting& setting,
+                                                     std::vector<AttackOption>& options) const {
+    const auto formsUpBeyond = [&setting](const AttackOption& option) {
+        return IsBeyondObjective(option.GetFormingUpPoint(), setting.objective, setting.from);
+    };
+    if (std::all_of(options.begin(), options.end(), IsRejected) ||
+        std::any_of(options.begin(), options.end(), [&](const AttackOption& option) {
+            return !option.IsRejected() && !formsUpBeyond(option);
+        }))
+        return;
+    AttackOption direct;
+    direct.SetIndex(static_cast<int32_t>(options.size()));
+    direct.SetRouteKind(AttackOption::kDirectRouteKind);
+    std::vector<KSRouteCircle> none;
+    GenerateOption(setting, direct, none, false);
+    if (!direct.IsRejected() && !formsUpBeyond(direct))
+        options.push_back(direct);
+}
+
+// One option along its axis: its route, forming-up point and phases, or the reason it is rejected.
+// An option before the last leaves circles around its forming-up point and its axis for the next.
+void PlanAttack::GenerateOption(const OptionSetting& setting, AttackOption& option,
+                                std::vector<KSRouteCircle>& circles, bool leavesCircles) const {
+    const ScenRealForce& hq = *setting.hq;
+    const ForceGroupValues& values = *setting.values;
+    const KSPoint<int32_t> objective = setting.objective;
+    const bool laterAxis = option.GetIndex() != 0 && option.GetRouteKind() != AttackOption::kDirectRouteKind;
+    option.SetEarliestStart(setting.earliestStart);
+    option.SetFormUpDuration(setting.formUp);
+    RequestOptionRoute(hq, objective, option, values, setting.share, circles);
+    const KSRouteOutput& axis = option.GetRoute();
+    if (axis.GetPointCount() == 0) {
+        Reject(option, kAbandonNoValidRoute);
+        return;
+    }
+    PlaceFormingUpPoint(hq, option, values, setting.units, setting.tolerance, setting.halfFrontage,
+                        setting.formUp, setting.assaultDistance, setting.depthPoints, setting.farthest);
+    if (laterAxis && !setting.noDirect &&
+        !HasDirectRoute(hq, option.GetFormingUpPoint(), objective, values, setting.share)) {
+        Reject(option, kOptionFailure);
+        return;
+    }
+    const KSDuration travel = axis.GetDuration(setting.axisSpeed);
+    if (travel > setting.window) {
+        RejectForTime(option, travel - setting.window);
+        return;
+    }
+    if (option.GetIndex() == 0 &&
+        setting.side->IsRouteNearOtherTask(&hq, axis, setting.halfFrontage, objective, setting.bound)) {
+        Reject(option, kCrossesFriendlyAttack);
+        return;
+    }
+    if (leavesCircles)
+        LeaveOptionCircles(setting, option, circles);
+    TimeOptionPhases(*setting.plan, hq, option, setting.latestEnd, values, kFixedOne);
+    if (option.GetApproachStart() < setting.earliestStart) {
+        RejectForTime(option, setting.earliestStart - option.GetApproachStart());
+        return;
+    }
+    option.SetReferencedInt(option.GetApproachThreat() + option.GetFormingUpThreat() +
+                            option.GetAssaultThreat());
+    option.SetTotalDuration(option.GetApproachDuration() + option.GetAssaultDuration() +
+                            option.GetFormUpDuration());
+}
+
+void PlanAttack::LeaveOptionCircles(const OptionSetting& setting, const AttackOption& option,
+                                    std::vector<KSRouteCircle>& circles) {
+    const KSPoint<int32_t> objective = setting.objective;
+    const int32_t clearance = setting.bound + 2 * setting.halfFrontage;
+    if (DistanceBetween(option.GetFormingUpPoint(), objective) >= clearance)
+        circles.push_back({option.GetFormingUpPoint(), 2 * setting.halfFrontage});
+    const KSRouteOutput& axis = option.GetRoute();
+    const int32_t points = axis.GetPointCount();
+    const int32_t back = std::min(
+        std::max({points - (clearance + kAxisCircleSetBack) / setting.spacing, 0, points / 2}), points - 1);
+    const KSPoint<int32_t> point = axis.GetWayPoints()[static_cast<size_t>(back)];
+    const int32_t away = DistanceBetween(objective, point);
+    if (away >= clearance + kAxisCircleClearance)
+        circles.push_back({point, std::clamp(away / 2 - clearance, kLeastAxisCircle, kMostAxisCircle)});
 }
 
 void PlanAttack::RequestOptionRoute(const ScenRealForce& hq, const KSPoint<int32_t>& objective,
@@ -243,7 +317,7 @@ void PlanAttack::RequestOptionRoute(const ScenRealForce& hq, const KSPoint<int32
                                     const std::vector<KSRouteCircle>& circles) const {
     KSRouteOutput& route = option.GetRoute();
     const KSPoint<int32_t> from = hq.GetLocation();
-    if (option.GetRouteKind() != 4) {
+    if (option.GetRouteKind() != AttackOption::kDirectRouteKind) {
         const int32_t coverMode = option.GetRouteKind() == 3 ? 1 : 0;
         RequestExclusionRoute(route, hq, from, objective, &values, share, kFixedOne, coverMode, 0, &circles);
         return;

@@ -259,6 +259,36 @@ TEST_F(PlanAttackOptionsTest, AnAxisThroughAnotherAttackIsRejectedButTimeIsTheRe
     EXPECT_EQ(options[2].GetRejectionReason(), kAbandonLackOfTime);
 }
 
+// Three forming-up places of another attack, each 2200 m wide, close a cup round the near side of
+// the one-company HQ's objective 5 km south: every axis kept clear of them comes round to the
+// objective from its far side and would form up there. The direct axis, straight through the other
+// attack, forms up short of the objective, and the bent axes give way to it.
+TEST_F(PlanAttackOptionsTest, AxesBentRoundTheObjectiveGiveWayToTheDirectAxis) {
+    ScenMissionPlan& plan = SouthwardPlan(5000);
+    ScenRealForce* hq = plan.GetMissionTask()->GetSubjectForce();
+    const KSPoint<int32_t> objective = plan.GetMissionTask()->GetLocation();
+    ScenRealForce* other = fixture.AxisWith(2).hq;
+    ScenMissionPlan& otherPlan = PlanOf(other, objective);
+    for (const auto& [dx, dy] : {std::pair{0, -1500}, std::pair{-1500, 0}, std::pair{1500, 0}}) {
+        ScenTask& formUp = *other->GetPlanScheduling().CreateTask(other, kTaskReorg, &otherPlan, 0);
+        otherPlan.GetCoreForceGroup()->CopyTo(*formUp.GetForceGroup());
+        formUp.SetLocation({objective.GetX() + dx, objective.GetY() + dy});
+        formUp.SetFrontage(2200);
+        formUp.SetDepth(200);
+        formUp.SetPlanTaskType(PlanAttack::kFormUpTask);
+    }
+    std::vector<AttackOption> options;
+    ASSERT_EQ(Generate(plan, options, 1000), 0);
+    ASSERT_GT(options.size(), 3u);
+    const KSPoint<int32_t> from = hq->GetLocation();
+    for (const AttackOption& option : options) {
+        const bool beyond = IsBeyondObjective(option.GetFormingUpPoint(), objective, from);
+        EXPECT_EQ(option.IsRejected(), option.GetIndex() < 3) << option.GetIndex();
+        EXPECT_TRUE(option.IsRejected() || !beyond) << option.GetIndex();
+    }
+    EXPECT_EQ(options.back().GetRouteKind(), AttackOption::kDirectRouteKind);
+}
+
 // Scores of options made by hand for the four-company HQ, whose commander is rated 1.0: no spread
 // of the weights, speed weighed up by 1.2 and safety down to 0.8.
 class PlanAttackScoringTest : public PlanAttackOptionsTest {
@@ -528,10 +558,32 @@ TEST_F(GivenFormingUpPointTest, AFarPointIsReachedByAnApproachMarch) {
     EXPECT_EQ(option.GetFinalRoute().GetWayPoints().back(), mission.GetLocation());
 }
 
+// A point the superior chose past the objective, as the HQ sees it from where it stands, would send
+// it through the objective to form up on the enemy's side: the HQ forms up short of it on an axis of
+// its own instead.
+TEST_F(GivenFormingUpPointTest, APointBeyondTheObjectiveIsNotWhereTheHqFormsUp) {
+    const KSPoint<int32_t> objective = mission.GetLocation();
+    const KSPoint<int32_t> beyond{objective.GetX() + 300, objective.GetY() + 1000};
+    mission.SetFirstPoint(beyond);
+    const AssaultResult result = Assault(plan, &AddReorg(plan, 600, 660));
+    ASSERT_EQ(result.code, 0);
+    EXPECT_NE(result.option.GetFormingUpPoint(), beyond);
+    EXPECT_FALSE(
+        IsBeyondObjective(result.option.GetFormingUpPoint(), objective, plan.GetForce()->GetLocation()));
+    // Seen from beside the objective the same point lies on its flank, and it is used.
+    plan.GetForce()->SetLocation({objective.GetX() + 3000, objective.GetY() + 1000});
+    for (ScenRealForce* unit : fixture.AxisWith(1).subUnits)
+        unit->SetLocation(plan.GetForce()->GetLocation());
+    mission.SetFirstPoint(beyond);
+    const AssaultResult flank = Assault(plan, &AddReorg(plan, 600, 660));
+    ASSERT_EQ(flank.code, 0);
+    EXPECT_EQ(flank.option.GetFormingUpPoint(), beyond);
+}
+
 // A forming-up point off the map is no place to march to: the assault is planned without an approach
 // march, its final route still ending at the objective.
 TEST_F(GivenFormingUpPointTest, APointOffTheMapIsPlannedWithoutAnApproachMarch) {
-    const std::vector<KSPoint<int32_t>> points{{-5000, -5000}, {2000, 40000}};
+    const std::vector<KSPoint<int32_t>> points{{-5000, -5000}, {40000, 1500}};
     for (const KSPoint<int32_t>& point : points) {
         mission.SetFirstPoint(point);
         const AssaultResult result = Assault(plan, &AddReorg(plan, 600, 660));
