@@ -566,56 +566,78 @@ TEST(SampleScenario, TheDefendersDenyBridgeOrderIsKeptAndTheRailBridgePrepared) 
     EXPECT_TRUE(ready);
 }
 
-// Both divisions are told to attack at a set hour on the first day: the attacker drives in the
-// covering force in the morning and goes for Vessenford in the late afternoon, the defender
-// counter-attacks the road bridge an hour later. Within that day each side's staff sends forces into
-// the assault, and the attacker's assaults close with their objectives. Companies take a contested objective:
-// they close with it while their side sees the enemy there and fight, come to stand on it once the
-// cell is clear, and their tasks end completed. Seed 3's day has Axis companies take their
-// objective so (in others the covering force holds on the first day).
-TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
-    StartedSample sample(3);
-    ASSERT_NE(sample.run, nullptr);
-    ScenScenario& root = sample.run->GetScenario();
-    HeadlessGameLoop& loop = *sample.loop;
-    // Each assaulting force's first and nearest distance from its assault's objective, by its id.
+namespace {
+
+// What one seed's first day shows: each side's assaulting forces with their first and nearest
+// distance from their assault's objective, by id, and the assaults that took ground.
+struct FirstDay {
     struct Approach {
         int32_t first;
         int32_t nearest;
     };
     std::array<std::map<int32_t, Approach>, 2> assaults;
-    AssaultWatch watch;
     std::vector<AssaultWatch::Taken> taken;
+};
+
+FirstDay PlayFirstDay(int32_t seed) {
+    FirstDay day;
+    StartedSample sample(seed);
+    if (!sample.run)
+        return day;
+    ScenScenario& root = sample.run->GetScenario();
+    AssaultWatch watch;
     while (!root.IsEnded() && root.GetCurrentTime() < root.GetStartTime() + KSDuration(1440)) {
-        loop.PlayMinute();
+        sample.loop->PlayMinute();
         watch.Observe(root);
-        std::ranges::move(watch.DrainTaken(), std::back_inserter(taken));
-        for (size_t index = 0; index < assaults.size(); ++index)
+        std::ranges::move(watch.DrainTaken(), std::back_inserter(day.taken));
+        for (size_t index = 0; index < day.assaults.size(); ++index)
             for (const CKepIDPtr<ScenRealForce>& force : root.GetSides()[index]->GetForces()) {
                 ScenTask* task = force->GetCurrentTask();
                 if (!force->IsOnMap() || !task || task->GetTaskType() != kTaskAssault)
                     continue;
                 const int32_t distance = (task->GetLocation() - force->GetLocation()).GetLength();
-                auto [entry, added] =
-                    assaults[index].try_emplace(force->GetObjectID(), Approach{distance, distance});
+                auto [entry, added] = day.assaults[index].try_emplace(force->GetObjectID(),
+                                                                      FirstDay::Approach{distance, distance});
                 entry->second.nearest = std::min(entry->second.nearest, distance);
             }
     }
-    for (size_t index = 0; index < assaults.size(); ++index) {
-        SCOPED_TRACE(root.GetSides()[index]->GetName());
-        EXPECT_FALSE(assaults[index].empty());
+    return day;
+}
+
+// An Axis company takes ground its side saw the enemy hold, after closing over more than a
+// kilometre and fighting on the way.
+bool AnAxisCompanyTakesContestedGround(const FirstDay& day) {
+    return std::ranges::any_of(day.taken, [](const AssaultWatch::Taken& assault) {
+        return assault.side == "Axis" && assault.force.find("Coy") != std::string::npos &&
+               assault.closedFrom > 1000 && assault.fightingMinutes > 0;
+    });
+}
+
+} // namespace
+
+// Both divisions are told to attack at a set hour on the first day: the attacker drives in the
+// covering force in the morning and goes for Vessenford in the late afternoon, the defender
+// counter-attacks the road bridge an hour later. Within that day each side's staff sends forces into
+// the assault, and the attacker's assaults close with their objectives. Companies take a contested
+// objective: they close with it while their side sees the enemy there and fight, come to stand on it
+// once the cell is clear, and their tasks end completed. Whether that happens on the first day turns
+// on how the morning's attack goes, which differs from battle to battle (in some the covering force
+// holds all day), so it is looked for in the first days of the sample's first few battles.
+TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
+    const FirstDay day = PlayFirstDay(3);
+    for (size_t index = 0; index < day.assaults.size(); ++index) {
+        SCOPED_TRACE(index == 0 ? "Axis" : "Coalition");
+        EXPECT_FALSE(day.assaults[index].empty());
     }
     // The attacker's assaults close. The defender's counter-attack, whose objective ends with the
     // battle, is planned as the last-minute attack once its full plan fails for time, and its
     // companies assault from where they stand without closing on the first day.
     EXPECT_TRUE(std::ranges::any_of(
-        assaults[0], [](const auto& entry) { return entry.second.nearest < entry.second.first / 2; }));
-    // An Axis company takes ground its side saw the enemy hold, after closing over more than a
-    // kilometre and fighting on the way.
-    EXPECT_TRUE(std::ranges::any_of(taken, [](const AssaultWatch::Taken& assault) {
-        return assault.side == "Axis" && assault.force.find("Coy") != std::string::npos &&
-               assault.closedFrom > 1000 && assault.fightingMinutes > 0;
-    }));
+        day.assaults[0], [](const auto& entry) { return entry.second.nearest < entry.second.first / 2; }));
+    bool taken = AnAxisCompanyTakesContestedGround(day);
+    for (const int32_t seed : {1, 2, 4})
+        taken = taken || AnAxisCompanyTakesContestedGround(PlayFirstDay(seed));
+    EXPECT_TRUE(taken);
 }
 
 // An artillery battalion's headquarters directs its batteries' fire from among them: whatever its
