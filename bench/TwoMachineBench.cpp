@@ -1,8 +1,11 @@
-// The whole sample battle on the game clock, the staff AI on both sides: played alone, and as a
-// game for two over 127.0.0.1 with this process hosting and run_scenario beside it joining. Each
-// reports game minutes per second; the game for two should keep at least 80% of the rate alone.
-// Two machines have a processor each: pinned to two cores (taskset -c N,M), the game for two plays
-// each machine on a core of its own, to be compared with the game alone, which may use both.
+// The whole sample battle on the game clock, the staff AI on both sides: as a game for two over
+// 127.0.0.1, this process hosting and run_scenario beside it joining, and alone. Each reports game
+// minutes per second; the game for two should keep at least 90% of the rate alone. Two machines have
+// a processor each: pinned to two cores (taskset -c N,M), the game for two plays each machine on a
+// core of its own, and a game alone plays on the host's core.
+// The like-for-like game alone is the one set up as the game for two sets it up (--as-two): the same
+// battle to the same checksums. The one-player game alone gives the second side a computer player
+// and keeps the scenario's options: another battle, with fewer events to run.
 #include "foundation/KSSystem.h"
 #include "foundation/ScopedCurrentDirectory.h"
 #include "game/TestFile.h"
@@ -116,13 +119,15 @@ void ReportMinutes(benchmark::State& state, const GameRun& run, double seconds) 
     state.counters["game_minutes_per_s"] = run.GetMinutesPlayed() / seconds;
 }
 
-void BM_SampleBattleAlone(benchmark::State& state) {
+void BM_SampleBattleAlone(benchmark::State& state, const std::vector<std::string>& arguments) {
     TestFile::Instance().SetFastMode(true);
     const ScopedCurrentDirectory folder(KSSystem::GetProgramFolder().string());
     for (auto _ : state) {
-        const RunScenarioOptions options = OptionsOf({});
+        const RunScenarioOptions options = OptionsOf(arguments);
         std::ostringstream out;
         std::ostringstream err;
+        const SeparateCores cores;
+        state.counters["separate_cores"] = cores.IsSeparated() ? 1 : 0;
         GameRun run(options, out, err);
         if (!run.Open() || !run.Start()) {
             state.SkipWithError(err.str().c_str());
@@ -135,7 +140,14 @@ void BM_SampleBattleAlone(benchmark::State& state) {
                       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_SampleBattleAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SampleBattleAlone, as_two, std::vector<std::string>{"--as-two"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SampleBattleAlone, one_player, std::vector<std::string>{})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // The set-up is outside the measure: from the host's start request to the host's last confirmed
 // minute. The joining machine opens the game as it starts, inside the measure, but that fraction of

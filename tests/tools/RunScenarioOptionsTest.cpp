@@ -103,3 +103,13 @@ TEST(RunScenarioOptions, AChatLineGoesWithAGameForTwoOnly) {
               "bad argument: --chat needs a game for two (--host or --join): nobody would read it");
     EXPECT_EQ(Refusal({"--join", "127.0.0.1", "--chat"}), "bad argument: --chat needs a value");
 }
+
+TEST(RunScenarioOptions, ASetUpAsTwoIsANewScenarioPlayedAlone) {
+    EXPECT_TRUE(Parse({"--as-two", "a.crs"}).asTwo);
+    EXPECT_FALSE(Parse({"a.crs"}).asTwo);
+    const std::string refusal = "bad argument: --as-two sets a new scenario up for a game played alone, not "
+                                "a game for two or a saved game";
+    EXPECT_EQ(Refusal({"--as-two", "--host", "0"}), refusal);
+    EXPECT_EQ(Refusal({"--join", "127.0.0.1", "--as-two"}), refusal);
+    EXPECT_EQ(Refusal({"--as-two", "--resume", "a.crg"}), refusal);
+}

@@ -138,6 +138,19 @@ bool GameRun::StartGame() {
     if (m_networkGame)
         return StartNetworkGame();
     const uint8_t mode = GameSetup::SeedRandom(m_options.seed);
+    if (m_options.asTwo)
+        GameSetup::SettingsOfTwo(Scenario(), m_options.seed).StartGame(*m_document);
+    else
+        StartAlone();
+    KSRandom::SetMode(mode);
+    std::string error;
+    if (m_options.record && !RunRecording::Start(*m_options.record, Scenario(), m_options.GameFile(), error))
+        return Fail(error);
+    ObserveTheGame();
+    return true;
+}
+
+void GameRun::StartAlone() {
     const bool savedGame =
         GameSetup::GivePlayerTheFirstCommand(m_document->GetScenarioDatabase(), Scenario());
     m_document->StartSinglePlayer(savedGame);
@@ -146,12 +159,6 @@ bool GameRun::StartGame() {
         m_document->RestoreRandomState();
         GameResumeState::Restore(m_document->GetScenarioDatabase());
     }
-    KSRandom::SetMode(mode);
-    std::string error;
-    if (m_options.record && !RunRecording::Start(*m_options.record, Scenario(), m_options.GameFile(), error))
-        return Fail(error);
-    ObserveTheGame();
-    return true;
 }
 
 bool GameRun::StartNetworkGame() {

@@ -53,6 +53,8 @@ private:
     bool Fail(const std::string& reason);
     bool CheckEveryObject();
     bool StartGame();
+    // One person's game, or a saved one, played alone.
+    void StartAlone();
     bool StartNetworkGame();
     void ObserveTheGame();
     void RunUntilFinished();

@@ -87,8 +87,8 @@ bool NetworkGame::PumpUntil(const std::function<bool()>& done) {
 
 bool NetworkGame::Open(std::string& error) {
     if (m_joiner)
-        return m_joiner->ConnectToHost(kJoinerName, *m_options.joinAddress, error);
-    if (!m_host->StartHosting(kHostName, error))
+        return m_joiner->ConnectToHost(GameSetup::kJoinerName, *m_options.joinAddress, error);
+    if (!m_host->StartHosting(GameSetup::kHostName, error))
         return false;
     m_out << "Listening on port " << m_host->GetListeningPort() << std::endl;
     m_host->SetSeed(static_cast<uint32_t>(m_options.seed));

@@ -23,8 +23,6 @@ class NetworkGame : public KSObserver {
 public:
     // How long each step of the set-up, and the wait at the end, may take.
     static constexpr int kWaitMilliseconds = 120000;
-    static constexpr const char* kHostName = "Host";
-    static constexpr const char* kJoinerName = "Joiner";
 
     // The network events wake this thread; the files are found below the data folder; the lines
     // go to `out`.

@@ -14,9 +14,8 @@ const char* const kDefaultEstablishment = "Estabs/Sample.cre";
 constexpr int32_t kHighestPort = 65535;
 // The options that only switch something on.
 const std::pair<const char*, bool RunScenarioOptions::*> kSwitches[] = {
-    {"--audit", &RunScenarioOptions::audit},
-    {"--checksum", &RunScenarioOptions::checksum},
-    {"--dump-weather", &RunScenarioOptions::dumpWeather},
+    {"--as-two", &RunScenarioOptions::asTwo},      {"--audit", &RunScenarioOptions::audit},
+    {"--checksum", &RunScenarioOptions::checksum}, {"--dump-weather", &RunScenarioOptions::dumpWeather},
     {"--staff", &RunScenarioOptions::staff},
 };
 
@@ -158,6 +157,11 @@ bool ParseRunScenarioOptions(const std::vector<std::string>& arguments,
     if (options.joinAddress && (options.resume || options.saveAtMinute || options.record)) {
         error =
             "bad argument: a joining machine plays the host's game: no game file, save or record of its own";
+        return false;
+    }
+    if (options.asTwo && (options.IsNetworkGame() || options.resume)) {
+        error = "bad argument: --as-two sets a new scenario up for a game played alone, not a game for two "
+                "or a saved game";
         return false;
     }
     // The game would stop before the minute of the save came.

@@ -8,7 +8,7 @@
 
 // The command line of run_scenario:
 //   run_scenario [SCENARIO | --resume FILE] [--map FILE] [--estab FILE] [--minutes N] [--seed S]
-//                [--checksum] [--staff] [--audit] [--record FILE] [--save-at MINUTE FILE]
+//                [--checksum] [--staff] [--audit] [--as-two] [--record FILE] [--save-at MINUTE FILE]
 //                [--dump-weather] [--dump-force NAME]...
 //                [--host PORT | --join ADDRESS[:PORT]] [--desync-at MINUTE] [--chat TEXT]
 // with the options before or after the scenario. Without a scenario it plays the sample battle
@@ -34,6 +34,9 @@ struct RunScenarioOptions {
     // Look at the battle every minute for what a wargamer would not believe, and print the figures
     // at the end; the run fails when the battle does not pass.
     bool audit = false;
+    // Set the scenario up as a game for two does, and play it alone: the battle the two machines
+    // play, without the network between them.
+    bool asTwo = false;
     // Write the statistics and recording file of the run.
     std::optional<std::filesystem::path> record;
     // At the end of the run, write the weather and the named forces as pages into the dump folder.
