@@ -112,18 +112,27 @@ int32_t GetDominantRejection(const std::vector<AttackOption>& options) {
             return reason;
     return PlanAttack::kOptionFailure;
 }
+
+bool FormsUpBeyond(const AttackOption& option, const KSPoint<int32_t>& from,
+                   const KSPoint<int32_t>& objective) {
+    return IsBeyondObjective(option.GetFormingUpPoint(), objective, from);
+}
+
+// Whether an option that survived forms up short of the objective.
+bool HasOptionShortOfObjective(const std::vector<AttackOption>& options, const KSPoint<int32_t>& from,
+                               const KSPoint<int32_t>& objective) {
+    return std::any_of(options.begin(), options.end(), [&](const AttackOption& option) {
+        return !option.IsRejected() && !FormsUpBeyond(option, from, objective);
+    });
+}
 } // namespace
 
 void PlanAttack::SetAsideOptionsBeyond(std::vector<AttackOption>& options, const KSPoint<int32_t>& from,
                                        const KSPoint<int32_t>& objective) {
-    const auto isBeyond = [&](const AttackOption& option) {
-        return IsBeyondObjective(option.GetFormingUpPoint(), objective, from);
-    };
-    if (std::none_of(options.begin(), options.end(),
-                     [&](const AttackOption& option) { return !option.IsRejected() && !isBeyond(option); }))
+    if (!HasOptionShortOfObjective(options, from, objective))
         return;
     for (AttackOption& option : options)
-        if (!option.IsRejected() && isBeyond(option))
+        if (!option.IsRejected() && FormsUpBeyond(option, from, objective))
             Reject(option, kOptionFailure);
 }
 
@@ -233,20 +242,15 @@ int32_t PlanAttack::GenerateAttackOptions(const ScenMissionPlan& plan, std::vect
 // attack: crossing friendly ground is the lesser fault.
 void PlanAttack::AddDirectOptionWhereAllFormUpBeyond(const OptionSetting& setting,
                                                      std::vector<AttackOption>& options) const {
-    const auto formsUpBeyond = [&setting](const AttackOption& option) {
-        return IsBeyondObjective(option.GetFormingUpPoint(), setting.objective, setting.from);
-    };
     if (std::all_of(options.begin(), options.end(), IsRejected) ||
-        std::any_of(options.begin(), options.end(), [&](const AttackOption& option) {
-            return !option.IsRejected() && !formsUpBeyond(option);
-        }))
+        HasOptionShortOfObjective(options, setting.from, setting.objective))
         return;
     AttackOption direct;
     direct.SetIndex(static_cast<int32_t>(options.size()));
     direct.SetRouteKind(AttackOption::kDirectRouteKind);
     std::vector<KSRouteCircle> none;
     GenerateOption(setting, direct, none, false);
-    if (!direct.IsRejected() && !formsUpBeyond(direct))
+    if (!direct.IsRejected() && !FormsUpBeyond(direct, setting.from, setting.objective))
         options.push_back(direct);
 }
 
