@@ -1,6 +1,7 @@
 #include "foundation/KSSystem.h"
 #include "tests/fixtures/AlertCapture.h"
 #include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/OutputLines.h"
 #include "tools/run_scenario/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -11,26 +12,6 @@
 #include <vector>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> ChecksumLinesOf(const std::vector<std::string>& lines) {
-    std::vector<std::string> checksums;
-    for (const std::string& line : lines)
-        if (line.starts_with("checksum "))
-            checksums.push_back(line);
-    return checksums;
-}
-
-} // namespace
 
 // The fixture battle played to its end by two machines over 127.0.0.1: run_scenario beside the
 // test hosts it, this process joins. Once the last minute is confirmed the host goes, which the
@@ -51,7 +32,7 @@ TEST(NetworkGame, AJoiningMachineSeesTheHostGoAtTheEndWithoutAWarning) {
     EXPECT_EQ(exitCode, 0) << err.str();
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(warnings.texts, std::vector<std::string>{});
-    const std::vector<std::string> lines = LinesOf(out.str());
+    const std::vector<std::string> lines = SplitLines(out.str());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "end 1951-05-16 18:01");
 
@@ -84,7 +65,7 @@ TEST(NetworkGame, AGameAloneSetUpAsTwoPlaysTheBattleOfTheTwoMachines) {
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(RunScenario(alone, folder, out, err), 0) << err.str();
-    const std::vector<std::string> checksums = ChecksumLinesOf(LinesOf(out.str()));
+    const std::vector<std::string> checksums = LinesStartingWith(SplitLines(out.str()), "checksum ");
     EXPECT_EQ(checksums.size(), 120U);
-    EXPECT_EQ(checksums, ChecksumLinesOf(host.Lines()));
+    EXPECT_EQ(checksums, LinesStartingWith(host.Lines(), "checksum "));
 }

@@ -3,6 +3,7 @@
 #include "game/TestFileStore.h"
 #include "game/TestFileStream.h"
 #include "tests/fixtures/DatabaseFileBytes.h"
+#include "tests/fixtures/OutputLines.h"
 #include "tests/fixtures/TempDir.h"
 #include "tools/run_scenario/GameRun.h"
 
@@ -26,14 +27,6 @@ struct Outcome {
     std::vector<std::string> errors;
 };
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 Outcome RunScenarioIn(const std::filesystem::path& dataFolder, const std::vector<std::string>& arguments) {
     std::ostringstream out;
     std::ostringstream err;
@@ -50,14 +43,6 @@ Outcome RunProgram(const std::vector<std::string>& arguments) {
 
 std::string DataFile(const char* name) {
     return (KSSystem::GetProgramFolder() / name).string();
-}
-
-std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines, const std::string& start) {
-    std::vector<std::string> found;
-    for (const std::string& line : lines)
-        if (line.starts_with(start))
-            found.push_back(line);
-    return found;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
