@@ -8,9 +8,10 @@
 #include <cstdint>
 
 // A turn under fire or a change of formation costs a tenth of the force's cohesion.
+inline constexpr CKepFloat kFormationChangeKept = CKepFloat::FromRaw(3686);
+
 inline void PayFormationChangeCost(ScenBaseForce& force) {
-    constexpr CKepFloat kFormationChangeCost = CKepFloat::FromRaw(3686);
-    force.SetCohesion(std::clamp(force.ReadCohesion() * kFormationChangeCost, CKepFloat(), CKepFloat(1)));
+    force.SetCohesion(std::clamp(force.ReadCohesion() * kFormationChangeKept, CKepFloat(), CKepFloat(1)));
 }
 
 // A change of formation for a task costs as any other; a reorganisation costs nothing, since

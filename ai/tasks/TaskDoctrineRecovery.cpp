@@ -1,5 +1,6 @@
 #include "ai/planning/DeploymentState.h"
 #include "ai/planning/ForceRating.h"
+#include "ai/planning/FormationChangeCost.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
@@ -12,6 +13,7 @@
 #include "foundation/KSRandom.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenScenario.h"
+#include "scenario/events/ScenDefendEvent.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceSituation.h"
@@ -90,6 +92,13 @@ CKepFloat SupplyFactor(CKepFloat supply) {
     if (supply == CKepFloat())
         return FixedRaw(1024);
     return supply <= FixedRaw(1024) ? FixedRaw(2048) : kFixedOne;
+}
+
+// The force sets off from its reorganisation in a new formation, which costs a tenth of its
+// cohesion. Reorganised only to the target, it fell short of it again at once, and the next plan
+// of its advance halted it again: a pause every ten minutes, each with a round of orders.
+CKepFloat ReorganisedCohesion() {
+    return kCohesionTarget / kFormationChangeKept;
 }
 
 // A recovery lasts ten minutes at least: one that ended in the minute it began would hand the
@@ -236,8 +245,10 @@ int32_t TaskDoctrine::StartReorg(ScenTask& task) {
         FixedInterpolate(force->GetEffectiveness(), FixedRaw(3277), FixedRaw(4915));
     const CKepFloat training =
         FixedInterpolate(values->ratings[ForceGroupValues::kTraining], FixedRaw(2048), FixedRaw(6144));
-    const CKepFloat rate = kCohesionRecoveryRate * leadership * effectiveness * training;
-    const KSDuration reorg(ToInt((kCohesionTarget - cohesion) / rate));
+    // At the pace the minutes of standing give cohesion back, which is half in clear daylight.
+    const CKepFloat rate = kCohesionRecoveryRate * leadership * effectiveness * training *
+                           ScenDefendEvent::GetDaylightFactor(*force);
+    const KSDuration reorg(ToInt((ReorganisedCohesion() - cohesion) / rate));
     return StartRecovery(*plan, CreateReorgTask(*plan, RecoveryEnd(*objective, reorg)), kReactionReorging);
 }
 

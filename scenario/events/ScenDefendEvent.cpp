@@ -124,11 +124,15 @@ void ScenDefendEvent::ImprovePosture(ScenRealForce& force) {
             scenario->RaiseCellDigInLevel(GridLoc(force.GetLocation()), raised);
 }
 
+CKepFloat ScenDefendEvent::GetDaylightFactor(const ScenRealForce& force) {
+    const ScenWeatherRegion* region = force.GetWeatherRegion();
+    return region && region->IsClearDaylightNow() ? FixedRaw(2048) : CKepFloat(1);
+}
+
 void ScenDefendEvent::RecoverCohesion(ScenRealForce& force) const {
     const ScenTask* task = GetTask();
     const KSDateTime now = ScenScenario::Now();
-    const ScenWeatherRegion* region = force.GetWeatherRegion();
-    const CKepFloat weather = region && region->IsClearDaylightNow() ? FixedRaw(2048) : CKepFloat(1);
+    const CKepFloat weather = GetDaylightFactor(force);
     const CKepFloat air = IsRecent(force.GetLastStrikeTime(), now) ? FixedRaw(1024) : CKepFloat(1);
     const CKepFloat bombardment = IsRecent(force.GetLastBombardTime(), now) ? FixedRaw(1352) : CKepFloat(1);
     const CKepFloat commander = FixedInterpolate(CommanderRating(force), FixedRaw(3277), FixedRaw(4915));

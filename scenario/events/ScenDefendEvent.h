@@ -30,6 +30,8 @@ public:
     // The cohesion a minute of standing gives back, by task, weather, recent attack, commander,
     // effectiveness and training.
     void RecoverCohesion(ScenRealForce& force) const;
+    // Cohesion comes back at half pace in clear daylight.
+    static CKepFloat GetDaylightFactor(const ScenRealForce& force);
 
 protected:
     void Perform() override;

@@ -7,6 +7,7 @@
 #include "foundation/GridLoc.h"
 #include "scenario/core/ScenCommander.h"
 #include "scenario/core/ScenOpPlan.h"
+#include "scenario/core/ScenWeatherRegion.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceSituation.h"
@@ -46,6 +47,12 @@ protected:
         values.ratings[ForceGroupValues::kFitness] = FixedRaw(2048);
         values.supplyRatio = CKepFloat(1);
         return values;
+    }
+
+    void UseClearWeather() {
+        auto* region = fixture.Add<ScenWeatherRegion>();
+        fixture.GetRoot().AddWeatherRegion(region);
+        fixture.GetRoot().SetWeatherRegion(region);
     }
 
     // The recovery task started becomes the plan's mission task.
@@ -94,17 +101,26 @@ TEST_F(RecoveryTest, ARestNeverOutlastsTheObjective) {
     EXPECT_EQ(RecoveryTask()->GetEndTime(), StaffFixture::AtMinute(100));
 }
 
-// Cohesion 0.5 short of 0.8 by 0.3 (1229), recovered at 0.0149 a minute by an average leader,
-// force and training: 20 minutes.
+// Cohesion 0.5 is brought back to 0.8 / 0.9 (3641), where the tenth that re-forming to set off
+// costs leaves it at 0.8: short by 1593, recovered at 0.0149 (61) a minute by an average leader,
+// force and training, 26 minutes; in clear daylight, at half that pace (30), 53 minutes.
 TEST_F(RecoveryTest, AReorganisationLastsUntilTheGroupsCohesionIsBack) {
     company->SetBaseEffectiveness(FixedRaw(2048));
-    ForceGroupValues& values = *task->GetForceGroupValues(false);
-    values.ratings[ForceGroupValues::kCohesion] = FixedRaw(2048);
-    values.ratings[ForceGroupValues::kTraining] = FixedRaw(2048);
-    ASSERT_EQ(TaskDoctrine::StartReorg(*task), kReassessReplan);
-    ASSERT_EQ(RecoveryTask()->GetTaskType(), kTaskReorg);
-    EXPECT_EQ(RecoveryMinutes(), 20);
-    EXPECT_EQ(company->GetReactionStatus(), kReactionReorging);
+    for (const auto& [clearDay, minutes] : {std::pair{false, 26}, std::pair{true, 53}}) {
+        SCOPED_TRACE(clearDay ? "clear day" : "night");
+        if (clearDay)
+            UseClearWeather();
+        MakePlan();
+        company->SetCurrentTask(task);
+        company->SetReactionStatus(kReactionNone);
+        ForceGroupValues& values = *task->GetForceGroupValues(false);
+        values.ratings[ForceGroupValues::kCohesion] = FixedRaw(2048);
+        values.ratings[ForceGroupValues::kTraining] = FixedRaw(2048);
+        ASSERT_EQ(TaskDoctrine::StartReorg(*task), kReassessReplan);
+        ASSERT_EQ(RecoveryTask()->GetTaskType(), kTaskReorg);
+        EXPECT_EQ(RecoveryMinutes(), minutes);
+        EXPECT_EQ(company->GetReactionStatus(), kReactionReorging);
+    }
     MakePlan();
     task->GetForceGroupValues(false)->ratings[ForceGroupValues::kCohesion] = FixedRaw(3277);
     EXPECT_EQ(TaskDoctrine::StartReorg(*task), kReassessContinue);
@@ -122,7 +138,7 @@ TEST_F(RecoveryTest, AReorganisationHoweverSlightLastsTenMinutes) {
 }
 
 // The reorganisation's plan gives the company a task of its own, which replaces its Defend task
-// there; the other company's task stays in the plan, within the twenty minutes of the
+// there; the other company's task stays in the plan, within the 26 minutes of the
 // reorganisation, so that the plan's task times agree.
 TEST_F(RecoveryTest, AReorganisationReplacesTheForcesTaskAndKeepsTheOthersWithinIt) {
     company->SetBaseEffectiveness(FixedRaw(2048));
@@ -136,7 +152,7 @@ TEST_F(RecoveryTest, AReorganisationReplacesTheForcesTaskAndKeepsTheOthersWithin
     EXPECT_EQ(replaced->GetDatabase(), nullptr);
     EXPECT_TRUE(plan->ContainsTask(kept));
     EXPECT_EQ(kept->GetStartTime(), StaffFixture::AtMinute(2));
-    EXPECT_EQ(kept->GetEndTime(), StaffFixture::AtMinute(22));
+    EXPECT_EQ(kept->GetEndTime(), StaffFixture::AtMinute(28));
     EXPECT_TRUE(plan->CheckTaskTimes());
 }
 
