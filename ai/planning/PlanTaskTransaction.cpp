@@ -1,5 +1,6 @@
 #include "ai/planning/PlanTaskTransaction.h"
 
+#include "scenario/core/ScenOpPlan.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
@@ -31,6 +32,22 @@ void PlanTaskTransaction::DropReplacedMission() {
         oldMission->Delete();
 }
 
+// The force's share of its headquarters now goes to another of its missions. Its old order kept,
+// the force held two of them and kept to this one, in a division's attack on a taken objective for
+// the rest of the battle, while the next objective went to others.
+bool PlanTaskTransaction::IsGivenUp(const ScenRealForce* force) const {
+    const ScenForceGroup* forces = m_plan.GetTotalForceGroup();
+    const ScenOpPlan* plans = m_plan.GetOpPlan();
+    if (!force || !forces || !plans || force == m_plan.GetForce() || forces->Contains(force))
+        return false;
+    return std::ranges::any_of(plans->GetMissionPlans(), [&](const CKepIDPtr<ScenMissionPlan>& entry) {
+        const ScenMissionPlan* other = entry.Get();
+        const ScenForceGroup* share = other ? other->GetTotalForceGroup() : nullptr;
+        return other != &m_plan && other->GetStatus() == ScenMissionPlan::kCurrent && share &&
+               share->GetSubject() && share->Contains(force);
+    });
+}
+
 void PlanTaskTransaction::DropReplacedTasks(ScenMissionPlan::TaskHandles& old,
                                             const ScenMissionPlan::TaskHandles& planned) const {
     const ScenTask* mission = m_plan.GetMissionTask();
@@ -40,7 +57,8 @@ void PlanTaskTransaction::DropReplacedTasks(ScenMissionPlan::TaskHandles& old,
             return false;
         // An abandoned task is not carried on, and kept it would keep the times of a mission gone.
         const bool abandoned = task->GetStatus() == kTaskAbandoned;
-        if (!abandoned && (!task->GetSubjectForce() || !HasTaskFor(planned, task->GetSubjectForce())))
+        const ScenRealForce* subject = task->GetSubjectForce();
+        if (!abandoned && !IsGivenUp(subject) && (!subject || !HasTaskFor(planned, subject)))
             return false;
         if (task->GetDatabase())
             task->Delete();

@@ -16,7 +16,8 @@ public:
 
     // The new planning stands. The old mission task, when replaced, is deleted unless it is the
     // objective. An old task for a force that the new planning has given a task is replaced by it
-    // and deleted, so that no force holds two orders of the plan; so is an abandoned one. The other
+    // and deleted, so that no force holds two orders of the plan; so is an abandoned one, and one
+    // for a force now given to another of the headquarters' missions. The other
     // old tasks come back ahead of the new ones: those not yet over fitted into the new mission
     // task's times, the secondary ones timed as it is.
     void Commit();
@@ -26,8 +27,11 @@ public:
 
 private:
     void DropReplacedMission();
-    // Deletes the old tasks that are abandoned or whose force has a task in the new planning and keeps
-    // the others.
+    // Whether the force, no longer among the plan's forces, is among those of another current mission
+    // of the headquarters.
+    bool IsGivenUp(const ScenRealForce* force) const;
+    // Deletes the old tasks that are abandoned, whose force has a task in the new planning or has
+    // gone to another mission, and keeps the others.
     void DropReplacedTasks(ScenMissionPlan::TaskHandles& old,
                            const ScenMissionPlan::TaskHandles& planned) const;
 

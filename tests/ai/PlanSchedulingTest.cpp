@@ -495,6 +495,34 @@ TEST_F(PlanSchedulingTest, AForceInsideANewTaskOfAReplanLosesItsOldTask) {
     EXPECT_TRUE(plan->ContainsTask(march));
 }
 
+// The headquarters' shares are drawn again before its attack is planned again: the battery goes to
+// its other mission, the defence of the bridge. Its old attack goes with the re-plan rather than
+// hold it to both missions; the company's, whose share is still the attack's, stays.
+TEST_F(PlanSchedulingTest, AForceGivenToAnotherMissionLosesItsOldTask) {
+    ScenMissionPlan* plan =
+        fixture.AddOwnPlan(axis.hq, kTaskAttack, {1000, 1000}, 0, 600, ScenMissionPlan::kCurrent);
+    ScenMissionPlan* bridge =
+        fixture.AddOwnPlan(axis.hq, kTaskDefend, {1500, 1000}, 0, 600, ScenMissionPlan::kCurrent);
+    const CPtr<ScenTask> battery =
+        StaffFixture::AddPlanTask(plan, axis.battery, kTaskAttack, {1000, 1000}, 10, 600);
+    const CPtr<ScenTask> company =
+        StaffFixture::AddPlanTask(plan, axis.companies[1], kTaskAttack, {1000, 1000}, 10, 600);
+    fixture.AddWholeGroup(axis.hq)->CopyTo(*plan->GetTotalForceGroup());
+    ASSERT_TRUE(plan->GetTotalForceGroup()->Contains(axis.battery));
+
+    plan->GetTotalForceGroup()->AddDetachment(axis.battery);
+    bridge->GetTotalForceGroup()->RemoveDetachment(axis.battery);
+    ASSERT_TRUE(bridge->GetTotalForceGroup()->Contains(axis.battery));
+    PlanTaskTransaction replan(*plan);
+    StaffFixture::AddPlanTask(plan, axis.companies[0], kTaskAttack, {1000, 1000}, 20, 600);
+    replan.Commit();
+
+    EXPECT_EQ(battery->GetDatabase(), nullptr);
+    EXPECT_FALSE(plan->ContainsTask(battery.Get()));
+    EXPECT_TRUE(plan->ContainsTask(company.Get()));
+    EXPECT_TRUE(plan->CheckTaskTimes());
+}
+
 // The battery's attack was abandoned before the re-plan shortened the mission: it goes with the
 // re-plan rather than stand in the plan with the old mission's end.
 TEST_F(PlanSchedulingTest, AnAbandonedTaskDoesNotOutliveAReplan) {
