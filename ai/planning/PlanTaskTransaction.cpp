@@ -43,7 +43,7 @@ bool PlanTaskTransaction::IsGivenUp(const ScenRealForce* force) const {
     return std::ranges::any_of(plans->GetMissionPlans(), [&](const CKepIDPtr<ScenMissionPlan>& entry) {
         const ScenMissionPlan* other = entry.Get();
         const ScenForceGroup* share = other ? other->GetTotalForceGroup() : nullptr;
-        return other != &m_plan && other->GetStatus() == ScenMissionPlan::kCurrent && share &&
+        return other && other != &m_plan && other->GetStatus() == ScenMissionPlan::kCurrent && share &&
                share->GetSubject() && share->Contains(force);
     });
 }

@@ -96,10 +96,14 @@ CKepFloat SupplyFactor(CKepFloat supply) {
 
 // The force sets off from its reorganisation in a new formation, which costs a tenth of its
 // cohesion. Reorganised only to the target, it fell short of it again at once, and the next plan
-// of its advance halted it again: a pause every ten minutes, each with a round of orders.
-CKepFloat ReorganisedCohesion() {
-    return kCohesionTarget / kFormationChangeKept;
+// of its advance halted it again: a pause every ten minutes, each with a round of orders. The
+// quotient is rounded up, so that the change leaves the force at the target, not a step below.
+constexpr CKepFloat ReorganisedCohesion() {
+    const int64_t scaled = int64_t{kCohesionTarget.GetRaw()} * CKepFloat::kOne;
+    const int64_t kept = kFormationChangeKept.GetRaw();
+    return CKepFloat::FromRaw(static_cast<int32_t>((scaled + kept - 1) / kept));
 }
+static_assert((ReorganisedCohesion() * kFormationChangeKept).GetRaw() == kCohesionTarget.GetRaw());
 
 // A recovery lasts ten minutes at least: one that ended in the minute it began would hand the
 // force back to its standing orders, still worn, and the next look would start another, over and
@@ -245,7 +249,7 @@ int32_t TaskDoctrine::StartReorg(ScenTask& task) {
         FixedInterpolate(force->GetEffectiveness(), FixedRaw(3277), FixedRaw(4915));
     const CKepFloat training =
         FixedInterpolate(values->ratings[ForceGroupValues::kTraining], FixedRaw(2048), FixedRaw(6144));
-    // At the pace the minutes of standing give cohesion back, which is half in clear daylight.
+    // Cohesion comes back at half pace in clear daylight, as the minutes of standing give it.
     const CKepFloat rate = kCohesionRecoveryRate * leadership * effectiveness * training *
                            ScenDefendEvent::GetDaylightFactor(*force);
     const KSDuration reorg(ToInt((ReorganisedCohesion() - cohesion) / rate));

@@ -497,30 +497,44 @@ TEST_F(PlanSchedulingTest, AForceInsideANewTaskOfAReplanLosesItsOldTask) {
 
 // The headquarters' shares are drawn again before its attack is planned again: the battery goes to
 // its other mission, the defence of the bridge. Its old attack goes with the re-plan rather than
-// hold it to both missions; the company's, whose share is still the attack's, stays.
+// hold it to both missions; the company's, whose share is still the attack's, stays. A defence yet
+// to come, or one no longer to be had, does not yet hold the battery, which keeps its attack.
 TEST_F(PlanSchedulingTest, AForceGivenToAnotherMissionLosesItsOldTask) {
-    ScenMissionPlan* plan =
-        fixture.AddOwnPlan(axis.hq, kTaskAttack, {1000, 1000}, 0, 600, ScenMissionPlan::kCurrent);
-    ScenMissionPlan* bridge =
-        fixture.AddOwnPlan(axis.hq, kTaskDefend, {1500, 1000}, 0, 600, ScenMissionPlan::kCurrent);
-    const CPtr<ScenTask> battery =
-        StaffFixture::AddPlanTask(plan, axis.battery, kTaskAttack, {1000, 1000}, 10, 600);
-    const CPtr<ScenTask> company =
-        StaffFixture::AddPlanTask(plan, axis.companies[1], kTaskAttack, {1000, 1000}, 10, 600);
-    fixture.AddWholeGroup(axis.hq)->CopyTo(*plan->GetTotalForceGroup());
-    ASSERT_TRUE(plan->GetTotalForceGroup()->Contains(axis.battery));
+    enum class Bridge { kCurrent, kFuture, kGone };
+    for (const auto& [bridgeState, dropped] :
+         {std::pair{Bridge::kCurrent, true}, std::pair{Bridge::kFuture, false},
+          std::pair{Bridge::kGone, false}}) {
+        SCOPED_TRACE(static_cast<int>(bridgeState));
+        ScenMissionPlan* plan =
+            fixture.AddOwnPlan(axis.hq, kTaskAttack, {1000, 1000}, 0, 600, ScenMissionPlan::kCurrent);
+        ScenMissionPlan* bridge = fixture.AddOwnPlan(
+            axis.hq, kTaskDefend, {1500, 1000}, 0, 600,
+            bridgeState == Bridge::kFuture ? ScenMissionPlan::kFuture : ScenMissionPlan::kCurrent);
+        const CPtr<ScenTask> battery =
+            StaffFixture::AddPlanTask(plan, axis.battery, kTaskAttack, {1000, 1000}, 10, 600);
+        const CPtr<ScenTask> company =
+            StaffFixture::AddPlanTask(plan, axis.companies[1], kTaskAttack, {1000, 1000}, 10, 600);
+        fixture.AddWholeGroup(axis.hq)->CopyTo(*plan->GetTotalForceGroup());
+        ASSERT_TRUE(plan->GetTotalForceGroup()->Contains(axis.battery));
 
-    plan->GetTotalForceGroup()->AddDetachment(axis.battery);
-    bridge->GetTotalForceGroup()->RemoveDetachment(axis.battery);
-    ASSERT_TRUE(bridge->GetTotalForceGroup()->Contains(axis.battery));
-    PlanTaskTransaction replan(*plan);
-    StaffFixture::AddPlanTask(plan, axis.companies[0], kTaskAttack, {1000, 1000}, 20, 600);
-    replan.Commit();
+        plan->GetTotalForceGroup()->AddDetachment(axis.battery);
+        bridge->GetTotalForceGroup()->RemoveDetachment(axis.battery);
+        ASSERT_TRUE(bridge->GetTotalForceGroup()->Contains(axis.battery));
+        if (bridgeState == Bridge::kGone)
+            bridge->DeleteFromDatabase();
+        PlanTaskTransaction replan(*plan);
+        StaffFixture::AddPlanTask(plan, axis.companies[0], kTaskAttack, {1000, 1000}, 20, 600);
+        replan.Commit();
 
-    EXPECT_EQ(battery->GetDatabase(), nullptr);
-    EXPECT_FALSE(plan->ContainsTask(battery.Get()));
-    EXPECT_TRUE(plan->ContainsTask(company.Get()));
-    EXPECT_TRUE(plan->CheckTaskTimes());
+        EXPECT_EQ(battery->GetDatabase() == nullptr, dropped);
+        EXPECT_EQ(plan->ContainsTask(battery.Get()), !dropped);
+        EXPECT_TRUE(plan->ContainsTask(company.Get()));
+        EXPECT_TRUE(plan->CheckTaskTimes());
+        // The next case's headquarters holds its plans afresh.
+        plan->SetStatus(ScenMissionPlan::kCompleted);
+        if (bridgeState != Bridge::kGone)
+            bridge->SetStatus(ScenMissionPlan::kCompleted);
+    }
 }
 
 // The battery's attack was abandoned before the re-plan shortened the mission: it goes with the

@@ -101,9 +101,9 @@ TEST_F(RecoveryTest, ARestNeverOutlastsTheObjective) {
     EXPECT_EQ(RecoveryTask()->GetEndTime(), StaffFixture::AtMinute(100));
 }
 
-// Cohesion 0.5 is brought back to 0.8 / 0.9 (3641), where the tenth that re-forming to set off
-// costs leaves it at 0.8: short by 1593, recovered at 0.0149 (61) a minute by an average leader,
-// force and training, 26 minutes; in clear daylight, at half that pace (30), 53 minutes.
+// Cohesion 0.5 is brought back to 0.8 / 0.9 rounded up (3642), where the tenth that re-forming to
+// set off costs leaves it at 0.8: short by 1594, recovered at 0.0149 (61) a minute by an average
+// leader, force and training, 26 minutes; in clear daylight, at half that pace (30), 53 minutes.
 TEST_F(RecoveryTest, AReorganisationLastsUntilTheGroupsCohesionIsBack) {
     company->SetBaseEffectiveness(FixedRaw(2048));
     for (const auto& [clearDay, minutes] : {std::pair{false, 26}, std::pair{true, 53}}) {
@@ -126,8 +126,9 @@ TEST_F(RecoveryTest, AReorganisationLastsUntilTheGroupsCohesionIsBack) {
     EXPECT_EQ(TaskDoctrine::StartReorg(*task), kReassessContinue);
 }
 
-// Cohesion a hair short of 0.8 would be back within the minute; the reorganisation lasts ten
-// minutes all the same, so that it does not end as it begins and start again at the next look.
+// Cohesion a hair short of 0.8 is back at the reorganised level within six minutes; the
+// reorganisation lasts ten minutes all the same, so that it does not end as it begins and start
+// again at the next look.
 TEST_F(RecoveryTest, AReorganisationHoweverSlightLastsTenMinutes) {
     company->SetBaseEffectiveness(FixedRaw(2048));
     ForceGroupValues& values = *task->GetForceGroupValues(false);
