@@ -156,10 +156,13 @@ bool IsDefendingUnderEnemy(const ScenTask& task, const ScenRealForce& force, con
     return intel && intel->GetLayer12At(cell) != 0 && intel->GetLayer4At(cell) == 0;
 }
 
+// A force resting on its way to a Delay is not giving ground: a fall-back along the objective's
+// route would end the rest and march it off alone, ahead of the forces it screens, to its delay
+// position or back to where that route began.
 bool IsDelayingElsewhere(const ScenTask* objective, const ScenTask* mission) {
     return objective && mission && objective->GetTaskType() == kTaskDelay &&
            mission->GetLocation() != objective->GetLocation() && mission->GetTaskType() != kTaskAttack &&
-           mission->GetTaskType() != kTaskProbe;
+           mission->GetTaskType() != kTaskProbe && mission->GetTaskType() != kTaskRest;
 }
 } // namespace
 

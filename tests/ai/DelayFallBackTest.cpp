@@ -1,6 +1,12 @@
 #include "ai/planning/FormationType.h"
+#include "ai/planning/RouteRequests.h"
 #include "ai/tasks/ReassessVerdict.h"
 #include "ai/tasks/TaskDoctrine.h"
+#include "data/route/KSRouteInput.h"
+#include "data/route/KSRouteOutput.h"
+#include "foundation/GridLoc.h"
+#include "scenario/forces/ScenRoute.h"
+#include "scenario/forces/ScenSideIntel.h"
 #include "tests/ai/StaffTest.h"
 #include "tests/fixtures/RandomDraws.h"
 
@@ -12,7 +18,7 @@ namespace {
 // An Axis company on a Delay objective of its own, defending 500 m short of the objective's place.
 class DelayFallBackTest : public StaffTest {
 protected:
-    DelayFallBackTest() {
+    DelayFallBackTest() : StaffTest(StaffFixture::Ground::Open) {
         plan = fixture.AddOwnPlan(company, kTaskDelay, company->GetLocation(), 0, 1000,
                                   ScenMissionPlan::kCurrent);
         objective = plan->GetObjectiveTask();
@@ -56,5 +62,31 @@ TEST_F(DelayFallBackTest, AFallBackOntoTheForcesGroundDefendsUntilTheObjectiveEn
     EXPECT_EQ(fallBack->Get()->GetTaskType(), kTaskDefend);
     EXPECT_EQ(fallBack->Get()->GetLocation(), company->GetLocation());
     EXPECT_EQ(fallBack->Get()->GetEndTime(), objective->GetEndTime());
+}
+
+// With enemy known beyond its Delay and none of its own forces along the route there, a delaying
+// force falls back along the route; one resting on its way stays at rest.
+TEST_F(DelayFallBackTest, ARestingForceIsNotMarchedOffAlongItsDelaysRoute) {
+    ScenSideIntel& intel = *company->GetSideIntel();
+    intel.SetSize(20, 20);
+    intel.AddAt(ScenSideIntel::kEnemyTotal, GridLoc(KSPoint<int32_t>(400, 1300)), 50);
+    KSRouteInput request;
+    PrepareRouteSearch(request, *company, company->GetLocation(), objective->GetLocation(),
+                       task->GetForceGroupValues(false), CKepFloat(1), CKepFloat(1), 0, 0, nullptr);
+    KSRouteOutput route;
+    for (KSPoint<int32_t> point = company->GetLocation(); point.GetY() <= objective->GetLocation().GetY();
+         point = {point.GetX(), point.GetY() + request.GetStepLength()})
+        route.GetWayPoints().push_back(point);
+    ASSERT_TRUE(route.Evaluate(request));
+    objective->GetRoute().SetPath(route);
+    for (const int32_t mission : {kTaskRest, kTaskDefend}) {
+        SCOPED_TRACE(mission);
+        plan->GetMissionTask()->SetTaskType(mission);
+        task->SetTaskType(mission);
+        const bool fellBack = TaskDoctrine::CheckCurrentTask(*task) == kReassessReplan;
+        EXPECT_EQ(fellBack, mission == kTaskDefend);
+        EXPECT_EQ(objective->GetFormationType() == kFormationInSitu, !fellBack);
+        EXPECT_EQ(company->GetCurrentTask() == task, !fellBack);
+    }
 }
 } // namespace
