@@ -55,12 +55,14 @@ void GameAnimExplosion::Step() {
         KSAnimation::Instance().PlaySound(m_kind, m_size);
     GameAnimSequence* sequence = ExplosionSequence(m_sequenceKind, 0);
     const int32_t frames = sequence ? sequence->GetFrameCount() : 0;
-    if (m_frame >= 0 && m_frame >= frames / 2 && !HasHadItsChance())
+    if (WaitsToBeSeen())
         return;
-    if (m_frame >= frames - 1)
+    if (m_frame >= frames - 1) {
         SetDead();
-    else
-        ++m_frame;
+        return;
+    }
+    if (++m_frame == frames / 2)
+        StopToBeSeen();
 }
 
 void GameAnimExplosion::Refresh(GameAnimRefreshContext& context) {

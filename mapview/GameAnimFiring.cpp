@@ -42,11 +42,14 @@ GameAnimFiring::GameAnimFiring(GameAnimForce* source, const KSPoint<int32_t>& ta
 }
 
 void GameAnimFiring::Step() {
-    if (m_t.GetRaw() >= kMiddleRaw && !HasHadItsChance())
+    if (WaitsToBeSeen())
         return;
+    const bool beforeMiddle = m_t.GetRaw() < kMiddleRaw;
     m_t += CKepFloat::FromRaw(kStepRaw);
     if (m_t.GetRaw() > kEndRaw)
         SetDead();
+    else if (beforeMiddle && m_t.GetRaw() >= kMiddleRaw)
+        StopToBeSeen();
 }
 
 void GameAnimFiring::GetEnds(KSPoint<int32_t>& from, KSPoint<int32_t>& to) {

@@ -68,8 +68,6 @@ void GameAnimManager::Register(GameAnimObject& object) {
     ThreadResourceLock lock(m_lock);
     object.m_manager = this;
     object.m_serial = ++m_nextSerial;
-    object.m_addedAtDrawing = m_drawings;
-    object.m_addedAtMilliseconds = GetTickCount64();
 }
 
 void GameAnimManager::Add(std::unique_ptr<GameAnimObject> object, int32_t layer) {

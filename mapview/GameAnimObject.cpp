@@ -6,11 +6,18 @@ void GameAnimObject::Accept(GameAnimObjectVisitor& visitor, bool) {
     visitor.Visit(*this);
 }
 
-bool GameAnimObject::HasHadItsChance() const {
-    if (m_manager == nullptr)
-        return true;
+void GameAnimObject::StopToBeSeen() {
+    if (m_manager != nullptr)
+        m_stop = Stop{m_manager->GetDrawingCount(), m_manager->GetStepMilliseconds()};
+}
+
+bool GameAnimObject::WaitsToBeSeen() {
+    if (!m_stop)
+        return false;
     const uint64_t steppedAt = m_manager->GetStepMilliseconds();
-    return m_manager->GetDrawingCount() != m_addedAtDrawing ||
-           (steppedAt > m_addedAtMilliseconds &&
-            steppedAt - m_addedAtMilliseconds >= GameAnimManager::kLongestUnseenWait);
+    if (m_manager->GetDrawingCount() != m_stop->drawing ||
+        (steppedAt > m_stop->milliseconds &&
+         steppedAt - m_stop->milliseconds >= GameAnimManager::kLongestUnseenWait))
+        m_stop.reset();
+    return m_stop.has_value();
 }

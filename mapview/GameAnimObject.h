@@ -3,6 +3,7 @@
 #include "foundation/ToolSelectable.h"
 
 #include <cstdint>
+#include <optional>
 
 class GameAnimManager;
 class GameAnimObject;
@@ -47,10 +48,13 @@ public:
     int32_t GetSerial() const { return m_serial; }
     // Null before the object was added.
     GameAnimManager* GetManager() const { return m_manager; }
-    // Whether the views have drawn the scene since the object was added, or it has waited for that
-    // longer than a view ever waits between two drawings. A short-lived effect holds at the middle of
-    // its course until then, so that the steps of a fast game do not carry it through unseen.
-    bool HasHadItsChance() const;
+    // A short-lived effect stops at the middle of its course until the views have drawn the scene
+    // with it there, or it has waited for that longer than a view ever waits between two drawings,
+    // so that the sub-steps of a fast game do not carry it through unseen. A drawing made before it
+    // got there does not count: that is how a fast game skipped the middle. The effect stops as it
+    // steps into its middle, and asks before each later step whether it still waits.
+    void StopToBeSeen();
+    bool WaitsToBeSeen();
 
 private:
     friend class GameAnimManager;
@@ -59,7 +63,10 @@ private:
     bool m_shown = true;
     int32_t m_serial = 0;
     GameAnimManager* m_manager = nullptr;
-    // The manager's drawing count and step clock when the object was added.
-    uint64_t m_addedAtDrawing = 0;
-    uint64_t m_addedAtMilliseconds = 0;
+    // The manager's drawing count and step clock when the effect stopped to be seen.
+    struct Stop {
+        uint64_t drawing = 0;
+        uint64_t milliseconds = 0;
+    };
+    std::optional<Stop> m_stop;
 };

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -303,21 +304,35 @@ TEST_F(FiringLineTest, ATracerOutlivesTheIconItFiredFrom) {
     EXPECT_EQ(context.lines[1].first.GetY(), 400);
 }
 
+// A tracer and an explosion, added to the manager, stepped by the sub-steps of a fast game.
+class HeldEffectsTest : public FiringLineTest {
+protected:
+    void SetUp() override {
+        m_force->SetLocation({0, 0});
+        m_icon = std::make_unique<PlainForceIcon>(*m_force);
+        m_firing = new GameAnimFiring(m_icon.get(), {1000, 2000}, 1, 2);
+        m_explosion = new GameAnimExplosion(0, 0, {500, 500});
+        GameAnimManager::AddObject(m_firing, 500);
+        GameAnimManager::AddObject(m_explosion, 0);
+    }
+    static void SubSteps(int count) {
+        for (int step = 0; step < count; ++step)
+            GameAnimManager::Instance().OnSubStep();
+    }
+
+    std::unique_ptr<PlainForceIcon> m_icon;
+    GameAnimFiring* m_firing = nullptr;
+    GameAnimExplosion* m_explosion = nullptr;
+};
+
 // In a fast game many sub-steps pass between two drawings of the map: a tracer and an explosion
 // then wait at the middle of their course until the scene has been drawn once, and go on after.
-TEST_F(FiringLineTest, EffectsWaitAtTheirMiddleUntilTheSceneIsDrawn) {
-    m_force->SetLocation({0, 0});
-    auto* icon = new PlainForceIcon(*m_force);
-    auto* firing = new GameAnimFiring(icon, {1000, 2000}, 1, 2);
-    auto* explosion = new GameAnimExplosion(0, 0, {500, 500});
-    GameAnimManager::AddObject(firing, 500);
-    GameAnimManager::AddObject(explosion, 0);
-    for (int step = 0; step < 40; ++step)
-        GameAnimManager::Instance().OnSubStep();
-    EXPECT_FALSE(firing->IsDead());
-    EXPECT_EQ(firing->GetT().GetRaw(), GameAnimFiring::kStartRaw + 3 * GameAnimFiring::kStepRaw);
-    EXPECT_FALSE(explosion->IsDead());
-    EXPECT_EQ(explosion->GetFrame(), 5);
+TEST_F(HeldEffectsTest, EffectsWaitAtTheirMiddleUntilTheSceneIsDrawn) {
+    SubSteps(40);
+    EXPECT_FALSE(m_firing->IsDead());
+    EXPECT_EQ(m_firing->GetT().GetRaw(), GameAnimFiring::kStartRaw + 3 * GameAnimFiring::kStepRaw);
+    EXPECT_FALSE(m_explosion->IsDead());
+    EXPECT_EQ(m_explosion->GetFrame(), 5);
 
     m_options.SetZoomShift(3);
     LineContext context(&m_options);
@@ -326,11 +341,25 @@ TEST_F(FiringLineTest, EffectsWaitAtTheirMiddleUntilTheSceneIsDrawn) {
     EXPECT_NEAR(context.lines[0].first.GetX(), 200, 1);
     EXPECT_NEAR(context.lines[0].second.GetX(), 600, 1);
     EXPECT_EQ(g_drawn, (std::vector<DrawnFrame>{{2, 0, 5, {500, 500}}}));
-    for (int step = 0; step < 5; ++step)
-        GameAnimManager::Instance().OnSubStep();
-    EXPECT_TRUE(firing->IsDead());
-    EXPECT_TRUE(explosion->IsDead());
-    delete icon;
+    SubSteps(5);
+    EXPECT_TRUE(m_firing->IsDead());
+    EXPECT_TRUE(m_explosion->IsDead());
+}
+
+// A drawing made while the effects are short of their middle does not count: a fast game would
+// then carry them through the middle before the next drawing, and the player never see them.
+TEST_F(HeldEffectsTest, ADrawingBeforeTheMiddleDoesNotLetEffectsPassItUnseen) {
+    LineContext context(&m_options);
+    SubSteps(1);
+    GameAnimManager::Instance().Refresh(context);
+    SubSteps(40);
+    EXPECT_EQ(m_firing->GetT().GetRaw(), GameAnimFiring::kStartRaw + 3 * GameAnimFiring::kStepRaw);
+    EXPECT_EQ(m_explosion->GetFrame(), 5);
+
+    GameAnimManager::Instance().Refresh(context);
+    SubSteps(1);
+    EXPECT_EQ(m_firing->GetT().GetRaw(), GameAnimFiring::kStartRaw + 4 * GameAnimFiring::kStepRaw);
+    EXPECT_EQ(m_explosion->GetFrame(), 6);
 }
 
 // The simulation's request reaches the manager with the icon, on its layer.
