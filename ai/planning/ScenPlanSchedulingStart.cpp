@@ -51,8 +51,11 @@ void WithdrawOrdersBesideThePlan(const ScenMissionPlan& plan, const ScenRealForc
 }
 
 // Tasks of these types start where the objective is, not at a position chosen near it.
+// A crossing is worked only from close by: a position chosen near it, a grid cell's diagonal away,
+// left the force that was to prepare a bridge for demolition out of reach of it all day.
 bool KeepsObjectiveLocation(int32_t type) {
-    return IsAttackOrProbe(type) || type == kTaskMove || type == kTaskAssault || type == kTaskReorg;
+    return IsAttackOrProbe(type) || type == kTaskMove || type == kTaskAssault || type == kTaskReorg ||
+           type == kTaskSecureBridge || type == kTaskDenyBridge;
 }
 
 // Way points up to the one the force stands on are behind it; the last point (the last two of an

@@ -182,6 +182,11 @@ public:
     // The mean length in metres of one route step on the map's terrain cells; 0 without a map.
     static int32_t GetRouteStep();
 
+    // Whether a force at the point is there for a task at the location: within about half a grid
+    // cell's diagonal, or within the arrival tolerance of the head count where no enemy is known.
+    static bool IsAtTaskLocation(const ScenRealForce& force, const KSPoint<int32_t>& location,
+                                 int32_t personnel);
+
 protected:
     // What a doctrine answers when it cannot plan at all.
     static constexpr int32_t kNoPlan = 4;
@@ -274,10 +279,6 @@ protected:
     int32_t StayOrMoveFirst(ScenMissionPlan& plan, StayRule rule) const;
     // The targets of the fire-support doctrines: the Vee's footprint, direction 0.75, class 1.0.
     static void SetFireSupportWeights(const ScenTask& task, CriterionValues& weights);
-    // Whether a force at the point is there for a task at the location: within about half a grid
-    // cell's diagonal, or within the arrival tolerance of the head count where no enemy is known.
-    static bool IsAtTaskLocation(const ScenRealForce& force, const KSPoint<int32_t>& location,
-                                 int32_t personnel);
     // The rule the plan's mission task is carried out by until a doctrine plans the kind's phases:
     // the task is the plan's one phase.
     static int32_t MakeSinglePhasePlan(ScenMissionPlan& plan);

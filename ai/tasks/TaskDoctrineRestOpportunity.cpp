@@ -79,6 +79,16 @@ bool IsEnemyNear(const ScenRealForce& force, const ScenTask& task, int32_t perso
     return side && side->GetNearestKnownEnemyDistance(task.GetLocation(), reach) < reach;
 }
 
+// A task without an H-hour is due at once, so a force still on its way to the task's place has no
+// time in hand to rest: resting there held a field company short of the bridge it was to prepare,
+// and a division short of the town it was to defend, from morning until nightfall. At the place
+// the force may rest as before.
+bool IsDueAndNotThere(const ScenRealForce& force, const ScenTask& task, const ScenMissionPlan& plan,
+                      int32_t personnel) {
+    return !TaskDoctrine::FindFirstTimed({&task, plan.GetMissionTask(), plan.GetObjectiveTask()}) &&
+           !PlanDoctrine::IsAtTaskLocation(force, task.GetLocation(), personnel);
+}
+
 bool HoldsOnOwnOrder(const ScenTask& mission) {
     return mission.GetTaskType() == kTaskHold && mission.GetAssigner() &&
            mission.GetAssigner() == mission.GetSubjectForce();
@@ -203,7 +213,8 @@ int32_t TaskDoctrine::CheckRestOpportunity(ScenTask& task, ScenMissionPlan* give
         return kReassessContinue;
     const KSDateTime now = StaffNow();
     if (!IsQuiet(*force, *values, now) || plan->IsBossTaskOwn() ||
-        IsEnemyNear(*force, task, values->personnel))
+        IsEnemyNear(*force, task, values->personnel) ||
+        IsDueAndNotThere(*force, task, *plan, values->personnel))
         return kReassessContinue;
     // A region without days has no light of its own to rest by.
     const bool day = !region->GetDays().empty() && region->IsClearDaylightNow();

@@ -401,6 +401,24 @@ TEST_F(PlanSchedulingTest, TheSpreadAngleTakesTheRemainderOfTheIdProduct) {
             << c.first << " " << c.second;
 }
 
+// A crossing is worked only from close by: the company's own task for a Deny Bridge or Secure Bridge
+// objective stays at the crossing, where its Defend of the same place goes to the position chosen
+// near it before (the objective's stored third point, 500 m off).
+TEST_F(PlanSchedulingTest, ACrossingTaskStaysAtItsCrossing) {
+    ScenRealForce* company = axis.companies[0];
+    const KSPoint<int32_t> crossing(600, 1000);
+    const KSPoint<int32_t> chosen(900, 1400);
+    const std::pair<int32_t, KSPoint<int32_t>> cases[] = {
+        {kTaskDefend, chosen}, {kTaskDenyBridge, crossing}, {kTaskSecureBridge, crossing}};
+    for (const auto& [type, expected] : cases) {
+        ScenMissionPlan* plan = fixture.AddOwnPlan(company, type, crossing, 0, 600, ScenMissionPlan::kFuture);
+        plan->GetObjectiveTask()->SetThirdPoint(chosen);
+        const ScenTask* mission = StaffOf(company).CreateMissionTask(*plan);
+        ASSERT_NE(mission, nullptr);
+        EXPECT_EQ(mission->GetLocation(), expected) << type;
+    }
+}
+
 // The side's order reaches the head force, whose task goes down to each company and the battery
 // after the orders delay; each then holds a plan of its own for its place in the head force's
 // formation about the defended point: the company beside its place defends it, the others, further

@@ -207,6 +207,18 @@ TEST_F(RestOpportunityTest, AnHHourBeforeTheWeatherChangesLeavesOnlyADrawOfZero)
     ExpectChance(CKepFloat(), "h = 0");
 }
 
+// A task without an H-hour is due at once: a force still 3 km short of the task's place draws no
+// rest there; with an H-hour ahead the same force has time in hand, and a draw of 0 rests it.
+TEST_F(RestOpportunityTest, AForceShortOfAnUntimedTasksPlaceDoesNotRest) {
+    task->SetLocation({company->GetLocation().GetX() + 3000, company->GetLocation().GetY()});
+    task->SetHHourMinutes(task->GetStartTime());
+    ASSERT_FALSE(task->IsHHourAfterStart());
+    EXPECT_EQ(CheckWith(0), kReassessContinue);
+    EXPECT_EQ(draws.GetCount(), 0);
+    task->SetHHourMinutes(StaffFixture::AtMinute(now + 60));
+    EXPECT_EQ(CheckWith(0), kReassessReplan);
+}
+
 // Under a day without end the rest lasts to the scenario's end, capped by the objective's end and a
 // minute; the Rest task ends a minute before that cap, and a rest shorter than half an hour is not
 // taken. The force's other plans that start before the rest would be over are given up.
