@@ -101,10 +101,12 @@ void GameAnimManager::Accept(GameAnimObjectVisitor& visitor, bool reverse) {
     }
 }
 
+// One hold over the drawing and its count: an effect that stopped in between to be seen would
+// otherwise count a drawing that never showed it.
 void GameAnimManager::Refresh(GameAnimRefreshContext& context) {
+    ThreadResourceLock lock(m_lock);
     GameAnimRefreshVisitor visitor(context);
     Accept(visitor, false);
-    ThreadResourceLock lock(m_lock);
     ++m_drawings;
 }
 

@@ -227,7 +227,7 @@ KSPoint<int32_t> ScenPlanScheduling::ChoosePointOnWayBack(ScenMissionPlan& plan,
                                                           const ForceGroupValues& values) {
     const ScenTask* objective = plan.GetObjectiveTask();
     const int32_t type = objective ? objective->GetTaskType() : kTaskBombard;
-    if (type == kTaskBombard || type == kTaskOnCallSupport || type == kTaskFire)
+    if (IsFireSupport(type))
         return kNullLocation;
     const KSPoint<int32_t> here = m_force->GetLocation();
     const bool delaying = type == kTaskDelay;

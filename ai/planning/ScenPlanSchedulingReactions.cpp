@@ -69,11 +69,6 @@ bool IsStaticTaskType(int32_t type) {
     }
 }
 
-// Fire tasks are fought where the force stands.
-bool IsFireTaskType(int32_t type) {
-    return type == kTaskBombard || type == kTaskOnCallSupport || type == kTaskFire;
-}
-
 bool IsRealFormation(int32_t type) {
     return type >= 0 && type < kFormationUnspecified;
 }
@@ -152,7 +147,7 @@ void ScenPlanScheduling::UpdateForceFormation() {
         return;
     const int32_t type = task->GetTaskType();
     const bool isStatic = IsStaticTaskType(type);
-    if (isStatic && force.GetLocation() != task->GetLocation() && !IsFireTaskType(type) &&
+    if (isStatic && force.GetLocation() != task->GetLocation() && !IsFireSupport(type) &&
         force.GetFormation() != kFormationRoadColumn)
         return;
     const std::vector<int32_t> formations = ChooseAllowedFormations(force, *task, isStatic);

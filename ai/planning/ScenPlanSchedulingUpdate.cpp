@@ -341,7 +341,7 @@ void ScenPlanScheduling::PerformTickAction(ScenTask& task) {
     const int32_t type = task.GetTaskType();
     if (force.HasCapability(type))
         TaskDoctrine::ForTask(task).PerformAction(task);
-    else if (type == kTaskBombard || type == kTaskOnCallSupport || type == kTaskFire)
+    else if (IsFireSupport(type))
         TaskDoctrine::ScheduleDefendEvent(task);
     else if (const TaskDoctrine* stand =
                  TaskDoctrine::ForTaskType(task.IsObjectiveReached() ? kTaskDefend : kTaskMove))

@@ -82,10 +82,11 @@ bool IsEnemyNear(const ScenRealForce& force, const ScenTask& task, int32_t perso
 // A task without an H-hour is due at once, so a force still on its way to the task's place has no
 // time in hand to rest: resting there held a field company short of the bridge it was to prepare,
 // and a division short of the town it was to defend, from morning until nightfall. At the place
-// the force may rest as before.
+// the force may rest as before; a fire-support task's place is its target, never reached.
 bool IsDueAndNotThere(const ScenRealForce& force, const ScenTask& task, const ScenMissionPlan& plan,
                       int32_t personnel) {
-    return !TaskDoctrine::FindFirstTimed({&task, plan.GetMissionTask(), plan.GetObjectiveTask()}) &&
+    return !IsFireSupport(task.GetTaskType()) &&
+           !TaskDoctrine::FindFirstTimed({&task, plan.GetMissionTask(), plan.GetObjectiveTask()}) &&
            !PlanDoctrine::IsAtTaskLocation(force, task.GetLocation(), personnel);
 }
 

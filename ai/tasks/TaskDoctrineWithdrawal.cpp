@@ -40,10 +40,6 @@ constexpr CKepFloat kCasualtyAllowance = FixedRaw(819);
 constexpr int32_t kAbandonNoRoute = 5;
 constexpr int32_t kEndedToFallBack = 16;
 
-bool IsFireSupportType(int32_t type) {
-    return type == kTaskFire || type == kTaskBombard || type == kTaskOnCallSupport;
-}
-
 // The whole depth of the force's present formation for the group's men.
 int32_t GetGroupDepth(const ScenRealForce& force, const ForceGroupValues& values) {
     const ScenScenario* scenario = ScenScenario::Get();
@@ -54,7 +50,7 @@ int32_t GetGroupDepth(const ScenRealForce& force, const ForceGroupValues& values
 
 // A friendly-held objective near the force and clear of the enemy; the null location otherwise.
 KSPoint<int32_t> FindHeldObjective(const ScenRealForce& force, const ScenTask& objective) {
-    if (objective.GetSubjectForce() == &force || IsFireSupportType(objective.GetTaskType()))
+    if (objective.GetSubjectForce() == &force || IsFireSupport(objective.GetTaskType()))
         return kNullLocation;
     const int32_t distance = DistanceBetween(force.GetLocation(), objective.GetLocation());
     const ScenSideIntel* intel = force.GetSideIntel();

@@ -71,3 +71,8 @@ inline constexpr int32_t kTaskTypeCount = kTaskTypeNames.GetCount();
 inline bool IsAttackOrProbe(int32_t taskType) {
     return taskType == kTaskAttack || taskType == kTaskProbe;
 }
+
+// The fire-support kinds: their location is the target, fired on from where the force stands.
+inline bool IsFireSupport(int32_t taskType) {
+    return taskType == kTaskBombard || taskType == kTaskOnCallSupport || taskType == kTaskFire;
+}

@@ -209,13 +209,25 @@ TEST_F(RestOpportunityTest, AnHHourBeforeTheWeatherChangesLeavesOnlyADrawOfZero)
 
 // A task without an H-hour is due at once: a force still 3 km short of the task's place draws no
 // rest there; with an H-hour ahead the same force has time in hand, and a draw of 0 rests it.
-TEST_F(RestOpportunityTest, AForceShortOfAnUntimedTasksPlaceDoesNotRest) {
-    task->SetLocation({company->GetLocation().GetX() + 3000, company->GetLocation().GetY()});
-    task->SetHHourMinutes(task->GetStartTime());
+class UntimedTaskRestTest : public RestOpportunityTest {
+protected:
+    UntimedTaskRestTest() {
+        task->SetLocation({company->GetLocation().GetX() + 3000, company->GetLocation().GetY()});
+        task->SetHHourMinutes(task->GetStartTime());
+    }
+};
+
+TEST_F(UntimedTaskRestTest, AForceShortOfTheTasksPlaceDoesNotRestUntilAnHHourGivesItTime) {
     ASSERT_FALSE(task->IsHHourAfterStart());
     EXPECT_EQ(CheckWith(0), kReassessContinue);
     EXPECT_EQ(draws.GetCount(), 0);
     task->SetHHourMinutes(StaffFixture::AtMinute(now + 60));
+    EXPECT_EQ(CheckWith(0), kReassessReplan);
+}
+
+// A fire-support task's place is its target, where the battery never stands.
+TEST_F(UntimedTaskRestTest, FireSupportFarFromItsTargetMayStillRest) {
+    task->SetTaskType(kTaskOnCallSupport);
     EXPECT_EQ(CheckWith(0), kReassessReplan);
 }
 

@@ -8,6 +8,7 @@
 #include "mapview/Win32AnimationObjects.h"
 #include "mapview/media/GameAnimSequenceFactory.h"
 #include "mapview/media/GameAnimSequenceRepository.h"
+#include "platform/testing/FakeClock.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "tests/fixtures/OffsetContext.h"
 #include "tests/fixtures/PlainForceIcon.h"
@@ -304,12 +305,20 @@ TEST_F(FiringLineTest, ATracerOutlivesTheIconItFiredFrom) {
     EXPECT_EQ(context.lines[1].first.GetY(), 400);
 }
 
-// A tracer and an explosion, added to the manager, stepped by the sub-steps of a fast game.
+// A tracer and an explosion, added to the manager, stepped by the sub-steps of a fast game on a
+// clock that moves only when told. The tracer reaches its middle at the third sub-step, the
+// explosion at the sixth (frame 5).
 class HeldEffectsTest : public FiringLineTest {
 protected:
     void SetUp() override {
+        platform::SetClock(m_clock);
         m_force->SetLocation({0, 0});
         m_icon = std::make_unique<PlainForceIcon>(*m_force);
+        AddEffects();
+    }
+    void TearDown() override { platform::SetClock(nullptr); }
+
+    void AddEffects() {
         m_firing = new GameAnimFiring(m_icon.get(), {1000, 2000}, 1, 2);
         m_explosion = new GameAnimExplosion(0, 0, {500, 500});
         GameAnimManager::AddObject(m_firing, 500);
@@ -319,7 +328,12 @@ protected:
         for (int step = 0; step < count; ++step)
             GameAnimManager::Instance().OnSubStep();
     }
+    bool TracerHeld() const {
+        return m_firing->GetT().GetRaw() == GameAnimFiring::kStartRaw + 3 * GameAnimFiring::kStepRaw;
+    }
 
+    static constexpr int kExplosionMiddle = 5;
+    std::shared_ptr<platform::test::FakeClock> m_clock = std::make_shared<platform::test::FakeClock>();
     std::unique_ptr<PlainForceIcon> m_icon;
     GameAnimFiring* m_firing = nullptr;
     GameAnimExplosion* m_explosion = nullptr;
@@ -330,9 +344,9 @@ protected:
 TEST_F(HeldEffectsTest, EffectsWaitAtTheirMiddleUntilTheSceneIsDrawn) {
     SubSteps(40);
     EXPECT_FALSE(m_firing->IsDead());
-    EXPECT_EQ(m_firing->GetT().GetRaw(), GameAnimFiring::kStartRaw + 3 * GameAnimFiring::kStepRaw);
+    EXPECT_TRUE(TracerHeld());
     EXPECT_FALSE(m_explosion->IsDead());
-    EXPECT_EQ(m_explosion->GetFrame(), 5);
+    EXPECT_EQ(m_explosion->GetFrame(), kExplosionMiddle);
 
     m_options.SetZoomShift(3);
     LineContext context(&m_options);
@@ -340,26 +354,45 @@ TEST_F(HeldEffectsTest, EffectsWaitAtTheirMiddleUntilTheSceneIsDrawn) {
     ASSERT_EQ(context.lines.size(), 1u);
     EXPECT_NEAR(context.lines[0].first.GetX(), 200, 1);
     EXPECT_NEAR(context.lines[0].second.GetX(), 600, 1);
-    EXPECT_EQ(g_drawn, (std::vector<DrawnFrame>{{2, 0, 5, {500, 500}}}));
+    EXPECT_EQ(g_drawn, (std::vector<DrawnFrame>{{2, 0, kExplosionMiddle, {500, 500}}}));
     SubSteps(5);
     EXPECT_TRUE(m_firing->IsDead());
     EXPECT_TRUE(m_explosion->IsDead());
 }
 
-// A drawing made while the effects are short of their middle does not count: a fast game would
-// then carry them through the middle before the next drawing, and the player never see them.
+// A drawing made while an effect is short of its middle, even by one sub-step, does not count: a
+// fast game would then carry it through the middle before the next drawing, and the player never
+// see it. A drawing after the tracer stopped lets the tracer go on.
 TEST_F(HeldEffectsTest, ADrawingBeforeTheMiddleDoesNotLetEffectsPassItUnseen) {
-    LineContext context(&m_options);
-    SubSteps(1);
-    GameAnimManager::Instance().Refresh(context);
-    SubSteps(40);
-    EXPECT_EQ(m_firing->GetT().GetRaw(), GameAnimFiring::kStartRaw + 3 * GameAnimFiring::kStepRaw);
-    EXPECT_EQ(m_explosion->GetFrame(), 5);
+    struct Case {
+        int drawnAfter;
+        bool tracerHeld;
+    };
+    for (const Case c : {Case{1, true}, Case{2, true}, Case{kExplosionMiddle, false}}) {
+        SCOPED_TRACE(c.drawnAfter);
+        GameAnimManager::DestroyInstance();
+        AddEffects();
+        LineContext context(&m_options);
+        SubSteps(c.drawnAfter);
+        GameAnimManager::Instance().Refresh(context);
+        SubSteps(40);
+        EXPECT_EQ(TracerHeld(), c.tracerHeld);
+        EXPECT_EQ(m_explosion->GetFrame(), kExplosionMiddle);
+        GameAnimManager::Instance().Refresh(context);
+        SubSteps(1);
+        EXPECT_EQ(m_explosion->GetFrame(), kExplosionMiddle + 1);
+    }
+}
 
-    GameAnimManager::Instance().Refresh(context);
+// An effect no view draws (the map hidden, say) waits a second of sub-steps at most.
+TEST_F(HeldEffectsTest, AnUnseenEffectWaitsASecondAtMost) {
+    SubSteps(kExplosionMiddle + 1);
+    m_clock->Advance(GameAnimManager::kLongestUnseenWait - 1);
+    SubSteps(2);
+    EXPECT_EQ(m_explosion->GetFrame(), kExplosionMiddle);
+    m_clock->Advance(1);
     SubSteps(1);
-    EXPECT_EQ(m_firing->GetT().GetRaw(), GameAnimFiring::kStartRaw + 4 * GameAnimFiring::kStepRaw);
-    EXPECT_EQ(m_explosion->GetFrame(), 6);
+    EXPECT_EQ(m_explosion->GetFrame(), kExplosionMiddle + 1);
 }
 
 // The simulation's request reaches the manager with the icon, on its layer.
