@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -328,8 +329,18 @@ protected:
         for (int step = 0; step < count; ++step)
             GameAnimManager::Instance().OnSubStep();
     }
+    // A finished effect is deleted by the manager at the next sub-step, so it is looked for there
+    // before it is read.
+    static bool IsHeld(const GameAnimObject* effect) {
+        ThreadResourceLock lock(GameAnimManager::Instance().GetLock());
+        const auto& held = GameAnimManager::Instance().GetObjects();
+        return std::any_of(held.begin(), held.end(),
+                           [effect](const auto& entry) { return entry.second.get() == effect; });
+    }
+    static bool IsOver(const GameAnimObject* effect) { return !IsHeld(effect) || effect->IsDead(); }
     bool TracerHeld() const {
-        return m_firing->GetT().GetRaw() == GameAnimFiring::kStartRaw + 3 * GameAnimFiring::kStepRaw;
+        return IsHeld(m_firing) &&
+               m_firing->GetT().GetRaw() == GameAnimFiring::kStartRaw + 3 * GameAnimFiring::kStepRaw;
     }
 
     static constexpr int kExplosionMiddle = 5;
@@ -356,8 +367,8 @@ TEST_F(HeldEffectsTest, EffectsWaitAtTheirMiddleUntilTheSceneIsDrawn) {
     EXPECT_NEAR(context.lines[0].second.GetX(), 600, 1);
     EXPECT_EQ(g_drawn, (std::vector<DrawnFrame>{{2, 0, kExplosionMiddle, {500, 500}}}));
     SubSteps(5);
-    EXPECT_TRUE(m_firing->IsDead());
-    EXPECT_TRUE(m_explosion->IsDead());
+    EXPECT_TRUE(IsOver(m_firing));
+    EXPECT_TRUE(IsOver(m_explosion));
 }
 
 // A drawing made while an effect is short of its middle, even by one sub-step, does not count: a
