@@ -122,7 +122,7 @@ bool ScenPlanScheduling::DropInfeasiblePlans() {
         }
         for (const CPtr<ScenMissionPlan>& plan : plans) {
             ScenRealForce* force = plan->GetForce();
-            if (!force || CheckMissionFeasible(*plan, *force, nullptr, nullptr))
+            if (!force || IsFeasibleWithItsShare(*plan, *force))
                 continue;
             if (plans.size() <= 1) {
                 EndMission(*plan, kAbandonNotFeasible);
@@ -137,6 +137,22 @@ bool ScenPlanScheduling::DropInfeasiblePlans() {
         }
     }
     return mustFallBack;
+}
+
+// The mission task a running plan holds was made for the force the plan had at its last start, and
+// the plan starts afresh from the share just given. Weighed on its old task, a division whose last
+// share for a bridge was its mauled pioneers judged the bridge beyond it and gave up its attack on
+// the town with it, its whole force standing by. An objective that is a task of the plan itself
+// is judged by that plan's task, as before.
+bool ScenPlanScheduling::IsFeasibleWithItsShare(ScenMissionPlan& plan, ScenRealForce& force) {
+    const ScenTask* objective = plan.GetObjectiveTask();
+    if (objective && objective->GetMissionPlan() == &plan)
+        return CheckMissionFeasible(plan, force, nullptr, nullptr);
+    const CPtr<ScenTask> started = plan.GetMissionTask();
+    plan.SetMissionTask(nullptr);
+    const bool feasible = CheckMissionFeasible(plan, force, nullptr, nullptr);
+    plan.SetMissionTask(started);
+    return feasible;
 }
 
 // A plan read from a damaged file may lack a group: what is there is still set.

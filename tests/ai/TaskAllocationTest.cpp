@@ -36,7 +36,8 @@ protected:
         whole.InitFromGroup(fixture.AddWholeGroup(axis.hq));
     }
 
-    void Arm(ScenRealForce* force, int32_t combatClass, int32_t branch = kBranchInfantry) {
+    void Arm(ScenRealForce* force, int32_t combatClass, int32_t branch = kBranchInfantry,
+             bool everyRange = false) {
         EstabForce::Figures figures;
         figures.combatClass = combatClass;
         figures.branch = branch;
@@ -44,6 +45,8 @@ protected:
         EstabForce* estab = fixture.AddTemplate(figures);
         EstabFireValueRow fire;
         fire.soft[0] = kFire;
+        if (everyRange)
+            fire.soft.fill(kFire);
         estab->SetFireValues(1, fire);
         force->SetEstabForce(estab);
         force->SetCount(figures.personnel);
@@ -436,4 +439,32 @@ TEST_F(TaskAllocationTest, AnOrderBesideAMissionGoesWithTheCompanyItNoLongerHas)
     ASSERT_TRUE(StaffOf(axis.hq).CollectOrdersFromSuperior(*arrival, {}, orders));
     for (const CPtr<ScenTask>& order : orders)
         EXPECT_EQ(order->GetMissionPlan(), south) << order->GetTaskType();
+}
+
+// The south mission, a defence of ground the enemy holds ordered by the side (its objective a copy
+// of an order no plan holds), last started with the battery alone, cut down to one man; shared out
+// again, it has companies. It is weighed on the share it now has: weighed on the task of its last
+// start, a division whose last share for a bridge was its mauled pioneers gave up the bridge, and
+// with it its attack on the town.
+TEST_F(TaskAllocationTest, AMissionIsWeighedOnItsNewShareNotOnItsLastStart) {
+    const auto [north, south] = AddNorthAndSouthMissions();
+    for (ScenMissionPlan* plan : {north, south})
+        plan->GetObjectiveTask()->SetTaskType(kTaskDefend);
+    for (ScenRealForce* company : axis.companies)
+        Arm(company, kCombatLine, kBranchInfantry, true);
+    Arm(axis.battery, kCombatSupport, kBranchArtillery, true);
+    fixture.GetCoalition().hq->SetCount(100);
+    const KSPoint<int32_t> enemy = MarkEnemyGround();
+    south->GetObjectiveTask()->SetLocation(enemy);
+    south->GetObjectiveTask()->SetMissionPlan(nullptr);
+    axis.battery->SetLocation(enemy);
+    axis.battery->SetCount(1);
+    ScenTask* started = StaffOf(axis.hq).CreateMissionTask(*south);
+    started->GetForceGroup()->SetForceAlone(axis.battery);
+    south->SetMissionTask(started);
+
+    StaffOf(axis.hq).StartMissions(true);
+
+    EXPECT_EQ(PlansOf(axis.hq, ScenMissionPlan::kCurrent), (std::vector<ScenMissionPlan*>{north, south}));
+    EXPECT_NE(axis.hq->GetReactionStatus(), kReactionBunkeringDown);
 }
