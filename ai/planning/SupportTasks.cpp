@@ -18,6 +18,8 @@
 #include <algorithm>
 
 namespace {
+// The objective's own supporting-fire or consolidation step.
+constexpr int32_t kSupportingFirePlanTaskType = 5;
 // Guns that reach no further than this are left to their formation's own plan.
 constexpr int32_t kLeastSupportReach = 6000;
 // Guns stand off a third of their reach, at least 3 km, and cover what lies within two thirds of it.
@@ -162,6 +164,16 @@ void PlanSupportTasks(ScenMissionPlan& plan, ScenForceGroup& group, std::vector<
     if (collected->GetSubject())
         if (ScenForceGroup* second = plan.GetForceGroup2())
             second->Remove(*collected);
+}
+
+// A force that gives fire support itself moves its guns to fire from where it goes: stopping them
+// short to cover its own march left an artillery headquarters at its position without its guns.
+bool PlansSupportForItsMove(const ScenRealForce& force, const ScenMissionPlan& plan) {
+    const ScenForceGroup* core = plan.GetCoreForceGroup();
+    const ScenTask* objective = plan.GetObjectiveTask();
+    return core && objective && !core->GetDirectSubUnits().empty() &&
+           !force.HasCapability(kTaskOnCallSupport) && !force.IsUnderTaskType(kTaskWithdraw, nullptr) &&
+           objective->GetPlanTaskType() != kSupportingFirePlanTaskType;
 }
 
 KSPoint<int32_t> ChooseSupportPosition(ScenRealForce& unit, const KSPoint<int32_t>& location,

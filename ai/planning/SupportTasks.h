@@ -17,6 +17,10 @@ class ScenTask;
 // The direction the task faces: along the way to its location for a move or an attack, away from
 // it for a delay or a withdrawal, else against the threat or as the task was set.
 CKepFloat GetTaskFacing(ScenTask& task);
+// Whether the force, moving on the plan, plans fire support from its own guns: it has sub-units in
+// the plan, it is no fire-support force itself, neither it nor a superior is withdrawing, and the
+// plan's objective is not its supporting-fire or consolidation step.
+bool PlansSupportForItsMove(const ScenRealForce& force, const ScenMissionPlan& plan);
 // Gives every sub-unit of the group that can bombard and has the plan's objective well within its
 // reach a Defend task at a support position covering it, and takes those sub-units out of the
 // plan's second group. Appends each sub-unit given a task to the list when one is given.

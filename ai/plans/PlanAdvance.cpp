@@ -38,8 +38,6 @@ namespace {
 // before, both.
 constexpr std::array<CKepFloat, 5> kCellThreats{FixedRaw(0), FixedRaw(205), FixedRaw(8192), FixedRaw(819),
                                                 FixedRaw(4096)};
-// A supporting fire plan of the objective's own.
-constexpr int32_t kSupportingFirePlanTaskType = 5;
 // Route points looked at beyond the formation's half depth.
 constexpr int32_t kThreatLookAhead = 20;
 constexpr CKepFloat kSuperiorRatio = CKepFloat(3);
@@ -191,9 +189,7 @@ int32_t PlanAdvance::MakePlan(ScenMissionPlan& plan) const {
         if (reason != kAbandonNoEnemy)
             TaskDoctrine::RerouteTask(plan, *mission, CKepFloat(1), kRouteUnspecified);
     }
-    if (!force->HasCapability(kTaskOnCallSupport) && !core->GetDirectSubUnits().empty() &&
-        !force->IsUnderTaskType(kTaskWithdraw, nullptr) &&
-        objective->GetPlanTaskType() != kSupportingFirePlanTaskType)
+    if (PlansSupportForItsMove(*force, plan))
         PlanSupportTasks(plan, *second, nullptr);
     ScenTask* whole = MakeWholeForceTask(plan, kMissionTaskType);
     if (!whole)

@@ -22,7 +22,6 @@ constexpr int32_t kReachAllowance = 500;
 constexpr CKepFloat kStandOffShare = CKepFloat::FromRaw(1352);
 constexpr int32_t kLeastStandOff = 3000;
 constexpr int32_t kSupportPlanTaskType = 0;
-constexpr int32_t kConsolidationPlanTaskType = 5;
 
 // Moves the support task's force to a new position when the supported place has slipped out of its
 // reach or it is near contact where it stands; whether the task moved.
@@ -46,13 +45,9 @@ bool RepositionSupport(ScenTask& support, const KSPoint<int32_t>& supported, CKe
     return true;
 }
 
-// A moving force whose plan is not a withdrawal or a consolidation plans fire support from its own
-// guns.
+// A force on the move plans fire support from its own guns as its advance plan does.
 bool PlansOwnSupport(const ScenRealForce& force, const ScenMissionPlan& plan) {
-    const ScenForceGroup* core = plan.GetCoreForceGroup();
-    return plan.GetMissionTask()->GetTaskType() == kTaskMove && core && !core->GetDirectSubUnits().empty() &&
-           !force.IsUnderTaskType(kTaskWithdraw, nullptr) &&
-           plan.GetObjectiveTask()->GetPlanTaskType() != kConsolidationPlanTaskType;
+    return plan.GetMissionTask()->GetTaskType() == kTaskMove && PlansSupportForItsMove(force, plan);
 }
 } // namespace
 

@@ -1,4 +1,6 @@
 #include "ai/planning/SupportTasks.h"
+#include "ai/tasks/ReassessVerdict.h"
+#include "ai/tasks/TaskDoctrine.h"
 #include "data/estab/EstabCapability.h"
 #include "data/estab/EstabFireValueRow.h"
 #include "data/estab/EstabForce.h"
@@ -114,6 +116,31 @@ TEST_F(SupportTasksTest, NothingIsPlannedForATaskEndingNow) {
     SetReach(9000);
     supported->SetEndMinutes(fixture.AtMinute(30));
     EXPECT_TRUE(Plan(1000).empty());
+}
+
+// The headquarters marches east with its battery: the march's reassessment gives the battery a
+// support task. A headquarters that gives fire support itself, one of guns, plans none: its
+// batteries are to fire from where it goes, and a battery stopped short to cover its march once
+// left an artillery headquarters at its support position without a gun.
+TEST_F(SupportTasksTest, AMarchOfGunsPlansNoSupportFromItsOwnGuns) {
+    SetReach(9000);
+    ScenRealForce* hq = fixture.GetAxis().hq;
+    const KSPoint<int32_t> east{battery->GetLocation().GetX() + 3000, battery->GetLocation().GetY()};
+    for (const bool givesFireSupport : {false, true}) {
+        SCOPED_TRACE(givesFireSupport);
+        EstabForce* hqTemplate = fixture.AddTemplate(EstabForce::Figures{});
+        if (givesFireSupport)
+            hqTemplate->SetCapability(kTaskOnCallSupport, EstabCapability{});
+        hq->SetEstabForce(hqTemplate);
+        ScenMissionPlan* march = fixture.AddOwnPlan(hq, kTaskMove, east, 0, 300, ScenMissionPlan::kCurrent);
+        fixture.AddWholeGroup(hq)->CopyTo(*march->GetCoreForceGroup());
+        march->SetForceGroup2(fixture.AddWholeGroup(hq));
+        ScenTask* task = fixture.AddCurrentTask(hq, kTaskMove, march, 300);
+
+        EXPECT_EQ(TaskDoctrine::CheckSupportPositions(*task),
+                  givesFireSupport ? kReassessContinue : kReassessReplan);
+        EXPECT_EQ(march->GetTaskByPlanType(0) != nullptr, !givesFireSupport);
+    }
 }
 
 // Moving and attacking tasks face their objective, withdrawing ones face away from it; a task at
