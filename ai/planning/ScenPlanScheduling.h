@@ -304,7 +304,8 @@ private:
     KSPoint<int32_t> ChooseFallBackCell(const ForceGroupValues& values) const;
     // The start step's parts.
     bool DropInfeasiblePlans();
-    // Whether the plan can be carried out by the share of the force it was just given.
+    // Whether the plan can be carried out by the share of the force it was just given; a plan that
+    // is its own objective's plan is judged by its own task.
     bool IsFeasibleWithItsShare(ScenMissionPlan& plan, ScenRealForce& force);
     // Shares the op plan's group out among the current missions by the worth of their objectives
     // and the enemy there; each plan's total group receives its part, copied into its core group.

@@ -468,3 +468,20 @@ TEST_F(TaskAllocationTest, AMissionIsWeighedOnItsNewShareNotOnItsLastStart) {
     EXPECT_EQ(PlansOf(axis.hq, ScenMissionPlan::kCurrent), (std::vector<ScenMissionPlan*>{north, south}));
     EXPECT_NE(axis.hq->GetReactionStatus(), kReactionBunkeringDown);
 }
+
+// A defence the headquarters gave itself, as a fall-back or a standing task is (its objective a
+// task of its own plan), is judged by its own task however weak the force on enemy ground: given
+// up, it would leave the force only the same defence to fall back to.
+TEST_F(TaskAllocationTest, ADefenceOfTheForcesOwnIsJudgedByItsOwnTask) {
+    whole.group->CopyTo(*OpPlanOf(axis.hq).GetForceGroup());
+    ScenMissionPlan* defence = AddOwnPlan(axis.hq, kTaskDefend, 0, 600, ScenMissionPlan::kCurrent);
+    defence->GetObjectiveTask()->SetLocation(MarkEnemyGround());
+    ScenTask* own = StaffOf(axis.hq).CreateMissionTask(*defence);
+    own->SetLocation(defence->GetObjectiveTask()->GetLocation());
+    defence->SetMissionTask(own);
+
+    StaffOf(axis.hq).StartMissions(true);
+
+    EXPECT_EQ(PlansOf(axis.hq, ScenMissionPlan::kCurrent), (std::vector<ScenMissionPlan*>{defence}));
+    EXPECT_NE(axis.hq->GetReactionStatus(), kReactionBunkeringDown);
+}
