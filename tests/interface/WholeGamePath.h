@@ -193,9 +193,14 @@ protected:
               },
               {},
               [] { EXPECT_TRUE(RunUntilDialog::GetCurrent()->IsValid()); }});
+        // A loaded machine may play the whole battle before a look finds it running: its end
+        // counts as well.
         Then({"run_until_ok",
               [] { return Click(CentreOf(GetDlgItem(GetActiveWindow(), IDOK))); },
-              [] { return GameDocument()->GetEffectiveSpeed() == 4; },
+              [] {
+                  return GameDocument()->GetEffectiveSpeed() == 4 ||
+                         dynamic_cast<Win32EndGameDialog*>(ActiveDialog()) != nullptr;
+              },
               {}});
         Step end{"end_of_game",
                  {},
