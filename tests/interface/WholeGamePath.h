@@ -160,13 +160,17 @@ protected:
               {}});
     }
 
-    // Each of the speed buttons sets the game's speed.
+    // Each of the speed buttons sets the game's speed. The speed is the document's, so it is read
+    // while the map may still be painting the battle's fire, which a loaded machine may do for
+    // minutes without a pause.
     void SpeedSteps() {
         for (const int speed : {1, 3, 0, 2}) {
-            Then({"speed_" + std::to_string(speed),
-                  [speed] { return Click(CentreOfControl(SideBar()->GetGameSpeed()->GetButton(speed))); },
-                  [speed] { return GameDocument()->GetEffectiveSpeed() == speed; },
-                  {}});
+            Step step{"speed_" + std::to_string(speed),
+                      [speed] { return Click(CentreOfControl(SideBar()->GetGameSpeed()->GetButton(speed))); },
+                      [speed] { return GameDocument()->GetEffectiveSpeed() == speed; },
+                      {}};
+            step.endsWhilePainting = true;
+            Then(step);
         }
     }
 
