@@ -77,6 +77,9 @@ constexpr const char* kSetupChat = "Ready when you are";
 constexpr const char* kMapChat = "Moving up";
 constexpr const char* kHostLost = "Connection with the host has been lost.";
 constexpr const char* kOpponentLost = "Connection with your opponent machine has been lost.";
+// How long any one awaited step may take: generous, as CI runs these sanitised beside other suites on
+// two cores, and a step that comes ends the wait at once.
+constexpr auto kPatience = 30s;
 
 void Shot(HWND window, const char* name) {
     InvalidateRect(window, nullptr, FALSE);
@@ -159,9 +162,9 @@ protected:
         Pump();
         RunProgramMessages();
     }
-    // Runs the program's loop until the condition holds; false after ten seconds.
+    // Runs the program's loop until the condition holds; false once out of patience.
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
@@ -170,10 +173,10 @@ protected:
         }
         return true;
     }
-    // The runner prints the line within ten seconds, the program running meanwhile.
+    // The runner prints the line in time, the program running meanwhile.
     bool RunnerSays(const std::string& line) {
         return runner != nullptr && runner->WaitForLine([&](const std::string& said) { return said == line; },
-                                                        10s, [this] { RunProgramMessages(); });
+                                                        kPatience, [this] { RunProgramMessages(); });
     }
 
     // Each name field of the configuration dialog gets the text, then OK.
@@ -265,7 +268,7 @@ protected:
         runner = std::make_unique<ChildProcess>(kRunner, arguments);
         const std::string prefix = "Listening on port ";
         const auto listening =
-            runner->WaitForLine([&](const std::string& line) { return line.starts_with(prefix); }, 10s);
+            runner->WaitForLine([&](const std::string& line) { return line.starts_with(prefix); }, kPatience);
         ASSERT_TRUE(listening.has_value());
         GNMultiPlayerNetwork::SetPort(std::stoi(listening->substr(prefix.size())));
         AnswerConfig(
@@ -317,10 +320,15 @@ protected:
         return point;
     }
 
+    // Whether the game goes on once the minutes are played: a runner that hosts for just these
+    // minutes leaves the moment its last one ends, which may be before the picture.
+    enum class Afterwards { kGoesOn, kMayEnd };
+
     // The game window, at the fastest speed, until the battle's clock has gone the minutes on and,
     // on the host, the other machine has confirmed the last of them; the picture is then taken when
     // a name is given.
-    void PlayMinutes(int minutes, const char* picture = nullptr) {
+    void PlayMinutes(int minutes, const char* picture = nullptr,
+                     Afterwards afterwards = Afterwards::kGoesOn) {
         ASSERT_NE(controller->GetGameWindow(), nullptr);
         ASSERT_NE(Document(), nullptr);
         ASSERT_TRUE(Document()->IsRunning());
@@ -341,7 +349,8 @@ protected:
         Pump();
         if (picture)
             SaveScreen(picture);
-        EXPECT_FALSE(Document()->IsEnded());
+        if (afterwards == Afterwards::kGoesOn)
+            EXPECT_FALSE(Document()->IsEnded());
     }
 
     // The runner's lines, each with its line end.
@@ -352,7 +361,7 @@ protected:
         return output;
     }
     std::optional<int> WaitForRunnerExit() {
-        return runner->WaitForExit(10s, [this] { RunProgramMessages(); });
+        return runner->WaitForExit(kPatience, [this] { RunProgramMessages(); });
     }
     // The runner played every minute, a checksum line each, and ended well; the program's messages
     // run while it finishes.
@@ -534,7 +543,7 @@ TEST_F(TwoMachineGameTest, TheProgramHostsTheRunnerChatsOrdersAndPlaysInLockStep
 TEST_F(TwoMachineGameTest, TheProgramJoinsTheRunnerPlaysInLockStepAndHearsTheHostLeave) {
     JoinTheRunner({"--minutes", std::to_string(kPlayedMinutes), "--checksum"}, "two_join");
     EXPECT_EQ(opponent, "Host");
-    PlayMinutes(kPlayedMinutes, "two_join_game.png");
+    PlayMinutes(kPlayedMinutes, "two_join_game.png", Afterwards::kMayEnd);
     ExpectRunnerFinished();
     EXPECT_TRUE(PumpUntil([&] { return !warnings.texts.empty(); }));
     Pump();
