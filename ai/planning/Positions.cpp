@@ -315,3 +315,15 @@ int32_t GetMeanSubUnitDistance(const ScenForceGroup& group, const KSPoint<int32_
     const ScenRealForce* head = group.GetSubject();
     return head ? (head->GetLocation() - point).GetLength() : 0;
 }
+
+KSPoint<int32_t> PickPointOnWayBack(std::span<const KSPoint<int32_t>> route, const KSPoint<int32_t>& start,
+                                    int32_t spacing, int32_t step) {
+    if (route.empty() || step <= 0 || (route.back() - start).GetLength() < spacing)
+        return kNullLocation;
+    const int32_t back = std::max(static_cast<int32_t>(route.size()) - 1 - spacing / step, 0);
+    const KSPoint<int32_t> point = route[static_cast<size_t>(back)];
+    const KSSize<int32_t> way = route.back() - start;
+    const KSSize<int32_t> past = point - route.back();
+    const int64_t along = int64_t{past.GetCX()} * way.GetCX() + int64_t{past.GetCY()} * way.GetCY();
+    return along > 0 ? kNullLocation : point;
+}

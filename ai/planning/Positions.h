@@ -4,6 +4,7 @@
 #include "foundation/KSGeometry.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class ScenBaseForce;
@@ -40,3 +41,9 @@ CKepFloat GetMeanSpeedValue(const std::vector<ScenRealForce*>& forces);
 // The mean distance from the point to the heads of the group's direct sub-units; without any, to
 // the group's own head.
 int32_t GetMeanSubUnitDistance(const ScenForceGroup& group, const KSPoint<int32_t>& point);
+// The place on a route from one end to the other that lies the spacing back from its end, counted
+// in route steps of the length given: the null point when the ends lie nearer than the spacing, or
+// when that place lies past the end as seen from the start, where a route that went round the end
+// to come at it from its far side has led and which is no way back.
+KSPoint<int32_t> PickPointOnWayBack(std::span<const KSPoint<int32_t>> route, const KSPoint<int32_t>& start,
+                                    int32_t spacing, int32_t step);

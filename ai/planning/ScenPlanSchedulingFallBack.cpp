@@ -3,6 +3,7 @@
 #include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/FormationFootprint.h"
 #include "ai/planning/FormationType.h"
+#include "ai/planning/Positions.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/ScenSubForceGroup.h"
 #include "ai/planning/StaffBasics.h"
@@ -245,13 +246,9 @@ KSPoint<int32_t> ScenPlanScheduling::ChoosePointOnWayBack(ScenMissionPlan& plan,
     const std::span<const KSPoint<int32_t>> wayPoints(points.data(), points.size());
     if (!task->BuildRouteFromPoint(route, kRouteAvoidance, 0, from, wayPoints) || route.GetPointCount() == 0)
         task->BuildRouteFromPoint(route, kRouteAvoidance, 1, from, wayPoints);
-    KSPoint<int32_t> answer = kNullLocation;
     const auto& path = route.GetWayPoints();
-    const int32_t step = StepLength();
-    if (!path.empty() && step > 0 && (path.back() - from).GetLength() >= spacing) {
-        const int32_t back = std::max(static_cast<int32_t>(path.size()) - 1 - spacing / step, 0);
-        answer = path[static_cast<size_t>(back)];
-    }
+    const KSPoint<int32_t> answer =
+        PickPointOnWayBack(std::span(path.data(), path.size()), from, spacing, StepLength());
     task->Delete();
     return answer;
 }

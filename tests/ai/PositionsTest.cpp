@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -169,4 +170,42 @@ TEST(ForceListMeasures, SlowestForceAndMeanSpeed) {
     EXPECT_EQ(GetMeanSpeedValue({}), CKepFloat());
     // (20 + 10 + 4) / 3 = 11.333, truncated to the raw 46421.
     EXPECT_EQ(GetMeanSpeedValue({fast, slow, alsoSlow}).GetRaw(), 46421);
+}
+
+namespace {
+// A route of 100 m steps from the start through the points, each leg walked in whole steps.
+std::vector<KSPoint<int32_t>> WalkedRoute(const std::vector<KSPoint<int32_t>>& corners) {
+    std::vector<KSPoint<int32_t>> route{corners.front()};
+    for (size_t leg = 1; leg < corners.size(); ++leg) {
+        const KSSize<int32_t> way = corners[leg] - corners[leg - 1];
+        const int32_t steps = std::max(std::abs(way.GetCX()), std::abs(way.GetCY())) / 100;
+        for (int32_t step = 1; step <= steps; ++step)
+            route.emplace_back(corners[leg - 1].GetX() + way.GetCX() * step / steps,
+                               corners[leg - 1].GetY() + way.GetCY() * step / steps);
+    }
+    return route;
+}
+} // namespace
+
+// The place stands the spacing back from the route's end, in steps. A route that passed its end to
+// come at it from the far side would put that place past the end: there is then no way back, and
+// the caller looks around the force instead.
+TEST(PointOnWayBack, StandsTheSpacingBackUnlessTheRouteWentRoundTheEnd) {
+    struct Case {
+        const char* route;
+        std::vector<KSPoint<int32_t>> corners;
+        KSPoint<int32_t> expected;
+    };
+    const std::vector<Case> cases{
+        {"straight", {{0, 0}, {3000, 0}}, {1500, 0}},
+        {"bending to the end from its side", {{0, 0}, {2000, 0}, {2000, 1500}}, {2000, 0}},
+        {"shorter than the spacing", {{0, 0}, {1400, 0}}, kNullLocation},
+        {"round the end to its far side",
+         {{0, 0}, {0, 1500}, {4500, 1500}, {4500, 0}, {3000, 0}},
+         kNullLocation},
+    };
+    for (const Case& c : cases) {
+        const std::vector<KSPoint<int32_t>> route = WalkedRoute(c.corners);
+        EXPECT_EQ(PickPointOnWayBack(route, route.front(), 1500, 100), c.expected) << c.route;
+    }
 }
