@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t kMaxCommandLevels = 100;
 // An arrival this far from its superior and from the superior's objective gets a task of its own.
 constexpr int32_t kSeparateArrivalDistance = 3000;
-// How far from where it stands an arrival's own task may lie.
+// How far from its superior an arrival's own task may lie.
 constexpr int32_t kArrivalTaskRadius = 300;
 // Orders of the staff to a subordinate.
 constexpr int32_t kStaffOrders = 2;
@@ -178,12 +178,14 @@ void GiveReinforcementTask(const ScenForceGroup& group, ScenRealForce& superior)
     if (!task)
         return;
     plan->AddSecondaryTask(task);
-    const KSPoint<int32_t> from = arriving->GetLocation();
-    KSPoint<int32_t> point = from;
+    // The arrival waits for the superior's mission to end by the superior, not where it came on:
+    // there, at the map's edge, an armoured regiment whose division rested sat out the day, and one
+    // whose division held a standing defence would have sat out the battle.
+    KSPoint<int32_t> point = superior.GetLocation();
     const ScenScenario* scenario = ScenScenario::Get();
     if (const MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr)
-        point = terrain->PickRandomCellInRadius(from, kArrivalTaskRadius);
-    ScenRoute::CutBackToPassable(arriving->GetEstabForceType(), from, point, true);
+        point = terrain->PickRandomCellInRadius(point, kArrivalTaskRadius);
+    ScenRoute::MovePointToPassableCell(arriving->GetEstabForceType(), point);
     task->SetLocation(point);
     const KSDateTime start = ScenScenario::Now() + KSDuration(1);
     task->SetStartMinutes(start);

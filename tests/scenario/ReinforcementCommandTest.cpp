@@ -90,7 +90,7 @@ std::pair<std::vector<KSPoint<int32_t>>, std::vector<int32_t>> ArriveWithSeed(in
 
 // The must-show arrival: losses next to the enemy, a reassessment, the side's groups, the
 // superior's command and plans, and a task of its own since it lands far from a superior that is
-// where its mission wants it.
+// where its mission wants it: to wait by that superior, 4.9 km off, till the mission ends.
 TEST_F(ReinforcementCommandTest, AKindOneArrivalJoinsItsSuperiorsPlansAndGetsATask) {
     const int32_t startStrength = mission->GetStartStrength();
     Arrive(1);
@@ -110,7 +110,7 @@ TEST_F(ReinforcementCommandTest, AKindOneArrivalJoinsItsSuperiorsPlansAndGetsATa
     const ScenTask* own = plan->GetSecondaryTasks()[0].Get();
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetSubjectForce(), battalion);
-    EXPECT_TRUE((own->GetLocation() - battalion->GetLocation()).IsShorterThan(500));
+    EXPECT_TRUE((own->GetLocation() - kHeadquarters).IsShorterThan(500));
     EXPECT_EQ(own->GetEndTime(), mission->GetEndTime());
     EXPECT_EQ(own->GetStartTime(), GetRoot().GetCurrentTime() + KSDuration(1));
 }

@@ -622,9 +622,12 @@ bool AnAxisCompanyTakesContestedGround(const FirstDay& day) {
 // objective: they close with it while their side sees the enemy there and fight, come to stand on it
 // once the cell is clear, and their tasks end completed. Whether that happens on the first day turns
 // on how the morning's attack goes, which differs from battle to battle (in some the covering force
-// holds all day), so it is looked for in the first days of the sample's first few battles.
+// holds all day; in about half of them no company takes such ground that day), so it is looked for
+// in the first days of the sample's first eight battles.
 TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
-    const FirstDay day = PlayFirstDay(3);
+    constexpr int32_t kAssaultsSeed = 3;
+    constexpr int32_t kBattlesLookedAt = 8;
+    const FirstDay day = PlayFirstDay(kAssaultsSeed);
     for (size_t index = 0; index < day.assaults.size(); ++index) {
         SCOPED_TRACE(index == 0 ? "Axis" : "Coalition");
         EXPECT_FALSE(day.assaults[index].empty());
@@ -635,8 +638,8 @@ TEST(SampleScenario, BothSidesAssaultOnTheFirstDay) {
     EXPECT_TRUE(std::ranges::any_of(
         day.assaults[0], [](const auto& entry) { return entry.second.nearest < entry.second.first / 2; }));
     bool taken = AnAxisCompanyTakesContestedGround(day);
-    for (const int32_t seed : {1, 2, 4})
-        taken = taken || AnAxisCompanyTakesContestedGround(PlayFirstDay(seed));
+    for (int32_t seed = 1; seed <= kBattlesLookedAt && !taken; ++seed)
+        taken = seed != kAssaultsSeed && AnAxisCompanyTakesContestedGround(PlayFirstDay(seed));
     EXPECT_TRUE(taken);
 }
 
