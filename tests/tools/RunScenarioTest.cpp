@@ -216,15 +216,31 @@ TEST(RunScenario, AssaultsTakenSinceTheLastHourAreToldAtTheEnd) {
     EXPECT_EQ(others, plain.lines);
 }
 
-// The sample battle, the default scenario, plays its three days to an outcome; at the end the weather
-// page shows its three days.
+// The sample battle, the default scenario, plays its three days to an outcome, unless a side
+// surrenders first: the battle then ends there, the side that gave up at 0% and its enemy at 100%.
+// An hour line comes for each whole hour played; at the end the weather page, as at the end, shows
+// the scenario's three days.
 TEST(RunScenario, PlaysTheSampleBattleToItsEndAndDumpsTheWeather) {
     const Outcome outcome = RunProgram({"--seed", "11", "--dump-weather"});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.errors.empty());
-    EXPECT_EQ(outcome.lines.back(), "end 1951-05-18 05:01");
-    EXPECT_EQ(LinesStartingWith(outcome.lines, "Outcome: ").size(), 2u);
-    EXPECT_EQ(LinesStartingWith(outcome.lines, "1951-05-").size(), 72u);
+    ASSERT_FALSE(outcome.lines.empty());
+    const std::string& last = outcome.lines.back();
+    std::smatch end;
+    ASSERT_TRUE(std::regex_match(last, end, std::regex(R"(end 1951-05-(\d\d) (\d\d):(\d\d))"))) << last;
+    const int32_t minutesPlayed =
+        ((std::stoi(end[1].str()) - 15) * 24 + std::stoi(end[2].str()) - 5) * 60 + std::stoi(end[3].str());
+    const std::vector<std::string> outcomes = LinesStartingWith(outcome.lines, "Outcome: ");
+    EXPECT_EQ(outcomes.size(), 2u);
+    if (last != "end 1951-05-18 05:01") {
+        EXPECT_LT(minutesPlayed, 3 * 24 * 60) << last;
+        const auto anOutcomeAt = [&](const char* percent) {
+            return std::ranges::any_of(outcomes,
+                                       [&](const std::string& line) { return line.ends_with(percent); });
+        };
+        EXPECT_TRUE(anOutcomeAt(" 0%") && anOutcomeAt(" 100%")) << last;
+    }
+    EXPECT_EQ(LinesStartingWith(outcome.lines, "1951-05-").size(), static_cast<size_t>(minutesPlayed / 60));
     // Each side's two objectives, held or not at the end.
     for (const std::string& line : LinesStartingWith(outcome.lines, "Objectives: "))
         EXPECT_TRUE(std::regex_match(
@@ -232,7 +248,8 @@ TEST(RunScenario, PlaysTheSampleBattleToItsEndAndDumpsTheWeather) {
                              R"(Lanne Road Bridge (not )?held \(\d+ min held in all\))")))
             << line;
     const std::string weather = ReadFile(DataFile("Dump/Weather.htm"));
-    EXPECT_TRUE(weather.starts_with("<html>\nDump as at: 18 May 1951 05:01<br/>\n"));
+    EXPECT_TRUE(weather.starts_with("<html>\nDump as at: " + end[1].str() + " May 1951 " + end[2].str() +
+                                    ":" + end[3].str() + "<br/>\n"));
     EXPECT_NE(weather.find("Weather: Lanne Valley<br/>"), std::string::npos);
     for (const char* day : {"Day: 1 ", "Day: 2 ", "Day: 3 "})
         EXPECT_NE(weather.find(day), std::string::npos) << day;
