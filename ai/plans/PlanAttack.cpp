@@ -165,14 +165,10 @@ void PlanAttack::FinishFireBase(ScenMissionPlan& plan, ScenTask* fireBase, ScenT
         fireBase->GetForceGroup()->Merge(fire);
     // Without a fire group the fire base is the headquarters alone, which has no fire to give
     // there. Leaving at once, it would drive ahead of its sub-units to wait alone near the enemy;
-    // holding where it stands for the whole attack, it is left kilometres behind them once they
-    // assault. When they wait for a set H-hour it leaves so late that it reaches its fire base as
-    // they go in; when they go in as soon as they can, it holds where it stands.
-    const bool headquartersAlone = haveForces && !fire.GetSubject();
-    const ScenTask* mission = plan.GetMissionTask();
-    const bool followsToHHour = headquartersAlone && !holdInPlace && mission && mission->IsHHourAfterStart();
-    ScheduleFireBase(plan, *fireBase, reorg, holdInPlace || (headquartersAlone && !followsToHHour));
-    if (followsToHHour)
+    // holding where it stands for the whole attack, it is left kilometres behind them while they
+    // fight. It leaves so late that it reaches its fire base as they come up to the objective.
+    ScheduleFireBase(plan, *fireBase, reorg, holdInPlace);
+    if (haveForces && !fire.GetSubject() && !holdInPlace)
         FollowForcesToFireBase(plan, *fireBase);
     if (!reorg || !haveForces)
         return;
@@ -190,12 +186,27 @@ void PlanAttack::FollowForcesToFireBase(ScenMissionPlan& plan, ScenTask& fireBas
     if (!move || !mission || move->GetSubjectForce() != fireBase.GetSubjectForce())
         return;
     const KSDuration travel = move->GetDuration();
-    const KSDateTime start = KSDateTime::Later(move->GetStartTime(), mission->GetObjectiveTime() - travel);
+    const KSDateTime arrival =
+        mission->IsHHourAfterStart() ? mission->GetObjectiveTime() : EstimateArrivalAtObjective(plan);
+    const KSDateTime start = KSDateTime::Later(move->GetStartTime(), arrival - travel);
     if (start == move->GetStartTime() || start + travel >= fireBase.GetEndTime())
         return;
     SetAttackTaskTimes(*move, start, start + travel - kOneMinute);
     fireBase.SetStartTime(start + travel);
     fireBase.SetHHour(fireBase.GetStartTime());
+}
+
+KSDateTime PlanAttack::EstimateArrivalAtObjective(const ScenMissionPlan& plan) const {
+    const ScenTask& mission = *plan.GetMissionTask();
+    const ForceGroupValues* values = mission.GetForceGroupValues(false);
+    const KSDateTime now = GetNow();
+    if (!values)
+        return now;
+    KSDateTime arrival = now;
+    EstimateTaskCompletionTime(*plan.GetForce(), *values, CKepFloat(1), now, &arrival, false,
+                               GetAttackingGroupPosition(mission, *plan.GetForce()), kNullLocation,
+                               mission.GetLocation());
+    return arrival;
 }
 
 void PlanAttack::ChooseAssaultFormation(ScenMissionPlan& plan) const {

@@ -272,12 +272,16 @@ private:
     static int32_t GetUnits(const ScenTask& task);
     KSPoint<int32_t> ChooseFireBasePoint(const ScenMissionPlan& plan, ScenForceGroup& fire, bool held) const;
     // Mans, times and places the fire base; with sub-units assaulting, the reorganisation becomes
-    // the fire base's defence in place; the headquarters alone follows its sub-units to a fire base
-    // when they wait for an H-hour, and otherwise holds it where it stands.
+    // the fire base's defence in place; the headquarters alone follows its sub-units to its fire base.
     void FinishFireBase(ScenMissionPlan& plan, ScenTask* fireBase, ScenTask* reorg,
                         const ScenForceGroup& fire, bool holdInPlace, bool haveForces) const;
-    // Starts the headquarters' move to its fire base so late that it arrives at the H-hour.
+    // Starts the headquarters' move to its fire base so late that it arrives as its sub-units come
+    // up to the objective: at the H-hour when they wait for one, else when the staff's estimate of
+    // their orders and march brings them there.
     void FollowForcesToFireBase(ScenMissionPlan& plan, ScenTask& fireBase) const;
+    // When the staff expects the mission's group, from where it stands, to have passed its orders
+    // and marched up to the objective.
+    KSDateTime EstimateArrivalAtObjective(const ScenMissionPlan& plan) const;
     void ChooseAssaultFormation(ScenMissionPlan& plan) const;
     ScenTask* AddFinalTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType,
                            const ScenForceGroup& group, const KSPoint<int32_t>& location,

@@ -68,8 +68,9 @@ using PlannedTasks = std::vector<PlannedTask>;
 // sub-units on the map; the objective ends with the scenario, 4320 minutes after the suite's now. Alone, the
 // HQ holds a fire base, approaches, forms up, assaults and reorganises; with sub-units, the staff goes in at
 // once without comparing options (the draw), each assault its own axis task, the reorganisation the fire
-// base's defence. With no guns to give fire, the HQ holds that fire base where it stands rather than drive
-// ahead of its sub-units to it.
+// base's defence. With no guns to give fire, the HQ neither drives ahead of its sub-units to that fire
+// base nor holds it where it stands: it sets off so late that it arrives as the staff expects them to
+// have passed their orders and marched up to the objective, five and a half to seven hours on.
 const std::pair<int32_t, PlannedTasks> kAttacks[] = {
     {0,
      {
@@ -81,29 +82,32 @@ const std::pair<int32_t, PlannedTasks> kAttacks[] = {
      }},
     {2,
      {
-         {kTaskDefend, PlanAttack::kFireBaseTask, 4277, 1, 4288, 1, {2000, 4200}},
-         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4289, 4320, 4289, {2000, 4200}},
+         {kTaskDefend, PlanAttack::kFireBaseTask, 4277, 330, 4288, 330, {3450, 7350}},
+         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4289, 4320, 4289, {3450, 7350}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 10240, 1, 4320, 1, {5000, 8200}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 10240, 1, 4320, 1, {5000, 8200}},
+         {kTaskMove, PlanAttack::kMoveToFireBaseTask, 4096, 178, 329, 178, {3450, 7350}},
      }},
     {4,
      {
-         {kTaskDefend, PlanAttack::kFireBaseTask, 3225, 1, 4281, 1, {2000, 6900}},
-         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4282, 4320, 4282, {2000, 6900}},
+         {kTaskDefend, PlanAttack::kFireBaseTask, 3225, 428, 4281, 428, {3150, 4950}},
+         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4282, 4320, 4282, {3150, 4950}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 4320, 1, {5000, 2900}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 4320, 1, {5000, 2900}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 4320, 1, {5000, 2900}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 4320, 1, {5000, 2900}},
+         {kTaskMove, PlanAttack::kMoveToFireBaseTask, 4096, 325, 427, 325, {3150, 4950}},
      }},
     {6,
      {
-         {kTaskDefend, PlanAttack::kFireBaseTask, 4277, 1, 4275, 1, {2000, 9600}},
-         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4276, 4320, 4276, {2000, 9600}},
+         {kTaskDefend, PlanAttack::kFireBaseTask, 4277, 414, 4275, 414, {2850, 7950}},
+         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4276, 4320, 4276, {2850, 7950}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
+         {kTaskMove, PlanAttack::kMoveToFireBaseTask, 4096, 328, 413, 328, {2850, 7950}},
      }},
 };
 
