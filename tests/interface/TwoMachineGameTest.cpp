@@ -349,8 +349,9 @@ protected:
         Pump();
         if (picture)
             SaveScreen(picture);
-        if (afterwards == Afterwards::kGoesOn)
+        if (afterwards == Afterwards::kGoesOn) {
             EXPECT_FALSE(Document()->IsEnded());
+        }
     }
 
     // The runner's lines, each with its line end.
