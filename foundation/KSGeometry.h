@@ -96,6 +96,10 @@ public:
     CKepFloat Dot(const KSSize& other) const requires std::same_as<T, CKepFloat> {
         return m_cx * other.m_cx + m_cy * other.m_cy;
     }
+    // The dot product of whole-metre sizes, in a width no map's sizes overflow.
+    int64_t WideDot(const KSSize& other) const requires std::same_as<T, int32_t> {
+        return int64_t{m_cx} * other.m_cx + int64_t{m_cy} * other.m_cy;
+    }
 
     void Serialize(CKepArchive& archive) override {
         KSGeometryDetail::SerializeCoordinate(archive, m_cx);

@@ -324,6 +324,5 @@ KSPoint<int32_t> PickPointOnWayBack(std::span<const KSPoint<int32_t>> route, con
     const KSPoint<int32_t> point = route[static_cast<size_t>(back)];
     const KSSize<int32_t> way = route.back() - start;
     const KSSize<int32_t> past = point - route.back();
-    const int64_t along = int64_t{past.GetCX()} * way.GetCX() + int64_t{past.GetCY()} * way.GetCY();
-    return along > 0 ? kNullLocation : point;
+    return past.WideDot(way) > 0 ? kNullLocation : point;
 }

@@ -42,7 +42,7 @@ bool IsBeyondObjective(const KSPoint<int32_t>& point, const KSPoint<int32_t>& ob
                        const KSPoint<int32_t>& from) {
     const KSSize<int32_t> way = objective - from;
     const KSSize<int32_t> past = point - objective;
-    const int64_t along = int64_t{past.GetCX()} * way.GetCX() + int64_t{past.GetCY()} * way.GetCY();
+    const int64_t along = past.WideDot(way);
     const int64_t aside = int64_t{past.GetCX()} * way.GetCY() - int64_t{past.GetCY()} * way.GetCX();
     return along > 0 && along > std::abs(aside);
 }
