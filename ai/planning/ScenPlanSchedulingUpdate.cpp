@@ -110,6 +110,23 @@ const TaskDoctrine& DoctrineFor(const ScenTask& task) {
     return named ? *named : TaskDoctrine::ForTask(task);
 }
 
+// Guns move only under a Move: the On Call Support that follows it fires from where each battery
+// stands. A fire-support headquarters went on to it as soon as it had arrived itself, before its
+// batteries had even had the order to move, and they stayed kilometres behind it for the rest of
+// the battle. Its move is done only once they are within its reach of the place too.
+bool IsAheadOfItsGuns(const ScenRealForce& force, const ScenTask& mission, const ScenTask& task) {
+    const ScenForceGroup* group = task.GetForceGroup();
+    if (mission.GetTaskType() != kTaskMove || !group || !force.HasCapability(kTaskOnCallSupport))
+        return false;
+    const int32_t reach = GetEchelonDistance(force, nullptr);
+    const KSPoint<int32_t> place = mission.GetLocation();
+    return std::any_of(group->GetDirectSubUnits().begin(), group->GetDirectSubUnits().end(),
+                       [&](const CKepIDPtr<ScenRealForce>& battery) {
+                           return battery.Get() && battery->IsOnMap() &&
+                                  IsInGoodOrder(battery->GetRoutStatus()) &&
+                                  !(battery->GetLocation() - place).IsShorterThan(reach + 1);
+                       });
+}
 } // namespace
 
 void ScenPlanScheduling::Update(ScenTask& task) {
@@ -206,7 +223,7 @@ bool ScenPlanScheduling::CheckCompletion(ScenTask& task) {
         return true;
     };
     const int32_t personnel = GetTaskPersonnel(task);
-    const bool missionDone = mission->IsObjectiveReached();
+    const bool missionDone = mission->IsObjectiveReached() && !IsAheadOfItsGuns(*m_force, *mission, task);
     if (mission->GetTaskClass() == ScenTask::kClassStanding) {
         if (mission->GetEndTime() <= StaffNow())
             return finish(true);

@@ -247,6 +247,47 @@ void Regroup(const TaskAllocations& sharing) {
     }
     DistributeSubForceGroups(sharing, subs, *shared);
 }
+
+// The record the head's group suits best by nearness, gathering, the enemy and the ground.
+TaskAllocation* FindBestHeadquartersPlace(const ScenRealForce& head, const TaskAllocations& records) {
+    const KSPoint<int32_t> at = head.GetLocation();
+    int32_t farthest = 0;
+    int32_t farthestGroup = 0;
+    for (const TaskAllocation* record : records) {
+        farthest = std::max(farthest, DistanceBetween(at, record->location));
+        if (record->GetSubject())
+            farthestGroup =
+                std::max(farthestGroup, std::min(record->group->GetMinDistanceTo(at),
+                                                 record->group->GetMinDistanceTo(record->location)));
+    }
+    TaskAllocation* best = nullptr;
+    CKepFloat bestScore;
+    for (TaskAllocation* record : records) {
+        const CKepFloat score = ScoreHeadquartersPlace(*record, at, farthest, farthestGroup);
+        if (!best || score > bestScore) {
+            best = record;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+// An artillery headquarters has no fight of its own: it directs its batteries' fire. Placed by
+// nearness it stayed with the mission where it stood while its batteries went to another, for
+// hours; it goes where most of its guns go instead.
+bool IsArtilleryHeadquarters(const ScenRealForce& head) {
+    const EstabForce* estab = head.GetEstabForce();
+    return estab && estab->GetFigures().branch == kBranchArtillery;
+}
+
+// The first of the records that received the most, or none when none received anything.
+TaskAllocation* FindRecordWithMostStrength(const TaskAllocations& records) {
+    TaskAllocation* most = nullptr;
+    for (TaskAllocation* record : records)
+        if (record->GetSubject() && (!most || record->strength > most->strength))
+            most = record;
+    return most;
+}
 } // namespace
 
 bool AllocationAcceptsSubGroup(const TaskAllocation& record, ScenSubForceGroup& sub, bool strict, bool flag) {
@@ -343,25 +384,9 @@ void PlaceHeadquartersGroup(const ScenForceGroup& headGroup, const TaskAllocatio
     const ScenRealForce* head = headGroup.GetSubject();
     if (records.empty() || !head)
         return;
-    const KSPoint<int32_t> at = head->GetLocation();
-    int32_t farthest = 0;
-    int32_t farthestGroup = 0;
-    for (const TaskAllocation* record : records) {
-        farthest = std::max(farthest, DistanceBetween(at, record->location));
-        if (record->GetSubject())
-            farthestGroup =
-                std::max(farthestGroup, std::min(record->group->GetMinDistanceTo(at),
-                                                 record->group->GetMinDistanceTo(record->location)));
-    }
-    TaskAllocation* best = nullptr;
-    CKepFloat bestScore;
-    for (TaskAllocation* record : records) {
-        const CKepFloat score = ScoreHeadquartersPlace(*record, at, farthest, farthestGroup);
-        if (!best || score > bestScore) {
-            best = record;
-            bestScore = score;
-        }
-    }
+    TaskAllocation* best = IsArtilleryHeadquarters(*head) ? FindRecordWithMostStrength(records) : nullptr;
+    if (!best)
+        best = FindBestHeadquartersPlace(*head, records);
     const ScenRealForce* bestSubject = best->GetSubject();
     TaskAllocations sharing;
     for (TaskAllocation* record : records)

@@ -28,10 +28,11 @@ void AllocateSubUnitsToTasks(const TaskAllocations& records, SubForceGroups& sub
 void AllocateByWeight(std::span<TaskAllocation> parts, const TaskAllocation& whole, int32_t taskType,
                       bool flag);
 // The sub-units of the whole record's group over a force's missions; the head's own group is placed
-// last, by nearness, strength and the ground, and missions that received the same subordinate
-// share its sub-units.
+// last, by nearness, strength and the ground (an artillery head's group with most of its guns), and
+// missions that received the same subordinate share its sub-units.
 void DistributeSubForceGroups(const TaskAllocations& records, SubForceGroups& subs,
                               const TaskAllocation& whole);
-// Places the head's group with the best of the records, given in fill order.
+// Places the head's group with the best of the records, given in fill order; an artillery head's
+// group goes with the record that received the most.
 void PlaceHeadquartersGroup(const ScenForceGroup& headGroup, const TaskAllocations& records,
                             SubForceGroups& subs);

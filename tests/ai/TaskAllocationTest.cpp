@@ -374,6 +374,27 @@ TEST_F(TaskAllocationTest, MissionsSharingAHeadSplitItsSubUnits) {
     EXPECT_TRUE(first.group->Contains(axis.hq) || second.group->Contains(axis.hq));
 }
 
+// Placed by nearness, an artillery headquarters would stay with the mission where it stands, given
+// one of its batteries; it goes with the far one that received the other two.
+TEST_F(TaskAllocationTest, AnArtilleryHeadquartersGoesWhereMostOfItsGunsGo) {
+    Arm(axis.hq, kCombatHQ, kBranchArtillery);
+    for (ScenRealForce* battery : axis.companies)
+        Arm(battery, kCombatSupport, kBranchArtillery);
+    whole.InitFromGroup(fixture.AddWholeGroup(axis.hq));
+    const KSPoint<int32_t> here = axis.hq->GetLocation();
+    TaskAllocation& near = AddRecord(kTaskOnCallSupport, here);
+    TaskAllocation& far = AddRecord(kTaskMove, {here.GetX(), here.GetY() + 1500});
+    Prepare();
+    AssignSubGroupToAllocation(near, *fixture.AddWholeGroup(axis.companies[0]), subs);
+    for (ScenRealForce* battery : {axis.companies[1], axis.companies[2]})
+        AssignSubGroupToAllocation(far, *fixture.AddWholeGroup(battery), subs);
+    const CPtr<ScenForceGroup> head = new ScenForceGroup;
+    head->SetForceAlone(axis.hq);
+    PlaceHeadquartersGroup(*head, records, subs);
+    EXPECT_TRUE(far.group->Contains(axis.hq));
+    EXPECT_FALSE(near.group->Contains(axis.hq));
+}
+
 // A mission's weight: sort value 2.0 on friendly ground with no enemy within 10 km is scaled by
 // 1 / sqrt(1.0) and by 2.5, then held to 3.0; on ground the enemy holds at a ratio of 4.0 it is
 // scaled by sqrt(4.0) (at most doubled), at a ratio of 0 by the bound 0.5; 0.1 x 0.5 = 0.05 is

@@ -249,6 +249,45 @@ TEST_F(TaskPassTest, AMoveEndingOnTheObjectiveTurnsTheForce) {
     }
 }
 
+// A fire-support headquarters standing on the end of its move has done it only once its battery,
+// which moves under no later task, stands within its reach of the place too (2000 m for the
+// fixture's headquarters); a headquarters that cannot give on-call support is done on its own
+// arrival. The place is a corner of the map, so that the battery can stand that far from it.
+TEST_F(TaskPassTest, AFireSupportMoveIsDoneOnlyWithItsBattery) {
+    struct Case {
+        const char* name;
+        bool fireSupport;
+        KSPoint<int32_t> battery;
+        bool done;
+    };
+    const Case cases[] = {
+        {"battery 2000 m away", true, {1200, 1600}, true},
+        {"battery 2001 m away", true, {1201, 1601}, false},
+        {"no on-call support", false, {1201, 1601}, true},
+    };
+    for (const Case& c : cases) {
+        StaffFixture each;
+        ScenRealForce* hq = each.GetAxis().hq;
+        EstabForce* estab = each.AddTemplate({});
+        if (c.fireSupport)
+            estab->SetCapability(kTaskOnCallSupport, EstabCapability{});
+        hq->SetEstabForce(estab);
+        for (ScenRealForce* force :
+             {hq, each.GetAxis().companies[0], each.GetAxis().companies[1], each.GetAxis().companies[2]})
+            force->SetLocation({0, 0});
+        each.GetAxis().battery->SetLocation(c.battery);
+        ASSERT_EQ(GetEchelonDistance(*hq, nullptr), 2000);
+        ScenMissionPlan* move = each.AddOwnPlan(hq, kTaskMove, {0, 0}, 0, 600, ScenMissionPlan::kCurrent);
+        ScenTask* task = move->GetMissionTask();
+        task->SetForceGroup(each.AddWholeGroup(hq));
+        move->AddTask(task);
+        hq->SetCurrentTask(task);
+        each.SetNow(10);
+        hq->GetPlanScheduling().Update(*task);
+        EXPECT_EQ(task->GetStatus() == kTaskCompleted, c.done) << c.name;
+    }
+}
+
 // 180 minutes, unless the assault's route takes longer to cross: the crossing time at the group's
 // Normal rate in line, times (1.5 + draw) x (1 - 0.2 x fatigue) x (1 - 0.5 x situation rating).
 TEST_F(TaskPassTest, ALongAssaultRouteStretchesTheTimeLimit) {
