@@ -1,6 +1,7 @@
 #include "ai/plans/PlanAttack.h"
 
 #include "ai/planning/DurationEstimates.h"
+#include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/FormationFootprint.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenPlanScheduling.h"
@@ -13,6 +14,7 @@
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenSideIntel.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
@@ -276,15 +278,34 @@ int32_t PlanAttack::PlanFinalAttack(ScenMissionPlan& plan) const {
             AddFinalTask(plan, *force, type, *part, mission.GetLocation(), times);
             manoeuvre->Remove(*part);
         }
+        const KSPoint<int32_t> hold =
+            fire->GetSubject() ? hq.GetLocation() : PlaceFinalHeadquarters(hq, mission.GetLocation());
         if (fire->GetSubject())
             manoeuvre->Merge(*fire);
-        AddFinalTask(plan, hq, kTaskDefend, *manoeuvre, hq.GetLocation(), times);
+        AddFinalTask(plan, hq, kTaskDefend, *manoeuvre, hold, times);
         return 0;
     }
     if (ScenRealForce* support = fire->GetSubject())
         AddFinalTask(plan, *support, kTaskDefend, *fire, support->GetLocation(), times);
     AddFinalAssault(plan, *manoeuvre, times);
     return 0;
+}
+
+// Its sub-units go for the objective at once and stay on it to the battle's end: a headquarters
+// that held where it stood was left kilometres behind them while they fought, for days. One that
+// holds with the guns of its fire group stays where they fire from, as at a fire base.
+KSPoint<int32_t> PlanAttack::PlaceFinalHeadquarters(const ScenRealForce& hq,
+                                                    const KSPoint<int32_t>& objective) {
+    const KSPoint<int32_t> position = hq.GetLocation();
+    const int32_t reach = GetEchelonDistance(hq, nullptr);
+    const int32_t distance = DistanceBetween(position, objective);
+    if (distance <= reach)
+        return position;
+    const KSSize<int32_t> back = position - objective;
+    KSPoint<int32_t> point{objective.GetX() + static_cast<int32_t>(int64_t{back.GetCX()} * reach / distance),
+                           objective.GetY() + static_cast<int32_t>(int64_t{back.GetCY()} * reach / distance)};
+    ScenRoute::MovePointToPassableCell(hq.GetEstabForceType(), point);
+    return point;
 }
 
 ScenTask* PlanAttack::AddFinalTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType,

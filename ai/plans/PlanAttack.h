@@ -283,6 +283,11 @@ private:
     // and marched up to the objective.
     KSDateTime EstimateArrivalAtObjective(const ScenMissionPlan& plan) const;
     void ChooseAssaultFormation(ScenMissionPlan& plan) const;
+    // Where the headquarters without guns holds in the last-minute attack: where it stands, unless
+    // that is farther from the objective than it commands over; then as far short of the
+    // objective, on the straight line back to where it stands.
+    static KSPoint<int32_t> PlaceFinalHeadquarters(const ScenRealForce& hq,
+                                                   const KSPoint<int32_t>& objective);
     ScenTask* AddFinalTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType,
                            const ScenForceGroup& group, const KSPoint<int32_t>& location,
                            const FinalTaskTimes& times) const;

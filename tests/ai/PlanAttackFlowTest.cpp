@@ -113,17 +113,22 @@ TEST_F(PlanAttackFlowTest, AFollowOnAttackAtTheFormingUpPointAttacksFromIt) {
 }
 
 // A probe ten minutes before the battle ends has no time for a plan: every On Map sub-unit probes
-// the objective on its own and the HQ defends where it stands.
+// the objective on its own and the HQ defends behind them.
 TEST_F(PlanAttackFlowTest, AtTheBattlesEndEverySubUnitAttacksAndTheHqDefends) {
     MakeCompaniesHeadquarters();
     ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskProbe, std::nullopt, std::nullopt});
     EndBattleIn(*plan, 10);
     EXPECT_EQ(Attack().MakePlan(*plan), 0);
     const KSPoint<int32_t> objective = plan->GetMissionTask()->GetLocation();
-    const KSPoint<int32_t> here = plan->GetForce()->GetLocation();
+    // 5000 m out, beyond the 2000 m a battalion commands over: the HQ holds 2000 m short of the
+    // objective, two fifths of the way back to where it stands.
+    const KSSize<int32_t> back = plan->GetForce()->GetLocation() - objective;
+    ASSERT_EQ(back.GetLength(), 5000);
+    const KSPoint<int32_t> behind{objective.GetX() + back.GetCX() * 2 / 5,
+                                  objective.GetY() + back.GetCY() * 2 / 5};
     const std::vector<SubTask> expected = {{kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective},
                                            {kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective},
-                                           {kTaskDefend, PlanAttack::kAxisAttackTask, 1, 10, here}};
+                                           {kTaskDefend, PlanAttack::kAxisAttackTask, 1, 10, behind}};
     EXPECT_EQ(SubTasksOf(*plan), expected);
     const ScenTask* mission = plan->GetMissionTask();
     EXPECT_EQ(mission->GetEndTime(), Now() + KSDuration(10));
@@ -180,6 +185,21 @@ TEST_F(PlanAttackFlowTest, AtTheBattlesEndTheLastMinuteAttackLeavesNothingOfTheF
         EXPECT_EQ(Attack().MakePlan(*plan), 0) << minutes;
         EXPECT_TRUE(plan->CheckTaskTimes()) << minutes;
     }
+}
+
+// An HQ that stands within its echelon's reach of the objective (2000 m for a battalion) holds
+// where it stands in the last-minute attack.
+TEST_F(PlanAttackFlowTest, AtTheBattlesEndAnHqWithinItsReachHoldsWhereItStands) {
+    MakeCompaniesHeadquarters();
+    ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskProbe, std::nullopt, std::nullopt});
+    const KSPoint<int32_t> objective = plan->GetMissionTask()->GetLocation();
+    const KSPoint<int32_t> here{objective.GetX() - 1200, objective.GetY() - 1500};
+    plan->GetForce()->SetLocation(here);
+    EndBattleIn(*plan, 10);
+    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    const std::vector<SubTask> tasks = SubTasksOf(*plan);
+    ASSERT_EQ(tasks.size(), 3u);
+    EXPECT_EQ(tasks[2], (SubTask{kTaskDefend, PlanAttack::kAxisAttackTask, 1, 10, here}));
 }
 
 // Without sub-units on the map the HQ reorganises In-Situ where it stands and assaults in Line
