@@ -278,7 +278,8 @@ TEST_F(TaskPassTest, AFireSupportMoveIsDoneOnlyWithItsBattery) {
         each.GetAxis().battery->SetLocation(c.battery);
         ASSERT_EQ(GetEchelonDistance(*hq, nullptr), 2000);
         ScenMissionPlan* move = each.AddOwnPlan(hq, kTaskMove, {0, 0}, 0, 600, ScenMissionPlan::kCurrent);
-        ScenTask* task = move->GetMissionTask();
+        // Held, as the finished plan deletes it.
+        const CPtr<ScenTask> task = move->GetMissionTask();
         task->SetForceGroup(each.AddWholeGroup(hq));
         move->AddTask(task);
         hq->SetCurrentTask(task);
