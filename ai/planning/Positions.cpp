@@ -1,6 +1,7 @@
 #include "ai/planning/Positions.h"
 
 #include "ai/planning/DeploymentState.h"
+#include "ai/planning/FormationGeometry.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenSubForceGroup.h"
 #include "data/estab/EstabForce.h"
@@ -325,4 +326,12 @@ KSPoint<int32_t> PickPointOnWayBack(std::span<const KSPoint<int32_t>> route, con
     const KSSize<int32_t> way = route.back() - start;
     const KSSize<int32_t> past = point - route.back();
     return past.WideDot(way) > 0 ? kNullLocation : point;
+}
+
+KSPoint<int32_t> PlaceShortOf(const KSPoint<int32_t>& objective, const KSPoint<int32_t>& start,
+                              int32_t distance) {
+    const KSSize<int32_t> way = start - objective;
+    if (way.IsShorterThan(distance))
+        return start;
+    return PointAtOffset(objective, KSPolarCoord<int32_t>(OffsetOf(way).GetAngle(), distance), CKepFloat());
 }

@@ -41,6 +41,10 @@ CKepFloat GetMeanSpeedValue(const std::vector<ScenRealForce*>& forces);
 // The mean distance from the point to the heads of the group's direct sub-units; without any, to
 // the group's own head.
 int32_t GetMeanSubUnitDistance(const ScenForceGroup& group, const KSPoint<int32_t>& point);
+// The point the distance short of the objective on the straight way in from the start, or the start
+// itself when that is nearer the objective.
+KSPoint<int32_t> PlaceShortOf(const KSPoint<int32_t>& objective, const KSPoint<int32_t>& start,
+                              int32_t distance);
 // The place on a route from one end to the other that lies the spacing back from its end, counted
 // in route steps of the length given: the null point when the ends lie nearer than the spacing, or
 // when that place lies past the end as seen from the start, where a route that went round the end

@@ -81,13 +81,7 @@ void DropReachedWayPoints(ScenTask& task, const KSPoint<int32_t>& location) {
 KSPoint<int32_t> ColumnPlaceWithoutRoute(const ScenTask& task, const KSPoint<int32_t>& objective,
                                          int32_t distanceBack) {
     const ScenRealForce* subject = task.GetSubjectForce();
-    if (!subject)
-        return objective;
-    const KSSize<int32_t> way = subject->GetLocation() - objective;
-    if (way.IsShorterThan(distanceBack))
-        return subject->GetLocation();
-    return PointAtOffset(objective, KSPolarCoord<int32_t>(OffsetOf(way).GetAngle(), distanceBack),
-                         CKepFloat());
+    return subject ? PlaceShortOf(objective, subject->GetLocation(), distanceBack) : objective;
 }
 } // namespace
 

@@ -272,11 +272,8 @@ TaskAllocation* FindBestHeadquartersPlace(const ScenRealForce& head, const TaskA
     return best;
 }
 
-// An artillery headquarters has no fight of its own: it directs its batteries' fire. Placed by
-// nearness it stayed with the mission where it stood while its batteries went to another, for
-// hours; it goes where most of its guns go instead.
-bool IsArtilleryHeadquarters(const ScenRealForce& head) {
-    const EstabForce* estab = head.GetEstabForce();
+bool IsArtillery(const ScenRealForce& force) {
+    const EstabForce* estab = force.GetEstabForce();
     return estab && estab->GetFigures().branch == kBranchArtillery;
 }
 
@@ -318,10 +315,8 @@ bool AllocationAcceptsSubGroup(const TaskAllocation& record, ScenSubForceGroup& 
         return false;
     if (record.facingEnemy && !record.hasLineOrHq && !HasLineOrHq(sub))
         return false;
-    const EstabForce* estab = head->GetEstabForce();
     if (!subject) {
-        if (estab && estab->GetFigures().branch == kBranchArtillery && type != kTaskBombard &&
-            type != kTaskOnCallSupport)
+        if (IsArtillery(*head) && type != kTaskBombard && type != kTaskOnCallSupport)
             return false;
         if (flag && IsAttackOrProbe(type) && headClass != kCombatHQ)
             return false;
@@ -384,7 +379,10 @@ void PlaceHeadquartersGroup(const ScenForceGroup& headGroup, const TaskAllocatio
     const ScenRealForce* head = headGroup.GetSubject();
     if (records.empty() || !head)
         return;
-    TaskAllocation* best = IsArtilleryHeadquarters(*head) ? FindRecordWithMostStrength(records) : nullptr;
+    // An artillery headquarters has no fight of its own: it directs its batteries' fire. Placed by
+    // nearness it stayed with the mission where it stood while its batteries went to another, for
+    // hours; it goes where most of its guns go instead.
+    TaskAllocation* best = IsArtillery(*head) ? FindRecordWithMostStrength(records) : nullptr;
     if (!best)
         best = FindBestHeadquartersPlace(*head, records);
     const ScenRealForce* bestSubject = best->GetSubject();

@@ -4,6 +4,7 @@
 #include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/FormationFootprint.h"
 #include "ai/planning/FormationType.h"
+#include "ai/planning/Positions.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/SupportTasks.h"
 #include "ai/tasks/AttackPlanSteps.h"
@@ -278,6 +279,7 @@ int32_t PlanAttack::PlanFinalAttack(ScenMissionPlan& plan) const {
             AddFinalTask(plan, *force, type, *part, mission.GetLocation(), times);
             manoeuvre->Remove(*part);
         }
+        // One that holds with the guns of its fire group stays where they fire from, as at a fire base.
         const KSPoint<int32_t> hold =
             fire->GetSubject() ? hq.GetLocation() : PlaceFinalHeadquarters(hq, mission.GetLocation());
         if (fire->GetSubject())
@@ -292,18 +294,10 @@ int32_t PlanAttack::PlanFinalAttack(ScenMissionPlan& plan) const {
 }
 
 // Its sub-units go for the objective at once and stay on it to the battle's end: a headquarters
-// that held where it stood was left kilometres behind them while they fought, for days. One that
-// holds with the guns of its fire group stays where they fire from, as at a fire base.
+// that held where it stood was left kilometres behind them while they fought, for days.
 KSPoint<int32_t> PlanAttack::PlaceFinalHeadquarters(const ScenRealForce& hq,
                                                     const KSPoint<int32_t>& objective) {
-    const KSPoint<int32_t> position = hq.GetLocation();
-    const int32_t reach = GetEchelonDistance(hq, nullptr);
-    const int32_t distance = DistanceBetween(position, objective);
-    if (distance <= reach)
-        return position;
-    const KSSize<int32_t> back = position - objective;
-    KSPoint<int32_t> point{objective.GetX() + static_cast<int32_t>(int64_t{back.GetCX()} * reach / distance),
-                           objective.GetY() + static_cast<int32_t>(int64_t{back.GetCY()} * reach / distance)};
+    KSPoint<int32_t> point = PlaceShortOf(objective, hq.GetLocation(), GetEchelonDistance(hq, nullptr));
     ScenRoute::MovePointToPassableCell(hq.GetEstabForceType(), point);
     return point;
 }

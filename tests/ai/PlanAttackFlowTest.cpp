@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 const PlanAttack& Attack() {
     return *PlanAttack::Instance();
@@ -129,7 +131,14 @@ TEST_F(PlanAttackFlowTest, AtTheBattlesEndEverySubUnitAttacksAndTheHqDefends) {
     const std::vector<SubTask> expected = {{kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective},
                                            {kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective},
                                            {kTaskDefend, PlanAttack::kAxisAttackTask, 1, 10, behind}};
-    EXPECT_EQ(SubTasksOf(*plan), expected);
+    std::vector<SubTask> tasks = SubTasksOf(*plan);
+    ASSERT_EQ(tasks.size(), expected.size());
+    // The way back is laid off along a fixed-point bearing: the hold lies within a metre of it.
+    const KSSize<int32_t> off = tasks.back().location - behind;
+    EXPECT_LE(std::abs(off.GetCX()), 1);
+    EXPECT_LE(std::abs(off.GetCY()), 1);
+    tasks.back().location = behind;
+    EXPECT_EQ(tasks, expected);
     const ScenTask* mission = plan->GetMissionTask();
     EXPECT_EQ(mission->GetEndTime(), Now() + KSDuration(10));
     EXPECT_EQ(mission->GetObjectiveTime(), mission->GetStartTime());
