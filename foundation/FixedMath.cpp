@@ -3,6 +3,7 @@
 #include "foundation/FixedTables.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 constexpr int32_t kQuarterTurnSteps = 1024;
@@ -118,14 +119,15 @@ int32_t IntSqrt(int32_t n) {
         guess = kFixedRootTable[value >> 20] >> 2;
     else
         guess = kFixedRootTable[value >> 24];
-    if (guess == 0)
-        return 0;
-    for (;;) {
-        const int32_t next = (n / guess + guess + 1) >> 1;
-        if (next == guess)
-            return guess;
-        guess = next;
-    }
+    // The root is the one g with g(g - 1) <= n < g(g + 1), where the step (n / g + g + 1) / 2
+    // stands still. One step from the table's guess lands within two of it: products, not further
+    // divisions, find it.
+    int64_t root = (n / guess + guess + 1) >> 1;
+    while (root * (root - 1) > n)
+        --root;
+    while (root * (root + 1) <= n)
+        ++root;
+    return static_cast<int32_t>(root);
 }
 
 CKepFloat FixedSqrt(CKepFloat value) {
@@ -137,7 +139,11 @@ CKepFloat FixedSqrt(CKepFloat value) {
 CKepFloat FixedHypot(CKepFloat u, CKepFloat v) {
     uint64_t absU = u.GetRaw() < 0 ? -int64_t{u.GetRaw()} : u.GetRaw();
     uint64_t absV = v.GetRaw() < 0 ? -int64_t{v.GetRaw()} : v.GetRaw();
-    int shift = 0;
+    // The halving below stops at the first sum of at most 2^15. Halving both until their sum keeps
+    // 17 bits stays above that, so those steps are taken at once and the loop ends the same.
+    int shift = std::max(0, static_cast<int>(std::bit_width(absU + absV)) - 17);
+    absU >>= shift;
+    absV >>= shift;
     while (absU + absV > 32768) {
         absU >>= 1;
         absV >>= 1;

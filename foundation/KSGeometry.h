@@ -93,6 +93,12 @@ public:
                                    KSGeometryDetail::AsRaw(len));
     }
 
+    // True only where GetLength() exceeds len, mostly settled without a root. GetLength() falls
+    // short of the true length by less than a 2048th part and a metre, so the margin covers it.
+    bool IsSurelyLongerThan(int32_t len) const requires std::same_as<T, int32_t> {
+        return !IsShorterThan(len + len / 512 + 4);
+    }
+
     CKepFloat Dot(const KSSize& other) const requires std::same_as<T, CKepFloat> {
         return m_cx * other.m_cx + m_cy * other.m_cy;
     }

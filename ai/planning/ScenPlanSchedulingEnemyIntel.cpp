@@ -85,7 +85,11 @@ CKepFloat Lookout::GetCeiling(const ScenRealForce& enemy) {
 }
 
 CKepFloat Lookout::Sight(ScenIntelEnemyForce& record, const ScenRealForce& enemy, int32_t contact) {
-    const int32_t distance = (enemy.GetLocation() - m_force.GetLocation()).GetLength();
+    const KSSize<int32_t> offset = enemy.GetLocation() - m_force.GetLocation();
+    // Most known enemies stand far beyond sight: no root is taken for them.
+    if (offset.IsSurelyLongerThan(std::max(contact, m_visualRange)))
+        return CKepFloat();
+    const int32_t distance = offset.GetLength();
     if (distance <= contact) {
         if (enemy.GetRecentCasualties() > kIdentifyingLoss)
             record.SetIdentified(true);

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -80,6 +82,28 @@ TEST(GeometryTest, IsShorterThan) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Size(c.cx, c.cy).IsShorterThan(c.len), c.shorter) << c.cx << ", " << c.cy << " < " << c.len;
+}
+
+TEST(GeometryTest, ASurelyLongerSizeHasTheLongerLength) {
+    // Offsets all round the circle, from just inside the length to past the margin, at lengths
+    // from a metre to a whole map and beyond.
+    for (const int32_t len : {0, 1, 50, 517, 3000, 5000, 12345, 40000, 150000}) {
+        bool anySure = false;
+        for (int32_t degree = 0; degree < 360; degree += 7)
+            for (int32_t extra = -2; extra <= len / 400 + 8; ++extra) {
+                const double angle = degree * std::numbers::pi / 180;
+                const double radius = len + extra;
+                const Size offset(static_cast<int32_t>(std::lround(radius * std::cos(angle))),
+                                  static_cast<int32_t>(std::lround(radius * std::sin(angle))));
+                if (!offset.IsSurelyLongerThan(len))
+                    continue;
+                anySure = true;
+                ASSERT_GT(offset.GetLength(), len) << offset.GetCX() << ", " << offset.GetCY();
+            }
+        EXPECT_TRUE(anySure) << len;
+        EXPECT_TRUE(Size(2 * len + 10, 0).IsSurelyLongerThan(len));
+        EXPECT_FALSE(Size(0, len).IsSurelyLongerThan(len));
+    }
 }
 
 TEST(GeometryTest, PolarFromSize) {
