@@ -154,8 +154,14 @@ KSPoint<int32_t> PlanAttack::ChooseFireBasePoint(const ScenMissionPlan& plan, Sc
     const ScenRealForce& hq = *plan.GetForce();
     if (held)
         return hq.GetLocation();
-    if (GetGivenFormingUpPoint(*plan.GetMissionTask(), hq) == kNullLocation)
-        return PlaceFireBase(plan, fire);
+    if (GetGivenFormingUpPoint(*plan.GetMissionTask(), hq) == kNullLocation) {
+        // Without a fire group the headquarters holds the fire base only to command the assault
+        // from it: farther back, it would sit out the fight kilometres behind every sub-unit.
+        const KSPoint<int32_t> point = PlaceFireBase(plan, fire);
+        if (fire.GetSubject() || point == kNullLocation)
+            return point;
+        return HoldWithinReach(hq, plan.GetObjectiveTask()->GetLocation(), point);
+    }
     const ScenTask& objective = *plan.GetObjectiveTask();
     return GetFireBeyondFormingUp(objective.GetLocation(), objective.GetFirstPoint());
 }
@@ -280,8 +286,9 @@ int32_t PlanAttack::PlanFinalAttack(ScenMissionPlan& plan) const {
             manoeuvre->Remove(*part);
         }
         // One that holds with the guns of its fire group stays where they fire from, as at a fire base.
-        const KSPoint<int32_t> hold =
-            fire->GetSubject() ? hq.GetLocation() : PlaceFinalHeadquarters(hq, mission.GetLocation());
+        const KSPoint<int32_t> hold = fire->GetSubject()
+                                          ? hq.GetLocation()
+                                          : HoldWithinReach(hq, mission.GetLocation(), hq.GetLocation());
         if (fire->GetSubject())
             manoeuvre->Merge(*fire);
         AddFinalTask(plan, hq, kTaskDefend, *manoeuvre, hold, times);
@@ -293,11 +300,12 @@ int32_t PlanAttack::PlanFinalAttack(ScenMissionPlan& plan) const {
     return 0;
 }
 
-// Its sub-units go for the objective at once and stay on it to the battle's end: a headquarters
-// that held where it stood was left kilometres behind them while they fought, for days.
-KSPoint<int32_t> PlanAttack::PlaceFinalHeadquarters(const ScenRealForce& hq,
-                                                    const KSPoint<int32_t>& objective) {
-    KSPoint<int32_t> point = PlaceShortOf(objective, hq.GetLocation(), GetEchelonDistance(hq, nullptr));
+// Its sub-units fight on the objective: a headquarters that held where it stood, or where a fire
+// base was first placed, was left kilometres behind them while they fought, in the last-minute
+// attack for days.
+KSPoint<int32_t> PlanAttack::HoldWithinReach(const ScenRealForce& hq, const KSPoint<int32_t>& objective,
+                                             const KSPoint<int32_t>& place) {
+    KSPoint<int32_t> point = PlaceShortOf(objective, place, GetEchelonDistance(hq, nullptr));
     ScenRoute::MovePointToPassableCell(hq.GetEstabForceType(), point);
     return point;
 }

@@ -222,6 +222,9 @@ public:
     // Where the fire base stands: within reach of the objective but not too close, where the HQ
     // stands when it can; the null point when none was found.
     KSPoint<int32_t> PlaceFireBase(const ScenMissionPlan& plan, ScenForceGroup& manoeuvreGroup) const;
+    // The fire base's point: where the HQ stands on a held objective, beyond a given forming-up
+    // point, else as placed, drawn in within the HQ's reach when it holds it without guns.
+    KSPoint<int32_t> ChooseFireBasePoint(const ScenMissionPlan& plan, ScenForceGroup& fire, bool held) const;
     // Times and places the fire base, with the HQ's move there when it must move.
     void ScheduleFireBase(ScenMissionPlan& plan, ScenTask& fireBaseTask, ScenTask* reorgTask,
                           bool holdInPlace) const;
@@ -270,7 +273,6 @@ private:
 
     // The head count of the task's group, which the arrival tolerance takes.
     static int32_t GetUnits(const ScenTask& task);
-    KSPoint<int32_t> ChooseFireBasePoint(const ScenMissionPlan& plan, ScenForceGroup& fire, bool held) const;
     // Mans, times and places the fire base; with sub-units assaulting, the reorganisation becomes
     // the fire base's defence in place; the headquarters alone follows its sub-units to its fire base.
     void FinishFireBase(ScenMissionPlan& plan, ScenTask* fireBase, ScenTask* reorg,
@@ -283,11 +285,11 @@ private:
     // and marched up to the objective.
     KSDateTime EstimateArrivalAtObjective(const ScenMissionPlan& plan) const;
     void ChooseAssaultFormation(ScenMissionPlan& plan) const;
-    // Where the headquarters without guns holds in the last-minute attack: where it stands, unless
-    // that is farther from the objective than it commands over; then as far short of the
-    // objective, on the straight line back to where it stands.
-    static KSPoint<int32_t> PlaceFinalHeadquarters(const ScenRealForce& hq,
-                                                   const KSPoint<int32_t>& objective);
+    // Where the headquarters without guns holds to command an assault on the objective: the place,
+    // unless that is farther from the objective than it commands over; then as far short of the
+    // objective, on the straight line back to the place, on passable ground.
+    static KSPoint<int32_t> HoldWithinReach(const ScenRealForce& hq, const KSPoint<int32_t>& objective,
+                                            const KSPoint<int32_t>& place);
     ScenTask* AddFinalTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType,
                            const ScenForceGroup& group, const KSPoint<int32_t>& location,
                            const FinalTaskTimes& times) const;

@@ -69,8 +69,9 @@ using PlannedTasks = std::vector<PlannedTask>;
 // HQ holds a fire base, approaches, forms up, assaults and reorganises; with sub-units, the staff goes in at
 // once without comparing options (the draw), each assault its own axis task, the reorganisation the fire
 // base's defence. With no guns to give fire, the HQ neither drives ahead of its sub-units to that fire
-// base nor holds it where it stands: it sets off so late that it arrives as the staff expects them to
-// have passed their orders and marched up to the objective, five and a half to seven hours on.
+// base nor holds it where it stands or beyond its echelon's 2 km from the objective: it sets off so
+// late that it arrives as the staff expects them to have passed their orders and marched up to the
+// objective, five and a half to seven hours on.
 const std::pair<int32_t, PlannedTasks> kAttacks[] = {
     {0,
      {
@@ -90,24 +91,24 @@ const std::pair<int32_t, PlannedTasks> kAttacks[] = {
      }},
     {4,
      {
-         {kTaskDefend, PlanAttack::kFireBaseTask, 3225, 428, 4281, 428, {3150, 4950}},
-         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4282, 4320, 4282, {3150, 4950}},
+         {kTaskDefend, PlanAttack::kFireBaseTask, 3225, 428, 4281, 428, {3659, 4384}},
+         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4282, 4320, 4282, {3659, 4384}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 4320, 1, {5000, 2900}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 4320, 1, {5000, 2900}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 4320, 1, {5000, 2900}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 4320, 1, {5000, 2900}},
-         {kTaskMove, PlanAttack::kMoveToFireBaseTask, 4096, 325, 427, 325, {3150, 4950}},
+         {kTaskMove, PlanAttack::kMoveToFireBaseTask, 4096, 293, 427, 293, {3659, 4384}},
      }},
     {6,
      {
-         {kTaskDefend, PlanAttack::kFireBaseTask, 4277, 414, 4275, 414, {2850, 7950}},
-         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4276, 4320, 4276, {2850, 7950}},
+         {kTaskDefend, PlanAttack::kFireBaseTask, 4277, 414, 4275, 414, {3647, 7073}},
+         {kTaskDefend, PlanAttack::kReorgTask, 4096, 4276, 4320, 4276, {3647, 7073}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
          {kTaskAttack, PlanAttack::kAxisAttackTask, 4096, 1, 4320, 1, {5000, 5600}},
-         {kTaskMove, PlanAttack::kMoveToFireBaseTask, 4096, 328, 413, 328, {2850, 7950}},
+         {kTaskMove, PlanAttack::kMoveToFireBaseTask, 4096, 279, 413, 279, {3647, 7073}},
      }},
 };
 
@@ -133,17 +134,17 @@ INSTANTIATE_TEST_SUITE_P(SubUnits, PlanAttackGoldenList, ::testing::Range(size_t
 // With an H-hour window the staff always compares options: the four assault tasks share the best
 // option, laid out line abreast in two pairs, all at the H-hour, the reorganisation after the
 // assault. The HQ without guns does not wait out the attack where it stands, 5 km back, nor drive
-// ahead at once: it sets off for its fire base, 2.8 km short of the assaults' objectives, so late
-// that it stands there at the H-hour.
+// ahead at once: it sets off for its fire base, 1.9 km short of the assaults' objectives (within its
+// echelon's 2 km), so late that it stands there at the H-hour.
 TEST_F(PlanAttackGoldenTest, AnHHourWindowComparesOptionsAndLaysTheAssaultsOut) {
     const PlannedTasks expected = {
-        {kTaskDefend, PlanAttack::kFireBaseTask, 3225, 300, 419, 300, {3150, 4950}},
-        {kTaskDefend, PlanAttack::kReorgTask, 4096, 420, 458, 420, {3150, 4950}},
+        {kTaskDefend, PlanAttack::kFireBaseTask, 3225, 300, 419, 300, {3659, 4384}},
+        {kTaskDefend, PlanAttack::kReorgTask, 4096, 420, 458, 420, {3659, 4384}},
         {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 458, 300, {5423, 3157}},
         {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 458, 300, {4577, 2642}},
         {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 458, 300, {4961, 2008}},
         {kTaskAttack, PlanAttack::kAxisAttackTask, 5120, 1, 458, 300, {5807, 2523}},
-        {kTaskMove, PlanAttack::kMoveToFireBaseTask, 4096, 197, 299, 197, {3150, 4950}},
+        {kTaskMove, PlanAttack::kMoveToFireBaseTask, 4096, 165, 299, 165, {3659, 4384}},
     };
     EXPECT_EQ(Plan(4, kTaskAttack, 7, 300), expected);
     EXPECT_EQ(result, 0);

@@ -141,6 +141,22 @@ TEST_F(AttackSubTaskTest, AnHqWithinReachOfItsObjectiveHoldsItsFireBaseWhereItSt
     EXPECT_NE(far, kNullLocation);
 }
 
+// Alone, the HQ holds its fire base to command the assault from it: never farther from the objective
+// than its echelon's distance, however far back it stands.
+TEST_F(AttackSubTaskTest, AnHqWithoutGunsHoldsItsFireBaseWithinItsEchelonDistance) {
+    const ScenRealForce& hq = *plan->GetForce();
+    const KSPoint<int32_t> position = hq.GetLocation();
+    ScenForceGroup& none = *fixture.Add<ScenForceGroup>();
+    for (const int32_t distance : {3000, 5000, 8000}) {
+        SCOPED_TRACE(distance);
+        const KSPoint<int32_t> objective(position.GetX() + distance, position.GetY());
+        plan->GetObjectiveTask()->SetLocation(objective);
+        const KSPoint<int32_t> fireBase = attack.ChooseFireBasePoint(*plan, none, false);
+        ASSERT_NE(fireBase, kNullLocation);
+        EXPECT_LE((fireBase - objective).GetLength(), GetEchelonDistance(hq, nullptr));
+    }
+}
+
 // The HQ holding its fire base 1.5 km off moves there first: at once, for its travel time, ending a
 // minute before the fire base is to hold at the latest; the fire base starts when it arrives.
 TEST_F(AttackSubTaskTest, TheHqMovesToItsFireBaseBeforeHoldingIt) {
