@@ -7,7 +7,9 @@
 #include "persistence/CKepException.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenSideIntel.h"
+#include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenVisibleThreats.h"
 
 #include <cstring>
@@ -53,35 +55,64 @@ void Clear(CKepDatabase& database) {
     }
 }
 
-} // namespace
+// When each task's route last measured its path under the enemy: it measures it again some
+// minutes later, so a resumed game must know when, or it would measure at other minutes than the
+// uninterrupted one.
+void SerializeRouteTimes(CKepArchive& archive, CKepDatabase& database) {
+    for (ScenTask* task : ObjectsOf<ScenTask>(database)) {
+        KSDateTime time = task->GetRoute().GetComputedTime();
+        time.Serialize(archive);
+        task->GetRoute().SetComputedTime(time);
+    }
+}
 
-void GameResumeState::Store(CKepDatabase& database) {
+// As in a game begun from its scenario: every route measures its path at its first use.
+void ForgetRouteTimes(CKepDatabase& database) {
+    for (ScenTask* task : ObjectsOf<ScenTask>(database))
+        task->GetRoute().SetComputedTime(KSDateTime::FromMinutes(0));
+}
+
+using StateSerializer = void (*)(CKepArchive& archive, CKepDatabase& database);
+
+void StoreBlob(CKepDatabase& database, int32_t key, StateSerializer serialize) {
     std::ostringstream bytes;
     GameWireWriteArchive archive(bytes, &database);
-    SerializeState(archive, database);
+    serialize(archive, database);
     const std::string text = bytes.str();
     CKepBlob blob;
     blob.Resize(static_cast<int32_t>(text.size()));
     std::memcpy(blob.Lock(), text.data(), text.size());
     blob.Unlock();
-    database.SetMetaData(kKey, blob);
+    database.SetMetaData(key, blob);
 }
 
-bool GameResumeState::Restore(CKepDatabase& database) {
-    const CKepBlob* blob = database.GetMetaData(kKey);
-    if (blob == nullptr) {
+// False when the game holds no such state or a damaged one, which may then be read in part.
+bool RestoreBlob(CKepDatabase& database, int32_t key, StateSerializer serialize) {
+    const CKepBlob* blob = database.GetMetaData(key);
+    if (blob == nullptr)
         return false;
-    }
     std::istringstream bytes(
         std::string(reinterpret_cast<const char*>(blob->GetData()), static_cast<size_t>(blob->GetSize())));
     GameWireReadArchive archive(bytes, &database);
     try {
-        SerializeState(archive, database);
+        serialize(archive, database);
     } catch (const CKepException&) {
-        Clear(database);
         return false;
     }
-    if (archive.GetBytesRemaining() != 0) {
+    return archive.GetBytesRemaining() == 0;
+}
+
+} // namespace
+
+void GameResumeState::Store(CKepDatabase& database) {
+    StoreBlob(database, kKey, SerializeState);
+    StoreBlob(database, kRouteTimesKey, SerializeRouteTimes);
+}
+
+bool GameResumeState::Restore(CKepDatabase& database) {
+    if (!RestoreBlob(database, kRouteTimesKey, SerializeRouteTimes))
+        ForgetRouteTimes(database);
+    if (!RestoreBlob(database, kKey, SerializeState)) {
         Clear(database);
         return false;
     }

@@ -4,7 +4,9 @@
 #include "persistence/CKepBlob.h"
 #include "scenario/core/ScenSide.h"
 #include "scenario/forces/ScenRealForce.h"
+#include "scenario/forces/ScenRoute.h"
 #include "scenario/forces/ScenSideIntel.h"
+#include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenVisibleThreats.h"
 #include "tests/fixtures/GameDataFolder.h"
 
@@ -109,6 +111,39 @@ TEST_F(GameResumeStateTest, ASavedGameSeesAgainWhatItSawAndNothingWhenDamaged) {
 
     auto scenario = Open(m_folder.ScenarioFile());
     EXPECT_FALSE(GameResumeState::Restore(scenario->GetScenarioDatabase()));
+}
+
+// A route measures its path again some minutes after it last did: the resumed game knows when, and
+// so measures at the same minutes as the uninterrupted one. Without that record, or with it damaged,
+// the routes measure at their first use and the rest of what was seen still comes back.
+TEST_F(GameResumeStateTest, ARouteMeasuresItsPathAgainWhenTheSavedGameWould) {
+    const std::string saved = (m_folder.Path() / "Saved Games" / "routes.crg").string();
+    std::filesystem::create_directories(m_folder.Path() / "Saved Games");
+    const KSDateTime measured = KSDateTime::FromMinutes(24913777);
+    {
+        auto document = Open(m_folder.ScenarioFile());
+        ObjectsOf<ScenTask>(document->GetScenarioDatabase()).front()->GetRoute().SetComputedTime(measured);
+        FirstSide(*document).GetPlannerIntel().GetLayer(ScenSideIntel::kEnemyTotal)[5] = 300;
+        ASSERT_TRUE(document->SaveAs(saved));
+    }
+
+    auto resumed = Open(saved);
+    CKepDatabase& database = resumed->GetScenarioDatabase();
+    const auto measuredAt = [&database] {
+        return ObjectsOf<ScenTask>(database).front()->GetRoute().GetComputedTime();
+    };
+    EXPECT_EQ(measuredAt(), KSDateTime::FromMinutes(0));
+    ASSERT_TRUE(GameResumeState::Restore(database));
+    EXPECT_EQ(measuredAt(), measured);
+
+    CKepBlob damaged;
+    damaged.Resize(3);
+    std::memset(damaged.Lock(), 0, 3);
+    damaged.Unlock();
+    database.SetMetaData(GameResumeState::kRouteTimesKey, damaged);
+    ASSERT_TRUE(GameResumeState::Restore(database));
+    EXPECT_EQ(measuredAt(), KSDateTime::FromMinutes(0));
+    EXPECT_EQ(SeenIn(*resumed).planned, 300);
 }
 
 } // namespace
