@@ -231,6 +231,47 @@ TEST_F(UntimedTaskRestTest, FireSupportFarFromItsTargetMayStillRest) {
     EXPECT_EQ(CheckWith(0), kReassessReplan);
 }
 
+// A reorganisation stands where the force halted: whether the force has arrived is judged at its
+// objective's place, here a move 3 km on.
+TEST_F(RestOpportunityTest, AForceReorganisingShortOfItsObjectiveDoesNotRest) {
+    ScenTask* objective = plan->GetObjectiveTask();
+    objective->SetTaskType(kTaskMove);
+    objective->SetLocation({company->GetLocation().GetX() + 3000, company->GetLocation().GetY()});
+    task->SetTaskType(kTaskReorg);
+    task->SetHHourMinutes(task->GetStartTime());
+    EXPECT_EQ(CheckWith(0), kReassessContinue);
+    EXPECT_EQ(draws.GetCount(), 0);
+    objective->SetLocation(company->GetLocation());
+    EXPECT_EQ(CheckWith(0), kReassessReplan);
+}
+
+// A move brings the whole formation: the headquarters stands on the place, and it rests only once
+// its companies and battery are there too.
+class FormationMoveRestTest : public RestOpportunityTest {
+protected:
+    FormationMoveRestTest() {
+        const KSPoint<int32_t> place = hq.hq->GetLocation();
+        plan = fixture.AddOwnPlan(hq.hq, kTaskMove, place, 0, 2000, ScenMissionPlan::kCurrent);
+        task = fixture.AddCurrentTask(hq.hq, kTaskMove, plan, 2000);
+        task->SetHHourMinutes(task->GetStartTime());
+        fixture.AddWholeGroup(hq.hq)->CopyTo(*task->GetForceGroup());
+        for (ScenRealForce* unit : {hq.companies[0], hq.companies[1], hq.companies[2], hq.battery})
+            unit->SetLocation(place);
+    }
+
+    StaffFixture::Formation& hq = fixture.GetAxis();
+};
+
+TEST_F(FormationMoveRestTest, TheHeadquartersRestsOnlyWithItsSubUnitsGathered) {
+    ScenRealForce* straggler = hq.companies[2];
+    straggler->SetLocation({straggler->GetLocation().GetX() + 1500, straggler->GetLocation().GetY()});
+    EXPECT_EQ(CheckWith(0), kReassessContinue);
+    EXPECT_EQ(draws.GetCount(), 0);
+    // A company that has broken is not waited for.
+    straggler->SetRoutStatus(kRoutRouting);
+    EXPECT_EQ(CheckWith(0), kReassessReplan);
+}
+
 // Under a day without end the rest lasts to the scenario's end, capped by the objective's end and a
 // minute; the Rest task ends a minute before that cap, and a rest shorter than half an hour is not
 // taken. The force's other plans that start before the rest would be over are given up.
