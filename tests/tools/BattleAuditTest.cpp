@@ -480,4 +480,43 @@ TEST_F(BattleAuditTest, CompaniesSentIntoAssaultsAloneHoursApartFail) {
         EXPECT_EQ(piecemealAudit.Passed(), c.passes) << c.otherAssaultsAt << " " << c.parent;
     }
 }
+
+// Two companies 1.8 km apart, each alone by distance, go into their assaults on separate axes, stand
+// down, and go in again two hours later. Sent together both times, they are not piecemeal; the first
+// company sent in by itself, with the other following two hours later, is.
+TEST(BattleAuditAssaultWavesTest, CompaniesSentInTogetherOnSeparateAxesAreNotPiecemeal) {
+    for (const bool together : {true, false}) {
+        StaffFixture battle;
+        BattleAudit audit;
+        const StaffFixture::Formation& axis = battle.GetAxis();
+        axis.hq->SetEstabForce(battle.AddTemplate({.echelon = kEchelonBattalion}));
+        EstabForce* companyTemplate = battle.AddTemplate({.echelon = kEchelonCompany});
+        for (ScenRealForce* each : axis.companies)
+            each->SetEstabForce(companyTemplate);
+        axis.companies[0]->SetLocation({100, 100});
+        axis.companies[1]->SetLocation({100, 1900});
+        axis.companies[2]->SetMapStatus(kMapStatusDestroyed);
+        axis.battery->SetMapStatus(kMapStatusDestroyed);
+        const auto give = [&](ScenRealForce* company, int32_t type, int32_t minute) {
+            ScenMissionPlan* plan = battle.AddOwnPlan(company, type, {1600, 1000}, minute, minute + 100,
+                                                      ScenMissionPlan::kCurrent);
+            company->SetCurrentTask(plan->GetMissionTask());
+        };
+        const auto look = [&](int32_t minute) {
+            battle.SetNow(minute);
+            audit.Observe(battle.GetRoot());
+        };
+        give(axis.companies[0], kTaskAssault, 0);
+        if (together)
+            give(axis.companies[1], kTaskAssault, 0);
+        look(0);
+        for (ScenRealForce* company : {axis.companies[0], axis.companies[1]})
+            give(company, kTaskHold, 60);
+        look(60);
+        for (ScenRealForce* company : {axis.companies[0], axis.companies[1]})
+            give(company, kTaskAssault, 120);
+        look(120);
+        EXPECT_EQ(audit.Passed(), together) << together;
+    }
+}
 } // namespace

@@ -426,17 +426,43 @@ void BattleAudit::ObserveAssaultStart(const ScenRealForce& force, int32_t now) {
     if (task->GetObjectID() == before.id || before.type == kTaskAssault)
         return;
     const int32_t reach = GetEchelonDistance(force, nullptr);
-    const AssaultStart start{force.GetObjectID(), now,
-                             HasOtherCompany(*battalion, force, -1) &&
-                                 !HasOtherCompany(*battalion, force, reach)};
-    std::vector<AssaultStart>& starts = m_assaults[battalion->GetObjectID()];
-    const bool piecemeal = std::ranges::any_of(starts, [&start](const AssaultStart& earlier) {
-        return earlier.company != start.company && start.minute - earlier.minute >= kApartAssaultMinutes &&
-               (earlier.alone || start.alone);
-    });
-    starts.push_back(start);
-    if (piecemeal && m_piecemealTold.insert(battalion->GetObjectID()).second)
-        m_piecemeal.Add(battalion->GetName() + ", " + Describe(force, KSDateTime::FromMinutes(now)));
+    m_assaults[battalion->GetObjectID()].push_back(
+        {force.GetObjectID(), now,
+         HasOtherCompany(*battalion, force, -1) && !HasOtherCompany(*battalion, force, reach),
+         battalion->GetName() + ", " + Describe(force, KSDateTime::FromMinutes(now))});
+}
+
+// A company is sent one at a time when it assaults alone and no other company of its battalion goes
+// in within the hour either: companies sent together on axes kilometres apart are not piecemeal. Its
+// battalion commits piecemeal when another company's assault lies an hour or more from it.
+BattleAudit::Tally BattleAudit::FindPiecemealCommitments() const {
+    const auto apart = [](const AssaultStart& one, const AssaultStart& other) {
+        return one.company != other.company && std::abs(one.minute - other.minute) >= kApartAssaultMinutes;
+    };
+    std::vector<const AssaultStart*> told;
+    for (const auto& [battalion, starts] : m_assaults) {
+        const auto sentAlone = [&starts, &apart](const AssaultStart& start) {
+            return start.alone && std::ranges::none_of(starts, [&](const AssaultStart& other) {
+                       return other.company != start.company && !apart(start, other);
+                   });
+        };
+        for (size_t later = 0; later < starts.size(); ++later) {
+            const AssaultStart& start = starts[later];
+            const bool piecemeal =
+                std::any_of(starts.begin(), starts.begin() + later, [&](const AssaultStart& earlier) {
+                    return apart(earlier, start) && (sentAlone(earlier) || sentAlone(start));
+                });
+            if (piecemeal) {
+                told.push_back(&start);
+                break;
+            }
+        }
+    }
+    std::ranges::stable_sort(told, {}, &AssaultStart::minute);
+    Tally tally;
+    for (const AssaultStart* start : told)
+        tally.Add(start->told);
+    return tally;
 }
 
 // Every pair of enemies on the map, neither routed, within the distance of each other and neither in
@@ -512,8 +538,9 @@ void BattleAudit::ObserveFormingUp(const ScenMissionPlan& plan, bool judged) {
 bool BattleAudit::Passed() const {
     int32_t faults = static_cast<int32_t>(m_planTimes.count);
     for (const Tally* tally : {&m_formingUp, &m_formingUpBeyond, &m_recovery, &m_unsetEnd, &m_onEdge,
-                               &m_ahead, &m_behind, &m_flicker, &m_orders, &m_idle, &m_unseen, &m_piecemeal})
+                               &m_ahead, &m_behind, &m_flicker, &m_orders, &m_idle, &m_unseen})
         faults += tally->count;
+    faults += FindPiecemealCommitments().count;
     return faults == 0;
 }
 
@@ -556,6 +583,6 @@ void BattleAudit::Print(std::ostream& out) const {
          m_unseen);
     line("battalions committing companies alone to assaults " + std::to_string(kApartAssaultMinutes) +
              " min or more apart:",
-         m_piecemeal);
+         FindPiecemealCommitments());
     out << "audit " << (Passed() ? "passed" : "FAILED") << '\n';
 }

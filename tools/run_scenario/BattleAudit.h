@@ -27,8 +27,8 @@ class ScenTask;
 // flicker, its task undone or given again unchanged within minutes over and over, or whose orders
 // come faster than it could act on them; a force left idle on an objective it took while its side
 // still has an attack to deliver; enemies standing side by side for an hour that neither sees; and
-// a battalion whose companies go into their assaults alone, hours apart. It changes nothing the game
-// reads, so it must look only while the game holds still.
+// a battalion that sends its companies into their assaults one at a time, hours apart. It changes
+// nothing the game reads, so it must look only while the game holds still.
 class BattleAudit {
 public:
     // The longest recovery: 10 minutes and 5 for each per cent of recent losses, at most 50.
@@ -86,12 +86,13 @@ private:
         // The number within the hour after adding the minute.
         int32_t Add(int32_t now);
     };
-    // A company's assault as it began: its battalion, the minute, and whether another company of the
-    // battalion stood within reach.
+    // A company's assault as it began: the company, the minute, whether no other company of its
+    // battalion stood within reach, and how it is told.
     struct AssaultStart {
         int32_t company = 0;
         int32_t minute = 0;
         bool alone = false;
+        std::string told;
     };
 
     void ObserveForce(const ScenScenario& scenario, const ScenRealForce& force, int32_t now);
@@ -104,6 +105,9 @@ private:
     void ObserveOrders(const ScenRealForce& force, int32_t now);
     void ObserveIdle(const ScenRealForce& force, const KSDateTime& now);
     void ObserveAssaultStart(const ScenRealForce& force, int32_t now);
+    // The battalions that sent a company into an assault alone, hours apart from another company's,
+    // each told by the later assault of its first such pair, earliest first.
+    Tally FindPiecemealCommitments() const;
     void ObserveUnseenEnemies(const ScenScenario& scenario, const KSDateTime& now);
     void ObservePlan(const ScenMissionPlan& plan, const KSDateTime& now, bool judged);
     void ObserveFormingUp(const ScenMissionPlan& plan, bool judged);
@@ -122,7 +126,6 @@ private:
     Tally m_orders;
     Tally m_idle;
     Tally m_unseen;
-    Tally m_piecemeal;
     int32_t m_mostUndone = 0;
     int32_t m_mostOrders = 0;
     int32_t m_longestRecovery = 0;
@@ -159,9 +162,8 @@ private:
     std::map<int32_t, std::set<int32_t>> m_pendingOrders;
     std::map<int32_t, HourCount> m_ordersReceived;
     std::set<int32_t> m_ordersTold;
-    // By battalion object ID: its companies' assaults as they began, and whether it was told.
+    // By battalion object ID: its companies' assaults as they began.
     std::map<int32_t, std::vector<AssaultStart>> m_assaults;
-    std::set<int32_t> m_piecemealTold;
     // By force object ID: the minute it was first seen on the map, and those first seen on their own
     // side's map edge at the first look.
     std::map<int32_t, int32_t> m_arrived;
