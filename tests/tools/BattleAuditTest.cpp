@@ -483,9 +483,19 @@ TEST_F(BattleAuditTest, CompaniesSentIntoAssaultsAloneHoursApartFail) {
 
 // Two companies 1.8 km apart, each alone by distance, go into their assaults on separate axes, stand
 // down, and go in again two hours later. Sent together both times, they are not piecemeal; the first
-// company sent in by itself, with the other following two hours later, is.
-TEST(BattleAuditAssaultWavesTest, CompaniesSentInTogetherOnSeparateAxesAreNotPiecemeal) {
-    for (const bool together : {true, false}) {
+// company sent in by itself, with the other following two hours later, is, unless another
+// headquarters it was lent to sent it.
+TEST(BattleAuditAssaultWavesTest, CompaniesSentInTogetherOrByAnotherHeadquartersAreNotPiecemeal) {
+    struct Case {
+        const char* what;
+        bool bothFirst;
+        bool firstLent;
+        bool passes;
+    };
+    const Case cases[] = {{"together both times", true, false, true},
+                          {"the first alone, hours before the second", false, false, false},
+                          {"the first alone, sent by another headquarters", false, true, true}};
+    for (const Case& c : cases) {
         StaffFixture battle;
         BattleAudit audit;
         const StaffFixture::Formation& axis = battle.GetAxis();
@@ -506,17 +516,20 @@ TEST(BattleAuditAssaultWavesTest, CompaniesSentInTogetherOnSeparateAxesAreNotPie
             battle.SetNow(minute);
             audit.Observe(battle.GetRoot());
         };
+        if (c.firstLent)
+            axis.companies[0]->SetSuperior(battle.AddStaffForce(battle.Axis(), {300, 300}));
         give(axis.companies[0], kTaskAssault, 0);
-        if (together)
+        if (c.bothFirst)
             give(axis.companies[1], kTaskAssault, 0);
         look(0);
+        axis.companies[0]->SetSuperior(axis.hq);
         for (ScenRealForce* company : {axis.companies[0], axis.companies[1]})
             give(company, kTaskHold, 60);
         look(60);
         for (ScenRealForce* company : {axis.companies[0], axis.companies[1]})
             give(company, kTaskAssault, 120);
         look(120);
-        EXPECT_EQ(audit.Passed(), together) << together;
+        EXPECT_EQ(audit.Passed(), c.passes) << c.what;
     }
 }
 } // namespace

@@ -415,12 +415,13 @@ void BattleAudit::ObserveIdle(const ScenRealForce& force, const KSDateTime& now)
 
 // A company begins an assault when an assault becomes its current task after another kind of task.
 // Alone is without another company of its battalion within a company's distance, though one was on
-// the map to go with it.
+// the map to go with it. A company lent to another headquarters is sent in by that one, not by its
+// battalion.
 void BattleAudit::ObserveAssaultStart(const ScenRealForce& force, int32_t now) {
     const ScenRealForce* battalion = force.GetParentForce();
     const ScenTask* task = force.GetCurrentTask();
-    if (!battalion || !IsBattalion(*battalion) || !force.GetSubUnits().empty() || !force.IsOnMap() ||
-        !IsAssaulting(force))
+    if (!battalion || !IsBattalion(*battalion) || IsLent(force) || !force.GetSubUnits().empty() ||
+        !force.IsOnMap() || !IsAssaulting(force))
         return;
     const SeenTask& before = m_lastTasks[force.GetObjectID()][0];
     if (task->GetObjectID() == before.id || before.type == kTaskAssault)
