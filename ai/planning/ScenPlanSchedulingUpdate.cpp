@@ -118,14 +118,7 @@ bool IsAheadOfItsGuns(const ScenRealForce& force, const ScenTask& mission, const
     const ScenForceGroup* group = task.GetForceGroup();
     if (mission.GetTaskType() != kTaskMove || !group || !force.HasCapability(kTaskOnCallSupport))
         return false;
-    const int32_t reach = GetEchelonDistance(force, nullptr);
-    const KSPoint<int32_t> place = mission.GetLocation();
-    return std::any_of(group->GetDirectSubUnits().begin(), group->GetDirectSubUnits().end(),
-                       [&](const CKepIDPtr<ScenRealForce>& battery) {
-                           return battery.Get() && battery->IsOnMap() &&
-                                  IsInGoodOrder(battery->GetRoutStatus()) &&
-                                  !(battery->GetLocation() - place).IsShorterThan(reach + 1);
-                       });
+    return !AreSubUnitsNear(*group, mission.GetLocation(), GetEchelonDistance(force, nullptr) + 1);
 }
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ForceGroupValues.h"
+#include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenRealForce.h"
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
@@ -46,6 +48,16 @@ inline bool IsLiveTask(const ScenTask& task, const KSDateTime& now) {
 inline int32_t GetTaskPersonnel(const ScenTask& task) {
     const ForceGroupValues* values = task.GetForceGroupValues(false);
     return values ? values->personnel : 0;
+}
+
+// Whether every direct sub-unit of the group that is on the map and in good order stands nearer the
+// place than the reach: one that has broken or gone is not waited for.
+inline bool AreSubUnitsNear(const ScenForceGroup& group, const KSPoint<int32_t>& place, int32_t reach) {
+    return std::ranges::all_of(group.GetDirectSubUnits(), [&](const CKepIDPtr<ScenRealForce>& entry) {
+        const ScenRealForce* unit = entry.Get();
+        return !unit || !unit->IsOnMap() || !IsInGoodOrder(unit->GetRoutStatus()) ||
+               (unit->GetLocation() - place).IsShorterThan(reach);
+    });
 }
 
 // The preference a human player without staff support set for what his forces decide alone; 0

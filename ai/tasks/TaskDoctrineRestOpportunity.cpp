@@ -79,19 +79,6 @@ bool IsEnemyNear(const ScenRealForce& force, const ScenTask& task, int32_t perso
     return side && side->GetNearestKnownEnemyDistance(task.GetLocation(), reach) < reach;
 }
 
-// A move brings the whole group to its place: a formation whose headquarters has arrived while a
-// sub-unit is still on the road is not there yet.
-bool IsGatheredAt(const ScenTask& task, const KSPoint<int32_t>& place, int32_t personnel) {
-    const ScenForceGroup* group = task.GetForceGroup();
-    return !group || std::all_of(group->GetDirectSubUnits().begin(), group->GetDirectSubUnits().end(),
-                                 [&](const CKepIDPtr<ScenRealForce>& entry) {
-                                     const ScenRealForce* unit = entry.Get();
-                                     return !unit || !unit->IsOnMap() ||
-                                            !IsInGoodOrder(unit->GetRoutStatus()) ||
-                                            IsWithinArrivalTolerance(unit->GetLocation(), place, personnel);
-                                 });
-}
-
 // A task without an H-hour is due at once, so a force still on its way to the task's place has no
 // time in hand to rest: resting there held a field company short of the bridge it was to prepare,
 // and a division short of the town it was to defend, from morning until nightfall. At the place
@@ -106,8 +93,12 @@ bool IsDueAndNotThere(const ScenRealForce& force, const ScenTask& task, const Sc
         return false;
     const ScenTask& due = task.GetTaskType() == kTaskReorg && objective ? *objective : task;
     const KSPoint<int32_t> place = due.GetLocation();
+    // A move brings the whole group: a formation whose headquarters has arrived while a sub-unit is
+    // still on the road is not there yet.
+    const ScenForceGroup* group = task.GetForceGroup();
     return !PlanDoctrine::IsAtTaskLocation(force, place, personnel) ||
-           (due.GetTaskType() == kTaskMove && !IsGatheredAt(task, place, personnel));
+           (due.GetTaskType() == kTaskMove && group &&
+            !AreSubUnitsNear(*group, place, GetArrivalTolerance(place, personnel)));
 }
 
 bool HoldsOnOwnOrder(const ScenTask& mission) {
