@@ -195,6 +195,11 @@ public:
     // Lengthens an assault at its last minute while its attack goes on, as far as the plans take up
     // the time; true when it did and re-planned.
     static bool ExtendAssault(ScenRealForce& force, ScenTask& task);
+    // A headquarters holding its attack's fire base alone goes to its sub-units' fight once every
+    // one of them stands beyond its echelon distance and one of them fights: waiting to set off for
+    // the fire base, it sets off now; standing on it, it moves the fire base up to half that
+    // distance short of the nearest fighting one. True when it did.
+    bool KeepUpWithTheFight(ScenTask& task);
     // How long an assault may run on in all: 180 minutes, or longer when its route would take
     // longer to cross (one draw).
     static KSDuration GetAssaultTimeLimit(ScenTask& task);
@@ -274,6 +279,11 @@ private:
     void RecoverInPlace(ScenTask& task, int32_t status, bool resetRoutStart);
     static void BringReassessmentForward(ScenRealForce& force);
     void PerformTickAction(ScenTask& task);
+    // The steps of keeping up with the fight: the nearest fighting sub-unit when every sub-unit the
+    // force commands stands beyond its echelon distance, else none.
+    const ScenRealForce* FindFightOutOfReach() const;
+    void SetOffForFireBase(ScenTask& hold, ScenTask& move, ScenTask& fireBase);
+    bool MoveFireBaseUp(ScenMissionPlan& plan, ScenTask& fireBase, const ScenRealForce& nearest);
     // The succession's steps.
     bool IsMissionOver(const ScenTask& task, ScenMissionPlan& plan, bool abandoned);
     bool StretchMissionForAttack(ScenMissionPlan& plan);

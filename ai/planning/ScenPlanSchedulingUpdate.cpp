@@ -155,7 +155,7 @@ void ScenPlanScheduling::RunPass(ScenTask& task) {
         return;
     if (EndTaskOrMission(task))
         return;
-    if (CheckCompletion(task))
+    if (CheckCompletion(task) || KeepUpWithTheFight(task))
         return;
     UpdateCondition(task);
     if (CarryThroughRout(task))

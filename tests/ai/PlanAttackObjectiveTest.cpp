@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const PlanAttack& Attack() {
+const PlanAttack& ObjectivePlanner() {
     return *PlanAttack::Instance();
 }
 
@@ -54,16 +54,16 @@ protected:
 // Only tasks with an attack role count, and a tie keeps the first.
 TEST_F(PlanAttackObjectiveTest, TheLastTaskIsTheFirstToEndLatestAmongThoseWithARole) {
     ScenTask* first = AddTask(1, 30);
-    EXPECT_EQ(Attack().ChainTasksAndFindLast(*plan), first);
+    EXPECT_EQ(ObjectivePlanner().ChainTasksAndFindLast(*plan), first);
     AddTask(0, 500);
     ScenTask* latest = AddTask(4, 90);
     AddTask(3, 90);
-    EXPECT_EQ(Attack().ChainTasksAndFindLast(*plan), latest);
+    EXPECT_EQ(ObjectivePlanner().ChainTasksAndFindLast(*plan), latest);
 }
 
 TEST_F(PlanAttackObjectiveTest, WithoutARoleThereIsNoLastTask) {
     AddTask(0, 30);
-    EXPECT_EQ(Attack().ChainTasksAndFindLast(*plan), nullptr);
+    EXPECT_EQ(ObjectivePlanner().ChainTasksAndFindLast(*plan), nullptr);
 }
 
 // The attack's mission task gives way to a Defend task at the objective, timed from a minute from
@@ -71,7 +71,7 @@ TEST_F(PlanAttackObjectiveTest, WithoutARoleThereIsNoLastTask) {
 TEST_F(PlanAttackObjectiveTest, AHeldObjectiveIsDefendedByTheWholeForce) {
     ScenTask* objective = plan->GetObjectiveTask();
     objective->SetPriority(CKepFloat(2));
-    Attack().ConvertToDefence(*plan);
+    ObjectivePlanner().ConvertToDefence(*plan);
     const ScenTask* mission = plan->GetMissionTask();
     ASSERT_NE(mission, nullptr);
     const KSDateTime now = fixture.GetRoot().GetCurrentTime();
@@ -127,9 +127,10 @@ TEST_F(PlanAttackObjectiveTest, TheObjectiveIsHeldWithinHalfItsFrontageOfASuperi
             {objective->GetLocation().GetX() - c.distance, objective->GetLocation().GetY()});
         objective->SetFrontage(c.frontage);
         fixture.StampIntelligence();
-        EXPECT_EQ(Attack().IsObjectiveHeld(*plan), c.held) << c.distance << " m, frontage " << c.frontage;
+        EXPECT_EQ(ObjectivePlanner().IsObjectiveHeld(*plan), c.held)
+            << c.distance << " m, frontage " << c.frontage;
     }
     secure->GetObjectiveTask()->SetTaskType(kTaskDefend);
-    EXPECT_FALSE(Attack().IsObjectiveHeld(*plan)) << "not a Secure";
+    EXPECT_FALSE(ObjectivePlanner().IsObjectiveHeld(*plan)) << "not a Secure";
 }
 } // namespace

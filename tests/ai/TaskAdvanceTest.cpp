@@ -26,7 +26,7 @@
 #include <tuple>
 
 namespace {
-const KSPoint<int32_t> kTarget{1400, 1000};
+const KSPoint<int32_t> kAdvanceTarget{1400, 1000};
 
 // A company of the Axis on a Move to the east across open ground, under a plan whose mission is
 // a Defend there.
@@ -40,12 +40,12 @@ protected:
         figures.speeds = {CKepFloat(6), CKepFloat(4)};
         figures.personnel = 100;
         company->SetEstabForce(fixture.AddTemplate(figures));
-        plan = fixture.AddOwnPlan(company, kTaskDefend, kTarget, 0, 600, ScenMissionPlan::kCurrent);
-        move = StaffFixture::AddPlanTask(plan, company, kTaskMove, kTarget, 0, 120);
+        plan = fixture.AddOwnPlan(company, kTaskDefend, kAdvanceTarget, 0, 600, ScenMissionPlan::kCurrent);
+        move = StaffFixture::AddPlanTask(plan, company, kTaskMove, kAdvanceTarget, 0, 120);
         move->SetFormationType(kFormationVee);
         // The shared reviews on a task whose plan doctrine keeps its one formation without a draw
         // (the advance's own choice draws on the threat).
-        hold = StaffFixture::AddPlanTask(plan, company, kTaskHold, kTarget, 0, 120);
+        hold = StaffFixture::AddPlanTask(plan, company, kTaskHold, kAdvanceTarget, 0, 120);
         hold->SetFormationType(kFormationVee);
     }
 
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(TaskAdvanceTest, OnItsLocationTheForceDefendsAndDropsItsRoute) {
-    company->SetLocation(kTarget);
+    company->SetLocation(kAdvanceTarget);
     move->PlanRoute();
     TaskAdvance::Instance().PerformAction(*move);
     EXPECT_EQ(fixture.Queued<ScenDefendEvent>().size(), 1U);
@@ -82,7 +82,7 @@ TEST_F(TaskAdvanceTest, OnItsLocationTheForceDefendsAndDropsItsRoute) {
 
 // Arrival has no tolerance: a metre off, the force plans its route and marches on.
 TEST_F(TaskAdvanceTest, AMetreOffTheForcePlansItsRouteAndMoves) {
-    company->SetLocation(KSPoint<int32_t>{kTarget.GetX() + 1, kTarget.GetY()});
+    company->SetLocation(KSPoint<int32_t>{kAdvanceTarget.GetX() + 1, kAdvanceTarget.GetY()});
     TaskAdvance::Instance().PerformAction(*move);
     EXPECT_TRUE(move->HasRoute());
     EXPECT_EQ(fixture.Queued<ScenMoveEvent>().size(), 1U);
@@ -380,8 +380,8 @@ TEST_F(TaskAdvanceTest, ADetourSlowerThanTwiceTheRouteLeftIsRefused) {
             move->PlanRoute();
         } else {
             KSRouteOutput last;
-            last.GetWayPoints().push_back({kTarget.GetX() - 50, kTarget.GetY()});
-            last.GetWayPoints().push_back(kTarget);
+            last.GetWayPoints().push_back({kAdvanceTarget.GetX() - 50, kAdvanceTarget.GetY()});
+            last.GetWayPoints().push_back(kAdvanceTarget);
             move->GetRoute().SetPath(last);
         }
         const size_t points = move->GetRoute().GetPoints().size();
@@ -438,7 +438,7 @@ TEST_F(TaskAdvanceTest, AboveRatioTenAnEngagedUnitIsTakenToFinishInAQuarterOfIts
 // A force this close to its location, against its echelon's short distance, keeps its route
 // after the chance's draw.
 TEST_F(TaskAdvanceTest, AForceNearItsLocationIsNeverReRouted) {
-    company->SetLocation(KSPoint<int32_t>{kTarget.GetX() - 100, kTarget.GetY()});
+    company->SetLocation(KSPoint<int32_t>{kAdvanceTarget.GetX() - 100, kAdvanceTarget.GetY()});
     move->PlanRoute();
     RandomDraws draws;
     RandomDraws::SetNextDraw(0);
@@ -454,7 +454,7 @@ TEST_F(TaskAdvanceTest, AForceNearItsLocationIsNeverReRouted) {
 TEST_F(TaskAdvanceTest, ASupportForceOnAShortRouteWithdraws) {
     KSRouteOutput ahead;
     ahead.GetWayPoints().push_back(company->GetLocation());
-    ahead.GetWayPoints().push_back(kTarget);
+    ahead.GetWayPoints().push_back(kAdvanceTarget);
     company->SetReportsToPlayer(true);
     EXPECT_EQ(TaskAdvance::HaltSupportForceShort(*move, ahead), kReassessContinue);
     company->SetReportsToPlayer(false);
