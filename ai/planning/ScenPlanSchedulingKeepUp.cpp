@@ -53,7 +53,11 @@ ScenTask* FindOwnFireBase(const ScenMissionPlan& plan, const ScenRealForce& forc
 bool ScenPlanScheduling::KeepUpWithTheFight(ScenTask& task) {
     ScenMissionPlan* plan = task.GetMissionPlan();
     const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
-    ScenTask* fireBase = mission && IsAttackOrProbe(*mission) ? FindOwnFireBase(*plan, *m_force) : nullptr;
+    // A headquarters that has broken, or cannot move, goes nowhere on its own account.
+    if (!mission || !IsAttackOrProbe(*mission) || !IsInGoodOrder(m_force->GetRoutStatus()) ||
+        m_force->IsStatic())
+        return false;
+    ScenTask* fireBase = FindOwnFireBase(*plan, *m_force);
     if (!fireBase)
         return false;
     if (&task == fireBase) {
