@@ -2,6 +2,7 @@
 #include "ai/planning/Positions.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/StaffBasics.h"
+#include "ai/plans/AttackMeasures.h"
 #include "ai/plans/PlanAttack.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceStatus.h"
@@ -97,18 +98,9 @@ const ScenRealForce* ScenPlanScheduling::FindFightOutOfReach() const {
 }
 
 void ScenPlanScheduling::SetOffForFireBase(ScenTask& hold, ScenTask& move, ScenTask& fireBase) {
-    const KSDateTime start = StaffNow() + kStaffMinute;
-    const KSDuration travel = move.GetEndTime() - move.GetStartTime();
-    move.SetStartMinutes(start);
-    move.SetHHourMinutes(start);
-    move.SetEndMinutes(start + travel);
+    StartMoveToFireBase(move, fireBase, StaffNow() + kStaffMinute);
     move.MarkOrderChanged();
-    const KSDateTime arrival = move.GetEndTime() + kStaffMinute;
-    if (fireBase.GetStartTime() > arrival) {
-        fireBase.SetStartMinutes(arrival);
-        fireBase.SetHHourMinutes(arrival);
-        fireBase.MarkOrderChanged();
-    }
+    fireBase.MarkOrderChanged();
     EndTask(hold, 0);
     AdvancePlan(hold, false);
 }

@@ -76,3 +76,10 @@ void SetAttackTaskTimes(ScenTask& task, const KSDateTime& start, const KSDateTim
     task.SetEndTime(end);
     task.SetHHour(start);
 }
+
+void StartMoveToFireBase(ScenTask& move, ScenTask& fireBase, const KSDateTime& start) {
+    const KSDuration travel = move.GetDuration();
+    SetAttackTaskTimes(move, start, start + travel - kOneMinute);
+    fireBase.SetStartTime(start + travel);
+    fireBase.SetHHour(fireBase.GetStartTime());
+}

@@ -43,3 +43,6 @@ bool IsBeyondObjective(const KSPoint<int32_t>& point, const KSPoint<int32_t>& ob
                        const KSPoint<int32_t>& from);
 // Sets a planned task's start and end; its H-hour is its start.
 void SetAttackTaskTimes(ScenTask& task, const KSDateTime& start, const KSDateTime& end);
+// The headquarters' move to its fire base starts then and keeps its length; the fire base starts
+// as it arrives.
+void StartMoveToFireBase(ScenTask& move, ScenTask& fireBase, const KSDateTime& start);

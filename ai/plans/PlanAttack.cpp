@@ -200,9 +200,7 @@ void PlanAttack::FollowForcesToFireBase(ScenMissionPlan& plan, ScenTask& fireBas
     const KSDateTime start = KSDateTime::Later(move->GetStartTime(), arrival - travel);
     if (start == move->GetStartTime() || start + travel >= fireBase.GetEndTime())
         return;
-    SetAttackTaskTimes(*move, start, start + travel - kOneMinute);
-    fireBase.SetStartTime(start + travel);
-    fireBase.SetHHour(fireBase.GetStartTime());
+    StartMoveToFireBase(*move, fireBase, start);
 }
 
 KSDateTime PlanAttack::EstimateArrivalAtObjective(const ScenMissionPlan& plan) const {
