@@ -24,10 +24,6 @@ const KSDuration kFightingSpell{10};
 // Commands deeper than division, brigade, battalion and company are not looked into.
 constexpr int32_t kCommandLevels = 4;
 
-bool IsCommandedBy(const ScenRealForce& unit, const ScenRealForce& hq) {
-    return unit.IsOnMap() && unit.GetCurrentSuperior() == &hq && IsInGoodOrder(unit.GetRoutStatus());
-}
-
 // The force fired lately, or a force under its command did.
 bool IsFighting(const ScenRealForce& force, const KSDateTime& now, int32_t levels = kCommandLevels) {
     if (now - force.GetLastEngagedTime() <= kFightingSpell)
@@ -36,7 +32,7 @@ bool IsFighting(const ScenRealForce& force, const KSDateTime& now, int32_t level
         return false;
     for (const CKepIDPtr<ScenRealForce>& entry : force.GetSubUnits())
         if (const ScenRealForce* unit = entry.Get();
-            unit && IsCommandedBy(*unit, force) && IsFighting(*unit, now, levels - 1))
+            unit && force.Commands(*unit) && IsFighting(*unit, now, levels - 1))
             return true;
     return false;
 }
@@ -84,7 +80,7 @@ const ScenRealForce* ScenPlanScheduling::FindFightOutOfReach() const {
     int32_t nearestDistance = 0;
     for (const CKepIDPtr<ScenRealForce>& entry : m_force->GetSubUnits()) {
         const ScenRealForce* unit = entry.Get();
-        if (!unit || !IsCommandedBy(*unit, *m_force))
+        if (!unit || !m_force->Commands(*unit))
             continue;
         const int32_t distance = DistanceBetween(unit->GetLocation(), here);
         if (distance <= reach)

@@ -19,6 +19,7 @@
 #include "scenario/events/ScenReceiveOrdersEvent.h"
 #include "scenario/forces/ForceGroupWalk.h"
 #include "scenario/forces/ScenForceGroup.h"
+#include "scenario/forces/ScenForceStatus.h"
 #include "scenario/forces/ScenIntelEnemyForce.h"
 #include "scenario/forces/ScenMissionPlan.h"
 #include "scenario/forces/ScenTask.h"
@@ -374,6 +375,10 @@ bool ScenRealForce::IsAncestorOf(const ScenRealForce* force) const {
         parent = parent->GetParentForce();
     }
     return false;
+}
+
+bool ScenRealForce::Commands(const ScenRealForce& unit) const {
+    return unit.IsOnMap() && unit.GetCurrentSuperior() == this && IsInGoodOrder(unit.GetRoutStatus());
 }
 
 bool ScenRealForce::IsSeniorTo(const ScenRealForce& other) const {

@@ -210,6 +210,10 @@ public:
     void DetachFromSuperior(ScenRealForce* subUnit);
     // Whether this force stands above the other on its chain of parents.
     bool IsAncestorOf(const ScenRealForce* force) const;
+    // Whether the unit stands on the map, serves this force now and obeys its orders: not one lent
+    // to another headquarters, nor one falling back or routed, which goes its own way till it
+    // recovers.
+    bool Commands(const ScenRealForce& unit) const;
     // Headquarters first, then line units, then all others; then larger echelons, higher ranks,
     // older objects.
     bool IsSeniorTo(const ScenRealForce& other) const;

@@ -225,6 +225,7 @@ private:
 
     // Following.
     int32_t StepTowardsTask(const ScenRealForce& force);
+    bool OutrunsItsUnits(const ScenRealForce& force, const KSPoint<int32_t>& next) const;
     CKepFloat GetStepSpeed(const ScenRealForce& force) const;
     void WalkPath(const ScenRealForce& force, const MapMovementTable& grid, CKepFloat speed, int32_t metres);
     std::optional<int32_t> KeepPaceWithLeader(const ScenRealForce& force, FormationPace& pace);

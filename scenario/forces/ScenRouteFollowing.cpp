@@ -1,3 +1,4 @@
+#include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/FormationFootprint.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
@@ -135,9 +136,41 @@ bool ScenRoute::NextMove(int32_t& code, CKepPtr<ScenCrossingPoint>& crossing) {
 int32_t ScenRoute::StepTowardsTask(const ScenRealForce& force) {
     if (force.GetLocation() == m_owner->GetLocation() || !HasPath())
         return kStepNone;
-    const int32_t code = MovesInFormation() ? AdvanceInFormation() : Advance(kNoStepLimit);
+    int32_t code = MovesInFormation() ? AdvanceInFormation() : Advance(kNoStepLimit);
+    if (code == kStepReady && OutrunsItsUnits(force, m_nextLocation)) {
+        m_nextIndex = m_currentIndex;
+        m_nextLocation = force.GetLocation();
+        code = kStepNone;
+    }
     m_owner->Changed();
     return code;
+}
+
+// A headquarters does not lead the march of the forces it commands out of its reach: it waits
+// rather than take a step that leaves it beyond its echelon's distance of every one of them, nearer
+// its task's end than each and farther from the nearest than before. Behind them, or beside them,
+// it goes on, and its own assault and a withdrawal go where the task sends them.
+bool ScenRoute::OutrunsItsUnits(const ScenRealForce& force, const KSPoint<int32_t>& next) const {
+    const int32_t type = m_owner->GetTaskType();
+    if (type == kTaskAssault || type == kTaskWithdraw || !IsInGoodOrder(force.GetRoutStatus()))
+        return false;
+    const KSPoint<int32_t> end = m_owner->GetLocation();
+    const int64_t reach = GetEchelonDistance(force, nullptr);
+    const int64_t leftToGo = SquaredDistanceBetween(next, end);
+    std::optional<int64_t> nearestNow;
+    std::optional<int64_t> nearestNext;
+    for (const CKepIDPtr<ScenRealForce>& entry : force.GetSubUnits()) {
+        const ScenRealForce* unit = entry.Get();
+        if (!unit || !force.Commands(*unit))
+            continue;
+        const int64_t fromNext = SquaredDistanceBetween(unit->GetLocation(), next);
+        if (fromNext <= reach * reach || SquaredDistanceBetween(unit->GetLocation(), end) <= leftToGo)
+            return false;
+        const int64_t fromHere = SquaredDistanceBetween(unit->GetLocation(), force.GetLocation());
+        nearestNow = std::min(nearestNow.value_or(fromHere), fromHere);
+        nearestNext = std::min(nearestNext.value_or(fromNext), fromNext);
+    }
+    return nearestNext && *nearestNext > *nearestNow;
 }
 
 KSPoint<int32_t> ScenRoute::GetNextLocation() {

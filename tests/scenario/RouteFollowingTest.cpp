@@ -1,4 +1,6 @@
 #include "ai/planning/ScenFormationSubGroup.h"
+#include "data/estab/EstabCodes.h"
+#include "data/estab/EstabForce.h"
 #include "data/estab/EstabVehicle.h"
 #include "data/route/KSRouteOutput.h"
 #include "foundation/KSRandom.h"
@@ -225,6 +227,56 @@ TEST_F(RouteFollowingTest, FleeingForcesStepTowardsTheirFallbackPoint) {
     force->SetLocation({50, 150});
     EXPECT_TRUE(task->GetRoute().NextMove(code, crossing));
     EXPECT_EQ(code, ScenRoute::kStepReady);
+}
+
+// A company headquarters (1 km of reach) in the map's south-east corner waits rather than take a
+// step east that leaves its platoon out of reach in the north-west corner; it goes on when the
+// platoon is in reach, when the step draws it nearer, when the platoon stands nearer the task's end,
+// and when the platoon is not its own to wait for. Its assault and a withdrawal go where the task
+// sends them.
+TEST_F(RouteFollowingTest, AHeadquartersWaitsRatherThanLeaveItsUnitsOutOfReach) {
+    EstabForce::Figures figures;
+    figures.movementClass = kMovementFoot;
+    figures.speeds = {CKepFloat(5), CKepFloat(3)};
+    figures.echelon = kEchelonCompany;
+    EstabForce* estab = fixture.scenario.AddTemplate(figures);
+    struct Case {
+        const char* what;
+        KSPoint<int32_t> platoon;
+        KSPoint<int32_t> stepTowards;
+        KSPoint<int32_t> taskEnd;
+        int32_t taskType;
+        int32_t platoonRout;
+        bool lent;
+        bool waits;
+    };
+    const KSPoint<int32_t> east{950, 750};
+    const KSPoint<int32_t> corner{50, 50};
+    const Case cases[] = {
+        {"left behind", corner, east, east, kTaskMove, kRoutNormal, false, true},
+        {"in reach", {150, 150}, east, east, kTaskMove, kRoutNormal, false, false},
+        {"drawing nearer", corner, {850, 650}, east, kTaskMove, kRoutNormal, false, false},
+        {"platoon nearer the end", corner, east, {0, 0}, kTaskMove, kRoutNormal, false, false},
+        {"platoon routed", corner, east, east, kTaskMove, kRoutRouting, false, false},
+        {"platoon lent", corner, east, east, kTaskMove, kRoutNormal, true, false},
+        {"its assault", corner, east, east, kTaskAssault, kRoutNormal, false, false},
+        {"a withdrawal", corner, east, east, kTaskWithdraw, kRoutNormal, false, false},
+    };
+    for (const Case& each : cases) {
+        const KSPoint<int32_t> start{850, 750};
+        ScenTask* task = fixture.AddMovingForce(estab, start, {each.taskEnd}, each.taskType);
+        task->GetRoute().SetPath(RouteFixture::MakePath({start, each.stepTowards}));
+        ScenRealForce* headquarters = task->GetSubjectForce();
+        ScenRealForce* platoon = fixture.scenario.AddForceUnder(headquarters, estab);
+        platoon->SetLocation(each.platoon);
+        platoon->SetRoutStatus(each.platoonRout);
+        platoon->SetSuperior(each.lent ? fixture.scenario.AddForce(estab) : headquarters);
+        int32_t code = 0;
+        CKepPtr<ScenCrossingPoint> crossing;
+        task->GetRoute().NextMove(code, crossing);
+        EXPECT_EQ(code, each.waits ? ScenRoute::kStepNone : ScenRoute::kStepReady) << each.what;
+        EXPECT_EQ(task->GetPendingStepEnd() == start, each.waits) << each.what;
+    }
 }
 
 // A unit keeping station in a formation keeps its route at the end of the path; its step there

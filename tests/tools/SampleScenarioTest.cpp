@@ -426,10 +426,12 @@ TEST(SampleScenario, RunsItsThreeDaysToAnOutcome) {
             side->GetCellState(side->GetEnemySide()->GetTopForce()->GetLocation()));
         EXPECT_NE(enemy, ControlCellState::Friendly);
     }
-    const bool surrendered = std::ranges::any_of(root.GetSides(), [](const CKepIDPtr<ScenSide>& side) {
-        return side->GetSurrenderState() == ScenSide::kSurrendered;
+    // A side that surrenders, or whose top headquarters is destroyed, ends the battle there.
+    const bool beaten = std::ranges::any_of(root.GetSides(), [](const CKepIDPtr<ScenSide>& side) {
+        return side->GetSurrenderState() == ScenSide::kSurrendered ||
+               side->GetTopForceOfFirstCommand()->GetMapStatus() == kMapStatusDestroyed;
     });
-    if (surrendered)
+    if (beaten)
         EXPECT_LT(root.GetCurrentTime(), root.GetEndTime());
     else
         EXPECT_EQ(root.GetCurrentTime(), root.GetEndTime() + KSDuration(1));

@@ -97,13 +97,6 @@ int64_t Forward(const KSPoint<int32_t>& place, const KSPoint<int32_t>& other, co
            (int64_t{place.GetY()} - other.GetY()) * front.GetCY();
 }
 
-// The headquarters commands a sub-unit of its own that serves it now and obeys its orders: not one
-// lent to another headquarters, nor one falling back or routed, which goes its own way till it
-// recovers.
-bool IsCommandedBy(const ScenRealForce& subUnit, const ScenRealForce& hq) {
-    return subUnit.IsOnMap() && subUnit.GetCurrentSuperior() == &hq && IsInGoodOrder(subUnit.GetRoutStatus());
-}
-
 // A headquarters lent to another than its own superior goes where that one's task sends it.
 bool IsLent(const ScenRealForce& force) {
     const ScenRealForce* serving = force.GetCurrentSuperior();
@@ -121,7 +114,7 @@ bool IsFighting(const ScenRealForce& force, const KSDateTime& now) {
         return true;
     for (const CKepIDPtr<ScenRealForce>& entry : force.GetSubUnits())
         if (const ScenRealForce* subUnit = entry.Get();
-            subUnit && IsCommandedBy(*subUnit, force) && IsFighting(*subUnit, now))
+            subUnit && force.Commands(*subUnit) && IsFighting(*subUnit, now))
             return true;
     return false;
 }
@@ -139,7 +132,7 @@ Standing StandingOf(const ScenRealForce& hq, const KSSize<int32_t>& front) {
     bool behind = true;
     bool any = false;
     for (const CKepIDPtr<ScenRealForce>& entry : hq.GetSubUnits())
-        if (const ScenRealForce* subUnit = entry.Get(); subUnit && IsCommandedBy(*subUnit, hq)) {
+        if (const ScenRealForce* subUnit = entry.Get(); subUnit && hq.Commands(*subUnit)) {
             if ((subUnit->GetLocation() - hq.GetLocation()).IsShorterThan(distance + 1))
                 return Standing::kAmong;
             const int64_t forward = Forward(hq.GetLocation(), subUnit->GetLocation(), front);
