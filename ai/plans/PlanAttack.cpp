@@ -283,17 +283,12 @@ int32_t PlanAttack::PlanFinalAttack(ScenMissionPlan& plan) const {
             AddFinalTask(plan, *force, type, *part, mission.GetLocation(), times);
             manoeuvre->Remove(*part);
         }
-        // One that holds with the guns of its fire group stays where they fire from, as at a fire base.
-        const KSPoint<int32_t> hold = fire->GetSubject()
-                                          ? hq.GetLocation()
-                                          : HoldWithinReach(hq, mission.GetLocation(), hq.GetLocation());
-        if (fire->GetSubject())
-            manoeuvre->Merge(*fire);
-        AddFinalTask(plan, hq, kTaskDefend, *manoeuvre, hold, times);
+        HoldFireGroupWhereItStands(plan, *fire, times);
+        AddFinalTask(plan, hq, kTaskDefend, *manoeuvre,
+                     HoldWithinReach(hq, mission.GetLocation(), hq.GetLocation()), times);
         return 0;
     }
-    if (ScenRealForce* support = fire->GetSubject())
-        AddFinalTask(plan, *support, kTaskDefend, *fire, support->GetLocation(), times);
+    HoldFireGroupWhereItStands(plan, *fire, times);
     AddFinalAssault(plan, *manoeuvre, times);
     return 0;
 }
@@ -306,6 +301,13 @@ KSPoint<int32_t> PlanAttack::HoldWithinReach(const ScenRealForce& hq, const KSPo
     KSPoint<int32_t> point = PlaceShortOf(objective, place, GetEchelonDistance(hq, nullptr));
     ScenRoute::MovePointToPassableCell(hq.GetEstabForceType(), point);
     return point;
+}
+
+// The guns fire from where they stand, with no headquarters to hold them there.
+void PlanAttack::HoldFireGroupWhereItStands(ScenMissionPlan& plan, const ScenForceGroup& fire,
+                                            const FinalTaskTimes& times) const {
+    if (ScenRealForce* support = fire.GetSubject())
+        AddFinalTask(plan, *support, kTaskDefend, fire, support->GetLocation(), times);
 }
 
 ScenTask* PlanAttack::AddFinalTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType,

@@ -285,7 +285,7 @@ private:
     // and marched up to the objective.
     KSDateTime EstimateArrivalAtObjective(const ScenMissionPlan& plan) const;
     void ChooseAssaultFormation(ScenMissionPlan& plan) const;
-    // Where the headquarters without guns holds to command an assault on the objective: the place,
+    // Where the headquarters holds to command an assault on the objective: the place,
     // unless that is farther from the objective than it commands over; then as far short of the
     // objective, on the straight line back to the place, on passable ground.
     static KSPoint<int32_t> HoldWithinReach(const ScenRealForce& hq, const KSPoint<int32_t>& objective,
@@ -293,6 +293,8 @@ private:
     ScenTask* AddFinalTask(ScenMissionPlan& plan, ScenRealForce& force, int32_t taskType,
                            const ScenForceGroup& group, const KSPoint<int32_t>& location,
                            const FinalTaskTimes& times) const;
+    void HoldFireGroupWhereItStands(ScenMissionPlan& plan, const ScenForceGroup& fire,
+                                    const FinalTaskTimes& times) const;
     void AddFinalAssault(ScenMissionPlan& plan, const ScenForceGroup& manoeuvre,
                          const FinalTaskTimes& times) const;
     static void SetFinalOrders(ScenTask& task, int32_t formationType, int32_t routeType);

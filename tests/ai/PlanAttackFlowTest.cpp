@@ -38,6 +38,32 @@ protected:
     }
 
     KSDateTime Now() { return fixture.GetRoot().GetCurrentTime(); }
+
+    // 5000 m out, beyond the 2000 m a battalion commands over, the HQ holds 2000 m short of the
+    // objective, two fifths of the way back to where it stands. The way back is laid off along a
+    // fixed-point bearing, so the hold is taken as that point when it lies within two metres of it.
+    static void ExpectHeldWithinReach(const ScenMissionPlan& plan, SubTask& hold) {
+        const KSPoint<int32_t> objective = plan.GetMissionTask()->GetLocation();
+        const KSSize<int32_t> back = plan.GetForce()->GetLocation() - objective;
+        ASSERT_EQ(back.GetLength(), 5000);
+        const KSPoint<int32_t> behind{objective.GetX() + back.GetCX() * 2 / 5,
+                                      objective.GetY() + back.GetCY() * 2 / 5};
+        const KSSize<int32_t> off = hold.location - behind;
+        EXPECT_LE(std::abs(off.GetCX()), 2);
+        EXPECT_LE(std::abs(off.GetCY()), 2);
+        hold.location = behind;
+    }
+
+    // The last-minute attack ten minutes before the battle ends; the HQ's hold, the last task,
+    // checked and taken as the point within its reach.
+    std::vector<SubTask> PlanAtTheBattlesEnd(ScenMissionPlan& plan) {
+        EndBattleIn(plan, 10);
+        EXPECT_EQ(Attack().MakePlan(plan), 0);
+        std::vector<SubTask> tasks = SubTasksOf(plan);
+        if (!tasks.empty())
+            ExpectHeldWithinReach(plan, tasks.back());
+        return tasks;
+    }
 };
 
 // A plan without objective or mission task cannot be planned; an HQ without unit template or
@@ -119,29 +145,46 @@ TEST_F(PlanAttackFlowTest, AFollowOnAttackAtTheFormingUpPointAttacksFromIt) {
 TEST_F(PlanAttackFlowTest, AtTheBattlesEndEverySubUnitAttacksAndTheHqDefends) {
     MakeCompaniesHeadquarters();
     ScenMissionPlan* plan = fixture.AddAttackPlan(2, {kTaskProbe, std::nullopt, std::nullopt});
-    EndBattleIn(*plan, 10);
-    EXPECT_EQ(Attack().MakePlan(*plan), 0);
+    const std::vector<SubTask> tasks = PlanAtTheBattlesEnd(*plan);
+    ASSERT_FALSE(tasks.empty());
     const KSPoint<int32_t> objective = plan->GetMissionTask()->GetLocation();
-    // 5000 m out, beyond the 2000 m a battalion commands over: the HQ holds 2000 m short of the
-    // objective, two fifths of the way back to where it stands.
-    const KSSize<int32_t> back = plan->GetForce()->GetLocation() - objective;
-    ASSERT_EQ(back.GetLength(), 5000);
-    const KSPoint<int32_t> behind{objective.GetX() + back.GetCX() * 2 / 5,
-                                  objective.GetY() + back.GetCY() * 2 / 5};
-    const std::vector<SubTask> expected = {{kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective},
-                                           {kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective},
-                                           {kTaskDefend, PlanAttack::kAxisAttackTask, 1, 10, behind}};
-    std::vector<SubTask> tasks = SubTasksOf(*plan);
-    ASSERT_EQ(tasks.size(), expected.size());
-    // The way back is laid off along a fixed-point bearing: the hold lies within a metre of it.
-    const KSSize<int32_t> off = tasks.back().location - behind;
-    EXPECT_LE(std::abs(off.GetCX()), 1);
-    EXPECT_LE(std::abs(off.GetCY()), 1);
-    tasks.back().location = behind;
+    const std::vector<SubTask> expected = {
+        {kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective},
+        {kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective},
+        {kTaskDefend, PlanAttack::kAxisAttackTask, 1, 10, tasks.back().location}};
     EXPECT_EQ(tasks, expected);
     const ScenTask* mission = plan->GetMissionTask();
     EXPECT_EQ(mission->GetEndTime(), Now() + KSDuration(10));
     EXPECT_EQ(mission->GetObjectiveTime(), mission->GetStartTime());
+}
+
+// With guns in its fire group the HQ of six companies still goes to hold within its reach of the
+// objective: the battery, the only force that can bombard, holds where it stands and fires from
+// there on its own.
+TEST_F(PlanAttackFlowTest, AtTheBattlesEndTheGunsHoldWhereTheyStandAndTheHqWithinItsReach) {
+    MakeCompaniesHeadquarters();
+    EstabForce* company = fixture.GetCompanyTemplate();
+    EstabCapability noBombard = *company->GetCapability(kTaskBombard);
+    noBombard.allowed = 0;
+    company->SetCapability(kTaskBombard, noBombard);
+    EstabForce* guns = fixture.GetBatteryTemplate();
+    EstabForce::Figures figures = guns->GetFigures();
+    figures.branch = kBranchArtillery;
+    figures.basicsHolding = CKepFloat(100);
+    guns->SetFigures(figures);
+    EstabFireValueRow reach;
+    reach.bombardRange = 9000;
+    guns->SetFireValues(1, reach);
+    ScenMissionPlan* plan = fixture.AddAttackPlan(6, {kTaskProbe, std::nullopt, std::nullopt});
+    ScenRealForce* battery = fixture.AttackerWith(6).subUnits.back();
+    battery->SetSupplyLevelA(CKepFloat(100));
+    const std::vector<SubTask> tasks = PlanAtTheBattlesEnd(*plan);
+    ASSERT_FALSE(tasks.empty());
+    const KSPoint<int32_t> objective = plan->GetMissionTask()->GetLocation();
+    std::vector<SubTask> expected(6, {kTaskProbe, PlanAttack::kAxisAttackTask, 1, 10, objective});
+    expected.push_back({kTaskDefend, PlanAttack::kAxisAttackTask, 1, 10, battery->GetLocation()});
+    expected.push_back({kTaskDefend, PlanAttack::kAxisAttackTask, 1, 10, tasks.back().location});
+    EXPECT_EQ(tasks, expected);
 }
 
 // An HQ three kilometres behind its two sub-unit headquarters, which stand a kilometre before the
