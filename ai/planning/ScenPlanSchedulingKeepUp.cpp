@@ -2,6 +2,7 @@
 #include "ai/planning/Positions.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/planning/StaffBasics.h"
+#include "ai/planning/SupportTasks.h"
 #include "ai/plans/AttackMeasures.h"
 #include "ai/plans/PlanAttack.h"
 #include "scenario/forces/ScenForceGroup.h"
@@ -13,10 +14,10 @@
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
 
-// A headquarters that holds its attack's fire base alone, without guns to give fire from it, is
-// there to command its sub-units' fight. The plan places and times that fire base from where they
-// were to go in; the fight comes sooner, or goes elsewhere, and the headquarters left behind it
-// commands nothing. So it goes to the fight.
+// A headquarters that holds its attack's fire base is there to command its sub-units' fight. The
+// plan places and times that fire base from where they were to go in; the fight comes sooner, or
+// goes elsewhere, and the headquarters left behind it commands nothing. So it goes to the fight,
+// and the guns and services that share its fire base work on from where they stand.
 
 namespace {
 // A force that fired this lately is fighting.
@@ -37,13 +38,15 @@ bool IsFighting(const ScenRealForce& force, const KSDateTime& now, int32_t level
     return false;
 }
 
-// The plan's fire base when the force holds it alone.
+// The plan's fire base when the force holds it, with guns or alone.
 ScenTask* FindOwnFireBase(const ScenMissionPlan& plan, const ScenRealForce& force) {
     ScenTask* fireBase = plan.GetTaskByPlanType(PlanAttack::kFireBaseTask);
     const ScenForceGroup* group = fireBase ? fireBase->GetForceGroup() : nullptr;
-    if (!group || group->GetSubject() != &force || !group->GetDirectSubUnits().empty())
-        return nullptr;
-    return fireBase;
+    return group && group->GetSubject() == &force ? fireBase : nullptr;
+}
+
+bool HoldsAlone(const ScenTask& fireBase) {
+    return fireBase.GetForceGroup()->GetDirectSubUnits().empty();
 }
 } // namespace
 
@@ -63,10 +66,12 @@ bool ScenPlanScheduling::KeepUpWithTheFight(ScenTask& task) {
         const ScenRealForce* nearest = FindFightOutOfReach();
         return nearest && MoveFireBaseUp(*plan, task, *nearest);
     }
+    // Guns to come are timed to the fire base: a headquarters with them keeps to that time.
     ScenTask* move = plan->GetTaskByPlanType(PlanAttack::kMoveToFireBaseTask);
-    if (task.GetTaskType() != kTaskHold || task.GetPlanTaskType() != ScenTask::kNoPlanTaskType || !move ||
-        move->GetSubjectForce() != m_force || move->GetStatus() != kTaskFuture ||
-        StartsNow(move->GetStartTime(), StaffNow()) || !FindFightOutOfReach())
+    if (!HoldsAlone(*fireBase) || task.GetTaskType() != kTaskHold ||
+        task.GetPlanTaskType() != ScenTask::kNoPlanTaskType || !move || move->GetSubjectForce() != m_force ||
+        move->GetStatus() != kTaskFuture || StartsNow(move->GetStartTime(), StaffNow()) ||
+        !FindFightOutOfReach())
         return false;
     SetOffForFireBase(task, *move, *fireBase);
     return true;
@@ -109,6 +114,10 @@ bool ScenPlanScheduling::MoveFireBaseUp(ScenMissionPlan& plan, ScenTask& fireBas
     ScenRoute::MovePointToPassableCell(m_force->GetEstabForceType(), point);
     if (point == old)
         return false;
+    // Guns and services on the fire base work on from where they stand; only the headquarters goes.
+    OrderEvents events;
+    for (ScenTask* left : LeaveSubUnitsInPosition(plan, fireBase))
+        SendTask(*left, *left->GetSubjectForce(), events, 0, 0);
     // The reorganisation after the attack is held where the fire base was; it goes along.
     for (const CKepIDPtr<ScenTask>& entry : plan.GetPlanTasks())
         if (ScenTask* task = entry.Get(); task && task != &fireBase && task->GetSubjectForce() == m_force &&
@@ -119,7 +128,6 @@ bool ScenPlanScheduling::MoveFireBaseUp(ScenMissionPlan& plan, ScenTask& fireBas
     fireBase.SetLocation(point);
     fireBase.ClearRoute();
     fireBase.MarkOrderChanged();
-    OrderEvents events;
     ExecuteTask(fireBase, events, 0, 0);
     return true;
 }

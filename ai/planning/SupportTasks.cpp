@@ -166,6 +166,28 @@ void PlanSupportTasks(ScenMissionPlan& plan, ScenForceGroup& group, std::vector<
             second->Remove(*collected);
 }
 
+std::vector<ScenTask*> LeaveSubUnitsInPosition(ScenMissionPlan& plan, ScenTask& task) {
+    std::vector<ScenTask*> left;
+    ScenForceGroup* group = task.GetForceGroup();
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!group || !scenario)
+        return left;
+    const CPtr<ScenForceGroup> part = new ScenForceGroup;
+    const ScenForceGroup::ForceList units = group->GetDirectSubUnits();
+    for (const CKepIDPtr<ScenRealForce>& entry : units) {
+        ScenRealForce* unit = entry.Get();
+        if (!unit)
+            continue;
+        group->ExtractSubGroup(unit, *part);
+        if (ScenTask* own = CreateSupportTask(plan, *unit, *part, task, unit->GetLocation(),
+                                              scenario->GetCurrentTime())) {
+            group->Remove(*part);
+            left.push_back(own);
+        }
+    }
+    return left;
+}
+
 // A force that gives fire support itself moves its guns to fire from where it goes: stopping them
 // short to cover its own march left an artillery headquarters at its position without its guns.
 bool PlansSupportForItsMove(const ScenRealForce& force, const ScenMissionPlan& plan) {

@@ -25,6 +25,10 @@ bool PlansSupportForItsMove(const ScenRealForce& force, const ScenMissionPlan& p
 // reach a Defend task at a support position covering it, and takes those sub-units out of the
 // plan's second group. Appends each sub-unit given a task to the list when one is given.
 void PlanSupportTasks(ScenMissionPlan& plan, ScenForceGroup& group, std::vector<ScenRealForce*>* supporting);
+// Gives every sub-unit of the task's group a Defend task of its own under the plan where it
+// stands, for the rest of the task's time and with its limits, and takes it out of the task's
+// group. Answers the tasks given, for their orders to be sent.
+std::vector<ScenTask*> LeaveSubUnitsInPosition(ScenMissionPlan& plan, ScenTask& task);
 // A position for the sub-unit from which to cover the location from at least the stand-off and at
 // most the reach, facing as the supported task faces: one of the side's best candidates drawn by
 // how good they are, then the best ground near it. The sub-unit's own location when the side finds

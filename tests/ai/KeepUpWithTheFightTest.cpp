@@ -110,4 +110,34 @@ TEST_F(KeepUpWithTheFightTest, AHeadquartersOnItsFireBaseMovesItUpBehindTheFight
     StaffOf(axis.hq).Update(*fireBase);
     EXPECT_EQ(fireBase->GetLocation(), moved);
 }
+
+// Guns of another command that share its fire base fire on from where they stand, ordered to a
+// Defend of their own under the plan for the fire base's time; the headquarters moves the fire base
+// up without them.
+TEST_F(KeepUpWithTheFightTest, GunsOnItsFireBaseStayWhereTheyStandWhenItMovesUp) {
+    const KSPoint<int32_t> here = axis.hq->GetLocation();
+    fireBase = AddFireBase(here, 0);
+    fireBase->SetStatus(kTaskCurrent);
+    axis.hq->SetCurrentTask(fireBase);
+    const KSPoint<int32_t> gunLine{here.GetX(), here.GetY() + 100};
+    axis.battery->SetLocation(gunLine);
+    axis.battery->SetSuperior(nullptr);
+    ScenForceGroup& group = *fireBase->GetForceGroup();
+    group.RemoveDetachment(axis.battery);
+    group.RebuildDirectSubUnits();
+    ASSERT_TRUE(group.Contains(axis.battery));
+    axis.companies[2]->SetLastEngagedTime();
+    StaffOf(axis.hq).Update(*fireBase);
+    EXPECT_NEAR(DistanceBetween(fireBase->GetLocation(), axis.companies[2]->GetLocation()), 500, 1);
+    EXPECT_FALSE(group.Contains(axis.battery));
+    const ScenTask* guns = nullptr;
+    for (const CKepIDPtr<ScenTask>& entry : plan->GetPlanTasks())
+        if (entry.Get() && entry.Get()->GetSubjectForce() == axis.battery)
+            guns = entry.Get();
+    ASSERT_NE(guns, nullptr);
+    EXPECT_EQ(guns->GetTaskType(), kTaskDefend);
+    EXPECT_EQ(guns->GetLocation(), gunLine);
+    EXPECT_EQ(guns->GetEndTime(), fireBase->GetEndTime());
+    EXPECT_TRUE(axis.battery->HasPendingOrders());
+}
 } // namespace
