@@ -2,6 +2,7 @@
 #include "ai/planning/FormationFootprint.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
+#include "ai/plans/PlanAttack.h"
 #include "data/estab/EstabForce.h"
 #include "data/map/MapMovementTable.h"
 #include "data/map/MapTerrainTable.h"
@@ -149,10 +150,14 @@ int32_t ScenRoute::StepTowardsTask(const ScenRealForce& force) {
 // A headquarters does not lead the march of the forces it commands out of its reach: it waits
 // rather than take a step that leaves it beyond its echelon's distance of every one of them, nearer
 // its task's end than each and farther from the nearest than before. Behind them, or beside them,
-// it goes on, and its own assault and a withdrawal go where the task sends them.
+// it goes on. Its own assault and a withdrawal go where the task sends them, and so does its way to
+// its attack's fire base, placed and timed for the attack wherever its forces march: held back from
+// it, a headquarters waited for forces fighting elsewhere for a day and more.
 bool ScenRoute::OutrunsItsUnits(const ScenRealForce& force, const KSPoint<int32_t>& next) const {
     const int32_t type = m_owner->GetTaskType();
-    if (type == kTaskAssault || type == kTaskWithdraw || !IsInGoodOrder(force.GetRoutStatus()))
+    const int32_t step = m_owner->GetPlanTaskType();
+    if (type == kTaskAssault || type == kTaskWithdraw || step == PlanAttack::kFireBaseTask ||
+        step == PlanAttack::kMoveToFireBaseTask || !IsInGoodOrder(force.GetRoutStatus()))
         return false;
     const KSPoint<int32_t> end = m_owner->GetLocation();
     const int64_t reach = GetEchelonDistance(force, nullptr);

@@ -1,4 +1,5 @@
 #include "ai/planning/ScenFormationSubGroup.h"
+#include "ai/plans/PlanAttack.h"
 #include "data/estab/EstabCodes.h"
 #include "data/estab/EstabForce.h"
 #include "data/estab/EstabVehicle.h"
@@ -232,8 +233,8 @@ TEST_F(RouteFollowingTest, FleeingForcesStepTowardsTheirFallbackPoint) {
 // A company headquarters (1 km of reach) in the map's south-east corner waits rather than take a
 // step east that leaves its platoon out of reach in the north-west corner; it goes on when the
 // platoon is in reach, when the step draws it nearer, when the platoon stands nearer the task's end,
-// and when the platoon is not its own to wait for. Its assault and a withdrawal go where the task
-// sends them.
+// and when the platoon is not its own to wait for. Its assault, a withdrawal and its way to its
+// attack's fire base go where the task sends them.
 TEST_F(RouteFollowingTest, AHeadquartersWaitsRatherThanLeaveItsUnitsOutOfReach) {
     EstabForce::Figures figures;
     figures.movementClass = kMovementFoot;
@@ -260,11 +261,14 @@ TEST_F(RouteFollowingTest, AHeadquartersWaitsRatherThanLeaveItsUnitsOutOfReach) 
         {"platoon routed", corner, east, east, kTaskMove, kRoutRouting, false, false},
         {"platoon lent", corner, east, east, kTaskMove, kRoutNormal, true, false},
         {"its assault", corner, east, east, kTaskAssault, kRoutNormal, false, false},
+        {"its way to its fire base", corner, east, east, kTaskDefend, kRoutNormal, false, false},
         {"a withdrawal", corner, east, east, kTaskWithdraw, kRoutNormal, false, false},
     };
     for (const Case& each : cases) {
         const KSPoint<int32_t> start{850, 750};
         ScenTask* task = fixture.AddMovingForce(estab, start, {each.taskEnd}, each.taskType);
+        if (each.taskType == kTaskDefend)
+            task->SetPlanTaskType(PlanAttack::kFireBaseTask);
         task->GetRoute().SetPath(RouteFixture::MakePath({start, each.stepTowards}));
         ScenRealForce* headquarters = task->GetSubjectForce();
         ScenRealForce* platoon = fixture.scenario.AddForceUnder(headquarters, estab);
