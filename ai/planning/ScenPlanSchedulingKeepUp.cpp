@@ -61,7 +61,8 @@ bool ScenPlanScheduling::KeepUpWithTheFight(ScenTask& task) {
     if (!fireBase)
         return false;
     if (&task == fireBase) {
-        if (task.GetLocation() != m_force->GetLocation())
+        // A fire base in its last minute leaves the guns no time of their own to stay for.
+        if (task.GetLocation() != m_force->GetLocation() || task.GetEndTime() <= StaffNow() + kStaffMinute)
             return false;
         const ScenRealForce* nearest = FindFightOutOfReach();
         return nearest && MoveFireBaseUp(*plan, task, *nearest);

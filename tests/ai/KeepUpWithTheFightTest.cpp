@@ -127,6 +127,12 @@ TEST_F(KeepUpWithTheFightTest, GunsOnItsFireBaseStayWhereTheyStandWhenItMovesUp)
     group.RebuildDirectSubUnits();
     ASSERT_TRUE(group.Contains(axis.battery));
     axis.companies[2]->SetLastEngagedTime();
+    // In its last minute the fire base stays, guns and all.
+    fireBase->SetEndMinutes(StaffFixture::AtMinute(1));
+    StaffOf(axis.hq).Update(*fireBase);
+    EXPECT_EQ(fireBase->GetLocation(), here);
+    EXPECT_TRUE(group.Contains(axis.battery));
+    fireBase->SetEndMinutes(StaffFixture::AtMinute(499));
     StaffOf(axis.hq).Update(*fireBase);
     EXPECT_NEAR(DistanceBetween(fireBase->GetLocation(), axis.companies[2]->GetLocation()), 500, 1);
     EXPECT_FALSE(group.Contains(axis.battery));
