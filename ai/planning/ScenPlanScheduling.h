@@ -195,10 +195,11 @@ public:
     // Lengthens an assault at its last minute while its attack goes on, as far as the plans take up
     // the time; true when it did and re-planned.
     static bool ExtendAssault(ScenRealForce& force, ScenTask& task);
-    // A headquarters holding its attack's fire base alone goes to its sub-units' fight once every
-    // one of them stands beyond its echelon distance and one of them fights: waiting to set off for
-    // the fire base, it sets off now; standing on it, it moves the fire base up to half that
-    // distance short of the nearest fighting one. True when it did.
+    // A headquarters holding its attack's fire base goes to its sub-units' fight once every one of
+    // them stands beyond its echelon distance and one of them fights: waiting to set off for a fire
+    // base it holds alone, it sets off now; standing on its fire base, it moves the fire base up to
+    // half that distance short of the nearest fighting one, leaving any guns and services that
+    // share it where they stand. True when it did.
     bool KeepUpWithTheFight(ScenTask& task);
     // How long an assault may run on in all: 180 minutes, or longer when its route would take
     // longer to cross (one draw).
