@@ -2,6 +2,7 @@
 #include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/FormationFootprint.h"
 #include "ai/planning/FormationType.h"
+#include "ai/planning/Positions.h"
 #include "ai/planning/RouteRequests.h"
 #include "ai/planning/ScenPlanScheduling.h"
 #include "ai/plans/AttackMeasures.h"
@@ -100,6 +101,19 @@ KSDuration EstimateReorganisation(const ScenMissionPlan& plan, const ScenTask& t
     const ScenTask* mission = plan.GetMissionTask();
     const int32_t routeOption = mission && mission->GetMoveRate() == kMoveRateMax ? 1 : 2;
     return doctrine->GetPhaseDurationB(task, &plan, true, routeOption, nullptr, CKepFloat(1), nullptr);
+}
+
+// A route that winds round the objective comes within reach of it from the far side, and a cell
+// chosen around a headquarters already close may lie past it: a fire base there stands in the
+// enemy's depth, and the headquarters would march round the objective to reach it. It is laid off
+// on the headquarters' side instead, as far out as the route would have stopped.
+KSPoint<int32_t> KeepShortOfObjective(KSPoint<int32_t> point, const KSPoint<int32_t>& objective,
+                                      const KSPoint<int32_t>& position, int32_t distance) {
+    if (!IsBeyondObjective(point, objective, position))
+        return point;
+    point = PlaceShortOf(objective, position, distance);
+    ScenRoute::CheckSegment(kFootMovement, objective, point, true);
+    return point;
 }
 
 void FaceTowards(ScenTask& task, const KSPoint<int32_t>& from, const KSPoint<int32_t>& to) {
@@ -241,7 +255,7 @@ KSPoint<int32_t> PlanAttack::PlaceFireBase(const ScenMissionPlan& plan,
         point = cell.GetCentre();
         ScenRoute::CheckSegment(kFootMovement, objective, point, true);
     }
-    return point;
+    return KeepShortOfObjective(point, objective, position, std::max(standOff, reach - bodyDepth / 2));
 }
 
 void PlanAttack::ScheduleFireBase(ScenMissionPlan& plan, ScenTask& fireBaseTask, ScenTask* reorgTask,

@@ -1,10 +1,14 @@
 #include "ai/planning/EchelonMeasures.h"
 #include "ai/planning/FormationType.h"
 #include "ai/planning/ScenPlanScheduling.h"
+#include "ai/plans/AttackMeasures.h"
 #include "ai/plans/AttackOption.h"
 #include "ai/plans/PlanAttack.h"
 #include "ai/plans/PlanReorg.h"
+#include "data/map/MapLayerID.h"
+#include "data/map/MapTerrainTable.h"
 #include "data/route/KSRouteOutput.h"
+#include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceSituation.h"
@@ -13,6 +17,7 @@
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
+#include "tests/fixtures/OpenGroundMap.h"
 #include "tests/fixtures/PlanSubTasks.h"
 #include "tests/fixtures/RandomDraws.h"
 
@@ -21,6 +26,8 @@
 #include <algorithm>
 
 namespace {
+constexpr int32_t kTerrainCell = OpenGroundMap::kCellSize;
+
 class PlanAttackSubTasksTest : public PlanDoctrineSuite {};
 
 int32_t CountOnMap(const PlanningFixture::Formation& formation) {
@@ -155,6 +162,33 @@ TEST_F(AttackSubTaskTest, AnHqWithoutGunsHoldsItsFireBaseWithinItsEchelonDistanc
         ASSERT_NE(fireBase, kNullLocation);
         EXPECT_LE((fireBase - objective).GetLength(), GetEchelonDistance(hq, nullptr));
     }
+}
+
+// A river closes round the objective on every side but the far one, so the route to it winds round
+// and first comes within reach from beyond it. The fire base is laid off on the headquarters' side
+// instead, at the distance the route would have stopped, across the river from the objective.
+TEST_F(AttackSubTaskTest, AFireBaseIsNeverPlacedBeyondTheObjective) {
+    const KSPoint<int32_t> position(1000, 6000);
+    const KSPoint<int32_t> objective(4000, 6000);
+    plan->GetForce()->SetLocation(position);
+    plan->GetObjectiveTask()->SetLocation(objective);
+    MapTerrainTable& table = *fixture.GetRoot().GetTerrainTable();
+    const auto river = [&table](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        for (int32_t row = top / kTerrainCell; row < bottom / kTerrainCell; ++row)
+            for (int32_t column = left / kTerrainCell; column < right / kTerrainCell; ++column)
+                table.SetCellFeature(row * table.GetColumns() + column, MapLayerID::kMajorRiver, 100);
+    };
+    river(3000, 3000, 3300, 9000);
+    river(3000, 3000, 5500, 3300);
+    river(3000, 8700, 5500, 9000);
+    table.DropMovementGrids();
+    ScenForceGroup& none = *fixture.Add<ScenForceGroup>();
+    const KSPoint<int32_t> fireBase = attack.PlaceFireBase(*plan, none);
+    EXPECT_FALSE(IsBeyondObjective(fireBase, objective, position));
+    EXPECT_GT(fireBase.GetX(), position.GetX());
+    EXPECT_LT(fireBase.GetX(), 3000);
+    // Laid off along a fixed-point bearing, it may stray a few metres off the line.
+    EXPECT_NEAR(fireBase.GetY(), objective.GetY(), 5);
 }
 
 // The HQ holding its fire base 1.5 km off moves there first: at once, for its travel time, ending a
