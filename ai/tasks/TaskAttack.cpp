@@ -25,19 +25,26 @@ ScenMissionPlan* FindSubUnitPlan(const ScenTask& task) {
     return opPlan ? opPlan->FindMissionPlanByTask(&task) : nullptr;
 }
 
-// Whether every sub-unit Attack of the plan has a plan of its own and has reached its objective,
-// and there is at least one.
-bool AreSubUnitAttacksThrough(const ScenMissionPlan& plan) {
-    bool anyAttack = false;
+// How far the sub-unit Attacks of the plan are through: each has a plan of its own and has reached
+// its objective.
+struct SubUnitAttacks {
+    bool any = false;
+    bool allThrough = true;
+    bool oneOnTheObjective = false;
+};
+
+SubUnitAttacks SurveySubUnitAttacks(const ScenMissionPlan& plan, const KSPoint<int32_t>& objective) {
+    SubUnitAttacks survey;
     for (const CKepIDPtr<ScenTask>& entry : plan.GetPlanTasks()) {
         const ScenTask* task = entry.Get();
         if (!task || task->GetTaskType() != kTaskAttack)
             continue;
-        anyAttack = true;
-        if (!FindSubUnitPlan(*task) || !TaskDoctrine::ForTask(*task).IsObjectiveReached(*task))
-            return false;
+        survey.any = true;
+        const bool through = FindSubUnitPlan(*task) && TaskDoctrine::ForTask(*task).IsObjectiveReached(*task);
+        survey.allThrough = survey.allThrough && through;
+        survey.oneOnTheObjective = survey.oneOnTheObjective || (through && task->GetLocation() == objective);
     }
-    return anyAttack;
+    return survey;
 }
 } // namespace
 
@@ -50,7 +57,14 @@ bool TaskAttack::IsObjectiveReached(const ScenTask& task) const {
     static PlanChainWalk walk;
     const ScenMissionPlan* plan = task.FindAttackPlan();
     const PlanChainWalk::Step step(walk, *plan);
-    return step.IsEntered() && AreSubUnitAttacksThrough(*plan);
+    if (!step.IsEntered())
+        return false;
+    // The objective is taken once one sub-unit's attack stands on it and no enemy is known there:
+    // waiting for every sub-unit held a division's whole next attack for hours behind a battalion
+    // that had been thrown back past the objective and was fighting its way to it again.
+    const SubUnitAttacks attacks = SurveySubUnitAttacks(*plan, task.GetLocation());
+    return attacks.any &&
+           (attacks.allThrough || (attacks.oneOnTheObjective && EnemyAt(*force, task.GetLocation()) == 0));
 }
 
 int32_t TaskAttack::ReassessAttack(ScenTask& task) const {

@@ -167,8 +167,8 @@ TEST_F(AttackDoctrineTest, AnEarlyStartEndsNoSoonerThanNowAndReactingForcesAreLe
 }
 
 // A lone force has taken its objective on the place with no enemy known there; a delegated attack
-// once every sub-unit Attack has, and never through Probes alone.
-TEST_F(AttackDoctrineTest, TheObjectiveIsReachedOnAClearPlaceOrThroughEverySubUnitAttack) {
+// once one sub-unit Attack has, while no enemy is known there, and never through Probes alone.
+TEST_F(AttackDoctrineTest, TheObjectiveIsReachedOnAClearPlaceOnceASubUnitAttackStandsOnIt) {
     ScenMissionPlan* plan = AttackPlan(company, 30, 240);
     ScenTask* mission = plan->GetMissionTask();
     mission->SetLocation(company->GetLocation());
@@ -182,12 +182,18 @@ TEST_F(AttackDoctrineTest, TheObjectiveIsReachedOnAClearPlaceOrThroughEverySubUn
     ScenTask* whole = delegated->GetMissionTask();
     EXPECT_FALSE(TaskAttack::Instance().IsObjectiveReached(*whole)) << "neither there";
     axis.companies[1]->SetLocation(kObjective);
-    EXPECT_FALSE(TaskAttack::Instance().IsObjectiveReached(*whole)) << "one there";
+    EXPECT_TRUE(TaskAttack::Instance().IsObjectiveReached(*whole)) << "one there";
     axis.companies[2]->SetLocation(kObjective);
     EXPECT_TRUE(TaskAttack::Instance().IsObjectiveReached(*whole)) << "both there";
     first.order->SetTaskType(kTaskProbe);
     second.order->SetTaskType(kTaskProbe);
     EXPECT_FALSE(TaskAttack::Instance().IsObjectiveReached(*whole)) << "probes alone";
+    second.order->SetTaskType(kTaskAttack);
+    axis.companies[2]->SetLocation(company->GetLocation());
+    EXPECT_FALSE(TaskAttack::Instance().IsObjectiveReached(*whole)) << "the one there probes";
+    axis.companies[2]->SetLocation(kObjective);
+    Intel().AddAt(ScenSideIntel::kEnemyTotal, GridLoc(kObjective), 1);
+    EXPECT_FALSE(TaskAttack::Instance().IsObjectiveReached(*whole)) << "an enemy there";
 }
 
 // A headquarters' own attack, through once its companies stand on the objective, is over for it
