@@ -5,10 +5,7 @@
 #include "ai/plans/AttackOption.h"
 #include "ai/plans/PlanAttack.h"
 #include "ai/plans/PlanReorg.h"
-#include "data/map/MapLayerID.h"
-#include "data/map/MapTerrainTable.h"
 #include "data/route/KSRouteOutput.h"
-#include "scenario/core/ScenScenario.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceGroup.h"
 #include "scenario/forces/ScenForceSituation.h"
@@ -17,7 +14,6 @@
 #include "scenario/forces/ScenTask.h"
 #include "scenario/forces/ScenTaskCodes.h"
 #include "scenario/forces/TaskType.h"
-#include "tests/fixtures/OpenGroundMap.h"
 #include "tests/fixtures/PlanSubTasks.h"
 #include "tests/fixtures/RandomDraws.h"
 
@@ -26,8 +22,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t kTerrainCell = OpenGroundMap::kCellSize;
-
 class PlanAttackSubTasksTest : public PlanDoctrineSuite {};
 
 int32_t CountOnMap(const PlanningFixture::Formation& formation) {
@@ -172,16 +166,9 @@ TEST_F(AttackSubTaskTest, AFireBaseIsNeverPlacedBeyondTheObjective) {
     const KSPoint<int32_t> objective(4000, 6000);
     plan->GetForce()->SetLocation(position);
     plan->GetObjectiveTask()->SetLocation(objective);
-    MapTerrainTable& table = *fixture.GetRoot().GetTerrainTable();
-    const auto river = [&table](int32_t left, int32_t top, int32_t right, int32_t bottom) {
-        for (int32_t row = top / kTerrainCell; row < bottom / kTerrainCell; ++row)
-            for (int32_t column = left / kTerrainCell; column < right / kTerrainCell; ++column)
-                table.SetCellFeature(row * table.GetColumns() + column, MapLayerID::kMajorRiver, 100);
-    };
-    river(3000, 3000, 3300, 9000);
-    river(3000, 3000, 5500, 3300);
-    river(3000, 8700, 5500, 9000);
-    table.DropMovementGrids();
+    fixture.AddRiver(3000, 3000, 3300, 9000);
+    fixture.AddRiver(3000, 3000, 5500, 3300);
+    fixture.AddRiver(3000, 8700, 5500, 9000);
     ScenForceGroup& none = *fixture.Add<ScenForceGroup>();
     const KSPoint<int32_t> fireBase = attack.PlaceFireBase(*plan, none);
     EXPECT_FALSE(IsBeyondObjective(fireBase, objective, position));
