@@ -17,6 +17,7 @@
 #include "persistence/CKepArchive.h"
 #include "persistence/CKepException.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
@@ -89,11 +90,15 @@ CKepFloat Rate(const MapTerrainCode& code, std::initializer_list<RatingRow> rows
 }
 } // namespace
 
-MapTerrainTable::MapTerrainTable(Map* map) : m_map(map) {}
+MapTerrainTable::MapTerrainTable(Map* map) : m_map(map) {
+    NoteChange();
+}
 
 MapTerrainTable::MapTerrainTable(const MapTerrainTable& other)
     : m_map(other.m_map), m_cellSize(other.m_cellSize), m_codes(other.m_codes), m_columns(other.m_columns),
-      m_rows(other.m_rows), m_gridColumns(other.m_gridColumns), m_gridRows(other.m_gridRows) {}
+      m_rows(other.m_rows), m_gridColumns(other.m_gridColumns), m_gridRows(other.m_gridRows) {
+    NoteChange();
+}
 
 MapTerrainTable::~MapTerrainTable() = default;
 
@@ -190,7 +195,13 @@ void MapTerrainTable::Reset() {
     DropDerivedData();
 }
 
+void MapTerrainTable::NoteChange() {
+    static std::atomic<uint64_t> lastRevision = 0;
+    m_revision = ++lastRevision;
+}
+
 void MapTerrainTable::DropDerivedData() {
+    NoteChange();
     ThreadResourceLock lock(m_buildLock);
     m_caches.Drop();
     m_movementGridA.reset();
@@ -263,11 +274,13 @@ void MapTerrainTable::InterpolateAltitudes(Map& map) {
     if (contours.empty() || m_codes.empty())
         return;
     MapAltitudeInterpolation(m_codes, m_columns, m_rows, std::move(contours)).Run();
+    NoteChange();
 }
 
 void MapTerrainTable::SetCellFeature(int32_t cellIndex, int32_t layerID, int32_t percent) {
     if (cellIndex < 0 || cellIndex >= static_cast<int32_t>(m_codes.size()))
         return;
+    NoteChange();
     MapTerrainCode& code = m_codes[static_cast<size_t>(cellIndex)];
     if (!IsContour(layerID)) {
         code.SetFeature(layerID, percent);

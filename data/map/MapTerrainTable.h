@@ -53,6 +53,9 @@ public:
     void Serialize(CKepArchive& archive);
 
     Map* GetMap() const { return m_map; }
+    // Changes whenever the codes or what is derived from them may have changed, and is never the
+    // same for two tables: a query's answer kept with it holds while it stays the same.
+    uint64_t GetRevision() const { return m_revision; }
     int32_t GetCellSize() const { return m_cellSize; }
     int32_t GetColumns() const { return m_columns; }
     int32_t GetRows() const { return m_rows; }
@@ -198,6 +201,7 @@ private:
     void ComputeDimensions();
     bool FitsMap(int32_t cellSize) const;
     void DropDerivedData();
+    void NoteChange();
     const MapTerrainCaches& GetCaches() const;
     void RecordCrossedCells(MapFactory& factory, MapContainer& layer);
     bool BuildMovementGrids();
@@ -225,6 +229,7 @@ private:
     int32_t m_rows = 0;
     int32_t m_gridColumns = 0;
     int32_t m_gridRows = 0;
+    uint64_t m_revision = 0;
     std::unique_ptr<MapMovementTable> m_movementGridA;
     std::unique_ptr<MapMovementTable> m_movementGridB;
 

@@ -23,6 +23,8 @@ struct MapSightRequest {
     // Which of a layer's ten sight losses applies.
     int32_t sightClass = 0;
     int32_t targetFormation = 0;
+
+    bool operator==(const MapSightRequest& other) const = default;
 };
 
 // One point of the visibility profile along a sight line.

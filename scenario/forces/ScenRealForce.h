@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/route/MapSightMemo.h"
 #include "foundation/CKepFloat.h"
 #include "foundation/KSDateTime.h"
 #include "persistence/CKepIDPtr.h"
@@ -475,6 +476,8 @@ private:
     bool CanSee(const SightTarget& target) const;
     SightTarget AsSightTarget() const;
 
+    // Not stored: a force's looks are worked out again after a resume.
+    mutable MapSightMemo m_sightMemo;
     CKepIDPtr<ScenIntelEnemyForce> m_intelRecord;
     bool m_reportsToPlayer = false;
     std::string m_name;

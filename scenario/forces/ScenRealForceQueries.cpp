@@ -279,7 +279,8 @@ CKepFloat ScenRealForce::GetVisibilityTo(const ScenRealForce& target, const KSPo
     seen.location = at;
     seen.extent = extent;
     const MapTerrainTable* terrain = PrepareSight(seen, request);
-    return terrain ? terrain->ComputeLineOfSight(request, GetObserverExtent(), seen.extent) : CKepFloat();
+    return terrain ? m_sightMemo.GetVisibility(*terrain, &target, request, GetObserverExtent(), seen.extent)
+                   : CKepFloat();
 }
 
 bool ScenRealForce::CanSeePoint(const KSPoint<int32_t>& point) const {
