@@ -143,6 +143,15 @@ CKepFloat EnemyShareAt(const ScenTask& task, const ScenRealForce& force, int32_t
 bool IsGroundTask(int32_t type) {
     return type == kTaskAssault || type == kTaskMove || type == kTaskSecure || type == kTaskDefend;
 }
+
+// A force holding or defending on a standing task of its own, as giving up a mission leaves it, has
+// no mission left to give up: giving it up again would only choose another place to defend and send
+// every unit below fresh orders, at every look.
+bool HasNoMissionToGiveUp(const ScenMissionPlan& plan) {
+    const ScenTask* mission = plan.GetMissionTask();
+    return mission && mission->GetTaskClass() == ScenTask::kClassStanding &&
+           (mission->GetTaskType() == kTaskDefend || mission->GetTaskType() == kTaskHold);
+}
 } // namespace
 
 int32_t TaskDoctrine::CheckWithdraw(ScenTask& task) {
@@ -166,7 +175,8 @@ int32_t TaskDoctrine::CheckAbandonMission(ScenTask& task) {
     ScenRealForce* force = task.GetSubjectForce();
     const ScenMissionPlan* plan = task.GetMissionPlan();
     const ForceGroupValues* values = task.GetForceGroupValues(false);
-    if (!force || !plan || !values || values->casualties <= kLeastLossesToAbandon)
+    if (!force || !plan || !values || values->casualties <= kLeastLossesToAbandon ||
+        HasNoMissionToGiveUp(*plan))
         return kReassessContinue;
     const ScenForceSituation& situation = task.GetSituation(false);
     if (!IsUnderPressure(*force) && !IsPressedByTheEnemy(situation))

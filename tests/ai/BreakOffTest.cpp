@@ -2,6 +2,7 @@
 #include "ai/tasks/ReassessVerdict.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "scenario/core/ScenCommander.h"
+#include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenPlayer.h"
 #include "scenario/forces/ForceGroupValues.h"
 #include "scenario/forces/ScenForceSituation.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -160,6 +162,28 @@ TEST_F(BreakOffTest, AGroupThatLostMenMayGiveUpItsMission) {
     EXPECT_EQ(draws.GetCount(), 0);
     values.casualties = CKepFloat(3);
     ExpectChance(&TaskDoctrine::CheckAbandonMission, 2048, true, "abandon");
+}
+
+// Giving up its mission leaves the company defending on a standing task of its own. Looking again,
+// as pressed as before, it has no mission left to give up: it keeps its place and draws nothing.
+TEST_F(BreakOffTest, AForceThatGaveUpItsMissionHasNoneLeftToGiveUp) {
+    Situation();
+    task->GetForceGroupValues(false)->casualties = CKepFloat(3);
+    ASSERT_EQ(CheckWith(&TaskDoctrine::CheckAbandonMission, true, 2048), kReassessReplan);
+    const ScenOpPlan::MissionPlanList& plans = company->GetOpPlan()->GetMissionPlans();
+    const auto standing =
+        std::find_if(plans.begin(), plans.end(), [](const CKepIDPtr<ScenMissionPlan>& entry) {
+            const ScenTask* mission = entry.Get()->GetMissionTask();
+            return mission && mission->GetTaskType() == kTaskDefend &&
+                   mission->GetTaskClass() == ScenTask::kClassStanding;
+        });
+    ASSERT_NE(standing, plans.end());
+    task = standing->Get()->GetMissionTask();
+    Situation();
+    task->GetForceGroupValues(false)->casualties = CKepFloat(3);
+    EXPECT_EQ(CheckWith(&TaskDoctrine::CheckAbandonMission, true, 2048), kReassessContinue);
+    EXPECT_EQ(draws.GetCount(), 0);
+    EXPECT_EQ(standing->Get()->GetMissionTask(), task);
 }
 
 TEST_F(BreakOffTest, TheCasualtyPressureIsOneWithoutLossesAndTwoPastTheLimit) {
