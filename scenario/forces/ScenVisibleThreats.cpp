@@ -37,30 +37,33 @@ bool ScenVisibleThreats::Qualifies(ScenIntelEnemyForce& record, int32_t range) c
            (record.GetLocation() - m_referencePoint).IsShorterThan(range);
 }
 
-bool ScenVisibleThreats::IsMember(const ScenIntelEnemyForce& record) const {
-    return std::any_of(m_threats.begin(), m_threats.end(),
-                       [&record](const ScenUnitThreat& threat) { return threat.GetForce() == &record; });
-}
-
+// Every force refreshes its threats each pass against the side's whole list: each record is
+// judged once, and membership is looked up in sorted pointers, never by walking either list.
 void ScenVisibleThreats::RefreshMembers(int32_t range) {
     const ScenSide* side = m_force->GetSide();
     if (!side) {
         m_threats.clear();
         return;
     }
-    const auto& known = side->GetKnownEnemies();
-    m_threats.remove_if([&](const ScenUnitThreat& threat) {
-        ScenIntelEnemyForce* record = threat.GetForce();
-        const bool listed = record && std::any_of(known.begin(), known.end(),
-                                                  [record](const CKepIDPtr<ScenIntelEnemyForce>& entry) {
-                                                      return entry.Get() == record;
-                                                  });
-        return !listed || !Qualifies(*record, range);
+    std::vector<ScenIntelEnemyForce*> qualifying;
+    for (const CKepIDPtr<ScenIntelEnemyForce>& entry : side->GetKnownEnemies())
+        if (ScenIntelEnemyForce* record = entry.Get(); record && Qualifies(*record, range))
+            qualifying.push_back(record);
+    std::vector<const ScenIntelEnemyForce*> members(qualifying.begin(), qualifying.end());
+    std::sort(members.begin(), members.end());
+    m_threats.remove_if([&members](const ScenUnitThreat& threat) {
+        return !std::binary_search(members.begin(), members.end(), threat.GetForce());
     });
-    for (const CKepIDPtr<ScenIntelEnemyForce>& entry : known) {
-        ScenIntelEnemyForce* record = entry.Get();
-        if (record && Qualifies(*record, range) && !IsMember(*record))
-            m_threats.emplace_back(m_force, record);
+    members.clear();
+    for (const ScenUnitThreat& threat : m_threats)
+        members.push_back(threat.GetForce());
+    std::sort(members.begin(), members.end());
+    for (ScenIntelEnemyForce* record : qualifying) {
+        const auto place = std::lower_bound(members.begin(), members.end(), record);
+        if (place != members.end() && *place == record)
+            continue;
+        members.insert(place, record);
+        m_threats.emplace_back(m_force, record);
     }
 }
 

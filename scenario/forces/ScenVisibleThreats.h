@@ -42,7 +42,6 @@ public:
 
 private:
     void RefreshMembers(int32_t range);
-    bool IsMember(const ScenIntelEnemyForce& record) const;
     // Whether the record may be a threat: fresh (asking may forget it), its real force on the map,
     // nearer than the range to the reference point.
     bool Qualifies(ScenIntelEnemyForce& record, int32_t range) const;
