@@ -48,6 +48,18 @@ void AbsorbIntoTask(ScenTask& task, const ScenForceGroup& group, int32_t personn
         values->MarkStale();
 }
 
+// The superior's running task, unless it is the mission itself, leaves out an arrival sent a task
+// of its own: the superior sends its running task again at each replan, which came with every loss
+// nearby, and that overruled the arrival's task. A company whose division held where it stood
+// then held at the map's edge where it came on, for the rest of the battle.
+void LeaveOutOfRunningTask(const ScenTask& running, const ScenMissionPlan& plan,
+                           const ScenForceGroup& group) {
+    if (&running == plan.GetMissionTask())
+        return;
+    if (ScenForceGroup* runningGroup = running.GetForceGroup())
+        runningGroup->Remove(group);
+}
+
 bool IsRunning(const ScenTask& task) {
     const KSDateTime now = ScenScenario::Now();
     return task.GetStartTime() <= now + KSDuration(1) && task.GetEndTime() >= now;
@@ -196,4 +208,5 @@ void GiveReinforcementTask(const ScenForceGroup& group, ScenRealForce& superior)
         group.CopyTo(*taskGroup);
     if (ScenReceiveOrdersEvent* orders = IssueOrders(kStaffOrders, superior, *arriving, 0, 0, task))
         orders->AddTask(task);
+    LeaveOutOfRunningTask(*current, *plan, group);
 }

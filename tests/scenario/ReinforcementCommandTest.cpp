@@ -115,6 +115,23 @@ TEST_F(ReinforcementCommandTest, AKindOneArrivalJoinsItsSuperiorsPlansAndGetsATa
     EXPECT_EQ(own->GetStartTime(), GetRoot().GetCurrentTime() + KSDuration(1));
 }
 
+// The superior holding under a task of its plan sends that task again at every replan: an arrival
+// with a task of its own is left out of it, or the resent hold overruled the march to the superior.
+TEST_F(ReinforcementCommandTest, AnArrivalWithATaskOfItsOwnIsLeftOutOfTheSuperiorsRunningTask) {
+    ScenTask* running = AddTask(kTaskHold, top);
+    running->SetLocation(kHeadquarters);
+    running->SetMissionPlan(plan);
+    running->SetEndMinutes(AtMinute(600));
+    plan->AddTask(running);
+    top->SetCurrentTask(running);
+    Arrive(1);
+    ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
+    EXPECT_FALSE(running->GetForceGroup()->Contains(battalion));
+    EXPECT_FALSE(running->GetForceGroup()->Contains(company));
+    EXPECT_TRUE(running->GetForceGroup()->Contains(top));
+    EXPECT_TRUE(mission->GetForceGroup()->Contains(battalion)) << "the mission still counts it";
+}
+
 TEST_F(ReinforcementCommandTest, ASuperiorNotWhereItsMissionWantsItGivesNoTask) {
     mission->SetLocation({2000, 1000});
     Arrive(0);
