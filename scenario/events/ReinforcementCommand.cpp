@@ -48,16 +48,19 @@ void AbsorbIntoTask(ScenTask& task, const ScenForceGroup& group, int32_t personn
         values->MarkStale();
 }
 
-// The superior's running task, unless it is the mission itself, leaves out an arrival sent a task
-// of its own: the superior sends its running task again at each replan, which came with every loss
-// nearby, and that overruled the arrival's task. A company whose division held where it stood
-// then held at the map's edge where it came on, for the rest of the battle.
-void LeaveOutOfRunningTask(const ScenTask& running, const ScenMissionPlan& plan,
-                           const ScenForceGroup& group) {
-    if (&running == plan.GetMissionTask())
+// The superior's running task, unless it is the mission itself, gives back an arrival sent a task
+// of its own, men and all: the superior sends its running task again whenever it replans, as it
+// does each time a force in its plans is destroyed, and that overruled the arrival's task. A
+// company whose division held where it stood then held at the map's edge where it came on, for the
+// rest of the battle.
+void LeaveOutOfRunningTask(ScenTask& running, const ScenMissionPlan& plan, ScenForceGroup& group) {
+    ScenForceGroup* runningGroup = running.GetForceGroup();
+    if (&running == plan.GetMissionTask() || !runningGroup || !runningGroup->Contains(group.GetSubject()))
         return;
-    if (ScenForceGroup* runningGroup = running.GetForceGroup())
-        runningGroup->Remove(group);
+    runningGroup->Remove(group);
+    running.SetStartStrength(running.GetStartStrength() - PersonnelOf(group));
+    if (ForceGroupValues* values = running.GetForceGroupValues(false))
+        values->MarkStale();
 }
 
 bool IsRunning(const ScenTask& task) {
@@ -179,9 +182,9 @@ bool ShouldGiveReinforcementTask(const ScenRealForce& arriving, const ScenRealFo
            !(arriving.GetLocation() - objective).IsShorterThan(kSeparateArrivalDistance);
 }
 
-void GiveReinforcementTask(const ScenForceGroup& group, ScenRealForce& superior) {
+void GiveReinforcementTask(ScenForceGroup& group, ScenRealForce& superior) {
     ScenRealForce* arriving = group.GetSubject();
-    const ScenTask* current = superior.GetCurrentTask();
+    ScenTask* current = superior.GetCurrentTask();
     ScenMissionPlan* plan = current ? current->GetMissionPlan() : nullptr;
     if (!arriving || !plan)
         return;

@@ -16,6 +16,6 @@ void MergeReinforcementIntoPlans(ScenForceGroup& group, ScenRealForce& force, co
 // Whether the superior has a task to spare for the arrival: resting, withdrawing, attacking or
 // probing, or already at its mission's location with the arrival well away from both.
 bool ShouldGiveReinforcementTask(const ScenRealForce& arriving, const ScenRealForce& superior);
-// A task near where the arrival stands, under the mission plan of the superior's current task,
-// ordered by the superior.
-void GiveReinforcementTask(const ScenForceGroup& group, ScenRealForce& superior);
+// A task to join the superior where it stands, under the mission plan of the superior's current
+// task, ordered by the superior; the superior's running task gives the arrival back.
+void GiveReinforcementTask(ScenForceGroup& group, ScenRealForce& superior);

@@ -116,7 +116,8 @@ TEST_F(ReinforcementCommandTest, AKindOneArrivalJoinsItsSuperiorsPlansAndGetsATa
 }
 
 // The superior holding under a task of its plan sends that task again at every replan: an arrival
-// with a task of its own is left out of it, or the resent hold overruled the march to the superior.
+// with a task of its own is left out of it, men and all, or the resent hold overruled the march
+// to the superior.
 TEST_F(ReinforcementCommandTest, AnArrivalWithATaskOfItsOwnIsLeftOutOfTheSuperiorsRunningTask) {
     ScenTask* running = AddTask(kTaskHold, top);
     running->SetLocation(kHeadquarters);
@@ -124,11 +125,13 @@ TEST_F(ReinforcementCommandTest, AnArrivalWithATaskOfItsOwnIsLeftOutOfTheSuperio
     running->SetEndMinutes(AtMinute(600));
     plan->AddTask(running);
     top->SetCurrentTask(running);
+    const int32_t runningStrength = running->GetStartStrength();
     Arrive(1);
     ASSERT_EQ(plan->GetSecondaryTasks().size(), 1u);
     EXPECT_FALSE(running->GetForceGroup()->Contains(battalion));
     EXPECT_FALSE(running->GetForceGroup()->Contains(company));
     EXPECT_TRUE(running->GetForceGroup()->Contains(top));
+    EXPECT_EQ(running->GetStartStrength(), runningStrength) << "the arrival's men are given back too";
     EXPECT_TRUE(mission->GetForceGroup()->Contains(battalion)) << "the mission still counts it";
 }
 
