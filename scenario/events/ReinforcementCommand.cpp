@@ -1,6 +1,7 @@
 #include "scenario/events/ReinforcementCommand.h"
 
 #include "ai/planning/FormationFootprint.h"
+#include "ai/planning/FormationType.h"
 #include "ai/planning/ScenForceFormation.h"
 #include "ai/planning/ScenFormationSubGroup.h"
 #include "ai/planning/ScenPlanScheduling.h"
@@ -170,6 +171,10 @@ bool ShouldGiveReinforcementTask(const ScenRealForce& arriving, const ScenRealFo
         superior.IsMissionTaskType(kTaskAttack) || superior.IsMissionTaskType(kTaskProbe))
         return true;
     const ScenTask* current = superior.GetCurrentTask();
+    // A superior holding in situ replans its forces where each stands: an arrival left to that plan
+    // held for the rest of the battle where it came on, at the map's edge.
+    if (current && current->GetFormationType() == kFormationInSitu)
+        return true;
     const ScenMissionPlan* plan = current ? current->GetMissionPlan() : nullptr;
     const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
     const ScenRealForce* holder = mission ? mission->GetSubjectForce() : nullptr;

@@ -14,7 +14,8 @@ ScenRealForce* FindArrivalSuperior(const ScenRealForce& arriving, ScenRealForce*
 // level down into those of the force carrying the current plan's task that holds it.
 void MergeReinforcementIntoPlans(ScenForceGroup& group, ScenRealForce& force, const ScenRealForce& superior);
 // Whether the superior has a task to spare for the arrival: resting, withdrawing, attacking or
-// probing, or already at its mission's location with the arrival well away from both.
+// probing, holding in situ, or already at its mission's location with the arrival well away from
+// both.
 bool ShouldGiveReinforcementTask(const ScenRealForce& arriving, const ScenRealForce& superior);
 // A task to join the superior where it stands, under the mission plan of the superior's current
 // task, ordered by the superior; the superior's running task gives the arrival back.

@@ -1,4 +1,5 @@
 #include "scenario/events/ReinforcementCommand.h"
+#include "ai/planning/FormationType.h"
 #include "scenario/core/ScenCommand.h"
 #include "scenario/core/ScenOpPlan.h"
 #include "scenario/core/ScenPlayer.h"
@@ -56,13 +57,13 @@ public:
         enemy->SetDeployment(kDeploymentDeployed);
     }
 
-    void Arrive(int32_t kind) {
+    void Arrive(int32_t kind, const KSPoint<int32_t>& at = kCommandArrival) {
         for (ScenRealForce* each : {battalion, company})
             each->SetMapStatus(kMapStatusInactive);
         auto* reinforcement = Add<ScenReinforcement>();
         reinforcement->SetForce(battalion);
         reinforcement->SetKind(kind);
-        reinforcement->SetArrivalLocation(kCommandArrival);
+        reinforcement->SetArrivalLocation(at);
         reinforcement->ScheduleArrival();
         reinforcement->GetEvent()->Execute();
     }
@@ -142,6 +143,25 @@ TEST_F(ReinforcementCommandTest, ASuperiorNotWhereItsMissionWantsItGivesNoTask) 
     EXPECT_TRUE(plan->GetSecondaryTasks().empty());
     EXPECT_TRUE(plan->GetTotalForceGroup()->Contains(battalion));
 }
+
+// Landing 1.5 km from a superior that is where its mission wants it, the arrival is left to the
+// superior's plan, unless that superior holds in situ: its plan would hold the arrival where it
+// came on, so the arrival gets a task of its own, to join it.
+class NearArrivalTest : public ReinforcementCommandTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NearArrivalTest, GetsATaskOfItsOwnOnlyFromASuperiorHoldingInSitu) {
+    const bool inSitu = GetParam();
+    if (inSitu)
+        mission->SetFormationType(kFormationInSitu);
+    Arrive(0, {2500, 1000});
+    EXPECT_EQ(battalion->GetCurrentSuperior(), top);
+    ASSERT_EQ(plan->GetSecondaryTasks().size(), inSitu ? 1u : 0u);
+    if (inSitu) {
+        EXPECT_TRUE((plan->GetSecondaryTasks()[0]->GetLocation() - kHeadquarters).IsShorterThan(500));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Superior, NearArrivalTest, ::testing::Bool());
 
 TEST_F(ReinforcementCommandTest, TheSuperiorIsTheNearestParentOnTheMapElseTheTop) {
     battalion->SetMapStatus(kMapStatusInactive);
