@@ -2,7 +2,9 @@
 // 127.0.0.1, this process hosting and run_scenario beside it joining, and alone. Each reports game
 // minutes per second; the game for two should keep at least 90% of the rate alone. Two machines have
 // a processor each: pinned to two cores (taskset -c N,M), the game for two plays each machine on a
-// core of its own, and a game alone plays on the host's core.
+// core of its own, and a game alone plays on the host's core and again on the joining machine's. The
+// cores of a shared machine need not run at one speed, and the pair goes no faster than the slower:
+// its rate is to be read against the slower of the two games alone.
 // The like-for-like game alone is the one set up as the game for two sets it up (--as-two): the same
 // battle to the same checksums. The one-player game alone gives the second side a computer player
 // and keeps the scenario's options: another battle, with fewer events to run.
@@ -43,7 +45,11 @@ RunScenarioOptions OptionsOf(const std::vector<std::string>& arguments) {
 // listening, would otherwise run on either core), and threads made later take their maker's.
 class SeparateCores {
 public:
-    SeparateCores() {
+    // Where this process's threads run meanwhile: on the host's cores, or, for a game alone measured
+    // on the joining machine's core, there.
+    enum class Place { kHost, kJoiner };
+
+    explicit SeparateCores(Place place = Place::kHost) {
         if (sched_getaffinity(0, sizeof m_original, &m_original) != 0 || CPU_COUNT(&m_original) < 2)
             return;
         int last = CPU_SETSIZE - 1;
@@ -53,7 +59,7 @@ public:
         CPU_SET(last, &m_joiner);
         m_host = m_original;
         CPU_CLR(last, &m_host);
-        m_separated = PinEveryThread(m_host);
+        m_separated = PinEveryThread(place == Place::kHost ? m_host : m_joiner);
     }
     ~SeparateCores() {
         if (m_separated)
@@ -119,14 +125,15 @@ void ReportMinutes(benchmark::State& state, const GameRun& run, double seconds) 
     state.counters["game_minutes_per_s"] = run.GetMinutesPlayed() / seconds;
 }
 
-void BM_SampleBattleAlone(benchmark::State& state, const std::vector<std::string>& arguments) {
+void BM_SampleBattleAlone(benchmark::State& state, const std::vector<std::string>& arguments,
+                          SeparateCores::Place place) {
     TestFile::Instance().SetFastMode(true);
     const ScopedCurrentDirectory folder(KSSystem::GetProgramFolder().string());
     for (auto _ : state) {
         const RunScenarioOptions options = OptionsOf(arguments);
         std::ostringstream out;
         std::ostringstream err;
-        const SeparateCores cores;
+        const SeparateCores cores(place);
         state.counters["separate_cores"] = cores.IsSeparated() ? 1 : 0;
         GameRun run(options, out, err);
         if (!run.Open() || !run.Start()) {
@@ -140,11 +147,17 @@ void BM_SampleBattleAlone(benchmark::State& state, const std::vector<std::string
                       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK_CAPTURE(BM_SampleBattleAlone, as_two, std::vector<std::string>{"--as-two"})
+BENCHMARK_CAPTURE(BM_SampleBattleAlone, as_two, std::vector<std::string>{"--as-two"},
+                  SeparateCores::Place::kHost)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SampleBattleAlone, one_player, std::vector<std::string>{})
+BENCHMARK_CAPTURE(BM_SampleBattleAlone, as_two_on_joiner_core, std::vector<std::string>{"--as-two"},
+                  SeparateCores::Place::kJoiner)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SampleBattleAlone, one_player, std::vector<std::string>{}, SeparateCores::Place::kHost)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
